@@ -1,7 +1,7 @@
 // The program's entry over a simulated machine for the fuzz targets that
 // hand it a command line and an input file. The machine ("mixed": an
 // array controller, a firmware-API adapter, a controller in HBA mode and an
-// NVMe drive) is built once per process; a run whose command word may have changed it
+// NVMe drive, or a target's change of it) is built once per process; a run whose command word may have changed it
 // has it built afresh before the next input, and every run starts with the
 // adapter handles and the library's logs closed and the run folder empty.
 //
@@ -42,6 +42,23 @@ public:
     // The word that stands for the input file on a command line.
     static constexpr const char* InputWord = "@";
 
+    // What a run's program is handed as its library: the back end's own
+    // unless a target asks for another.
+    using LibraryMaker = std::unique_ptr<NexlorPlugin> (*)();
+    static std::unique_ptr<NexlorPlugin> backEnd() { return std::unique_ptr<NexlorPlugin>(new (std::nothrow) QorLib()); }
+
+    // A change to the "mixed" machine the runs after this one start on (a
+    // target's start-up sets it before its first input); null for the
+    // machine as it is.
+    using MachineShape = void (*)(Sim::Machines::MachineSpec&);
+    static void shapeMachine(MachineShape shape)
+    {
+        FuzzProgram& program = instance();
+        if (program.shape_ != shape)
+            program.changed_ = true;
+        program.shape_ = shape;
+    }
+
     // The name of the input file in the run folder for the command
     // `commandWord`: a saved configuration for PLAYCONFIG, which takes only
     // a name holding ".xml"; an image or data file (".bin", which the
@@ -55,7 +72,7 @@ public:
     // file, which holds `file`, by its whole path; its name is the one the
     // first word's command takes); the exit code, or -1 when the line was
     // not run.
-    static int run(std::vector<std::string> words, const std::string& file)
+    static int run(std::vector<std::string> words, const std::string& file, LibraryMaker library = backEnd)
     {
         FuzzProgram& program = instance();
         // A machine the last run may have changed is built afresh first:
@@ -70,7 +87,7 @@ public:
                 return -1;
         }
         program.prepare(input, file);
-        const int status = program.runLine(words);
+        const int status = program.runLine(words, library);
         program.changed_ = Sim::Machines::runChangesMachine(words, 0);
         return status;
     }
@@ -108,11 +125,13 @@ private:
         machine_.reset();
         environment_.reset();
         environment_.reset(new Sim::Environment());
-        Sim::Machines::BuiltMachine built;
+        Sim::Machines::MachineSpec spec;
         std::string error;
-        if (!Sim::Machines::buildNamedMachine(Sim::Machines::DefaultMachine, environment_->kernel(), built, error))
+        if (!Sim::Machines::describeMachine(Sim::Machines::DefaultMachine, spec, error))
             std::abort();
-        machine_.reset(new Sim::Machines::BuiltMachine(std::move(built)));
+        if (shape_ != nullptr)
+            shape_(spec);
+        machine_.reset(new Sim::Machines::BuiltMachine(Sim::Machines::buildMachine(spec, environment_->kernel())));
         folder_ = environment_->kernel().root() + "/run";
         std::filesystem::create_directories(folder_);
         changed_ = false;
@@ -134,7 +153,7 @@ private:
     // The line run in the run folder, with standard input and error going
     // nowhere and standard output into the output file; the process's own
     // working folder and streams are back in place after it.
-    int runLine(const std::vector<std::string>& words)
+    int runLine(const std::vector<std::string>& words, LibraryMaker library)
     {
         const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (here < 0 || ::chdir(folder_.c_str()) != 0)
@@ -153,9 +172,7 @@ private:
         for (int fd = 0; fd < 3; ++fd)
             if (nowhere < 0 || output < 0 || saved[fd] < 0 || ::dup2(fd == 1 ? output : nowhere, fd) < 0)
                 std::abort();
-        const int status = Frontend::runProgram(static_cast<int>(line.size()), argv.data(), [] {
-            return std::unique_ptr<NexlorPlugin>(new (std::nothrow) QorLib());
-        });
+        const int status = Frontend::runProgram(static_cast<int>(line.size()), argv.data(), library);
         std::fflush(stdout);
         std::fflush(stderr);
         std::clearerr(stdin);
@@ -178,4 +195,5 @@ private:
     std::unique_ptr<Sim::Machines::BuiltMachine> machine_;
     std::string folder_;
     bool changed_ = false;
+    MachineShape shape_ = nullptr;
 };

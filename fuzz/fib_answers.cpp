@@ -14,6 +14,7 @@
 #include "fsaapi/spares/FsaFailoverOption.h"
 #include "tests/sim/aac/AacFib.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/InputFibAnswer.h"
 #include "fuzz/FuzzFsaAdapter.h"
 
 #include <algorithm>
@@ -42,18 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzFsaAdapter adapter;
     adapter.setLargeFibs((input.u8() & 1) != 0);
     for (uint16_t command : AnsweredCommands) {
-        adapter.adapter->setFibHandler(command, [&input](Sim::Aac::Fib& fib) {
-            Sim::Aac::Bytes& block = fib.block;
-            if (block.size() <= Sim::Aac::HeaderSize)
-                return;
-            const size_t room = block.size() - Sim::Aac::HeaderSize;
-            const size_t length = std::min<size_t>(input.u16(), room);
-            std::memset(block.data() + Sim::Aac::HeaderSize, 0, room);
-            input.copy(block.data() + Sim::Aac::HeaderSize, length);
-            const uint8_t flags = input.u8();
-            if ((flags & 1) != 0 && room >= 4)
-                block.u32(Sim::Aac::HeaderSize, 0); // a good status word, so decoding goes on
-        });
+        adapter.adapter->setFibHandler(command, [&input](Sim::Aac::Fib& fib) { answerFibFromInput(fib, input); });
     }
     const FSA_HANDLE handle = adapter.handle();
 

@@ -54,6 +54,9 @@ public:
     bool isAttribute() const { return (flags & TAG_ATTRIBUTE) != 0; }
     bool isTagEmpty() const { return (flags & TAG_EMPTY) != 0; }
     bool isTagEnd() const { return (flags & TAG_END) != 0; }
+    // How far the parser has read, from the start of the text: where a
+    // reader that refuses what it read says it stopped.
+    unsigned long offset() const { return cursor == nullptr ? 0 : offsetOf(cursor); }
 
     // The current attribute value as a number: base 16 when it begins with
     // "0x", else base 10; 0 when there is no value.

@@ -4,10 +4,12 @@
 // unfuzzed): each seed is replayed as its target takes it and the output or
 // the log shows what the command did with the file.
 #include "fuzz/FlashFileInput.h"
+#include "fuzz/PlayconfigInput.h"
 #include "fuzz/ProgramEntryInput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <dirent.h>
 #include <fstream>
@@ -58,8 +60,11 @@ const SeedWork FlashFileSeeds[] = {
     // The firmware-API adapter's SEEPROM update is a controller command
     // that takes no file; the simulated adapter refuses it.
     {"seeprom-2.bin", "The requested action is not supported"},
-    // The saved configuration read from the file, which holds none.
-    {"restore-2.bin", "Unable to read the configuration from"},
+    // The image built from the seed's header and fill byte, handed to the
+    // controller after its logical drives went.
+    {"restore-2.bin", "Configuration restored.\nThe system must be rebooted for the restored configuration to take effect."},
+    // A header with no fill: shorter than an image.
+    {"restore-2-short.bin", "Unable to read the configuration from"},
     {"passthrough-1.bin", "Bytes written to device: 512"},
     {"passthrough-2.bin", "Bytes written to device: 512"},
 };
@@ -78,6 +83,21 @@ TEST(FuzzSeedWork, FlashFileSeedsReachTheirCommandsWorkOnTheFile)
     }
 }
 
+// The restore hands the controller the whole image its input stands for:
+// the header, then the fill byte up to the image's size.
+TEST(FuzzSeedWork, FlashFilesRestoreSeedHandsTheBuiltImageOver)
+{
+    const std::vector<uint8_t> bytes = seedBytes("flash_files", "restore-2.bin");
+    ASSERT_GT(bytes.size(), 2u);
+    ImageKeepingLibrary::lastTaken().clear();
+    FlashFileInput::run(bytes.data(), bytes.size());
+    const std::vector<unsigned char>& image = ImageKeepingLibrary::lastTaken();
+    ASSERT_EQ(Frontend::ConfigurationImageSize, image.size());
+    const std::size_t header = bytes.size() - 2;
+    EXPECT_TRUE(std::equal(bytes.begin() + 2, bytes.end(), image.begin()));
+    EXPECT_TRUE(std::all_of(image.begin() + header, image.end(), [&](unsigned char b) { return b == bytes[1]; }));
+}
+
 TEST(FuzzSeedWork, ProgramEntrysPlayconfigSeedPlaysTheSavedConfigurationBack)
 {
     const std::vector<uint8_t> bytes = seedBytes("program_entry", "playconfig-1.txt");
@@ -90,6 +110,28 @@ TEST(FuzzSeedWork, ProgramEntrysPlayconfigSeedPlaysTheSavedConfigurationBack)
     EXPECT_NE(std::string::npos, log.find("Controller 0   Controller Functional Mode is same as in the input XML."))
         << log;
     EXPECT_NE(std::string::npos, log.find("Could not apply the new configuration.")) << log;
+}
+
+// The playconfig seeds onto the emptied machine create what the saved
+// configuration of "mixed" holds: the framework-family controller's arrays
+// and logical drives (its controller first in the file), and the firmware-
+// API adapter's logical drives from the file without that controller
+// (forced past the unequal adapter count).
+TEST(FuzzSeedWork, PlayconfigSeedsOntoTheEmptiedMachineCreateOnBothFamilies)
+{
+    const SeedWork seeds[] = {
+        {"saved-mixed-onto-empty.bin", "Controller 0   Logical Drive 2   Logical drive created successfully. \n"},
+        {"saved-mixed-onto-empty-forced.bin", "Controller 0   Logical Drive 2   Logical drive created successfully. \n"},
+        {"saved-adapters-onto-empty-forced.bin", "Controller 1   Logical Drive 1   Logical drive has been applied successfully. \n"},
+    };
+    for (const SeedWork& row : seeds) {
+        SCOPED_TRACE(row.seed);
+        const std::vector<uint8_t> bytes = seedBytes("playconfig", row.seed);
+        PlayconfigInput::run(bytes.data(), bytes.size());
+        const std::string log = FuzzProgram::leftFile("/var/log/play.log");
+        EXPECT_EQ(std::string::npos, log.find("There are one or more logical existing in the Controller")) << log;
+        EXPECT_NE(std::string::npos, log.find(row.work)) << log;
+    }
 }
 
 } // namespace

@@ -323,7 +323,9 @@ protected:
     void readFields();
     void readOnBoardExpanders();
     void appendRaidSupportInfo();
-    void linkDedicatedSpares();
+    // Throws the parser's exception for a spare assigned to a number that
+    // several logical drives carry.
+    void linkDedicatedSpares(const SimpleXmlParser& parser);
     // The text of the "onBoardExpanders" attribute; empty when no slot is
     // in use.
     std::string onBoardExpandersText() const;

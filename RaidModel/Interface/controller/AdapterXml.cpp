@@ -1,5 +1,6 @@
 #include "RaidModel/Interface/controller/Adapter.h"
 
+#include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
 #include "RaidModel/Interface/logical/Array.h"
@@ -70,7 +71,7 @@ void Adapter::build(SimpleXmlParser& parser)
     readFields();
     readOnBoardExpanders();
     appendRaidSupportInfo();
-    linkDedicatedSpares();
+    linkDedicatedSpares(parser);
 }
 
 RaidObject* Adapter::readChannel(SimpleXmlParser& parser)
@@ -100,7 +101,7 @@ RaidObject* Adapter::readChannel(SimpleXmlParser& parser)
     return nullptr;
 }
 
-void Adapter::linkDedicatedSpares()
+void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)
 {
     RaidObjectList drives;
     getChildren(drives, "HardDrive", true, true);
@@ -110,10 +111,23 @@ void Adapter::linkDedicatedSpares()
         auto* drive = static_cast<HardDrive*>(node);
         if (drive->getSpareType() != SPARE_DEDICATED)
             continue;
-        for (unsigned long id : drive->takePlaceholderLogicalDrives())
+        for (unsigned long id : drive->takePlaceholderLogicalDrives()) {
+            RaidObjectList named;
             for (RaidObject* logicalDrive : topLevel)
                 if (logicalDrive->getAddr().getLogicalDriveID() == id)
-                    drive->addAssignedLogical(static_cast<LogicalDrive*>(logicalDrive));
+                    named.push_back(logicalDrive);
+            // A spare assigned to a number that two logical drives carry
+            // serves neither for certain: each read of the file would give
+            // it one more spare record. The file is refused.
+            if (named.size() > 1) {
+                StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
+                                "*** Bad Parameter: %s, paramValue=%d ***", "spare of a repeated logical drive",
+                                static_cast<int>(id));
+                throw SimpleXmlException('<', parser.offset());
+            }
+            for (RaidObject* logicalDrive : named)
+                drive->addAssignedLogical(static_cast<LogicalDrive*>(logicalDrive));
+        }
     }
 }
 

@@ -155,14 +155,17 @@ void BasicLogicalDrive::adoptNested(BasicLogicalDrive* nested)
     }
 }
 
-// A drive's chunk read back with the number of the logical drive it serves
-// belongs to that one only: the spare records of a drive assigned to several
-// logical drives share their place on the drive.
-bool BasicLogicalDrive::mayConsume(const RaidObject& driveChunk) const
+// The logical drive a drive's chunk record read back names, when it names
+// one ("consumerLogicalID"): the record is that drive's only.
+bool BasicLogicalDrive::namesOwner(const RaidObject& driveChunk)
 {
-    const XmlAttributeList_C& saved = driveChunk.getAttributes();
-    return !saved.Exists("consumerLogicalID") ||
-           saved.GetULong("consumerLogicalID") == address.getLogicalDriveID();
+    return driveChunk.getAttributes().Exists("consumerLogicalID");
+}
+
+bool BasicLogicalDrive::isOwnerOf(const RaidObject& driveChunk) const
+{
+    return namesOwner(driveChunk) &&
+           driveChunk.getAttributes().GetULong("consumerLogicalID") == address.getLogicalDriveID();
 }
 
 void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
@@ -175,29 +178,71 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
     if (adapter != nullptr) {
         RaidObjectList drives;
         adapter->getChildren(drives, "HardDrive", true, true);
-        // The drive's records at this chunk's place. Several share it when
-        // a spare serves several logical drives and the file does not say
-        // whose each is (a user configuration): this drive takes the first
-        // record no other logical drive has taken.
-        std::vector<std::pair<Chunk*, RaidObject*>> matches;
+        // The drive's records at this chunk's place: those that name this
+        // logical drive, those that name no logical drive (a user
+        // configuration names none), and those of other logical drives
+        // (the spare records of a drive assigned to several share their
+        // place).
+        std::vector<std::pair<Chunk*, RaidObject*>> own;
+        std::vector<std::pair<Chunk*, RaidObject*>> unnamed;
+        bool others = false;
         for (RaidObject* drive : drives) {
             RaidObjectList driveChunks;
             drive->getChildren(driveChunks, "Chunk", false, true);
-            for (RaidObject* node : driveChunks)
-                if (node->getAddr().IsEqual2(chunk->getAddr()) && mayConsume(*node))
-                    matches.emplace_back(static_cast<Chunk*>(node), drive);
+            for (RaidObject* node : driveChunks) {
+                if (!node->getAddr().IsEqual2(chunk->getAddr()))
+                    continue;
+                if (isOwnerOf(*node))
+                    own.emplace_back(static_cast<Chunk*>(node), drive);
+                else if (!namesOwner(*node))
+                    unnamed.emplace_back(static_cast<Chunk*>(node), drive);
+                else
+                    others = true;
+            }
         }
-        auto untaken = std::find_if(matches.begin(), matches.end(), [this](const auto& match) {
-            return match.first->getConsumer() == nullptr || match.first->getConsumer() == this;
-        });
-        if (untaken != matches.end() && !untaken->first->getAttributes().Exists("consumerLogicalID"))
-            matches = {*untaken};
-        for (const auto& [record, drive] : matches) {
+        // A place that records of another logical drive and records of none
+        // share has no owner the file agrees on: which record this drive
+        // took would change with every save and read. The file is refused.
+        if (others && !unnamed.empty()) {
+            delete chunk;
+            releaseDriveRecords(drives);
+            StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
+                            "*** Bad Parameter: %s, paramValue=%d ***", "chunk record without owner",
+                            static_cast<int>(address.getLogicalDriveID()));
+            throw SimpleXmlException('<', parser.offset());
+        }
+        // A record is taken only by the logical drive it names. Where none
+        // names this one, it takes the first unnamed record no other logical
+        // drive has taken, or, when every one is taken (a spare serving
+        // several logical drives, saved without owners), all of them.
+        std::vector<std::pair<Chunk*, RaidObject*>> taken = own;
+        if (taken.empty()) {
+            auto untaken = std::find_if(unnamed.begin(), unnamed.end(), [this](const auto& match) {
+                return match.first->getConsumer() == nullptr || match.first->getConsumer() == this;
+            });
+            if (untaken != unnamed.end())
+                taken = {*untaken};
+            else
+                taken = unnamed;
+        }
+        for (const auto& [record, drive] : taken) {
             record->setConsumer(this);
             chunk->setProvider(drive);
         }
     }
     addChild(chunk);
+}
+
+// The records of `drives` this logical drive took: it is being given up.
+void BasicLogicalDrive::releaseDriveRecords(const RaidObjectList& drives)
+{
+    for (RaidObject* drive : drives) {
+        RaidObjectList driveChunks;
+        drive->getChildren(driveChunks, "Chunk", false, true);
+        for (RaidObject* node : driveChunks)
+            if (static_cast<Chunk*>(node)->getConsumer() == this)
+                static_cast<Chunk*>(node)->setConsumer(nullptr);
+    }
 }
 
 void BasicLogicalDrive::readAttributes()

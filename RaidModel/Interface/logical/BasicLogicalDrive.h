@@ -36,9 +36,15 @@ private:
     void readNested(SimpleXmlParser& parser);
     // The nested drive's chunks are consumed by this drive.
     void adoptNested(BasicLogicalDrive* nested);
+    // A chunk element: linked to the hard drives' records at its place.
+    // Throws the parser's exception for a place whose records disagree on
+    // their owner.
     void readChunk(SimpleXmlParser& parser);
-    // Whether a hard drive's chunk read back may be linked to this logical drive.
-    bool mayConsume(const RaidObject& driveChunk) const;
+    // Whether a hard drive's chunk read back names the logical drive it
+    // serves, and whether that is this one.
+    static bool namesOwner(const RaidObject& driveChunk);
+    bool isOwnerOf(const RaidObject& driveChunk) const;
+    void releaseDriveRecords(const RaidObjectList& drives);
     void readAttributes();
 
     // The number of logical-drive elements this one is nested in.

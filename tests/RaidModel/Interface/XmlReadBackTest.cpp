@@ -1,7 +1,9 @@
 // Saved configurations read back: one cut by a syntax error inside an
 // element throws and frees everything already built for the element (the
 // object counter comes back, and LeakSanitizer sees no leak); one written
-// and read again gives the same tree.
+// and read again gives the same tree; a drive's records are linked to the
+// logical drive they name, and a file that leaves a place without an
+// agreed owner is refused.
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/logical/Chunk.h"
@@ -152,6 +154,101 @@ TEST(XmlReadBack, AUserConfigurationKeepsOneSpareRecordForEachLogicalDrive)
                              "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"1\"/></Controller>",
                          true, std::string(assigned).size() / 2 + 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+const std::string RecordsHead = "<Controller typeName=\"Adapter\" controllerID=\"0\" nexlorType=\"9\">"
+                                "<Channel typeName=\"SASChannel\" channelID=\"0\"><HardDrive deviceID=\"4\">";
+const std::string RecordsTail = "</HardDrive></Channel><LogicalDrive logicalDriveID=\"1\">"
+                                "<Chunk nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>"
+                                "</LogicalDrive></Controller>";
+
+// The controller read from `text` is refused with the parser's exception,
+// and nothing built for it stays.
+void expectRefusedWhole(std::string text)
+{
+    SimpleXmlParser parser(&text[0], text.size());
+    parser.parseNext();
+    const uint64_t before = globalRaidObjectCounter;
+    std::unique_ptr<Adapter> adapter;
+    EXPECT_THROW(adapter.reset(new Adapter(parser)), SimpleXmlException);
+    EXPECT_EQ(globalRaidObjectCounter, before);
+}
+
+std::string recordAtNine(const char* owner)
+{
+    std::string record = "<Chunk nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"";
+    if (owner != nullptr)
+        record += std::string(" consumerLogicalID=\"") + owner + "\"";
+    return record + "/>";
+}
+
+// A drive's record that names its logical drive is the one that drive
+// takes: an unnamed record at the same place stays without a consumer, and
+// the text written reads back as the same text.
+TEST(XmlReadBack, ARecordIsTakenOnlyByTheLogicalDriveItNames)
+{
+    for (bool ownFirst : {true, false}) {
+        SCOPED_TRACE(ownFirst ? "own record first" : "unnamed record first");
+        std::string text = RecordsHead +
+                           (ownFirst ? recordAtNine("1") + recordAtNine(nullptr)
+                                     : recordAtNine(nullptr) + recordAtNine("1")) +
+                           RecordsTail;
+        std::string previous;
+        for (int round = 0; round < 3; ++round) {
+            std::vector<char> bytes(text.begin(), text.end());
+            SimpleXmlParser parser(bytes.data(), static_cast<unsigned long>(bytes.size()));
+            parser.parseNext();
+            Adapter adapter(parser);
+            RaidObjectList records;
+            adapter.getHardDrive(0)->getChildren(records, "Chunk", false, true);
+            ASSERT_EQ(records.size(), 2u);
+            const bool firstIsOwn = records[0]->getAttributes().Exists("consumerLogicalID");
+            EXPECT_NE(firstIsOwn, records[1]->getAttributes().Exists("consumerLogicalID")) << "round " << round;
+            const auto* own = static_cast<Chunk*>(records[firstIsOwn ? 0 : 1]);
+            const auto* unnamed = static_cast<Chunk*>(records[firstIsOwn ? 1 : 0]);
+            EXPECT_EQ(own->getConsumer(), adapter.getLogicalDrive(0)) << "round " << round;
+            EXPECT_EQ(unnamed->getConsumer(), nullptr) << "round " << round;
+            char* out = nullptr;
+            {
+                XMLWriter writer(&out);
+                writer.writeTree(adapter);
+                text = out == nullptr ? std::string() : out;
+            }
+            if (round > 0) {
+                EXPECT_EQ(text, previous) << "round " << round;
+            }
+            previous = text;
+            adapter.deleteAllChildren();
+        }
+    }
+}
+
+// Records of another logical drive and of none at the place a logical drive
+// reads leave it no owner the file agrees on: the file is refused with the
+// parser's exception, and nothing built for it stays.
+TEST(XmlReadBack, AFileWhoseRecordsDisagreeOnTheirOwnerIsRefused)
+{
+    expectRefusedWhole(RecordsHead + recordAtNine("5") + recordAtNine(nullptr) + RecordsTail);
+}
+
+} // namespace
+
+namespace {
+
+// A dedicated spare assigned to a number two logical drives carry serves
+// neither for certain (every read of the file would give it one more spare
+// record): the file is refused, and nothing built for it stays.
+TEST(XmlReadBack, ASpareOfARepeatedLogicalDriveNumberIsRefused)
+{
+    expectRefusedWhole("<Controller typeName=\"Adapter\" controllerID=\"0\" nexlorType=\"9\">"
+                       "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/>"
+                       "<Channel typeName=\"SASChannel\" channelID=\"0\"><HardDrive typeName=\"HardDrive\" "
+                       "deviceID=\"4\" spareType=\"2\" assignedTo=\"0\"/></Channel>"
+                       "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/></Controller>");
 }
 
 } // namespace

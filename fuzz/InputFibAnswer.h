@@ -1,0 +1,27 @@
+// Answers a FIB of a simulated firmware-API adapter from a fuzz input, as
+// the FIB comes back from the driver: a length and that many bytes of
+// payload after the FIB header (cut to its room, the rest zero), then a
+// flag byte whose bit 0 puts a good status word first, so decoding goes on.
+#pragma once
+
+#include "fuzz/FuzzInput.h"
+#include "tests/sim/aac/AacFib.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+inline void answerFibFromInput(Sim::Aac::Fib& fib, FuzzInput& input)
+{
+    Sim::Aac::Bytes& block = fib.block;
+    if (block.size() <= Sim::Aac::HeaderSize)
+        return;
+    const size_t room = block.size() - Sim::Aac::HeaderSize;
+    const size_t length = std::min<size_t>(input.u16(), room);
+    std::memset(block.data() + Sim::Aac::HeaderSize, 0, room);
+    input.copy(block.data() + Sim::Aac::HeaderSize, length);
+    const uint8_t flags = input.u8();
+    if ((flags & 1) != 0 && room >= 4)
+        block.u32(Sim::Aac::HeaderSize, 0);
+}
