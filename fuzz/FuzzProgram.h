@@ -88,7 +88,8 @@ public:
         }
         program.prepare(input, file);
         const int status = program.runLine(words, library);
-        program.changed_ = Sim::Machines::runChangesMachine(words, 0);
+        // Any run that may have changed the machine, however it ended.
+        program.changed_ = Sim::Machines::runChangesMachine(words, 0, true);
         return status;
     }
 

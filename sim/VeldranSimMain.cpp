@@ -163,6 +163,7 @@ int main(int argc, char** argv)
     const std::string madeLogFolder = !logFolder.empty() && ::lstat(logFolder.c_str(), &seen) != 0 ? logFolder : "";
 
     int status = 0;
+    bool wroteToController = false;
     {
         // The simulated root lives for the run and is removed after it,
         // also when a signal ends the run.
@@ -196,14 +197,16 @@ int main(int argc, char** argv)
 
         // The program's own name stays first; the machine word is the
         // simulator's, not the program's.
+        const uint64_t writesBefore = Sim::Machines::frameworkWritesSent(machine);
         status = runOnce(argv[0], words);
+        wroteToController = Sim::Machines::frameworkWritesSent(machine) != writesBefore;
     }
     if (!madeLogFolder.empty())
         ::rmdir(madeLogFolder.c_str()); // refused unless empty
     // A kept run names the copies of the files it named, so that a replay
     // reads what this run read and writes nothing the user named.
     Sim::Machines::CommandLine keptWords;
-    if (!statePath.empty() && Sim::Machines::runChangesMachine(words, status) &&
+    if (!statePath.empty() && Sim::Machines::runChangesMachine(words, status, wroteToController) &&
         (!Sim::Machines::keepNamedFiles(words, Sim::Machines::keptFilesFolder(statePath), keptWords, error) ||
          !Sim::Machines::appendKeptRun(statePath, keptWords, error))) {
         Sim::Machines::wipeCommandLine(keptWords);

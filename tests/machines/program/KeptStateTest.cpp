@@ -2,6 +2,7 @@
 // in a state file: the command lines that changed the machine are kept and
 // replayed, those that only read it are not, and a file that is not one of
 // ours is refused before anything runs.
+#include "tests/machines/MachineRun.h"
 #include "tests/machines/SimulatedProgram.h"
 #include "tests/sim/drives/KeptSecret.h"
 #include "tests/sim/machines/KeptRuns.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 using namespace SimulatedProgramRun;
+using MachineRun::MixedMachineTest;
 using Sim::Machines::CommandLine;
 
 namespace {
@@ -53,26 +55,53 @@ TEST(KeptRuns, ChangesThatReachedTheControllerAreKept)
     struct Case {
         CommandLine words;
         int exitCode;
+        bool wroteToController;
         bool kept;
     };
     const Case cases[] = {
-        {{"SETNAME", "1", "LOGICALDRIVE", "0", "NEW"}, 0, true},
-        {{"setstate", "2", "DEVICE", "0", "0", "DDD", "noprompt"}, 0, true},
-        {{"SETNAME", "1", "LOGICALDRIVE", "9", "NEW"}, 2, false},
+        {{"SETNAME", "1", "LOGICALDRIVE", "0", "NEW"}, 0, true, true},
+        {{"setstate", "2", "DEVICE", "0", "0", "DDD", "noprompt"}, 0, false, true},
+        {{"SETNAME", "1", "LOGICALDRIVE", "9", "NEW"}, 2, false, false},
         // A failed library call: part of it may have been carried out.
-        {{"PLAYCONFIG", "a.xml"}, 1, true},
-        {{"DELETE", "1", "LOGICALDRIVE", "0"}, 3, false},
-        {{"GETCONFIG", "1", "AL"}, 0, false},
-        {{"savesupportarchive", "/tmp/x"}, 0, false},
-        {{"SAVECONFIG", "a.xml", "a.log"}, 0, false},
-        {{"GETLOGS", "1", "DEVICE"}, 0, false},
-        {{"GETLOGS", "1", "DEVICE", "clear"}, 0, true},
-        {{}, 0, false},
-        {{""}, 0, false},
+        {{"PLAYCONFIG", "a.xml"}, 1, false, true},
+        {{"DELETE", "1", "LOGICALDRIVE", "0"}, 3, false, false},
+        // A write was on its way, however the run ended.
+        {{"DELETE", "1", "LOGICALDRIVE", "0"}, 3, true, true},
+        {{"SETCONTROLLERMODE", "1", "2"}, 2, true, true},
+        {{"GETCONFIG", "1", "AL"}, 0, false, false},
+        {{"GETCONFIG", "1", "AL"}, 0, true, false},
+        {{"savesupportarchive", "/tmp/x"}, 0, false, false},
+        {{"SAVECONFIG", "a.xml", "a.log"}, 0, true, false},
+        {{"GETLOGS", "1", "DEVICE"}, 0, false, false},
+        {{"GETLOGS", "1", "DEVICE", "clear"}, 0, false, true},
+        {{}, 0, true, false},
+        {{""}, 0, true, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Sim::Machines::runChangesMachine(c.words, c.exitCode), c.kept)
-            << (c.words.empty() ? std::string("(none)") : c.words.front());
+        EXPECT_EQ(Sim::Machines::runChangesMachine(c.words, c.exitCode, c.wroteToController), c.kept)
+            << (c.words.empty() ? std::string("(none)") : c.words.front()) << " exit " << c.exitCode;
+}
+
+// What tells a run that wrote from one that only read, on the
+// framework-family controller: a write sends it BMIC writes, a listing of
+// either controller none.
+TEST_F(MixedMachineTest, OnlyAChangeSendsTheFrameworkControllerAWrite)
+{
+    struct Case {
+        std::vector<std::string> words;
+        bool writes;
+    };
+    const Case cases[] = {
+        {{"GETCONFIG", "1", "AL"}, false},
+        {{"GETCONFIG", "2", "AL"}, false},
+        {{"SETNAME", "1", "LOGICALDRIVE", "0", "Renamed1"}, true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = Sim::Machines::frameworkWritesSent(machine);
+        const MachineRun::Outcome run = MachineRun::runOnBuiltMachine(c.words);
+        EXPECT_EQ(run.exitCode, 0) << c.words[0] << " " << c.words[1] << "\n" << run.out;
+        EXPECT_EQ(Sim::Machines::frameworkWritesSent(machine) != before, c.writes) << c.words[0] << " " << c.words[1];
+    }
 }
 
 // The state's own file, in a scratch folder of the test.

@@ -165,6 +165,12 @@ ScsiAnswer BmicController::physicalDeviceReport(const std::vector<uint8_t>& cdb)
     return answer;
 }
 
+uint64_t BmicController::writesSent() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writesSent_;
+}
+
 std::vector<BmicController::Request> BmicController::requests() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -278,6 +284,8 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
     }
 
     std::unique_lock<std::mutex> lock(mutex_);
+    if (cdb[0] == BmicWrite)
+        ++writesSent_;
     if (request.direction == Direction::In) {
         auto found = heldReaders_.find(request.opcode);
         if (found != heldReaders_.end()) {

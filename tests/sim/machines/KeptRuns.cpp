@@ -60,9 +60,10 @@ constexpr std::size_t LongestLine = 1u << 16;
 
 } // namespace
 
-bool runChangesMachine(const CommandLine& words, int exitCode)
+bool runChangesMachine(const CommandLine& words, int exitCode, bool wroteToController)
 {
-    if ((exitCode != 0 && exitCode != LibraryCallFailed) || words.empty() || words.front().empty())
+    if ((exitCode != 0 && exitCode != LibraryCallFailed && !wroteToController) || words.empty() ||
+        words.front().empty())
         return false;
     // GETLOGS only reads unless it is told to clear the log it reads.
     if (sameWord(words.front(), "GETLOGS"))

@@ -14,14 +14,17 @@ using CommandLine = std::vector<std::string>;
 
 // True when a run of `words` (the program's words after its name) that
 // ended with `exitCode` may have changed the machine: its command word is
-// not one that only reads the machine, and it succeeded or failed with the
-// program's exit code 1, the code of a library call that failed (after the
-// controller took part of what was sent, or refused it). A run refused
-// before it sent anything (a declined question, wrong words, a refusal of
-// the program's own: the other codes) is not kept; replayed, it could do
-// what the user declined. Reading commands are never kept, so a replay
-// never writes a file the user named.
-bool runChangesMachine(const CommandLine& words, int exitCode);
+// not one that only reads the machine, and either it sent a framework-family
+// controller a write (`wroteToController`, whatever the exit code says of
+// how it ended), or it succeeded, or it failed with the program's exit code
+// 1, the code of a library call that failed (after the controller took part
+// of what was sent, or refused it; for the firmware-API adapter, whose
+// requests all travel both ways, the exit code is what a run leaves to
+// tell). A run refused before it sent anything (a declined question, wrong
+// words, a refusal of the program's own: the other codes, with no write
+// sent) is not kept; replayed, it could do what the user declined. Reading
+// commands are never kept, so a replay never writes a file the user named.
+bool runChangesMachine(const CommandLine& words, int exitCode, bool wroteToController);
 
 // `words` as the state keeps them: each secret they carry (the password
 // of ATAPASSWORD, the password of a TASK's SECUREERASE) replaced by its

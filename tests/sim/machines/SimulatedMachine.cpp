@@ -6,6 +6,14 @@
 namespace Sim {
 namespace Machines {
 
+uint64_t frameworkWritesSent(const BuiltMachine& machine)
+{
+    uint64_t writes = 0;
+    for (const std::shared_ptr<BmicController>& controller : machine.frameworkControllers)
+        writes += controller->writesSent();
+    return writes;
+}
+
 BuiltMachine buildMachine(const MachineSpec& spec, Kernel& kernel)
 {
     BuiltMachine machine;

@@ -68,6 +68,10 @@ struct BuiltMachine {
 // Builds `spec` into `kernel`, whose root should be fresh.
 BuiltMachine buildMachine(const MachineSpec& spec, Kernel& kernel);
 
+// The BMIC writes the machine's framework-family controllers have been
+// sent, all together.
+uint64_t frameworkWritesSent(const BuiltMachine& machine);
+
 // Builds the named machine; false (with `error` set) for an unknown name.
 bool buildNamedMachine(const std::string& name, Kernel& kernel, BuiltMachine& machine, std::string& error);
 
