@@ -9,6 +9,9 @@
 #include "operations/info/logical/ReplyTables.h"
 #include "schema/search/ControllerFinders.h"
 #include "transport/bmic/BmicSenseRecords.h"
+#include "transport/records/CacheConfigStatusLayout.h"
+#include "transport/records/ControllerIdentifyLayouts.h"
+#include "transport/records/LogicalDriveConfigLayout.h"
 
 namespace Operations {
 
@@ -19,28 +22,37 @@ using namespace AttributeWriting;
 namespace ConfigField = Schema::LogicalDriveConfigField;
 
 // LOGICAL_DRIVE_CONFIG
-constexpr std::size_t FixedStructureLength = 264;     // 32 bits
-constexpr std::size_t LUCacheBits = 268;
-constexpr std::size_t LUCacheOtherUnitNumber = 271;    // 16 bits
-constexpr std::size_t LUCacheCachingAlgorithm = 273;
-constexpr std::size_t LUCacheWritePolicy = 274;
-constexpr std::size_t CacheLineSizeBlocks = 275;       // 32 bits
-constexpr std::size_t CacheFieldsPresentAbove = 268;
+namespace Config = Schema::LogicalDriveConfigLayout;
+constexpr std::size_t FixedStructureLength = Config::at("dwFixedStructureLength"); // 32 bits
+constexpr std::size_t LUCacheBits = Config::at("bLUCacheBits");
+constexpr std::size_t LUCacheOtherUnitNumber = Config::at("wLUCacheOtherUnitNumber"); // 16 bits
+constexpr std::size_t LUCacheCachingAlgorithm = Config::at("bLUCacheCachingAlgorithm");
+constexpr std::size_t LUCacheWritePolicy = Config::at("bLUCacheWritePolicy");
+constexpr std::size_t CacheLineSizeBlocks = Config::at("dwCacheLineSizeBlocks"); // 32 bits
+constexpr std::size_t CacheFieldsPresentAbove = LUCacheBits;
+static_assert(FixedStructureLength == 264 && LUCacheBits == 268 && LUCacheOtherUnitNumber == 271 &&
+              LUCacheCachingAlgorithm == 273 && LUCacheWritePolicy == 274 && CacheLineSizeBlocks == 275);
 constexpr unsigned IoBypass = 0x08;                    // bMoreUnitFlags
 constexpr unsigned CacheRole = 0x01, PrimaryRole = 0x02;
 
 // CACHE_CONFIG_STATUS
-constexpr std::size_t CacheDisabledMap = 0;            // 32 bits
-constexpr std::size_t DisableFlag = 8;
-constexpr std::size_t OffsetToExtendedCacheDisabledMap = 9; // 16 bits
+constexpr std::size_t CacheDisabledMap = CacheConfigStatus::offsetOf("dwCacheDisabledMap"); // 32 bits
+constexpr std::size_t DisableFlag = CacheConfigStatus::offsetOf("bDisableFlag");
+constexpr std::size_t OffsetToExtendedCacheDisabledMap =
+    CacheConfigStatus::offsetOf("wOffsetToExtendedCacheDisabledMap"); // 16 bits
+static_assert(CacheDisabledMap == 0 && DisableFlag == 8 && OffsetToExtendedCacheDisabledMap == 9);
 constexpr unsigned SmallLogicalUnits = 32;
 
 // LU_CACHE_STATS and LU_CACHE_SENSE
-constexpr std::size_t CacheState = 3;
-constexpr std::size_t DirtyCacheLines = 4;             // 32 bits
-constexpr std::size_t StartingDirtyCacheLines = 108;   // 32 bits
-constexpr std::size_t RequestedWritePolicy = 13;
-constexpr std::size_t WritePolicyReason = 14;
+namespace CacheStats = StructureLayouts::LuCacheStatsLayout;
+namespace CacheSense = StructureLayouts::LuCacheSenseLayout;
+constexpr std::size_t CacheState = CacheStats::at("bCacheState");
+constexpr std::size_t DirtyCacheLines = CacheStats::at("dwDirtyCacheLines"); // 32 bits
+constexpr std::size_t StartingDirtyCacheLines = CacheStats::at("dwStartingDirtyCacheLines"); // 32 bits
+constexpr std::size_t RequestedWritePolicy = CacheSense::at("bRequestedWritePolicy");
+constexpr std::size_t WritePolicyReason = CacheSense::at("bWritePolicyReason");
+static_assert(CacheState == 3 && DirtyCacheLines == 4 && StartingDirtyCacheLines == 108 &&
+              RequestedWritePolicy == 13 && WritePolicyReason == 14);
 constexpr unsigned Destroyed = 0x10;
 
 class SenseControllerCacheConfigSettings : public SenseControllerCacheConfigStatusBase {

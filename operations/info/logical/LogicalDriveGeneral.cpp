@@ -10,6 +10,8 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
+#include "transport/records/LogicalDriveConfigLayout.h"
+#include "transport/records/LogicalDriveLayouts.h"
 #include "transport/records/ScsiResponses.h"
 
 #include <cstdio>
@@ -22,23 +24,28 @@ using Core::SysMod::WireBytes;
 using namespace AttributeWriting;
 namespace Field = Schema::LogicalDriveConfigField;
 
-// LOGICAL_DRIVE_CONFIG members not in the shared field list.
-constexpr std::size_t ConfigurationFlags = 57;
-constexpr std::size_t OtherVolumeSignature = 58;   // 32 bits
-constexpr std::size_t ParityDistributionMode = 71;
-constexpr std::size_t ParityShiftFactor = 72;
-constexpr std::size_t BiosDisableFlag = 73;
-constexpr std::size_t BackupTimestamp = 89;        // 32 bits
-constexpr std::size_t DriveTypeMixFlag = 131;
+// LOGICAL_DRIVE_CONFIG
+namespace Config = Schema::LogicalDriveConfigLayout;
+constexpr std::size_t ConfigurationFlags = Config::at("bConfigurationFlags");
+constexpr std::size_t OtherVolumeSignature = Config::at("dwOtherVolumeSignature"); // 32 bits
+constexpr std::size_t ParityDistributionMode = Config::at("bParityDistributionMode");
+constexpr std::size_t ParityShiftFactor = Config::at("bParityShiftFactor");
+constexpr std::size_t BiosDisableFlag = Config::at("bBIOSDisableFlag");
+constexpr std::size_t BackupTimestamp = Config::at("dwBackupTimestamp"); // 32 bits
+constexpr std::size_t DriveTypeMixFlag = Config::at("bDriveTypeMixFlag");
+static_assert(ConfigurationFlags == 57 && OtherVolumeSignature == 58 && ParityDistributionMode == 71 &&
+              ParityShiftFactor == 72 && BiosDisableFlag == 73 && BackupTimestamp == 89 && DriveTypeMixFlag == 131);
 constexpr unsigned ParityGroupDistribution = 7;
 constexpr unsigned SplitMirrorBackup = 0x02;       // bLogicalDriveProperty
 constexpr unsigned CachingLogicalDrive = 0x04;
 
 // IDENTIFY_LOGICAL_DRIVE
-constexpr std::size_t VolumeLabel = 30;            // 64 bytes
-constexpr std::size_t VolumeLabelLength = 64;
-constexpr std::size_t Page83Identifier = 102;      // 16 bytes
-constexpr std::size_t IdentifierLength = 16;
+namespace Identify = StructureLayouts::IdentifyLogicalDriveLayout;
+constexpr std::size_t VolumeLabel = Identify::at("sVolumeLabel");
+constexpr std::size_t VolumeLabelLength = Identify::field("sVolumeLabel").size;
+constexpr std::size_t Page83Identifier = Identify::at("bPage83Identifier");
+constexpr std::size_t IdentifierLength = Identify::field("bPage83Identifier").size;
+static_assert(VolumeLabel == 30 && VolumeLabelLength == 64 && Page83Identifier == 102 && IdentifierLength == 16);
 
 constexpr const char* NoParityLevels[] = {"ATTR_VALUE_RAID_0", "ATTR_VALUE_RAID_1", "ATTR_VALUE_RAID_10",
                                           "ATTR_VALUE_RAID_1E"};

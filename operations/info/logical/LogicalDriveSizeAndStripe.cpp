@@ -6,6 +6,7 @@
 #include "operations/info/ReplyBytes.h"
 #include "schema/logical/Array.h"
 #include "schema/search/ControllerFinders.h"
+#include "transport/records/LogicalDriveConfigLayout.h"
 
 #include <algorithm>
 
@@ -16,11 +17,15 @@ namespace {
 using namespace AttributeWriting;
 namespace Field = Schema::LogicalDriveConfigField;
 
-constexpr std::size_t MaxHeads = Field::ParamTable + 2;
-constexpr std::size_t SectorsPerTrack = Field::ParamTable + 14;
-constexpr std::size_t MaxCylinders = Field::ParamTable + 0;
-constexpr std::size_t BlocksOnVolume = 74;
-constexpr std::size_t BlockSize = 24;
+namespace Config = Schema::LogicalDriveConfigLayout;
+namespace ParamTable = Schema::DriveParamTableLayout;
+constexpr std::size_t MaxHeads = Field::ParamTable + ParamTable::at("bMaxHeads");
+constexpr std::size_t SectorsPerTrack = Field::ParamTable + ParamTable::at("bSectorsPerTrack");
+constexpr std::size_t MaxCylinders = Field::ParamTable + ParamTable::at("wMaxCylinders");
+constexpr std::size_t BlocksOnVolume = Config::at("dwBlocksOnVolume");
+constexpr std::size_t BlockSize = Config::at("wBlockSize");
+static_assert(MaxHeads == Field::ParamTable + 2 && SectorsPerTrack == Field::ParamTable + 14 &&
+              MaxCylinders == Field::ParamTable + 0 && BlocksOnVolume == 74 && BlockSize == 24);
 constexpr unsigned BigLogicalDrive = 0x01;  // bLogicalDriveProperty
 constexpr unsigned CachingLogicalDrive = 0x04;
 

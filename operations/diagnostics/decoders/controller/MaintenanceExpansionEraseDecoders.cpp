@@ -15,6 +15,7 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/PhysicalDriveLayouts.h"
 
 #include <cstdint>
 #include <string>
@@ -36,8 +37,10 @@ constexpr unsigned short SmallLogicalUnits = 32;
 
 // --- maintenance
 
-constexpr std::size_t MaintenanceFlags = 8;
-constexpr std::size_t OffsetToExtendedMaintenanceFlags = 264;
+constexpr std::size_t MaintenanceFlags = StructureLayouts::MaintenanceOperationLayout::at("pbMaintenanceFlags");
+constexpr std::size_t OffsetToExtendedMaintenanceFlags =
+    StructureLayouts::MaintenanceOperationLayout::at("wOffsetToExtendedMaintenanceFlags");
+static_assert(MaintenanceFlags == 8 && OffsetToExtendedMaintenanceFlags == 264);
 constexpr FlagBitRow MaintenanceFlagRows[] = {
     setOnly(0, "ATTR_VALUE_MAINTENANCE_FLAGS_BLINKING"),
     setOnly(1, "ATTR_VALUE_MAINTENANCE_FLAGS_POWER_SUPPLY_LOAD_TEST_A_RUNNING"),
