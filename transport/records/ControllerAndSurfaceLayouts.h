@@ -1,12 +1,10 @@
-// The layouts of the controller and logical-drive records: erase state,
-// mirror drive pairs, configuration clearing, fault injection, bad-sector
-// marking, redundant-controller parameters, cache flushing, logical-drive
-// labels and reordering, and the surface-scan status and delay. The erase
-// state, the surface status and the surface delay have headers of their own
-// that their readers include, and are listed here from there.
-// Each table is here with its size and a by-name accessor, for the
-// readers that take single members; ControllerAndSurfaceLayouts.cpp registers them for
-// decoding whole buffers by name.
+// The layouts of the controller and logical-drive records: mirror drive
+// pairs, configuration clearing, fault injection, bad-sector marking,
+// redundant-controller parameters, cache flushing, logical-drive labels and
+// reordering, each table with its size and a by-name accessor for the
+// readers that take single members. The erase state, the surface status and
+// the surface delay have headers of their own. ControllerAndSurfaceLayouts.cpp
+// registers them all for decoding whole buffers by name.
 #pragma once
 
 #include "transport/records/StructureLayout.h"

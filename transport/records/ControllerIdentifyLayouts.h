@@ -1,12 +1,10 @@
-// The layouts of the controller's identify reply, its parameters, its
-// cache configuration status, the five-byte transfer descriptor and the
-// four logical-unit cache records (settings, creation request, statistics,
-// cache memory). The four records the controller reads and the creation
-// record the cache writes build have headers of their own that their
-// readers include, and are listed here from there.
-// Each table is here with its size and a by-name accessor, for the
-// readers that take single members; ControllerIdentifyLayouts.cpp registers them for
-// decoding whole buffers by name.
+// The layouts of the five-byte transfer descriptor and of two of the
+// logical-unit cache records (settings and statistics), each table with its
+// size and a by-name accessor for the readers that take single members.
+// The controller's identify reply, its parameters, its cache configuration
+// status, the cache creation request and the cache memory record have
+// headers of their own. ControllerIdentifyLayouts.cpp registers them all
+// for decoding whole buffers by name.
 #pragma once
 
 #include "transport/records/StructureLayout.h"

@@ -1,11 +1,9 @@
 // The layouts of the drives' error logs (an entry, the parallel and the
-// serial SCSI logs) and of the monitor-and-performance records
-// (statistics, thresholds, violations, parameter control, delay, status).
-// The statistics, the delay and the status have headers of their own that
-// their readers include, and are listed here from there.
-// Each table is here with its size and a by-name accessor, for the
-// readers that take single members; DriveErrorLogLayouts.cpp registers them for
-// decoding whole buffers by name.
+// serial SCSI logs) and of the monitor-and-performance thresholds,
+// violations and parameter control, each table with its size and a by-name
+// accessor for the readers that take single members. The statistics, the
+// delay and the status have headers of their own. DriveErrorLogLayouts.cpp
+// registers them all for decoding whole buffers by name.
 #pragma once
 
 #include "transport/records/StructureLayout.h"

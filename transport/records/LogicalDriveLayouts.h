@@ -1,10 +1,8 @@
-// The layouts of the logical drive's records: the drive parameter table,
-// the configuration, the identify record and the status. The parameter
-// table, the configuration and the status have headers of their own that
-// their readers include, and are listed here from there.
-// Each table is here with its size and a by-name accessor, for the
-// readers that take single members; LogicalDriveLayouts.cpp registers them for
-// decoding whole buffers by name.
+// The layout of the logical drive's identify record, with its size and a
+// by-name accessor for the readers that take single members. The drive
+// parameter table, the configuration and the status have headers of their
+// own. LogicalDriveLayouts.cpp registers them all for decoding whole
+// buffers by name.
 #pragma once
 
 #include "transport/records/StructureLayout.h"

@@ -2,11 +2,11 @@
 // transfer buffers, the lock and message buffers, and the records of the
 // deferred drive-firmware package (its header, status and request blocks,
 // its two kinds of instruction record, its fixed part and one segment),
-// with the controller's report of a stored package. The package's places
-// agree with the ones its builder writes.
-// Each table is here with its size and a by-name accessor, for the
-// readers that take single members; PayloadAndTransferLayouts.cpp registers them for
-// decoding whole buffers by name.
+// with the controller's report of a stored package, each table with its
+// size and a by-name accessor for the readers that take single members.
+// The package's places agree with the ones its builder writes.
+// PayloadAndTransferLayouts.cpp registers them for decoding whole buffers
+// by name.
 #pragma once
 
 #include "transport/records/StructureLayout.h"

@@ -1,10 +1,9 @@
-// The layouts of the physical drive's identify record (its table is the
-// one the drive readers take their offsets from), the board power and
-// power-mode records, and the maintenance, drive-failing and device-reset
-// requests.
-// Each table is here with its size and a by-name accessor, for the
-// readers that take single members; PhysicalDriveLayouts.cpp registers them for
-// decoding whole buffers by name.
+// The layouts of the board power and power-mode records, and of the
+// maintenance, drive-failing and device-reset requests, each table with its
+// size and a by-name accessor for the readers that take single members.
+// The physical drive's identify record has a header of its own.
+// PhysicalDriveLayouts.cpp registers them all for decoding whole buffers by
+// name.
 #pragma once
 
 #include "transport/records/StructureLayout.h"

@@ -1,10 +1,10 @@
 // The layouts of the volume profiles, the expansion ability, the standard
 // and special inquiries, event notification, the two local NVRAM images
 // (no member covers bytes 588 to 843 of either), the performance-monitoring
-// sample records and the manufacturing data.
-// Each table is here with its size and a by-name accessor, for the
-// readers that take single members; ProfileAndNvramLayouts.cpp registers them for
-// decoding whole buffers by name.
+// sample records and the manufacturing data, each table with its size and
+// a by-name accessor for the readers that take single members.
+// ProfileAndNvramLayouts.cpp registers them for decoding whole buffers by
+// name.
 #pragma once
 
 #include "transport/records/StructureLayout.h"

@@ -18,13 +18,11 @@ namespace DiagnosticDriveFields {
 
 // ERASE_STATE (512 bytes): the erase states of the physical and logical
 // drives, only ever in the extended piece.
-inline constexpr PhysicalDriveWordArrayTemplate1 PhysicalDriveEraseState{
-    StructureLayout::member(Operations::EraseState::Members, "wOffsetToPhysicalDriveEraseState").offset,
-    StructureLayout::member(Operations::EraseState::Members, "wOffsetToPhysicalDriveEraseState").size};
+inline constexpr PhysicalDriveWordArrayTemplate1 PhysicalDriveEraseState =
+    layoutField<PhysicalDriveWordArrayTemplate1>(Operations::EraseState::Members, "wOffsetToPhysicalDriveEraseState");
 static_assert(samePlaces(PhysicalDriveEraseState, PhysicalDriveWordArrayTemplate1{0, 4}));
-inline constexpr LogicalDriveWordArrayTemplate1 LogicalDriveEraseState{
-    StructureLayout::member(Operations::EraseState::Members, "wOffsetToLogicalDriveEraseState").offset,
-    StructureLayout::member(Operations::EraseState::Members, "wOffsetToLogicalDriveEraseState").size};
+inline constexpr LogicalDriveWordArrayTemplate1 LogicalDriveEraseState =
+    layoutField<LogicalDriveWordArrayTemplate1>(Operations::EraseState::Members, "wOffsetToLogicalDriveEraseState");
 static_assert(samePlaces(LogicalDriveEraseState, LogicalDriveWordArrayTemplate1{4, 4}));
 
 // SENSE_EXPANSION_ABILITY (512 bytes): what each logical drive can be
@@ -74,9 +72,8 @@ static_assert(samePlaces(CacheDisabledMap, LogicalDriveDriveMapTemplate2{0, 4, 9
 
 // SENSE_BUS_PARAMETERS (1536 bytes): the drives installed on a bus and
 // the bus's drives.
-inline constexpr PhysicalDriveDriveMapTemplate3 InstalledDriveMap =
-    layoutField<PhysicalDriveDriveMapTemplate3>(BusParametersLayout::Members, "dwInstalledDriveMap",
-                                                "pbBigInstalledDriveMap", "wOffsetToExtendedInstalledDriveMap");
+inline constexpr PhysicalDriveDriveMapTemplate3 InstalledDriveMap = layoutField<PhysicalDriveDriveMapTemplate3>(
+    BusParametersLayout::Members, "dwInstalledDriveMap", "pbBigInstalledDriveMap", "wOffsetToExtendedInstalledDriveMap");
 static_assert(samePlaces(InstalledDriveMap, PhysicalDriveDriveMapTemplate3{37, 4, 216, 16, 405, 2}));
 inline constexpr PhysicalDriveDriveMapTemplate3 BusMap = layoutField<PhysicalDriveDriveMapTemplate3>(
     BusParametersLayout::Members, "dwBusMap", "pbBigBusMap", "wOffsetToExtendedBusMap");

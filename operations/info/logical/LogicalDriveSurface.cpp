@@ -17,9 +17,7 @@ using namespace AttributeWriting;
 
 // SURFACE_STATUS
 namespace Field {
-constexpr std::size_t at(std::string_view name) {
-    return StructureLayout::member(SurfaceStatusLayout::Members, name).offset;
-}
+using SurfaceStatusLayout::at;
 constexpr std::size_t PassTime = at("pdwSurfaceAnalysisPassTime");              // 32 x 32 bits
 constexpr std::size_t PassCount = at("pdwSurfaceAnalysisPassCount");            // 32 x 32 bits
 constexpr std::size_t BlocksReassigned = at("pdwBlocksReassigned");             // 32 x 32 bits
