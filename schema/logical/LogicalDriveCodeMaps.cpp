@@ -3,6 +3,7 @@
 #include "schema/devices/CodeText.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
+#include "transport/records/LogicalDriveStatusFields.h"
 #include "transport/WireBytes.h"
 
 namespace Schema {
@@ -12,8 +13,9 @@ using namespace Interface::StorageMod::LogicalDrive;
 namespace {
 
 // Fields of the logical-drive status reply.
-constexpr std::size_t UnitStatusField = 0;
-constexpr std::size_t UnitFlagsField = 538;
+constexpr std::size_t UnitStatusField = Operations::LogicalDriveStatusField::UnitStatus;
+constexpr std::size_t UnitFlagsField = Operations::LogicalDriveStatusField::UnitFlags;
+static_assert(UnitStatusField == 0 && UnitFlagsField == 538);
 constexpr uint8_t EraseInProgressFlag = 0x80;
 constexpr uint8_t OkStatus = 0;
 

@@ -5,6 +5,7 @@
 // offset through the bounds-checked reader.
 #pragma once
 
+#include "transport/records/ControllerParametersLayout.h"
 #include "transport/records/LogicalDriveConfigLayout.h"
 #include "transport/bmic/BmicTraits.h"
 
@@ -60,6 +61,7 @@ constexpr std::size_t PhysicalDrives = LogicalDriveConfigLayout::at("wPhysicalDr
 constexpr std::size_t BlockSize = LogicalDriveConfigLayout::at("wBlockSize"); // 16 bits
 constexpr std::size_t DriveAssignmentMap = LogicalDriveConfigLayout::at("dwDriveAssignmentMap"); // 32 bits, legacy data-drive map
 constexpr std::size_t SpareAssignmentMap = LogicalDriveConfigLayout::at("dwSpareAssignmentMap"); // 32 bits, legacy spare-drive map
+constexpr std::size_t ConfigurationFlags = LogicalDriveConfigLayout::at("bConfigurationFlags");
 constexpr std::size_t OtherVolumeSignature = LogicalDriveConfigLayout::at("dwOtherVolumeSignature"); // 32 bits
 constexpr std::size_t OS = LogicalDriveConfigLayout::at("wOS"); // 16 bits: translation signature
 constexpr std::size_t ParityDistributionMode = LogicalDriveConfigLayout::at("bParityDistributionMode");
@@ -97,11 +99,17 @@ constexpr std::size_t SectorsPerTrack = DriveParamTableLayout::at("bSectorsPerTr
 constexpr std::size_t Checksum = DriveParamTableLayout::at("bChecksum");
 } // namespace DriveParamField
 
-// Byte offsets of the boot entries of the controller parameters.
+// Byte offsets of the controller parameters' members that configuration
+// writes change: the boot entries and two flag bytes.
 namespace ControllerParametersField {
-constexpr std::size_t PrimaryBootLUN = 156;   // 16 bytes
-constexpr std::size_t SecondaryBootLUN = 172; // 16 bytes
-constexpr std::size_t BootLUNBytes = 16;
+constexpr std::size_t PrimaryBootLUN = ControllerParametersLayout::field("sPrimaryBootLUN").offset;
+constexpr std::size_t SecondaryBootLUN = ControllerParametersLayout::field("sSecondaryBootLUN").offset;
+constexpr std::size_t BootLUNBytes = ControllerParametersLayout::field("sPrimaryBootLUN").size;
+static_assert(PrimaryBootLUN == 156 && SecondaryBootLUN == 172 && BootLUNBytes == 16 &&
+              ControllerParametersLayout::field("sSecondaryBootLUN").size == BootLUNBytes);
+constexpr std::size_t NVRAMFlags = ControllerParametersLayout::field("bNVRAMFlags").offset;
+constexpr std::size_t DriveConfigurationFlags = ControllerParametersLayout::field("bDriveConfigurationFlags").offset;
+static_assert(NVRAMFlags == 123 && DriveConfigurationFlags == 125);
 } // namespace ControllerParametersField
 
 } // namespace Schema

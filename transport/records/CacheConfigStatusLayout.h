@@ -68,8 +68,11 @@ constexpr std::size_t offsetOf(std::string_view name)
     return StructureLayout::member(CacheConfigStatusLayout::Members, name).offset;
 }
 
+constexpr std::size_t dwCacheDisabledMap = offsetOf("dwCacheDisabledMap");
 constexpr std::size_t wReadCacheSize = offsetOf("wReadCacheSize");
 constexpr std::size_t wWriteCacheSize = offsetOf("wWriteCacheSize");
+constexpr std::size_t bDisableFlag = offsetOf("bDisableFlag");
+constexpr std::size_t wOffsetToExtendedCacheDisabledMap = offsetOf("wOffsetToExtendedCacheDisabledMap");
 constexpr std::size_t bCacheConfigurationFlags = offsetOf("bCacheConfigurationFlags");
 constexpr std::size_t dwCacheFlags = offsetOf("dwCacheFlags");
 constexpr std::size_t wCacheDisableCode = offsetOf("wCacheDisableCode");
@@ -80,6 +83,7 @@ constexpr std::size_t wParityReadErrors = offsetOf("wParityReadErrors");
 constexpr std::size_t wParityWriteErrors = offsetOf("wParityWriteErrors");
 constexpr std::size_t wFailedBatteries = offsetOf("wFailedBatteries");
 constexpr std::size_t bBoardPresent = offsetOf("bBoardPresent");
+constexpr std::size_t bNVRAMLoadStatus = offsetOf("bNVRAMLoadStatus");
 constexpr std::size_t bMemorySizeShiftFactor = offsetOf("bMemorySizeShiftFactor");
 constexpr std::size_t wNonBatteryBackedMemorySize = offsetOf("wNonBatteryBackedMemorySize");
 constexpr std::size_t bCacheAutoRev = offsetOf("bCacheAutoRev");

@@ -5,6 +5,7 @@
 #include "transport/records/StructureLayout.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace Operations {
 namespace EraseState {
@@ -25,6 +26,8 @@ inline constexpr StructureLayout::Member Members[] = {
 };
 inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 
 } // namespace EraseState
 } // namespace Operations

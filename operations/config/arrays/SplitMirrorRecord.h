@@ -3,6 +3,8 @@
 // write knows (schema/logical/LogicalDriveRecords.h).
 #pragma once
 
+#include "transport/records/LogicalDriveConfigLayout.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -10,8 +12,10 @@ namespace Operations {
 
 namespace SplitMirrorRecord {
 
-constexpr std::size_t BreakUpFlags = 56;            // 8 bits
-constexpr std::size_t OtherVolumeDriveNumber = 232; // 16 bits
+namespace Layout = Schema::LogicalDriveConfigLayout;
+constexpr std::size_t BreakUpFlags = Layout::at("bBreakUpFlags");                     // 8 bits
+constexpr std::size_t OtherVolumeDriveNumber = Layout::at("wOtherVolumeDriveNumber"); // 16 bits
+static_assert(BreakUpFlags == 56 && OtherVolumeDriveNumber == 232);
 
 constexpr uint8_t Split = 0x01;
 constexpr uint8_t Remirror = 0x02;

@@ -13,6 +13,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/CacheConfigStatusLayout.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/WireBytes.h"
 
@@ -27,7 +28,7 @@ using Capability = Common::shared_ptr<Core::Capability>;
 using PolicyCapability::addInstance;
 using PolicyCapability::closedStringClass;
 
-constexpr std::size_t CacheDisableCode = 36;
+static_assert(CacheConfigStatus::wCacheDisableCode == 36);
 constexpr uint16_t CapacitorNotAttached = 26;
 constexpr const char* BoardPresent = "ATTR_NAME_CACHE_BOARD_PRESENT";
 constexpr const char* BoardPresentTrue = "ATTR_VALUE_CACHE_BOARD_PRESENT_TRUE";
@@ -70,7 +71,7 @@ public:
                 SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
                 if (DeviceCommandReturn::executeCommand(sense, *transport, own)) {
                     const Core::SysMod::WireBytes status(sense.payload.bytes(), sense.payload.size());
-                    if (status.le16(CacheDisableCode) != CapacitorNotAttached)
+                    if (status.le16(CacheConfigStatus::wCacheDisableCode) != CapacitorNotAttached)
                         refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_DISABLED");
                 }
             }

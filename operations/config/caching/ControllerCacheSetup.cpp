@@ -13,6 +13,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/CacheConfigStatusLayout.h"
 #include "transport/WireBytes.h"
 
 #include <vector>
@@ -24,12 +25,9 @@ namespace {
 using Core::SysMod::WireBytes;
 
 // The cache configuration status.
-constexpr std::size_t CacheDisabledMapWord = 0;
-constexpr std::size_t ReadCacheSize = 4;
-constexpr std::size_t WriteCacheSize = 6;
-constexpr std::size_t DisableFlag = 8;
-constexpr std::size_t CacheFlags = 32;
-constexpr std::size_t TotalMemorySize = 38;
+static_assert(CacheConfigStatus::dwCacheDisabledMap == 0 && CacheConfigStatus::wReadCacheSize == 4 &&
+              CacheConfigStatus::wWriteCacheSize == 6 && CacheConfigStatus::bDisableFlag == 8 &&
+              CacheConfigStatus::dwCacheFlags == 32 && CacheConfigStatus::wTotalMemorySize == 38);
 constexpr uint32_t PermanentlyDisabledBit = 0x04;
 
 constexpr unsigned long long SmallestCacheDrive = 0x2000000; // blocks
@@ -45,7 +43,7 @@ struct CacheStatus {
           units(units)
     {
         placed = WriteManageArrayAccelerator::CacheDisabledMap.placeIn(view, units, mapOffset) &&
-                 view.has(TotalMemorySize, 2) && view.has(CacheFlags, 4);
+                 view.has(CacheConfigStatus::wTotalMemorySize, 2) && view.has(CacheConfigStatus::dwCacheFlags, 4);
     }
     // The map the status holds now.
     LogicalDriveMap currentMap() const
@@ -59,7 +57,7 @@ struct CacheStatus {
     // every drive, else every bit set.
     LogicalDriveMap startingMap() const
     {
-        if (view.u8(DisableFlag) == 0)
+        if (view.u8(CacheConfigStatus::bDisableFlag) == 0)
             return currentMap();
         LogicalDriveMap map = LogicalDriveDriveMapTemplate2::emptyFor(units);
         for (uint64_t i = 0; i < map.byteCount(); ++i)
@@ -70,7 +68,7 @@ struct CacheStatus {
     // cache is off for every drive.
     void store(const LogicalDriveMap& map)
     {
-        view.set8(DisableFlag, map.count() == map.size() ? 1 : 0);
+        view.set8(CacheConfigStatus::bDisableFlag, map.count() == map.size() ? 1 : 0);
         WriteManageArrayAccelerator::CacheDisabledMap.write(view, units, map);
     }
     bool send(BMICDevice& transport, Core::OperationReturn& result)
@@ -82,7 +80,7 @@ struct CacheStatus {
     std::vector<uint8_t> bytes;
     WireBytes view;
     unsigned short units;
-    std::size_t mapOffset = CacheDisabledMapWord;
+    std::size_t mapOffset = CacheConfigStatus::dwCacheDisabledMap;
     bool placed = false;
 };
 
@@ -157,7 +155,7 @@ void WriteCreateLogicalDrive::SetupControllerCache(Schema::Array& array, unsigne
         refuseStatus(result);
         return;
     }
-    if ((status.view.le32(CacheFlags) & PermanentlyDisabledBit) != 0) {
+    if ((status.view.le32(CacheConfigStatus::dwCacheFlags) & PermanentlyDisabledBit) != 0) {
         // The cache can never serve a drive: the map names the new one alone
         // and the disable flag stays as it is.
         LogicalDriveMap map = LogicalDriveDriveMapTemplate2::emptyFor(status.units);
@@ -258,14 +256,14 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
         LogicalDriveMap map = status.startingMap();
         setBit(map, primary, false);
         status.store(map);
-        status.view.setLe16(ReadCacheSize, 0);
-        status.view.setLe16(WriteCacheSize, status.view.le16(TotalMemorySize));
+        status.view.setLe16(CacheConfigStatus::wReadCacheSize, 0);
+        status.view.setLe16(CacheConfigStatus::wWriteCacheSize, status.view.le16(CacheConfigStatus::wTotalMemorySize));
         status.send(transport, result);
     }
     if (WholeRecord::sense(sense, transport, result)) {
         CacheStatus status(sense, transport.maxLogicalUnits());
-        if (status.view.u8(DisableFlag) != 0) {
-            status.view.set8(DisableFlag, 0);
+        if (status.view.u8(CacheConfigStatus::bDisableFlag) != 0) {
+            status.view.set8(CacheConfigStatus::bDisableFlag, 0);
             status.send(transport, result);
         }
     }

@@ -6,6 +6,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/ControllerAndSurfaceLayouts.h"
 #include "transport/WireBytes.h"
 
 #include <vector>
@@ -21,8 +22,9 @@ constexpr const char* FlagDisable = "ATTR_VALUE_CACHE_FLAG_DISABLE";
 constexpr const char* FlagFlush = "ATTR_VALUE_CACHE_FLAG_FLUSH";
 
 // The _FLUSH_DISABLE_CACHE request: wDisableFlag, then reserved zeros.
-constexpr std::size_t RequestSize = 512;
-constexpr std::size_t DisableFlagOffset = 0;
+constexpr std::size_t RequestSize = StructureLayouts::FlushDisableCacheLayout::RecordSize;
+constexpr std::size_t DisableFlagOffset = StructureLayouts::FlushDisableCacheLayout::at("wDisableFlag");
+static_assert(RequestSize == 512 && DisableFlagOffset == 0);
 
 class FlushDisableCacheFilter : public Core::Filter {
 public:

@@ -8,6 +8,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/CacheConfigStatusLayout.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>
@@ -21,12 +22,9 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 using Core::SysMod::WireBytes;
 
 // The cache configuration status.
-constexpr std::size_t ReadCacheSize = 4;
-constexpr std::size_t WriteCacheSize = 6;
-constexpr std::size_t DisableFlag = 8;
-constexpr std::size_t CacheConfigurationFlags = 15;
-constexpr std::size_t TotalMemorySize = 38;
-constexpr std::size_t MemorySizeShiftFactor = 217;
+static_assert(CacheConfigStatus::wReadCacheSize == 4 && CacheConfigStatus::wWriteCacheSize == 6 &&
+              CacheConfigStatus::bDisableFlag == 8 && CacheConfigStatus::bCacheConfigurationFlags == 15 &&
+              CacheConfigStatus::wTotalMemorySize == 38 && CacheConfigStatus::bMemorySizeShiftFactor == 217);
 constexpr uint8_t NoBatteryWriteCacheBit = 0x02;
 constexpr uint8_t WaitForCacheRoomBit = 0x04;
 
@@ -151,9 +149,9 @@ bool WriteManageArrayAccelerator::WriteCachingEnabledList(WireBytes& status, uns
                                                           LogicalDriveMap enabled)
 {
     std::size_t place = 0;
-    if (!CacheDisabledMap.placeIn(status, maxLogicalUnits, place) || !status.has(DisableFlag, 1))
+    if (!CacheDisabledMap.placeIn(status, maxLogicalUnits, place) || !status.has(CacheConfigStatus::bDisableFlag, 1))
         return false;
-    status.set8(DisableFlag, enabled.count() == 0 ? 1 : 0);
+    status.set8(CacheConfigStatus::bDisableFlag, enabled.count() == 0 ? 1 : 0);
     for (uint64_t i = 0; i < enabled.byteCount(); ++i)
         enabled.setByteAt(i, static_cast<uint8_t>(~enabled.byteAt(i)));
     return CacheDisabledMap.write(status, maxLogicalUnits, enabled);
@@ -231,22 +229,23 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
     // The map is written only where it lies inside the status: a map the
     // controller places elsewhere refuses the whole change.
     std::size_t mapOffset = 0;
-    if (!CacheDisabledMap.placeIn(status, units, mapOffset) || !status.has(MemorySizeShiftFactor, 1)) {
+    if (!CacheDisabledMap.placeIn(status, units, mapOffset) ||
+        !status.has(CacheConfigStatus::bMemorySizeShiftFactor, 1)) {
         result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
         return result;
     }
 
-    const uint16_t total = status.le16(TotalMemorySize);
+    const uint16_t total = status.le16(CacheConfigStatus::wTotalMemorySize);
     if (ratioRequested) {
         // Scaled up by the shift factor and down again, the write share is
         // total x percent / 100 rounded down; 64 bits hold it for any factor.
-        const unsigned int shift = std::min<unsigned int>(status.u8(MemorySizeShiftFactor), 31);
+        const unsigned int shift = std::min<unsigned int>(status.u8(CacheConfigStatus::bMemorySizeShiftFactor), 31);
         const uint64_t scaled = static_cast<uint64_t>(total) << shift;
         const uint64_t w = (scaled * writePercent / 100) >> shift;
-        status.setLe16(ReadCacheSize, 0);
-        status.setLe16(WriteCacheSize, static_cast<uint16_t>(w));
+        status.setLe16(CacheConfigStatus::wReadCacheSize, 0);
+        status.setLe16(CacheConfigStatus::wWriteCacheSize, static_cast<uint16_t>(w));
         if (readShare)
-            status.setLe16(ReadCacheSize, static_cast<uint16_t>(total - w));
+            status.setLe16(CacheConfigStatus::wReadCacheSize, static_cast<uint16_t>(total - w));
     }
     const bool noBatterySupport = device.hasAttributeAndIs("ATTR_NAME_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE",
                                                            "ATTR_VALUE_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE_TRUE");
@@ -259,7 +258,7 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
         const std::string& name = it->second.first;
         const unsigned int action = it->first;
         const std::string value = it->second.second.text();
-        uint8_t flags = status.u8(CacheConfigurationFlags);
+        uint8_t flags = status.u8(CacheConfigStatus::bCacheConfigurationFlags);
         if (name == "ATTR_NAME_WAIT_FOR_CACHE_ROOM" && action == ACTION_ABSOLUTE &&
             device.hasAttribute("ATTR_NAME_WAIT_FOR_CACHE_ROOM")) {
             if (value == "ATTR_VALUE_WAIT_FOR_CACHE_ROOM_TRUE")
@@ -282,7 +281,7 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
             if (logicalDriveNumberFrom(controller, *it, number))
                 setBit(map, number, action == ACTION_ABSOLUTE || action == ACTION_RELATIVE_DEFAULT);
         }
-        status.set8(CacheConfigurationFlags, flags);
+        status.set8(CacheConfigStatus::bCacheConfigurationFlags, flags);
     }
 
     bool writeMap = false;
@@ -306,13 +305,15 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
     if (writeMap)
         WriteCachingEnabledList(status, units, map);
 
-    const bool noBatteryOn = noBatterySupport && (status.u8(CacheConfigurationFlags) & NoBatteryWriteCacheBit) != 0;
+    const bool noBatteryOn =
+        noBatterySupport && (status.u8(CacheConfigStatus::bCacheConfigurationFlags) & NoBatteryWriteCacheBit) != 0;
     const bool batteryGood = device.hasAttribute("ATTR_NAME_BATTERY_PACK_COUNT") &&
                              device.getValueFor("ATTR_NAME_BATTERY_PACK_COUNT") != "0" &&
                              device.hasAttributeAndIs("ATTR_NAME_BATTERY_STATUS", "ATTR_VALUE_BATTERY_STATUS_OK");
-    if (!noBatteryOn && !batteryGood && !CachingLogicalDrivePresent(controller) && status.le16(WriteCacheSize) != 0) {
-        status.setLe16(WriteCacheSize, 0);
-        status.setLe16(ReadCacheSize, total);
+    if (!noBatteryOn && !batteryGood && !CachingLogicalDrivePresent(controller) &&
+        status.le16(CacheConfigStatus::wWriteCacheSize) != 0) {
+        status.setLe16(CacheConfigStatus::wWriteCacheSize, 0);
+        status.setLe16(CacheConfigStatus::wReadCacheSize, total);
     }
 
     SetControllerCommand<SetControllerCacheConfigStatusTrait> set(copy.data(), copy.size());

@@ -8,6 +8,7 @@
 #include "operations/config/module/ConfigRecords.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/ControllerAndSurfaceLayouts.h"
 #include "transport/WireBytes.h"
 
 #include <cstddef>
@@ -15,9 +16,11 @@
 
 namespace ClearControllerConfigRequest {
 
-constexpr std::size_t Size = 512;
-constexpr std::size_t ActionBitsOffset = 0;
-constexpr std::size_t DriveSpecifierOffset = 4;
+namespace Layout = StructureLayouts::ClearControllerConfigLayout;
+constexpr std::size_t Size = Layout::RecordSize;
+constexpr std::size_t ActionBitsOffset = Layout::at("dwActionBits");
+constexpr std::size_t DriveSpecifierOffset = Layout::at("dwDriveSpecifier");
+static_assert(Size == 512 && ActionBitsOffset == 0 && DriveSpecifierOffset == 4);
 // The controller's whole configuration.
 constexpr uint32_t ClearController = 1;
 // The configuration kept on the drive named in the request.

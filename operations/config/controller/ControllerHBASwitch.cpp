@@ -1,6 +1,7 @@
 #include "operations/config/controller/ControllerHBASwitch.h"
 
 #include "common/text/Conversion.h"
+#include "schema/logical/LogicalDriveRecords.h"
 
 namespace Operations {
 
@@ -12,7 +13,7 @@ constexpr const char* Families[] = {"ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VOXTR
                                     "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN", Stellix};
 
 // _CONTROLLER_PARAMETERS
-constexpr std::size_t NvramFlags = 123;
+constexpr std::size_t NvramFlags = Schema::ControllerParametersField::NVRAMFlags;
 
 } // namespace
 

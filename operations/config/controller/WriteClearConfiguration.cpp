@@ -16,6 +16,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/ControllerAndSurfaceLayouts.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>
@@ -41,13 +42,14 @@ constexpr const char* CacheLun = "ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN";
 constexpr const char* TypeArray = "ATTR_VALUE_TYPE_ARRAY";
 
 // The _CLEAR_CONTROLLER_CONFIG request that clears the whole configuration.
-constexpr std::size_t ClearConfigSize = 512;
-constexpr std::size_t ActionBitsOffset = 0;
+constexpr std::size_t ClearConfigSize = StructureLayouts::ClearControllerConfigLayout::RecordSize;
+constexpr std::size_t ActionBitsOffset = StructureLayouts::ClearControllerConfigLayout::at("dwActionBits");
+static_assert(ClearConfigSize == 512 && ActionBitsOffset == 0);
 constexpr uint32_t ClearWholeConfiguration = 1;
 
 // bDriveConfigurationFlags of the parameter block and its predictive
 // spare rebuild bit.
-constexpr std::size_t DriveConfigurationFlags = 125;
+constexpr std::size_t DriveConfigurationFlags = Schema::ControllerParametersField::DriveConfigurationFlags;
 constexpr unsigned char PredictiveSpareRebuildBit = 0x80;
 
 // Adopts another filter's answer whole.

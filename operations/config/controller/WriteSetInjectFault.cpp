@@ -6,6 +6,7 @@
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/ControllerAndSurfaceLayouts.h"
 #include "transport/WireBytes.h"
 
 #include <cstdint>
@@ -23,10 +24,12 @@ constexpr const char* Lockup = "ATTR_VALUE_INJECT_FAULT_TYPE_LOCKUP";
 
 // The INJECT_FAULT record: the times and the failure type lead, every
 // other field is zero.
-constexpr std::size_t RecordSize = 512;
-constexpr std::size_t TimeToFirstFault = 0;
-constexpr std::size_t TimeBetweenFaults = 4;
-constexpr std::size_t FailureTypes = 8;
+namespace Layout = StructureLayouts::InjectFaultLayout;
+constexpr std::size_t RecordSize = Layout::RecordSize;
+constexpr std::size_t TimeToFirstFault = Layout::at("dwTimeToFirstFault");
+constexpr std::size_t TimeBetweenFaults = Layout::at("dwTimeBetweenFaults");
+constexpr std::size_t FailureTypes = Layout::at("dwFailureTypes");
+static_assert(RecordSize == 512 && TimeToFirstFault == 0 && TimeBetweenFaults == 4 && FailureTypes == 8);
 constexpr uint32_t LoopFailure = 1;
 constexpr uint32_t LockupFailure = 2;
 constexpr unsigned int DefaultTimeToFirst = 1;

@@ -6,6 +6,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/PhysicalDriveLayouts.h"
 #include "transport/WireBytes.h"
 
 #include <vector>
@@ -19,7 +20,9 @@ namespace Ctl = Interface::StorageMod::ArrayController;
 constexpr const char* PowerModeArgument = "ATTR_NAME_POWER_MODE";
 
 // The SET_POWER_MODE request: dwPowerMode alone.
-constexpr std::size_t RequestSize = 4;
+constexpr std::size_t RequestSize = StructureLayouts::SetPowerModeLayout::RecordSize;
+constexpr std::size_t PowerModeOffset = StructureLayouts::SetPowerModeLayout::at("dwPowerMode");
+static_assert(RequestSize == 4 && PowerModeOffset == 0);
 
 struct ModeRow {
     const char* value;
@@ -97,7 +100,8 @@ Core::OperationReturn WriteSetPowerMode::visit(Schema::ArrayController& controll
         return result;
     }
     std::vector<unsigned char> request(RequestSize, 0);
-    Core::SysMod::WireBytes(request.data(), request.size()).setLe32(0, modeNumber(getArgValue(PowerModeArgument)));
+    Core::SysMod::WireBytes(request.data(), request.size())
+        .setLe32(PowerModeOffset, modeNumber(getArgValue(PowerModeArgument)));
     SetControllerCommand<SetPowerModeTrait> set(request.data(), request.size());
     DeviceCommandReturn::executeCommand(set, controller, result);
     return result;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/MnpStatisticsLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,10 @@
 namespace MNPStatistics {
 
 // The statistics record: 512 bytes, the predictive-failure count at 208.
-constexpr std::size_t RecordBytes = 512;
-constexpr std::size_t PredictiveFailureErrors = 208; // 32 bits
+constexpr std::size_t RecordBytes = MnpStatisticsLayout::RecordSize;
+constexpr std::size_t PredictiveFailureErrors =
+    MnpStatisticsLayout::field("dwPredictiveFailureErrors").offset; // 32 bits
+static_assert(RecordBytes == 512 && PredictiveFailureErrors == 208);
 
 template <class Base>
 class Addressed : public Base {

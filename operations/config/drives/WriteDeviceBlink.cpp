@@ -14,6 +14,7 @@
 #include "schema/search/PortsBelow.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/PhysicalDriveLayouts.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>
@@ -55,11 +56,14 @@ constexpr const char* EntryZeroFamilies[] = {
 // The maintenance record: the duration words, the flag byte of each drive
 // number for controllers of up to 128 drives, and where the flag list of
 // larger controllers starts.
-constexpr std::size_t DurationOffset = 0;
-constexpr std::size_t ElapsedOffset = 4;
-constexpr std::size_t LegacyFlagsOffset = 8;
-constexpr std::size_t LegacyFlagCount = 256;
-constexpr std::size_t ExtendedFlagsOffsetField = 264;
+namespace Maintenance = StructureLayouts::MaintenanceOperationLayout;
+constexpr std::size_t DurationOffset = Maintenance::at("dwDuration");
+constexpr std::size_t ElapsedOffset = Maintenance::at("dwElapsed");
+constexpr std::size_t LegacyFlagsOffset = Maintenance::at("pbMaintenanceFlags");
+constexpr std::size_t LegacyFlagCount = Maintenance::field("pbMaintenanceFlags").size;
+constexpr std::size_t ExtendedFlagsOffsetField = Maintenance::at("wOffsetToExtendedMaintenanceFlags");
+static_assert(DurationOffset == 0 && ElapsedOffset == 4 && LegacyFlagsOffset == 8 && LegacyFlagCount == 256 &&
+              ExtendedFlagsOffsetField == 264);
 constexpr unsigned short SmallControllerDrives = 128;
 constexpr unsigned char Blinking = 0x01;
 

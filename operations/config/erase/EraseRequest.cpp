@@ -7,6 +7,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/EraseStateLayout.h"
 #include "transport/WireBytes.h"
 
 #include <vector>
@@ -18,8 +19,12 @@ namespace {
 
 namespace Status = Interface::KAVUMod::OperationReturn;
 
-constexpr std::size_t PhysicalArrayOffsetField = 0; // 32 bits
-constexpr std::size_t LogicalArrayOffsetField = 4;  // 32 bits
+// The erase-state buffer's fields giving where each array starts.
+constexpr std::size_t PhysicalArrayOffsetField = EraseState::at("wOffsetToPhysicalDriveEraseState");
+constexpr std::size_t LogicalArrayOffsetField = EraseState::at("wOffsetToLogicalDriveEraseState");
+constexpr std::size_t ArrayOffsetFieldBytes = EraseState::field("wOffsetToPhysicalDriveEraseState").size;
+static_assert(PhysicalArrayOffsetField == 0 && LogicalArrayOffsetField == 4 && ArrayOffsetFieldBytes == 4 &&
+              EraseState::field("wOffsetToLogicalDriveEraseState").size == ArrayOffsetFieldBytes);
 constexpr unsigned short SmallPhysicalUnits = 128;
 constexpr unsigned short SmallLogicalUnits = 32;
 
@@ -33,7 +38,7 @@ bool arrayOf(const Core::SysMod::WireBytes& buffer, const BMICDevice& transport,
     if (units <= (physical ? SmallPhysicalUnits : SmallLogicalUnits))
         return false;
     const std::size_t field = physical ? PhysicalArrayOffsetField : LogicalArrayOffsetField;
-    if (!buffer.has(field, 4))
+    if (!buffer.has(field, ArrayOffsetFieldBytes))
         return false;
     offset = buffer.le32(field);
     words = units;

@@ -2,6 +2,7 @@
 
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/LogicalDriveLayouts.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {
@@ -9,9 +10,12 @@ namespace LogicalDriveLabel {
 
 namespace {
 
-constexpr std::size_t VolumeIdentifierOffset = 26; // Identify Logical Drive
-constexpr std::size_t IdentifierOffset = 0;        // Label Logical Drive
-constexpr std::size_t TextOffset = 4;
+// The identifier in Identify Logical Drive's reply, and the identifier and
+// the label in Label Logical Drive's buffer.
+constexpr std::size_t VolumeIdentifierOffset = StructureLayouts::IdentifyLogicalDriveLayout::at("dwVolumeIdentifier");
+constexpr std::size_t IdentifierOffset = StructureLayouts::LabelLogicalDriveLayout::at("dwLogicalDriveIdentifier");
+constexpr std::size_t TextOffset = StructureLayouts::LabelLogicalDriveLayout::at("pbLogicalDriveLabel");
+static_assert(VolumeIdentifierOffset == 26 && IdentifierOffset == 0 && TextOffset == 4);
 
 } // namespace
 

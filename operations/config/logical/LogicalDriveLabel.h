@@ -6,6 +6,7 @@
 
 #include "core/operations/OperationReturn.h"
 #include "transport/bmic/BMICDevice.h"
+#include "transport/records/ControllerAndSurfaceLayouts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,10 @@
 namespace Operations {
 namespace LogicalDriveLabel {
 
-constexpr std::size_t Length = 64;      // characters of a label
-constexpr std::size_t BufferSize = 512; // the label request's buffer
+// The characters of a label, and the label request's buffer.
+constexpr std::size_t Length = StructureLayouts::LabelLogicalDriveLayout::field("pbLogicalDriveLabel").size;
+constexpr std::size_t BufferSize = StructureLayouts::LabelLogicalDriveLayout::RecordSize;
+static_assert(Length == 64 && BufferSize == 512);
 
 // The 512 bytes Label Logical Drive sends: the identifier, then the
 // first 64 bytes of `name` (a byte outside 20h to 7Eh as a space), zeros

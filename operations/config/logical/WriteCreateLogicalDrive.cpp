@@ -25,6 +25,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
 #include "transport/devices/DeviceIterators.h"
+#include "transport/records/IdentifyControllerLayout.h"
 #include "transport/WireBytes.h"
 
 #include <memory>
@@ -42,8 +43,9 @@ constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 constexpr const char* CreatedDriveNumbers = Interface::ConfigMod::ArrayConfiguration::ATTR_NAME_CREATED_DRIVE_NUMBERS;
 constexpr const char* PlaintextArgument = "ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME";
 constexpr const char* PlaintextTrue = "ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE";
-constexpr std::size_t IdentifyConfiguredLogicalDrives = 0;
-constexpr std::size_t IdentifyExtendedLogicalUnitCount = 154;
+constexpr std::size_t IdentifyConfiguredLogicalDrives = IdentifyController::member("bConfiguredLogicalDrives").offset;
+constexpr std::size_t IdentifyExtendedLogicalUnitCount = IdentifyController::member("wExtendedLogicalUnitCount").offset;
+static_assert(IdentifyConfiguredLogicalDrives == 0 && IdentifyExtendedLogicalUnitCount == 154);
 constexpr uint8_t HiddenBit = 0x02;
 
 // Replaces the return by a failure carrying `reason` (none when null).

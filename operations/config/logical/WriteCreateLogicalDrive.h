@@ -44,7 +44,6 @@ public:
     static constexpr unsigned char HEADS = 255;
     static constexpr unsigned char DEFAULT_SECTORS = 32;
     static constexpr unsigned short DEFAULT_MAX_LOGICAL_VOLUMES = 32;
-    static constexpr std::size_t LABEL_LENGTH = 64;
     static constexpr unsigned int NAME_LENGTH_MAX = 64;
     static constexpr unsigned int NAME_LENGTH_MIN = 0;
     // Cache-line counts are bounded by the controller's table size.

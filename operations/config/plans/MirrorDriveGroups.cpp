@@ -6,6 +6,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/ControllerAndSurfaceLayouts.h"
 #include "transport/WireBytes.h"
 
 #include <map>
@@ -25,6 +26,9 @@ using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 using Grouping = std::map<uint64_t, uint16_t>;
 
 constexpr uint16_t LastMirrorGroup = 95;
+// The pair info's word per physical drive number.
+constexpr std::size_t PairedDrive = StructureLayouts::MirrorDrivePairInfoLayout::at("pwPairedDrive");
+static_assert(PairedDrive == 0);
 
 // Each data drive's entry of one logical drive's pair info; false when the
 // read fails or an entry lies outside the answer.
@@ -41,9 +45,9 @@ bool readEntries(const Common::shared_ptr<Core::Device>& device, const PhysicalD
     for (uint64_t k = 0; k < dataDrives.size(); ++k) {
         if (!dataDrives.isSet(k))
             continue;
-        if (!answer.has(2 * k, 2))
+        if (!answer.has(PairedDrive + 2 * k, 2))
             return false;
-        entries[k] = answer.le16(2 * k);
+        entries[k] = answer.le16(PairedDrive + 2 * k);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "operations/diagnostics/performance/PmsSample.h"
 
+#include "transport/records/ProfileAndNvramLayouts.h"
+
 #include <cstring>
 
 namespace Operations {
@@ -7,57 +9,63 @@ namespace PmsSample {
 
 namespace {
 
+// The counters are read at the places the sample's records give their
+// members.
+namespace Sample = StructureLayouts::PmsRecordLayout;
+namespace Volume = StructureLayouts::PmsVolumeDataLayout;
+namespace Physical = StructureLayouts::PmsPhysicalDataLayout;
+
 struct Field {
     uint32_t offset;
     const char* name;
 };
 
 constexpr Field ControllerFields[] = {
-    {0, "ATTR_NAME_SAMPLE_INTERVAL"},
-    {4, "ATTR_NAME_STRUCTURE_VERSION"},
-    {8, "ATTR_NAME_VOLUME_MASK"},
-    {12, "ATTR_NAME_PERCENT_BUSY"},
-    {16, "ATTR_NAME_COMMAND_LIST_COUNT"},
-    {20, "ATTR_NAME_COMMAND_LIST_LATENCY"},
-    {24, "ATTR_NAME_PERCENT_ACTIVE"},
-    {28, "ATTR_NAME_LOGICAL_REQUEST_COUNT"},
-    {32, "ATTR_NAME_MAX_OUTSTANDING_CMD_LISTS"},
-    {36, "ATTR_NAME_AVG_FREE_PHYSICAL_REQUESTS"},
-    {40, "ATTR_NAME_AVG_FREE_LOGICAL_REQUESTS"},
-    {44, "ATTR_NAME_AVG_FREE_TOTAL_XBUF_SECTORS"},
-    {48, "ATTR_NAME_AVG_FREE_LARGEST_XBUF_SECTORS"},
-    {52, "ATTR_NAME_AVG_FREE_PROCESSOR_RAM"},
-    {56, "ATTR_NAME_AVG_LOCKED_STRIPES"},
-    {60, "ATTR_NAME_AVG_LOCKED_STRIPES_WAITING"},
-    {64, "ATTR_NAME_MAX_DMA_XFER_QUEUE_DEPTH"},
-    {68, "ATTR_NAME_PERCENT_TIME_WAITING_FOR_DMA"},
-    {92, "ATTR_NAME_AVG_WRITE_CACHE_SECTORS_AVAILABLE"},
-    {96, "ATTR_NAME_AVG_DIRTY_CACHE_LINES"},
+    {Sample::at("dwSampleInterval"), "ATTR_NAME_SAMPLE_INTERVAL"},
+    {Sample::at("dwStructureVersion"), "ATTR_NAME_STRUCTURE_VERSION"},
+    {Sample::at("dwVolumeMask"), "ATTR_NAME_VOLUME_MASK"},
+    {Sample::at("dwPercentBusy"), "ATTR_NAME_PERCENT_BUSY"},
+    {Sample::at("dwCommandListCount"), "ATTR_NAME_COMMAND_LIST_COUNT"},
+    {Sample::at("dwAvgCommandListLatency"), "ATTR_NAME_COMMAND_LIST_LATENCY"},
+    {Sample::at("dwPercentActive"), "ATTR_NAME_PERCENT_ACTIVE"},
+    {Sample::at("dwLogicalRequestCount"), "ATTR_NAME_LOGICAL_REQUEST_COUNT"},
+    {Sample::at("dwMaxOutstandingCmdLists"), "ATTR_NAME_MAX_OUTSTANDING_CMD_LISTS"},
+    {Sample::at("dwAvgFreePhysicalRequests"), "ATTR_NAME_AVG_FREE_PHYSICAL_REQUESTS"},
+    {Sample::at("dwAvgFreeLogicalRequests"), "ATTR_NAME_AVG_FREE_LOGICAL_REQUESTS"},
+    {Sample::at("dwAvgFreeTotalXbufSectors"), "ATTR_NAME_AVG_FREE_TOTAL_XBUF_SECTORS"},
+    {Sample::at("dwAvgFreeLargestXbufSectors"), "ATTR_NAME_AVG_FREE_LARGEST_XBUF_SECTORS"},
+    {Sample::at("dwAvgFreeProcessorRAM"), "ATTR_NAME_AVG_FREE_PROCESSOR_RAM"},
+    {Sample::at("dwAvgLockedStripes"), "ATTR_NAME_AVG_LOCKED_STRIPES"},
+    {Sample::at("dwAvgLockedStripesWaiting"), "ATTR_NAME_AVG_LOCKED_STRIPES_WAITING"},
+    {Sample::at("dwMaxDMAXferQueueDepth"), "ATTR_NAME_MAX_DMA_XFER_QUEUE_DEPTH"},
+    {Sample::at("dwPercentTimeWaitingForDMA"), "ATTR_NAME_PERCENT_TIME_WAITING_FOR_DMA"},
+    {Sample::at("dwAvgWriteCacheSectorsAvailable"), "ATTR_NAME_AVG_WRITE_CACHE_SECTORS_AVAILABLE"},
+    {Sample::at("dwAvgDirtyCacheLines"), "ATTR_NAME_AVG_DIRTY_CACHE_LINES"},
 };
 
 constexpr Field VolumeFields[] = {
-    {0, "ATTR_NAME_LOGICAL_WRITES"},
-    {4, "ATTR_NAME_LOGICAL_READS"},
-    {8, "ATTR_NAME_AVG_QUEUE_DEPTH"},
-    {12, "ATTR_NAME_CACHE_HITS"},
-    {16, "ATTR_NAME_CACHE_MISSES"},
-    {20, "ATTR_NAME_READ_AHEAD_SECTOR_COUNT"},
-    {24, "ATTR_NAME_SECTORS_READ"},
-    {28, "ATTR_NAME_SECTORS_WRITTEN"},
-    {32, "ATTR_NAME_UNALIGNED_READS"},
-    {36, "ATTR_NAME_UNALIGNED_WRITES"},
-    {40, "ATTR_NAME_NON_SEQ_READS"},
-    {44, "ATTR_NAME_NON_SEQ_WRITES"},
-    {48, "ATTR_NAME_AVG_READ_LATENCY"},
-    {52, "ATTR_NAME_AVG_WRITE_LATENCY"},
-    {56, "ATTR_NAME_MAX_REQUEST_LATENCY"},
-    {60, "ATTR_NAME_MAX_WRITE_REQUEST_LATENCY"},
-    {64, "ATTR_NAME_POSTED_WRITES"},
-    {68, "ATTR_NAME_FLUSH_WRITE_REQUESTS"},
-    {72, "ATTR_NAME_SECTORS_FLUSHED"},
-    {76, "ATTR_NAME_VOLUME_FLAGS"},
-    {80, "ATTR_NAME_FLUSH_READ_REQUESTS"},
-    {84, "ATTR_NAME_COALESCED_REQUESTS"},
+    {Volume::at("dwLogicalWrites"), "ATTR_NAME_LOGICAL_WRITES"},
+    {Volume::at("dwLogicalReads"), "ATTR_NAME_LOGICAL_READS"},
+    {Volume::at("dwAvgQueueDepth"), "ATTR_NAME_AVG_QUEUE_DEPTH"},
+    {Volume::at("dwCacheHits"), "ATTR_NAME_CACHE_HITS"},
+    {Volume::at("dwCacheMisses"), "ATTR_NAME_CACHE_MISSES"},
+    {Volume::at("dwReadAheadSectorCount"), "ATTR_NAME_READ_AHEAD_SECTOR_COUNT"},
+    {Volume::at("dwSectorsRead"), "ATTR_NAME_SECTORS_READ"},
+    {Volume::at("dwSectorsWritten"), "ATTR_NAME_SECTORS_WRITTEN"},
+    {Volume::at("dwUnalignedReads"), "ATTR_NAME_UNALIGNED_READS"},
+    {Volume::at("dwUnalignedWrites"), "ATTR_NAME_UNALIGNED_WRITES"},
+    {Volume::at("dwNonSeqReads"), "ATTR_NAME_NON_SEQ_READS"},
+    {Volume::at("dwNonSeqWrites"), "ATTR_NAME_NON_SEQ_WRITES"},
+    {Volume::at("dwAvgReadLatency"), "ATTR_NAME_AVG_READ_LATENCY"},
+    {Volume::at("dwAvgWriteLatency"), "ATTR_NAME_AVG_WRITE_LATENCY"},
+    {Volume::at("dwMaxReadRequestLatency"), "ATTR_NAME_MAX_REQUEST_LATENCY"},
+    {Volume::at("dwMaxWriteRequestLatency"), "ATTR_NAME_MAX_WRITE_REQUEST_LATENCY"},
+    {Volume::at("dwPostedWrites"), "ATTR_NAME_POSTED_WRITES"},
+    {Volume::at("dwFlushWriteRequests"), "ATTR_NAME_FLUSH_WRITE_REQUESTS"},
+    {Volume::at("dwSectorsFlushed"), "ATTR_NAME_SECTORS_FLUSHED"},
+    {Volume::at("dwVolumeFlags"), "ATTR_NAME_VOLUME_FLAGS"},
+    {Volume::at("dwFlushReadRequests"), "ATTR_NAME_FLUSH_READ_REQUESTS"},
+    {Volume::at("dwCoalescedRequests"), "ATTR_NAME_COALESCED_REQUESTS"},
 };
 
 constexpr const char* SizeBuckets[] = {"1_2",     "3_4",     "5_8",      "9_16",     "17_32",     "33_64",
@@ -70,21 +78,21 @@ struct ArrayField {
 };
 
 constexpr ArrayField VolumeArrays[] = {
-    {96, "ATTR_NAME_READ_REQUEST_COUNT_BY_SIZE_", true},
-    {144, "ATTR_NAME_WRITE_REQUEST_COUNT_BY_SIZE_", true},
-    {192, "ATTR_NAME_READ_REQUEST_COUNT_BY_LBA_ZONE_", false},
-    {256, "ATTR_NAME_WRITE_REQUEST_COUNT_BY_LBA_ZONE_", false},
+    {Volume::at("dwReadRequestCountsBySize"), "ATTR_NAME_READ_REQUEST_COUNT_BY_SIZE_", true},
+    {Volume::at("dwWriteRequestCountsBySize"), "ATTR_NAME_WRITE_REQUEST_COUNT_BY_SIZE_", true},
+    {Volume::at("dwReadRequestCountsByLBAZone"), "ATTR_NAME_READ_REQUEST_COUNT_BY_LBA_ZONE_", false},
+    {Volume::at("dwWriteRequestCountsByLBAZone"), "ATTR_NAME_WRITE_REQUEST_COUNT_BY_LBA_ZONE_", false},
 };
 constexpr unsigned ZoneCount = 16;
 
 constexpr Field PhysicalFields[] = {
-    {0, "ATTR_NAME_READ_REQUESTS"},
-    {4, "ATTR_NAME_WRITE_REQUESTS"},
-    {8, "ATTR_NAME_MAX_QUEUE_DEPTH"},
-    {12, "ATTR_NAME_AVG_REQUEST_LATENCY"},
-    {16, "ATTR_NAME_MAX_REQUEST_LATENCY"},
-    {20, "ATTR_NAME_MAX_WAIT_TIME_BETWEEN_COMPLETIONS"},
-    {24, "ATTR_NAME_PHYSICAL_FLAGS"},
+    {Physical::at("dwReadRequests"), "ATTR_NAME_READ_REQUESTS"},
+    {Physical::at("dwWriteRequests"), "ATTR_NAME_WRITE_REQUESTS"},
+    {Physical::at("dwMaxQueueDepth"), "ATTR_NAME_MAX_QUEUE_DEPTH"},
+    {Physical::at("dwAvgRequestLatency"), "ATTR_NAME_AVG_REQUEST_LATENCY"},
+    {Physical::at("dwMaxRequestLatency"), "ATTR_NAME_MAX_REQUEST_LATENCY"},
+    {Physical::at("dwMaxWaitTimeBetweenCompletions"), "ATTR_NAME_MAX_WAIT_TIME_BETWEEN_COMPLETIONS"},
+    {Physical::at("dwPhysicalFlags"), "ATTR_NAME_PHYSICAL_FLAGS"},
 };
 
 // The host-order word at `offset`, 0 when it is not inside the answer.

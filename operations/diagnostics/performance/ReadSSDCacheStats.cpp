@@ -7,6 +7,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicSenseRecords.h"
+#include "transport/records/ControllerIdentifyLayouts.h"
 #include "transport/WireBytes.h"
 
 #include <cstdint>
@@ -24,7 +25,9 @@ constexpr const char* CacheRole = "ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN";
 // The statistics reply, little-endian: the layout revision, then the read
 // and the write counters. A revision above 98 adds the controller's own
 // miss totals and the locked misses.
-constexpr std::size_t Revision = 0;
+namespace Stats = StructureLayouts::LuCacheStatsLayout;
+constexpr std::size_t Revision = Stats::at("wValidDataLength");
+static_assert(Revision == 0);
 constexpr uint16_t LastPlainRevision = 98;
 
 // One direction's counters and the names they are published under.
@@ -39,7 +42,12 @@ struct Side {
     const char* rateName;
 };
 
-constexpr Side Read = {8,  16, 24, 32, 76, 92,
+constexpr Side Read = {Stats::at("qwReadCacheHits"),
+                       Stats::at("qwReadCacheMissDoLoad"),
+                       Stats::at("qwReadCacheMissLoading"),
+                       Stats::at("qwReadCacheMissSkip"),
+                       Stats::at("qwReadCacheMissTotal"),
+                       Stats::at("qwReadCacheMissLocked"),
                        "ATTR_NAME_READ_CACHE_HITS",
                        "ATTR_NAME_READ_CACHE_MISSES_DO_LOAD",
                        "ATTR_NAME_READ_CACHE_MISSES_LOADING",
@@ -47,7 +55,12 @@ constexpr Side Read = {8,  16, 24, 32, 76, 92,
                        "ATTR_NAME_READ_CACHE_MISSES_LOCKED",
                        "ATTR_NAME_READ_CACHE_MISSES_TOTAL",
                        "ATTR_NAME_READ_CACHE_HIT_RATE"};
-constexpr Side Write = {40, 48, 56, 64, 84, 100,
+constexpr Side Write = {Stats::at("qwWriteCacheHits"),
+                        Stats::at("qwWriteCacheMissDoLoad"),
+                        Stats::at("qwWriteCacheMissLoading"),
+                        Stats::at("qwWriteCacheMissSkip"),
+                        Stats::at("qwWriteCacheMissTotal"),
+                        Stats::at("qwWriteCacheMissLocked"),
                         "ATTR_NAME_WRITE_CACHE_HITS",
                         "ATTR_NAME_WRITE_CACHE_MISSES_DO_LOAD",
                         "ATTR_NAME_WRITE_CACHE_MISSES_LOADING",
@@ -55,6 +68,10 @@ constexpr Side Write = {40, 48, 56, 64, 84, 100,
                         "ATTR_NAME_WRITE_CACHE_MISSES_LOCKED",
                         "ATTR_NAME_WRITE_CACHE_MISSES_TOTAL",
                         "ATTR_NAME_WRITE_CACHE_HIT_RATE"};
+static_assert(Read.hits == 8 && Read.doLoad == 16 && Read.loading == 24 && Read.skip == 32 && Read.total == 76 &&
+              Read.locked == 92);
+static_assert(Write.hits == 40 && Write.doLoad == 48 && Write.loading == 56 && Write.skip == 64 &&
+              Write.total == 84 && Write.locked == 100);
 
 void publish(Core::OperationReturn& result, const char* name, const std::string& value)
 {

@@ -3,6 +3,7 @@
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/PhysicalDriveLayouts.h"
 #include "transport/WireBytes.h"
 
 #include <vector>
@@ -12,8 +13,9 @@ namespace Operations {
 namespace {
 
 // The _FAIL_PHYSICAL_DRIVE_OPERATION request.
-constexpr std::size_t RequestSize = 512;
-constexpr std::size_t PhysicalDriveOffset = 0; // wPhysicalDrive
+constexpr std::size_t RequestSize = StructureLayouts::FailPhysicalDriveOperationLayout::RecordSize;
+constexpr std::size_t PhysicalDriveOffset = StructureLayouts::FailPhysicalDriveOperationLayout::at("wPhysicalDrive");
+static_assert(RequestSize == 512 && PhysicalDriveOffset == 0);
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/ProfileAndNvramLayouts.h"
 #include "schema/drives/TapeDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/handles/DeviceHandle.h"
@@ -44,18 +45,43 @@ static_assert(DrivesPerBus == 53);
 constexpr std::size_t LogicalBlockSize = Schema::PhysicalDriveStatusField::LogicalBlockSize; // 16 bits
 static_assert(LogicalBlockSize == 2);
 
-// Pass-Through Special Inquiry.
+// Pass-Through Special Inquiry: the members read of the three responses
+// it holds, each placed within the whole reply.
 namespace Inquiry {
-constexpr std::size_t PeripheralType = 14;
-constexpr std::size_t VendorId = 22;
-constexpr std::size_t ProductId = 30;
-constexpr std::size_t Revision = 46;
-constexpr std::size_t RecoveryMarker = 58; // 3 of 12
-constexpr std::size_t DeviceClass = 280;
-constexpr std::size_t SerialNumber = 284; // 64
-constexpr std::size_t VendorPageVendorId = 554;
-constexpr std::size_t VendorPageProductId = 562;
-constexpr std::size_t VendorPageRevision = 578;
+namespace Special = StructureLayouts::PassThroughSpecialInquiryLayout;
+namespace Standard = StructureLayouts::ScsiStandardInquiryDataLayout;
+namespace DeviceInformation = StructureLayouts::ScsiDeviceInformationLayout;
+namespace VendorPage = StructureLayouts::ScsiBaldrenInquiryDataLayout;
+constexpr StructureLayout::Member inside(std::string_view response, const StructureLayout::Member& member)
+{
+    return StructureLayout::Member{member.name, Special::at(response) + member.offset, member.size, member.type};
+}
+constexpr StructureLayout::Member PeripheralType = inside("standardInquiryResponse", Standard::field("deviceInfo"));
+constexpr StructureLayout::Member VendorId = inside("standardInquiryResponse", Standard::field("sVendorID"));
+constexpr StructureLayout::Member ProductId = inside("standardInquiryResponse", Standard::field("sProductID"));
+constexpr StructureLayout::Member Revision =
+    inside("standardInquiryResponse", Standard::field("sProductRevisionLevel"));
+constexpr StructureLayout::Member RecoveryMarker = // 3 of 12
+    inside("standardInquiryResponse", Standard::field("bVendorSpecific2"));
+constexpr StructureLayout::Member DeviceClass =
+    inside("deviceInformationResponse", DeviceInformation::field("bDeviceType"));
+constexpr StructureLayout::Member SerialNumber =
+    inside("deviceInformationResponse", DeviceInformation::field("sSerialNumber"));
+constexpr StructureLayout::Member VendorPageVendorId = inside("baldrenInquiryResponse", VendorPage::field("sVendorID"));
+constexpr StructureLayout::Member VendorPageProductId =
+    inside("baldrenInquiryResponse", VendorPage::field("sProductID"));
+constexpr StructureLayout::Member VendorPageRevision =
+    inside("baldrenInquiryResponse", VendorPage::field("sProductRevisionLevel"));
+static_assert(PeripheralType.offset == 14 && VendorId.offset == 22 && VendorId.size == 8 && ProductId.offset == 30 &&
+              ProductId.size == 16 && Revision.offset == 46 && Revision.size == 4 && RecoveryMarker.offset == 58 &&
+              DeviceClass.offset == 280 && SerialNumber.offset == 284 && SerialNumber.size == 64 &&
+              VendorPageVendorId.offset == 554 && VendorPageVendorId.size == 8 && VendorPageProductId.offset == 562 &&
+              VendorPageProductId.size == 16 && VendorPageRevision.offset == 578 && VendorPageRevision.size == 4);
+// A text member of the reply, up to its width.
+std::string textOf(const WireBytes& inquiry, const StructureLayout::Member& member)
+{
+    return textAt(inquiry, member.offset, member.size);
+}
 } // namespace Inquiry
 
 constexpr unsigned char DirectAccess = 0;
@@ -113,13 +139,13 @@ void publishLocation(Schema::TapeDrive& tape, const Core::Device& controller, co
 
 void publishIdentity(Schema::TapeDrive& tape, const WireBytes& inquiry)
 {
-    publishAttribute(tape, Enclosure::ATTR_NAME_PRODUCT_ID, textAt(inquiry, Inquiry::ProductId, 16));
-    publishAttribute(tape, Enclosure::ATTR_NAME_VENDOR_ID, textAt(inquiry, Inquiry::VendorId, 8));
-    publishAttribute(tape, ATTR_NAME_REVISION_LEVEL, textAt(inquiry, Inquiry::Revision, 4));
-    publishAttribute(tape, ATTR_NAME_BALDREN_PRODUCT_ID, textAt(inquiry, Inquiry::VendorPageProductId, 16));
-    publishAttribute(tape, ATTR_NAME_BALDREN_VENDOR_ID, textAt(inquiry, Inquiry::VendorPageVendorId, 8));
-    publishAttribute(tape, ATTR_NAME_BALDREN_REVISION_LEVEL, textAt(inquiry, Inquiry::VendorPageRevision, 4));
-    publishAttribute(tape, ATTR_NAME_SERIAL_NUMBER, textAt(inquiry, Inquiry::SerialNumber, 64));
+    publishAttribute(tape, Enclosure::ATTR_NAME_PRODUCT_ID, Inquiry::textOf(inquiry, Inquiry::ProductId));
+    publishAttribute(tape, Enclosure::ATTR_NAME_VENDOR_ID, Inquiry::textOf(inquiry, Inquiry::VendorId));
+    publishAttribute(tape, ATTR_NAME_REVISION_LEVEL, Inquiry::textOf(inquiry, Inquiry::Revision));
+    publishAttribute(tape, ATTR_NAME_BALDREN_PRODUCT_ID, Inquiry::textOf(inquiry, Inquiry::VendorPageProductId));
+    publishAttribute(tape, ATTR_NAME_BALDREN_VENDOR_ID, Inquiry::textOf(inquiry, Inquiry::VendorPageVendorId));
+    publishAttribute(tape, ATTR_NAME_BALDREN_REVISION_LEVEL, Inquiry::textOf(inquiry, Inquiry::VendorPageRevision));
+    publishAttribute(tape, ATTR_NAME_SERIAL_NUMBER, Inquiry::textOf(inquiry, Inquiry::SerialNumber));
     publishAttribute(tape, ATTR_NAME_QBRM_MODE, DiscoverTapeDrive::qbrmMode(inquiry));
     publishAttribute(tape, ATTR_NAME_STATUS,
                      tape.hasAttributeAndIs(ATTR_NAME_QBRM_MODE, ATTR_VALUE_QBRM_MODE_SUPPORTED_ENABLED)
@@ -141,17 +167,18 @@ void publishMultiDomainStatus(Schema::TapeDrive& tape, const WireBytes& status)
 
 const char* DiscoverTapeDrive::qbrmMode(const WireBytes& inquiry)
 {
-    const std::string vendor = textAt(inquiry, Inquiry::VendorId, 8);
+    const std::string vendor = Inquiry::textOf(inquiry, Inquiry::VendorId);
     bool known = false;
     for (std::size_t i = 0; i < QbrmVendorIdCount; ++i)
         known = known || vendor == QbrmVendorIds[i];
-    const char marker[3] = {static_cast<char>(inquiry.u8(Inquiry::RecoveryMarker)),
-                            static_cast<char>(inquiry.u8(Inquiry::RecoveryMarker + 1)),
-                            static_cast<char>(inquiry.u8(Inquiry::RecoveryMarker + 2))};
+    const char marker[3] = {static_cast<char>(inquiry.u8(Inquiry::RecoveryMarker.offset)),
+                            static_cast<char>(inquiry.u8(Inquiry::RecoveryMarker.offset + 1)),
+                            static_cast<char>(inquiry.u8(Inquiry::RecoveryMarker.offset + 2))};
     if (!known || std::memcmp(marker, "DR-", 3) != 0)
         return ATTR_VALUE_QBRM_MODE_NOT_SUPPORTED;
-    return (inquiry.u8(Inquiry::PeripheralType) & 0x1F) == OpticalDevice ? ATTR_VALUE_QBRM_MODE_SUPPORTED_ENABLED
-                                                                          : ATTR_VALUE_QBRM_MODE_SUPPORTED_DISABLED;
+    return (inquiry.u8(Inquiry::PeripheralType.offset) & 0x1F) == OpticalDevice
+               ? ATTR_VALUE_QBRM_MODE_SUPPORTED_ENABLED
+               : ATTR_VALUE_QBRM_MODE_SUPPORTED_DISABLED;
 }
 
 Core::FilterReturn DiscoverTapeDrive::DiscoverTapeDriveFilter::applyImpl(Common::shared_ptr<Core::Device>) const
@@ -205,7 +232,7 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& visited, BMICDev
         if (!inquiryCommand(bmic))
             continue;
         const WireBytes inquiry = answerOf(inquiryCommand);
-        const unsigned char deviceClass = inquiry.u8(Inquiry::DeviceClass) & 0x7F;
+        const unsigned char deviceClass = inquiry.u8(Inquiry::DeviceClass.offset) & 0x7F;
         if (deviceClass != DirectAccess && deviceClass != SequentialAccess && deviceClass != OpticalDevice)
             continue;
         // What the drive answers here is trusted only when identify

@@ -8,9 +8,18 @@
 #include "schema/logical/ArrayVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/ControllerAndSurfaceLayouts.h"
 #include "transport/WireBytes.h"
 
 namespace Operations {
+
+namespace {
+
+// The pair info's word per physical drive number.
+constexpr std::size_t PairedDrive = StructureLayouts::MirrorDrivePairInfoLayout::at("pwPairedDrive");
+static_assert(PairedDrive == 0);
+
+} // namespace
 
 bool MirrorDrivePairInfo::read(Schema::LogicalDrive& drive)
 {
@@ -30,14 +39,15 @@ bool MirrorDrivePairInfo::read(Schema::LogicalDrive& drive)
     m_dataDrives = array->dataDriveList();
     const Core::SysMod::WireBytes answer(m_answer.data(), m_answer.size());
     for (uint64_t k = 0; k < m_dataDrives.size(); ++k)
-        if (m_dataDrives.isSet(k) && !answer.has(2 * k, 2))
+        if (m_dataDrives.isSet(k) && !answer.has(PairedDrive + 2 * k, 2))
             return false;
     return true;
 }
 
 uint16_t MirrorDrivePairInfo::entry(uint64_t k) const
 {
-    return Core::SysMod::WireBytes(const_cast<unsigned char*>(m_answer.data()), m_answer.size()).le16(2 * k);
+    return Core::SysMod::WireBytes(const_cast<unsigned char*>(m_answer.data()), m_answer.size())
+        .le16(PairedDrive + 2 * k);
 }
 
 std::string levelOf(const Schema::LogicalDrive& drive)

@@ -68,7 +68,8 @@ std::string Fendrel::dump(const unsigned char* data, std::size_t length)
 {
     const WireBytes bytes(const_cast<unsigned char*>(data), data == nullptr ? 0 : length);
     const std::size_t size = bytes.size();
-    const bool package = bytes.has(0, 4) && bytes.le32(0) == Layout::Signature;
+    const bool package = bytes.has(Layout::Header::Signature, sizeof Layout::Signature) &&
+                         bytes.le32(Layout::Header::Signature) == Layout::Signature;
     const std::size_t statusAt = package ? Layout::StatusOffset : 0;
     const std::size_t requestAt = statusAt + Layout::StatusSize;
     const std::size_t fixed = requestAt + Layout::RequestSize;

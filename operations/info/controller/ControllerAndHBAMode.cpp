@@ -9,6 +9,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/ControllerParametersLayout.h"
 
 namespace Operations {
 
@@ -22,7 +23,8 @@ constexpr unsigned HbaSupportedBit = 25;     // dwYetMoreControllerFlags
 constexpr unsigned OstquinSupportedBit = 5;  // dwExtraControllerFlags
 constexpr unsigned MixedSupportedBit = 12;   // dwExtraControllerFlags
 
-constexpr std::size_t NvramFlagsOffset = 123; // bNVRAMFlags of the controller parameters
+constexpr std::size_t NvramFlagsOffset = ControllerParametersLayout::field("bNVRAMFlags").offset;
+static_assert(NvramFlagsOffset == 123);
 constexpr uint8_t NvramHbaMode = 0x08;
 constexpr uint8_t NvramMixedMode = 0x04;
 constexpr uint8_t NvramModeBits = NvramHbaMode | NvramMixedMode;

@@ -9,6 +9,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicSenseRecords.h"
+#include "transport/records/PhysicalDriveLayouts.h"
 
 namespace Operations {
 
@@ -23,9 +24,11 @@ constexpr uint8_t LowSupported = 0x02;
 constexpr uint8_t LowAutomatedSupported = 0x04;
 
 // The Get Power Mode answer.
-constexpr std::size_t OperationalOffset = 0;
-constexpr std::size_t ConfiguredOffset = 4;
-constexpr std::size_t WarningMapOffset = 8;
+namespace Answer = StructureLayouts::GetPowerModeLayout;
+constexpr std::size_t OperationalOffset = Answer::at("dwPowerModeOperational");
+constexpr std::size_t ConfiguredOffset = Answer::at("dwPowerModeConfigured");
+constexpr std::size_t WarningMapOffset = Answer::at("dwWarningMap");
+static_assert(OperationalOffset == 0 && ConfiguredOffset == 4 && WarningMapOffset == 8);
 
 constexpr uint32_t RebootRequired = 0x01;
 constexpr uint32_t TemperatureWarning = 0x02;
@@ -79,7 +82,8 @@ void ReadArrayControllerInfo::publishPowerMode(Schema::ArrayController& controll
     GetTotalBoardPower board;
     Core::OperationReturn boardResult;
     if (DeviceCommandReturn::executeCommand(board, controller, boardResult)) {
-        const uint32_t power = Core::SysMod::WireBytes(board.payload.bytes(), board.payload.size()).le32(0);
+        const uint32_t power = Core::SysMod::WireBytes(board.payload.bytes(), board.payload.size())
+                                   .le32(StructureLayouts::TotalBoardPowerLayout::at("dwTotalBoardPower"));
         publishU32(controller, ATTR_NAME_POWER_CONSUMPTION, power == NoBoardPowerReading ? 0 : power);
     }
 

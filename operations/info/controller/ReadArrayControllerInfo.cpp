@@ -11,6 +11,9 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/LogicalDriveConfigLayout.h"
+#include "transport/records/ProfileAndNvramLayouts.h"
+#include "transport/records/SubsystemParametersLayout.h"
 
 namespace Operations {
 
@@ -23,11 +26,16 @@ namespace {
 
 // A configuration of a newer major version than this system reads.
 constexpr uint8_t NewestConfigurationMajorVersion = 16;
-constexpr std::size_t AssignedDrivesOffset = 10;    // wAssignedDrives of the logical-drive configuration
-constexpr std::size_t ConfigMajorVersionOffset = 82; // bConfigModMajorVer
-constexpr std::size_t SupportFlagsOffset = 0;        // dwSupportFlags of the expansion ability
-constexpr std::size_t ExpansionMemoryOffset = 4;     // dwExpansionMemorySize
-constexpr std::size_t CurrentPowerOffset = 1580;     // dwCurrentControllerPowermW of the subsystem information
+// The logical-drive configuration, the expansion ability and the
+// subsystem information.
+namespace Expansion = StructureLayouts::SenseExpansionAbilityLayout;
+constexpr std::size_t AssignedDrivesOffset = Schema::LogicalDriveConfigLayout::at("wAssignedDrives");
+constexpr std::size_t ConfigMajorVersionOffset = Schema::LogicalDriveConfigLayout::at("bConfigModMajorVer");
+constexpr std::size_t SupportFlagsOffset = Expansion::at("dwSupportFlags");
+constexpr std::size_t ExpansionMemoryOffset = Expansion::at("dwExpansionMemorySize");
+constexpr std::size_t CurrentPowerOffset = SubsystemParametersLayout::at("dwCurrentControllerPowermW");
+static_assert(AssignedDrivesOffset == 10 && ConfigMajorVersionOffset == 82 && SupportFlagsOffset == 0 &&
+              ExpansionMemoryOffset == 4 && CurrentPowerOffset == 1580);
 
 std::string adapterTypeOf(const std::string& family, const std::string& name)
 {

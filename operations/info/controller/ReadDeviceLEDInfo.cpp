@@ -5,6 +5,7 @@
 #include "operations/info/ReplyBytes.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/PhysicalDriveLayouts.h"
 
 #include <string>
 
@@ -15,10 +16,12 @@ namespace {
 // The maintenance record: durations first, then one flag byte per physical
 // drive number for controllers of up to 128 drives, and where the longer
 // list of larger controllers starts.
-constexpr std::size_t DurationOffset = 0;
-constexpr std::size_t ElapsedOffset = 4;
-constexpr std::size_t FlagsOffset = 8;
-constexpr std::size_t ExtendedFlagsOffsetField = 264;
+namespace Maintenance = StructureLayouts::MaintenanceOperationLayout;
+constexpr std::size_t DurationOffset = Maintenance::at("dwDuration");
+constexpr std::size_t ElapsedOffset = Maintenance::at("dwElapsed");
+constexpr std::size_t FlagsOffset = Maintenance::at("pbMaintenanceFlags");
+constexpr std::size_t ExtendedFlagsOffsetField = Maintenance::at("wOffsetToExtendedMaintenanceFlags");
+static_assert(DurationOffset == 0 && ElapsedOffset == 4 && FlagsOffset == 8 && ExtendedFlagsOffsetField == 264);
 constexpr unsigned short SmallControllerDrives = 128;
 
 void publishInto(Core::OperationReturn& result, const char* name, unsigned value)

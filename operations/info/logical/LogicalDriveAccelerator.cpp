@@ -9,6 +9,8 @@
 #include "operations/info/logical/ReplyTables.h"
 #include "schema/search/ControllerFinders.h"
 #include "transport/bmic/BmicSenseRecords.h"
+#include "transport/records/CacheConfigStatusLayout.h"
+#include "transport/records/ControllerIdentifyLayouts.h"
 
 namespace Operations {
 
@@ -18,29 +20,30 @@ using Core::SysMod::WireBytes;
 using namespace AttributeWriting;
 namespace ConfigField = Schema::LogicalDriveConfigField;
 
-// LOGICAL_DRIVE_CONFIG
-constexpr std::size_t FixedStructureLength = 264;     // 32 bits
-constexpr std::size_t LUCacheBits = 268;
-constexpr std::size_t LUCacheOtherUnitNumber = 271;    // 16 bits
-constexpr std::size_t LUCacheCachingAlgorithm = 273;
-constexpr std::size_t LUCacheWritePolicy = 274;
-constexpr std::size_t CacheLineSizeBlocks = 275;       // 32 bits
-constexpr std::size_t CacheFieldsPresentAbove = 268;
+// LOGICAL_DRIVE_CONFIG: a fixed part longer than the offset of the cache
+// bits holds the cache fields.
+constexpr std::size_t CacheFieldsPresentAbove = ConfigField::LUCacheBits;
+static_assert(ConfigField::FixedStructureLength == 264 && ConfigField::LUCacheBits == 268 &&
+              ConfigField::LUCacheOtherUnitNumber == 271 && ConfigField::LUCacheCachingAlgorithm == 273 &&
+              ConfigField::LUCacheWritePolicy == 274 && ConfigField::CacheLineSizeBlocks == 275);
 constexpr unsigned IoBypass = 0x08;                    // bMoreUnitFlags
 constexpr unsigned CacheRole = 0x01, PrimaryRole = 0x02;
 
 // CACHE_CONFIG_STATUS
-constexpr std::size_t CacheDisabledMap = 0;            // 32 bits
-constexpr std::size_t DisableFlag = 8;
-constexpr std::size_t OffsetToExtendedCacheDisabledMap = 9; // 16 bits
+static_assert(CacheConfigStatus::dwCacheDisabledMap == 0 && CacheConfigStatus::bDisableFlag == 8 &&
+              CacheConfigStatus::wOffsetToExtendedCacheDisabledMap == 9);
 constexpr unsigned SmallLogicalUnits = 32;
 
 // LU_CACHE_STATS and LU_CACHE_SENSE
-constexpr std::size_t CacheState = 3;
-constexpr std::size_t DirtyCacheLines = 4;             // 32 bits
-constexpr std::size_t StartingDirtyCacheLines = 108;   // 32 bits
-constexpr std::size_t RequestedWritePolicy = 13;
-constexpr std::size_t WritePolicyReason = 14;
+namespace CacheStats = StructureLayouts::LuCacheStatsLayout;
+namespace CacheSense = StructureLayouts::LuCacheSenseLayout;
+constexpr std::size_t CacheState = CacheStats::at("bCacheState");
+constexpr std::size_t DirtyCacheLines = CacheStats::at("dwDirtyCacheLines"); // 32 bits
+constexpr std::size_t StartingDirtyCacheLines = CacheStats::at("dwStartingDirtyCacheLines"); // 32 bits
+constexpr std::size_t RequestedWritePolicy = CacheSense::at("bRequestedWritePolicy");
+constexpr std::size_t WritePolicyReason = CacheSense::at("bWritePolicyReason");
+static_assert(CacheState == 3 && DirtyCacheLines == 4 && StartingDirtyCacheLines == 108 &&
+              RequestedWritePolicy == 13 && WritePolicyReason == 14);
 constexpr unsigned Destroyed = 0x10;
 
 class SenseControllerCacheConfigSettings : public SenseControllerCacheConfigStatusBase {
@@ -105,13 +108,13 @@ bool arrayAcceleratorEnabled(Schema::LogicalDrive& drive, const EnumerationSense
     if (!senseOncePerRun<SenseControllerCacheConfigStatusTrait>(senses, sense, drive))
         return false;
     const WireBytes answer = replyBytes(sense.payload);
-    if (answer.u8(DisableFlag) != 0)
+    if (answer.u8(CacheConfigStatus::bDisableFlag) != 0)
         return false;
     const unsigned units = drive.maxLogicalUnits();
     const unsigned n = drive.logicalDriveNumber();
     if (units <= SmallLogicalUnits)
-        return n >= 32 || (answer.le32(CacheDisabledMap) & (1u << n)) == 0;
-    const std::size_t offset = answer.le16(OffsetToExtendedCacheDisabledMap);
+        return n >= 32 || (answer.le32(CacheConfigStatus::dwCacheDisabledMap) & (1u << n)) == 0;
+    const std::size_t offset = answer.le16(CacheConfigStatus::wOffsetToExtendedCacheDisabledMap);
     const PhysicalDriveMap map = offset == 0 ? PhysicalDriveMap(uint64_t(0)) : bitmapAt(answer, offset, (units + 7) / 8);
     return n >= map.size() || !map.isSet(n);
 }
@@ -134,8 +137,8 @@ void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, c
         remove(drive, name);
 
     const unsigned short n = drive.logicalDriveNumber();
-    const unsigned short other = answer.le16(LUCacheOtherUnitNumber);
-    const unsigned bits = answer.u8(LUCacheBits);
+    const unsigned short other = answer.le16(ConfigField::LUCacheOtherUnitNumber);
+    const unsigned bits = answer.u8(ConfigField::LUCacheBits);
     const auto publishRole = [&](Role role) {
         const bool cache = role == Role::Cache;
         publish(drive, "ATTR_NAME_CACHING_ASSOCIATION",
@@ -145,7 +148,7 @@ void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, c
     };
     const auto publishWritePolicy = [&] {
         publish(drive, "ATTR_NAME_CACHE_WRITE_POLICY",
-                valueOf("ATTR_NAME_CACHE_WRITE_POLICY", writePolicyWord(answer.u8(LUCacheWritePolicy))));
+                valueOf("ATTR_NAME_CACHE_WRITE_POLICY", writePolicyWord(answer.u8(ConfigField::LUCacheWritePolicy))));
     };
     const auto publishNone = [&] {
         publish(drive, "ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_NONE");
@@ -153,7 +156,7 @@ void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, c
 
     Role role = Role::None;
     if (!ssdCaching) {
-        if (answer.le32(FixedStructureLength) <= CacheFieldsPresentAbove || bits == 0) {
+        if (answer.le32(ConfigField::FixedStructureLength) <= CacheFieldsPresentAbove || bits == 0) {
             publishNone();
         } else {
             role = (bits & CacheRole) != 0 ? Role::Cache : (bits & PrimaryRole) != 0 ? Role::Primary : Role::None;
@@ -190,7 +193,7 @@ void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, c
         if (role != Role::None) {
             publishRole(role);
             const Core::AttributeValue algorithm =
-                valueOf("ATTR_NAME_CACHE_ALGORITHM", algorithmWord(answer.u8(LUCacheCachingAlgorithm)));
+                valueOf("ATTR_NAME_CACHE_ALGORITHM", algorithmWord(answer.u8(ConfigField::LUCacheCachingAlgorithm)));
             publishWritePolicy();
             SenseControllerCacheConfigSettings settings((bits & PrimaryRole) != 0 ? other : n);
             if (settings(static_cast<BMICDevice&>(drive)) &&
@@ -203,7 +206,7 @@ void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, c
             }
             publish(drive, "ATTR_NAME_CACHE_ALGORITHM", algorithm);
             publish(drive, "ATTR_NAME_CACHE_LINE_SIZE",
-                    Core::AttributeValue(static_cast<unsigned int>(answer.le32(CacheLineSizeBlocks))));
+                    Core::AttributeValue(static_cast<unsigned int>(answer.le32(ConfigField::CacheLineSizeBlocks))));
         }
     }
 

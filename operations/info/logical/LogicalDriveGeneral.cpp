@@ -10,6 +10,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
+#include "transport/records/LogicalDriveLayouts.h"
 #include "transport/records/ScsiResponses.h"
 
 #include <cstdio>
@@ -22,23 +23,21 @@ using Core::SysMod::WireBytes;
 using namespace AttributeWriting;
 namespace Field = Schema::LogicalDriveConfigField;
 
-// LOGICAL_DRIVE_CONFIG members not in the shared field list.
-constexpr std::size_t ConfigurationFlags = 57;
-constexpr std::size_t OtherVolumeSignature = 58;   // 32 bits
-constexpr std::size_t ParityDistributionMode = 71;
-constexpr std::size_t ParityShiftFactor = 72;
-constexpr std::size_t BiosDisableFlag = 73;
-constexpr std::size_t BackupTimestamp = 89;        // 32 bits
-constexpr std::size_t DriveTypeMixFlag = 131;
+// LOGICAL_DRIVE_CONFIG, from the shared field list.
+static_assert(Field::ConfigurationFlags == 57 && Field::OtherVolumeSignature == 58 &&
+              Field::ParityDistributionMode == 71 && Field::ParityShiftFactor == 72 && Field::BIOSDisableFlag == 73 &&
+              Field::BackupTimestamp == 89 && Field::DriveTypeMixFlag == 131);
 constexpr unsigned ParityGroupDistribution = 7;
 constexpr unsigned SplitMirrorBackup = 0x02;       // bLogicalDriveProperty
 constexpr unsigned CachingLogicalDrive = 0x04;
 
 // IDENTIFY_LOGICAL_DRIVE
-constexpr std::size_t VolumeLabel = 30;            // 64 bytes
-constexpr std::size_t VolumeLabelLength = 64;
-constexpr std::size_t Page83Identifier = 102;      // 16 bytes
-constexpr std::size_t IdentifierLength = 16;
+namespace Identify = StructureLayouts::IdentifyLogicalDriveLayout;
+constexpr std::size_t VolumeLabel = Identify::at("sVolumeLabel");
+constexpr std::size_t VolumeLabelLength = Identify::field("sVolumeLabel").size;
+constexpr std::size_t Page83Identifier = Identify::at("bPage83Identifier");
+constexpr std::size_t IdentifierLength = Identify::field("bPage83Identifier").size;
+static_assert(VolumeLabel == 30 && VolumeLabelLength == 64 && Page83Identifier == 102 && IdentifierLength == 16);
 
 constexpr const char* NoParityLevels[] = {"ATTR_VALUE_RAID_0", "ATTR_VALUE_RAID_1", "ATTR_VALUE_RAID_10",
                                           "ATTR_VALUE_RAID_1E"};
@@ -86,10 +85,10 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
 {
     const WireBytes answer = replyBytes(config);
     publish(drive, "ATTR_NAME_SIGNATURE", decimal(answer.le32(Field::Signature)));
-    publish(drive, "ATTR_NAME_SIGNATURE_OTHER", decimal(answer.le32(OtherVolumeSignature)));
-    const unsigned bios = answer.u8(BiosDisableFlag);
+    publish(drive, "ATTR_NAME_SIGNATURE_OTHER", decimal(answer.le32(Field::OtherVolumeSignature)));
+    const unsigned bios = answer.u8(Field::BIOSDisableFlag);
     publish(drive, "ATTR_NAME_IS_VOLUME_HIDDEN", flagOf("ATTR_NAME_IS_VOLUME_HIDDEN", (bios & 0x02) != 0));
-    publish(drive, "ATTR_NAME_DRIVE_MIX", flagOf("ATTR_NAME_DRIVE_MIX", answer.u8(DriveTypeMixFlag) == 1));
+    publish(drive, "ATTR_NAME_DRIVE_MIX", flagOf("ATTR_NAME_DRIVE_MIX", answer.u8(Field::DriveTypeMixFlag) == 1));
     const unsigned distribution = answer.u8(Field::DataDistributionMode);
     const std::string raid = Schema::LogicalDrive::faultTolerance(
         static_cast<unsigned char>(answer.le16(Field::FaultToleranceMode) & 0xFF), static_cast<unsigned char>(distribution),
@@ -110,18 +109,19 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
         if (raid == level)
             parity = false;
     if (parity) {
-        const unsigned shift = answer.u8(ParityShiftFactor);
+        const unsigned shift = answer.u8(Field::ParityShiftFactor);
         publish(drive, "ATTR_NAME_PARITY_SHIFT",
                 valueOf("ATTR_NAME_PARITY_SHIFT", shift == 0    ? "EVERY_STRIPE"
                                                   : shift == 4    ? "EVERY_16_STRIPES"
                                                   : shift == 0x40 ? "NEVER"
                                                                   : "UNKNOWN"));
         publish(drive, "ATTR_NAME_PARITY_DISTRIBUTION",
-                valueOf("ATTR_NAME_PARITY_DISTRIBUTION", ParityDistributions[answer.u8(ParityDistributionMode) & 3]));
+                valueOf("ATTR_NAME_PARITY_DISTRIBUTION",
+                        ParityDistributions[answer.u8(Field::ParityDistributionMode) & 3]));
     }
     publish(drive, "ATTR_NAME_BOOT_SUPPORT",
             (bios & 0x01) != 0 ? "ATTR_VALUE_BOOT_SUPPORT_DISABLED" : "ATTR_VALUE_BOOT_SUPPORT_ENABLED");
-    if ((answer.u8(ConfigurationFlags) & 0x01) != 0)
+    if ((answer.u8(Field::ConfigurationFlags) & 0x01) != 0)
         drive.AddState("ATTR_VALUE_STATE_POTENTIAL_STRIPE_SIZE_LOCK_UP");
 
     remove(drive, "ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER");
@@ -144,7 +144,7 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
             publish(drive, "ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", worldWideNameText(identifier));
     }
 
-    const uint32_t stamp = answer.le32(BackupTimestamp);
+    const uint32_t stamp = answer.le32(Field::BackupTimestamp);
     if (stamp != 0)
         publish(drive, "ATTR_NAME_BACKUP_TIMESTAMP", backupTimeText(stamp));
     publish(drive, "ATTR_NAME_SPARE_REBUILD_MODE",

@@ -12,7 +12,9 @@ namespace Field = LogicalDriveStatusField;
 
 namespace {
 constexpr unsigned SmallPhysicalUnits = 128;
-constexpr std::size_t FixedReplacementMapBytes = 16;
+constexpr std::size_t FixedReplacementMapBytes =
+    StructureLayout::member(Field::Members, "pbBigReplacementDriveMap").size;
+static_assert(FixedReplacementMapBytes == 16);
 } // namespace
 
 bool cachingUnsupported(const Schema::LogicalDrive& drive)

@@ -16,11 +16,13 @@ namespace {
 using namespace AttributeWriting;
 namespace Field = Schema::LogicalDriveConfigField;
 
-constexpr std::size_t MaxHeads = Field::ParamTable + 2;
-constexpr std::size_t SectorsPerTrack = Field::ParamTable + 14;
-constexpr std::size_t MaxCylinders = Field::ParamTable + 0;
-constexpr std::size_t BlocksOnVolume = 74;
-constexpr std::size_t BlockSize = 24;
+namespace ParamField = Schema::DriveParamField;
+// The geometry of the configuration's parameter table.
+constexpr std::size_t MaxHeads = Field::ParamTable + ParamField::MaxHeads;
+constexpr std::size_t SectorsPerTrack = Field::ParamTable + ParamField::SectorsPerTrack;
+constexpr std::size_t MaxCylinders = Field::ParamTable + ParamField::MaxCylinders;
+static_assert(MaxHeads == Field::ParamTable + 2 && SectorsPerTrack == Field::ParamTable + 14 &&
+              MaxCylinders == Field::ParamTable + 0 && Field::BlocksOnVolume == 74 && Field::BlockSize == 24);
 constexpr unsigned BigLogicalDrive = 0x01;  // bLogicalDriveProperty
 constexpr unsigned CachingLogicalDrive = 0x04;
 
@@ -43,11 +45,11 @@ void ReadLogicalDriveInfo::publishSizeInfo(Schema::LogicalDrive& drive, const Co
     publish(drive, "ATTR_NAME_CYLINDERS", decimal(answer.le16(MaxCylinders)));
     publish(drive, "ATTR_NAME_TOTAL_BLOCKS", decimal(blocksPerDrive * answer.le16(Field::AssignedDrives)));
     publish(drive, "ATTR_NAME_BLOCKS_PER_DRIVE", decimal(blocksPerDrive));
-    unsigned long long usable = answer.le32(BlocksOnVolume);
+    unsigned long long usable = answer.le32(Field::BlocksOnVolume);
     if (usable == 0xFFFFFFFFull)
         usable = answer.le64(Field::BigBlocksInLogicalDrive);
     publish(drive, "ATTR_NAME_USEABLE_BLOCKS", decimal(usable));
-    unsigned long long blockSize = answer.le16(BlockSize);
+    unsigned long long blockSize = answer.le16(Field::BlockSize);
     if (blockSize == 0)
         blockSize = 512;
     publish(drive, "ATTR_NAME_BLOCK_SIZE", decimal(blockSize));

@@ -6,6 +6,7 @@
 #include "operations/info/logical/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/logical/ReplyTables.h"
+#include "transport/records/SurfaceStatusLayout.h"
 
 namespace Operations {
 
@@ -16,18 +17,24 @@ using namespace AttributeWriting;
 
 // SURFACE_STATUS
 namespace Field {
-constexpr std::size_t PassTime = 270;           // 32 x 32 bits
-constexpr std::size_t PassCount = 398;          // 32 x 32 bits
-constexpr std::size_t BlocksReassigned = 590;   // 32 x 32 bits
-constexpr std::size_t SurfaceAnalysisStatus = 1230; // 32 bytes
-constexpr std::size_t CurrentVolume = 1390;     // 16 bits
-constexpr std::size_t InitializationPercentageComplete = 1392;
-constexpr std::size_t OffsetToExtendedStatus = 1394;
-constexpr std::size_t OffsetToExtendedPassTime = 1398;
-constexpr std::size_t OffsetToExtendedPassCount = 1402;
-constexpr std::size_t OffsetToExtendedBlocksReassigned = 1410;
-constexpr std::size_t FixedStructureLength = 1430;
-constexpr std::size_t OffsetToExtendedInitializationPercent = 1442;
+using SurfaceStatusLayout::at;
+constexpr std::size_t PassTime = at("pdwSurfaceAnalysisPassTime");              // 32 x 32 bits
+constexpr std::size_t PassCount = at("pdwSurfaceAnalysisPassCount");            // 32 x 32 bits
+constexpr std::size_t BlocksReassigned = at("pdwBlocksReassigned");             // 32 x 32 bits
+constexpr std::size_t SurfaceAnalysisStatus = at("pbBigSurfaceAnalysisStatus"); // 32 bytes
+constexpr std::size_t CurrentVolume = at("wCurrentVolume");                     // 16 bits
+constexpr std::size_t InitializationPercentageComplete = at("bInitializationPercentageComplete");
+constexpr std::size_t OffsetToExtendedStatus = at("dwOffsetToExtendedSurfaceAnalysisStatus");
+constexpr std::size_t OffsetToExtendedPassTime = at("dwOffsetToExtendedSurfaceAnalysisPassTime");
+constexpr std::size_t OffsetToExtendedPassCount = at("dwOffsetToExtendedSurfaceAnalysisPassCount");
+constexpr std::size_t OffsetToExtendedBlocksReassigned = at("dwOffsetToExtendedBlocksReassigned");
+constexpr std::size_t FixedStructureLength = at("dwFixedStructureLength");
+constexpr std::size_t OffsetToExtendedInitializationPercent = at("dwOffsetToExtendedInitializationPercentComplete");
+static_assert(PassTime == 270 && PassCount == 398 && BlocksReassigned == 590 && SurfaceAnalysisStatus == 1230 &&
+              CurrentVolume == 1390 && InitializationPercentageComplete == 1392 && OffsetToExtendedStatus == 1394 &&
+              OffsetToExtendedPassTime == 1398 && OffsetToExtendedPassCount == 1402 &&
+              OffsetToExtendedBlocksReassigned == 1410 && FixedStructureLength == 1430 &&
+              OffsetToExtendedInitializationPercent == 1442);
 } // namespace Field
 constexpr unsigned FixedEntries = 32;
 

@@ -7,6 +7,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/EraseStateLayout.h"
 
 namespace Operations {
 
@@ -23,7 +24,8 @@ constexpr const char* RemovedFirst[] = {
 
 // ERASE_STATE: the byte offset of the per-logical-drive table of 16-bit
 // entries (one per supported logical unit).
-constexpr std::size_t OffsetToLogicalDriveEraseState = 4;
+constexpr std::size_t OffsetToLogicalDriveEraseState = EraseState::at("wOffsetToLogicalDriveEraseState");
+static_assert(OffsetToLogicalDriveEraseState == 4);
 constexpr unsigned SmallLogicalUnits = 32;
 
 constexpr const char* EraseStatusTexts[8] = {

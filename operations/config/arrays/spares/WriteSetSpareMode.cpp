@@ -16,6 +16,7 @@
 #include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/logical/LogicalDrive.h"
+#include "schema/logical/LogicalDriveRecords.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
@@ -34,7 +35,7 @@ namespace Status = Interface::KAVUMod::OperationReturn;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using Schema::devicesDown;
 
-constexpr std::size_t DriveConfigurationFlags = 125;
+constexpr std::size_t DriveConfigurationFlags = Schema::ControllerParametersField::DriveConfigurationFlags;
 constexpr uint8_t PredictiveSpareRebuild = 0x80;
 
 bool predictiveEnabled(const Core::Device& controller)

@@ -13,6 +13,7 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/controllers/ArrayController.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/CacheConfigStatusLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -30,29 +31,33 @@ constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
 
-constexpr std::size_t CacheDisabledMap = 0;
-constexpr std::size_t DisableFlag = 8;
-constexpr std::size_t OffsetToExtendedMap = 9;
-constexpr std::size_t CacheFlags = 32;
-constexpr std::size_t CacheDisableCode = 36;
-constexpr std::size_t NvramLoadStatus = 216;
-constexpr std::size_t MemorySizeShiftFactor = 217;
+static_assert(CacheConfigStatus::dwCacheDisabledMap == 0 && CacheConfigStatus::bDisableFlag == 8 &&
+              CacheConfigStatus::wOffsetToExtendedCacheDisabledMap == 9 && CacheConfigStatus::dwCacheFlags == 32 &&
+              CacheConfigStatus::wCacheDisableCode == 36 && CacheConfigStatus::bNVRAMLoadStatus == 216 &&
+              CacheConfigStatus::bMemorySizeShiftFactor == 217);
 
+// A size member, its offset taken from the status's table by its name.
 struct SizeMember {
     const char* member;
     std::size_t offset;
     const char* attribute;
 };
+constexpr SizeMember sizeMember(const char* member, const char* attribute)
+{
+    return SizeMember{member, CacheConfigStatus::offsetOf(member), attribute};
+}
 // In decoding order: the total sizes follow the cache flags and the code.
 constexpr SizeMember ReadWriteSizes[] = {
-    {"wReadCacheSize", 4, Ac::ATTR_NAME_CACHE_SIZE_READ},
-    {"wWriteCacheSize", 6, Ac::ATTR_NAME_CACHE_SIZE_WRITE},
+    sizeMember("wReadCacheSize", Ac::ATTR_NAME_CACHE_SIZE_READ),
+    sizeMember("wWriteCacheSize", Ac::ATTR_NAME_CACHE_SIZE_WRITE),
 };
+static_assert(ReadWriteSizes[0].offset == 4 && ReadWriteSizes[1].offset == 6);
 constexpr SizeMember TotalSizes[] = {
-    {"wTotalMemorySize", 38, Ac::ATTR_NAME_CACHE_SIZE_TOTAL},
-    {"wNonBatteryBackedMemorySize", 218, Ac::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC},
-    {"wTotalAvailableMemorySize", 222, Ac::ATTR_NAME_CACHE_SIZE_TOTAL},
+    sizeMember("wTotalMemorySize", Ac::ATTR_NAME_CACHE_SIZE_TOTAL),
+    sizeMember("wNonBatteryBackedMemorySize", Ac::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC),
+    sizeMember("wTotalAvailableMemorySize", Ac::ATTR_NAME_CACHE_SIZE_TOTAL),
 };
+static_assert(TotalSizes[0].offset == 38 && TotalSizes[1].offset == 218 && TotalSizes[2].offset == 222);
 
 // Bits 18, 20 to 29 and 31 are not tested.
 constexpr FlagBitRow CacheFlagRows[] = {
@@ -112,7 +117,7 @@ void addSizes(const CompositePtr& structure, const WireBytes& reply, const SizeM
 {
     // The sizes count KiB, or MiB when the shift factor is 10: shown in
     // 512-byte blocks.
-    const uint32_t multiplier = reply.u8(MemorySizeShiftFactor) == 10 ? 2048u : 2u;
+    const uint32_t multiplier = reply.u8(CacheConfigStatus::bMemorySizeShiftFactor) == 10 ? 2048u : 2u;
     for (std::size_t i = 0; i < count; ++i)
         setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, sizes[i].member), sizes[i].attribute,
                      Core::AttributeValue(std::to_string(static_cast<uint32_t>(reply.le16(sizes[i].offset)) *
@@ -130,21 +135,21 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
         return;
     const WireBytes reply = SenseDecoding::replyOf(command);
 
-    addAcceleratorEntries(structure, "dwCacheDisabledMap", reply, CacheDisabledMap, 32, numbers);
+    addAcceleratorEntries(structure, "dwCacheDisabledMap", reply, CacheConfigStatus::dwCacheDisabledMap, 32, numbers);
     addSizes(structure, reply, ReadWriteSizes, sizeof ReadWriteSizes / sizeof ReadWriteSizes[0]);
 
     const CompositePtr board = findComposite(structure, "bDisableFlag");
-    if (reply.u8(DisableFlag) == 0) {
+    if (reply.u8(CacheConfigStatus::bDisableFlag) == 0) {
         setMetaValue(board, Ac::ATTR_NAME_CACHE_BOARD, Core::AttributeValue(std::string(Ac::ATTR_VALUE_CACHE_BOARD_ENABLED)));
     } else {
         setMetaValue(board, Ac::ATTR_NAME_CACHE_BOARD, Core::AttributeValue(std::string(Ac::ATTR_VALUE_CACHE_BOARD_DISABLED)));
         setStatusMark(board, Info);
     }
 
-    const uint32_t flags = reply.le32(CacheFlags);
+    const uint32_t flags = reply.le32(CacheConfigStatus::dwCacheFlags);
     addFlagBitEntries(findComposite(structure, "dwCacheFlags"), Ac::ATTR_NAME_CACHE_FLAG, flags, 0, CacheFlagRows);
     if ((flags & CacheDisabled) != 0) {
-        const uint16_t code = reply.le16(CacheDisableCode);
+        const uint16_t code = reply.le16(CacheConfigStatus::wCacheDisableCode);
         const CompositePtr member = findComposite(structure, "wCacheDisableCode");
         setMetaValue(member, Ac::ATTR_NAME_CACHE_DISABLE_CODE,
                      Core::AttributeValue(Schema::ArrayController::cacheDisableCode(code)));
@@ -152,7 +157,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
     }
     addSizes(structure, reply, TotalSizes, sizeof TotalSizes / sizeof TotalSizes[0]);
 
-    const uint8_t nvram = reply.u8(NvramLoadStatus);
+    const uint8_t nvram = reply.u8(CacheConfigStatus::bNVRAMLoadStatus);
     if (nvram != 0) {
         const bool checksum = (nvram & 0x40) != 0;
         const CompositePtr member = findComposite(structure, "bNVRAMLoadStatus");
@@ -168,7 +173,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
     // The map's place comes from the controller: it is read only where all
     // of its bytes lie inside the reply.
     const std::size_t bytes = (static_cast<std::size_t>(logicalUnits) + 7) / 8;
-    const uint16_t offset = reply.le16(OffsetToExtendedMap);
+    const uint16_t offset = reply.le16(CacheConfigStatus::wOffsetToExtendedCacheDisabledMap);
     const CompositePtr extended = addExtendedMember(
         structure, reply,
         {"bExtendedCacheDisabledMap", offset, bytes, 1, Core::AttributeValue(offset),

@@ -10,6 +10,8 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/controllers/ArrayController.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/ControllerParametersLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -28,15 +30,24 @@ constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 
 // The identify reply: the configured logical drives, and the extended
 // count when the byte reads 0xFF.
-constexpr std::size_t ConfiguredLogicalDrives = 0;
-constexpr std::size_t ExtendedLogicalUnitCount = 154;
+constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::member("bConfiguredLogicalDrives").offset;
+constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::member("wExtendedLogicalUnitCount").offset;
+static_assert(ConfiguredLogicalDrives == 0 && ExtendedLogicalUnitCount == 154);
 
-constexpr std::size_t ElevatorState = 10;
-constexpr std::size_t ForcedTransferMode = 12;
-constexpr std::size_t ForcedTransferWidth = 13;
-constexpr std::size_t RebuildPriority = 14;
-constexpr std::size_t ExpandPriority = 15;
-constexpr std::size_t DevicePathSelectionMethod = 122;
+// The parameters the decoding reads.
+namespace Parameters = ControllerParametersLayout;
+constexpr std::size_t ControllerConfigurationFlags = Parameters::field("bControllerConfigurationFlags").offset;
+constexpr std::size_t ElevatorState = Parameters::field("bElevatorState").offset;
+constexpr std::size_t ForcedTransferMode = Parameters::field("bForcedTransferMode").offset;
+constexpr std::size_t ForcedTransferWidth = Parameters::field("bForcedTransferWidth").offset;
+constexpr std::size_t RebuildPriority = Parameters::field("bRebuildPriority").offset;
+constexpr std::size_t ExpandPriority = Parameters::field("bExpandPriority").offset;
+constexpr std::size_t AutomaticDriveSlamming = Parameters::field("bAutomaticDriveSlamming").offset;
+constexpr std::size_t DevicePathSelectionMethod = Parameters::field("bDevicePathSelectionMethod").offset;
+constexpr std::size_t DriveConfigurationFlags = Parameters::field("bDriveConfigurationFlags").offset;
+static_assert(ControllerConfigurationFlags == 5 && ElevatorState == 10 && ForcedTransferMode == 12 &&
+              ForcedTransferWidth == 13 && RebuildPriority == 14 && ExpandPriority == 15 &&
+              AutomaticDriveSlamming == 121 && DevicePathSelectionMethod == 122 && DriveConfigurationFlags == 125);
 
 // Only bits 2 and 3 are tested.
 constexpr FlagBitRow ControllerConfigurationRows[] = {
@@ -95,7 +106,8 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerParameters(Core::Device& contro
     const WireBytes reply = SenseDecoding::replyOf(command);
 
     addFlagBitEntries(findComposite(structure, "bControllerConfigurationFlags"),
-                      Ac::ATTR_NAME_CONTROLLER_CONFIGURATION_FLAG, reply.u8(5), 0, ControllerConfigurationRows);
+                      Ac::ATTR_NAME_CONTROLLER_CONFIGURATION_FLAG, reply.u8(ControllerConfigurationFlags), 0,
+                      ControllerConfigurationRows);
     const bool sortDisabled = configured != 0 && reply.u8(ElevatorState) != 0;
     setMeta(structure, "bElevatorState", Ac::ATTR_NAME_ELEVATOR_SORT,
             sortDisabled ? Ac::ATTR_VALUE_ELEVATOR_SORT_DISABLED : Ac::ATTR_VALUE_ELEVATOR_SORT_ENABLED);
@@ -113,11 +125,11 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerParameters(Core::Device& contro
     setMeta(structure, "bExpandPriority", Ac::ATTR_NAME_EXPAND_PRIORITY,
             Schema::ArrayController::expandPriority(configured, reply.u8(ExpandPriority)));
     addFlagBitEntries(findComposite(structure, "bAutomaticDriveSlamming"), Ac::ATTR_NAME_AUTOMATIC_DRIVE_SLAMMING,
-                      reply.u8(121), 0, DriveSlammingRows);
+                      reply.u8(AutomaticDriveSlamming), 0, DriveSlammingRows);
     setMeta(structure, "bDevicePathSelectionMethod", Ac::ATTR_NAME_DEVICE_PATH_SELECTION_METHOD,
             Schema::ArrayController::devicePathSelectionMethod(reply.u8(DevicePathSelectionMethod)));
     addFlagBitEntries(findComposite(structure, "bDriveConfigurationFlags"), Ac::ATTR_NAME_DRIVE_CONFIGURATION_FLAG,
-                      reply.u8(125), 0, DriveConfigurationRows);
+                      reply.u8(DriveConfigurationFlags), 0, DriveConfigurationRows);
 }
 
 } // namespace Operations

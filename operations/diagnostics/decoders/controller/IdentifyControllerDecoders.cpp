@@ -4,6 +4,7 @@
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/controllers/ArrayController.h"
+#include "transport/records/IdentifyControllerLayout.h"
 
 #include <string>
 
@@ -32,8 +33,10 @@ constexpr const char* RedundancyModesSupported = "ATTR_NAME_REDUNDANCY_MODES_SUP
 constexpr const char* RedundancyMode = "ATTR_NAME_REDUNDANCY_MODE";
 constexpr const char* RedundancyState = "ATTR_NAME_REDUNDANCY_STATE";
 
-constexpr std::size_t CurrentRedundantControllerMode = 106;
-constexpr std::size_t RedundantFailureReason = 108;
+constexpr std::size_t CurrentRedundantControllerMode =
+    IdentifyController::member("bCurrentRedundantControllerMode").offset;
+constexpr std::size_t RedundantFailureReason = IdentifyController::member("bRedundantFailureReason").offset;
+static_assert(CurrentRedundantControllerMode == 106 && RedundantFailureReason == 108);
 // Controllers of more units keep extended maps and the encryption status.
 constexpr unsigned short SmallPhysicalUnits = 128;
 

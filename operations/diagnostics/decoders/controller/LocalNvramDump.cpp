@@ -7,6 +7,7 @@
 #include "operations/diagnostics/layouts/TypeProxy.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/IdentifyControllerLayout.h"
 
 #include <algorithm>
 
@@ -19,8 +20,11 @@ namespace Ctl = Interface::StorageMod::ArrayController;
 using AttributeMap = Common::map<std::string, Core::AttributeValue>;
 using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
 
-constexpr std::size_t BoardIdLow = 26;
-constexpr std::size_t BoardIdHigh = 28;
+// The identify reply's board id: its low and its high word.
+constexpr std::size_t BoardIdLow = IdentifyController::member("dwBoardID").offset;
+constexpr std::size_t BoardIdBytes = IdentifyController::member("dwBoardID").size;
+constexpr std::size_t BoardIdHigh = BoardIdLow + 2;
+static_assert(BoardIdLow == 26 && BoardIdBytes == 4 && BoardIdHigh == 28);
 
 // The Dravik boards: one board family word, ten board revisions.
 constexpr BoardId DravikBoards[] = {
@@ -75,7 +79,7 @@ const BoardId* dravikBoards(std::size_t& count)
 
 BoardId boardOf(const Core::SysMod::WireBytes& identify)
 {
-    if (!identify.has(BoardIdLow, 4))
+    if (!identify.has(BoardIdLow, BoardIdBytes))
         return {0, 0};
     return {identify.le16(BoardIdLow), identify.le16(BoardIdHigh)};
 }

@@ -15,6 +15,9 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/EraseStateLayout.h"
+#include "transport/records/PhysicalDriveLayouts.h"
+#include "transport/records/ProfileAndNvramLayouts.h"
 
 #include <cstdint>
 #include <string>
@@ -36,8 +39,11 @@ constexpr unsigned short SmallLogicalUnits = 32;
 
 // --- maintenance
 
-constexpr std::size_t MaintenanceFlags = 8;
-constexpr std::size_t OffsetToExtendedMaintenanceFlags = 264;
+namespace Maintenance = StructureLayouts::MaintenanceOperationLayout;
+constexpr std::size_t MaintenanceFlags = Maintenance::at("pbMaintenanceFlags");
+constexpr std::size_t MaintenanceFlagCount = Maintenance::field("pbMaintenanceFlags").size;
+constexpr std::size_t OffsetToExtendedMaintenanceFlags = Maintenance::at("wOffsetToExtendedMaintenanceFlags");
+static_assert(MaintenanceFlags == 8 && MaintenanceFlagCount == 256 && OffsetToExtendedMaintenanceFlags == 264);
 constexpr FlagBitRow MaintenanceFlagRows[] = {
     setOnly(0, "ATTR_VALUE_MAINTENANCE_FLAGS_BLINKING"),
     setOnly(1, "ATTR_VALUE_MAINTENANCE_FLAGS_POWER_SUPPLY_LOAD_TEST_A_RUNNING"),
@@ -62,11 +68,17 @@ void addMaintenanceEntries(const CompositePtr& structure, const char* member, co
 
 // --- expansion ability
 
-constexpr std::size_t SupportFlags = 0;
-constexpr std::size_t TransformationCapabilityStatus = 8;
-constexpr std::size_t OffsetToExtendedTransformationStatus = 40;
-constexpr std::size_t MaximumLogicalDevicesSupported = 42;
-constexpr std::size_t TotalStructureLength = 44;
+namespace Expansion = StructureLayouts::SenseExpansionAbilityLayout;
+constexpr std::size_t SupportFlags = Expansion::at("dwSupportFlags");
+constexpr std::size_t TransformationCapabilityStatus = Expansion::at("pbTransformationCapabilityStatus");
+constexpr std::size_t TransformationCapabilityCount = Expansion::field("pbTransformationCapabilityStatus").size;
+constexpr std::size_t OffsetToExtendedTransformationStatus =
+    Expansion::at("wOffsetToExtendedTransformationCapabilityStatus");
+constexpr std::size_t MaximumLogicalDevicesSupported = Expansion::at("wMaximumLogicalDevicesSupported");
+constexpr std::size_t TotalStructureLength = Expansion::at("dwTotalStructureLength");
+static_assert(SupportFlags == 0 && TransformationCapabilityStatus == 8 && TransformationCapabilityCount == 32 &&
+              OffsetToExtendedTransformationStatus == 40 && MaximumLogicalDevicesSupported == 42 &&
+              TotalStructureLength == 44);
 constexpr FlagBitRow SupportFlagRows[] = {
     setOrClear(0, "ATTR_VALUE_SUPPORT_FLAG_VOLUME_EXPANSION_SUPPORTED",
                "ATTR_VALUE_SUPPORT_FLAG_VOLUME_EXPANSION_NOT_SUPPORTED", nullptr, Info),
@@ -101,10 +113,12 @@ void addTransformationEntries(const CompositePtr& structure, const char* member,
 
 // --- erase progress
 
-constexpr std::size_t OffsetToPhysicalEraseState = 0;
-constexpr std::size_t OffsetToLogicalEraseState = 4;
-constexpr std::size_t MaximumPhysicalDevices = 8;
-constexpr std::size_t MaximumLogicalDevices = 10;
+constexpr std::size_t OffsetToPhysicalEraseState = EraseState::at("wOffsetToPhysicalDriveEraseState");
+constexpr std::size_t OffsetToLogicalEraseState = EraseState::at("wOffsetToLogicalDriveEraseState");
+constexpr std::size_t MaximumPhysicalDevices = EraseState::at("wMaximumPhysicalDevicesSupported");
+constexpr std::size_t MaximumLogicalDevices = EraseState::at("wMaximumLogicalDevicesSupported");
+static_assert(OffsetToPhysicalEraseState == 0 && OffsetToLogicalEraseState == 4 && MaximumPhysicalDevices == 8 &&
+              MaximumLogicalDevices == 10);
 
 // One erase-state array: its member, where the reply places it, its
 // element count, the walk's bound and the association of a drive.
@@ -148,7 +162,7 @@ void ReadDeviceDiagnosticInfo::GetSenseMaintenance(BMICDevice& device, Composite
     if (!structure)
         return;
     const WireBytes reply = SenseDecoding::replyOf(command);
-    addMaintenanceEntries(structure, "pbMaintenanceFlags", reply, MaintenanceFlags, 256);
+    addMaintenanceEntries(structure, "pbMaintenanceFlags", reply, MaintenanceFlags, MaintenanceFlagCount);
 
     const unsigned short units = device.maxPhysicalUnits();
     if (units <= SmallPhysicalUnits)
@@ -171,7 +185,7 @@ void ReadDeviceDiagnosticInfo::GetSenseExpansionAbility(BMICDevice& device, Comp
     addFlagBitEntries(findComposite(structure, "dwSupportFlags"), Ac::ATTR_NAME_SUPPORT_FLAG,
                       reply.le32(SupportFlags), 0, SupportFlagRows);
     addTransformationEntries(structure, "pbTransformationCapabilityStatus", reply, TransformationCapabilityStatus,
-                             32, numbers);
+                             TransformationCapabilityCount, numbers);
 
     const unsigned short units = device.maxLogicalUnits();
     const uint16_t offset = reply.le16(OffsetToExtendedTransformationStatus);

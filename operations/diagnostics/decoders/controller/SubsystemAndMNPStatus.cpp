@@ -7,6 +7,7 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/SubsystemParametersLayout.h"
 
 #include <cstddef>
 
@@ -17,17 +18,25 @@ namespace {
 namespace Ctl = Interface::StorageMod::ArrayController;
 
 // A revision text of the subsystem parameters: the member, where it lies
-// and the meta-value it gives.
+// (from the parameters' table, by the member's name) and the meta-value it
+// gives.
 struct RevisionText {
     const char* member;
     std::size_t offset;
     std::size_t width;
     const char* attribute;
 };
+constexpr RevisionText revisionText(const char* member, const char* attribute)
+{
+    const StructureLayout::Member& place = SubsystemParametersLayout::field(member);
+    return RevisionText{member, place.offset, place.size, attribute};
+}
 constexpr RevisionText RevisionTexts[] = {
-    {"sHBAFirmwareRev", 1224, 16, Ctl::ATTR_NAME_MERCAN_HBA_FIRMWARE_REV},
-    {"sHBAModeOptionROMRev", 1240, 16, Ctl::ATTR_NAME_MERCAN_HBA_MODE_OPTION_ROM_REV},
+    revisionText("sHBAFirmwareRev", Ctl::ATTR_NAME_MERCAN_HBA_FIRMWARE_REV),
+    revisionText("sHBAModeOptionROMRev", Ctl::ATTR_NAME_MERCAN_HBA_MODE_OPTION_ROM_REV),
 };
+static_assert(RevisionTexts[0].offset == 1224 && RevisionTexts[0].width == 16 && RevisionTexts[1].offset == 1240 &&
+              RevisionTexts[1].width == 16);
 
 } // namespace
 

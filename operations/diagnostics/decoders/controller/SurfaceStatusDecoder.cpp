@@ -19,6 +19,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/SurfaceStatusLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +34,8 @@ using Core::SysMod::WireBytes;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
 constexpr const char* SurfaceStatus = "SURFACE_STATUS";
-constexpr std::size_t CurrentVolume = 1390;
+constexpr std::size_t CurrentVolume = SurfaceStatusLayout::at("wCurrentVolume");
+static_assert(CurrentVolume == 1390);
 // Controllers of more units than these keep the extended arrays.
 constexpr unsigned short SmallLogicalUnits = 32;
 constexpr unsigned short SmallPhysicalUnits = 128;
@@ -66,15 +68,23 @@ struct ExtendedDriveArray {
     bool entries;
 };
 
+// Each extended array with the status member that holds its offset.
 constexpr ExtendedDriveArray ExtendedArrays[] = {
-    {"wExtendedSurfaceAnalysisStatus", 1394, 2, true, false},
-    {"dwExtendedSurfaceAnalysisPassTime", 1398, 4, true, true},
-    {"dwExtendedSurfaceAnalysisPassCount", 1402, 4, true, true},
-    {"wExtendedControllerResets", 1406, 2, true, true},
-    {"dwExtendedBlocksReassigned", 1410, 4, true, true},
-    {"qwExtendedInconsistentBlock", 1414, 8, true, true},
-    {"qwExtendedCurrentBlock", 1418, 8, false, true},
+    {"wExtendedSurfaceAnalysisStatus", SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisStatus"), 2, true,
+     false},
+    {"dwExtendedSurfaceAnalysisPassTime", SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisPassTime"), 4, true,
+     true},
+    {"dwExtendedSurfaceAnalysisPassCount", SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisPassCount"), 4,
+     true, true},
+    {"wExtendedControllerResets", SurfaceStatusLayout::at("dwOffsetToExtendedControllerResets"), 2, true, true},
+    {"dwExtendedBlocksReassigned", SurfaceStatusLayout::at("dwOffsetToExtendedBlocksReassigned"), 4, true, true},
+    {"qwExtendedInconsistentBlock", SurfaceStatusLayout::at("dwOffsetToExtendedInconsistentBlock"), 8, true, true},
+    {"qwExtendedCurrentBlock", SurfaceStatusLayout::at("dwOffsetToExtendedCurrentBlock"), 8, false, true},
 };
+static_assert(ExtendedArrays[0].offsetField == 1394 && ExtendedArrays[1].offsetField == 1398 &&
+              ExtendedArrays[2].offsetField == 1402 && ExtendedArrays[3].offsetField == 1406 &&
+              ExtendedArrays[4].offsetField == 1410 && ExtendedArrays[5].offsetField == 1414 &&
+              ExtendedArrays[6].offsetField == 1418);
 
 struct DriveLists {
     DevicePtr controller;

@@ -4,6 +4,7 @@
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "schema/logical/Array.h"
 #include "schema/logical/LogicalDrive.h"
+#include "schema/logical/LogicalDriveRecords.h"
 
 #include <string>
 
@@ -22,12 +23,15 @@ constexpr const char* BootSupport = "ATTR_NAME_BOOT_SUPPORT";
 constexpr const char* BootDisabled = "ATTR_VALUE_BOOT_SUPPORT_DISABLED";
 constexpr const char* BootEnabled = "ATTR_VALUE_BOOT_SUPPORT_ENABLED";
 
-constexpr std::size_t DistributionMode = 6;
-constexpr std::size_t FaultToleranceMode = 12;
-constexpr std::size_t DrivesConsumed = 14;
-constexpr std::size_t BigDriveAssignmentMap = 98;
-constexpr std::size_t BigSpareAssignmentMap = 114;
-constexpr std::size_t BigMapBytes = 16;
+namespace ConfigField = Schema::LogicalDriveConfigField;
+constexpr std::size_t DistributionMode = ConfigField::DataDistributionMode;
+constexpr std::size_t FaultToleranceMode = ConfigField::FaultToleranceMode;
+constexpr std::size_t DrivesConsumed = ConfigField::DrivesConsumedForFaultTolerance;
+constexpr std::size_t BigDriveAssignmentMap = ConfigField::BigDriveAssignmentMap;
+constexpr std::size_t BigSpareAssignmentMap = ConfigField::BigSpareAssignmentMap;
+constexpr std::size_t BigMapBytes = ConfigField::BigMapBytes;
+static_assert(DistributionMode == 6 && FaultToleranceMode == 12 && DrivesConsumed == 14 &&
+              BigDriveAssignmentMap == 98 && BigSpareAssignmentMap == 114 && BigMapBytes == 16);
 
 // --- identify
 

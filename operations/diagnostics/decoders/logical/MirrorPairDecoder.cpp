@@ -5,6 +5,7 @@
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
 #include "operations/diagnostics/decoders/logical/LogicalDriveSteps.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "transport/records/ControllerAndSurfaceLayouts.h"
 
 #include <string>
 
@@ -15,10 +16,13 @@ namespace {
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 using Operations::ReadDeviceDiagnosticInfo;
 
-constexpr std::size_t PairedDrive = 0;
-constexpr std::size_t OffsetToExtendedPairedDrive = 512;
-constexpr std::size_t MaximumPhysicalDrivesPerLogicalUnit = 514;
-constexpr unsigned short PairedDriveWords = 256;
+namespace Pairs = StructureLayouts::MirrorDrivePairInfoLayout;
+constexpr std::size_t PairedDrive = Pairs::at("pwPairedDrive");
+constexpr std::size_t OffsetToExtendedPairedDrive = Pairs::at("wOffsetToExtendedPairedDrive");
+constexpr std::size_t MaximumPhysicalDrivesPerLogicalUnit = Pairs::at("wMaximumPhysicalDrivesPerLogicalUnit");
+constexpr unsigned short PairedDriveWords = Pairs::field("pwPairedDrive").size / 2;
+static_assert(PairedDrive == 0 && OffsetToExtendedPairedDrive == 512 && MaximumPhysicalDrivesPerLogicalUnit == 514 &&
+              PairedDriveWords == 256);
 constexpr uint16_t FixedArrayDrives = 512;
 
 bool mirrored(const std::string& level) { return level == "ATTR_VALUE_RAID_1" || level == "ATTR_VALUE_RAID_10"; }

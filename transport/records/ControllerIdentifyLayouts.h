@@ -1,0 +1,80 @@
+// The layouts of the five-byte transfer descriptor and of two of the
+// logical-unit cache records (settings and statistics), each table with its
+// size and a by-name accessor for the readers that take single members.
+// The controller's identify reply, its parameters, its cache configuration
+// status, the cache creation request and the cache memory record have
+// headers of their own. ControllerIdentifyLayouts.cpp registers them all
+// for decoding whole buffers by name.
+#pragma once
+
+#include "transport/records/StructureLayout.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace StructureLayouts {
+
+namespace TransferDataLayout {
+inline constexpr StructureLayout::Member Members[] = {
+    {"address_high_direction", 0, 1, "BYTE"},
+    {"address_low", 1, 2, "WORD"},
+    {"transfer_count", 3, 2, "WORD"},
+};
+inline constexpr std::size_t RecordSize = 5;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+} // namespace TransferDataLayout
+
+namespace LuCacheSenseLayout {
+inline constexpr StructureLayout::Member Members[] = {
+    {"wValidDataLength", 0, 2, "WORD"},
+    {"bVersion", 2, 1, "BYTE"},
+    {"bCachingAlgorithm", 3, 1, "BYTE"},
+    {"bWritePolicy", 4, 1, "BYTE"},
+    {"wPrimaryLUN", 5, 2, "WORD"},
+    {"dwCacheLineSizeBlocks", 7, 4, "DWORD"},
+    {"bMaxWriteCommands", 11, 1, "BYTE"},
+    {"bMaxReadCommands", 12, 1, "BYTE"},
+    {"bRequestedWritePolicy", 13, 1, "BYTE"},
+    {"bWritePolicyReason", 14, 1, "BYTE"},
+    {"reserved1", 15, 49, "RESERVED []"},
+    {"reserved2", 64, 11, "RESERVED []"},
+    {"bWarmDepth", 75, 1, "BYTE"},
+    {"reserved3", 76, 436, "BYTE []"},
+};
+inline constexpr std::size_t RecordSize = 512;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+} // namespace LuCacheSenseLayout
+
+namespace LuCacheStatsLayout {
+inline constexpr StructureLayout::Member Members[] = {
+    {"wValidDataLength", 0, 2, "WORD"},
+    {"bVersion", 2, 1, "BYTE"},
+    {"bCacheState", 3, 1, "BYTE"},
+    {"dwDirtyCacheLines", 4, 4, "DWORD"},
+    {"qwReadCacheHits", 8, 8, "QWORD"},
+    {"qwReadCacheMissDoLoad", 16, 8, "QWORD"},
+    {"qwReadCacheMissLoading", 24, 8, "QWORD"},
+    {"qwReadCacheMissSkip", 32, 8, "QWORD"},
+    {"qwWriteCacheHits", 40, 8, "QWORD"},
+    {"qwWriteCacheMissDoLoad", 48, 8, "QWORD"},
+    {"qwWriteCacheMissLoading", 56, 8, "QWORD"},
+    {"qwWriteCacheMissSkip", 64, 8, "QWORD"},
+    {"dwLoadFailures", 72, 4, "DWORD"},
+    {"qwReadCacheMissTotal", 76, 8, "QWORD"},
+    {"qwWriteCacheMissTotal", 84, 8, "QWORD"},
+    {"qwReadCacheMissLocked", 92, 8, "QWORD"},
+    {"qwWriteCacheMissLocked", 100, 8, "QWORD"},
+    {"dwStartingDirtyCacheLines", 108, 4, "DWORD"},
+    {"reserved1", 112, 400, "BYTE []"},
+};
+inline constexpr std::size_t RecordSize = 512;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+} // namespace LuCacheStatsLayout
+
+} // namespace StructureLayouts

@@ -1,0 +1,36 @@
+// The layout of the logical drive's identify record, with its size and a
+// by-name accessor for the readers that take single members. The drive
+// parameter table, the configuration and the status have headers of their
+// own. LogicalDriveLayouts.cpp registers them all for decoding whole
+// buffers by name.
+#pragma once
+
+#include "transport/records/StructureLayout.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace StructureLayouts {
+
+namespace IdentifyLogicalDriveLayout {
+inline constexpr StructureLayout::Member Members[] = {
+    {"wBlockSize", 0, 2, "WORD"},
+    {"dwBlocksOnVolume", 2, 4, "DWORD"},
+    {"logicalDriveParamTable", 6, 16, "DRIVE_PARAM_TABLE"},
+    {"bFaultToleranceMode", 22, 1, "BYTE"},
+    {"reserved3", 23, 1, "RESERVED"},
+    {"bBIOSDisableFlag", 24, 1, "BYTE"},
+    {"reserved2", 25, 1, "RESERVED"},
+    {"dwVolumeIdentifier", 26, 4, "DWORD"},
+    {"sVolumeLabel", 30, 64, "char []"},
+    {"qwBigBlocksInLogicalDrive", 94, 8, "QWORD"},
+    {"bPage83Identifier", 102, 16, "BYTE []"},
+    {"reserved1", 118, 394, "RESERVED []"},
+};
+inline constexpr std::size_t RecordSize = 512;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+} // namespace IdentifyLogicalDriveLayout
+
+} // namespace StructureLayouts
