@@ -13,6 +13,7 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/controllers/ArrayController.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/CacheConfigStatusLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -30,28 +31,40 @@ constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
 
-constexpr std::size_t CacheDisabledMap = 0;
-constexpr std::size_t DisableFlag = 8;
-constexpr std::size_t OffsetToExtendedMap = 9;
-constexpr std::size_t CacheFlags = 32;
-constexpr std::size_t CacheDisableCode = 36;
-constexpr std::size_t NvramLoadStatus = 216;
-constexpr std::size_t MemorySizeShiftFactor = 217;
+using CacheConfigStatus::offsetOf;
+constexpr std::size_t CacheDisabledMap = offsetOf("dwCacheDisabledMap");
+static_assert(CacheDisabledMap == 0);
+constexpr std::size_t DisableFlag = offsetOf("bDisableFlag");
+static_assert(DisableFlag == 8);
+constexpr std::size_t OffsetToExtendedMap = offsetOf("wOffsetToExtendedCacheDisabledMap");
+static_assert(OffsetToExtendedMap == 9);
+constexpr std::size_t CacheFlags = offsetOf("dwCacheFlags");
+static_assert(CacheFlags == 32);
+constexpr std::size_t CacheDisableCode = offsetOf("wCacheDisableCode");
+static_assert(CacheDisableCode == 36);
+constexpr std::size_t NvramLoadStatus = offsetOf("bNVRAMLoadStatus");
+static_assert(NvramLoadStatus == 216);
+constexpr std::size_t MemorySizeShiftFactor = offsetOf("bMemorySizeShiftFactor");
+static_assert(MemorySizeShiftFactor == 217);
 
 struct SizeMember {
     const char* member;
     std::size_t offset;
     const char* attribute;
 };
+constexpr SizeMember sizeMember(const char* member, const char* attribute)
+{
+    return {member, offsetOf(member), attribute};
+}
 // In decoding order: the total sizes follow the cache flags and the code.
 constexpr SizeMember ReadWriteSizes[] = {
-    {"wReadCacheSize", 4, Ac::ATTR_NAME_CACHE_SIZE_READ},
-    {"wWriteCacheSize", 6, Ac::ATTR_NAME_CACHE_SIZE_WRITE},
+    sizeMember("wReadCacheSize", Ac::ATTR_NAME_CACHE_SIZE_READ),
+    sizeMember("wWriteCacheSize", Ac::ATTR_NAME_CACHE_SIZE_WRITE),
 };
 constexpr SizeMember TotalSizes[] = {
-    {"wTotalMemorySize", 38, Ac::ATTR_NAME_CACHE_SIZE_TOTAL},
-    {"wNonBatteryBackedMemorySize", 218, Ac::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC},
-    {"wTotalAvailableMemorySize", 222, Ac::ATTR_NAME_CACHE_SIZE_TOTAL},
+    sizeMember("wTotalMemorySize", Ac::ATTR_NAME_CACHE_SIZE_TOTAL),
+    sizeMember("wNonBatteryBackedMemorySize", Ac::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC),
+    sizeMember("wTotalAvailableMemorySize", Ac::ATTR_NAME_CACHE_SIZE_TOTAL),
 };
 
 // Bits 18, 20 to 29 and 31 are not tested.

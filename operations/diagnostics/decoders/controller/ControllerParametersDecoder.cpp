@@ -10,9 +10,12 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/controllers/ArrayController.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/ControllerParametersLayout.h"
+#include "transport/records/IdentifyControllerLayout.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Operations {
 
@@ -28,15 +31,30 @@ constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 
 // The identify reply: the configured logical drives, and the extended
 // count when the byte reads 0xFF.
-constexpr std::size_t ConfiguredLogicalDrives = 0;
-constexpr std::size_t ExtendedLogicalUnitCount = 154;
+constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::member("bConfiguredLogicalDrives").offset;
+static_assert(ConfiguredLogicalDrives == 0);
+constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::member("wExtendedLogicalUnitCount").offset;
+static_assert(ExtendedLogicalUnitCount == 154);
 
-constexpr std::size_t ElevatorState = 10;
-constexpr std::size_t ForcedTransferMode = 12;
-constexpr std::size_t ForcedTransferWidth = 13;
-constexpr std::size_t RebuildPriority = 14;
-constexpr std::size_t ExpandPriority = 15;
-constexpr std::size_t DevicePathSelectionMethod = 122;
+constexpr std::size_t parameter(std::string_view name) { return ControllerParametersLayout::field(name).offset; }
+constexpr std::size_t ControllerConfigurationFlags = parameter("bControllerConfigurationFlags");
+static_assert(ControllerConfigurationFlags == 5);
+constexpr std::size_t ElevatorState = parameter("bElevatorState");
+static_assert(ElevatorState == 10);
+constexpr std::size_t ForcedTransferMode = parameter("bForcedTransferMode");
+static_assert(ForcedTransferMode == 12);
+constexpr std::size_t ForcedTransferWidth = parameter("bForcedTransferWidth");
+static_assert(ForcedTransferWidth == 13);
+constexpr std::size_t RebuildPriority = parameter("bRebuildPriority");
+static_assert(RebuildPriority == 14);
+constexpr std::size_t ExpandPriority = parameter("bExpandPriority");
+static_assert(ExpandPriority == 15);
+constexpr std::size_t AutomaticDriveSlamming = parameter("bAutomaticDriveSlamming");
+static_assert(AutomaticDriveSlamming == 121);
+constexpr std::size_t DevicePathSelectionMethod = parameter("bDevicePathSelectionMethod");
+static_assert(DevicePathSelectionMethod == 122);
+constexpr std::size_t DriveConfigurationFlags = parameter("bDriveConfigurationFlags");
+static_assert(DriveConfigurationFlags == 125);
 
 // Only bits 2 and 3 are tested.
 constexpr FlagBitRow ControllerConfigurationRows[] = {
@@ -95,7 +113,8 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerParameters(Core::Device& contro
     const WireBytes reply = SenseDecoding::replyOf(command);
 
     addFlagBitEntries(findComposite(structure, "bControllerConfigurationFlags"),
-                      Ac::ATTR_NAME_CONTROLLER_CONFIGURATION_FLAG, reply.u8(5), 0, ControllerConfigurationRows);
+                      Ac::ATTR_NAME_CONTROLLER_CONFIGURATION_FLAG, reply.u8(ControllerConfigurationFlags), 0,
+                      ControllerConfigurationRows);
     const bool sortDisabled = configured != 0 && reply.u8(ElevatorState) != 0;
     setMeta(structure, "bElevatorState", Ac::ATTR_NAME_ELEVATOR_SORT,
             sortDisabled ? Ac::ATTR_VALUE_ELEVATOR_SORT_DISABLED : Ac::ATTR_VALUE_ELEVATOR_SORT_ENABLED);
@@ -113,11 +132,12 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerParameters(Core::Device& contro
     setMeta(structure, "bExpandPriority", Ac::ATTR_NAME_EXPAND_PRIORITY,
             Schema::ArrayController::expandPriority(configured, reply.u8(ExpandPriority)));
     addFlagBitEntries(findComposite(structure, "bAutomaticDriveSlamming"), Ac::ATTR_NAME_AUTOMATIC_DRIVE_SLAMMING,
-                      reply.u8(121), 0, DriveSlammingRows);
+                      reply.u8(AutomaticDriveSlamming), 0, DriveSlammingRows);
     setMeta(structure, "bDevicePathSelectionMethod", Ac::ATTR_NAME_DEVICE_PATH_SELECTION_METHOD,
             Schema::ArrayController::devicePathSelectionMethod(reply.u8(DevicePathSelectionMethod)));
     addFlagBitEntries(findComposite(structure, "bDriveConfigurationFlags"), Ac::ATTR_NAME_DRIVE_CONFIGURATION_FLAG,
-                      reply.u8(125), 0, DriveConfigurationRows);
+                      reply.u8(DriveConfigurationFlags), 0,
+                      DriveConfigurationRows);
 }
 
 } // namespace Operations

@@ -7,6 +7,7 @@
 #include "operations/diagnostics/layouts/TypeProxy.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/IdentifyControllerLayout.h"
 
 #include <algorithm>
 
@@ -19,8 +20,10 @@ namespace Ctl = Interface::StorageMod::ArrayController;
 using AttributeMap = Common::map<std::string, Core::AttributeValue>;
 using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
 
-constexpr std::size_t BoardIdLow = 26;
-constexpr std::size_t BoardIdHigh = 28;
+// The identify reply's board id, read as its two 16-bit halves.
+constexpr std::size_t BoardIdLow = IdentifyController::member("dwBoardID").offset;
+static_assert(BoardIdLow == 26 && IdentifyController::member("dwBoardID").size == 4);
+constexpr std::size_t BoardIdHigh = BoardIdLow + 2;
 
 // The Dravik boards: one board family word, ten board revisions.
 constexpr BoardId DravikBoards[] = {

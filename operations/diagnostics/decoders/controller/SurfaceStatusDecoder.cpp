@@ -19,6 +19,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/SurfaceStatusLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +34,8 @@ using Core::SysMod::WireBytes;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
 constexpr const char* SurfaceStatus = "SURFACE_STATUS";
-constexpr std::size_t CurrentVolume = 1390;
+constexpr std::size_t CurrentVolume = SurfaceStatusLayout::at("wCurrentVolume");
+static_assert(CurrentVolume == 1390);
 // Controllers of more units than these keep the extended arrays.
 constexpr unsigned short SmallLogicalUnits = 32;
 constexpr unsigned short SmallPhysicalUnits = 128;
