@@ -232,6 +232,13 @@ constexpr Field layoutField(const StructureLayout::Member (&layout)[N], std::str
     return Field(fixed.offset, fixed.size, offset.offset, offset.size);
 }
 
+template <class Field, std::size_t N>
+constexpr Field layoutField(const StructureLayout::Member (&layout)[N], std::string_view offsetField)
+{
+    const StructureLayout::Member& offset = StructureLayout::member(layout, offsetField);
+    return Field(offset.offset, offset.size);
+}
+
 // The forms of two fields are the same places of the same kind.
 constexpr bool samePlaces(const DriveFieldForms& a, const DriveFieldForms& b)
 {

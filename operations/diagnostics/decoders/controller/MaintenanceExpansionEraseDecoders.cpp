@@ -15,9 +15,11 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/records/EraseStateLayout.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Operations {
 
@@ -101,10 +103,18 @@ void addTransformationEntries(const CompositePtr& structure, const char* member,
 
 // --- erase progress
 
-constexpr std::size_t OffsetToPhysicalEraseState = 0;
-constexpr std::size_t OffsetToLogicalEraseState = 4;
-constexpr std::size_t MaximumPhysicalDevices = 8;
-constexpr std::size_t MaximumLogicalDevices = 10;
+constexpr std::size_t eraseField(std::string_view name)
+{
+    return StructureLayout::member(EraseState::Members, name).offset;
+}
+constexpr std::size_t OffsetToPhysicalEraseState = eraseField("wOffsetToPhysicalDriveEraseState");
+static_assert(OffsetToPhysicalEraseState == 0);
+constexpr std::size_t OffsetToLogicalEraseState = eraseField("wOffsetToLogicalDriveEraseState");
+static_assert(OffsetToLogicalEraseState == 4);
+constexpr std::size_t MaximumPhysicalDevices = eraseField("wMaximumPhysicalDevicesSupported");
+static_assert(MaximumPhysicalDevices == 8);
+constexpr std::size_t MaximumLogicalDevices = eraseField("wMaximumLogicalDevicesSupported");
+static_assert(MaximumLogicalDevices == 10);
 
 // One erase-state array: its member, where the reply places it, its
 // element count, the walk's bound and the association of a drive.
