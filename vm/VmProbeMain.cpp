@@ -19,12 +19,15 @@
 #include "transport/devices/NvmeNamespaceId.h"
 #include "transport/adapters/StorageAdapterIterator.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
+#include "transport/records/AtaIdentifyLayout.h"
+#include "transport/records/FixedSenseLayout.h"
 #include "transport/WireBytes.h"
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Interface::SysMod::Command;
@@ -58,12 +61,13 @@ std::string bytesText(const WireBytes& bytes, std::size_t at, std::size_t length
 }
 
 // ATA strings hold two characters per word, the first in the high byte.
-std::string ataText(const unsigned char* identify, std::size_t firstWord, std::size_t words)
+std::string ataText(const unsigned char* identify, std::string_view member)
 {
+    const StructureLayout::Member& field = AtaIdentifyLayout::field(member);
     std::string text;
-    for (std::size_t w = firstWord; w < firstWord + words; ++w) {
-        text += static_cast<char>(identify[2 * w + 1]);
-        text += static_cast<char>(identify[2 * w]);
+    for (std::size_t at = field.offset; at < field.end(); at += 2) {
+        text += static_cast<char>(identify[at + 1]);
+        text += static_cast<char>(identify[at]);
     }
     return word(text);
 }
@@ -135,7 +139,7 @@ void probeScsi(const std::string& node, const std::string& handle)
 
 void probeAta(const std::string& node, const std::string& handle)
 {
-    unsigned char identify[512] = {};
+    unsigned char identify[AtaIdentifyLayout::RecordSize] = {};
     unsigned char sense[64] = {};
     ATARequest request;
     request.transfer = TransferIn;
@@ -145,10 +149,12 @@ void probeAta(const std::string& node, const std::string& handle)
     request.sense = sense;
     request.senseLength = sizeof sense;
     if (SendATACommand(handle, request))
-        std::printf("ata node=%s result=ok serial=%s model=%s\n", node.c_str(), ataText(identify, 10, 10).c_str(),
-                    ataText(identify, 27, 20).c_str());
+        std::printf("ata node=%s result=ok serial=%s model=%s\n", node.c_str(),
+                    ataText(identify, "SerialNumber").c_str(), ataText(identify, "ModelNumber").c_str());
     else
-        std::printf("ata node=%s result=refused sensekey=%u asc=%02x\n", node.c_str(), sense[2] & 0x0Fu, sense[12]);
+        std::printf("ata node=%s result=refused sensekey=%u asc=%02x\n", node.c_str(),
+                    static_cast<unsigned>(sense[FixedSenseLayout::SenseKey] & FixedSenseLayout::SenseKeyMask),
+                    sense[FixedSenseLayout::AdditionalSenseCode]);
 }
 
 // Identify (opcode 06h) of structure `cns` for namespace `namespaceId`,

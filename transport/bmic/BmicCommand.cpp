@@ -5,6 +5,7 @@
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/WireBytes.h"
+#include "transport/records/FixedSenseLayout.h"
 
 #include <cstring>
 
@@ -24,8 +25,8 @@ bool BmicCommand::callsForRetry(unsigned char scsiStatus, const unsigned char* s
     if (scsiStatus != CheckCondition)
         return false;
     const Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(sense), senseLength);
-    const unsigned char key = bytes.u8(2) & 0x0F;
-    const unsigned char asc = bytes.u8(12);
+    const unsigned char key = bytes.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
+    const unsigned char asc = bytes.u8(FixedSenseLayout::AdditionalSenseCode);
     return key == UnitAttention || ((key == NotReady || key == IllegalRequest) && asc == LogicalUnitNotReady);
 }
 
@@ -85,9 +86,9 @@ bool BmicCommand::operator()(BMICDevice& device)
                                                                                 : m_request.commandStatus;
     m_scsiStatus = m_request.scsiStatus;
     if (senseBytes.size() > 1) {
-        m_senseKey = senseBytes.u8(2) & 0x0F;
-        m_asc = senseBytes.u8(12);
-        m_ascq = senseBytes.u8(13);
+        m_senseKey = senseBytes.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
+        m_asc = senseBytes.u8(FixedSenseLayout::AdditionalSenseCode);
+        m_ascq = senseBytes.u8(FixedSenseLayout::AdditionalSenseCodeQualifier);
     }
     // A short or long read that otherwise completed is a success (its caller
     // judges the bytes received); any error status fails it, and a write

@@ -61,12 +61,13 @@ void ATAIdentify::PostProcessCommand()
 {
     // Text fields arrive as big-endian words; the sector count as a
     // little-endian 64-bit value.
-    SwapBytes(m_data + 20, 20);
-    SwapBytes(m_data + 46, 8);
-    SwapBytes(m_data + 54, 40);
-    SwapBytes(m_data + 216, 8);
-    const uint64_t sectors = Core::SysMod::WireBytes(m_data, Length).le64(200);
-    std::memcpy(m_data + 200, &sectors, sizeof sectors);
+    for (const char* text : {"SerialNumber", "FirmwareRevision", "ModelNumber", "WorldWideName"}) {
+        const StructureLayout::Member& field = AtaIdentifyLayout::field(text);
+        SwapBytes(m_data + field.offset, field.size);
+    }
+    const std::size_t sectorsAt = AtaIdentifyLayout::at("TotalLba48Sectors");
+    const uint64_t sectors = Core::SysMod::WireBytes(m_data, Length).le64(sectorsAt);
+    std::memcpy(m_data + sectorsAt, &sectors, sizeof sectors);
 }
 
 ATAReadLogExt::ATAReadLogExt(unsigned char logAddress, unsigned char page, unsigned char pageCount,

@@ -5,6 +5,7 @@
 
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/CommandTransports.h"
+#include "transport/records/AtaIdentifyLayout.h"
 
 #include <string>
 
@@ -90,7 +91,7 @@ void SwapBytes(unsigned char* data, unsigned long length);
 // IDENTIFY DEVICE into 512 bytes of its own, turned into host form.
 class ATAIdentify : public ATACommand {
 public:
-    static constexpr unsigned Length = 512;
+    static constexpr unsigned Length = AtaIdentifyLayout::RecordSize;
     ATAIdentify();
     ~ATAIdentify() override { delete[] m_data; }
     ATAIdentify(const ATAIdentify&) = delete;

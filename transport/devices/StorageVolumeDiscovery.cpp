@@ -6,6 +6,7 @@
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/devices/VolumeAttributes.h"
 #include "transport/devices/VpdInquiry.h"
+#include "transport/records/AtaIdentifyLayout.h"
 #include "transport/WireBytes.h"
 
 #include <cstdio>
@@ -25,8 +26,9 @@ constexpr std::size_t ClassCode = 2;
 constexpr std::size_t NodeCopy = 16;
 constexpr std::size_t Description = 25;
 constexpr std::size_t InUse = 26;
-constexpr std::size_t AtaIdentifyLength = 512;
+constexpr std::size_t AtaIdentifyLength = AtaIdentifyLayout::RecordSize;
 constexpr uint8_t SerialNumberPage = 0x80;
+constexpr const StructureLayout::Member& Serial = AtaIdentifyLayout::field("SerialNumber");
 
 using Record = std::string[HandleFieldCount];
 
@@ -89,13 +91,15 @@ std::string inUse(OpenDeviceNode& node, const Record& adapter, const std::string
     return partitionMounted(nodePath) ? "YES" : "NO";
 }
 
-// The world-wide name of IDENTIFY words 108 to 111, high byte first.
+// The world-wide name of the IDENTIFY data: its four words in order, each
+// high byte first.
 std::string worldWideName(const WireBytes& identify)
 {
+    const StructureLayout::Member& name = AtaIdentifyLayout::field("WorldWideName");
     std::string text;
-    for (std::size_t word = 108; word <= 111; ++word) {
+    for (std::size_t at = name.offset; at < name.end(); at += 2) {
         char digits[8];
-        std::snprintf(digits, sizeof digits, "%02X%02X", identify.u8(2 * word + 1), identify.u8(2 * word));
+        std::snprintf(digits, sizeof digits, "%02X%02X", identify.u8(at + 1), identify.u8(at));
         text += digits;
     }
     return text;
@@ -150,7 +154,8 @@ Identity identify(OpenDeviceNode& node, const Record& adapter, Record& volume)
             identity.ata = true;
             const WireBytes words(data, sizeof data);
             if (volume[HandleField::SerialNumber].empty())
-                volume[HandleField::SerialNumber] = Common::Trim(std::string(reinterpret_cast<char*>(data + 20), 20));
+                volume[HandleField::SerialNumber] = Common::Trim(
+                    std::string(reinterpret_cast<char*>(data + Serial.offset), Serial.size));
             const std::string wwn = worldWideName(words);
             if (volume[HandleField::VolumeIdentifier].empty() && wwn != "0000000000000000")
                 volume[HandleField::VolumeIdentifier] = wwn;

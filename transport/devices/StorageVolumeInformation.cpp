@@ -9,6 +9,7 @@
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
 #include "transport/devices/VolumeAttributes.h"
+#include "transport/records/AtaIdentifyLayout.h"
 #include "transport/WireBytes.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldC
                         Info& info)
 {
     measureGeometry(node, info);
-    unsigned char identify[512] = {};
+    unsigned char identify[AtaIdentifyLayout::RecordSize] = {};
     Interface::SysMod::Command::ATARequest request;
     request.transfer = Interface::SysMod::Command::TransferIn;
     request.registers[14] = 0xEC; // IDENTIFY DEVICE
@@ -117,14 +118,14 @@ void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldC
         return;
     }
     const WireBytes words(identify, sizeof identify);
-    const uint16_t sectorSizes = words.le16(2 * 106);
+    const uint16_t sectorSizes = words.le16(AtaIdentifyLayout::at("SectorSizes"));
     const unsigned shift = sectorSizes & 0x0F;
     info.logicalSectorSize = 512;
     info.physicalSectorSize = 512;
     if ((sectorSizes >> 12) == 0x6) {
         info.physicalSectorSize = uint64_t(512) << shift;
     } else if ((sectorSizes >> 12) == 0x5) {
-        info.logicalSectorSize = 2 * uint64_t(words.le32(2 * 117));
+        info.logicalSectorSize = 2 * uint64_t(words.le32(AtaIdentifyLayout::at("LogicalSectorWords")));
         info.physicalSectorSize = info.logicalSectorSize << shift;
     }
     info.mask |= Info::LogicalSectorSize | Info::PhysicalSectorSize;

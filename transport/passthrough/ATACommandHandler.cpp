@@ -1,6 +1,7 @@
 #include "transport/passthrough/ATACommandHandler.h"
 
 #include "transport/WireBytes.h"
+#include "transport/records/FixedSenseLayout.h"
 
 #include <cstring>
 
@@ -8,8 +9,13 @@ namespace Core {
 namespace SysMod {
 
 using namespace Interface::SysMod::Command;
+namespace Fixed = FixedSenseLayout;
 
 namespace {
+
+// Fixed-format sense of an ATA pass-through carries the returned registers
+// in its information bytes, the status register second.
+constexpr std::size_t FixedAtaStatus = Fixed::Information + 1;
 
 bool isFixed(uint8_t code) { return code == 0x70 || code == 0x71; }
 bool isDescriptor(uint8_t code) { return code == 0x72 || code == 0x73; }
@@ -35,9 +41,10 @@ bool refusedCommand(const WireBytes& sense)
     uint8_t key = 0;
     uint8_t asc = 0;
     if (isFixed(code)) {
-        key = sense.u8(2) & 0x0F;
-        if (sense.has(12, 1) && sense.u8(7) >= 5)
-            asc = sense.u8(12);
+        key = sense.u8(Fixed::SenseKey) & Fixed::SenseKeyMask;
+        if (sense.has(Fixed::AdditionalSenseCode, 1) &&
+            sense.u8(Fixed::AdditionalSenseLength) >= Fixed::additionalLengthFor("AdditionalSenseCode"))
+            asc = sense.u8(Fixed::AdditionalSenseCode);
     } else if (isDescriptor(code)) {
         key = sense.u8(1) & 0x0F;
         asc = sense.u8(2);
@@ -87,7 +94,7 @@ bool ATACommandHandler::CheckSenseData(const unsigned char* senseData, uint32_t 
     if (hasAtaStatusReturn(sense))
         return (sense.u8(21) & 0x01) == 0;
     if (isFixed(code))
-        return sense.has(4, 1) && (sense.u8(4) & 0x01) == 0;
+        return sense.has(FixedAtaStatus, 1) && (sense.u8(FixedAtaStatus) & 0x01) == 0;
     return code == 0;
 }
 
@@ -99,15 +106,17 @@ void ATACommandHandler::DecodeResult(const unsigned char* senseData, uint32_t le
     const WireBytes sense(const_cast<unsigned char*>(senseData), length);
     request.result[11] = sense.u8(0);
     if (isFixed(sense.u8(0))) {
-        request.result[0] = sense.u8(3);
-        request.result[10] = sense.u8(4);
-        request.result[9] = sense.u8(5);
-        request.result[2] = sense.u8(6);
-        if (sense.u8(7) > 3) {
-            request.result[7] = sense.u8(8);
-            request.result[8] = sense.u8(9);
-            request.result[6] = sense.u8(10);
-            request.result[4] = sense.u8(11);
+        // The returned registers: error, status, device and count in the
+        // information bytes, the others in the command-specific bytes.
+        request.result[0] = sense.u8(Fixed::Information);
+        request.result[10] = sense.u8(FixedAtaStatus);
+        request.result[9] = sense.u8(Fixed::Information + 2);
+        request.result[2] = sense.u8(Fixed::Information + 3);
+        if (sense.u8(Fixed::AdditionalSenseLength) >= Fixed::additionalLengthFor("CommandSpecificInformation")) {
+            request.result[7] = sense.u8(Fixed::CommandSpecificInformation);
+            request.result[8] = sense.u8(Fixed::CommandSpecificInformation + 1);
+            request.result[6] = sense.u8(Fixed::CommandSpecificInformation + 2);
+            request.result[4] = sense.u8(Fixed::CommandSpecificInformation + 3);
         }
     } else if (hasAtaStatusReturn(sense)) {
         sense.copyOut(11, request.result, 11);

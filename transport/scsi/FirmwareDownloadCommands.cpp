@@ -3,6 +3,7 @@
 #include "common/streams/DebugLogger.h"
 #include "common/synchronization/Sleep.h"
 #include "transport/WireBytes.h"
+#include "transport/records/FixedSenseLayout.h"
 
 #include <cctype>
 #include <cstring>
@@ -114,7 +115,7 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
             return true;
         const WireBytes sense(request.sense, request.senseLength);
         const bool delivered = request.lowLevelError == 0;
-        if (delivered && request.scsiStatus == 2 && (sense.u8(2) & 0x0F) == 6) {
+        if (delivered && request.scsiStatus == 2 && (sense.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask) == 6) {
             ++unitAttentions;
             Common::DebugLogger::LogCommand("Unit Attention %d Retrying Command\n", unitAttentions);
         } else if (delivered && request.scsiStatus == 0x28) {

@@ -3,6 +3,7 @@
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/WireBytes.h"
+#include "transport/records/FixedSenseLayout.h"
 
 #include <cstring>
 
@@ -60,12 +61,12 @@ bool ScsiCommand::operator()(SCSIDevice& device)
 void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
 {
     const Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(sense), length);
-    m_senseKey = bytes.u8(2) & 0x0F;
-    m_asc = bytes.u8(12);
-    m_ascq = bytes.u8(13);
-    m_senseKeySpecific[0] = bytes.u8(15);
-    m_senseKeySpecific[1] = bytes.u8(16);
-    m_senseKeySpecific[2] = bytes.u8(17);
+    m_senseKey = bytes.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
+    m_asc = bytes.u8(FixedSenseLayout::AdditionalSenseCode);
+    m_ascq = bytes.u8(FixedSenseLayout::AdditionalSenseCodeQualifier);
+    static_assert(FixedSenseLayout::SenseKeySpecificLength == sizeof m_senseKeySpecific);
+    for (std::size_t i = 0; i < FixedSenseLayout::SenseKeySpecificLength; ++i)
+        m_senseKeySpecific[i] = bytes.u8(FixedSenseLayout::SenseKeySpecific + i);
 }
 
 bool ScsiCommand::endedWell(const SCSIRequest& request, uint32_t asked)

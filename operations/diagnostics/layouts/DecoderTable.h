@@ -1,15 +1,17 @@
 // The decoder tables of the diagnostic data: a reply's chosen members as
 // rows of data that one routine runs over the reply's bytes. A row names
 // the member (found by its exact name among the structure's members), its
-// offset and width, how it is tested (bit rows, a drive bitmap, a code, or
-// an extended drive map that the reply places through an offset field),
-// the attribute its entries carry, and a gate that must hold before the
-// member is decoded at all. The bits and codes are read from the reply,
-// never from the members' value texts.
+// offset (taken from the reply's layout by that name) and width, how it is
+// tested (bit rows, a drive bitmap, a code, or an extended drive map that
+// the reply places through an offset field), the attribute its entries
+// carry, and a gate that must hold before the member is decoded at all.
+// The bits and codes are read from the reply, never from the members'
+// value texts.
 #pragma once
 
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "transport/WireBytes.h"
+#include "transport/records/StructureLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,28 +72,54 @@ void decodeMembers(const CompositePtr& structure, const DecoderInput& input, con
 void addDriveEntries(const CompositePtr& target, const Core::SysMod::WireBytes& reply, std::size_t offset,
                      std::size_t bytes);
 
-// Table rows, for the tables' sources.
-template <std::size_t N>
-constexpr DecoderMember flags(const char* name, std::size_t offset, unsigned width, const char* attribute,
-                              const SenseEnrichment::FlagBitRow (&rows)[N],
+// Table rows, for the tables' sources. Each row names a member of the
+// reply's layout table and takes its offset from there; a name the layout
+// lacks does not compile.
+template <std::size_t L>
+constexpr std::size_t offsetIn(const StructureLayout::Member (&layout)[L], const char* name)
+{
+    return StructureLayout::member(layout, name).offset;
+}
+
+template <std::size_t L, std::size_t N>
+constexpr DecoderMember flags(const StructureLayout::Member (&layout)[L], const char* name, unsigned width,
+                              const char* attribute, const SenseEnrichment::FlagBitRow (&rows)[N],
                               bool (*gate)(const DecoderInput&) = nullptr, long companion = -1)
 {
-    return {name, offset, width, companion, attribute, rows, N, MemberTest::Flags, gate, nullptr, nullptr, false};
+    return {name, offsetIn(layout, name), width, companion, attribute, rows, N, MemberTest::Flags, gate, nullptr,
+            nullptr, false};
 }
-constexpr DecoderMember driveMap(const char* name, std::size_t offset, unsigned bytes)
+// A flag row at an explicit offset, for a reply whose layout table no
+// header publishes.
+template <std::size_t N>
+constexpr DecoderMember flagsAt(const char* name, std::size_t offset, unsigned width, const char* attribute,
+                                const SenseEnrichment::FlagBitRow (&rows)[N])
 {
-    return {name, offset, bytes, -1, nullptr, nullptr, 0, MemberTest::DriveMap, nullptr, nullptr, nullptr, false};
+    return {name, offset, width, -1, attribute, rows, N, MemberTest::Flags, nullptr, nullptr, nullptr, false};
 }
-constexpr DecoderMember code(const char* name, std::size_t offset, unsigned width, const char* attribute,
-                             std::string (*text)(uint32_t), const char* status, bool (*gate)(const DecoderInput&))
+template <std::size_t L>
+constexpr DecoderMember driveMap(const StructureLayout::Member (&layout)[L], const char* name, unsigned bytes)
 {
-    return {name, offset, width, -1, attribute, nullptr, 0, MemberTest::Code, gate, text, status, false};
+    return {name, offsetIn(layout, name), bytes, -1, nullptr, nullptr, 0, MemberTest::DriveMap, nullptr, nullptr,
+            nullptr, false};
 }
-constexpr DecoderMember extendedDriveMap(const char* name, std::size_t offsetField, bool absentAtOffsetZero,
+template <std::size_t L>
+constexpr DecoderMember code(const StructureLayout::Member (&layout)[L], const char* name, unsigned width,
+                             const char* attribute, std::string (*text)(uint32_t), const char* status,
+                             bool (*gate)(const DecoderInput&))
+{
+    return {name, offsetIn(layout, name), width, -1, attribute, nullptr, 0, MemberTest::Code, gate, text, status,
+            false};
+}
+// `offsetField` names the layout's 16-bit member that holds the map's
+// offset; `name` is the extended member the map is published as.
+template <std::size_t L>
+constexpr DecoderMember extendedDriveMap(const StructureLayout::Member (&layout)[L], const char* offsetField,
+                                         const char* name, bool absentAtOffsetZero,
                                          bool (*gate)(const DecoderInput&))
 {
-    return {name, offsetField, 2, -1, nullptr, nullptr, 0, MemberTest::ExtendedDriveMap, gate, nullptr, nullptr,
-            absentAtOffsetZero};
+    return {name, offsetIn(layout, offsetField), 2, -1, nullptr, nullptr, 0, MemberTest::ExtendedDriveMap, gate,
+            nullptr, nullptr, absentAtOffsetZero};
 }
 
 } // namespace DecoderTable

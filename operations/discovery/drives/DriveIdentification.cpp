@@ -13,6 +13,7 @@
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/commands/NVMECommand.h"
 #include "transport/devices/NvmeNamespaceId.h"
+#include "transport/records/AtaIdentifyLayout.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "transport/WireBytes.h"
 #include "transport/WireText.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace Operations {
@@ -28,6 +30,7 @@ using namespace Interface::StorageMod::DriveIdentification;
 using Core::SysMod::WireBytes;
 using Core::SysMod::textAt;
 using Core::SysMod::TrimmedText;
+namespace Ata = AtaIdentifyLayout;
 
 namespace {
 
@@ -38,6 +41,14 @@ constexpr unsigned char BinaryCodeSet = 1, AsciiCodeSet = 2;
 constexpr unsigned char EuiDesignator = 2, NaaDesignator = 3, ScsiNameDesignator = 8;
 constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
 constexpr const char* ZeroWorldWideName = "0000000000000000";
+
+// A text member of the IDENTIFY data, as wide as the member.
+std::string identifyText(const WireBytes& data, std::string_view member,
+                         const Core::SysMod::TextOptions& options = {})
+{
+    const StructureLayout::Member& field = Ata::field(member);
+    return textAt(data, field.offset, field.size, options);
+}
 
 std::string hexText(const std::string& bytes)
 {
@@ -293,9 +304,9 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
         return false;
     const WireBytes data(const_cast<unsigned char*>(identify.data()), ATAIdentify::Length);
     unsigned char name[8] = {};
-    data.copyOut(216, name, sizeof name);
+    data.copyOut(Ata::at("WorldWideName"), name, sizeof name);
     const std::string wwid = Conversion::arrayToString(name, sizeof name, "");
-    const std::string serial = textAt(data, 20, 20, TrimmedText);
+    const std::string serial = identifyText(data, "SerialNumber", TrimmedText);
     if (wwid == ZeroWorldWideName) {
         drive->SetUniqueID(!serial.empty() ? serial : std::to_string(numberForHandle(drive->ConcreteSCSIDevice::handle())));
     } else {
@@ -303,13 +314,14 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
         publishAttribute(*drive, ATTR_NAME_WWID, wwid);
     }
     publishAttribute(*drive, ATTR_NAME_INTERFACE,
-                     data.le16(434) == 1 ? ATTR_VALUE_INTERFACE_SATA_SSD : ATTR_VALUE_INTERFACE_SATA);
+                     data.le16(Ata::at("NominalMediaRotationRate")) == 1 ? ATTR_VALUE_INTERFACE_SATA_SSD
+                                                                         : ATTR_VALUE_INTERFACE_SATA);
     uint64_t sectors = 0;
-    data.copyOut(200, &sectors, sizeof sectors); // host order after the record's conversion
+    data.copyOut(Ata::at("TotalLba48Sectors"), &sectors, sizeof sectors); // host order after the record's conversion
     publishAttribute(*drive, ATTR_NAME_TOTAL_BLOCKS, std::to_string(sectors));
-    publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, textAt(data, 54, 40, TrimmedText));
+    publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, identifyText(data, "ModelNumber", TrimmedText));
     publishAttribute(*drive, ATTR_NAME_SERIAL_NUMBER, serial);
-    std::string firmware = Common::TrimRight(textAt(data, 46, 8));
+    std::string firmware = Common::TrimRight(identifyText(data, "FirmwareRevision"));
     if (firmware.size() == 8)
         firmware = firmware.substr(4);
     publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, firmware);

@@ -9,6 +9,8 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "schema/drives/PhysicalDrive.h"
+#include "transport/records/AtaIdentifyLayout.h"
+#include "transport/records/FixedSenseLayout.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/bmic/BmicCommandTemplates.h"
@@ -225,10 +227,11 @@ void Sanitize::ReadDirectSATA()
     }
     ATAIdentify identify;
     if (identify(ata)) {
-        const unsigned short word59 = WireBytes(const_cast<unsigned char*>(identify.data()), 512).le16(2 * 59);
-        m_bCryptoScrambleSupported = (word59 & 0x2000) != 0;
-        m_bOverwriteSupported = (word59 & 0x4000) != 0;
-        m_bBlockEraseSupported = (word59 & 0x8000) != 0;
+        const unsigned short support = WireBytes(const_cast<unsigned char*>(identify.data()), ATAIdentify::Length)
+                                           .le16(AtaIdentifyLayout::at("SanitizeSupport"));
+        m_bCryptoScrambleSupported = (support & 0x2000) != 0;
+        m_bOverwriteSupported = (support & 0x4000) != 0;
+        m_bBlockEraseSupported = (support & 0x8000) != 0;
         m_bSanitizeEraseSupported = m_bCryptoScrambleSupported || m_bOverwriteSupported || m_bBlockEraseSupported;
     }
     m_bUnrestrictedSupported = m_bSanitizeEraseSupported;
@@ -415,11 +418,11 @@ void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus,
     if (!request(scsi))
         return;
     const WireBytes bytes(sense.data(), sense.size());
-    const unsigned key = bytes.u8(2) & 0x0F;
-    const unsigned asc = bytes.u8(12);
-    const unsigned ascq = bytes.u8(13);
+    const unsigned key = bytes.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
+    const unsigned asc = bytes.u8(FixedSenseLayout::AdditionalSenseCode);
+    const unsigned ascq = bytes.u8(FixedSenseLayout::AdditionalSenseCodeQualifier);
     if (key == 2 && asc == 0x04 && ascq == 0x1B) {
-        inProgress(status, eraseStatus, pattern, progress, bytes.be16(16));
+        inProgress(status, eraseStatus, pattern, progress, bytes.be16(FixedSenseLayout::ProgressIndication));
     } else if (key == 3 && asc == 0x31 && ascq == 0x03) {
         status = StatusFailed;
         eraseStatus = EraseSanitizeFailed;

@@ -95,6 +95,35 @@ TEST_F(AtaRecords, IdentifyDataIsTurnedIntoHostFormOnlyAfterAGoodRun)
     EXPECT_EQ("04 00 00 00 00 00 00 00 00 00 51", refused.ResultRegisters());
 }
 
+// Every byte numbered by its place: the serial number (words 10-19), the
+// firmware revision (23-26), the model number (27-46) and the world-wide
+// name (108-111) come back byte-swapped, every other byte where it was.
+TEST_F(AtaRecords, IdentifySwapsTheTextWordsAndNoOthers)
+{
+    Bytes identify(512);
+    for (std::size_t i = 0; i < identify.size(); ++i)
+        identify[i] = static_cast<uint8_t>(i * 7 + 3);
+    disk->ataIdentify = identify;
+    ATAIdentify read;
+    ASSERT_TRUE(read(drive));
+    struct Words {
+        std::size_t first, last;
+    } const swapped[] = {{10, 19}, {23, 26}, {27, 46}, {108, 111}};
+    for (std::size_t word = 0; word < 256; ++word) {
+        bool turned = false;
+        for (const Words& w : swapped)
+            turned = turned || (word >= w.first && word <= w.last);
+        const std::size_t low = 2 * word, high = low + 1;
+        if (turned) {
+            EXPECT_EQ(identify[high], read.data()[low]) << "word " << word;
+            EXPECT_EQ(identify[low], read.data()[high]) << "word " << word;
+        } else if (word < 100 || word > 103) { // the sector count, checked above
+            EXPECT_EQ(identify[low], read.data()[low]) << "word " << word;
+            EXPECT_EQ(identify[high], read.data()[high]) << "word " << word;
+        }
+    }
+}
+
 TEST_F(AtaRecords, SanitizeStatusReadsProgressAndAbortsFromTheReturnedRegisters)
 {
     disk->sanitizeProgress = 0x8000;

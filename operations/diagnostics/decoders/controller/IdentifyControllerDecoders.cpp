@@ -15,6 +15,7 @@ namespace {
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 using DecoderTable::DecoderInput;
 using DecoderTable::DecoderMember;
+using IdentifyController::Layout;
 using SenseEnrichment::FlagBitRow;
 using SenseEnrichment::setOnly;
 using SenseEnrichment::setOrClear;
@@ -241,29 +242,30 @@ std::string failReason(uint32_t code)
 using namespace DecoderTable;
 
 constexpr DecoderMember Members[] = {
-    flags("bSwappedCableFlags", 30, 1, SwappedCableFlag, SwappedCableFlags),
-    flags("bControllerFlags", 41, 1, ControllerFlag, ControllerFlags),
-    flags("bExpandDisableCode", 43, 1, ExpandDisableCode, ExpandDisableCodes),
-    driveMap("pbBigDrivePresentMap", 54, 16),
-    driveMap("pbBigExternalDriveMap", 70, 16),
-    driveMap("pbBigNonDiskMap", 86, 16),
-    flags("bSupportedRedundantControllerModes", 105, 1, RedundancyModesSupported, SupportedRedundantControllerModes),
+    flags(Layout, "bSwappedCableFlags", 1, SwappedCableFlag, SwappedCableFlags),
+    flags(Layout, "bControllerFlags", 1, ControllerFlag, ControllerFlags),
+    flags(Layout, "bExpandDisableCode", 1, ExpandDisableCode, ExpandDisableCodes),
+    driveMap(Layout, "pbBigDrivePresentMap", 16),
+    driveMap(Layout, "pbBigExternalDriveMap", 16),
+    driveMap(Layout, "pbBigNonDiskMap", 16),
+    flags(Layout, "bSupportedRedundantControllerModes", 1, RedundancyModesSupported,
+          SupportedRedundantControllerModes),
     // Byte 106 chooses the mode entries or the "not redundant" code.
-    flags("bCurrentControllerMode", 292, 1, RedundancyMode, CurrentControllerModes, redundant),
-    code("bCurrentControllerMode", 292, 1, RedundancyMode, notRedundantMode, nullptr, notRedundant),
-    flags("bRedundantControllerStatus", 107, 1, ControllerStatus, RedundantControllerStatus),
-    code("bRedundantFailureReason", 108, 1, RedundancyState, failReason, Critical, failed),
-    flags("bMoreSwappedCableFlags", 114, 1, SwappedCableFlag, MoreSwappedCableFlags),
-    flags("bMoreControllerFlags", 145, 1, ControllerFlag, MoreControllerFlags),
-    flags("dwYetMoreControllerFlags", 184, 4, ControllerFlag, YetMoreControllerFlags),
-    flags("wYetMoreSwappedCableFlags", 234, 2, SwappedCableFlag, YetMoreSwappedCableFlags),
-    flags("dwEvenMoreControllerFlags", 268, 4, ControllerFlag, EvenMoreControllerFlags, evenMoreFlagsValid),
-    flags("dwExtraControllerFlags", 286, 4, ExtraControllerFlags, ExtraControllerFlagRows, extraFlagsValid),
-    extendedDriveMap("bExtendedDrivePresentMap", 162, false, large),
-    extendedDriveMap("bExtendedExternalDriveMap", 164, false, large),
-    extendedDriveMap("bExtendedNonDiskMap", 166, false, large),
-    extendedDriveMap("bExtendedZonedInDriveMap", 238, true, large),
-    flags("dwEncryptionStatus", 282, 4, EncryptionStatus, EncryptionStatusRows, large),
+    flags(Layout, "bCurrentControllerMode", 1, RedundancyMode, CurrentControllerModes, redundant),
+    code(Layout, "bCurrentControllerMode", 1, RedundancyMode, notRedundantMode, nullptr, notRedundant),
+    flags(Layout, "bRedundantControllerStatus", 1, ControllerStatus, RedundantControllerStatus),
+    code(Layout, "bRedundantFailureReason", 1, RedundancyState, failReason, Critical, failed),
+    flags(Layout, "bMoreSwappedCableFlags", 1, SwappedCableFlag, MoreSwappedCableFlags),
+    flags(Layout, "bMoreControllerFlags", 1, ControllerFlag, MoreControllerFlags),
+    flags(Layout, "dwYetMoreControllerFlags", 4, ControllerFlag, YetMoreControllerFlags),
+    flags(Layout, "wYetMoreSwappedCableFlags", 2, SwappedCableFlag, YetMoreSwappedCableFlags),
+    flags(Layout, "dwEvenMoreControllerFlags", 4, ControllerFlag, EvenMoreControllerFlags, evenMoreFlagsValid),
+    flags(Layout, "dwExtraControllerFlags", 4, ExtraControllerFlags, ExtraControllerFlagRows, extraFlagsValid),
+    extendedDriveMap(Layout, "wOffsetToExtendedDrivePresentMap", "bExtendedDrivePresentMap", false, large),
+    extendedDriveMap(Layout, "wOffsetToExtendedExternalDriveMap", "bExtendedExternalDriveMap", false, large),
+    extendedDriveMap(Layout, "wOffsetToExtendedNonDiskMap", "bExtendedNonDiskMap", false, large),
+    extendedDriveMap(Layout, "wOffsetToZonedInDriveMap", "bExtendedZonedInDriveMap", true, large),
+    flags(Layout, "dwEncryptionStatus", 4, EncryptionStatus, EncryptionStatusRows, large),
 };
 
 } // namespace

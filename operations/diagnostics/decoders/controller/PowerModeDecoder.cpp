@@ -24,8 +24,8 @@ constexpr FlagBitRow PowerModes[] = {
 // The operational word is the pending mode and the configured word the
 // current one; the report's texts are keyed on these labels.
 constexpr DecoderTable::DecoderMember PowerModeMembers[] = {
-    DecoderTable::flags("dwPowerModeOperational", 0, 1, "Pending Power Mode", PowerModes),
-    DecoderTable::flags("dwPowerModeConfigured", 4, 1, "Current Power Mode", PowerModes),
+    DecoderTable::flagsAt("dwPowerModeOperational", 0, 1, "Pending Power Mode", PowerModes),
+    DecoderTable::flagsAt("dwPowerModeConfigured", 4, 1, "Current Power Mode", PowerModes),
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/module/PhysicalDriveDiagnosticVocabulary.h"
+#include "transport/records/PhysicalDriveStatusFields.h"
 
 namespace IdentifyPhysicalDriveFlags {
 
@@ -10,6 +11,7 @@ namespace {
 using SenseEnrichment::FlagBitRow;
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 namespace Pd = Interface::DiagnosticMod::PhysicalDrive;
+namespace Field = Schema::PhysicalDriveStatusField;
 
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
@@ -103,25 +105,25 @@ constexpr FlagBitRow MiscDriveFlags[] = {
 };
 
 template <std::size_t N>
-constexpr FlagMember member(const char* name, std::size_t offset, unsigned width, long companion,
-                            const char* attribute, const FlagBitRow (&rows)[N])
+constexpr FlagMember member(const char* name, unsigned width, long companion, const char* attribute,
+                            const FlagBitRow (&rows)[N])
 {
-    return DecoderTable::flags(name, offset, width, attribute, rows, nullptr, companion);
+    return DecoderTable::flags(Field::Members, name, width, attribute, rows, nullptr, companion);
 }
 
 constexpr FlagMember DeviceFlagMembers[] = {
-    member("bDeviceFlags", 103, 1, -1, Pd::ATTR_NAME_DEVICE_FLAG, DeviceFlags),
-    member("bMoreDeviceFlags", 104, 1, 103, Pd::ATTR_NAME_DEVICE_FLAG, MoreDeviceFlags),
-    member("bYetMoreDeviceFlags", 106, 1, -1, Pd::ATTR_NAME_DEVICE_FLAG, YetMoreDeviceFlags),
-    member("bEvenMoreDeviceFlags", 107, 1, -1, Pd::ATTR_NAME_DEVICE_FLAG, EvenMoreDeviceFlags),
+    member("bDeviceFlags", 1, -1, Pd::ATTR_NAME_DEVICE_FLAG, DeviceFlags),
+    member("bMoreDeviceFlags", 1, static_cast<long>(Field::DeviceFlags), Pd::ATTR_NAME_DEVICE_FLAG, MoreDeviceFlags),
+    member("bYetMoreDeviceFlags", 1, -1, Pd::ATTR_NAME_DEVICE_FLAG, YetMoreDeviceFlags),
+    member("bEvenMoreDeviceFlags", 1, -1, Pd::ATTR_NAME_DEVICE_FLAG, EvenMoreDeviceFlags),
 };
 constexpr FlagMember ExtraDeviceFlagMember =
-    member("wExtraDeviceFlags", 1222, 2, -1, Pd::ATTR_NAME_DEVICE_FLAG, ExtraDeviceFlags);
+    member("wExtraDeviceFlags", 2, -1, Pd::ATTR_NAME_DEVICE_FLAG, ExtraDeviceFlags);
 constexpr FlagMember EncryptionFlagMember =
-    member("bEncryptionFlags", 1867, 1, -1, Pd::ATTR_NAME_ENCRYPTION_FLAGS, EncryptionFlags);
+    member("bEncryptionFlags", 1, -1, Pd::ATTR_NAME_ENCRYPTION_FLAGS, EncryptionFlags);
 // Only the low byte of the 32-bit member is tested.
 constexpr FlagMember MiscDriveFlagMember =
-    member("dwMiscDriveFlags", 1932, 1, -1, Pd::ATTR_NAME_MISC_DRIVE_FLAGS, MiscDriveFlags);
+    member("dwMiscDriveFlags", 1, -1, Pd::ATTR_NAME_MISC_DRIVE_FLAGS, MiscDriveFlags);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "schema/logical/Array.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
+#include "transport/records/LogicalDriveConfigLayout.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ using SenseEnrichment::FlagBitRow;
 using SenseEnrichment::setOnly;
 using SenseEnrichment::setOrClear;
 using namespace DecoderTable;
-
+namespace Config = Schema::LogicalDriveConfigLayout;
 
 constexpr const char* BootSupport = "ATTR_NAME_BOOT_SUPPORT";
 constexpr const char* BootDisabled = "ATTR_VALUE_BOOT_SUPPORT_DISABLED";
@@ -39,7 +40,7 @@ static_assert(DistributionMode == 6 && FaultToleranceMode == 12 && DrivesConsume
 constexpr FlagBitRow IdentifyBootRows[] = {setOrClear(0, BootDisabled, BootEnabled, Info)};
 
 constexpr Step IdentifySteps[] = {
-    row(flags("bBIOSDisableFlag", 24, 1, BootSupport, IdentifyBootRows)),
+    row(flagsAt("bBIOSDisableFlag", 24, 1, BootSupport, IdentifyBootRows)),
 };
 
 // --- configuration
@@ -137,34 +138,38 @@ void mergeDrives(const Stage& stage) { merge(stage, BigDriveAssignmentMap); }
 void mergeSpares(const Stage& stage) { merge(stage, BigSpareAssignmentMap); }
 
 constexpr Step ConfigurationSteps[] = {
-    row(code("bDataDistributionMode", DistributionMode, 1, "ATTR_NAME_DATA_DISTRIBUTION_MODE", distributionMode,
+    row(code(Config::Members, "bDataDistributionMode", 1, "ATTR_NAME_DATA_DISTRIBUTION_MODE", distributionMode,
              nullptr, nullptr)),
-    row(flags("bSurfaceAnalysisControl", 7, 1, "ATTR_NAME_SURFACE_ANALYSIS_CONSISTENCY", ConsistencyRows)),
-    row(flags("bSurfaceAnalysisControl", 7, 1, "ATTR_NAME_SURFACE_ANALYSIS_CONSISTENCY_REPAIR",
+    row(flags(Config::Members, "bSurfaceAnalysisControl", 1, "ATTR_NAME_SURFACE_ANALYSIS_CONSISTENCY",
+              ConsistencyRows)),
+    row(flags(Config::Members, "bSurfaceAnalysisControl", 1, "ATTR_NAME_SURFACE_ANALYSIS_CONSISTENCY_REPAIR",
               ConsistencyRepairRows)),
-    row(flags("bSurfaceAnalysisControl", 7, 1, "ATTR_NAME_SURFACE_ANALYSIS", SurfaceAnalysisRows)),
-    row(flags("bSurfaceAnalysisControl", 7, 1, "ATTR_NAME_QUICK_REBUILD", QuickRebuildRows)),
-    row(flags("bSurfaceAnalysisControl", 7, 1, "ATTR_NAME_SURFACE_ANALYSIS_SKIP_NEVER_ACCESSED_REGIONS",
-              SkipRegionsRows)),
-    row(flags("bSurfaceAnalysisControl", 7, 1, "ATTR_NAME_READ_PROTECT", ReadProtectRows)),
-    row(flags("bSurfaceAnalysisControl", 7, 1, "ATTR_NAME_WRITE_PROTECT", WriteProtectRows)),
+    row(flags(Config::Members, "bSurfaceAnalysisControl", 1, "ATTR_NAME_SURFACE_ANALYSIS", SurfaceAnalysisRows)),
+    row(flags(Config::Members, "bSurfaceAnalysisControl", 1, "ATTR_NAME_QUICK_REBUILD", QuickRebuildRows)),
+    row(flags(Config::Members, "bSurfaceAnalysisControl", 1,
+              "ATTR_NAME_SURFACE_ANALYSIS_SKIP_NEVER_ACCESSED_REGIONS", SkipRegionsRows)),
+    row(flags(Config::Members, "bSurfaceAnalysisControl", 1, "ATTR_NAME_READ_PROTECT", ReadProtectRows)),
+    row(flags(Config::Members, "bSurfaceAnalysisControl", 1, "ATTR_NAME_WRITE_PROTECT", WriteProtectRows)),
     step(faultTolerance),
-    row(flags("bConfigurationFlags", 57, 1, "ATTR_NAME_STATE", ConfigurationFlagRows)),
-    row(flags("bBIOSDisableFlag", 73, 1, BootSupport, ConfigurationBootRows)),
+    row(flags(Config::Members, "bConfigurationFlags", 1, "ATTR_NAME_STATE", ConfigurationFlagRows)),
+    row(flags(Config::Members, "bBIOSDisableFlag", 1, BootSupport, ConfigurationBootRows)),
     step(mergeDrives),
-    row(driveMap("pbBigDriveAssignmentMap", BigDriveAssignmentMap, BigMapBytes)),
+    row(driveMap(Config::Members, "pbBigDriveAssignmentMap", BigMapBytes)),
     step(mergeSpares),
-    row(driveMap("pbBigSpareAssignmentMap", BigSpareAssignmentMap, BigMapBytes)),
-    row(code("bDriveTypeMixFlag", 131, 1, "ATTR_NAME_DRIVE_TYPE_MIXING", driveTypeMixing, nullptr, nullptr)),
-    row(extendedDriveMap("bExtendedDriveAssignmentMap", 250, false, large)),
-    row(extendedDriveMap("bExtendedSpareAssignmentMap", 252, false, large)),
+    row(driveMap(Config::Members, "pbBigSpareAssignmentMap", BigMapBytes)),
+    row(code(Config::Members, "bDriveTypeMixFlag", 1, "ATTR_NAME_DRIVE_TYPE_MIXING", driveTypeMixing, nullptr,
+             nullptr)),
+    row(extendedDriveMap(Config::Members, "wOffsetToExtendedDriveAssignmentMap", "bExtendedDriveAssignmentMap",
+                         false, large)),
+    row(extendedDriveMap(Config::Members, "wOffsetToExtendedSpareAssignmentMap", "bExtendedSpareAssignmentMap",
+                         false, large)),
     // The logical-unit cache.
-    row(flags("bLUCacheBits", 268, 1, "ATTR_NAME_LU_CACHE_FLAGS", CacheFlagRows)),
-    row(flags("bLUCacheState", 269, 1, "ATTR_NAME_LU_CACHE_STATE", CacheStateRows)),
-    row(code("bLUCacheCachingAlgorithm", 273, 1, "ATTR_NAME_LU_CACHING_ALGORITHM", cachingAlgorithm, nullptr,
-             byteIn<273, 1, 4>)),
-    row(code("bLUCacheWritePolicy", 274, 1, "ATTR_NAME_LU_CACHE_WRITE_POLICY", writePolicy, nullptr,
-             byteIn<274, 1, 5>)),
+    row(flags(Config::Members, "bLUCacheBits", 1, "ATTR_NAME_LU_CACHE_FLAGS", CacheFlagRows)),
+    row(flags(Config::Members, "bLUCacheState", 1, "ATTR_NAME_LU_CACHE_STATE", CacheStateRows)),
+    row(code(Config::Members, "bLUCacheCachingAlgorithm", 1, "ATTR_NAME_LU_CACHING_ALGORITHM", cachingAlgorithm,
+             nullptr, byteIn<Config::at("bLUCacheCachingAlgorithm"), 1, 4>)),
+    row(code(Config::Members, "bLUCacheWritePolicy", 1, "ATTR_NAME_LU_CACHE_WRITE_POLICY", writePolicy, nullptr,
+             byteIn<Config::at("bLUCacheWritePolicy"), 1, 5>)),
 };
 
 } // namespace

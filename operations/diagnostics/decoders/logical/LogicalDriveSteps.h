@@ -22,7 +22,7 @@ struct Step {
 };
 
 constexpr Step row(const DecoderTable::DecoderMember& member) { return {member, nullptr}; }
-constexpr Step step(void (*own)(const Stage&)) { return {DecoderTable::driveMap(nullptr, 0, 0), own}; }
+constexpr Step step(void (*own)(const Stage&)) { return {DecoderTable::DecoderMember{}, own}; }
 
 // Runs the steps in their order over the stage.
 void runSteps(const Stage& stage, const Step* steps, std::size_t count);
