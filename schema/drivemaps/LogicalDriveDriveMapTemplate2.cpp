@@ -16,7 +16,7 @@ bool LogicalDriveDriveMapTemplate2::extended(unsigned short maxLogicalUnits) con
     return maxLogicalUnits > InPlaceLogicalUnits;
 }
 
-bool LogicalDriveDriveMapTemplate2::placeIn(const Core::SysMod::WireBytes& answer, unsigned short maxLogicalUnits,
+bool LogicalDriveDriveMapTemplate2::placeIn(const Common::WireBytes& answer, unsigned short maxLogicalUnits,
                                             std::size_t& offset) const
 {
     if (!extended(maxLogicalUnits)) {
@@ -30,7 +30,7 @@ bool LogicalDriveDriveMapTemplate2::placeIn(const Core::SysMod::WireBytes& answe
            answer.has(offset, Schema::logicalDriveMapBytes(maxLogicalUnits));
 }
 
-bool LogicalDriveDriveMapTemplate2::write(Core::SysMod::WireBytes& answer, unsigned short maxLogicalUnits,
+bool LogicalDriveDriveMapTemplate2::write(Common::WireBytes& answer, unsigned short maxLogicalUnits,
                                           const LogicalDriveMap& map) const
 {
     std::size_t offset = 0;

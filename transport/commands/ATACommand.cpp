@@ -1,7 +1,7 @@
 #include "transport/commands/ATACommand.h"
 
 #include "common/text/Conversion.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +65,7 @@ void ATAIdentify::PostProcessCommand()
     SwapBytes(m_data + 46, 8);
     SwapBytes(m_data + 54, 40);
     SwapBytes(m_data + 216, 8);
-    const uint64_t sectors = Core::SysMod::WireBytes(m_data, Length).le64(200);
+    const uint64_t sectors = Common::WireBytes(m_data, Length).le64(200);
     std::memcpy(m_data + 200, &sectors, sizeof sectors);
 }
 

@@ -6,7 +6,7 @@
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/devices/VolumeAttributes.h"
 #include "transport/devices/VpdInquiry.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 #include <linux/cciss_ioctl.h>
@@ -90,7 +90,7 @@ std::string inUse(OpenDeviceNode& node, const Record& adapter, const std::string
 }
 
 // The world-wide name of IDENTIFY words 108 to 111, high byte first.
-std::string worldWideName(const WireBytes& identify)
+std::string worldWideName(const Common::WireBytes& identify)
 {
     std::string text;
     for (std::size_t word = 108; word <= 111; ++word) {
@@ -148,7 +148,7 @@ Identity identify(OpenDeviceNode& node, const Record& adapter, Record& volume)
         unsigned int ioctlError = 0;
         if (SendIOCTL(node.fd, HDIO_GET_IDENTITY, data, ioctlError)) {
             identity.ata = true;
-            const WireBytes words(data, sizeof data);
+            const Common::WireBytes words(data, sizeof data);
             if (volume[HandleField::SerialNumber].empty())
                 volume[HandleField::SerialNumber] = Common::Trim(std::string(reinterpret_cast<char*>(data + 20), 20));
             const std::string wwn = worldWideName(words);

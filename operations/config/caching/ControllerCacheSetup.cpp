@@ -13,7 +13,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -21,7 +21,7 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 // The cache configuration status.
 constexpr std::size_t CacheDisabledMapWord = 0;
@@ -80,7 +80,7 @@ struct CacheStatus {
     }
 
     std::vector<uint8_t> bytes;
-    WireBytes view;
+    Common::WireBytes view;
     unsigned short units;
     std::size_t mapOffset = CacheDisabledMapWord;
     bool placed = false;
@@ -179,7 +179,7 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
     // the table last.
     UpdateCachingInfo(arrayPtr);
     std::vector<uint8_t> record(LuCacheCreate::RecordBytes, 0);
-    WireBytes create(record.data(), record.size());
+    Common::WireBytes create(record.data(), record.size());
     create.set8(LuCacheCreate::WarmDepth, 3);
     create.set8(LuCacheCreate::WritePolicy, 2);
     create.setLe32(LuCacheCreate::CacheLineSizeBlocks, 128);

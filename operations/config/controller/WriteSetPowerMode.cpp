@@ -6,7 +6,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -97,7 +97,7 @@ Core::OperationReturn WriteSetPowerMode::visit(Schema::ArrayController& controll
         return result;
     }
     std::vector<unsigned char> request(RequestSize, 0);
-    Core::SysMod::WireBytes(request.data(), request.size()).setLe32(0, modeNumber(getArgValue(PowerModeArgument)));
+    Common::WireBytes(request.data(), request.size()).setLe32(0, modeNumber(getArgValue(PowerModeArgument)));
     SetControllerCommand<SetPowerModeTrait> set(request.data(), request.size());
     DeviceCommandReturn::executeCommand(set, controller, result);
     return result;

@@ -34,7 +34,7 @@ using AttributeWriting::textAt;
 using namespace Interface::StorageMod::PeripheryDiscovery;
 namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;
 namespace Field = Schema::PhysicalDriveStatusField;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
@@ -93,7 +93,7 @@ const char* locationText(unsigned value, const char* unknown)
     return value == 255 ? unknown : nullptr;
 }
 
-void publishLocation(Schema::TapeDrive& tape, const Core::Device& controller, const WireBytes& status)
+void publishLocation(Schema::TapeDrive& tape, const Core::Device& controller, const Common::WireBytes& status)
 {
     const std::string port = connectorName(controller, status, Field::LongConnectorName, Field::PhysicalPort);
     publishAttribute(tape, Enclosure::ATTR_NAME_PORT, port == "??" ? std::string(Enclosure::ATTR_VALUE_PORT_UNKNOWN) : port);
@@ -111,7 +111,7 @@ void publishLocation(Schema::TapeDrive& tape, const Core::Device& controller, co
     }
 }
 
-void publishIdentity(Schema::TapeDrive& tape, const WireBytes& inquiry)
+void publishIdentity(Schema::TapeDrive& tape, const Common::WireBytes& inquiry)
 {
     publishAttribute(tape, Enclosure::ATTR_NAME_PRODUCT_ID, textAt(inquiry, Inquiry::ProductId, 16));
     publishAttribute(tape, Enclosure::ATTR_NAME_VENDOR_ID, textAt(inquiry, Inquiry::VendorId, 8));
@@ -127,7 +127,7 @@ void publishIdentity(Schema::TapeDrive& tape, const WireBytes& inquiry)
                          : ATTR_VALUE_STATUS_OK);
 }
 
-void publishMultiDomainStatus(Schema::TapeDrive& tape, const WireBytes& status)
+void publishMultiDomainStatus(Schema::TapeDrive& tape, const Common::WireBytes& status)
 {
     const unsigned present = status.u8(Field::RedundantPathPresentMap);
     const unsigned failed = status.u8(Field::RedundantPathFailureMap);
@@ -139,7 +139,7 @@ void publishMultiDomainStatus(Schema::TapeDrive& tape, const WireBytes& status)
 
 } // namespace
 
-const char* DiscoverTapeDrive::qbrmMode(const WireBytes& inquiry)
+const char* DiscoverTapeDrive::qbrmMode(const Common::WireBytes& inquiry)
 {
     const std::string vendor = textAt(inquiry, Inquiry::VendorId, 8);
     bool known = false;
@@ -179,7 +179,7 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& visited, BMICDev
     IdentifySense identify;
     if (!senses.execute<IdentifyControllerTrait>(identify, bmic, 0, result))
         return result;
-    const WireBytes reply = answerOf(identify);
+    const Common::WireBytes reply = answerOf(identify);
 
     const std::string type = visited.getValueFor(ATTR_NAME_TYPE);
     PhysicalDriveMap selection = Schema::emptyPhysicalDriveMap(bmic.maxPhysicalUnits());
@@ -204,7 +204,7 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& visited, BMICDev
         SensePhysicalDriveCommand<PassThroughSpecialInquiryTrait, false> inquiryCommand(number);
         if (!inquiryCommand(bmic))
             continue;
-        const WireBytes inquiry = answerOf(inquiryCommand);
+        const Common::WireBytes inquiry = answerOf(inquiryCommand);
         const unsigned char deviceClass = inquiry.u8(Inquiry::DeviceClass) & 0x7F;
         if (deviceClass != DirectAccess && deviceClass != SequentialAccess && deviceClass != OpticalDevice)
             continue;
@@ -213,7 +213,7 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& visited, BMICDev
         Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
         const bool identified =
             static_cast<bool>(Schema::PhysicalDrive::identifyPhysicalDrive(controllerDevice, bmic, number, response));
-        const WireBytes status(response.bytes(), identified ? response.size() : 0);
+        const Common::WireBytes status(response.bytes(), identified ? response.size() : 0);
         if (deviceClass == DirectAccess) {
             if (identified && status.le16(LogicalBlockSize) != 0)
                 visited.receive(Common::shared_ptr<Core::Device>(

@@ -8,7 +8,7 @@
 #include "schema/logical/ArrayVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
@@ -28,7 +28,7 @@ bool MirrorDrivePairInfo::read(Schema::LogicalDrive& drive)
         return false;
     m_answer.assign(pairs.payload.bytes(), pairs.payload.bytes() + pairs.payload.size());
     m_dataDrives = array->dataDriveList();
-    const Core::SysMod::WireBytes answer(m_answer.data(), m_answer.size());
+    const Common::WireBytes answer(m_answer.data(), m_answer.size());
     for (uint64_t k = 0; k < m_dataDrives.size(); ++k)
         if (m_dataDrives.isSet(k) && !answer.has(2 * k, 2))
             return false;
@@ -37,7 +37,7 @@ bool MirrorDrivePairInfo::read(Schema::LogicalDrive& drive)
 
 uint16_t MirrorDrivePairInfo::entry(uint64_t k) const
 {
-    return Core::SysMod::WireBytes(const_cast<unsigned char*>(m_answer.data()), m_answer.size()).le16(2 * k);
+    return Common::WireBytes(const_cast<unsigned char*>(m_answer.data()), m_answer.size()).le16(2 * k);
 }
 
 std::string levelOf(const Schema::LogicalDrive& drive)

@@ -14,7 +14,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/scsi/ScsiCommandRecords.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <array>
 #include <cstring>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr const char* StatusNotSupported = "ATTR_VALUE_STATUS_NOT_SUPPORTED";
 constexpr const char* StatusInProgress = "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS";
@@ -111,7 +111,7 @@ Sanitize::Sanitize(Common::shared_ptr<Core::Device> device)
 }
 
 Sanitize::Sanitize(Schema::PhysicalDrive& drive, Common::shared_ptr<Core::Device> controller,
-                   const Core::SysMod::WireBytes* identify)
+                   const Common::WireBytes* identify)
     : m_pPhysicalDrive(&drive), m_pDevice(drive.getDevicePtr()), m_pController(std::move(controller)),
       m_bControllerGiven(true), m_pIdentify(identify)
 {
@@ -165,10 +165,10 @@ void Sanitize::InitializeWithSupportedController()
     Core::OperationReturn ignored;
     const bool identified = DeviceCommandReturn::executeCommand(identify, *m_pPhysicalDrive, ignored);
     if (identified)
-        decodeIdentify(WireBytes(identify.payload.bytes(), identify.payload.size()));
+        decodeIdentify(Common::WireBytes(identify.payload.bytes(), identify.payload.size()));
 }
 
-void Sanitize::decodeIdentify(const WireBytes& reply)
+void Sanitize::decodeIdentify(const Common::WireBytes& reply)
 {
     const unsigned char support = reply.u8(Field::SanitizeEraseSupport);
     m_bSanitizeEraseSupported = support != 0 && (support & 0x80) == 0;
@@ -215,7 +215,7 @@ void Sanitize::ReadDirectSATA()
     ATADevice& ata = *m_pPhysicalDrive;
     std::array<unsigned char, 512> directory{};
     ATAReadLogExt readDirectory(0x00, 0, 1, directory.data(), 512);
-    if (readDirectory(ata) && WireBytes(directory.data(), directory.size()).le16(2 * 0xD0) != 0) {
+    if (readDirectory(ata) && Common::WireBytes(directory.data(), directory.size()).le16(2 * 0xD0) != 0) {
         std::array<unsigned char, Page::Size> page{};
         ATAReadLogExt readPage(0xD0, 0, 1, page.data(), Page::Size);
         if (readPage(ata) && page[Page::Length] == Page::ExpectedLength) {
@@ -225,7 +225,7 @@ void Sanitize::ReadDirectSATA()
     }
     ATAIdentify identify;
     if (identify(ata)) {
-        const unsigned short word59 = WireBytes(const_cast<unsigned char*>(identify.data()), 512).le16(2 * 59);
+        const unsigned short word59 = Common::WireBytes(const_cast<unsigned char*>(identify.data()), 512).le16(2 * 59);
         m_bCryptoScrambleSupported = (word59 & 0x2000) != 0;
         m_bOverwriteSupported = (word59 & 0x4000) != 0;
         m_bBlockEraseSupported = (word59 & 0x8000) != 0;
@@ -244,7 +244,7 @@ void Sanitize::ReadDirectSAS()
     supported.SetTimeout(15);
     bool listed = false;
     if (supported(scsi)) {
-        const WireBytes list(pages.data(), pages.size());
+        const Common::WireBytes list(pages.data(), pages.size());
         const unsigned length = list.be16(2);
         for (unsigned i = 0; i <= 91 && i < length && !listed; ++i)
             listed = list.u8(4 + i) == 0xD0;
@@ -279,7 +279,7 @@ void Sanitize::ReadDirectSAS()
 void Sanitize::decodeCapabilityPage(const unsigned char* page, const char* rotatingValue,
                                     const char* solidStateValue)
 {
-    const WireBytes bytes(const_cast<unsigned char*>(page), Page::Size);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(page), Page::Size);
     const unsigned char methods = bytes.u8(Page::Methods);
     m_bWhitelistedDrive = true;
     if ((methods & 0x08) != 0) {
@@ -336,7 +336,7 @@ void Sanitize::ReadEraseStatusSupportedController(std::string& status, std::stri
     SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
     if (!sense(*m_pPhysicalDrive))
         return;
-    const WireBytes answer(sense.payload.bytes(), sense.payload.size());
+    const Common::WireBytes answer(sense.payload.bytes(), sense.payload.size());
     std::size_t wordOffset = 0;
     if (!Operations::EraseState::physicalDriveWord(answer, m_pPhysicalDrive->maxPhysicalUnits(), m_wDriveNumber,
                                                    wordOffset))
@@ -414,7 +414,7 @@ void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus,
     SCSIRequestSense request(sense.data(), 32);
     if (!request(scsi))
         return;
-    const WireBytes bytes(sense.data(), sense.size());
+    const Common::WireBytes bytes(sense.data(), sense.size());
     const unsigned key = bytes.u8(2) & 0x0F;
     const unsigned asc = bytes.u8(12);
     const unsigned ascq = bytes.u8(13);
@@ -453,7 +453,7 @@ void Sanitize::DoSanitizeSupportedController(Core::OperationReturn& result, unsi
     if (!WholeRecord::sense(sense, *m_pPhysicalDrive, result))
         return;
     std::vector<unsigned char> request(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
-    const WireBytes copy(request.data(), request.size());
+    const Common::WireBytes copy(request.data(), request.size());
     std::size_t arrayOffset = 0;
     std::size_t arrayLength = 0;
     std::size_t wordOffset = 0;

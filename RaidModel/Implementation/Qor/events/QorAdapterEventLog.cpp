@@ -15,7 +15,7 @@
 #include "platform/Kernel.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 #include <ctime>
@@ -123,7 +123,7 @@ void QorAdapter::readFrameworkEventLog(VStream& stream, unsigned long* size, Ret
         notify.NoCache(true);
         if (!notify(*bmic))
             break;
-        const Core::SysMod::WireBytes event(notify.payload.bytes(), notify.payload.size());
+        const Common::WireBytes event(notify.payload.bytes(), notify.payload.size());
         if (event.le16(ClassCode) == 0)
             break;
         std::string message;

@@ -73,7 +73,7 @@ const BoardId* dravikBoards(std::size_t& count)
     return DravikBoards;
 }
 
-BoardId boardOf(const Core::SysMod::WireBytes& identify)
+BoardId boardOf(const Common::WireBytes& identify)
 {
     if (!identify.has(BoardIdLow, 4))
         return {0, 0};
