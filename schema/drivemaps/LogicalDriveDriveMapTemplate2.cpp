@@ -37,7 +37,7 @@ bool LogicalDriveDriveMapTemplate2::write(Common::WireBytes& answer, unsigned sh
     if (!placeIn(answer, maxLogicalUnits, offset))
         return false;
     if (!extended(maxLogicalUnits)) {
-        const std::size_t stray = answer.has(m_extendedOffsetWord, 2) ? answer.le16(m_extendedOffsetWord) : 0;
+        const std::size_t stray = answer.le16(m_extendedOffsetWord);
         if (stray != 0 && stray < answer.size())
             answer.setLe16(m_extendedOffsetWord, 0);
         uint32_t word = 0;

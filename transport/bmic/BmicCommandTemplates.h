@@ -54,7 +54,7 @@ ReadPreparation prepareRead(BmicCommand& command, BMICDevice& device, Common::co
                 // A length the answer did not carry is none.
                 const Common::WireBytes answer(payload.bytes(),
                                                      std::min<std::size_t>(payload.size(), request.received));
-                const uint32_t total = answer.has(Trait::sizeField, 4) ? answer.le32(Trait::sizeField) : 0;
+                const uint32_t total = answer.le32(Trait::sizeField);
                 if (total != 0)
                     size = std::min(total, MaxTransferLength);
             }

@@ -106,7 +106,7 @@ bool ReadEnclosureSubcomponentVersions2::getEnclosureSubcomponentVersions(
         const std::size_t count = types.u8(header + 1);
         const std::size_t overallText = elements.u8(overall + 3);
         const std::size_t first = overall + 4 + overallText;
-        const std::size_t elementText = elements.has(first, 4) ? elements.u8(first + 3) : 0;
+        const std::size_t elementText = elements.u8(first + 3);
         // A type without elements has no version, not even its overall one.
         if (VersionOffsetByPosition[position] != 0 && count != 0) {
             unsigned counter = 0;

@@ -44,7 +44,7 @@ void decodeExtendedDriveMap(const CompositePtr& structure, const DecoderInput& i
 void addDriveEntries(const CompositePtr& target, const Common::WireBytes& reply, std::size_t offset, std::size_t bytes)
 {
     for (std::size_t byte = 0; byte < bytes; ++byte) {
-        const uint8_t bits = reply.has(offset + byte, 1) ? reply.u8(offset + byte) : 0;
+        const uint8_t bits = reply.u8(offset + byte);
         for (unsigned bit = 0; bit < 8; ++bit) {
             if ((bits >> bit & 1u) == 0)
                 continue;

@@ -23,16 +23,16 @@ SepIdentity SepIdentity::decode(const unsigned char* bytes, std::size_t size)
     identity.product = Common::textAt(in, Field::ProductId, ProductLength);
     identity.firmware = Common::textAt(in, Field::DriveFirmwareRevision, Field::FirmwareRevisionLength);
     identity.port = Common::textAt(in, Field::PhysicalPort, 2);
-    identity.box = in.has(Field::PhysicalBox, 1) ? in.u8(Field::PhysicalBox) : 0;
+    identity.box = in.u8(Field::PhysicalBox);
     unsigned char wwid[Field::WwidPublishedBytes] = {};
     for (std::size_t i = 0; i < Field::WwidPublishedBytes; ++i)
-        wwid[i] = in.has(Field::Wwid + i, 1) ? in.u8(Field::Wwid + i) : 0;
+        wwid[i] = in.u8(Field::Wwid + i);
     identity.wwid = Conversion::arrayToString(wwid, Field::WwidPublishedBytes, "");
-    identity.pathPresentMap = in.has(Field::RedundantPathPresentMap, 1) ? in.u8(Field::RedundantPathPresentMap) : 0;
-    identity.activePath = in.has(Field::ActivePathNumber, 1) ? in.u8(Field::ActivePathNumber) : 0;
+    identity.pathPresentMap = in.u8(Field::RedundantPathPresentMap);
+    identity.activePath = in.u8(Field::ActivePathNumber);
     for (std::size_t n = 0; n < Paths; ++n) {
         identity.pathPort[n] = Common::textAt(in, Field::MultiPathPort1 + 2 * n, 2);
-        identity.pathBox[n] = in.has(Field::MultiPathBox1 + n, 1) ? in.u8(Field::MultiPathBox1 + n) : 0;
+        identity.pathBox[n] = in.u8(Field::MultiPathBox1 + n);
     }
     return identity;
 }
