@@ -4,6 +4,7 @@
 // the initial key status and the recovery question. All share one return:
 // from the first failure on nothing more is sent, and the read's own return
 // never sees it.
+#include "common/bytes/WireText.h"
 #include "operations/info/controller/CodeTexts.h"
 #include "operations/info/controller/ControllerAttributes.h"
 #include "operations/info/controller/EncryptionAttributes.h"
@@ -133,11 +134,7 @@ Common::WireBytes answerOf(const Record& record)
 // The recovery question: the bytes up to the first zero, at most 256.
 std::string questionOf(const SenseRecoveryParams& record)
 {
-    const Common::WireBytes answer = answerOf(record);
-    std::string question;
-    for (std::size_t i = 0; i < QuestionLength && answer.has(i, 1) && answer.u8(i) != 0; ++i)
-        question += static_cast<char>(answer.u8(i));
-    return question;
+    return Common::textAt(answerOf(record), 0, QuestionLength);
 }
 
 void clear(Core::Device& controller, std::initializer_list<const char*> names)

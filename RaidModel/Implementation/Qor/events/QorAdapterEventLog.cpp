@@ -16,6 +16,7 @@
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <cstring>
 #include <ctime>
@@ -126,9 +127,7 @@ void QorAdapter::readFrameworkEventLog(VStream& stream, unsigned long* size, Ret
         const Common::WireBytes event(notify.payload.bytes(), notify.payload.size());
         if (event.le16(ClassCode) == 0)
             break;
-        std::string message;
-        for (size_t at = Message; at < event.size() && event.u8(at) != 0; ++at)
-            message += static_cast<char>(event.u8(at));
+        const std::string message = Common::textAt(event, Message, event.size());
         QorLogText::put(stream, "        <event" + attribute("message", QorLogText::escaped(message)) +
                                     attribute("eventTag", uint64_t{event.le32(EventTag)}) +
                                     attribute("relativeControllerTime", uint64_t{event.le32(RelativeTime)}) +
