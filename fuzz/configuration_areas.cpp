@@ -9,7 +9,7 @@
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/decoders/devices/ConfigurationAreaContent.h"
 #include "operations/discovery/ControllerAnswerFields.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint16_t units = input.u16();
     const uint16_t identifyLength = input.u16();
     std::vector<uint8_t> identify = input.bytes(identifyLength);
-    const Core::SysMod::WireBytes answer(identify.data(), identify.size());
+    const Common::WireBytes answer(identify.data(), identify.size());
     const PhysicalDriveMap present = Operations::AnswerMap::DrivesPresent.read(answer, units);
     if (present.count() > present.size())
         __builtin_trap();

@@ -32,7 +32,7 @@ void record(AnsweringBmicController& controller, const char* name, const ReadDev
         SenseDecoding::decodeCommand(command, controller, name, parent);
     if (!structure)
         return;
-    const Core::SysMod::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::replyOf(command);
     decode({structure, reply, controller.maxPhysicalUnits(), assigned, raid});
 }
 

@@ -6,7 +6,7 @@
 // written outside the record.
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/decoders/LogicalDriveDiagnosticMaps.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto units = static_cast<unsigned short>(input.u16() % 1025);
     // The record on the heap at exactly its length.
     std::vector<uint8_t> record = input.bytes(size);
-    const Core::SysMod::WireBytes reply(record.empty() ? nullptr : record.data(), record.size());
+    const Common::WireBytes reply(record.empty() ? nullptr : record.data(), record.size());
     const DriveMapTemplateBase map(row.field, reply, units);
     uint64_t sum = map.count();
     for (uint64_t i = 0; i < map.size(); ++i)
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> copy = record;
     if (!copy.empty()) {
         map.WriteToPreProcess(copy.data());
-        map.store(Core::SysMod::WireBytes(copy.data(), copy.size()));
+        map.store(Common::WireBytes(copy.data(), copy.size()));
     }
     return sum == 0 ? 0 : 0;
 }

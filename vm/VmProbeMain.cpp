@@ -21,7 +21,7 @@
 #include "transport/devices/StorageVolumeDiscovery.h"
 #include "transport/records/AtaIdentifyLayout.h"
 #include "transport/records/FixedSenseLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,7 +33,7 @@
 using namespace Interface::SysMod::Command;
 using namespace Interface::SysMod::Discovery;
 using Core::SysMod::handleField;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 namespace Field = Core::SysMod::HandleField;
 
 namespace {
@@ -53,7 +53,7 @@ std::string word(std::string text)
     return text.empty() ? "-" : text;
 }
 
-std::string bytesText(const WireBytes& bytes, std::size_t at, std::size_t length)
+std::string bytesText(const Common::WireBytes& bytes, std::size_t at, std::size_t length)
 {
     if (!bytes.has(at, length))
         return "-";
@@ -102,7 +102,7 @@ void probeScsi(const std::string& node, const std::string& handle)
 {
     std::vector<unsigned char> inquiry(96, 0);
     if (scsiIn(handle, {0x12, 0, 0, 0, 96, 0}, inquiry)) {
-        const WireBytes page(inquiry.data(), inquiry.size());
+        const Common::WireBytes page(inquiry.data(), inquiry.size());
         std::printf("inquiry node=%s vendor=%s product=%s\n", node.c_str(), bytesText(page, 8, 8).c_str(),
                     bytesText(page, 16, 16).c_str());
     } else {
@@ -110,12 +110,12 @@ void probeScsi(const std::string& node, const std::string& handle)
     }
     std::vector<unsigned char> serial(255, 0);
     if (scsiIn(handle, {0x12, 1, 0x80, 0, 255, 0}, serial)) {
-        const WireBytes page(serial.data(), serial.size());
+        const Common::WireBytes page(serial.data(), serial.size());
         std::printf("vpd80 node=%s serial=%s\n", node.c_str(), bytesText(page, 4, page.u8(3)).c_str());
     }
     std::vector<unsigned char> identification(255, 0);
     if (scsiIn(handle, {0x12, 1, 0x83, 0, 255, 0}, identification)) {
-        const WireBytes page(identification.data(), identification.size());
+        const Common::WireBytes page(identification.data(), identification.size());
         std::size_t at = 4;
         const std::size_t end = std::min<std::size_t>(4 + page.be16(2), page.size());
         std::string naa = "-";
@@ -131,7 +131,7 @@ void probeScsi(const std::string& node, const std::string& handle)
     }
     std::vector<unsigned char> capacity(32, 0);
     if (scsiIn(handle, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, capacity)) {
-        const WireBytes answer(capacity.data(), capacity.size());
+        const Common::WireBytes answer(capacity.data(), capacity.size());
         const unsigned long long blocks = ((static_cast<unsigned long long>(answer.be32(0)) << 32) | answer.be32(4)) + 1;
         std::printf("capacity16 node=%s blocks=%llu blocksize=%u\n", node.c_str(), blocks, answer.be32(8));
     }
@@ -187,7 +187,7 @@ void probeNamespaces(const std::string& handle)
         } else if (!identify(handle, 0, namespaceId, space)) {
             std::printf("nvme-namespace node=%s nsid=%u failed\n", node.c_str(), namespaceId);
         } else {
-            const WireBytes id(space.data(), space.size());
+            const Common::WireBytes id(space.data(), space.size());
             const unsigned long long size = (static_cast<unsigned long long>(id.le32(4)) << 32) | id.le32(0);
             const unsigned format = id.u8(26) & 0x0F;
             const unsigned lbads = id.u8(128 + 4 * format + 2);
@@ -205,7 +205,7 @@ void probeNvme(const std::string& handle)
         std::printf("nvme-controller node=%s failed\n", node.c_str());
         return;
     }
-    const WireBytes ctrl(controller.data(), controller.size());
+    const Common::WireBytes ctrl(controller.data(), controller.size());
     std::printf("nvme-controller node=%s serial=%s model=%s\n", node.c_str(), bytesText(ctrl, 4, 20).c_str(),
                 bytesText(ctrl, 24, 40).c_str());
     probeNamespaces(handle);

@@ -1,6 +1,6 @@
 #include "RaidLib/commands/SmartAttributeTable.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr std::size_t RawWidth = 6;
 
 std::vector<SmartAttributeEntry> readSmartAttributes(const unsigned char* data, std::size_t length)
 {
-    const Core::SysMod::WireBytes in(const_cast<unsigned char*>(data), length);
+    const Common::WireBytes in(const_cast<unsigned char*>(data), length);
     std::vector<SmartAttributeEntry> entries;
     for (std::size_t slot = 0; slot < SmartAttributeSlots; ++slot) {
         const std::size_t at = TableStart + slot * EntrySize;

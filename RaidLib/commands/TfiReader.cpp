@@ -1,6 +1,6 @@
 #include "RaidLib/commands/TfiReader.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +50,7 @@ TfiReader::~TfiReader() = default;
 
 uint32_t TfiReader::field(size_t offset) const
 {
-    const Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(header.data()), HeaderSize);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(header.data()), HeaderSize);
     return bytes.le32(offset);
 }
 

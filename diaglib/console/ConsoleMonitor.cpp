@@ -1,5 +1,6 @@
 #include "diaglib/console/ConsoleMonitor.h"
 
+#include "common/bytes/WireText.h"
 #include "common/text/ByteOrder.h"
 #include "common/text/Conversion.h"
 #include "common/synchronization/Sleep.h"
@@ -8,7 +9,7 @@
 #include "platform/Kernel.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/bmic/BmicTraits.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 #include <new>
@@ -24,13 +25,9 @@ constexpr const char* TooLongMessage =
     "Command is too long. A maximum command length of 253 characters is supported.\n";
 
 // The console text of a serial-output event: sMessage up to its first NUL.
-std::string messageText(const Core::SysMod::WireBytes& answer)
+std::string messageText(const Common::WireBytes& answer)
 {
-    if (!answer.has(MessageOffset, MessageLength))
-        return std::string();
-    const char* message = reinterpret_cast<const char*>(answer.data() + MessageOffset);
-    const void* end = std::memchr(message, '\0', MessageLength);
-    return std::string(message, end != nullptr ? static_cast<const char*>(end) - message : MessageLength);
+    return Common::textAt(answer, MessageOffset, MessageLength, Common::WholeFieldText);
 }
 
 void sendCancel(BMICDevice& transport)
@@ -89,7 +86,7 @@ void ConsoleMonitor::MonitorThreadFunc(ConsoleMonitor* monitor)
             Sleep(PollMilliseconds);
             continue;
         }
-        const Core::SysMod::WireBytes answer(notify.payload.bytes(), notify.payload.size());
+        const Common::WireBytes answer(notify.payload.bytes(), notify.payload.size());
         if (!answer.has(EventClassOffset, 2))
             continue;
         const uint16_t eventClass = answer.le16(EventClassOffset);

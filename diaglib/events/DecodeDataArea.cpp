@@ -2,7 +2,7 @@
 #include "diaglib/events/EventDecoding.h"
 
 #include "common/text/Conversion.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace KVXSDL_PRIVATE {
 
@@ -11,7 +11,7 @@ bool DecodeDataArea(const unsigned char* area, const unsigned long& size, Common
 {
     using Layout = RisEventLayout;
     // Read only; the reader's interface takes a writable pointer.
-    const Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(area), area == nullptr ? 0 : size);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(area), area == nullptr ? 0 : size);
 
     char serial[Layout::SerialNumberLength];
     if (bytes.copyOut(Layout::SerialNumberOffset, serial, sizeof serial))

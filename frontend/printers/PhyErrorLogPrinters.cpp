@@ -8,13 +8,13 @@
 #include "frontend/Globals.h"
 #include "frontend/printers/PhysicalDevicePrinter.h"
 #include "frontend/printers/PrintLines.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using Listing::format;
 using Listing::write;
 
@@ -128,7 +128,7 @@ std::string portFlags(uint8_t flags)
     return format("SSP - %d  STP - %d  SMP - %d", (flags >> 3) & 1, (flags >> 2) & 1, (flags >> 1) & 1);
 }
 
-std::string sasAddress(const WireBytes& bytes, std::size_t offset)
+std::string sasAddress(const Common::WireBytes& bytes, std::size_t offset)
 {
     std::string text = "0x";
     for (std::size_t i = offset; i < offset + 8; ++i)
@@ -179,7 +179,7 @@ void printSASPhyErrorLog(HardDrive* drive)
 {
     printHardDriveInformation(drive);
     write("Protocol Specific port log page for SAS SSP:\n--------------------------------------------\n\n");
-    const WireBytes page(phyErrorReadData.data, static_cast<std::size_t>(phyErrorReadData.length));
+    const Common::WireBytes page(phyErrorReadData.data, static_cast<std::size_t>(phyErrorReadData.length));
     const std::size_t pageLength = page.be16(2);
     constexpr std::size_t First = 4;
     for (std::size_t consumed = 0; consumed < pageLength;) {
@@ -195,13 +195,13 @@ void printSASPhyErrorLog(HardDrive* drive)
             internalRet = Ret(InvalidLogCode);
             break;
         }
-        printSasProtocolSpecificData(WireBytes(page.data() + at, length + 4));
+        printSasProtocolSpecificData(Common::WireBytes(page.data() + at, length + 4));
         consumed += length + 4;
     }
     closeDriveLog();
 }
 
-void printSasProtocolSpecificData(const WireBytes& parameter)
+void printSasProtocolSpecificData(const Common::WireBytes& parameter)
 {
     if (parameter.u8(3) != 0) {
         constexpr int Width = 45;
@@ -237,7 +237,7 @@ void printSATAPhyErrorLog(HardDrive* drive)
                                                                   : SataLogPage;
     if (read != 0)
         std::memcpy(copy, phyErrorReadData.data, read);
-    const WireBytes page(copy, SataLogPage);
+    const Common::WireBytes page(copy, SataLogPage);
     printHardDriveInformation(drive);
     write("SATA Phy Event Counters:\n------------------------\n\n");
     if (page.le32(0) != 0)

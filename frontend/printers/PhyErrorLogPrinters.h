@@ -12,11 +12,9 @@
 class Adapter;
 class HardDrive;
 class SASPhy;
-namespace Core {
-namespace SysMod {
+namespace Common {
 class WireBytes;
 }
-} // namespace Core
 
 // The state of the drive log requests: true while a command prints the
 // logs of all drives (a separator closes each), the bytes of the last log
@@ -34,7 +32,7 @@ Ret getSATAPhyErrorLog(HardDrive* drive, bool allDevicesIN);
 void printSASPhyErrorLog(HardDrive* drive);
 // One parameter of the SAS page: its header and first phy descriptor,
 // read within the parameter's bytes.
-void printSasProtocolSpecificData(const Core::SysMod::WireBytes& parameter);
+void printSasProtocolSpecificData(const Common::WireBytes& parameter);
 void printSATAPhyErrorLog(HardDrive* drive);
 
 // The texts of the SAS codes, written into `buffer` (at least

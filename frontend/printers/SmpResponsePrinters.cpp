@@ -1,14 +1,15 @@
 #include "frontend/printers/SmpResponsePrinters.h"
 
+#include "common/bytes/WireText.h"
 #include "RaidLib/types/Buffer.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/printers/PrintLines.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 #include <string>
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using Listing::format;
 using Listing::write;
 
@@ -19,9 +20,9 @@ constexpr unsigned long HalfRow = 8;
 // A full row's byte part: sixteen "%02x " and the "- " between the halves.
 constexpr size_t FullRowWidth = RowLength * 3 + 2;
 
-WireBytes view(const Buffer& frame)
+Common::WireBytes view(const Buffer& frame)
 {
-    return WireBytes(frame.data, static_cast<std::size_t>(frame.length));
+    return Common::WireBytes(frame.data, static_cast<std::size_t>(frame.length));
 }
 
 std::string dumpHeader()
@@ -37,7 +38,7 @@ std::string dumpHeader()
 
 // The "%02x " groups of the row at `offset`, "- " between the halves unless
 // bare (only when a ninth byte follows).
-std::string rowBytes(const WireBytes& bytes, std::size_t offset, bool bare)
+std::string rowBytes(const Common::WireBytes& bytes, std::size_t offset, bool bare)
 {
     std::string text;
     for (std::size_t i = offset; i < bytes.size() && i < offset + RowLength; ++i) {
@@ -48,7 +49,7 @@ std::string rowBytes(const WireBytes& bytes, std::size_t offset, bool bare)
     return text;
 }
 
-std::string rowCharacters(const WireBytes& bytes, std::size_t offset)
+std::string rowCharacters(const Common::WireBytes& bytes, std::size_t offset)
 {
     std::string text;
     for (std::size_t i = offset; i < bytes.size() && i < offset + RowLength; ++i) {
@@ -66,20 +67,7 @@ void mappedHeading(const char* title)
     write("\n" + name + "\n" + std::string(name.size(), '-') + "\n\n" + "MAPPED DATA:\n------------\n");
 }
 
-// The bytes from `offset` to the first zero within `width`, as text.
-std::string textField(const WireBytes& bytes, std::size_t offset, std::size_t width)
-{
-    std::string text;
-    for (std::size_t i = offset; i < offset + width; ++i) {
-        const uint8_t c = bytes.u8(i);
-        if (c == 0)
-            break;
-        text += static_cast<char>(c);
-    }
-    return text;
-}
-
-const char* attachedDeviceType(const WireBytes& frame)
+const char* attachedDeviceType(const Common::WireBytes& frame)
 {
     const unsigned type = (frame.u8(12) >> 4) & 0x7;
     const unsigned targets = frame.u8(15) & 0xf;
@@ -101,7 +89,7 @@ const char* attachedDeviceType(const WireBytes& frame)
 }
 
 // The negotiated logical link rate in Gbps, 0 when not known.
-int linkRateGbps(const WireBytes& frame)
+int linkRateGbps(const Common::WireBytes& frame)
 {
     const unsigned rate = frame.u8(13) & 0xf;
     auto has = [rate](unsigned bits) { return (rate & bits) == bits; };
@@ -135,7 +123,7 @@ void respond(const Buffer& frame, unsigned long needed, bool mapping, const char
 
 void printSMPRawData(const Buffer& frame, bool bare)
 {
-    const WireBytes bytes = view(frame);
+    const Common::WireBytes bytes = view(frame);
     std::string text = bare ? std::string() : dumpHeader();
     for (std::size_t offset = 0; offset < bytes.size(); offset += RowLength) {
         if (!bare)
@@ -149,7 +137,7 @@ void printSMPRawData(const Buffer& frame, bool bare)
 
 void printSMPRawDataWithAscii(const Buffer& frame)
 {
-    const WireBytes bytes = view(frame);
+    const Common::WireBytes bytes = view(frame);
     std::string text = dumpHeader();
     for (std::size_t offset = 0; offset < bytes.size(); offset += RowLength) {
         std::string row = rowBytes(bytes, offset, false);
@@ -174,7 +162,7 @@ void printSMPResponse(uint8_t function, const Buffer& frame, bool withCharacters
 void printSMPReportGeneralResponse(const Buffer& frame, bool withCharacters, bool rawOnly)
 {
     respond(frame, ReportGeneralMappedBytes, !rawOnly, "SMP REPORT GENERAL RESPONSE:", withCharacters, rawOnly,
-            [](const WireBytes& bytes) {
+            [](const Common::WireBytes& bytes) {
                 Listing::line(0, "Number of PHYs", format("%d", bytes.u8(9)), 20);
                 write("\n");
             });
@@ -183,12 +171,12 @@ void printSMPReportGeneralResponse(const Buffer& frame, bool withCharacters, boo
 void printSMPReportManufacturerResponse(const Buffer& frame, bool withCharacters)
 {
     respond(frame, ReportManufacturerMappedBytes, true, "SMP REPORT MANUFACTURERS RESPONSE:", withCharacters, false,
-            [](const WireBytes& bytes) {
+            [](const Common::WireBytes& bytes) {
                 constexpr int Width = 30;
-                Listing::line(0, "Vendor ID", textField(bytes, 12, 8), Width);
-                Listing::line(0, "Product ID", textField(bytes, 20, 16), Width);
-                Listing::line(0, "Product Revision Level", textField(bytes, 36, 4), Width);
-                Listing::line(0, "Component Vendor ID", textField(bytes, 40, 8), Width);
+                Listing::line(0, "Vendor ID", Common::textAt(bytes, 12, 8), Width);
+                Listing::line(0, "Product ID", Common::textAt(bytes, 20, 16), Width);
+                Listing::line(0, "Product Revision Level", Common::textAt(bytes, 36, 4), Width);
+                Listing::line(0, "Component Vendor ID", Common::textAt(bytes, 40, 8), Width);
                 Listing::line(0, "Component ID", format("%02x%02x", bytes.u8(48), bytes.u8(49)), Width);
                 write(format("%s: %02x", formattedLabel(0, "Component Rev Level", Width).c_str(), bytes.u8(50)));
                 write("\n\n");
@@ -198,7 +186,7 @@ void printSMPReportManufacturerResponse(const Buffer& frame, bool withCharacters
 void printSMPDiscoverFunctionResponse(const Buffer& frame, bool withCharacters, bool rawOnly)
 {
     respond(frame, DiscoverMappedBytes, !rawOnly, "SMP DISCOVER FUNCTION RESPONSE:", withCharacters, rawOnly,
-            [](const WireBytes& bytes) {
+            [](const Common::WireBytes& bytes) {
                 constexpr int Width = 35;
                 Listing::line(0, "PHY Identifier", format("%d", bytes.u8(9)), Width);
                 Listing::line(0, "Attached SAS Address",
@@ -214,7 +202,7 @@ void printSMPDiscoverFunctionResponse(const Buffer& frame, bool withCharacters, 
 void printSMPPhyErrorLogResponse(const Buffer& frame, bool withCharacters, bool rawOnly)
 {
     respond(frame, PhyErrorLogMappedBytes, !rawOnly, "SMP REPORT PHY ERROR LOG RESPONSE:", withCharacters, rawOnly,
-            [](const WireBytes& bytes) {
+            [](const Common::WireBytes& bytes) {
                 constexpr int Width = 45;
                 Listing::line(0, "PHY Identifier", format("%d", bytes.u8(9)), Width);
                 Listing::line(0, "Invalid DWORD Count", format("%u", bytes.be32(12)), Width);
@@ -227,7 +215,7 @@ void printSMPPhyErrorLogResponse(const Buffer& frame, bool withCharacters, bool 
 
 bool validateSMPResponse(const Buffer& frame)
 {
-    const WireBytes bytes = view(frame);
+    const Common::WireBytes bytes = view(frame);
     const char* reason = "\nThe SMP Command Failed\n";
     if (bytes.has(2, 1)) {
         switch (bytes.u8(2)) {

@@ -17,8 +17,6 @@ FSA_REVISION revisionAt(const FsaByteReader& in, size_t offset)
     return revision;
 }
 
-void textAt(const FsaByteReader& in, size_t offset, char (&out)[8]) { in.copy(offset, out, sizeof out); }
-
 void setTypeText(FSA_GENERAL_INFO2& info, const char* text)
 {
     std::memset(info.adapterTypeText, 0, sizeof info.adapterTypeText);
@@ -93,10 +91,10 @@ void FsaApplySupplementInfo(FSA_GENERAL_INFO2& info, const FsaByteReader* supple
         info.bootTarget = s.u8(41) != 0 ? 255 : s.u8(43);
     }
     if (version > 4) {
-        textAt(s, 60, info.vpdAssemblyPn);
-        textAt(s, 68, info.vpdFruPn);
-        textAt(s, 76, info.vpdBatteryFruPn);
-        textAt(s, 84, info.vpdECVersion);
+        s.copy(60, info.vpdAssemblyPn, sizeof info.vpdAssemblyPn);
+        s.copy(68, info.vpdFruPn, sizeof info.vpdFruPn);
+        s.copy(76, info.vpdBatteryFruPn, sizeof info.vpdBatteryFruPn);
+        s.copy(84, info.vpdECVersion, sizeof info.vpdECVersion);
     }
     if (version > 5)
         info.flashFirmwareRevision = revisionAt(s, 104);

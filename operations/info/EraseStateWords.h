@@ -6,7 +6,7 @@
 #pragma once
 
 #include "transport/records/EraseStateLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 
@@ -20,7 +20,7 @@ constexpr unsigned SmallPhysicalUnits = 128;
 // The byte offset and length of the physical-drive word array of a
 // controller reporting `units` physical units; false without an array
 // inside `answer`.
-inline bool physicalDriveArray(const Core::SysMod::WireBytes& answer, unsigned units, std::size_t& offset,
+inline bool physicalDriveArray(const Common::WireBytes& answer, unsigned units, std::size_t& offset,
                                std::size_t& length)
 {
     if (units <= SmallPhysicalUnits || !answer.has(OffsetToPhysicalDriveEraseState, 4))
@@ -31,7 +31,7 @@ inline bool physicalDriveArray(const Core::SysMod::WireBytes& answer, unsigned u
 }
 
 // The byte offset of drive `number`'s word; false when there is none.
-inline bool physicalDriveWord(const Core::SysMod::WireBytes& answer, unsigned units, unsigned number,
+inline bool physicalDriveWord(const Common::WireBytes& answer, unsigned units, unsigned number,
                               std::size_t& wordOffset)
 {
     std::size_t offset = 0;

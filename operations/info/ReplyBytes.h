@@ -3,14 +3,14 @@
 #pragma once
 
 #include "common/containers/CopyPtr.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
 template <class Record>
-Core::SysMod::WireBytes replyBytes(const Common::copy_ptr<Record>& reply)
+Common::WireBytes replyBytes(const Common::copy_ptr<Record>& reply)
 {
-    return Core::SysMod::WireBytes(reply.bytes(), reply.size());
+    return Common::WireBytes(reply.bytes(), reply.size());
 }
 
 } // namespace Operations

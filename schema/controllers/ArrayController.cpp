@@ -7,7 +7,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/logical/ArrayVocabulary.h"
 #include "transport/records/IdentifyControllerLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Schema {
 
@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t YetMoreControllerFlags = IdentifyController::member("dwYetMoreControllerFlags").offset;
 constexpr std::size_t MoreControllerFlags = IdentifyController::member("bMoreControllerFlags").offset;
 
-void readBit(const Core::SysMod::WireBytes& reply, std::size_t offset, unsigned bit, bool& flag)
+void readBit(const Common::WireBytes& reply, std::size_t offset, unsigned bit, bool& flag)
 {
     if (reply.has(offset, 1))
         flag = (reply.u8(offset) >> bit) & 1u;
@@ -39,7 +39,7 @@ ArrayController::ArrayController(const std::string& handle, const bool&, const u
 
 void ArrayController::InitializeSupport(const Common::copy_ptr<_IDENTIFY_CONTROLLER>& identify)
 {
-    const Core::SysMod::WireBytes reply(identify.bytes(), identify.size());
+    const Common::WireBytes reply(identify.bytes(), identify.size());
     if (reply.has(YetMoreControllerFlags, 4))
         m_allowRAID56 = (reply.le32(YetMoreControllerFlags) & 1u) == 0;
     readBit(reply, IdentifyController::NWayMirroringSupported.offset, IdentifyController::NWayMirroringSupported.bit,

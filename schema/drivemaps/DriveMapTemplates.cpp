@@ -34,7 +34,7 @@ LogicalDriveMap emptyLogicalDriveMap(unsigned short maxLogicalUnits)
 
 } // namespace Schema
 
-std::size_t PhysicalDriveDriveMapTemplate3::offsetIn(const Core::SysMod::WireBytes& answer,
+std::size_t PhysicalDriveDriveMapTemplate3::offsetIn(const Common::WireBytes& answer,
                                                      unsigned short maxPhysicalUnits) const
 {
     if (maxPhysicalUnits <= BigMapDrives)
@@ -42,7 +42,7 @@ std::size_t PhysicalDriveDriveMapTemplate3::offsetIn(const Core::SysMod::WireByt
     return answer.le16(m_extendedOffsetWord);
 }
 
-PhysicalDriveMap PhysicalDriveDriveMapTemplate3::read(const Core::SysMod::WireBytes& answer,
+PhysicalDriveMap PhysicalDriveDriveMapTemplate3::read(const Common::WireBytes& answer,
                                                       unsigned short maxPhysicalUnits) const
 {
     PhysicalDriveMap map = Schema::emptyPhysicalDriveMap(maxPhysicalUnits);
@@ -52,7 +52,7 @@ PhysicalDriveMap PhysicalDriveDriveMapTemplate3::read(const Core::SysMod::WireBy
     return map;
 }
 
-std::vector<uint16_t> PhysicalDriveByteByteWordArrayTemplate3::read(const Core::SysMod::WireBytes& answer,
+std::vector<uint16_t> PhysicalDriveByteByteWordArrayTemplate3::read(const Common::WireBytes& answer,
                                                                     unsigned short maxPhysicalUnits,
                                                                     std::vector<bool>* inside) const
 {
@@ -82,7 +82,7 @@ constexpr unsigned short FixedLogicalDrives = 32;
 
 // The little-endian unsigned integer of 1, 2, 4 or 8 bytes at `offset`;
 // false for any other width or a field outside the buffer.
-bool readOffsetField(const Core::SysMod::WireBytes& buffer, std::size_t offset, std::size_t width,
+bool readOffsetField(const Common::WireBytes& buffer, std::size_t offset, std::size_t width,
                      std::size_t& value)
 {
     if ((width != 1 && width != 2 && width != 4 && width != 8) || !buffer.has(offset, width))
@@ -127,7 +127,7 @@ uint64_t fromHost(const unsigned char* host, uint64_t bytes)
 
 } // namespace
 
-DriveMapTemplateBase::DriveMapTemplateBase(const DriveFieldForms& field, const Core::SysMod::WireBytes& buffer,
+DriveMapTemplateBase::DriveMapTemplateBase(const DriveFieldForms& field, const Common::WireBytes& buffer,
                                            unsigned short units)
     : m_field(field), m_bufferLength(buffer.size())
 {
@@ -210,10 +210,10 @@ bool DriveMapTemplateBase::locate(std::size_t& offset) const
 
 void DriveMapTemplateBase::WriteToPreProcess(unsigned char* buffer) const
 {
-    WriteToPreProcess(Core::SysMod::WireBytes(buffer, m_bufferLength));
+    WriteToPreProcess(Common::WireBytes(buffer, m_bufferLength));
 }
 
-void DriveMapTemplateBase::WriteToPreProcess(Core::SysMod::WireBytes buffer) const
+void DriveMapTemplateBase::WriteToPreProcess(Common::WireBytes buffer) const
 {
     const DriveFieldForms& f = m_field;
     if (extendedSelected()) {
@@ -242,7 +242,7 @@ void DriveMapTemplateBase::WriteToPreProcess(Core::SysMod::WireBytes buffer) con
     }
 }
 
-bool DriveMapTemplateBase::store(Core::SysMod::WireBytes buffer) const
+bool DriveMapTemplateBase::store(Common::WireBytes buffer) const
 {
     if (!m_read || !buffer.has(m_pieceOffset, static_cast<std::size_t>(byteCount())))
         return false;

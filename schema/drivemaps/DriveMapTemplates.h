@@ -13,7 +13,7 @@
 #include "common/containers/CopyPtr.h"
 #include "schema/drivemaps/DriveMap.h"
 #include "transport/bmic/BMICDevice.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 #include "transport/records/StructureLayout.h"
 
 #include <cstddef>
@@ -141,9 +141,9 @@ public:
     }
 
     // The map of a controller with `maxPhysicalUnits` units, sized for it.
-    PhysicalDriveMap read(const Core::SysMod::WireBytes& answer, unsigned short maxPhysicalUnits) const;
+    PhysicalDriveMap read(const Common::WireBytes& answer, unsigned short maxPhysicalUnits) const;
     // Where the map's bytes begin in the answer for that controller.
-    std::size_t offsetIn(const Core::SysMod::WireBytes& answer, unsigned short maxPhysicalUnits) const;
+    std::size_t offsetIn(const Common::WireBytes& answer, unsigned short maxPhysicalUnits) const;
 };
 
 // A per-drive array field: 128 one-byte entries at the second offset up to
@@ -162,7 +162,7 @@ public:
     // One entry per drive number; entries outside the answer read 0, and
     // `inside` (when given) tells for each entry whether it lay wholly
     // within the answer.
-    std::vector<uint16_t> read(const Core::SysMod::WireBytes& answer, unsigned short maxPhysicalUnits,
+    std::vector<uint16_t> read(const Common::WireBytes& answer, unsigned short maxPhysicalUnits,
                                std::vector<bool>* inside = nullptr) const;
 };
 
@@ -265,13 +265,13 @@ constexpr bool samePlaces(const DriveFieldForms& a, const DriveFieldForms& b)
 // a buffer for writing clears nothing outside it.
 class DriveMapTemplateBase : public DriveMap {
 public:
-    DriveMapTemplateBase(const DriveFieldForms& field, const Core::SysMod::WireBytes& buffer, unsigned short units);
+    DriveMapTemplateBase(const DriveFieldForms& field, const Common::WireBytes& buffer, unsigned short units);
     // Over a sense command's buffer, sized by the controller the device
     // reaches (its own, or the one a drive forwards to).
     template <class Record>
     DriveMapTemplateBase(const DriveFieldForms& field, const Common::copy_ptr<Record>& buffer,
                          const BMICDevice& device)
-        : DriveMapTemplateBase(field, Core::SysMod::WireBytes(buffer.bytes(), buffer.size()),
+        : DriveMapTemplateBase(field, Common::WireBytes(buffer.bytes(), buffer.size()),
                                field.kind().logical ? device.maxLogicalUnits() : device.maxPhysicalUnits())
     {
     }
@@ -296,11 +296,11 @@ public:
     // as the one the field was built from. Nothing outside the buffer and
     // nothing the rule does not name is changed.
     void WriteToPreProcess(unsigned char* buffer) const;
-    void WriteToPreProcess(Core::SysMod::WireBytes buffer) const;
+    void WriteToPreProcess(Common::WireBytes buffer) const;
     // Prepares the buffer as above, then puts the entries at the selected
     // piece. False, with nothing changed, when the field read no piece or
     // its piece does not lie inside this buffer.
-    bool store(Core::SysMod::WireBytes buffer) const;
+    bool store(Common::WireBytes buffer) const;
 
     const DriveFieldForms& field() const { return m_field; }
 

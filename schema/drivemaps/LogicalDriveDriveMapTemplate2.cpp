@@ -16,7 +16,7 @@ bool LogicalDriveDriveMapTemplate2::extended(unsigned short maxLogicalUnits) con
     return maxLogicalUnits > InPlaceLogicalUnits;
 }
 
-bool LogicalDriveDriveMapTemplate2::placeIn(const Core::SysMod::WireBytes& answer, unsigned short maxLogicalUnits,
+bool LogicalDriveDriveMapTemplate2::placeIn(const Common::WireBytes& answer, unsigned short maxLogicalUnits,
                                             std::size_t& offset) const
 {
     if (!extended(maxLogicalUnits)) {
@@ -30,14 +30,14 @@ bool LogicalDriveDriveMapTemplate2::placeIn(const Core::SysMod::WireBytes& answe
            answer.has(offset, Schema::logicalDriveMapBytes(maxLogicalUnits));
 }
 
-bool LogicalDriveDriveMapTemplate2::write(Core::SysMod::WireBytes& answer, unsigned short maxLogicalUnits,
+bool LogicalDriveDriveMapTemplate2::write(Common::WireBytes& answer, unsigned short maxLogicalUnits,
                                           const LogicalDriveMap& map) const
 {
     std::size_t offset = 0;
     if (!placeIn(answer, maxLogicalUnits, offset))
         return false;
     if (!extended(maxLogicalUnits)) {
-        const std::size_t stray = answer.has(m_extendedOffsetWord, 2) ? answer.le16(m_extendedOffsetWord) : 0;
+        const std::size_t stray = answer.le16(m_extendedOffsetWord);
         if (stray != 0 && stray < answer.size())
             answer.setLe16(m_extendedOffsetWord, 0);
         uint32_t word = 0;

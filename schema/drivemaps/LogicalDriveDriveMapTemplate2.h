@@ -8,7 +8,7 @@
 
 #include "schema/drivemaps/DriveMap.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 
@@ -29,11 +29,11 @@ public:
     static LogicalDriveMap emptyFor(unsigned short maxLogicalUnits);
     // Where the map's bytes begin in the answer; false when an extended map
     // lies outside it or over its fixed fields.
-    bool placeIn(const Core::SysMod::WireBytes& answer, unsigned short maxLogicalUnits, std::size_t& offset) const;
+    bool placeIn(const Common::WireBytes& answer, unsigned short maxLogicalUnits, std::size_t& offset) const;
     // Writes `map` in the controller's form: the in-place form clears a
     // stray extended offset inside the answer, the extended form clears the
     // in-place map. False, with nothing written, when the place is outside.
-    bool write(Core::SysMod::WireBytes& answer, unsigned short maxLogicalUnits, const LogicalDriveMap& map) const;
+    bool write(Common::WireBytes& answer, unsigned short maxLogicalUnits, const LogicalDriveMap& map) const;
 
 private:
     bool extended(unsigned short maxLogicalUnits) const;

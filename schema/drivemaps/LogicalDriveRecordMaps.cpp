@@ -8,7 +8,7 @@ namespace {
 constexpr unsigned short SmallPhysicalUnits = 128;
 }
 
-bool recordDriveMap(const Core::SysMod::WireBytes& record, unsigned short physicalUnits, std::size_t fixedMap,
+bool recordDriveMap(const Common::WireBytes& record, unsigned short physicalUnits, std::size_t fixedMap,
                     std::size_t extendedOffsetField, PhysicalDriveMap& map)
 {
     std::size_t offset = fixedMap;

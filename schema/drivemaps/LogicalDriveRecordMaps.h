@@ -4,14 +4,14 @@
 #pragma once
 
 #include "schema/drivemaps/DriveMap.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 
 namespace Schema {
 
 // Fills `map` from the record; false when the map would reach beyond it.
-bool recordDriveMap(const Core::SysMod::WireBytes& record, unsigned short physicalUnits, std::size_t fixedMap,
+bool recordDriveMap(const Common::WireBytes& record, unsigned short physicalUnits, std::size_t fixedMap,
                     std::size_t extendedOffsetField, PhysicalDriveMap& map);
 
 } // namespace Schema

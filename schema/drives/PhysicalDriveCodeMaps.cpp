@@ -3,7 +3,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Schema {
 
@@ -136,7 +136,7 @@ std::string PhysicalDrive::interfaceType(const unsigned char& code)
 
 const char* PhysicalDrive::interfaceTypeExText(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& status)
 {
-    const Core::SysMod::WireBytes reply(status.bytes(), status.size());
+    const Common::WireBytes reply(status.bytes(), status.size());
     if (!reply.has(DeviceTypeField, 1))
         return ATTR_VALUE_INTERFACE_UNKNOWN;
     const unsigned char code = reply.u8(DeviceTypeField);

@@ -9,7 +9,7 @@
 #include "schema/encryption/EncryptionRequest.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 
@@ -84,7 +84,7 @@ uint32_t Encryption::encryptionStatus(Core::OperationReturn& result, bool uncach
     BMICDevice& transport = *m_pController;
     if (!DeviceCommandReturn::executeCommand(identify, transport, result) || !result)
         return 0;
-    const Core::SysMod::WireBytes reply(identify.payload.bytes(), identify.payload.size());
+    const Common::WireBytes reply(identify.payload.bytes(), identify.payload.size());
     return reply.le32(EncryptionStatusWord.offset);
 }
 

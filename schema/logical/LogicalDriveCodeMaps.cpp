@@ -4,7 +4,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
 #include "transport/records/LogicalDriveStatusFields.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Schema {
 
@@ -101,7 +101,7 @@ constexpr CodeText TransformationCapabilityTexts[] = {
 
 std::string LogicalDrive::volumeStatus(const Common::copy_ptr<_LOGICAL_DRIVE_STATUS>& status)
 {
-    const Core::SysMod::WireBytes reply(status.bytes(), status.size());
+    const Common::WireBytes reply(status.bytes(), status.size());
     if (!reply.has(UnitStatusField, 1))
         return ATTR_VALUE_STATUS_UNKNOWN;
     const uint8_t code = reply.u8(UnitStatusField);

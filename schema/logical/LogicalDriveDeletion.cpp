@@ -22,7 +22,7 @@
 #include "schema/logical/LogicalDriveVocabulary.h"
 #include "schema/logical/SetSSDCacheDestroy.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +34,7 @@ namespace Config = Interface::StorageMod::LogicalDriveConfig;
 namespace Ld = Interface::StorageMod::LogicalDrive;
 namespace Status = Interface::KAVUMod::OperationReturn;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -142,7 +142,7 @@ BootEntries clearBootEntries(ArrayController& controller, const LogicalDrive& dr
     SenseControllerCommand<SenseControllerParametersTrait> sense;
     if (!WholeRecord::sense(sense, controller, own))
         return entries;
-    WireBytes parameters(sense.payload.bytes(), sense.payload.size());
+    Common::WireBytes parameters(sense.payload.bytes(), sense.payload.size());
     if (!parameters.has(P::PrimaryBootLUN, P::BootLUNBytes) || !parameters.has(P::SecondaryBootLUN, P::BootLUNBytes))
         return entries;
     entries.sensed.assign(parameters.data(), parameters.data() + parameters.size());
@@ -256,7 +256,7 @@ Core::OperationReturn LogicalDrive::bmicDelete(LogicalDrive& drive)
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(number);
     if (!WholeRecord::sense(sense, drive, result))
         return result;
-    WireBytes record(sense.payload.bytes(), sense.payload.size());
+    Common::WireBytes record(sense.payload.bytes(), sense.payload.size());
     if (!record.setLe16(LogicalDriveConfigField::AssignedDrives, 0))
         return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
     SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> write(number, record.data(), record.size());

@@ -6,7 +6,7 @@
 #include "schema/logical/LogicalDrive.h"
 
 #include "transport/commands/LogicalIOCommand.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 #include <limits>
@@ -14,7 +14,7 @@
 
 namespace Schema {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -41,7 +41,7 @@ public:
     }
     bool write(unsigned long long block) { return usable() && transfer(true, block); }
 
-    WireBytes bytes() { return WireBytes(m_bytes.data(), m_bytes.size()); }
+    Common::WireBytes bytes() { return Common::WireBytes(m_bytes.data(), m_bytes.size()); }
     bool startsWith(const char* text) const
     {
         return m_bytes.size() >= GptSignatureBytes && std::memcmp(m_bytes.data(), text, GptSignatureBytes) == 0;

@@ -9,7 +9,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/drivemaps/LogicalDriveRecordMaps.h"
 #include "schema/logical/LogicalDriveConfigVocabulary.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ namespace Schema {
 
 namespace Field = LogicalDriveConfigField;
 namespace Config = Interface::StorageMod::LogicalDriveConfig;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -46,9 +46,9 @@ bool supportsLargeDrives(Core::Device& device)
                                                        Config::ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE);
 }
 
-WireBytes recordBytes(const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config)
+Common::WireBytes recordBytes(const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config)
 {
-    return WireBytes(config.bytes(), config.size());
+    return Common::WireBytes(config.bytes(), config.size());
 }
 
 } // namespace
@@ -151,7 +151,7 @@ void LogicalDrive::ReadDataOffsetAndBlocksPerDrive(Core::Device& device,
                                                    const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config,
                                                    unsigned long long& offset, unsigned long long& blocksPerDrive)
 {
-    const WireBytes record = recordBytes(config);
+    const Common::WireBytes record = recordBytes(config);
     offset = record.le32(Field::DataOffset);
     blocksPerDrive = record.le32(Field::BlocksPerDrive);
     if (!supportsLargeDrives(device))
@@ -165,7 +165,7 @@ void LogicalDrive::ReadDataOffsetAndBlocksPerDrive(Core::Device& device,
 bool LogicalDrive::SetDataOffset(Core::Device& device, Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config,
                                  const unsigned long long& offset)
 {
-    WireBytes record = recordBytes(config);
+    Common::WireBytes record = recordBytes(config);
     if (offset < Extended32)
         return record.setLe32(Field::DataOffset, static_cast<uint32_t>(offset));
     if (supportsLargeDrives(device)) {
@@ -185,7 +185,7 @@ bool LogicalDrive::SetDataOffset(Core::Device& device, Common::copy_ptr<_LOGICAL
 void LogicalDrive::SetDriveParameterTable(_DRIVE_PARAM_TABLE& table, const unsigned char& heads,
                                           const unsigned char& sectors, const unsigned short& cylinders)
 {
-    WireBytes bytes(table.bytes, sizeof table.bytes);
+    Common::WireBytes bytes(table.bytes, sizeof table.bytes);
     bytes.setLe16(DriveParamField::MaxCylinders, cylinders);
     bytes.set8(DriveParamField::MaxHeads, heads);
     bytes.setLe16(DriveParamField::PreCompCylinder, 0xFFFF);

@@ -8,13 +8,13 @@
 #include "schema/drivemaps/LogicalDriveRecordMaps.h"
 #include "schema/logical/LogicalDriveConfigVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Schema {
 
 namespace Field = LogicalDriveConfigField;
 namespace Config = Interface::StorageMod::LogicalDriveConfig;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -113,7 +113,7 @@ bool LogicalDrive::Stamp(Common::shared_ptr<Core::Device> controller, BMICDevice
     unsigned char version = PlainVersion;
     if (!versionOf(controller, transport, config, version))
         return false;
-    WireBytes record(config.bytes(), config.size());
+    Common::WireBytes record(config.bytes(), config.size());
     record.set8(Field::GuiMajorVersion, 0);
     record.set8(Field::GuiMinorVersion, 0);
     record.set8(Field::GuiOptions, 8);
@@ -150,7 +150,7 @@ void LogicalDrive::GenerateBackupTimestamp(unsigned int& stamp)
 void LogicalDrive::SetMBRSignatureIfZero(BMICDevice& transport, unsigned short number, bool lengthAsCount,
                                          const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config)
 {
-    const WireBytes record(config.bytes(), config.size());
+    const Common::WireBytes record(config.bytes(), config.size());
     if (!record.has(Field::Signature, 4))
         return;
     const uint32_t count = lengthAsCount ? 0 : 1;
@@ -160,7 +160,7 @@ void LogicalDrive::SetMBRSignatureIfZero(BMICDevice& transport, unsigned short n
     read.cdbLength = count;
     if (!read(transport))
         return;
-    WireBytes block(read.payload.bytes(), read.payload.size());
+    Common::WireBytes block(read.payload.bytes(), read.payload.size());
     if (!block.has(0, BootBlockBytes) || block.le32(DiskSignature) != 0)
         return;
     block.setBe32(DiskSignature, record.le32(Field::Signature));

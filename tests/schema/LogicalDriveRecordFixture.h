@@ -2,7 +2,7 @@
 #pragma once
 
 #include "schema/logical/LogicalDriveRecords.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include "common/containers/CopyPtr.h"
 
@@ -19,9 +19,9 @@ inline ConfigRecord configRecord()
     return ConfigRecord(sizeof(_LOGICAL_DRIVE_CONFIG));
 }
 
-inline Core::SysMod::WireBytes fields(const ConfigRecord& record)
+inline Common::WireBytes fields(const ConfigRecord& record)
 {
-    return Core::SysMod::WireBytes(record.bytes(), record.size());
+    return Common::WireBytes(record.bytes(), record.size());
 }
 
 // A RAID 5 record over the drives listed in the fixed data-drive map,
@@ -31,7 +31,7 @@ inline ConfigRecord raid5Record(std::initializer_list<unsigned> drives, uint16_t
 {
     namespace F = Schema::LogicalDriveConfigField;
     ConfigRecord record = configRecord();
-    Core::SysMod::WireBytes bytes = fields(record);
+    Common::WireBytes bytes = fields(record);
     bytes.setLe16(F::FaultToleranceMode, 3);
     bytes.set8(F::DataDistributionMode, 2);
     bytes.setLe16(F::Distribution, stripe);

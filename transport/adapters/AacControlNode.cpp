@@ -7,7 +7,7 @@
 #include "transport/files/FMRegularFile.h"
 #include "transport/passthrough/OpenDeviceNode.h"
 #include "transport/TransportLog.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -108,7 +108,7 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
         return false;
     }
     std::vector<unsigned char> fib(Aac::Fib::BufferSize, 0);
-    const WireBytes data(fib.data() + Aac::Fib::Data, Aac::Fib::Used - Aac::Fib::Data);
+    const Common::WireBytes data(fib.data() + Aac::Fib::Data, Aac::Fib::Used - Aac::Fib::Data);
     unsigned int error = 0;
     prepareFib2(fib.data(), Aac::Fib::RequestAdapterInfo);
     if (!SendFIB2(node, fib.data(), error)) {
@@ -133,7 +133,7 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
 
     unsigned char revision[Aac::Revision::Size] = {};
     if (SendIOCTL(node.fd, Aac::MiniportRevCheck, revision, error)) {
-        const WireBytes record(revision, sizeof revision);
+        const Common::WireBytes record(revision, sizeof revision);
         char text[64];
         std::snprintf(text, sizeof text, "%d.%d.%d.%d\n", record.u8(Aac::Revision::Major),
                       record.u8(Aac::Revision::Minor), record.u8(Aac::Revision::Dash),

@@ -6,8 +6,8 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/passthrough/OpenDeviceNode.h"
 #include "transport/adapters/StorageAdapterPasses.h"
-#include "transport/WireBytes.h"
-#include "transport/WireText.h"
+#include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <cstdio>
 
@@ -24,13 +24,13 @@ namespace {
 constexpr unsigned LastControlNode = 255;
 constexpr const char* ControlNode = "/dev/mpt2ctl:CSMIDEVID:";
 
-WireBytes answerOf(const CSMICommandHandler& handler)
+Common::WireBytes answerOf(const CSMICommandHandler& handler)
 {
-    return WireBytes(const_cast<unsigned char*>(handler.answer()), handler.answerSize());
+    return Common::WireBytes(const_cast<unsigned char*>(handler.answer()), handler.answerSize());
 }
 
 // Four 16-bit revision numbers joined as a "." b sep c "." d.
-std::string revision(const WireBytes& answer, std::size_t offset, const char* middle)
+std::string revision(const Common::WireBytes& answer, std::size_t offset, const char* middle)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%u.%u%s%u.%u", answer.le16(offset), answer.le16(offset + 2), middle,
@@ -87,7 +87,7 @@ unsigned matchCsmiControlNodes(CsmiCandidates& held, Common::list<std::string>& 
         CSMICommandHandler configuration(false);
         if (!configuration.SendHBAControllerConfigCommand(node))
             continue;
-        const WireBytes config = answerOf(configuration);
+        const Common::WireBytes config = answerOf(configuration);
         CsmiCandidates::iterator found =
             heldAt(held, config.u8(Layout::PciBus), config.u8(Layout::PciDevice), config.u8(Layout::PciFunction));
         if (found == held.end())
@@ -100,7 +100,7 @@ unsigned matchCsmiControlNodes(CsmiCandidates& held, Common::list<std::string>& 
         const unsigned short slot = config.le16(Layout::SlotNumber);
         if (slot != Layout::NoSlotNumber)
             record[HandleField::Slot] = "S:" + std::to_string(slot);
-        record[HandleField::SerialNumber] = textAt(config, Layout::SerialNumber, Layout::SerialNumberSize, TrimmedText);
+        record[HandleField::SerialNumber] = textAt(config, Layout::SerialNumber, Layout::SerialNumberSize, Common::TrimmedText);
         record[Firmware] = revision(config, Layout::FirmwareMajorRevision, "-");
         record[Bios] = revision(config, Layout::BiosMajorRevision, "-");
 

@@ -4,7 +4,7 @@
 #include "common/synchronization/Sleep.h"
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 #include "transport/records/FixedSenseLayout.h"
 
 #include <cstring>
@@ -24,7 +24,7 @@ bool BmicCommand::callsForRetry(unsigned char scsiStatus, const unsigned char* s
 {
     if (scsiStatus != CheckCondition)
         return false;
-    const Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(sense), senseLength);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(sense), senseLength);
     const unsigned char key = bytes.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
     const unsigned char asc = bytes.u8(FixedSenseLayout::AdditionalSenseCode);
     return key == UnitAttention || ((key == NotReady || key == IllegalRequest) && asc == LogicalUnitNotReady);
@@ -61,7 +61,7 @@ bool BmicCommand::operator()(BMICDevice& device)
     PostProcessCommand();
 
     // The sense buffer ends with this call: leave no pointer to it behind.
-    const Core::SysMod::WireBytes senseBytes(sense, m_request.senseLength);
+    const Common::WireBytes senseBytes(sense, m_request.senseLength);
     m_request.sense = nullptr;
     m_request.senseLength = 0;
 

@@ -6,7 +6,7 @@
 #include "common/containers/CopyPtr.h"
 #include "transport/bmic/BmicCommand.h"
 #include "transport/bmic/BmicTraits.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -52,9 +52,9 @@ ReadPreparation prepareRead(BmicCommand& command, BMICDevice& device, Common::co
             preparation.probeResult = device.sendBMICCommand(command);
             if (preparation.probeResult) {
                 // A length the answer did not carry is none.
-                const Core::SysMod::WireBytes answer(payload.bytes(),
+                const Common::WireBytes answer(payload.bytes(),
                                                      std::min<std::size_t>(payload.size(), request.received));
-                const uint32_t total = answer.has(Trait::sizeField, 4) ? answer.le32(Trait::sizeField) : 0;
+                const uint32_t total = answer.le32(Trait::sizeField);
                 if (total != 0)
                     size = std::min(total, MaxTransferLength);
             }

@@ -1,18 +1,18 @@
 #include "transport/bmic/BmicPayloadConversion.h"
 
 #include "common/text/ByteOrder.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using Interface::SysMod::Command::EnTransferType;
 using Interface::SysMod::Command::TransferIn;
 
 namespace {
 
 template <typename T>
-void convertAt(WireBytes& bytes, std::size_t offset, bool toHost)
+void convertAt(Common::WireBytes& bytes, std::size_t offset, bool toHost)
 {
     T value{};
     if (!bytes.copyOut(offset, &value, sizeof value))
@@ -21,12 +21,12 @@ void convertAt(WireBytes& bytes, std::size_t offset, bool toHost)
     bytes.copyIn(offset, &value, sizeof value);
 }
 
-void convert32(WireBytes& bytes, std::size_t offset) { convertAt<uint32_t>(bytes, offset, true); }
-void convert16(WireBytes& bytes, std::size_t offset) { convertAt<uint16_t>(bytes, offset, true); }
+void convert32(Common::WireBytes& bytes, std::size_t offset) { convertAt<uint32_t>(bytes, offset, true); }
+void convert16(Common::WireBytes& bytes, std::size_t offset) { convertAt<uint16_t>(bytes, offset, true); }
 
 // `count` 32-bit words from `first`, each when `length` exceeds its offset
 // within the record.
-void convertWords(WireBytes& bytes, std::size_t base, std::size_t first, std::size_t count, uint32_t length)
+void convertWords(Common::WireBytes& bytes, std::size_t base, std::size_t first, std::size_t count, uint32_t length)
 {
     for (std::size_t k = first; k < first + 4 * count; k += 4) {
         if (length > k)
@@ -42,7 +42,7 @@ void convertBmicPayload(const BmicTraitRecord& record, unsigned char* bytes, std
         return;
     // The field this layer knows of every record is its total-length word;
     // the record layouts that decode the rest convert their own fields.
-    WireBytes payload(bytes, size);
+    Common::WireBytes payload(bytes, size);
     if (record.sizeField != NoSizeField)
         convertAt<uint32_t>(payload, record.sizeField, transfer == TransferIn);
 }
@@ -51,7 +51,7 @@ PowerManagementSampleLayout convertPowerManagementSample(unsigned char* bytes, s
                                                          unsigned short deviceRecords, unsigned short otherRecords)
 {
     PowerManagementSampleLayout layout;
-    WireBytes answer(bytes, size);
+    Common::WireBytes answer(bytes, size);
     for (std::size_t offset = 0; offset <= 24; offset += 4)
         convert32(answer, offset);
     const uint32_t version = answer.le32(4);

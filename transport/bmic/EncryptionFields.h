@@ -6,7 +6,7 @@
 #pragma once
 
 #include "transport/records/EncryptionLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -77,5 +77,5 @@ public:
     void zero(const EncryptionLayout::Member& member) { m_bytes.zero(member.offset, member.size); }
 
 private:
-    Core::SysMod::WireBytes m_bytes;
+    Common::WireBytes m_bytes;
 };

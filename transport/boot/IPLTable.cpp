@@ -1,7 +1,7 @@
 #include "transport/boot/IPLTable.h"
 
 #include "transport/boot/PhysicalMemory.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <climits>
 #include <cstring>
@@ -65,7 +65,7 @@ void IPLTable::Init()
     const std::size_t start = signature + sizeof Signature;
     if (start > LatestEntryStart)
         return;
-    const WireBytes bytes(image.data(), image.size());
+    const Common::WireBytes bytes(image.data(), image.size());
     for (unsigned long position = 0; position < MaxEntries; ++position) {
         const std::size_t entry = start + position * EntrySize;
         if (!bytes.has(entry, EntrySize))

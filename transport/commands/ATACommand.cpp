@@ -1,7 +1,7 @@
 #include "transport/commands/ATACommand.h"
 
 #include "common/text/Conversion.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,7 +66,7 @@ void ATAIdentify::PostProcessCommand()
         SwapBytes(m_data + field.offset, field.size);
     }
     const std::size_t sectorsAt = AtaIdentifyLayout::at("TotalLba48Sectors");
-    const uint64_t sectors = Core::SysMod::WireBytes(m_data, Length).le64(sectorsAt);
+    const uint64_t sectors = Common::WireBytes(m_data, Length).le64(sectorsAt);
     std::memcpy(m_data + sectorsAt, &sectors, sizeof sectors);
 }
 

@@ -1,6 +1,6 @@
 #include "transport/commands/NVMECommand.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 
@@ -47,7 +47,7 @@ bool NVMEIdentifyNamespace::capacity(uint64_t& blocks, uint32_t& blockLength) co
     // with the power of two of the block length in their byte 2.
     constexpr std::size_t Formats = 128, FormatSize = 4, BlockLengthPower = 2;
     constexpr unsigned SmallestPower = 9, LargestPower = 31;
-    const Core::SysMod::WireBytes data(const_cast<unsigned char*>(m_payload.bytes()), Length);
+    const Common::WireBytes data(const_cast<unsigned char*>(m_payload.bytes()), Length);
     const unsigned highest = data.u8(25);
     const unsigned flbas = data.u8(26);
     const unsigned index = (flbas & 0x0Fu) | (highest >= 16 ? ((flbas >> 5) & 0x03u) << 4 : 0u);

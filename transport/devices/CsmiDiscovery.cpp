@@ -8,7 +8,7 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/TransportLog.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 #include <vector>
@@ -35,7 +35,7 @@ constexpr uint32_t DiscoverPauseMilliseconds = 50;
 constexpr uint32_t DiscoverResponseNeeded = 44;
 constexpr uint32_t ReportGeneralResponseNeeded = 10;
 
-CSMIPhysicalDeviceInfo recordFor(const WireBytes& entity, uint8_t deviceType, bool hasParent,
+CSMIPhysicalDeviceInfo recordFor(const Common::WireBytes& entity, uint8_t deviceType, bool hasParent,
                                  const CSMIAddress* parent, unsigned char attachedPhy)
 {
     CSMIPhysicalDeviceInfo info;
@@ -63,12 +63,12 @@ std::string productOf(const std::vector<unsigned char>& data)
 // One SMP request to the expander at `destination` through the adapter's
 // phy and port; false when the send fails or the answer is shorter than
 // `needed` response bytes.
-bool sendSmp(CSMICommandHandler& handler, OpenDeviceNode& node, const WireBytes& entity,
+bool sendSmp(CSMICommandHandler& handler, OpenDeviceNode& node, const Common::WireBytes& entity,
              const unsigned char* destination, uint8_t function, uint32_t requestLength, int phyToDiscover,
              std::vector<unsigned char>& buffer, uint32_t needed)
 {
     buffer.assign(Smp::Length, 0);
-    WireBytes wire(buffer.data(), buffer.size());
+    Common::WireBytes wire(buffer.data(), buffer.size());
     wire.set8(Smp::Phy, entity.u8(Phy::IdentifyPhy));
     wire.set8(Smp::Port, entity.u8(Phy::PortIdentifier));
     wire.set8(Smp::ConnectionRate, 0);
@@ -106,7 +106,7 @@ void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, con
 {
     if (phyEntity == nullptr)
         return;
-    const WireBytes entity(const_cast<unsigned char*>(phyEntity), Phy::EntitySize);
+    const Common::WireBytes entity(const_cast<unsigned char*>(phyEntity), Phy::EntitySize);
     if (entity.u8(Phy::AttachedDeviceType) != EndDevice)
         return;
     CSMIAddress target;
@@ -148,7 +148,7 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
 {
     if (phyEntity == nullptr)
         return;
-    const WireBytes entity(const_cast<unsigned char*>(phyEntity), Phy::EntitySize);
+    const Common::WireBytes entity(const_cast<unsigned char*>(phyEntity), Phy::EntitySize);
     const CSMIPhysicalDeviceInfo expander =
         recordFor(entity, entity.u8(Phy::AttachedDeviceType), hasParent, parent, attachedPhy);
     const unsigned long long key = AddressUniqueID(expander);
@@ -159,7 +159,7 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
     std::vector<unsigned char> buffer;
     if (!sendSmp(handler, node, entity, expander.sasAddress, 0x00, 4, -1, buffer, ReportGeneralResponseNeeded))
         return;
-    const WireBytes general(buffer.data(), buffer.size());
+    const Common::WireBytes general(buffer.data(), buffer.size());
     const unsigned phys = general.u8(Smp::Response + 9);
     transportLog(LogMask::Discovery, "Expander reports %d phys", static_cast<int>(phys));
 
@@ -171,7 +171,7 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         if (!sendSmp(handler, node, entity, expander.sasAddress, 0x10, 12, static_cast<int>(i), buffer,
                      DiscoverResponseNeeded))
             continue;
-        const WireBytes answer(buffer.data() + Smp::Response, Smp::ResponseSize);
+        const Common::WireBytes answer(buffer.data() + Smp::Response, Smp::ResponseSize);
         if (std::memcmp(buffer.data() + Smp::Response + 24, expander.sasAddress, 8) == 0)
             continue;
         const uint8_t attachedType = static_cast<uint8_t>((answer.u8(12) >> 4) & 0x07);
@@ -180,7 +180,7 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         // The device on that phy, as a phy entity reached through the
         // adapter phy and port of the expander.
         unsigned char child[Phy::EntitySize] = {};
-        WireBytes childEntity(child, sizeof child);
+        Common::WireBytes childEntity(child, sizeof child);
         childEntity.set8(Phy::IdentifyPhy, entity.u8(Phy::IdentifyPhy));
         childEntity.set8(Phy::PortIdentifier, entity.u8(Phy::PortIdentifier));
         answer.copyOut(16, child + Phy::IdentifySasAddress, 8);
@@ -215,7 +215,7 @@ int DiscoverCSMIPhysicalDevices(const std::string& handle, PhysicalDeviceMap& de
                      "CSMI GetPhyInfo failed in DiscoverCSMIPhysicalDevices. ReturnCode: 0x%08X, llError: 0x%08X",
                      returnCode, handler.error);
     } else {
-        const WireBytes info(phyInfo.data(), phyInfo.size());
+        const Common::WireBytes info(phyInfo.data(), phyInfo.size());
         const unsigned count = info.u8(Phy::Count);
         transportLog(LogMask::Discovery, "CSMI GetPhysInfo returns %d phys", static_cast<int>(count));
         for (unsigned i = 0; i < count && i < Phy::MaxPhys; ++i) {

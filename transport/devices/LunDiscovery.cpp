@@ -9,7 +9,7 @@
 #include "transport/scsi/LunReports.h"
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/TransportLog.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -126,7 +126,7 @@ int DiscoverBrisnelPhysicalDevices(const std::string& handle, PhysicalDeviceMap&
     toFieldViews(handle, table);
     int count = 0;
     for (const ExtendedLunEntry& item : report) {
-        const WireBytes entry(const_cast<unsigned char*>(item.bytes), sizeof item.bytes);
+        const Common::WireBytes entry(const_cast<unsigned char*>(item.bytes), sizeof item.bytes);
         const unsigned char* lun = item.bytes;
         const uint8_t deviceType = entry.u8(16);
         const uint8_t flags = entry.u8(17);
@@ -220,7 +220,7 @@ unsigned DiscoverUnmaskedLogicalDevices(const std::string& handle, Common::list<
     unsigned entries = 0;
     for (const ExtendedLunEntry& item : report) {
         ++entries;
-        const WireBytes entry(const_cast<unsigned char*>(item.bytes), sizeof item.bytes);
+        const Common::WireBytes entry(const_cast<unsigned char*>(item.bytes), sizeof item.bytes);
         const unsigned char* lun = item.bytes;
         const unsigned short number = static_cast<unsigned short>(lun[0] + 256 * lun[1]);
         const bool isExternal = entry.u8(4) == 1;

@@ -7,7 +7,7 @@
 #include "transport/devices/VolumeAttributes.h"
 #include "transport/devices/VpdInquiry.h"
 #include "transport/records/AtaIdentifyLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 #include <linux/cciss_ioctl.h>
@@ -152,7 +152,7 @@ Identity identify(OpenDeviceNode& node, const Record& adapter, Record& volume)
         unsigned int ioctlError = 0;
         if (SendIOCTL(node.fd, HDIO_GET_IDENTITY, data, ioctlError)) {
             identity.ata = true;
-            const WireBytes words(data, sizeof data);
+            const Common::WireBytes words(data, sizeof data);
             if (volume[HandleField::SerialNumber].empty())
                 volume[HandleField::SerialNumber] = Common::Trim(
                     std::string(reinterpret_cast<char*>(data + Serial.offset), Serial.size));

@@ -10,7 +10,7 @@
 #include "transport/devices/StorageVolumeDiscovery.h"
 #include "transport/devices/VolumeAttributes.h"
 #include "transport/records/AtaIdentifyLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <linux/hdreg.h>
@@ -50,7 +50,7 @@ void measureScsi(OpenDeviceNode& node, Info& info)
     std::vector<unsigned char> data;
     const unsigned char formatPage[10] = {0x5A, 0x08, 0x03, 0, 0, 0, 0, 0, ModeSenseLength, 0};
     if (scsiIn(node, formatPage, sizeof formatPage, data)) {
-        const WireBytes page(data.data(), data.size());
+        const Common::WireBytes page(data.data(), data.size());
         if (page.has(20, 2) && (page.u8(8) & 0x3F) == 3) {
             info.sectorsPerTrack = page.be16(18);
             info.logicalSectorSize = page.be16(20);
@@ -60,7 +60,7 @@ void measureScsi(OpenDeviceNode& node, Info& info)
     }
     const unsigned char geometryPage[10] = {0x5A, 0x08, 0x04, 0, 0, 0, 0, 0, ModeSenseLength, 0};
     if (scsiIn(node, geometryPage, sizeof geometryPage, data)) {
-        const WireBytes page(data.data(), data.size());
+        const Common::WireBytes page(data.data(), data.size());
         if (page.has(13, 1) && (page.u8(8) & 0x3F) == 4) {
             info.cylinders = (uint32_t(page.u8(10)) << 16) | (uint32_t(page.u8(11)) << 8) | page.u8(12);
             info.heads = page.u8(13);
@@ -69,7 +69,7 @@ void measureScsi(OpenDeviceNode& node, Info& info)
     }
     const unsigned char readCapacity[16] = {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ModeSenseLength, 0, 0};
     if (scsiIn(node, readCapacity, sizeof readCapacity, data)) {
-        const WireBytes answer(data.data(), data.size());
+        const Common::WireBytes answer(data.data(), data.size());
         const unsigned exponent = answer.u8(13) & 0x0F;
         if (answer.has(13, 1) && exponent != 0) {
             info.physicalSectorSize = uint64_t(answer.be32(8)) << exponent;

@@ -2,7 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "transport/passthrough/SCSICommandHandler.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ bool inquireVpdPage(OpenDeviceNode& node, const InquiryTarget& target, uint8_t p
 
 std::vector<uint8_t> supportedVpdPages(const std::vector<uint8_t>& answer)
 {
-    const WireBytes page(const_cast<uint8_t*>(answer.data()), answer.size());
+    const Common::WireBytes page(const_cast<uint8_t*>(answer.data()), answer.size());
     std::vector<uint8_t> pages;
     for (std::size_t i = 0; i < page.u8(PageLength) && page.has(PageData + i, 1); ++i)
         pages.push_back(page.u8(PageData + i));
@@ -46,7 +46,7 @@ std::vector<uint8_t> supportedVpdPages(const std::vector<uint8_t>& answer)
 
 std::string serialNumberOf(const std::vector<uint8_t>& answer)
 {
-    const WireBytes page(const_cast<uint8_t*>(answer.data()), answer.size());
+    const Common::WireBytes page(const_cast<uint8_t*>(answer.data()), answer.size());
     const std::size_t length = page.u8(PageLength);
     if (length <= MinimumSerialPageLength || answer.size() <= PageData)
         return std::string();

@@ -1,6 +1,6 @@
 #include "transport/passthrough/ATACommandHandler.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 #include "transport/records/FixedSenseLayout.h"
 
 #include <cstring>
@@ -22,7 +22,7 @@ bool isDescriptor(uint8_t code) { return code == 0x72 || code == 0x73; }
 
 // Descriptor-format sense whose first descriptor is the ATA Status Return
 // descriptor, all of it within the sense data.
-bool hasAtaStatusReturn(const WireBytes& sense)
+bool hasAtaStatusReturn(const Common::WireBytes& sense)
 {
     return isDescriptor(sense.u8(0)) && sense.has(0, 22) && sense.u8(7) != 0 && sense.u8(8) == 0x09 &&
            sense.u8(9) == 0x0C;
@@ -35,7 +35,7 @@ constexpr uint8_t IllegalRequest = 0x05;
 // the check-condition bit answers with sense key NO SENSE, RECOVERED ERROR or
 // ABORTED COMMAND and ASC/ASCQ 00h/00h ("ATA pass-through information
 // available"), the ATA registers in the sense.
-bool refusedCommand(const WireBytes& sense)
+bool refusedCommand(const Common::WireBytes& sense)
 {
     const uint8_t code = sense.u8(0);
     uint8_t key = 0;
@@ -87,7 +87,7 @@ bool ATACommandHandler::CheckSenseData(const unsigned char* senseData, uint32_t 
 {
     if (senseData == nullptr || length == 0)
         return false;
-    const WireBytes sense(const_cast<unsigned char*>(senseData), length);
+    const Common::WireBytes sense(const_cast<unsigned char*>(senseData), length);
     const uint8_t code = sense.u8(0);
     if (refusedCommand(sense))
         return false;
@@ -103,7 +103,7 @@ void ATACommandHandler::DecodeResult(const unsigned char* senseData, uint32_t le
     std::memset(request.result, 0, sizeof request.result);
     if (senseData == nullptr || length == 0)
         return;
-    const WireBytes sense(const_cast<unsigned char*>(senseData), length);
+    const Common::WireBytes sense(const_cast<unsigned char*>(senseData), length);
     request.result[11] = sense.u8(0);
     if (isFixed(sense.u8(0))) {
         // The returned registers: error, status, device and count in the

@@ -7,7 +7,7 @@
 #include "transport/passthrough/SCSICommandHandler.h"
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/TransportLog.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -41,7 +41,7 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
     // The wrapped request carries the command's data, which may be a
     // password block: it is overwritten before it is freed.
     Common::WipedBytes storage(size);
-    WireBytes wire(storage.data(), size);
+    Common::WireBytes wire(storage.data(), size);
     fillModifiedCsmiHeader(storage.data(), size, Ssp::ControlCode);
     wire.copyIn(Ssp::Lun, lunAddress, sizeof lunAddress);
     wire.set8(Ssp::CdbLength, cdbLength);
@@ -112,7 +112,7 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, con
     DecodeBTLFromAddress(deviceType == "ARRAY_CONTROLLER" ? address : parentAddress, bus, target, lun);
 
     std::vector<unsigned char> storage(Smp::Size, 0);
-    WireBytes wire(storage.data(), Smp::Size);
+    Common::WireBytes wire(storage.data(), Smp::Size);
     fillModifiedCsmiHeader(storage.data(), Smp::Size, Smp::ControlCode);
     wire.set8(Smp::Phy, request.phy);
     wire.set8(Smp::Port, request.port);

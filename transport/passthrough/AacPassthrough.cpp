@@ -3,7 +3,7 @@
 #include "transport/passthrough/SrbOutcome.h"
 #include "transport/records/AacLayout.h"
 #include "transport/TransportLog.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,7 +23,7 @@ bool SendFIB2(OpenDeviceNode& node, unsigned char* fib, unsigned int& error)
 
 void prepareFib2(unsigned char* fib, uint16_t command)
 {
-    WireBytes wire(fib, Aac::Fib::BufferSize);
+    Common::WireBytes wire(fib, Aac::Fib::BufferSize);
     wire.zero(0, Aac::Fib::BufferSize);
     wire.setLe32(Aac::Fib::XferState, 1);
     wire.setLe16(Aac::Fib::Command, command);
@@ -51,8 +51,8 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
     }
     const uint32_t requestSize = withData ? Aac::Srb::SizeWithData : Aac::Srb::SizeWithoutData;
     std::vector<unsigned char> storage(requestSize + Aac::Srb::ReplySize, 0);
-    WireBytes request(storage.data(), requestSize);
-    WireBytes reply(storage.data() + requestSize, Aac::Srb::ReplySize);
+    Common::WireBytes request(storage.data(), requestSize);
+    Common::WireBytes reply(storage.data() + requestSize, Aac::Srb::ReplySize);
 
     uint32_t flags = 0;
     if (transfer == TransferIn)
@@ -107,7 +107,7 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
 
 void fillModifiedCsmiHeader(unsigned char* buffer, uint32_t size, uint32_t controlCode)
 {
-    WireBytes wire(buffer, size);
+    Common::WireBytes wire(buffer, size);
     wire.setLe32(Aac::Modified::HeaderLength, Aac::Modified::HeaderSize);
     wire.zero(Aac::Modified::Signature, 8);
     wire.setLe32(Aac::Modified::Timeout, Aac::Modified::TimeoutSeconds);

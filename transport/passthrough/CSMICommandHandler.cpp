@@ -3,7 +3,7 @@
 #include "common/text/SecretWipe.h"
 #include "transport/passthrough/CommandLog.h"
 #include "transport/TransportLog.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,7 +16,7 @@ using namespace Interface::SysMod::Command;
 void fillCsmiHeader(unsigned char* buffer, std::size_t size, const OpenDeviceNode& node, uint32_t length,
                     uint16_t direction)
 {
-    WireBytes header(buffer, size);
+    Common::WireBytes header(buffer, size);
     header.setLe32(Csmi::HeaderControllerNumber, static_cast<uint32_t>(node.csmiController));
     header.setLe32(Csmi::HeaderLength, length);
     header.setLe32(Csmi::HeaderReturnCode, 0);
@@ -42,7 +42,7 @@ bool CSMICommandHandler::SendCSMICommand(OpenDeviceNode& node, uint32_t controlC
     }
     error = 0;
     // The direction a caller set for a write stays in the header.
-    WireBytes header(data, length);
+    Common::WireBytes header(data, length);
     const uint16_t direction = header.le16(Csmi::HeaderDirection);
     fillCsmiHeader(data, length, node, length, direction);
     const bool sent = SendIOCTL(node.fd, static_cast<int>(controlCode), data, error);
@@ -104,7 +104,7 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
         // The request carries the command's data, a password block among
         // them: it is overwritten before it is freed, on every way out.
         Common::WipedBytes storage(used + Csmi::Ssp::Slack);
-        WireBytes wire(storage.data(), used);
+        Common::WireBytes wire(storage.data(), used);
         uint32_t flags = 0;
         if (transfer == TransferIn) {
             flags = Csmi::Ssp::FlagRead;
@@ -153,7 +153,7 @@ bool CSMICommandHandler::SendPauseBackgroundActivityCommand(OpenDeviceNode& node
                                                             bool pause)
 {
     std::vector<unsigned char> storage(Csmi::Pause::Allocated, 0);
-    WireBytes wire(storage.data(), Csmi::Pause::Length);
+    Common::WireBytes wire(storage.data(), Csmi::Pause::Length);
     wire.copyIn(Csmi::Pause::SasAddress, address.sasAddress, sizeof address.sasAddress);
     if (!node.isOpen()) {
         error = node.error;

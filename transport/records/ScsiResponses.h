@@ -1,7 +1,9 @@
 // The byte images that SCSI records read into or send from. A field that a
 // record converts is turned from the wire's big-endian order into host
-// order in place; `host` reads such a field, the plain bytes hold the rest.
+// order in place; `reader` reads such a field, the plain bytes hold the rest.
 #pragma once
+
+#include "common/bytes/ByteReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +14,9 @@ struct ScsiByteImage {
     static constexpr std::size_t Size = N;
     unsigned char bytes[N] = {};
 
-    // A converted field at `offset`, in host order (0 outside the image).
-    template <class T>
-    T host(std::size_t offset) const
-    {
-        T value = 0;
-        if (offset <= N && sizeof(T) <= N - offset)
-            std::memcpy(&value, bytes + offset, sizeof(T));
-        return value;
-    }
+    // The image's bytes; a converted field reads in host (little-endian)
+    // order, 0 outside the image.
+    Common::ByteReader reader() const { return Common::ByteReader(bytes, N); }
 };
 
 struct _StandardInquiry : ScsiByteImage<96> {};

@@ -2,13 +2,13 @@
 
 #include "common/synchronization/Sleep.h"
 #include "transport/scsi/FixedScsiCommand.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
 
 using namespace Interface::SysMod::Command;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -48,12 +48,12 @@ bool ReadSOB::sendCommand(SCSIDevice& device, unsigned char* buffer, const unsig
 {
     const uint32_t wanted = length & LargestSob;
     unsigned char cdb[10] = {0x3C, 0x05};
-    WireBytes command(cdb, sizeof cdb);
+    Common::WireBytes command(cdb, sizeof cdb);
     command.set8(6, static_cast<uint8_t>(wanted >> 16));
     command.setBe16(7, static_cast<uint16_t>(wanted));
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, wanted))
         return false;
-    WireBytes data(buffer, wanted);
+    Common::WireBytes data(buffer, wanted);
     if (!data.has(4, 4) || std::memcmp(buffer + 4, SobSignature, sizeof SobSignature) != 0)
         return true;
     const uint32_t version = data.be32(0);
@@ -79,7 +79,7 @@ bool ReadSOB::sendCommand(SCSIDevice& device)
         return false;
     }
     for (unsigned round = 0; round < MaxRounds; ++round) {
-        const uint32_t named = WireBytes(buffer.get(), size).le32(8);
+        const uint32_t named = Common::WireBytes(buffer.get(), size).le32(8);
         if (named == size && round > 0) {
             m_buffer = std::move(buffer);
             m_size = size;
@@ -98,7 +98,7 @@ bool ReadSOB::sendCommand(SCSIDevice& device)
             return false;
         }
     }
-    if (WireBytes(buffer.get(), size).le32(8) != size) {
+    if (Common::WireBytes(buffer.get(), size).le32(8) != size) {
         markShortResponse(); // the size never settled
         return false;
     }
@@ -167,9 +167,9 @@ bool WriteChassisSerialNumber::sendCommand(SCSIDevice& device)
 bool WriteSwitchConfiguration::sendCommand(SCSIDevice& device)
 {
     SWITCH_CONFIGURATION_PAGE wire = m_page;
-    WireBytes page(wire.bytes, sizeof wire.bytes);
-    page.setBe16(2, m_page.host<uint16_t>(2));
-    page.setBe16(16, m_page.host<uint16_t>(16));
+    Common::WireBytes page(wire.bytes, sizeof wire.bytes);
+    page.setBe16(2, m_page.reader().le16(2));
+    page.setBe16(16, m_page.reader().le16(16));
     unsigned char cdb[10] = {0x3B, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x60, 0x00};
     if (!sendCdb(device, cdb, sizeof cdb, TransferOut, wire.bytes, sizeof wire.bytes))
         return false;

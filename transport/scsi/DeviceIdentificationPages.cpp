@@ -1,13 +1,13 @@
 #include "transport/scsi/DeviceIdentificationPages.h"
 
 #include "common/text/Conversion.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <vector>
 
 using namespace Interface::SysMod::Command;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -17,10 +17,10 @@ constexpr std::size_t RegisteredLength = 8;
 
 // The bytes of the page that can be walked: up to 4 + page length (byte 3
 // only) and never past what arrived.
-std::size_t walkEnd(const WireBytes& page) { return std::min<std::size_t>(4 + page.u8(3), page.size()); }
+std::size_t walkEnd(const Common::WireBytes& page) { return std::min<std::size_t>(4 + page.u8(3), page.size()); }
 
 template <class Visit>
-void walk(const WireBytes& page, Visit visit)
+void walk(const Common::WireBytes& page, Visit visit)
 {
     const std::size_t end = walkEnd(page);
     std::size_t position = 4;
@@ -43,7 +43,7 @@ bool VPDPage83::sendCommand(SCSIDevice& device)
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer.data(), Length))
         return false;
     Request().data = nullptr;
-    const WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
+    const Common::WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
     if (page.u8(1) != PageCode || page.u8(3) <= 7)
         return true;
     walk(page, [this, &page](std::size_t at, std::size_t length) {
@@ -67,7 +67,7 @@ bool VolumeIdentification::sendCommand(SCSIDevice& device)
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer.data(), VPDPage83::Length))
         return false;
     Request().data = nullptr;
-    const WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), VPDPage83::Length));
+    const Common::WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), VPDPage83::Length));
     const auto holdsIdentifier = [this] {
         return std::any_of(std::begin(m_identifier->naa), std::end(m_identifier->naa),
                            [](unsigned char byte) { return byte != 0; });

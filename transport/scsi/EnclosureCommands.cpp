@@ -1,13 +1,13 @@
 #include "transport/scsi/EnclosureCommands.h"
 
 #include "common/text/Conversion.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <string>
 
 using namespace Interface::SysMod::Command;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -27,7 +27,7 @@ void appendVersion(std::string& text, unsigned& counter, const std::string& vers
 
 // The four version bytes at `offset` as a version text; empty when they do
 // not lie within the page.
-std::string versionAt(const WireBytes& page, std::size_t offset)
+std::string versionAt(const Common::WireBytes& page, std::size_t offset)
 {
     if (!page.has(offset, 4))
         return std::string();
@@ -37,10 +37,10 @@ std::string versionAt(const WireBytes& page, std::size_t offset)
 // A diagnostic page image within its page length (bytes 2..3, already in
 // host order) and the bytes that arrived.
 template <class Image>
-WireBytes pageWithin(Image& image, std::size_t received)
+Common::WireBytes pageWithin(Image& image, std::size_t received)
 {
-    const std::size_t pageEnd = static_cast<std::size_t>(image.template host<uint16_t>(2)) + 4;
-    return WireBytes(image.bytes, std::min({pageEnd, received, sizeof image.bytes}));
+    const std::size_t pageEnd = static_cast<std::size_t>(image.reader().le16(2)) + 4;
+    return Common::WireBytes(image.bytes, std::min({pageEnd, received, sizeof image.bytes}));
 }
 
 } // namespace
@@ -59,7 +59,7 @@ ReadEnclosureConfigurationDiagnosticPage::ReadEnclosureConfigurationDiagnosticPa
 
 std::string ReadEnclosureConfigurationDiagnosticPage::getSEPRevisionLevel() const
 {
-    return versionAt(WireBytes(m_page.bytes, received()), 44);
+    return versionAt(Common::WireBytes(m_page.bytes, received()), 44);
 }
 
 ReadEnclosureSubcomponentVersions::ReadEnclosureSubcomponentVersions(
@@ -70,7 +70,7 @@ ReadEnclosureSubcomponentVersions::ReadEnclosureSubcomponentVersions(
 
 bool ReadEnclosureSubcomponentVersions::getEnclosureSubcomponentVersions()
 {
-    const WireBytes data(m_data.bytes, received());
+    const Common::WireBytes data(m_data.bytes, received());
     unsigned counters[TypeCount] = {};
     for (std::size_t entry = 0; entry < 20; ++entry) {
         const std::size_t at = 4 + 8 * entry;
@@ -95,8 +95,8 @@ bool ReadEnclosureSubcomponentVersions2::getEnclosureSubcomponentVersions(
 {
     // Both walks stay within their pages: a header, descriptor or text that
     // would lie beyond ends the walk.
-    const WireBytes types = pageWithin(configuration, sizeof configuration.bytes);
-    const WireBytes elements = pageWithin(m_page, received());
+    const Common::WireBytes types = pageWithin(configuration, sizeof configuration.bytes);
+    const Common::WireBytes elements = pageWithin(m_page, received());
     const std::size_t firstHeader = 12 + static_cast<std::size_t>(types.u8(11));
     std::size_t overall = 8;
     for (unsigned position = 0; position < PositionCount; ++position) {
@@ -106,7 +106,7 @@ bool ReadEnclosureSubcomponentVersions2::getEnclosureSubcomponentVersions(
         const std::size_t count = types.u8(header + 1);
         const std::size_t overallText = elements.u8(overall + 3);
         const std::size_t first = overall + 4 + overallText;
-        const std::size_t elementText = elements.has(first, 4) ? elements.u8(first + 3) : 0;
+        const std::size_t elementText = elements.u8(first + 3);
         // A type without elements has no version, not even its overall one.
         if (VersionOffsetByPosition[position] != 0 && count != 0) {
             unsigned counter = 0;

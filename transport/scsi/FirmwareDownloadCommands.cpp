@@ -2,14 +2,14 @@
 
 #include "common/streams/DebugLogger.h"
 #include "common/synchronization/Sleep.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 #include "transport/records/FixedSenseLayout.h"
 
 #include <cctype>
 #include <cstring>
 
 using namespace Interface::SysMod::Command;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -113,7 +113,7 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
             std::memset(request.sense, 0, request.senseLength);
         if (sendOnce(device))
             return true;
-        const WireBytes sense(request.sense, request.senseLength);
+        const Common::WireBytes sense(request.sense, request.senseLength);
         const bool delivered = request.lowLevelError == 0;
         if (delivered && request.scsiStatus == 2 && (sense.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask) == 6) {
             ++unitAttentions;
@@ -128,7 +128,7 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
         if (unitAttentions > MaxUnitAttentions || queueFull > MaxQueueFull)
             break;
     }
-    m_additionalStatus = WireBytes(request.sense, request.senseLength).be32(3);
+    m_additionalStatus = Common::WireBytes(request.sense, request.senseLength).be32(3);
     return false;
 }
 
@@ -154,7 +154,7 @@ bool FlashSESFirmware::sendTextImage(SCSIDevice& device)
 {
     if (m_image == nullptr || m_length > MaxField)
         return false;
-    const WireBytes image(m_image, m_length);
+    const Common::WireBytes image(m_image, m_length);
     unsigned position = 0;
     for (int skipped = 0; skipped < 2 && position < m_length && isLineEnd(image.u8(position)); ++skipped)
         ++position;

@@ -1,6 +1,6 @@
 #include "transport/scsi/FixedScsiCommand.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@ using namespace Interface::SysMod::Command;
 
 bool convertToHostOrder(unsigned char* data, std::size_t valid, std::size_t offset, std::size_t width)
 {
-    Core::SysMod::WireBytes bytes(data, valid);
+    Common::WireBytes bytes(data, valid);
     if (!bytes.has(offset, width))
         return false;
     switch (width) {

@@ -1,14 +1,14 @@
 #include "transport/scsi/HostModeCommands.h"
 
 #include "common/streams/DebugLogger.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 using namespace Interface::SysMod::Command;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -18,15 +18,15 @@ constexpr std::size_t HostModeEntry = 20;
 constexpr std::size_t AclEntry = 40;
 
 // A read-only view of a report answer.
-WireBytes reportBytes(const std::vector<unsigned char>& answer)
+Common::WireBytes reportBytes(const std::vector<unsigned char>& answer)
 {
-    return WireBytes(const_cast<unsigned char*>(answer.data()), answer.size());
+    return Common::WireBytes(const_cast<unsigned char*>(answer.data()), answer.size());
 }
 
 // The entries a report answer holds: its length field (bytes 0..3, which
 // count the 4-byte value word too) in whole entries, cut to the bytes that
 // arrived.
-std::size_t listedEntries(const WireBytes& answer, std::size_t entrySize)
+std::size_t listedEntries(const Common::WireBytes& answer, std::size_t entrySize)
 {
     const uint32_t length = answer.be32(0);
     const std::size_t listed = length < 4 ? 0 : (length - 4) / entrySize;
@@ -42,7 +42,7 @@ bool HostModeReport::readReport(SCSIDevice& device, uint8_t action, uint32_t all
     // in bytes 10..13.
     unsigned char cdb[16] = {0x86, action};
     m_key.copyTo(cdb + 2);
-    WireBytes(cdb, sizeof cdb).setBe32(10, allocation);
+    Common::WireBytes(cdb, sizeof cdb).setBe32(10, allocation);
     m_answer.assign(allocation, 0);
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, m_answer.data(), allocation))
         return false;
@@ -66,7 +66,7 @@ bool ReportHostAttributes::sendCommand(SCSIDevice& device)
         m_attributes->clear();
     if (!readReport(device, 0x19, Allocation, 8))
         return false;
-    const WireBytes answer = reportBytes(this->answer());
+    const Common::WireBytes answer = reportBytes(this->answer());
     if (m_value != nullptr)
         *m_value = answer.be32(4);
     const std::size_t count = std::min(listedEntries(answer, HostAttributeEntry), MaxEntries);
@@ -89,7 +89,7 @@ bool MaintainHostAttributes::sendCommand(SCSIDevice& device)
     std::size_t count = m_attributes != nullptr ? m_attributes->size() : 0;
     count = std::min(count, ReportHostAttributes::MaxEntries);
     std::vector<unsigned char> list(28 + HostAttributeEntry * count, 0);
-    WireBytes parameters(list.data(), list.size());
+    Common::WireBytes parameters(list.data(), list.size());
     m_key.copyTo(list.data() + 4);
     HostModeKey name;
     name.set(m_name);
@@ -107,7 +107,7 @@ bool MaintainHostAttributes::sendCommand(SCSIDevice& device)
         }
     }
     unsigned char cdb[16] = {0x87, 0x19};
-    WireBytes(cdb, sizeof cdb).setBe32(10, static_cast<uint32_t>(list.size()));
+    Common::WireBytes(cdb, sizeof cdb).setBe32(10, static_cast<uint32_t>(list.size()));
     return sendCdb(device, cdb, sizeof cdb, TransferOut, list.data(), static_cast<uint32_t>(list.size()));
 }
 
@@ -117,7 +117,7 @@ bool ReportHostModes::sendCommand(SCSIDevice& device)
         m_modes->clear();
     if (!readReport(device, 0x18, Allocation, 8))
         return false;
-    const WireBytes answer = reportBytes(this->answer());
+    const Common::WireBytes answer = reportBytes(this->answer());
     if (m_value != nullptr)
         *m_value = answer.be32(4);
     const std::size_t count = listedEntries(answer, HostModeEntry);
@@ -137,7 +137,7 @@ bool SSP1ReportACL::sendCommand(SCSIDevice& device)
         m_entries->clear();
     if (!readReport(device, 0x00, Allocation, 4))
         return false;
-    const WireBytes answer = reportBytes(this->answer());
+    const Common::WireBytes answer = reportBytes(this->answer());
     if (m_enabled != nullptr)
         *m_enabled = (answer.u8(1) & 1) != 0;
     Common::DebugLogger::LogCommand("Data Buffer: ");

@@ -1,20 +1,20 @@
 #include "transport/scsi/LunReports.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 using namespace Interface::SysMod::Command;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 LunReportCommand::LunReportCommand(uint8_t opcode, uint8_t format) : m_opcode(opcode), m_format(format) {}
 
 bool LunReportCommand::sendReport(SCSIDevice& device, unsigned char* data, uint32_t length)
 {
     unsigned char cdb[12] = {m_opcode, m_format};
-    WireBytes(cdb, sizeof cdb).setBe32(6, length);
+    Common::WireBytes(cdb, sizeof cdb).setBe32(6, length);
     return sendCdb(device, cdb, sizeof cdb, TransferIn, data, length);
 }
 
@@ -23,7 +23,7 @@ bool LunReportCommand::sendCommand(SCSIDevice& device)
     unsigned char header[HeaderSize] = {};
     if (!sendReport(device, header, sizeof header))
         return false;
-    const WireBytes first(header, std::min<std::size_t>(bytesMoved(), sizeof header));
+    const Common::WireBytes first(header, std::min<std::size_t>(bytesMoved(), sizeof header));
     if (!first.has(0, HeaderSize) || (m_requireFormatEcho && first.u8(4) != m_format) ||
         first.be32(0) > LargestList) {
         markShortResponse();
@@ -38,7 +38,7 @@ bool LunReportCommand::sendCommand(SCSIDevice& device)
     std::vector<unsigned char> list(HeaderSize + listLength, 0);
     if (!sendReport(device, list.data(), static_cast<uint32_t>(list.size())))
         return false;
-    const WireBytes answer(list.data(), std::min<std::size_t>(bytesMoved(), list.size()));
+    const Common::WireBytes answer(list.data(), std::min<std::size_t>(bytesMoved(), list.size()));
     // A list that shrank between the two answers, or arrived cut short,
     // gives only the entries it still holds in full.
     const std::size_t arrived = answer.size() > HeaderSize ? (answer.size() - HeaderSize) / size : 0;

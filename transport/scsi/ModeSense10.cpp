@@ -1,12 +1,12 @@
 #include "transport/scsi/ModeSense10.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <vector>
 
 using namespace Interface::SysMod::Command;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 bool ModeSense10::sendCommand(SCSIDevice& device)
 {
@@ -17,7 +17,7 @@ bool ModeSense10::sendCommand(SCSIDevice& device)
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer.data(), Length))
         return false;
     Request().data = nullptr;
-    const WireBytes data(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
+    const Common::WireBytes data(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
     // Mode data without a page after its header is an answer too short to
     // decode, not a command that never arrived.
     if (!data.has(0, 8) || (data.be16(0) == 0 && data.be16(6) == 0)) {

@@ -2,7 +2,7 @@
 
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 #include "transport/records/FixedSenseLayout.h"
 
 #include <cstring>
@@ -60,7 +60,7 @@ bool ScsiCommand::operator()(SCSIDevice& device)
 
 void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
 {
-    const Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(sense), length);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(sense), length);
     m_senseKey = bytes.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
     m_asc = bytes.u8(FixedSenseLayout::AdditionalSenseCode);
     m_ascq = bytes.u8(FixedSenseLayout::AdditionalSenseCodeQualifier);

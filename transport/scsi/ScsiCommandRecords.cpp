@@ -1,13 +1,13 @@
 #include "transport/scsi/ScsiCommandRecords.h"
 
 #include "transport/scsi/FixedScsiCommand.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
 
 using namespace Interface::SysMod::Command;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -35,7 +35,7 @@ void putBe64(unsigned char* p, unsigned long long value)
 // Sets one bit per page code listed from byte 4, for as many codes as byte 3
 // counts and the response holds.
 template <std::size_t N>
-void markListedPages(const WireBytes& page, Common::bitset<N>& pages)
+void markListedPages(const Common::WireBytes& page, Common::bitset<N>& pages)
 {
     const std::size_t count = page.u8(3);
     for (std::size_t i = 0; i < count && page.has(4 + i, 1); ++i)
@@ -107,7 +107,7 @@ bool ReadSupportedLogPages::sendCommand(SCSIDevice& device)
     unsigned char cdb[10] = {0x4D, 0x00, 0x00, 0, 0, 0, 0, 0x01, 0x00, 0};
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, sizeof buffer))
         return false;
-    markListedPages(WireBytes(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer)), m_pages);
+    markListedPages(Common::WireBytes(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer)), m_pages);
     Request().data = nullptr;
     return true;
 }
@@ -118,7 +118,7 @@ bool ReadNVMESupportedLogPages::sendCommand(SCSIDevice& device)
     unsigned char cdb[10] = {0x4D, 0x00, 0x40, 0, 0, 0, 0, 0x02, 0x00, 0};
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, sizeof buffer))
         return false;
-    markListedPages(WireBytes(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer)), m_pages);
+    markListedPages(Common::WireBytes(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer)), m_pages);
     Request().data = nullptr;
     return true;
 }
@@ -130,7 +130,7 @@ bool SCSIReadCapacity10::sendCommand(SCSIDevice& device)
     putBe32(cdb + 2, m_lba);
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, sizeof answer))
         return false;
-    const WireBytes bytes(answer, std::min<std::size_t>(bytesMoved(), sizeof answer));
+    const Common::WireBytes bytes(answer, std::min<std::size_t>(bytesMoved(), sizeof answer));
     if (!bytes.has(0, 8)) {
         markShortResponse();
         return false;
@@ -148,7 +148,7 @@ bool SCSIReadCapacity16::sendCommand(SCSIDevice& device)
     putBe32(cdb + 10, sizeof answer);
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, sizeof answer))
         return false;
-    const WireBytes bytes(answer, std::min<std::size_t>(bytesMoved(), sizeof answer));
+    const Common::WireBytes bytes(answer, std::min<std::size_t>(bytesMoved(), sizeof answer));
     if (!bytes.has(0, 12)) {
         markShortResponse();
         return false;

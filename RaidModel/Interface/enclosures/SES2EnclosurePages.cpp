@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/enclosures/SESElement.h"
 #include "RaidModel/Interface/enclosures/SESOemIdentity.h"
 #include "RaidModel/Interface/enclosures/SESPageBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,7 +70,7 @@ public:
             return std::string();
         }
         const size_t length = bytes.be16(at + 2);
-        std::string text = SESPage::text(bytes, at + 4, length);
+        std::string text = Common::textAt(bytes, at + 4, length);
         at += 4 + length;
         return text;
     }
@@ -202,9 +203,9 @@ void SES2EnclosureDevice::setConfigurationPage(const Buffer& page)
     const Bytes p = SESPage::window(configurationPage);
     const size_t d = FirstDescriptor;
     if (p.has(d + VendorAt, VendorWidth))
-        setVendor(withoutTrailingSpaces(SESPage::text(p, d + VendorAt, VendorWidth)).c_str());
+        setVendor(withoutTrailingSpaces(Common::textAt(p, d + VendorAt, VendorWidth)).c_str());
     if (p.has(d + ProductAt, ProductWidth))
-        setModel(withoutTrailingSpaces(SESPage::text(p, d + ProductAt, ProductWidth)).c_str());
+        setModel(withoutTrailingSpaces(Common::textAt(p, d + ProductAt, ProductWidth)).c_str());
     // The vendor-specific information lies inside the descriptor only when
     // its length reaches that far.
     const size_t primaryLength = size_t{p.u8(d + 3)} + 4;
@@ -247,7 +248,7 @@ void SES2EnclosureDevice::setConfigurationPage(const Buffer& page)
                 continue;
             if (!p.has(at, length))
                 break;
-            typeDescriptorTexts.push_back(SESPage::text(p, at, length));
+            typeDescriptorTexts.push_back(Common::textAt(p, at, length));
             at += length;
         }
     }
@@ -270,7 +271,7 @@ void SES2EnclosureDevice::setStatusPage2(const Buffer& page)
     const Bytes p = SESPage::window(statusPage2);
     // A page too short to hold the serial number leaves it as it was.
     if (SESOemIdentity::takesSerialNumberFromStringIn(vendor, model) && p.has(OemSerialAt, 1))
-        setSerialNumber(SESPage::text(p, OemSerialAt, OemSerialWidth).c_str());
+        setSerialNumber(Common::textAt(p, OemSerialAt, OemSerialWidth).c_str());
     stringInPageValid = true;
 }
 

@@ -25,16 +25,4 @@ std::string hexText(const Bytes& bytes, std::size_t offset, std::size_t count)
     return result;
 }
 
-std::string text(const Bytes& bytes, std::size_t offset, std::size_t count)
-{
-    std::string result;
-    for (std::size_t i = 0; i < count && bytes.has(offset + i, 1); ++i) {
-        const char c = static_cast<char>(bytes.u8(offset + i));
-        if (c == '\0')
-            break;
-        result += c;
-    }
-    return result;
-}
-
 }  // namespace SESPage

@@ -5,14 +5,14 @@
 #pragma once
 
 #include "RaidLib/types/Buffer.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 #include <string>
 
 namespace SESPage {
 
-using Bytes = Core::SysMod::WireBytes;
+using Bytes = Common::WireBytes;
 
 // The page's bytes up to the end its PAGE LENGTH gives, or up to the end
 // of the buffer when that comes first.
@@ -21,9 +21,5 @@ Bytes window(const Buffer& page);
 // `count` bytes at `offset` as upper-case hexadecimal digits, two per
 // byte in page order; the bytes outside the page are left out.
 std::string hexText(const Bytes& bytes, std::size_t offset, std::size_t count);
-
-// The text of `count` bytes at `offset`, ending early at a zero byte or
-// at the end of the page.
-std::string text(const Bytes& bytes, std::size_t offset, std::size_t count);
 
 }  // namespace SESPage

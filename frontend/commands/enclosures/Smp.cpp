@@ -11,7 +11,7 @@
 #include "frontend/commands/enclosures/EnclosureAddressing.h"
 #include "frontend/commands/enclosures/SmpPhyList.h"
 #include "frontend/printers/SmpResponsePrinters.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 
@@ -54,9 +54,9 @@ void put(const char* text)
     std::fputs(text, stdout);
 }
 
-Core::SysMod::WireBytes bytesOf(Buffer& frame)
+Common::WireBytes bytesOf(Buffer& frame)
 {
-    return Core::SysMod::WireBytes(frame.data, frame.length);
+    return Common::WireBytes(frame.data, frame.length);
 }
 
 } // namespace
@@ -218,7 +218,7 @@ int Smp::servePhy(Adapter* controller, SES2EnclosureDevice* enclosure, uint8_t p
     if (returnCodes.GetReturnCode() != 0)
         return 5;
     Buffer& response = command.getResponseData();
-    const Core::SysMod::WireBytes frame = bytesOf(response);
+    const Common::WireBytes frame = bytesOf(response);
     if (frame.size() == 0) {
         put("\nThe SMP Command Failed\n");
         return 1;
@@ -243,7 +243,7 @@ bool Smp::expanderHasPhy(Adapter* controller, SES2EnclosureDevice* enclosure, ui
     general.initSMPCommand(SmpCommand::ReportGeneral, 4);
     const Ret ret = controller->smpPassThrough(SmpCommand::ReportGeneral, static_cast<unsigned int>(expander),
                                                general, enclosure->getEnclosureID(), connector);
-    const Core::SysMod::WireBytes frame = bytesOf(general.getResponseData());
+    const Common::WireBytes frame = bytesOf(general.getResponseData());
     // Without a readable count the phy's own answer stands.
     if (ret.GetReturnCode() != 0 || !frame.has(PhyCountByte, 1))
         return true;

@@ -8,7 +8,7 @@
 #include "frontend/Prompts.h"
 #include "frontend/TreeLookup.h"
 #include "frontend/commands/enclosures/EnclosureAddressing.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 
@@ -172,7 +172,7 @@ int ExpanderUpgrade::execute(NexlorPlugin* library)
     uint8_t bufferId = ManufacturingBufferId;
     if (upgradeType != UpgradeType::Cpld) {
         Buffer page = enclosure->getPage0E();
-        const Core::SysMod::WireBytes status(page.data, page.length);
+        const Common::WireBytes status(page.data, page.length);
         // A page too short for its first descriptor names no buffer.
         if (!status.has(ExpectedBufferIdByte, 1)) {
             put("\nCould not find download microcode status page for the SES enclosure\n");

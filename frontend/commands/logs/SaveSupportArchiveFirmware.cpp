@@ -28,7 +28,7 @@
 #include "frontend/printers/SmpResponsePrinters.h"
 #include "frontend/printers/XmlTablePrinter.h"
 #include "platform/Kernel.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <unistd.h>
 
@@ -409,7 +409,7 @@ void SaveSupportArchive::writeExpanderLogs(Adapter* controller)
             !validateSMPResponse(general.getResponseData()))
             continue;
         const Buffer& answer = general.getResponseData();
-        const unsigned phys = Core::SysMod::WireBytes(answer.data, static_cast<std::size_t>(answer.length)).u8(9);
+        const unsigned phys = Common::WireBytes(answer.data, static_cast<std::size_t>(answer.length)).u8(9);
         for (unsigned phy = 0; phy < phys; ++phy) {
             SmpCommand log;
             log.initSMPCommand(SmpCommand::ReportPhyErrorLog, 12);

@@ -2,11 +2,11 @@
 
 #include "RaidLib/commands/SmartAttributeTable.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr std::size_t PageHeader = 4;
 constexpr std::size_t ParameterHeader = 4;
@@ -99,7 +99,7 @@ uint64_t printedRaw(uint8_t id, unsigned long long raw)
 
 // The end of a page's parameters: its reported length, cut to the bytes
 // that arrived.
-std::size_t parametersEnd(const WireBytes& bytes)
+std::size_t parametersEnd(const Common::WireBytes& bytes)
 {
     if (!bytes.has(0, PageHeader))
         return 0;
@@ -111,7 +111,7 @@ std::size_t parametersEnd(const WireBytes& bytes)
 // false.
 template <class Visit> void walkParameters(const unsigned char* page, std::size_t size, Visit visit)
 {
-    const WireBytes bytes(const_cast<unsigned char*>(page), size);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(page), size);
     const std::size_t end = parametersEnd(bytes);
     std::size_t at = PageHeader;
     while (at + ParameterHeader <= end) {
@@ -172,7 +172,7 @@ bool findLogParameter(const unsigned char* page, std::size_t size, uint16_t code
 
 uint64_t logParameterValue(const unsigned char* page, std::size_t size, const LogParameter& parameter)
 {
-    const WireBytes bytes(const_cast<unsigned char*>(page), size);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(page), size);
     const std::size_t count = parameter.length > 8 ? 8 : parameter.length;
     const std::size_t from = parameter.offset + parameter.length - count;
     uint64_t value = 0;

@@ -8,7 +8,7 @@
 #include "frontend/Globals.h"
 #include "frontend/TreeLookup.h"
 #include "frontend/commands/logs/SmartDecoding.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -260,7 +260,7 @@ int SmartStats::sasSmartsStats(HardDrive* drive)
         put("The supported log pages command failed\n");
         return 2;
     }
-    const Core::SysMod::WireBytes pages(list.data(), list.size());
+    const Common::WireBytes pages(list.data(), list.size());
     const std::size_t end = pages.has(0, 4) ? std::min<std::size_t>(pages.size(), 4u + pages.be16(2)) : 0;
     for (std::size_t at = 4; at < end; ++at) {
         switch (pages.u8(at) & 0x3F) {
@@ -327,7 +327,7 @@ void SmartStats::printGrownDefects(HardDrive* drive)
     uint64_t elements = 0;
     if (send(drive, {ReadDefectData12, GrownList | DefectFormat, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0}, 8, header) &&
         header.size() >= 8) {
-        const Core::SysMod::WireBytes bytes(header.data(), header.size());
+        const Common::WireBytes bytes(header.data(), header.size());
         if (defectElements(bytes.u8(1) & 0x07, bytes.be32(4), elements)) {
             numberLine(name, elements);
             return;
@@ -335,7 +335,7 @@ void SmartStats::printGrownDefects(HardDrive* drive)
     }
     if (send(drive, {ReadDefectData10, 0, GrownList | DefectFormat, 0, 0, 0, 0, 0, 4, 0}, 4, header) &&
         header.size() >= 4) {
-        const Core::SysMod::WireBytes bytes(header.data(), header.size());
+        const Common::WireBytes bytes(header.data(), header.size());
         if (defectElements(bytes.u8(1) & 0x07, bytes.be16(2), elements)) {
             numberLine(name, elements);
             return;

@@ -6,29 +6,17 @@
 // default) instead of touching memory it does not own.
 #pragma once
 
+#include "common/bytes/ByteReader.h"
 #include "fsaapi/core/FsaStatus.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-// A little-endian word of unaligned bytes: on a little-endian host the
-// bytes are the word and are copied as one; elsewhere it is put together
-// byte by byte.
+// A little-endian word stored into unaligned bytes: on a little-endian
+// host the bytes are the word and are copied as one; elsewhere it is laid
+// out byte by byte.
 namespace FsaLittleEndian {
-
-template <class Word>
-Word load(const unsigned char* bytes)
-{
-    Word value = 0;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(&value, bytes, sizeof value);
-#else
-    for (size_t i = sizeof value; i > 0; --i)
-        value = static_cast<Word>((static_cast<uint64_t>(value) << 8) | bytes[i - 1]);
-#endif
-    return value;
-}
 
 template <class Word>
 void store(unsigned char* bytes, Word value)
@@ -43,56 +31,44 @@ void store(unsigned char* bytes, Word value)
 
 } // namespace FsaLittleEndian
 
+// The checked byte reader with the API's failure: a read that the bytes do
+// not hold raises it instead of reading as 0.
 class FsaByteReader {
 public:
     FsaByteReader(const void* data, size_t size, FSA_STATUS failure = FSA_STS_FAILURE)
-        : data_(static_cast<const unsigned char*>(data)), size_(data == nullptr ? 0 : size), failure_(failure)
+        : bytes_(data, size), failure_(failure)
     {
     }
 
-    size_t size() const { return size_; }
-    bool has(size_t offset, size_t width) const { return offset <= size_ && width <= size_ - offset; }
+    size_t size() const { return bytes_.size(); }
+    bool has(size_t offset, size_t width) const { return bytes_.has(offset, width); }
 
     // How many of the `counted` entries of `entrySize` bytes that start at
     // `first` lie whole within these bytes: a count from the answer bounds
     // nothing beyond what arrived.
     uint32_t wholeEntries(size_t first, size_t entrySize, uint32_t counted) const
     {
-        if (entrySize == 0 || first > size_)
-            return 0;
-        const size_t fit = (size_ - first) / entrySize;
-        return fit < counted ? static_cast<uint32_t>(fit) : counted;
+        return static_cast<uint32_t>(bytes_.wholeEntries(first, entrySize, counted));
     }
 
-    uint8_t u8(size_t offset) const { return le<uint8_t>(offset); }
-    uint16_t u16(size_t offset) const { return le<uint16_t>(offset); }
-    uint32_t u32(size_t offset) const { return le<uint32_t>(offset); }
-    uint64_t u64(size_t offset) const { return le<uint64_t>(offset); }
+    uint8_t u8(size_t offset) const { return checked(offset, 1).u8(offset); }
+    uint16_t u16(size_t offset) const { return checked(offset, 2).le16(offset); }
+    uint32_t u32(size_t offset) const { return checked(offset, 4).le32(offset); }
+    uint64_t u64(size_t offset) const { return checked(offset, 8).le64(offset); }
     int32_t s32(size_t offset) const { return static_cast<int32_t>(u32(offset)); }
 
     // Copies `width` bytes at `offset` to `out`.
-    void copy(size_t offset, void* out, size_t width) const
-    {
-        check(offset, width);
-        if (width != 0)
-            std::memcpy(out, data_ + offset, width);
-    }
+    void copy(size_t offset, void* out, size_t width) const { checked(offset, width).copyOut(offset, out, width); }
 
 private:
-    void check(size_t offset, size_t width) const
+    const Common::ByteReader& checked(size_t offset, size_t width) const
     {
-        if (!has(offset, width))
+        if (!bytes_.has(offset, width))
             FsaThrow(failure_);
-    }
-    template <class Word>
-    Word le(size_t offset) const
-    {
-        check(offset, sizeof(Word));
-        return FsaLittleEndian::load<Word>(data_ + offset);
+        return bytes_;
     }
 
-    const unsigned char* data_;
-    size_t size_;
+    Common::ByteReader bytes_;
     FSA_STATUS failure_;
 };
 

@@ -15,7 +15,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/CacheConfigStatusLayout.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cmath>
 
@@ -70,7 +70,7 @@ public:
                 Core::OperationReturn own;
                 SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
                 if (DeviceCommandReturn::executeCommand(sense, *transport, own)) {
-                    const Core::SysMod::WireBytes status(sense.payload.bytes(), sense.payload.size());
+                    const Common::WireBytes status(sense.payload.bytes(), sense.payload.size());
                     if (status.le16(CacheConfigStatus::wCacheDisableCode) != CapacitorNotAttached)
                         refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_DISABLED");
                 }

@@ -14,7 +14,7 @@
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/CacheConfigStatusLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -22,7 +22,7 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 // The cache configuration status.
 static_assert(CacheConfigStatus::dwCacheDisabledMap == 0 && CacheConfigStatus::wReadCacheSize == 4 &&
@@ -78,7 +78,7 @@ struct CacheStatus {
     }
 
     std::vector<uint8_t> bytes;
-    WireBytes view;
+    Common::WireBytes view;
     unsigned short units;
     std::size_t mapOffset = CacheConfigStatus::dwCacheDisabledMap;
     bool placed = false;
@@ -177,7 +177,7 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
     // the table last.
     UpdateCachingInfo(arrayPtr);
     std::vector<uint8_t> record(LuCacheCreate::RecordBytes, 0);
-    WireBytes create(record.data(), record.size());
+    Common::WireBytes create(record.data(), record.size());
     create.set8(LuCacheCreate::WarmDepth, 3);
     create.set8(LuCacheCreate::WritePolicy, 2);
     create.setLe32(LuCacheCreate::CacheLineSizeBlocks, 128);

@@ -8,7 +8,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -25,7 +25,7 @@ Core::OperationReturn WriteManageLogicalDriveAcceleration::UpdateControllerCache
     if (!WholeRecord::sense(sense, *transport, result))
         return result;
     std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
-    Core::SysMod::WireBytes status(copy.data(), copy.size());
+    Common::WireBytes status(copy.data(), copy.size());
 
     const unsigned short units = transport->maxLogicalUnits();
     LogicalDriveMap enabled = LogicalDriveDriveMapTemplate2::emptyFor(units);

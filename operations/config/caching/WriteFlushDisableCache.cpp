@@ -7,7 +7,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/ControllerAndSurfaceLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -68,7 +68,7 @@ Core::OperationReturn WriteFlushDisableCache::visit(Schema::ArrayController& con
         return result;
     }
     std::vector<unsigned char> request(RequestSize, 0);
-    Core::SysMod::WireBytes(request.data(), request.size())
+    Common::WireBytes(request.data(), request.size())
         .setLe16(DisableFlagOffset, getArgValue(CacheFlag) == FlagDisable ? 1 : 0);
     SetControllerCommand<FlushDisableCacheTrait> command(request.data(), request.size());
     DeviceCommandReturn::executeCommand(command, controller, result);

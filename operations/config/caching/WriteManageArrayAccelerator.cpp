@@ -9,7 +9,7 @@
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/CacheConfigStatusLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,7 +19,7 @@ namespace Operations {
 namespace {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 // The cache configuration status.
 static_assert(CacheConfigStatus::wReadCacheSize == 4 && CacheConfigStatus::wWriteCacheSize == 6 &&
@@ -145,7 +145,7 @@ bool WriteManageArrayAccelerator::IsLogicalDriveCacheable(Common::shared_ptr<Cor
            !drive->hasAttributeAndIs(CachingAssociation, PrimaryLun) && !drive->hasAttributeAndIs(DriveAcceleratorName, IoBypass);
 }
 
-bool WriteManageArrayAccelerator::WriteCachingEnabledList(WireBytes& status, unsigned short maxLogicalUnits,
+bool WriteManageArrayAccelerator::WriteCachingEnabledList(Common::WireBytes& status, unsigned short maxLogicalUnits,
                                                           LogicalDriveMap enabled)
 {
     std::size_t place = 0;
@@ -224,7 +224,7 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
     if (!WholeRecord::sense(sense, transport, result))
         return result;
     std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
-    WireBytes status(copy.data(), copy.size());
+    Common::WireBytes status(copy.data(), copy.size());
     const unsigned short units = transport.maxLogicalUnits();
     // The map is written only where it lies inside the status: a map the
     // controller places elsewhere refuses the whole change.

@@ -11,7 +11,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/drivemaps/LogicalDriveDriveMapTemplate2.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 
@@ -53,7 +53,7 @@ public:
     // the map inverted into the cache-disabled map in the controller's
     // form. False, with nothing written, when the map's place lies outside
     // the status.
-    static bool WriteCachingEnabledList(Core::SysMod::WireBytes& status, unsigned short maxLogicalUnits,
+    static bool WriteCachingEnabledList(Common::WireBytes& status, unsigned short maxLogicalUnits,
                                         LogicalDriveMap enabled);
 };
 

@@ -13,7 +13,7 @@
 #include "schema/logical/LogicalDriveRecords.h"
 #include "schema/logical/SetSSDCacheChangeParameters.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdint>
 #include <vector>
@@ -105,7 +105,7 @@ bool pairOf(Schema::LogicalDrive& drive, Pair& pair)
 // A command count of the argument `name` into `field`: plain decimal up to
 // 64, so that a larger number is refused instead of wrapping into range.
 void applyCount(const Core::DeviceOperation& operation, const char* name, std::size_t field,
-                Core::SysMod::WireBytes& block, Core::OperationReturn& result)
+                Common::WireBytes& block, Core::OperationReturn& result)
 {
     if (!operation.hasArgument(name))
         return;
@@ -157,9 +157,9 @@ Core::OperationReturn WriteManageSSDCaching::visit(Schema::LogicalDrive& drive)
         return result;
     }
 
-    const Core::SysMod::WireBytes configuration(sense.payload.bytes(), sense.payload.size());
+    const Common::WireBytes configuration(sense.payload.bytes(), sense.payload.size());
     std::vector<uint8_t> record(LuCacheCreate::RecordBytes, 0);
-    Core::SysMod::WireBytes block(record.data(), record.size());
+    Common::WireBytes block(record.data(), record.size());
     block.set8(LuCacheCreate::CachingAlgorithm, configuration.u8(F::LUCacheCachingAlgorithm));
     block.set8(LuCacheCreate::WritePolicy, configuration.u8(F::LUCacheWritePolicy));
     block.setLe16(LuCacheCreate::PrimaryLun, pair.primary);

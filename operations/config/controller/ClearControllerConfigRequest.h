@@ -9,7 +9,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/ControllerAndSurfaceLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ template <class Transport>
 bool send(Transport& transport, uint32_t action, uint16_t driveNumber, Core::OperationReturn& result)
 {
     Common::copy_ptr<_CLEAR_CONTROLLER_CONFIG> payload(Size);
-    Core::SysMod::WireBytes request(payload.bytes(), payload.size());
+    Common::WireBytes request(payload.bytes(), payload.size());
     request.setLe32(ActionBitsOffset, action);
     request.setLe32(DriveSpecifierOffset, driveNumber);
     SetControllerCommand<ClearControllerConfigTrait> clear(payload.bytes(), payload.size());

@@ -17,7 +17,7 @@
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/ControllerAndSurfaceLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 
@@ -104,7 +104,7 @@ void spoilPartitionTables(const Common::list<DevicePtr>& drives)
 void sendClear(BMICDevice& transport, Core::OperationReturn& result)
 {
     Common::copy_ptr<_CLEAR_CONTROLLER_CONFIG> payload(ClearConfigSize);
-    Core::SysMod::WireBytes request(payload.bytes(), payload.size());
+    Common::WireBytes request(payload.bytes(), payload.size());
     request.setLe32(ActionBitsOffset, ClearWholeConfiguration);
     SetControllerCommand<ClearControllerConfigTrait> clear(payload.bytes(), payload.size());
     DeviceCommandReturn::executeCommand(clear, transport, result);

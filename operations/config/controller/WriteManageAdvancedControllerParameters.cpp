@@ -13,7 +13,7 @@
 #include "schema/devices/WholeRecord.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -33,7 +33,7 @@ bool supportsFls(const Core::Device& controller)
 }
 
 // Writes the listed value's encoding into the block.
-void encode(const AdvancedParameters::Argument& argument, const ValueCode& value, Core::SysMod::WireBytes& block)
+void encode(const AdvancedParameters::Argument& argument, const ValueCode& value, Common::WireBytes& block)
 {
     const bool first = &value == &argument.values[0];
     switch (argument.encoding) {
@@ -124,7 +124,7 @@ Core::OperationReturn WriteManageAdvancedControllerParameters::visitBMICDevice(C
     if (WholeRecord::sense(sense, transport, result))
         working.assign(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
 
-    Core::SysMod::WireBytes block(working.data(), working.size());
+    Common::WireBytes block(working.data(), working.size());
     bool changed = false;
     for (std::size_t i = 0; i < blockArgumentCount(); ++i) {
         const AdvancedParameters::Argument& argument = blockArguments()[i];
@@ -143,7 +143,7 @@ Core::OperationReturn WriteManageAdvancedControllerParameters::visitBMICDevice(C
     }
     if (setMnp) {
         Common::copy_ptr<_MNP_DELAY> mnp(MnpDelayBlockSize);
-        Core::SysMod::WireBytes block(mnp.bytes(), mnp.size());
+        Common::WireBytes block(mnp.bytes(), mnp.size());
         block.setLe16(MnpDelayField, mnpDelay);
         SetControllerCommand<SetMNPDelayTrait> set(mnp.bytes(), mnp.size());
         DeviceCommandReturn::executeCommand(set, transport, result);

@@ -12,7 +12,7 @@
 #include "schema/devices/WholeRecord.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <limits>
@@ -24,7 +24,7 @@ namespace {
 
 namespace Ctl = Interface::StorageMod::ArrayController;
 namespace P = ControllerParameters;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr const char* ArgumentInvalid = Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID;
 constexpr const char* RightPhysEnabledTrue = "ATTR_VALUE_RIGHT_PHYS_ENABLED_TRUE";
@@ -93,7 +93,7 @@ const char* WriteManageControllerParameters::invalidNumber() const
 bool WriteManageControllerParameters::applyBlockArguments(const Core::Device& controller, unsigned char* bytes,
                                                           std::size_t size) const
 {
-    WireBytes block(bytes, size);
+    Common::WireBytes block(bytes, size);
     bool changed = false;
     if (hasArgument(Ctl::ATTR_NAME_POST_PROMPT_TIMEOUT)) {
         block.set8(P::Field::POSTPromptTimeout,
@@ -156,7 +156,7 @@ void WriteManageControllerParameters::setSurfaceDelay(const Core::Device& contro
     }
 
     Common::copy_ptr<_SURFACE_DELAY> surface(P::SurfaceDelayBlockSize);
-    WireBytes block(surface.bytes(), surface.size());
+    Common::WireBytes block(surface.bytes(), surface.size());
     block.setLe16(P::SurfaceDelayField::Delay, delay);
     block.set8(P::SurfaceDelayField::ParallelScanCount, count);
     SetControllerCommand<SetSurfaceAnalysisDelayTrait> set(surface.bytes(), surface.size());

@@ -7,7 +7,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/ControllerAndSurfaceLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdint>
 #include <vector>
@@ -78,7 +78,7 @@ Common::shared_ptr<Core::Capability> WriteSetInjectFault::getCapabilityPtr(Commo
 Core::OperationReturn WriteSetInjectFault::visit(Schema::ArrayController& controller)
 {
     std::vector<unsigned char> request(RecordSize, 0);
-    Core::SysMod::WireBytes record(request.data(), request.size());
+    Common::WireBytes record(request.data(), request.size());
     record.setLe32(TimeToFirstFault, hasArgument(TimeToFirst) ? Conversion::toNumber<unsigned int>(getArgValue(TimeToFirst))
                                                               : DefaultTimeToFirst);
     record.setLe32(TimeBetweenFaults, hasArgument(TimeBetween)

@@ -7,7 +7,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/PhysicalDriveLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -100,7 +100,7 @@ Core::OperationReturn WriteSetPowerMode::visit(Schema::ArrayController& controll
         return result;
     }
     std::vector<unsigned char> request(RequestSize, 0);
-    Core::SysMod::WireBytes(request.data(), request.size())
+    Common::WireBytes(request.data(), request.size())
         .setLe32(PowerModeOffset, modeNumber(getArgValue(PowerModeArgument)));
     SetControllerCommand<SetPowerModeTrait> set(request.data(), request.size());
     DeviceCommandReturn::executeCommand(set, controller, result);

@@ -14,7 +14,7 @@
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 
 namespace Operations {

@@ -15,7 +15,7 @@
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/PhysicalDriveLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <vector>
@@ -103,7 +103,7 @@ PhysicalDriveMap standardSet(const BMICDevice& transport)
 }
 
 // Where the flag list lies in the record, or false when it has no place.
-bool flagListOffset(const Core::SysMod::WireBytes& record, unsigned short units, std::size_t& offset)
+bool flagListOffset(const Common::WireBytes& record, unsigned short units, std::size_t& offset)
 {
     if (units <= SmallControllerDrives) {
         offset = LegacyFlagsOffset;
@@ -313,7 +313,7 @@ Core::OperationReturn WriteDeviceBlink::blinkDevices(BMICDevice& transport, cons
     if (!WholeRecord::sense(sense, transport, result))
         return result;
     std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
-    Core::SysMod::WireBytes record(copy.data(), copy.size());
+    Common::WireBytes record(copy.data(), copy.size());
 
     const unsigned short entries = transport.maxPhysicalUnits();
     std::size_t offset = 0;

@@ -7,7 +7,7 @@
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 #include <vector>
@@ -107,7 +107,7 @@ void WriteModifyRIS::OperationModifySmartTrip(Schema::PhysicalDrive& drive, Core
             return;
         }
         std::vector<unsigned char> record(read.payload.bytes(), read.payload.bytes() + read.payload.size());
-        Core::SysMod::WireBytes fields(record.data(), record.size());
+        Common::WireBytes fields(record.data(), record.size());
         if (!fields.setLe32(MNPStatistics::PredictiveFailureErrors, clear ? 0 : 1)) {
             result = failure();
             return;

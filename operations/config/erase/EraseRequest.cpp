@@ -8,7 +8,7 @@
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/EraseStateLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -30,7 +30,7 @@ constexpr unsigned short SmallLogicalUnits = 32;
 
 // The array of `target` in `buffer`: its offset and word count; false
 // when the controller has none or it does not lie inside the buffer.
-bool arrayOf(const Core::SysMod::WireBytes& buffer, const BMICDevice& transport, Target target, std::size_t& offset,
+bool arrayOf(const Common::WireBytes& buffer, const BMICDevice& transport, Target target, std::size_t& offset,
              std::size_t& words)
 {
     const bool physical = target == Target::PhysicalDrive;
@@ -72,7 +72,7 @@ void send(BMICDevice& transport, Target target, unsigned short number, uint16_t 
     if (!WholeRecord::sense(sense, transport, result))
         return;
     std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
-    Core::SysMod::WireBytes buffer(copy.data(), copy.size());
+    Common::WireBytes buffer(copy.data(), copy.size());
     std::size_t physicalOffset = 0, physicalWords = 0, logicalOffset = 0, logicalWords = 0;
     const bool physical = arrayOf(buffer, transport, Target::PhysicalDrive, physicalOffset, physicalWords);
     const bool logical = arrayOf(buffer, transport, Target::LogicalDrive, logicalOffset, logicalWords);

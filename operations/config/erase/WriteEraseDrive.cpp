@@ -20,7 +20,7 @@
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
@@ -277,7 +277,7 @@ void hideForErase(Core::Device& device, Core::OperationReturn& result)
     const DevicePtr controller = arrayControllerFinder(device.getDevicePtr());
     BMICDevice& transport = *drive;
     // A block too short for its spare map is not written.
-    const auto withoutSpares = [&](Core::SysMod::WireBytes& fields, Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& record) {
+    const auto withoutSpares = [&](Common::WireBytes& fields, Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& record) {
         if (arrayTransport == nullptr || !spareDriveMapField().fitsIn(fields, units))
             return false;
         Schema::LogicalDrive::Stamp(controller, transport, record);

@@ -16,7 +16,7 @@
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -91,7 +91,7 @@ void showAfterErase(Core::Device& device, Core::OperationReturn& own)
     if (!WholeRecord::sense(sense, transport, own))
         return;
     std::vector<unsigned char> copy(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
-    Core::SysMod::WireBytes fields(copy.data(), copy.size());
+    Common::WireBytes fields(copy.data(), copy.size());
     if (!fields.has(BiosDisableFlag, 1) || (fields.u8(BiosDisableFlag) & HiddenForErase) == 0)
         return;
     fields.set8(BiosDisableFlag, static_cast<unsigned char>(fields.u8(BiosDisableFlag) & ~HiddenForErase));

@@ -24,7 +24,7 @@ bool setHidden(Schema::LogicalDrive& drive, bool hidden, Core::OperationReturn& 
     if (!WholeRecord::sense(sense, transport, result))
         return false;
     Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
-    Core::SysMod::WireBytes fields(record.bytes(), record.size());
+    Common::WireBytes fields(record.bytes(), record.size());
     const bool flagged = fields.has(F::BIOSDisableFlag, 1);
     if (flagged) {
         const uint8_t flags = fields.u8(F::BIOSDisableFlag);

@@ -12,7 +12,7 @@
 #include "core/operations/OperationReturn.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +25,7 @@ constexpr uint8_t HiddenFromHost = 0x02;
 
 // A further change of the sensed record before it is written back (over
 // its fields, or the whole record); false refuses the write.
-using Edit = std::function<bool(Core::SysMod::WireBytes& fields, Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& record)>;
+using Edit = std::function<bool(Common::WireBytes& fields, Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& record)>;
 
 // Senses the drive's configuration, sets (`hidden`) or clears the hidden
 // bit in a copy, then lets `edit` change it further when given, and writes the

@@ -3,7 +3,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/LogicalDriveLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 namespace LogicalDriveLabel {
@@ -22,7 +22,7 @@ static_assert(VolumeIdentifierOffset == 26 && IdentifierOffset == 0 && TextOffse
 std::vector<unsigned char> buffer(uint32_t identifier, const std::string& name)
 {
     std::vector<unsigned char> label(BufferSize, 0);
-    Core::SysMod::WireBytes fields(label.data(), label.size());
+    Common::WireBytes fields(label.data(), label.size());
     fields.setLe32(IdentifierOffset, identifier);
     for (std::size_t i = 0; i < name.size() && i < Length; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
@@ -38,7 +38,7 @@ void write(BMICDevice& transport, unsigned short number, const std::string& name
     SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify(number);
     if (!DeviceCommandReturn::executeCommand(identify, transport, result))
         return;
-    const Core::SysMod::WireBytes identity(identify.payload.bytes(), identify.payload.size());
+    const Common::WireBytes identity(identify.payload.bytes(), identify.payload.size());
     std::vector<unsigned char> label = buffer(identity.le32(VolumeIdentifierOffset), name);
     SetLogicalDriveCommand<LabelLogicalDriveTrait> set(number, label.data(), label.size());
     DeviceCommandReturn::executeCommand(set, transport, result);

@@ -1,7 +1,7 @@
 #include "operations/config/logical/VolumePartitionProbe.h"
 
 #include "transport/commands/LogicalIOCommand.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 #include <limits>
@@ -44,7 +44,7 @@ Schema::LogicalDrive::SpoiledGPT validGptHeaders(Schema::LogicalDrive& drive)
     if (!readBlock(drive, 1, bytes) || !isHeader(bytes))
         return headers;
     headers.primary = true;
-    const unsigned long long backup = Core::SysMod::WireBytes(bytes.data(), bytes.size()).le64(BackupHeaderBlock);
+    const unsigned long long backup = Common::WireBytes(bytes.data(), bytes.size()).le64(BackupHeaderBlock);
     if (backup != 0 && backup != 1 && readBlock(drive, backup, bytes) && isHeader(bytes)) {
         headers.backup = true;
         headers.backupBlock = backup;

@@ -26,7 +26,7 @@
 #include "transport/commands/CommandTransports.h"
 #include "transport/devices/DeviceIterators.h"
 #include "transport/records/IdentifyControllerLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <memory>
 
@@ -56,12 +56,12 @@ void fail(Core::OperationReturn& result, const char* reason)
         result.Receive(Core::Attribute(FailureReason, reason));
 }
 
-Core::SysMod::WireBytes fieldsOf(WriteCreateLogicalDrive::Record& record)
+Common::WireBytes fieldsOf(WriteCreateLogicalDrive::Record& record)
 {
-    return Core::SysMod::WireBytes(record.bytes(), record.size());
+    return Common::WireBytes(record.bytes(), record.size());
 }
 
-void orInto(Core::SysMod::WireBytes& fields, std::size_t offset, uint8_t bits)
+void orInto(Common::WireBytes& fields, std::size_t offset, uint8_t bits)
 {
     fields.set8(offset, static_cast<uint8_t>(fields.u8(offset) | bits));
 }
@@ -317,7 +317,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         return;
     }
     Record record(sense.payload.bytes(), sense.payload.size());
-    Core::SysMod::WireBytes fields = fieldsOf(record);
+    Common::WireBytes fields = fieldsOf(record);
     if (fields.le16(F::AssignedDrives) != 0) {
         fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_NO_DRIVES");
         return;
@@ -403,7 +403,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
     bool firstOnController = false;
     SenseControllerCommand<IdentifyControllerTrait> identify;
     if (DeviceCommandReturn::executeCommand(identify, controllerTransport, result)) {
-        Core::SysMod::WireBytes identity(identify.payload.bytes(), identify.payload.size());
+        Common::WireBytes identity(identify.payload.bytes(), identify.payload.size());
         existingCount = identity.u8(IdentifyConfiguredLogicalDrives);
         if (existingCount == 0xFF)
             existingCount = identity.le16(IdentifyExtendedLogicalUnitCount);

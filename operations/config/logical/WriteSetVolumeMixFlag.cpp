@@ -9,7 +9,7 @@
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
@@ -71,7 +71,7 @@ Core::OperationReturn WriteSetVolumeMixFlag::visit(Schema::LogicalDrive& drive)
     if (!WholeRecord::sense(sense, transport, result))
         return result;
     Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
-    Core::SysMod::WireBytes fields(record.bytes(), record.size());
+    Common::WireBytes fields(record.bytes(), record.size());
     if (value == Mixed)
         fields.set8(F::DriveTypeMixFlag, 1);
     else if (value == NotMixed)

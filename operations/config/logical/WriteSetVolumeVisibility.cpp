@@ -10,7 +10,7 @@
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
@@ -90,7 +90,7 @@ Core::OperationReturn WriteSetVolumeVisibility::visit(Schema::LogicalDrive& driv
     // A data map whose extended place lies outside the record cannot be
     // kept.
     Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
-    Core::SysMod::WireBytes fields(record.bytes(), record.size());
+    Common::WireBytes fields(record.bytes(), record.size());
     const unsigned short units = controllerTransport->maxPhysicalUnits();
     if (!dataDriveMapField().fitsIn(fields, units))
         return failure();

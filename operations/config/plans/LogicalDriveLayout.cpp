@@ -11,7 +11,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 #include <vector>
@@ -28,9 +28,9 @@ constexpr const char* DriveNumber = "ATTR_NAME_DRIVE_NUMBER";
 constexpr const char* Sectors = "ATTR_NAME_SECTORS";
 constexpr const char* StripeSize = "ATTR_NAME_STRIPE_SIZE";
 
-Core::SysMod::WireBytes fieldsOf(const WriteCreateLogicalDrive::Record& record)
+Common::WireBytes fieldsOf(const WriteCreateLogicalDrive::Record& record)
 {
-    return Core::SysMod::WireBytes(const_cast<unsigned char*>(record.bytes()), record.size());
+    return Common::WireBytes(const_cast<unsigned char*>(record.bytes()), record.size());
 }
 
 unsigned char parityGroupArgument(const Core::DeviceOperation& operation)
@@ -138,7 +138,7 @@ bool WriteCreateLogicalDrive::SetupRaidLevel(Schema::Array& array, Record& recor
     // The level rule gives no data-drive count for a count it rejects.
     if (row->consumed == RaidLevelRow::LevelRule && (!valid || n > drives))
         return false;
-    Core::SysMod::WireBytes fields = fieldsOf(record);
+    Common::WireBytes fields = fieldsOf(record);
     fields.setLe16(F::FaultToleranceMode, row->faultTolerance);
     if (row->distributionTwo)
         fields.set8(F::DataDistributionMode, 2);
@@ -161,7 +161,7 @@ void WriteCreateLogicalDrive::SetupAdvancedParity(Record& record, std::string& r
         isOneOf(raidText, {"ATTR_VALUE_RAID_0", "ATTR_VALUE_RAID_1", "ATTR_VALUE_RAID_10", "ATTR_VALUE_RAID_1E",
                            "ATTR_VALUE_RAID_1ZDQ", "ATTR_VALUE_RAID_10ZDQ"}))
         return;
-    Core::SysMod::WireBytes fields = fieldsOf(record);
+    Common::WireBytes fields = fieldsOf(record);
     if (hasArgument("ATTR_NAME_PARITY_DISTRIBUTION"))
         fields.set8(F::ParityDistributionMode, codeOf(ParityDistributions, getArgValue("ATTR_NAME_PARITY_DISTRIBUTION"), 0));
     if (hasArgument("ATTR_NAME_PARITY_SHIFT"))
@@ -172,7 +172,7 @@ void WriteCreateLogicalDrive::SetupParityInitializationMethod(Schema::Array&, Re
 {
     if (!hasArgumentAndIs("ATTR_NAME_PARITY_INITIALIZATION_METHOD", "ATTR_VALUE_PARITY_INITIALIZATION_METHOD_RAPID"))
         return;
-    Core::SysMod::WireBytes fields = fieldsOf(record);
+    Common::WireBytes fields = fieldsOf(record);
     fields.set8(F::ParityInitializationFlags, static_cast<uint8_t>(fields.u8(F::ParityInitializationFlags) | 1));
 }
 
@@ -238,7 +238,7 @@ bool WriteCreateLogicalDrive::SetupVolumeSize(Record& record, Common::shared_ptr
         reason = "ATTR_VALUE_OPERATION_FAILURE_REASON_SIZE_TOO_SMALL";
         return false;
     }
-    Core::SysMod::WireBytes fields = fieldsOf(record);
+    Common::WireBytes fields = fieldsOf(record);
     fields.setLe16(F::OS, sectors == 32 ? 0xFD00 : 0xFE00);
     const unsigned long long cylinders = size / (HEADS * static_cast<unsigned long long>(sectors));
     _DRIVE_PARAM_TABLE table{};
@@ -360,7 +360,7 @@ void WriteCreateLogicalDrive::ClearPdrivesFromBootVolumeList(Common::shared_ptr<
     if (!WholeRecord::sense(sense, *transport, own))
         return;
     std::vector<unsigned char> block(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
-    Core::SysMod::WireBytes parameters(block.data(), block.size());
+    Common::WireBytes parameters(block.data(), block.size());
     namespace P = Schema::ControllerParametersField;
     bool changed = false;
     const auto data = array.getAssociation("ASSOCIATION_DATA_DRIVE");

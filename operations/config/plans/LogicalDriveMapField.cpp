@@ -5,13 +5,13 @@ std::size_t LogicalDriveMapField::length(unsigned short maxPhysicalUnits)
     return Schema::physicalDriveMapBytes(maxPhysicalUnits);
 }
 
-bool LogicalDriveMapField::fitsIn(const Core::SysMod::WireBytes& block, unsigned short maxPhysicalUnits) const
+bool LogicalDriveMapField::fitsIn(const Common::WireBytes& block, unsigned short maxPhysicalUnits) const
 {
     std::size_t offset = 0;
     return DriveMapTemplateBase(*this, block, maxPhysicalUnits).locate(offset);
 }
 
-bool LogicalDriveMapField::store(Core::SysMod::WireBytes& block, unsigned short maxPhysicalUnits,
+bool LogicalDriveMapField::store(Common::WireBytes& block, unsigned short maxPhysicalUnits,
                                  const DriveMap& map) const
 {
     DriveMapTemplateBase field(*this, block, maxPhysicalUnits);

@@ -8,7 +8,7 @@
 
 #include "schema/drivemaps/DriveMap.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 
@@ -19,11 +19,11 @@ public:
     // The map's byte count on a controller of `maxPhysicalUnits`.
     static std::size_t length(unsigned short maxPhysicalUnits);
     // The map's place lies wholly inside `block`.
-    bool fitsIn(const Core::SysMod::WireBytes& block, unsigned short maxPhysicalUnits) const;
+    bool fitsIn(const Common::WireBytes& block, unsigned short maxPhysicalUnits) const;
     // Clears the unused forms, then writes `map` at its place: its bytes,
     // zero where the map is shorter. False (nothing written) when the place
     // lies outside the block.
-    bool store(Core::SysMod::WireBytes& block, unsigned short maxPhysicalUnits, const DriveMap& map) const;
+    bool store(Common::WireBytes& block, unsigned short maxPhysicalUnits, const DriveMap& map) const;
 };
 
 // The two maps of the logical-drive configuration block.

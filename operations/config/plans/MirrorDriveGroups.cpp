@@ -7,7 +7,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/ControllerAndSurfaceLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <map>
 #include <string>
@@ -41,7 +41,7 @@ bool readEntries(const Common::shared_ptr<Core::Device>& device, const PhysicalD
     Core::OperationReturn result;
     if (!DeviceCommandReturn::executeCommand(pairs, static_cast<BMICDevice&>(*drive), result) || !result)
         return false;
-    const Core::SysMod::WireBytes answer(pairs.payload.bytes(), pairs.payload.size());
+    const Common::WireBytes answer(pairs.payload.bytes(), pairs.payload.size());
     for (uint64_t k = 0; k < dataDrives.size(); ++k) {
         if (!dataDrives.isSet(k))
             continue;

@@ -1,6 +1,6 @@
 #include "operations/config/plans/ReorderLogicalDrivesBuffer.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace ReorderLogicalDrives {
 
@@ -9,7 +9,7 @@ std::vector<uint8_t> exchange(unsigned short logicalUnits, uint16_t from, uint16
     if (logicalUnits > MostLogicalUnits || from >= logicalUnits || to >= logicalUnits)
         return {};
     std::vector<uint8_t> buffer(BufferBytes, 0);
-    Core::SysMod::WireBytes bytes(buffer.data(), buffer.size());
+    Common::WireBytes bytes(buffer.data(), buffer.size());
     const std::size_t mapBytes = 2u * logicalUnits;
     if (logicalUnits > SmallLogicalUnits) {
         bytes.setLe16(MapOffsetField, HeaderedMapOffset);

@@ -17,7 +17,7 @@
 #include "schema/encryption/Encryption.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 #include "transport/records/LogicalDriveStatusFields.h"
 
 #include <algorithm>
@@ -123,7 +123,7 @@ Core::OperationReturn VirtualArray::save(bool drivesReplaced)
         if (drivesReplaced) {
             SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(it->m_number);
             if (DeviceCommandReturn::executeCommand(status, transport, result)) {
-                const Core::SysMod::WireBytes bytes(status.payload.bytes(), status.payload.size());
+                const Common::WireBytes bytes(status.payload.bytes(), status.payload.size());
                 failed = bytes.u8(UnitStatus) == 1;
                 encrypted = (bytes.u8(EncryptionFlags) & 0x01) != 0;
             }

@@ -9,14 +9,14 @@
 #include "operations/config/plans/LogicalDriveMapField.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 
 namespace {
 
 namespace F = Schema::LogicalDriveConfigField;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 struct LevelCode {
     const char* level;
@@ -89,7 +89,7 @@ bool VirtualLogicalDrive::UpdateConfigBuffer(Common::shared_ptr<Core::Device> co
                                              unsigned short blockSize)
 {
     rescanNeeded = false;
-    WireBytes fields(record.bytes(), record.size());
+    Common::WireBytes fields(record.bytes(), record.size());
     const unsigned short units = arrayDevice.maxPhysicalUnits();
     // Both maps need their place before anything is written.
     if (!dataDriveMapField().fitsIn(fields, units) || !spareDriveMapField().fitsIn(fields, units))

@@ -18,7 +18,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 #include <new>
@@ -176,7 +176,7 @@ Core::OperationReturn ReadConfigurationData::visit(Core::Device& controller, BMI
     SenseControllerCommand<IdentifyControllerTrait> identify;
     if (!DeviceCommandReturn::executeCommand(identify, transport, result))
         return result;
-    const Core::SysMod::WireBytes answer(identify.payload.bytes(), identify.payload.size());
+    const Common::WireBytes answer(identify.payload.bytes(), identify.payload.size());
     const PhysicalDriveMap present = AnswerMap::DrivesPresent.read(answer, transport.maxPhysicalUnits());
 
     ContentGroups groups;

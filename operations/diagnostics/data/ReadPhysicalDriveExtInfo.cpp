@@ -8,7 +8,7 @@
 #include "transport/commands/ATACommand.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 #include <string>
@@ -17,7 +17,7 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr unsigned char WorkloadPage = 0x36;
 constexpr unsigned char LogDirectory = 0x00;
@@ -75,7 +75,7 @@ bool branded(const Core::Device& drive)
 // The five figures of a workload log page. The SAS page's record has
 // already turned the rated workload and the two counts to host order in
 // place (`inHostOrder`); the SATA log arrives as the drive sent it.
-void publishWorkload(Core::Device& drive, const WireBytes& page, bool inHostOrder)
+void publishWorkload(Core::Device& drive, const Common::WireBytes& page, bool inHostOrder)
 {
     set(drive, "ATTR_NAME_WLL_POWER_ON_HOURS", std::to_string(page.be16(Workload::PowerOnHours)));
     set(drive, "ATTR_NAME_WLL_SSD_UTILIZATION", hundredths(page.be16(Workload::Utilization)));
@@ -155,11 +155,11 @@ void ReadPhysicalDriveExtInfo::PublishLogInfoSATA(Core::Device& drive, ATADevice
     unsigned char directory[AtaPageLength] = {};
     if (!readLog(transport, LogDirectory, 0, directory) && !brandedFirmware)
         return;
-    const WireBytes words(directory, sizeof directory);
+    const Common::WireBytes words(directory, sizeof directory);
     if (words.le16(2 * WorkloadLog) != 0) {
         unsigned char workload[AtaPageLength] = {};
         if (readLog(transport, WorkloadLog, 0, workload))
-            publishWorkload(drive, WireBytes(workload, sizeof workload), false);
+            publishWorkload(drive, Common::WireBytes(workload, sizeof workload), false);
         return;
     }
     if (words.le16(2 * DeviceStatisticsLog) == 0 && !brandedFirmware)
@@ -167,7 +167,7 @@ void ReadPhysicalDriveExtInfo::PublishLogInfoSATA(Core::Device& drive, ATADevice
     unsigned char statistics[AtaPageLength] = {};
     if (!readLog(transport, DeviceStatisticsLog, GeneralStatisticsPage, statistics))
         return;
-    const WireBytes page(statistics, sizeof statistics);
+    const Common::WireBytes page(statistics, sizeof statistics);
     set(drive, "ATTR_NAME_WLL_POWER_ON_HOURS", std::to_string(page.le32(GeneralStatistics::PowerOnHours)));
     set(drive, "ATTR_NAME_WLL_TOTAL_LBA_WRITTEN",
         std::to_string(page.le64(GeneralStatistics::SectorsWritten) & GeneralStatistics::CountBits));
@@ -191,7 +191,7 @@ void ReadPhysicalDriveExtInfo::PublishLogInfoSAS(Core::Device& drive, SCSIDevice
     ReadWLLPage read(workload);
     if (!ExtendedInfoPages::send(read, transport))
         return;
-    publishWorkload(drive, WireBytes(workload.bytes, sizeof workload.bytes), true);
+    publishWorkload(drive, Common::WireBytes(workload.bytes, sizeof workload.bytes), true);
 }
 
 } // namespace Operations

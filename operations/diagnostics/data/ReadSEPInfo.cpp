@@ -8,8 +8,8 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
-#include "transport/WireBytes.h"
-#include "transport/WireText.h"
+#include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <cstdio>
 #include <string>
@@ -18,10 +18,10 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::EndedFieldText;
-using Core::SysMod::WholeFieldText;
-using Core::SysMod::WireBytes;
-using Core::SysMod::textAt;
+using Common::EndedFieldText;
+using Common::WholeFieldText;
+using Common::WireBytes;
+using Common::textAt;
 
 enum class ProductGroup { Revision, Nvram };
 
@@ -111,13 +111,13 @@ std::string hexByte(uint8_t value)
     return text;
 }
 
-void decodeLogRecord(const WireBytes& bytes, std::size_t data, Core::Device& device, const ReadSEPInfo::SegmentNames& names)
+void decodeLogRecord(const Common::WireBytes& bytes, std::size_t data, Core::Device& device, const ReadSEPInfo::SegmentNames& names)
 {
     std::string description;
     // The description: up to its length or its first zero byte, whichever
     // comes first, inside the buffer.
     if (!bytes.has(data, LogRecord::Description) ||
-        !textAt(bytes, data + LogRecord::Description, LogRecord::DescriptionLength, description, EndedFieldText))
+        !textAt(bytes, data + LogRecord::Description, LogRecord::DescriptionLength, description, Common::EndedFieldText))
         return;
     set(device, names.logServiceInformation, hexByte(bytes.u8(data + LogRecord::Service)));
     set(device, names.logPostInformation, hexByte(bytes.u8(data + LogRecord::Post)));
@@ -134,7 +134,7 @@ void decodeLogRecord(const WireBytes& bytes, std::size_t data, Core::Device& dev
 // The sub-records of a board record, each a tag, a 16-bit little-endian
 // length and its data, filling the item; a sub-record past the item's end
 // ends the walk.
-void decodeBoardRecord(const WireBytes& bytes, std::size_t data, std::size_t length, Core::Device& device,
+void decodeBoardRecord(const Common::WireBytes& bytes, std::size_t data, std::size_t length, Core::Device& device,
                        const ReadSEPInfo::SegmentNames& names)
 {
     const std::size_t end = data + length;
@@ -146,13 +146,13 @@ void decodeBoardRecord(const WireBytes& bytes, std::size_t data, std::size_t len
         if (subData + subLength > end)
             return;
         std::string serial;
-        if ((tag & 0x3F) == BoardSerialSubRecord && textAt(bytes, subData, subLength, serial, WholeFieldText))
+        if ((tag & 0x3F) == BoardSerialSubRecord && textAt(bytes, subData, subLength, serial, Common::WholeFieldText))
             set(device, names.boardSerialNumber, serial);
         position = subData + subLength;
     }
 }
 
-void decodeLargeItem(uint8_t tag, const WireBytes& bytes, std::size_t data, std::size_t length, Core::Device& device,
+void decodeLargeItem(uint8_t tag, const Common::WireBytes& bytes, std::size_t data, std::size_t length, Core::Device& device,
                      const ReadSEPInfo::SegmentNames& names)
 {
     std::string text;
@@ -164,19 +164,19 @@ void decodeLargeItem(uint8_t tag, const WireBytes& bytes, std::size_t data, std:
         decodeBoardRecord(bytes, data, length, device, names);
         break;
     case SerialNumberTag:
-        if (textAt(bytes, data, length, text, WholeFieldText))
+        if (textAt(bytes, data, length, text, Common::WholeFieldText))
             set(device, names.serialNumber, text);
         break;
     case PartNumberTag:
-        if (textAt(bytes, data, length, text, WholeFieldText))
+        if (textAt(bytes, data, length, text, Common::WholeFieldText))
             set(device, names.partNumber, Common::Trim(text));
         break;
     case SystemSkuTag:
-        if (textAt(bytes, data, length, text, WholeFieldText))
+        if (textAt(bytes, data, length, text, Common::WholeFieldText))
             set(device, names.systemSku, Common::Trim(text));
         break;
     case SparePartNumberTag:
-        if (textAt(bytes, data, length, text, WholeFieldText))
+        if (textAt(bytes, data, length, text, Common::WholeFieldText))
             set(device, names.sparePartNumber, Common::Trim(text));
         break;
     default:
@@ -210,7 +210,7 @@ Common::shared_ptr<Core::Filter> ReadSEPInfo::pFilterImpl() const
 std::size_t ReadSEPInfo::ReadNVRAMSegment(const unsigned char* buffer, std::size_t length, std::size_t start,
                                           Core::Device& device, const SegmentNames& names)
 {
-    const WireBytes bytes(const_cast<unsigned char*>(buffer), length);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(buffer), length);
     std::size_t remembered = length;
     std::size_t position = start;
     while (position < length) {
@@ -275,7 +275,7 @@ Core::OperationReturn ReadSEPInfo::visit(Schema::SEP& sep)
     ReadExpanderAsicRevision read(inquiry);
     if (!DeviceCommandReturn::executeCommand(read, static_cast<SCSIDevice&>(sep), result))
         return result;
-    const WireBytes reply(inquiry.bytes, sizeof inquiry.bytes);
+    const Common::WireBytes reply(inquiry.bytes, sizeof inquiry.bytes);
     constexpr std::size_t DescriptorId = 12, Revision = 20;
     if (reply.u8(DescriptorId) != 0x11) {
         result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");

@@ -6,7 +6,7 @@
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <new>
@@ -121,7 +121,7 @@ Core::OperationReturn ReadDebugLog::visit(Schema::ArrayController& controller)
         refuse(result);
         return result;
     }
-    const uint32_t size = Core::SysMod::WireBytes(sizeBytes, sizeof sizeBytes).le32(0);
+    const uint32_t size = Common::WireBytes(sizeBytes, sizeof sizeBytes).le32(0);
     if (size == 0) {
         result.Receive(Core::Attribute("ATTR_NAME_DEBUG_LOG_SIZE", "0"));
         return result;

@@ -8,10 +8,10 @@ namespace DecoderTable {
 namespace {
 
 using namespace SenseEnrichment;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using Operations::ReadDeviceDiagnosticInfo;
 
-uint32_t valueOf(const WireBytes& reply, std::size_t offset, unsigned width)
+uint32_t valueOf(const Common::WireBytes& reply, std::size_t offset, unsigned width)
 {
     switch (width) {
     case 4:
@@ -41,10 +41,10 @@ void decodeExtendedDriveMap(const CompositePtr& structure, const DecoderInput& i
 
 } // namespace
 
-void addDriveEntries(const CompositePtr& target, const WireBytes& reply, std::size_t offset, std::size_t bytes)
+void addDriveEntries(const CompositePtr& target, const Common::WireBytes& reply, std::size_t offset, std::size_t bytes)
 {
     for (std::size_t byte = 0; byte < bytes; ++byte) {
-        const uint8_t bits = reply.has(offset + byte, 1) ? reply.u8(offset + byte) : 0;
+        const uint8_t bits = reply.u8(offset + byte);
         for (unsigned bit = 0; bit < 8; ++bit) {
             if ((bits >> bit & 1u) == 0)
                 continue;
@@ -60,7 +60,7 @@ void decodeMember(const CompositePtr& structure, const DecoderInput& input, cons
 {
     if (m.gate != nullptr && !m.gate(input))
         return;
-    const WireBytes& reply = input.reply;
+    const Common::WireBytes& reply = input.reply;
     switch (m.test) {
     case MemberTest::Flags: {
         const uint32_t other = m.companionOffset < 0 ? 0 : reply.u8(static_cast<std::size_t>(m.companionOffset));

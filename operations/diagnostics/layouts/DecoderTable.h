@@ -10,7 +10,7 @@
 #pragma once
 
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 #include "transport/records/StructureLayout.h"
 
 #include <cstddef>
@@ -23,7 +23,7 @@ using CompositePtr = SenseEnrichment::CompositePtr;
 
 // What a gate may look at: the reply and the controller's unit count.
 struct DecoderInput {
-    const Core::SysMod::WireBytes& reply;
+    const Common::WireBytes& reply;
     unsigned short maxPhysicalUnits;
 };
 
@@ -69,7 +69,7 @@ void decodeMembers(const CompositePtr& structure, const DecoderInput& input, con
 // One drive entry ("ATTR_NAME_VALUE" = the drive index, its device-number
 // association) into `target` for each set bit of the `bytes` bytes at
 // `offset`, in ascending index order; bytes outside the reply read 0.
-void addDriveEntries(const CompositePtr& target, const Core::SysMod::WireBytes& reply, std::size_t offset,
+void addDriveEntries(const CompositePtr& target, const Common::WireBytes& reply, std::size_t offset,
                      std::size_t bytes);
 
 // Table rows, for the tables' sources. Each row names a member of the

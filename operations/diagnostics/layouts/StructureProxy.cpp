@@ -1,11 +1,11 @@
 #include "operations/diagnostics/layouts/StructureProxy.h"
 
 #include "operations/diagnostics/layouts/TypeProxy.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -72,7 +72,7 @@ void StructureProxy::MemberInfo(char const* member, std::string& type, unsigned 
 
 bool StructureProxy::inside(const MemberInstance& member) const
 {
-    return WireBytes(m_buffer, m_length).has(member.offset, member.size);
+    return Common::WireBytes(m_buffer, m_length).has(member.offset, member.size);
 }
 
 bool StructureProxy::holds(char const* member) const
@@ -90,7 +90,7 @@ std::string StructureProxy::read(char const* member) const
     if (record->secret)
         return SecretMask;
     std::vector<unsigned char> bytes(record->size);
-    WireBytes(m_buffer, m_length).copyOut(record->offset, bytes.data(), bytes.size());
+    Common::WireBytes(m_buffer, m_length).copyOut(record->offset, bytes.data(), bytes.size());
     proxyFor(record->type)->Read(bytes.data(), record->size, text);
     return text;
 }
@@ -100,7 +100,7 @@ void StructureProxy::Write(char const* member, std::string const& text)
     const MemberInstance* record = m_registry->findMember(m_structure, member);
     if (record == nullptr || !inside(*record))
         return;
-    WireBytes area(m_buffer, m_length);
+    Common::WireBytes area(m_buffer, m_length);
     std::vector<unsigned char> bytes(record->size);
     area.copyOut(record->offset, bytes.data(), bytes.size());
     proxyFor(record->type)->Write(bytes.data(), record->size, text);

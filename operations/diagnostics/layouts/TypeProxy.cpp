@@ -1,19 +1,19 @@
 #include "operations/diagnostics/layouts/TypeProxy.h"
 
 #include "common/text/Conversion.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 #include <vector>
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace TypeProxyDetail {
 
 std::string numberText(const unsigned char* bytes, unsigned long size, unsigned long width)
 {
     std::string text;
-    const WireBytes area(const_cast<unsigned char*>(bytes), size);
+    const Common::WireBytes area(const_cast<unsigned char*>(bytes), size);
     const unsigned long elements = width == 0 ? 0 : area.size() / width;
     for (unsigned long i = 0; i < elements; ++i) {
         if (i != 0)
@@ -28,7 +28,7 @@ std::string numberText(const unsigned char* bytes, unsigned long size, unsigned 
 
 void parseNumbers(unsigned char* bytes, unsigned long size, unsigned long width, const std::string& text)
 {
-    WireBytes area(bytes, size);
+    Common::WireBytes area(bytes, size);
     const unsigned long elements = width == 0 ? 0 : area.size() / width;
     std::string rest = text;
     for (unsigned long i = 0; i < elements; ++i) {

@@ -5,7 +5,7 @@
 #include "operations/diagnostics/layouts/TypeProxy.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
 #include "transport/scsi/FixedScsiCommand.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 
@@ -32,7 +32,7 @@ void ReadDeviceDiagnosticInfo::GetVPDPage80(SCSIDevice& device, CompositePtr par
         return;
     }
     const CompositePtr structure = addStructure(parent, "VPD_PAGE_80");
-    const Core::SysMod::WireBytes bytes(page.bytes, sizeof page.bytes);
+    const Common::WireBytes bytes(page.bytes, sizeof page.bytes);
     const std::size_t length =
         std::min<std::size_t>(bytes.u8(3), sizeof page.bytes - SerialNumberOffset);
     const std::string serial(reinterpret_cast<const char*>(page.bytes + SerialNumberOffset), length);

@@ -95,14 +95,9 @@ constexpr Field PhysicalFields[] = {
     {Physical::at("dwPhysicalFlags"), "ATTR_NAME_PHYSICAL_FLAGS"},
 };
 
-// The host-order word at `offset`, 0 when it is not inside the answer.
-uint32_t word(const View& sample, uint64_t offset)
-{
-    uint32_t value = 0;
-    if (sample.bytes != nullptr && offset + 4 <= sample.size)
-        std::memcpy(&value, sample.bytes + offset, sizeof value);
-    return value;
-}
+// The answer's bytes: a counter is the little-endian word at its offset, 0
+// when it is not inside the answer.
+Common::ByteReader reader(const View& sample) { return Common::ByteReader(sample.bytes, sample.size); }
 
 // The record at `base` whose first `validLength` bytes are valid: inside
 // the answer (and not empty) or not read at all.
@@ -116,7 +111,7 @@ void addFields(const View& sample, uint64_t base, uint32_t validLength, const Fi
 {
     for (const Field* field = first; field != last; ++field)
         if (validLength > field->offset)
-            counters.emplace_back(field->name, word(sample, base + field->offset));
+            counters.emplace_back(field->name, reader(sample).le32(base + field->offset));
 }
 
 } // namespace
@@ -125,7 +120,7 @@ Counters controllerCounters(const View& sample)
 {
     Counters counters;
     for (const Field& field : ControllerFields)
-        counters.emplace_back(field.name, word(sample, field.offset));
+        counters.emplace_back(field.name, reader(sample).le32(field.offset));
     return counters;
 }
 
@@ -142,7 +137,7 @@ bool volumeCounters(const View& sample, unsigned index, Counters& counters)
         const unsigned entries = array.bySize ? unsigned(std::size(SizeBuckets)) : ZoneCount;
         for (unsigned k = 0; k < entries; ++k)
             counters.emplace_back(std::string(array.prefix) + (array.bySize ? SizeBuckets[k] : std::to_string(k)),
-                                  word(sample, base + array.offset + 4 * k));
+                                  reader(sample).le32(base + array.offset + 4 * k));
     }
     return true;
 }

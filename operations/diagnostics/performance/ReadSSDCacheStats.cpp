@@ -8,7 +8,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicSenseRecords.h"
 #include "transport/records/ControllerIdentifyLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -78,7 +78,7 @@ void publish(Core::OperationReturn& result, const char* name, const std::string&
     Core::AttributePublisher::Publish(result, Core::Attribute(name, value), false);
 }
 
-void publishSide(const Side& side, const Core::SysMod::WireBytes& reply, bool extended, Core::OperationReturn& result)
+void publishSide(const Side& side, const Common::WireBytes& reply, bool extended, Core::OperationReturn& result)
 {
     const uint64_t hits = reply.le64(side.hits);
     const uint64_t doLoad = reply.le64(side.doLoad), loading = reply.le64(side.loading), skip = reply.le64(side.skip);
@@ -138,7 +138,7 @@ Core::OperationReturn ReadSSDCacheStats::visit(Schema::LogicalDrive& drive)
     BMICDevice& transport = drive;
     if (!DeviceCommandReturn::executeCommand(statistics, transport, result))
         return result;
-    const Core::SysMod::WireBytes reply(statistics.payload.bytes(), statistics.payload.size());
+    const Common::WireBytes reply(statistics.payload.bytes(), statistics.payload.size());
     const bool extended = reply.le16(Revision) > LastPlainRevision;
     publishSide(Read, reply, extended, result);
     publishSide(Write, reply, extended, result);

@@ -4,7 +4,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/PhysicalDriveLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -28,7 +28,7 @@ Core::OperationReturn WriteFailPhysicalDrive::visit(Schema::PhysicalDrive& drive
 {
     Core::OperationReturn result;
     std::vector<unsigned char> request(RequestSize, 0);
-    Core::SysMod::WireBytes fields(request.data(), request.size());
+    Common::WireBytes fields(request.data(), request.size());
     fields.setLe16(PhysicalDriveOffset, drive.physicalDriveNumber());
     SetControllerCommand<FailPhysicalDriveTrait> fail(request.data(), request.size());
     DeviceCommandReturn::executeCommand(fail, drive, result);

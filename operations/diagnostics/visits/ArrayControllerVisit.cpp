@@ -31,7 +31,7 @@ LocalNvram::BoardId addIdentify(Schema::ArrayController& controller, const ReadD
         SenseDecoding::decodeCommand(identify, controller, "IDENTIFY_CONTROLLER", node);
     if (!structure)
         return {0, 0};
-    const Core::SysMod::WireBytes reply = SenseDecoding::replyOf(identify);
+    const Common::WireBytes reply = SenseDecoding::replyOf(identify);
     IdentifyControllerDecoders::decode(structure, reply, controller.maxPhysicalUnits());
     return LocalNvram::boardOf(reply);
 }

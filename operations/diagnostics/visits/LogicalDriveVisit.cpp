@@ -68,7 +68,7 @@ void addRecord(Schema::LogicalDrive& drive, unsigned short number, const char* n
     const ReadDeviceDiagnosticInfo::CompositePtr structure = SenseDecoding::decodeCommand(command, drive, name, node);
     if (!structure)
         return;
-    const Core::SysMod::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::replyOf(command);
     decode({structure, reply, drive.maxPhysicalUnits(), assigned, drive.getValueFor(Ld::ATTR_NAME_RAID)});
 }
 

@@ -55,7 +55,7 @@ Common::map<unsigned short, unsigned short> GetActiveSpareForList(Common::shared
     Core::OperationReturn result;
     if (!DeviceCommandReturn::executeCommand(status, *drive, result))
         return spares;
-    const Core::SysMod::WireBytes answer = answerOf(status);
+    const Common::WireBytes answer = answerOf(status);
     const unsigned short maxPhysical = drive->maxPhysicalUnits();
     const PhysicalDriveMap active = AnswerMap::ActiveSpares.read(answer, maxPhysical);
     std::vector<bool> inside;

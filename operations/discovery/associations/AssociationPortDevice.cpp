@@ -10,7 +10,7 @@
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "schema/controllers/PortVocabulary.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
@@ -59,7 +59,7 @@ bool PortDevicePredicate::operator()(Common::shared_ptr<Core::Device> port,
         Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> status;
         if (!Schema::PhysicalDrive::identifyPhysicalDrive(candidate, *controller, index, status))
             return false;
-        const Core::SysMod::WireBytes answer(status.bytes(), status.size());
+        const Common::WireBytes answer(status.bytes(), status.size());
         for (std::size_t i = 0; i < ComparedConnectorBytes; ++i)
             if (answer.u8(Schema::PhysicalDriveStatusField::ConnectorInfo + i) == connection)
                 return true;

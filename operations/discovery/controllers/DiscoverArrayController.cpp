@@ -15,7 +15,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/adapters/StorageAdapterIterator.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 #include "transport/records/IdentifyControllerLayout.h"
 
 #include <algorithm>
@@ -76,7 +76,7 @@ Identity identify(BMICDevice& transport, const std::string& family)
     if (!command(transport))
         std::memset(command.payload.bytes(), 0, command.payload.size());
     identity.reply = command.payload;
-    const Core::SysMod::WireBytes reply(identity.reply.bytes(), identity.reply.size());
+    const Common::WireBytes reply(identity.reply.bytes(), identity.reply.size());
     if (const unsigned short units = reply.le16(IdentifyField::MaxLogicalUnits))
         identity.maxLogicalUnits = std::min(units, Schema::LargestLogicalUnits);
     if (const unsigned short units = reply.le16(IdentifyField::MaxPhysicalUnits))

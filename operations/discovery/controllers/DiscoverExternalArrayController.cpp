@@ -19,7 +19,7 @@ using AttributeWriting::textAt;
 
 namespace External = Interface::StorageMod::ExternalArrayController;
 namespace Field = Schema::PhysicalDriveStatusField;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr std::size_t NaaLength = 8;
 constexpr std::size_t VendorAddressLength = 20;
 constexpr std::size_t VendorAddressStart = 16;
 
-void publishIdentity(Core::Device& device, const WireBytes& status)
+void publishIdentity(Core::Device& device, const Common::WireBytes& status)
 {
     publishAttribute(device, External::ATTR_NAME_VENDOR_ID, textAt(status, Field::VendorId, 8));
     publishAttribute(device, External::ATTR_NAME_PRODUCT_ID, textAt(status, Field::ProductId, 16));
@@ -93,7 +93,7 @@ Core::OperationReturn DiscoverExternalArrayController::visit(Schema::ArrayContro
         result = identifyPhysicalDrive(senses, controller, external->bmicIndex(), status);
         if (!result)
             break;
-        publishIdentity(*external, WireBytes(status.bytes(), status.size()));
+        publishIdentity(*external, Common::WireBytes(status.bytes(), status.size()));
         publishAddresses(*external);
         publishAttribute(*external, External::ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX,
                          std::to_string(Core::SysMod::getDeviceBusIndex(*entry)));

@@ -17,7 +17,7 @@ namespace Operations {
 namespace {
 
 using AttributeWriting::textAt;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr const char* sMode[] = {
     "ATTR_VALUE_PORT_MODE_BRISNEL",
@@ -122,12 +122,12 @@ void publish(Core::Device& device, const std::string& name, const Core::Attribut
 }
 
 // The entry `index` of a table at `offset` with entries of `size` bytes.
-WireBytes entryOf(const WireBytes& bytes, std::size_t offset, std::size_t size, unsigned index)
+Common::WireBytes entryOf(const Common::WireBytes& bytes, std::size_t offset, std::size_t size, unsigned index)
 {
     const std::size_t at = offset + index * size;
     if (!bytes.has(at, size))
-        return WireBytes(nullptr, 0);
-    return WireBytes(bytes.data() + at, size);
+        return Common::WireBytes(nullptr, 0);
+    return Common::WireBytes(bytes.data() + at, size);
 }
 
 bool isManagedCableFamily(const std::string& family)
@@ -153,7 +153,7 @@ constexpr Location External = {Subsystem::ExternalPortCount, Subsystem::External
                                "ATTR_VALUE_PORT_LOCATION_EXTERNAL"};
 
 // The number of ports of a location; the tables hold no more than eight.
-unsigned portCount(const WireBytes& subsystem, const Location& location)
+unsigned portCount(const Common::WireBytes& subsystem, const Location& location)
 {
     return std::min<unsigned>(subsystem.u8(location.countAt), DiscoverPorts::MaxPortsPerLocation);
 }
@@ -194,8 +194,8 @@ Core::OperationReturn DiscoverPorts::discover(Schema::ArrayController& controlle
     SenseControllerCommand<SenseControllerParametersTrait> parametersSense;
     if (!senseOncePerRun<SenseControllerParametersTrait>(senses, parametersSense, controller))
         return result;
-    const WireBytes subsystem(subsystemSense.payload.bytes(), subsystemSense.payload.size());
-    const WireBytes parameters(parametersSense.payload.bytes(), parametersSense.payload.size());
+    const Common::WireBytes subsystem(subsystemSense.payload.bytes(), subsystemSense.payload.size());
+    const Common::WireBytes parameters(parametersSense.payload.bytes(), parametersSense.payload.size());
 
     const unsigned internalCount = portCount(subsystem, Internal);
     for (const Location* location : {&Internal, &External}) {
@@ -227,8 +227,8 @@ Core::OperationReturn DiscoverPorts::discover(Schema::ArrayController& controlle
     return result;
 }
 
-void DiscoverPorts::PublishPortInfo(Core::Device& port, const WireBytes& additionalInfo, bool mixed,
-                                    const WireBytes& parameters, unsigned char portNumber)
+void DiscoverPorts::PublishPortInfo(Core::Device& port, const Common::WireBytes& additionalInfo, bool mixed,
+                                    const Common::WireBytes& parameters, unsigned char portNumber)
 {
     unsigned char address[8] = {};
     additionalInfo.copyOut(Additional::SasAddress, address, sizeof address);
@@ -252,12 +252,12 @@ void DiscoverPorts::PublishPortInfo(Core::Device& port, const WireBytes& additio
             current != pending ? "ATTR_VALUE_PORT_MODE_CHANGED_TRUE" : "ATTR_VALUE_PORT_MODE_CHANGED_FALSE");
 }
 
-void DiscoverPorts::PublishCableInfo(const Core::Device& controller, Core::Device& port, const WireBytes& subsystem,
+void DiscoverPorts::PublishCableInfo(const Core::Device& controller, Core::Device& port, const Common::WireBytes& subsystem,
                                      unsigned cableIndex)
 {
     if (!isManagedCableFamily(controller.getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY")))
         return;
-    const WireBytes cable =
+    const Common::WireBytes cable =
         entryOf(subsystem, Subsystem::ManagedCableInfo, Subsystem::ManagedCableInfoSize, cableIndex);
     const uint32_t state = cable.le32(Cable::State);
     if ((state & Cable::Connected) == 0) {

@@ -8,7 +8,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/controllers/ArrayController.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 
@@ -30,11 +30,11 @@ public:
     Core::OperationReturn discover(Schema::ArrayController& controller);
     // SAS address, connection number and, with mixed mode, the modes of
     // one port from its additional port information entry.
-    static void PublishPortInfo(Core::Device& port, const Core::SysMod::WireBytes& additionalInfo, bool mixed,
-                                const Core::SysMod::WireBytes& parameters, unsigned char portNumber);
+    static void PublishPortInfo(Core::Device& port, const Common::WireBytes& additionalInfo, bool mixed,
+                                const Common::WireBytes& parameters, unsigned char portNumber);
     // The managed-cable attributes of entry `cableIndex`.
     static void PublishCableInfo(const Core::Device& controller, Core::Device& port,
-                                 const Core::SysMod::WireBytes& subsystem, unsigned cableIndex);
+                                 const Common::WireBytes& subsystem, unsigned cableIndex);
 
     // The port-mode texts of a mode code (codes above 2 are unknown).
     static const char* portMode(unsigned code);

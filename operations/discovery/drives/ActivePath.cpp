@@ -12,7 +12,7 @@ using AttributeWriting::textAt;
 using namespace Interface::StorageMod::EnclosureDiscovery;
 namespace Field = Schema::PhysicalDriveStatusField;
 
-void publishActivePath(Core::Device& device, const Core::Device& controller, const Core::SysMod::WireBytes& status)
+void publishActivePath(Core::Device& device, const Core::Device& controller, const Common::WireBytes& status)
 {
     if (!controller.hasAttributeAndIs(ATTR_NAME_MULTI_PATH_SUPPORTED, ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE))
         return;

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "core/devices/Device.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
 // Publishes "ATTR_NAME_ACTIVE_PATH_PORT" and "ATTR_NAME_ACTIVE_PATH_BOX" on
 // `device` when `controller` supports multiple paths and the active path
 // (0 to 7) is marked present; nothing otherwise.
-void publishActivePath(Core::Device& device, const Core::Device& controller, const Core::SysMod::WireBytes& status);
+void publishActivePath(Core::Device& device, const Core::Device& controller, const Common::WireBytes& status);
 
 } // namespace Operations

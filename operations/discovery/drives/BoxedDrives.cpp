@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t BusesAsked = 16;
 } // namespace
 
-void addBoxedDrives(BMICDevice& bmic, const Core::SysMod::WireBytes& identify, PhysicalDriveMap& caged,
+void addBoxedDrives(BMICDevice& bmic, const Common::WireBytes& identify, PhysicalDriveMap& caged,
                     const EnumerationSenses& senses)
 {
     const unsigned int boxes = identify.u8(IdentifyField::EnclosureCount);
@@ -20,7 +20,7 @@ void addBoxedDrives(BMICDevice& bmic, const Core::SysMod::WireBytes& identify, P
         SenseControllerCommand<SenseBusParametersTrait> sense(bus);
         if (!senseOncePerRun<SenseBusParametersTrait>(senses, sense, bmic, static_cast<uint16_t>(bus)))
             continue;
-        const Core::SysMod::WireBytes answer = answerOf(sense);
+        const Common::WireBytes answer = answerOf(sense);
         if (answer.u8(BusField::InquiryValid) == 0 && answer.u8(BusField::BayCount) == 0 &&
             answer.u8(BusField::ExpanderCount) == 0)
             continue;

@@ -7,13 +7,13 @@
 #include "operations/discovery/senses/EnumerationSenses.h"
 #include "schema/drivemaps/DriveMap.h"
 #include "transport/bmic/BMICDevice.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
 // ORs the boxes' drives into `caged`. A bus sensed before in the run of
 // `senses` is taken from its kept answer.
-void addBoxedDrives(BMICDevice& bmic, const Core::SysMod::WireBytes& identify, PhysicalDriveMap& caged,
+void addBoxedDrives(BMICDevice& bmic, const Common::WireBytes& identify, PhysicalDriveMap& caged,
                     const EnumerationSenses& senses);
 
 } // namespace Operations

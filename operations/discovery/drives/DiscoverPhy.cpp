@@ -9,7 +9,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/enclosures/Phy.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,7 +19,7 @@
 namespace Operations {
 
 using namespace Interface::StorageMod::PeripheryDiscovery;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -159,7 +159,7 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& visited, BMICDevice& b
     const Core::OperationReturn result = identifyPhysicalDrive(senses, bmic, bmicIndex, response);
     if (!result)
         return result;
-    const WireBytes status(response.bytes(), response.size());
+    const Common::WireBytes status(response.bytes(), response.size());
     const unsigned count = std::min<unsigned>({status.le16(PhyField::Count), mostPhys, MaxPhys});
     // A phy found again takes the attributes in place, as a merge of a new
     // phy into it would: what this answer publishes replaces, the rest stays.

@@ -20,7 +20,7 @@
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/devices/DeviceIterators.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,7 +30,7 @@ namespace Operations {
 
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
@@ -194,7 +194,7 @@ void DiscoverPhysicalDrive::DiscoverDataAndSpareDrives(BMICDevice& bmic,
     if (!result)
         return;
     const unsigned short maxPhysical = bmic.maxPhysicalUnits();
-    const WireBytes identifyBytes(identify.bytes(), identify.size());
+    const Common::WireBytes identifyBytes(identify.bytes(), identify.size());
     const unsigned int configured = configuredLogicalDrives(identifyBytes);
     const unsigned int limit = bmic.maxLogicalUnits();
     ScannedDriveSets found{PhysicalDriveMap(data.byteCount()), PhysicalDriveMap(transient.byteCount()),
@@ -207,7 +207,7 @@ void DiscoverPhysicalDrive::DiscoverDataAndSpareDrives(BMICDevice& bmic,
     if (!recalled) {
         scanLogicalDrives(bmic, identifyBytes, result,
                           [&](unsigned short number, ConfigurationSense& configuration, StatusSense& status) {
-                              const WireBytes config = answerOf(configuration);
+                              const Common::WireBytes config = answerOf(configuration);
                               if (config.le16(ConfigurationField::AssignedDrives) == 0)
                                   return false;
                               found.data.orIn(AnswerMap::DataDrives.read(config, maxPhysical));
@@ -219,7 +219,7 @@ void DiscoverPhysicalDrive::DiscoverDataAndSpareDrives(BMICDevice& bmic,
                               OriginalConfigurationSense original(number);
                               if (senses.execute<SenseOriginalLogicalDriveConfigurationTrait>(original, bmic, number,
                                                                                               result)) {
-                                  const WireBytes before = answerOf(original);
+                                  const Common::WireBytes before = answerOf(original);
                                   if (before.le16(ConfigurationField::AssignedDrives) != 0)
                                       found.transient.orIn(AnswerMap::DataDrives.read(before, maxPhysical));
                               }
@@ -254,7 +254,7 @@ Core::OperationReturn DiscoverPhysicalDrive::discover(Core::Device& device, BMIC
     IdentifySense identify;
     if (!senses.execute<IdentifyControllerTrait>(identify, bmic, 0, result))
         return result;
-    const WireBytes reply = answerOf(identify);
+    const Common::WireBytes reply = answerOf(identify);
     const unsigned short maxPhysical = bmic.maxPhysicalUnits();
     DriveSets sets(maxPhysical);
 

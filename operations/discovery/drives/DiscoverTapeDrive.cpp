@@ -35,7 +35,7 @@ using AttributeWriting::textAt;
 using namespace Interface::StorageMod::PeripheryDiscovery;
 namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;
 namespace Field = Schema::PhysicalDriveStatusField;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
@@ -119,7 +119,7 @@ const char* locationText(unsigned value, const char* unknown)
     return value == 255 ? unknown : nullptr;
 }
 
-void publishLocation(Schema::TapeDrive& tape, const Core::Device& controller, const WireBytes& status)
+void publishLocation(Schema::TapeDrive& tape, const Core::Device& controller, const Common::WireBytes& status)
 {
     const std::string port = connectorName(controller, status, Field::LongConnectorName, Field::PhysicalPort);
     publishAttribute(tape, Enclosure::ATTR_NAME_PORT, port == "??" ? std::string(Enclosure::ATTR_VALUE_PORT_UNKNOWN) : port);
@@ -137,7 +137,7 @@ void publishLocation(Schema::TapeDrive& tape, const Core::Device& controller, co
     }
 }
 
-void publishIdentity(Schema::TapeDrive& tape, const WireBytes& inquiry)
+void publishIdentity(Schema::TapeDrive& tape, const Common::WireBytes& inquiry)
 {
     publishAttribute(tape, Enclosure::ATTR_NAME_PRODUCT_ID, Inquiry::textOf(inquiry, Inquiry::ProductId));
     publishAttribute(tape, Enclosure::ATTR_NAME_VENDOR_ID, Inquiry::textOf(inquiry, Inquiry::VendorId));
@@ -153,7 +153,7 @@ void publishIdentity(Schema::TapeDrive& tape, const WireBytes& inquiry)
                          : ATTR_VALUE_STATUS_OK);
 }
 
-void publishMultiDomainStatus(Schema::TapeDrive& tape, const WireBytes& status)
+void publishMultiDomainStatus(Schema::TapeDrive& tape, const Common::WireBytes& status)
 {
     const unsigned present = status.u8(Field::RedundantPathPresentMap);
     const unsigned failed = status.u8(Field::RedundantPathFailureMap);
@@ -165,7 +165,7 @@ void publishMultiDomainStatus(Schema::TapeDrive& tape, const WireBytes& status)
 
 } // namespace
 
-const char* DiscoverTapeDrive::qbrmMode(const WireBytes& inquiry)
+const char* DiscoverTapeDrive::qbrmMode(const Common::WireBytes& inquiry)
 {
     const std::string vendor = Inquiry::textOf(inquiry, Inquiry::VendorId);
     bool known = false;
@@ -206,7 +206,7 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& visited, BMICDev
     IdentifySense identify;
     if (!senses.execute<IdentifyControllerTrait>(identify, bmic, 0, result))
         return result;
-    const WireBytes reply = answerOf(identify);
+    const Common::WireBytes reply = answerOf(identify);
 
     const std::string type = visited.getValueFor(ATTR_NAME_TYPE);
     PhysicalDriveMap selection = Schema::emptyPhysicalDriveMap(bmic.maxPhysicalUnits());
@@ -240,7 +240,7 @@ Core::OperationReturn DiscoverTapeDrive::discover(Core::Device& visited, BMICDev
         Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> response;
         const bool identified =
             static_cast<bool>(Schema::PhysicalDrive::identifyPhysicalDrive(controllerDevice, bmic, number, response));
-        const WireBytes status(response.bytes(), identified ? response.size() : 0);
+        const Common::WireBytes status(response.bytes(), identified ? response.size() : 0);
         if (deviceClass == DirectAccess) {
             if (identified && status.le16(LogicalBlockSize) != 0)
                 visited.receive(Common::shared_ptr<Core::Device>(

@@ -13,7 +13,7 @@
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/enclosures/DriveCage.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 
@@ -45,7 +45,7 @@ public:
     Core::OperationReturn discover(Core::Device& visited, BMICDevice& bmic);
 
     // The QBRM mode value of a pass-through inquiry answer.
-    static const char* qbrmMode(const Core::SysMod::WireBytes& inquiry);
+    static const char* qbrmMode(const Common::WireBytes& inquiry);
 };
 
 } // namespace Operations

@@ -15,8 +15,8 @@
 #include "transport/devices/NvmeNamespaceId.h"
 #include "transport/records/AtaIdentifyLayout.h"
 #include "transport/scsi/ScsiCommandRecords.h"
-#include "transport/WireBytes.h"
-#include "transport/WireText.h"
+#include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,9 +27,9 @@
 namespace Operations {
 
 using namespace Interface::StorageMod::DriveIdentification;
-using Core::SysMod::WireBytes;
-using Core::SysMod::textAt;
-using Core::SysMod::TrimmedText;
+using Common::WireBytes;
+using Common::textAt;
+using Common::TrimmedText;
 namespace Ata = AtaIdentifyLayout;
 
 namespace {
@@ -77,7 +77,7 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
     SCSIReadVPDPage supported(buffer.data(), InquiryLength, 0x00);
     if (!sendScsi(supported, drive))
         return listed;
-    const WireBytes page(buffer.data(), buffer.size());
+    const Common::WireBytes page(buffer.data(), buffer.size());
     const unsigned count = std::min<unsigned>(page.be16(2), MaxListedPages);
     for (unsigned i = 0; i < count && page.has(4 + i, 1); ++i) {
         switch (page.u8(4 + i)) {
@@ -126,7 +126,7 @@ std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
     VPDPage80 command(page);
     if (!sendScsi(command, drive))
         return std::string();
-    const WireBytes bytes(page.bytes, sizeof page.bytes);
+    const Common::WireBytes bytes(page.bytes, sizeof page.bytes);
     return Common::Trim(std::string(reinterpret_cast<const char*>(page.bytes) + 4,
                                     std::min<std::size_t>(bytes.u8(3), sizeof page.bytes - 4)));
 }
@@ -136,13 +136,13 @@ unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPage
     if (listed.characteristics) {
         std::vector<unsigned char> page(64, 0);
         SCSIReadVPDPage command(page.data(), static_cast<unsigned>(page.size()), 0xB1);
-        return sendScsi(command, drive) ? WireBytes(page.data(), page.size()).be16(4) : 0;
+        return sendScsi(command, drive) ? Common::WireBytes(page.data(), page.size()).be16(4) : 0;
     }
     std::vector<unsigned char> mode(32, 0);
     SCSIModeSense command(mode.data(), static_cast<unsigned>(mode.size()), 0x04, 0);
     if (!sendScsi(command, drive))
         return 0;
-    const WireBytes bytes(mode.data(), mode.size());
+    const Common::WireBytes bytes(mode.data(), mode.size());
     return (bytes.u8(8) & 0x3F) == 0x04 ? bytes.be16(28) : 0;
 }
 
@@ -168,9 +168,9 @@ bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
     SCSIIdentify inquiry(buffer.data(), InquiryLength);
     if (!sendScsi(inquiry, drive) || buffer[0] != 0)
         return false;
-    const WireBytes standard(buffer.data(), buffer.size());
-    const std::string model = textAt(standard, 8, 24, TrimmedText);
-    const std::string firmware = textAt(standard, 32, 4, TrimmedText);
+    const Common::WireBytes standard(buffer.data(), buffer.size());
+    const std::string model = textAt(standard, 8, 24, Common::TrimmedText);
+    const std::string firmware = textAt(standard, 32, 4, Common::TrimmedText);
 
     const ListedPages listed = listedPages(drive, buffer);
     const std::string wwid = listed.identification ? worldWideIdentifierOf(drive) : std::string();
@@ -302,7 +302,7 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
     identify.PassThrough(true);
     if (!identify(*drive))
         return false;
-    const WireBytes data(const_cast<unsigned char*>(identify.data()), ATAIdentify::Length);
+    const Common::WireBytes data(const_cast<unsigned char*>(identify.data()), ATAIdentify::Length);
     unsigned char name[8] = {};
     data.copyOut(Ata::at("WorldWideName"), name, sizeof name);
     const std::string wwid = Conversion::arrayToString(name, sizeof name, "");
@@ -342,8 +342,8 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core
     NVMEIdentifyController identify;
     const bool identified = identify(*drive);
     if (identified) {
-        const WireBytes data(const_cast<unsigned char*>(identify.payload()), NVMEIdentifyController::Length);
-        const std::string serial = textAt(data, 4, 20, TrimmedText);
+        const Common::WireBytes data(const_cast<unsigned char*>(identify.payload()), NVMEIdentifyController::Length);
+        const std::string serial = textAt(data, 4, 20, Common::TrimmedText);
         uint32_t namespaceId = 0;
         const bool named =
             Interface::SysMod::Command::GetNvmeNamespaceId(drive->ConcreteSCSIDevice::handle(), namespaceId);
@@ -352,9 +352,9 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core
         // is told apart by its own identifier when there are several.
         drive->SetUniqueID(severalNamespaces && named ? serial + ":" + std::to_string(namespaceId) : serial);
         publishAttribute(*drive, ATTR_NAME_SERIAL_NUMBER, serial);
-        publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, textAt(data, 24, 40, TrimmedText));
+        publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, textAt(data, 24, 40, Common::TrimmedText));
         // The whole eight-byte revision ("7.2.22"), not its last four.
-        publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, textAt(data, 64, 8, TrimmedText));
+        publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, textAt(data, 64, 8, Common::TrimmedText));
         uint64_t total = 0;
         if (named && namespaceCapacityOf(*drive, namespaceId, total)) {
             publishCapacity(*drive, total);

@@ -13,7 +13,7 @@ namespace Field = Schema::PhysicalDriveStatusField;
 namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;
 using namespace Interface::StorageMod::PeripheryDiscovery;
 
-Common::list<Core::AttributeValue> pathRecords(const Core::SysMod::WireBytes& status)
+Common::list<Core::AttributeValue> pathRecords(const Common::WireBytes& status)
 {
     const unsigned present = status.u8(Field::RedundantPathPresentMap);
     const unsigned failed = status.u8(Field::RedundantPathFailureMap);

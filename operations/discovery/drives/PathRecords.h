@@ -7,10 +7,10 @@
 
 #include "common/containers/List.h"
 #include "core/attributes/AttributeValue.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
-Common::list<Core::AttributeValue> pathRecords(const Core::SysMod::WireBytes& status);
+Common::list<Core::AttributeValue> pathRecords(const Common::WireBytes& status);
 
 } // namespace Operations

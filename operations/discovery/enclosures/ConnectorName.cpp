@@ -13,7 +13,7 @@ constexpr std::size_t LongNameLength = 64;
 constexpr std::size_t ShortNameLength = 2;
 } // namespace
 
-std::string connectorName(const Core::Device& storageSystem, const Core::SysMod::WireBytes& answer,
+std::string connectorName(const Core::Device& storageSystem, const Common::WireBytes& answer,
                           std::size_t longNameOffset, std::size_t shortNameOffset)
 {
     if (storageSystem.hasAttributeAndIsTrue(

@@ -5,14 +5,14 @@
 #pragma once
 
 #include "core/devices/Device.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 #include <string>
 
 namespace Operations {
 
-std::string connectorName(const Core::Device& storageSystem, const Core::SysMod::WireBytes& answer,
+std::string connectorName(const Core::Device& storageSystem, const Common::WireBytes& answer,
                           std::size_t longNameOffset, std::size_t shortNameOffset);
 
 } // namespace Operations

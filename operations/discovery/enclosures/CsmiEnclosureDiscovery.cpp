@@ -10,14 +10,14 @@
 #include "schema/enclosures/SEP.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
 namespace Operations {
 
 using namespace Interface::StorageMod::EnclosureDiscovery;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -67,7 +67,7 @@ std::string serialNumberOf(Schema::SEP& sep)
     command.SetTimeout(ScsiTimeoutSeconds);
     if (!command(sep))
         return std::string();
-    WireBytes bytes(page.bytes, sizeof page.bytes);
+    Common::WireBytes bytes(page.bytes, sizeof page.bytes);
     const std::size_t length = bytes.u8(3);
     std::string serial;
     for (std::size_t i = 0; i < length && bytes.has(4 + i, 1); ++i)

@@ -17,7 +17,7 @@ using AttributeWriting::textAt;
 
 using namespace Interface::StorageMod::PeripheryDiscovery;
 namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 Core::OperationReturn DiscoverDriveCage::visit(Schema::StorageEnclosure& enclosure)
 {
@@ -33,7 +33,7 @@ Core::OperationReturn DiscoverDriveCage::visit(Schema::StorageEnclosure& enclosu
         // The map is read through the bounds-checked reader: an extended
         // map whose offset word points near or past the answer's end reads
         // zero for the bytes the answer does not hold.
-        const WireBytes answer = answerOf(sense);
+        const Common::WireBytes answer = answerOf(sense);
         const PhysicalDriveMap installed = AnswerMap::BusDrives.read(answer, enclosure.maxPhysicalUnits());
         auto* cage = new Schema::DriveCage(bus, target, textAt(answer, BusField::PhysicalPort, 2), installed);
         const Common::shared_ptr<Core::Device> device(cage);

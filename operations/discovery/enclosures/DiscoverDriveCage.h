@@ -7,7 +7,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/enclosures/StorageEnclosure.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 

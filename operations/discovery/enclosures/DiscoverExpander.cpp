@@ -23,7 +23,7 @@ namespace Operations {
 using AttributeWriting::textAt;
 
 using namespace Interface::StorageMod::EnclosureDiscovery;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 namespace Field = Schema::PhysicalDriveStatusField;
 
@@ -34,7 +34,7 @@ constexpr unsigned char ControllerBox = 255;
 constexpr std::size_t ExpanderProductId = Field::DriveSerialNumber;
 static_assert(ExpanderProductId == 52);
 
-void publishExpander(Core::Device& expander, const Core::Device& controller, const WireBytes& status)
+void publishExpander(Core::Device& expander, const Core::Device& controller, const Common::WireBytes& status)
 {
     const std::string port = connectorName(controller, status, Field::LongConnectorName, Field::PhysicalPort);
     publishAttribute(expander, ATTR_NAME_PORT, port == "??" ? std::string(ATTR_VALUE_PORT_UNKNOWN) : port);
@@ -109,7 +109,7 @@ Core::OperationReturn DiscoverExpander::discover(Core::Device& visited, Concrete
         result = identifyPhysicalDrive(senses, bmic, expander->bmicIndex(), response);
         if (!result)
             break;
-        const WireBytes status(response.bytes(), response.size());
+        const Common::WireBytes status(response.bytes(), response.size());
         if (status.u8(Field::BoxIndex) != boxIndex)
             continue;
         publishExpander(*expander, controller ? *controller : visited, status);

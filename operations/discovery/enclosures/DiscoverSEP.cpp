@@ -27,7 +27,7 @@ namespace Operations {
 using AttributeWriting::textAt;
 
 using namespace Interface::StorageMod::EnclosureDiscovery;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 namespace Field = Schema::PhysicalDriveStatusField;
 
@@ -164,7 +164,7 @@ Core::OperationReturn DiscoverSEP::publishSepInfo(Core::Device& parent, Common::
     senses.execute<IdentifyPhysicalDriveTrait>(identify, bmic, index, result);
     if (!result)
         return result;
-    const WireBytes status(identify.payload.bytes(), identify.payload.size());
+    const Common::WireBytes status(identify.payload.bytes(), identify.payload.size());
     if (status.u8(Field::BoxIndex) != boxIndex)
         return result;
     // Only a processor of this box is made.

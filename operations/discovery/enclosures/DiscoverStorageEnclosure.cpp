@@ -25,7 +25,7 @@ namespace Operations {
 using AttributeWriting::textAt;
 
 using namespace Interface::StorageMod::EnclosureDiscovery;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 namespace Enclosure = Interface::StorageMod::StorageEnclosure;
 namespace Adapter = Interface::StorageMod::HostBusAdapter;
@@ -49,7 +49,7 @@ struct BoxAlarms {
     std::string temperature;
 };
 
-BoxAlarms alarmsOf(const WireBytes& bus)
+BoxAlarms alarmsOf(const Common::WireBytes& bus)
 {
     const unsigned a = bus.u8(BusField::AlarmStatus);
     const unsigned t = bus.u8(BusField::TempStatus);
@@ -92,7 +92,7 @@ const char* statusOf(const BoxAlarms& alarms)
     return ATTR_VALUE_STATUS_OK;
 }
 
-const char* multiDomainStatusOf(const WireBytes& bus)
+const char* multiDomainStatusOf(const Common::WireBytes& bus)
 {
     if (bus.u8(BusField::RedundantPathFailureMap) != 0)
         return ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE;
@@ -101,14 +101,14 @@ const char* multiDomainStatusOf(const WireBytes& bus)
     return ATTR_VALUE_MULTI_DOMAIN_STATUS_OK;
 }
 
-std::string twoCharacters(const WireBytes& bus, std::size_t offset)
+std::string twoCharacters(const Common::WireBytes& bus, std::size_t offset)
 {
     const char text[2] = {static_cast<char>(bus.u8(offset)), static_cast<char>(bus.u8(offset + 1))};
     return std::string(text, 2);
 }
 
 // One map per path present or failed, in path order.
-Common::list<Core::AttributeValue> multiDomainPathsOf(const WireBytes& bus)
+Common::list<Core::AttributeValue> multiDomainPathsOf(const Common::WireBytes& bus)
 {
     const unsigned present = bus.u8(BusField::RedundantPathPresentMap);
     const unsigned failed = bus.u8(BusField::RedundantPathFailureMap);
@@ -134,8 +134,8 @@ void set(Core::Device& device, const char* name, const Core::AttributeValue& val
     device.Receive(Core::Attribute(name, value));
 }
 
-void publishNew(Schema::StorageEnclosure& enclosure, const Core::Device& controller, const WireBytes& bus,
-                const WireBytes& identify, const unsigned char box, const BoxAlarms& alarms)
+void publishNew(Schema::StorageEnclosure& enclosure, const Core::Device& controller, const Common::WireBytes& bus,
+                const Common::WireBytes& identify, const unsigned char box, const BoxAlarms& alarms)
 {
     publishAttribute(enclosure, ATTR_NAME_LOCATION,
                      (bus.le16(BusField::ConnectionFlags) & ExternalBox) != 0 ? ATTR_VALUE_LOCATION_EXTERNAL
@@ -278,7 +278,7 @@ bool DiscoverStorageEnclosure::discover(Core::Device& controller, ConcreteBMICDe
     SenseControllerCommand<SenseBusParametersTrait> sense(unit);
     if (!senseOncePerRun<SenseBusParametersTrait>(senses, sense, bmic, unit))
         return false;
-    const WireBytes bus = answerOf(sense);
+    const Common::WireBytes bus = answerOf(sense);
     if (bus.u8(BusField::InquiryValid) == 0 && bus.u8(BusField::BayCount) == 0 && bus.u8(BusField::ExpanderCount) == 0)
         return false;
 
@@ -316,7 +316,7 @@ bool DiscoverStorageEnclosure::discover(Core::Device& controller, ConcreteBMICDe
         new Schema::StorageEnclosure(bus.u8(BusField::PhysicalBox), serialNumber, uniqueIdentifier, nonDiskDriveNumber);
     const Common::shared_ptr<Core::Device> device(enclosure);
     enclosure->AddDriveCageLocation(Schema::StorageEnclosure::CageLocation(box, upper));
-    publishNew(*enclosure, controller, bus, WireBytes(identify.bytes(), identify.size()), box, alarms);
+    publishNew(*enclosure, controller, bus, Common::WireBytes(identify.bytes(), identify.size()), box, alarms);
     publishSprockBackplaneInfo(enclosure, sense.payload);
     for (auto entry = stale.begin(); entry != stale.end(); ++entry) {
         if (**entry == *device) {
@@ -332,7 +332,7 @@ bool DiscoverStorageEnclosure::discover(Core::Device& controller, ConcreteBMICDe
 void DiscoverStorageEnclosure::publishSprockBackplaneInfo(Schema::StorageEnclosure* enclosure,
                                                           const Common::copy_ptr<_SENSE_BUS_PARAMETERS>& busBytes)
 {
-    const WireBytes bus(busBytes.bytes(), busBytes.size());
+    const Common::WireBytes bus(busBytes.bytes(), busBytes.size());
     bool present = false;
     const unsigned listed = std::min<unsigned>(bus.u8(BusField::SepCount), SepTypeSlots);
     for (unsigned i = 0; i < listed; ++i)

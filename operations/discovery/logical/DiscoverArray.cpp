@@ -16,7 +16,7 @@
 #include "schema/logical/LogicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/devices/DeviceIterators.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,7 +25,7 @@
 namespace Operations {
 
 namespace Controller = Interface::StorageMod::ArrayController;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -95,14 +95,14 @@ void clearDriveAssignment(BMICDevice& bmic, unsigned short number, const Configu
         return;
     const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& sensed = configuration.payload;
     SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> clear(number, sensed.bytes(), sensed.size());
-    WireBytes(clear.payload.bytes(), clear.payload.size()).setLe16(ConfigurationField::AssignedDrives, 0);
+    Common::WireBytes(clear.payload.bytes(), clear.payload.size()).setLe16(ConfigurationField::AssignedDrives, 0);
     DeviceCommandReturn::executeCommand(clear, bmic, result);
 }
 
 // The drives of the logical drive's original configuration that its
 // current one no longer uses; none without an original configuration or
 // when its sense fails (the failure stays in `result`).
-PhysicalDriveMap originalOnlyDrives(BMICDevice& bmic, unsigned short number, const WireBytes& config,
+PhysicalDriveMap originalOnlyDrives(BMICDevice& bmic, unsigned short number, const Common::WireBytes& config,
                                     const PhysicalDriveMap& current, const EnumerationSenses& senses,
                                     Core::OperationReturn& result)
 {
@@ -119,7 +119,7 @@ PhysicalDriveMap originalOnlyDrives(BMICDevice& bmic, unsigned short number, con
 
 // Senses logical drives 0, 1, ... until the configured count is found, the
 // unit limit is reached or a command fails; groups them into `arrays`.
-void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBytes& identify, ArrayList& arrays,
+void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const Common::WireBytes& identify, ArrayList& arrays,
                         LogicalDriveIndex& index, PhysicalDriveMap& allData, PhysicalDriveMap& allSpares,
                         const EnumerationSenses& senses, Core::OperationReturn& result)
 {
@@ -136,8 +136,8 @@ void senseLogicalDrives(Core::Device& controller, BMICDevice& bmic, const WireBy
 
     scanLogicalDrives(bmic, identify, result,
                       [&](unsigned short number, ConfigurationSense& configuration, StatusSense& status) {
-                          const WireBytes config = answerOf(configuration);
-                          const WireBytes state = answerOf(status);
+                          const Common::WireBytes config = answerOf(configuration);
+                          const Common::WireBytes state = answerOf(status);
                           if (inRapidParityInitialization(status.payload) && !rpiSupported) {
                               if (rpiUnsupported)
                                   clearDriveAssignment(bmic, number, configuration, result);

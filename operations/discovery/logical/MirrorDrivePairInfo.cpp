@@ -9,7 +9,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/ControllerAndSurfaceLayouts.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
@@ -37,7 +37,7 @@ bool MirrorDrivePairInfo::read(Schema::LogicalDrive& drive)
         return false;
     m_answer.assign(pairs.payload.bytes(), pairs.payload.bytes() + pairs.payload.size());
     m_dataDrives = array->dataDriveList();
-    const Core::SysMod::WireBytes answer(m_answer.data(), m_answer.size());
+    const Common::WireBytes answer(m_answer.data(), m_answer.size());
     for (uint64_t k = 0; k < m_dataDrives.size(); ++k)
         if (m_dataDrives.isSet(k) && !answer.has(PairedDrive + 2 * k, 2))
             return false;
@@ -46,7 +46,7 @@ bool MirrorDrivePairInfo::read(Schema::LogicalDrive& drive)
 
 uint16_t MirrorDrivePairInfo::entry(uint64_t k) const
 {
-    return Core::SysMod::WireBytes(const_cast<unsigned char*>(m_answer.data()), m_answer.size())
+    return Common::WireBytes(const_cast<unsigned char*>(m_answer.data()), m_answer.size())
         .le16(PairedDrive + 2 * k);
 }
 

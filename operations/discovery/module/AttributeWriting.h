@@ -14,8 +14,8 @@
 #pragma once
 
 #include "core/devices/Device.h"
-#include "transport/WireBytes.h"
-#include "transport/WireText.h"
+#include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <cstddef>
 #include <string>
@@ -68,7 +68,7 @@ inline Core::AttributeValue flagOf(std::string_view name, bool on) { return valu
 
 // The `width` bytes at `offset` up to the first NUL; bytes outside the
 // answer end the text.
-using Core::SysMod::textAt;
+using Common::textAt;
 
 } // namespace AttributeWriting
 } // namespace Operations

@@ -14,7 +14,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 
@@ -27,14 +27,14 @@ using IdentifySense = SenseControllerCommand<IdentifyControllerTrait>;
 
 // The command's answer, for the bounds-checked reader.
 template <class Command>
-Core::SysMod::WireBytes answerOf(Command& command)
+Common::WireBytes answerOf(Command& command)
 {
-    return Core::SysMod::WireBytes(command.payload.bytes(), command.payload.size());
+    return Common::WireBytes(command.payload.bytes(), command.payload.size());
 }
 
 // The count of configured logical drives of an identify answer, at most
 // the largest logical-unit limit a controller is taken at.
-inline unsigned int configuredLogicalDrives(const Core::SysMod::WireBytes& identify)
+inline unsigned int configuredLogicalDrives(const Common::WireBytes& identify)
 {
     const unsigned char count = identify.u8(IdentifyField::ConfiguredLogicalDrives);
     const unsigned int configured = count == IdentifyField::CountInExtendedField
@@ -46,7 +46,7 @@ inline unsigned int configuredLogicalDrives(const Core::SysMod::WireBytes& ident
 // `visit(number, configuration, status)` answers whether the logical drive
 // counts as found.
 template <class Visit>
-void scanLogicalDrives(BMICDevice& bmic, const Core::SysMod::WireBytes& identify, Core::OperationReturn& result,
+void scanLogicalDrives(BMICDevice& bmic, const Common::WireBytes& identify, Core::OperationReturn& result,
                        Visit visit, const EnumerationSenses& senses = EnumerationSenses())
 {
     const unsigned int configured = configuredLogicalDrives(identify);

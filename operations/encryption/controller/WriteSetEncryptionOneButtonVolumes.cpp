@@ -13,7 +13,7 @@
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/filters/TransformationFilters.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
@@ -115,7 +115,7 @@ void WriteSetEncryptionOneButtonSetup::encodeData(Schema::ArrayController& contr
             result = Core::OperationReturn(Ret::ATTR_VALUE_STATUS_FAILURE);
             break;
         }
-        const Core::SysMod::WireBytes bytes(status.payload.bytes(), status.payload.size());
+        const Common::WireBytes bytes(status.payload.bytes(), status.payload.size());
         if ((bytes.u8(LogicalDriveStatusField::EncryptionFlags) & EncryptionEnabled) == 0)
             encryption.EncodeUnit(Encryption::LOGICAL_DRIVE, number, true, result);
     }

@@ -3,7 +3,7 @@
 #include "core/module/KAVUModule.h"
 #include "transport/records/FendrelLayout.h"
 #include "platform/Kernel.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <zlib.h>
 
@@ -20,7 +20,7 @@ namespace Layout = FendrelLayout;
 namespace Header = FendrelLayout::Header;
 namespace Status = FendrelLayout::Status;
 namespace Request = FendrelLayout::Request;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr std::size_t SerialPrefixWidth = 16;
 
@@ -139,7 +139,7 @@ bool Fendrel::build(Common::shared_ptr<Core::Device> device, const unsigned char
 
 void Fendrel::buildDDFFHeader()
 {
-    WireBytes package(m_buffer.data(), m_buffer.size());
+    Common::WireBytes package(m_buffer.data(), m_buffer.size());
     package.setLe32(Header::Signature, Layout::Signature);
     package.setLe32(Header::HeaderSize, Layout::HeaderSize);
     package.setLe32(Header::StatusOffset, Layout::StatusOffset);
@@ -150,7 +150,7 @@ void Fendrel::buildDDFFHeader()
 
 void Fendrel::buildDDFFStatus()
 {
-    WireBytes package(m_buffer.data(), m_buffer.size());
+    Common::WireBytes package(m_buffer.data(), m_buffer.size());
     package.setLe32(Layout::StatusOffset + Status::FixedSize, Layout::StatusSize);
     setRequestDateTime();
     package.setLe32(Layout::StatusOffset + Status::Status, 1);
@@ -165,7 +165,7 @@ void Fendrel::setRequestDateTime()
     const std::time_t now = Platform::current().wallClock();
     std::tm local = {};
     localtime_r(&now, &local);
-    WireBytes package(m_buffer.data(), m_buffer.size());
+    Common::WireBytes package(m_buffer.data(), m_buffer.size());
     package.setLe32(Layout::StatusOffset + Status::RequestDate,
                     static_cast<uint32_t>((local.tm_year + 1900) * 65536 + (local.tm_mon + 1) * 256 + local.tm_mday));
     package.setLe32(Layout::StatusOffset + Status::RequestTime,
@@ -175,7 +175,7 @@ void Fendrel::setRequestDateTime()
 void Fendrel::buildDDFFRequest(bool flashOption)
 {
     constexpr std::size_t At = Layout::RequestOffset;
-    WireBytes package(m_buffer.data(), m_buffer.size());
+    Common::WireBytes package(m_buffer.data(), m_buffer.size());
     package.setLe32(At + Request::FixedSize, Layout::RequestSize);
     setFlashOptions(flashOption);
     copyStr(At + Request::ComponentName, 32, getComponentName());
@@ -206,7 +206,7 @@ void Fendrel::setFlashOptions(bool flashOption)
         flags |= Layout::OlderTarget;
     if (flashOption)
         flags |= Layout::FlashOption;
-    WireBytes package(m_buffer.data(), m_buffer.size());
+    Common::WireBytes package(m_buffer.data(), m_buffer.size());
     package.setLe32(Layout::RequestOffset + Request::Flags, flags);
 }
 
@@ -233,13 +233,13 @@ void Fendrel::buildInstructions(const unsigned char*, uint64_t imageSize, int mo
         activate->dwSCSIParameterFlags = flashOption ? 0x64 : 0x04;
         addInstruction(activate);
     }
-    WireBytes package(m_buffer.data(), m_buffer.size());
+    Common::WireBytes package(m_buffer.data(), m_buffer.size());
     package.setLe32(Header::DataSize, m_dataOffset);
 }
 
 void Fendrel::reallocForDataAndInstructions()
 {
-    const WireBytes package(m_buffer.data(), m_buffer.size());
+    const Common::WireBytes package(m_buffer.data(), m_buffer.size());
     const std::size_t total = Layout::FixedSize + m_instructions.size() * package.le32(
                                                                            Layout::RequestOffset + Request::InstructionSize) +
                               package.le32(Header::DataSize);
@@ -248,7 +248,7 @@ void Fendrel::reallocForDataAndInstructions()
 
 void Fendrel::fillInstructions()
 {
-    WireBytes package(m_buffer.data(), m_buffer.size());
+    Common::WireBytes package(m_buffer.data(), m_buffer.size());
     constexpr std::size_t At = Layout::RequestOffset;
     package.setLe32(At + Request::InstructionCount, 0);
     const uint32_t size = package.le32(At + Request::InstructionSize);
@@ -267,7 +267,7 @@ void Fendrel::fillFirmwareImage(const unsigned char* image, uint64_t imageSize)
 {
     if (image == nullptr || imageSize == 0)
         return;
-    WireBytes package(m_buffer.data(), m_buffer.size());
+    Common::WireBytes package(m_buffer.data(), m_buffer.size());
     const uint32_t dataOffset = package.le32(Header::RequestOffset) + package.le32(Header::RequestSize);
     package.setLe32(Header::DataOffset, dataOffset);
     package.copyIn(static_cast<std::size_t>(dataOffset) + m_imageStart, image, imageSize);
@@ -275,7 +275,7 @@ void Fendrel::fillFirmwareImage(const unsigned char* image, uint64_t imageSize)
 
 void Fendrel::setCrcFields()
 {
-    WireBytes package(m_buffer.data(), m_buffer.size());
+    Common::WireBytes package(m_buffer.data(), m_buffer.size());
     package.setLe32(Header::StatusCrc,
                     crcOf(m_buffer, package.le32(Header::StatusOffset), package.le32(Header::StatusSize)));
     package.setLe32(Header::RequestCrc,
@@ -286,7 +286,7 @@ void Fendrel::setCrcFields()
 
 void Fendrel::copyStr(std::size_t offset, std::size_t width, const std::string& text, unsigned char fill)
 {
-    WireBytes package(m_buffer.data(), m_buffer.size());
+    Common::WireBytes package(m_buffer.data(), m_buffer.size());
     if (!package.has(offset, width))
         return;
     std::fill_n(m_buffer.begin() + static_cast<std::ptrdiff_t>(offset), width, fill);

@@ -6,7 +6,7 @@
 #include "operations/flash/drives/Fendrel.h"
 
 #include "transport/records/FendrelLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +17,7 @@ namespace Operations {
 namespace {
 
 namespace Layout = FendrelLayout;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr const char* Truncated = "<TRUNCATED>";
 
@@ -66,7 +66,7 @@ std::string Fendrel::dumpBuffer(const unsigned char* data, std::size_t length)
 
 std::string Fendrel::dump(const unsigned char* data, std::size_t length)
 {
-    const WireBytes bytes(const_cast<unsigned char*>(data), data == nullptr ? 0 : length);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(data), data == nullptr ? 0 : length);
     const std::size_t size = bytes.size();
     const bool package = bytes.has(Layout::Header::Signature, sizeof Layout::Signature) &&
                          bytes.le32(Layout::Header::Signature) == Layout::Signature;

@@ -4,7 +4,7 @@
 #include "operations/flash/drives/Fendrel.h"
 
 #include "transport/records/FendrelLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ namespace Operations {
 namespace {
 
 namespace Record = FendrelLayout::Record;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr uint8_t ScsiTimeout = 60;
 constexpr uint32_t WriteBufferParameterFlags = 0x04;
@@ -67,7 +67,7 @@ unsigned char* Fendrel::InstructionInterface::renderCommon()
     if (!m_record)
         m_record.reset(new std::array<unsigned char, 40>());
     m_record->fill(0);
-    WireBytes record(m_record->data(), m_record->size());
+    Common::WireBytes record(m_record->data(), m_record->size());
     record.set8(Record::Tag, bTag);
     record.set8(Record::Timeout, bTimeout);
     record.setLe16(Record::Flags, wFlags);
@@ -92,7 +92,7 @@ const unsigned char* Fendrel::ScsiInstruction::getInstruction()
     if (getInstructionSize() == 0)
         return nullptr;
     unsigned char* bytes = renderCommon();
-    WireBytes record(bytes, FendrelLayout::InstructionSize);
+    Common::WireBytes record(bytes, FendrelLayout::InstructionSize);
     record.setLe32(Record::ParameterFlags, dwSCSIParameterFlags);
     record.set8(Record::Key, bKey);
     record.set8(Record::Asc, bASC);
@@ -186,7 +186,7 @@ const unsigned char* Fendrel::CtrlInstruction::getInstruction()
     if (getInstructionSize() == 0)
         return nullptr;
     unsigned char* bytes = renderCommon();
-    WireBytes record(bytes, FendrelLayout::InstructionSize);
+    Common::WireBytes record(bytes, FendrelLayout::InstructionSize);
     record.set8(Record::CdbLength, bCommandLength);
     record.set8(Record::Cdb, bCommand);
     record.copyIn(Record::Parameters, bParameters.data(), bParameters.size());

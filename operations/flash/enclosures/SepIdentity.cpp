@@ -3,7 +3,7 @@
 #include "common/text/Conversion.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/WireText.h"
+#include "common/bytes/WireText.h"
 
 #include <vector>
 
@@ -18,21 +18,21 @@ constexpr std::size_t ProductLength = 16;
 
 SepIdentity SepIdentity::decode(const unsigned char* bytes, std::size_t size)
 {
-    const Core::SysMod::WireBytes in(const_cast<unsigned char*>(bytes), size);
+    const Common::ByteReader in(bytes, size);
     SepIdentity identity;
-    identity.product = Core::SysMod::textAt(in, Field::ProductId, ProductLength);
-    identity.firmware = Core::SysMod::textAt(in, Field::DriveFirmwareRevision, Field::FirmwareRevisionLength);
-    identity.port = Core::SysMod::textAt(in, Field::PhysicalPort, 2);
-    identity.box = in.has(Field::PhysicalBox, 1) ? in.u8(Field::PhysicalBox) : 0;
+    identity.product = Common::textAt(in, Field::ProductId, ProductLength);
+    identity.firmware = Common::textAt(in, Field::DriveFirmwareRevision, Field::FirmwareRevisionLength);
+    identity.port = Common::textAt(in, Field::PhysicalPort, 2);
+    identity.box = in.u8(Field::PhysicalBox);
     unsigned char wwid[Field::WwidPublishedBytes] = {};
     for (std::size_t i = 0; i < Field::WwidPublishedBytes; ++i)
-        wwid[i] = in.has(Field::Wwid + i, 1) ? in.u8(Field::Wwid + i) : 0;
+        wwid[i] = in.u8(Field::Wwid + i);
     identity.wwid = Conversion::arrayToString(wwid, Field::WwidPublishedBytes, "");
-    identity.pathPresentMap = in.has(Field::RedundantPathPresentMap, 1) ? in.u8(Field::RedundantPathPresentMap) : 0;
-    identity.activePath = in.has(Field::ActivePathNumber, 1) ? in.u8(Field::ActivePathNumber) : 0;
+    identity.pathPresentMap = in.u8(Field::RedundantPathPresentMap);
+    identity.activePath = in.u8(Field::ActivePathNumber);
     for (std::size_t n = 0; n < Paths; ++n) {
-        identity.pathPort[n] = Core::SysMod::textAt(in, Field::MultiPathPort1 + 2 * n, 2);
-        identity.pathBox[n] = in.has(Field::MultiPathBox1 + n, 1) ? in.u8(Field::MultiPathBox1 + n) : 0;
+        identity.pathPort[n] = Common::textAt(in, Field::MultiPathPort1 + 2 * n, 2);
+        identity.pathBox[n] = in.u8(Field::MultiPathBox1 + n);
     }
     return identity;
 }

@@ -6,7 +6,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/BusParametersLayout.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 
@@ -35,7 +35,7 @@ std::vector<unsigned> busDevices(Core::Device& controller)
     for (uint32_t bus = 0; bus < 2; ++bus) {
         SenseControllerCommand<SenseBusParametersTrait> probe(bus);
         if (probe(*transport) &&
-            Core::SysMod::WireBytes(probe.payload.bytes(), probe.payload.size()).u8(BayCount) != 0)
+            Common::WireBytes(probe.payload.bytes(), probe.payload.size()).u8(BayCount) != 0)
             ids.push_back(bus + 4);
     }
     return ids;

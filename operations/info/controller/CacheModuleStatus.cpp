@@ -99,7 +99,7 @@ void ReadArrayControllerInfo::publishAcceleratorInfo(Schema::ArrayController& co
                                                      const Identify& identify)
 {
     using namespace CacheConfigStatus;
-    const Core::SysMod::WireBytes cache(cacheStatus.bytes(), cacheStatus.size());
+    const Common::WireBytes cache(cacheStatus.bytes(), cacheStatus.size());
     const IdentifyFields fields(identify);
     controller.Clear(ATTR_NAME_CACHE_STATUS);
     controller.Clear(ATTR_NAME_CACHE_STATE);

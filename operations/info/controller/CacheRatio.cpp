@@ -20,7 +20,7 @@ std::string ratio(unsigned read, unsigned write)
     return "ATTR_VALUE_CACHE_RATIO_" + std::to_string(read) + "_" + std::to_string(write);
 }
 
-uint32_t scaled(const Core::SysMod::WireBytes& cache, std::size_t offset)
+uint32_t scaled(const Common::WireBytes& cache, std::size_t offset)
 {
     return static_cast<uint32_t>(cache.le16(offset)) << (cache.u8(CacheConfigStatus::bMemorySizeShiftFactor) % 32);
 }
@@ -38,7 +38,7 @@ void ReadArrayControllerInfo::publishCacheRatioInfo(Core::Device& controller, co
                                                     const Common::copy_ptr<_CACHE_CONFIG_STATUS>& cacheStatus)
 {
     using namespace CacheConfigStatus;
-    const Core::SysMod::WireBytes cache(cacheStatus.bytes(), cacheStatus.size());
+    const Common::WireBytes cache(cacheStatus.bytes(), cacheStatus.size());
     const uint32_t read = scaled(cache, wReadCacheSize);
     const uint32_t write = scaled(cache, wWriteCacheSize);
     const uint32_t total = scaled(cache, wTotalMemorySize);

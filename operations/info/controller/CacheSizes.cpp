@@ -20,7 +20,7 @@ constexpr unsigned MaxPercentsWithSizes = 98;
 constexpr uint32_t TransformationCacheCeiling = 0xFFFF;
 
 // A size member in KiB.
-uint32_t kibibytes(const Core::SysMod::WireBytes& cache, std::size_t offset)
+uint32_t kibibytes(const Common::WireBytes& cache, std::size_t offset)
 {
     return static_cast<uint32_t>(cache.le16(offset)) << (cache.u8(CacheConfigStatus::bMemorySizeShiftFactor) % 32);
 }
@@ -37,7 +37,7 @@ void ReadArrayControllerInfo::publishCacheSizeInfo(Schema::ArrayController& cont
     if (!isBrisnelMode(identify) &&
         !(controller.hasTransformationMemory() && controller.getPowerlessTransformSupport()))
         return;
-    const Core::SysMod::WireBytes cache(cacheStatus.bytes(), cacheStatus.size());
+    const Common::WireBytes cache(cacheStatus.bytes(), cacheStatus.size());
     const IdentifyFields fields(identify);
 
     if (cache.u8(bBoardPresent) != 0) {

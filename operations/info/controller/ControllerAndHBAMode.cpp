@@ -79,7 +79,7 @@ void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayContr
     Core::OperationReturn senseResult;
     if (!senses.execute<SenseControllerParametersTrait>(sense, controller, 0, senseResult) || mixed)
         return;
-    const uint8_t nvramFlags = Core::SysMod::WireBytes(sense.payload.bytes(), sense.payload.size()).u8(NvramFlagsOffset);
+    const uint8_t nvramFlags = Common::WireBytes(sense.payload.bytes(), sense.payload.size()).u8(NvramFlagsOffset);
     publishFlag(controller, ATTR_NAME_HBA_MODE_CHANGED, fields.value(member("bPowerUpNVRAMFlags")) != nvramFlags);
     if (ostquin) {
         publishFlag(controller, ATTR_NAME_HBA_MODE_ENABLED, (nvramFlags & NvramHbaMode) != 0);

@@ -94,7 +94,7 @@ struct PortModeScan {
     uint8_t reference = NoPortMode;
 
     // False once a port differs: no later port is read.
-    bool scan(const Core::SysMod::WireBytes& subsystem, std::size_t countOffset, std::size_t infoOffset)
+    bool scan(const Common::WireBytes& subsystem, std::size_t countOffset, std::size_t infoOffset)
     {
         const unsigned ports = std::min<unsigned>(subsystem.u8(countOffset), PortInfoEntries);
         for (unsigned i = 0; i < ports; ++i) {
@@ -120,7 +120,7 @@ struct PortModeScan {
     }
 };
 
-void publishPortModes(Core::Device& controller, const Core::SysMod::WireBytes& subsystem)
+void publishPortModes(Core::Device& controller, const Common::WireBytes& subsystem)
 {
     PortModeScan ports;
     if (ports.scan(subsystem, InternalPortCountOffset, InternalPortInfoOffset))
@@ -129,7 +129,7 @@ void publishPortModes(Core::Device& controller, const Core::SysMod::WireBytes& s
     publish(controller, ATTR_NAME_CONTROLLER_MODE, ports.controllerMode());
 }
 
-std::string bootVolume(const Core::SysMod::WireBytes& parameters, std::size_t offset)
+std::string bootVolume(const Common::WireBytes& parameters, std::size_t offset)
 {
     uint8_t lun[Parameters::BootLUNLength];
     for (std::size_t i = 0; i < sizeof lun; ++i)
@@ -152,8 +152,8 @@ void ReadArrayControllerInfo::publishParameterInfo(Core::Device& controller, con
     using namespace Parameters;
     auto* arrayController = dynamic_cast<Schema::ArrayController*>(&controller);
     const IdentifyFields fields(identify);
-    const Core::SysMod::WireBytes parameters(parameterRecord.bytes(), parameterRecord.size());
-    const Core::SysMod::WireBytes subsystem(subsystemRecord.bytes(), subsystemRecord.size());
+    const Common::WireBytes parameters(parameterRecord.bytes(), parameterRecord.size());
+    const Common::WireBytes subsystem(subsystemRecord.bytes(), subsystemRecord.size());
 
     const uint32_t configuredByte = fields.value(member("bConfiguredLogicalDrives"));
     const auto configured = static_cast<uint16_t>(

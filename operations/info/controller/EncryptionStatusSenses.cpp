@@ -4,6 +4,7 @@
 // the initial key status and the recovery question. All share one return:
 // from the first failure on nothing more is sent, and the read's own return
 // never sees it.
+#include "common/bytes/WireText.h"
 #include "operations/info/controller/CodeTexts.h"
 #include "operations/info/controller/ControllerAttributes.h"
 #include "operations/info/controller/EncryptionAttributes.h"
@@ -125,19 +126,15 @@ constexpr CodeText InitialStatuses[] = {
 };
 
 template <class Record>
-Core::SysMod::WireBytes answerOf(const Record& record)
+Common::WireBytes answerOf(const Record& record)
 {
-    return Core::SysMod::WireBytes(record.payload.bytes(), record.payload.size());
+    return Common::WireBytes(record.payload.bytes(), record.payload.size());
 }
 
 // The recovery question: the bytes up to the first zero, at most 256.
 std::string questionOf(const SenseRecoveryParams& record)
 {
-    const Core::SysMod::WireBytes answer = answerOf(record);
-    std::string question;
-    for (std::size_t i = 0; i < QuestionLength && answer.has(i, 1) && answer.u8(i) != 0; ++i)
-        question += static_cast<char>(answer.u8(i));
-    return question;
+    return Common::textAt(answerOf(record), 0, QuestionLength);
 }
 
 void clear(Core::Device& controller, std::initializer_list<const char*> names)
@@ -162,7 +159,7 @@ void publishLocalKeyCache(Schema::ArrayController& controller, uint32_t status, 
     DeviceCommandReturn::executeCommand(sense, controller, group);
     if (!group)
         return;
-    const Core::SysMod::WireBytes answer = answerOf(sense);
+    const Common::WireBytes answer = answerOf(sense);
     const uint32_t supportedBits = answer.le32(LocalKeyCache::SupportedBits);
     publishFlag(controller, ATTR_NAME_ENCRYPTION_LOCAL_KEY_CACHE_SUPPORTED, (supportedBits & 1u) != 0);
     if ((supportedBits & 1u) == 0)
@@ -204,7 +201,7 @@ void publishPasswordStatus(Schema::ArrayController& controller, Core::OperationR
     DeviceCommandReturn::executeCommand(sense, controller, group);
     if (!group)
         return;
-    const Core::SysMod::WireBytes answer = answerOf(sense);
+    const Common::WireBytes answer = answerOf(sense);
     if (answer.le32(PasswordStatus::NumberOfRoles) == 0)
         return;
     publishU32(controller, ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_CRYPTO,
@@ -225,7 +222,7 @@ void publishKeyManager(Schema::ArrayController& controller, Core::OperationRetur
     DeviceCommandReturn::executeCommand(sense, controller, group);
     if (!group)
         return;
-    const Core::SysMod::WireBytes answer = answerOf(sense);
+    const Common::WireBytes answer = answerOf(sense);
     const uint8_t retrieval = answer.u8(KeyManagerStatus::RetrievalStatus);
     publishIfNotEmpty(controller, ATTR_NAME_ENCRYPTION_KEY_MANAGER_RETRIEVAL_STATUS,
                       textForCode(RetrievalStatuses, retrieval));
@@ -242,7 +239,7 @@ void publishBootStatus(Schema::ArrayController& controller, Core::OperationRetur
     DeviceCommandReturn::executeCommand(sense, controller, group);
     if (!group)
         return;
-    const Core::SysMod::WireBytes answer = answerOf(sense);
+    const Common::WireBytes answer = answerOf(sense);
     if (answer.le32(BootStatus::CompleteStatus) != 1)
         return;
     const uint32_t reasons = answer.le32(BootStatus::Reasons);
@@ -263,7 +260,7 @@ void publishInitialKeyStatus(Schema::ArrayController& controller, Core::Operatio
     DeviceCommandReturn::executeCommand(sense, controller, group);
     if (!group)
         return;
-    const Core::SysMod::WireBytes answer = answerOf(sense);
+    const Common::WireBytes answer = answerOf(sense);
     const char* const names[] = {ATTR_NAME_ENCRYPTION_INITIAL_STATUS_IKEK, ATTR_NAME_ENCRYPTION_INITIAL_STATUS_IKEK_RESET,
                                  ATTR_NAME_ENCRYPTION_INITIAL_STATUS_IKEK_CONTROLLER_KEY};
     for (std::size_t i = 0; i < 3; ++i)

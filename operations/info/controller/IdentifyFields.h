@@ -6,8 +6,8 @@
 #include "common/containers/CopyPtr.h"
 #include "schema/controllers/ControllerRecords.h"
 #include "transport/records/IdentifyControllerLayout.h"
-#include "transport/WireBytes.h"
-#include "transport/WireText.h"
+#include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <cstdint>
 #include <string>
@@ -45,12 +45,12 @@ public:
     // or the reply.
     std::string text(const IdentifyController::Member& member) const
     {
-        return Core::SysMod::textAt(m_bytes, member.offset, member.size);
+        return Common::textAt(m_bytes, member.offset, member.size);
     }
-    const Core::SysMod::WireBytes& bytes() const { return m_bytes; }
+    const Common::WireBytes& bytes() const { return m_bytes; }
 
 private:
-    Core::SysMod::WireBytes m_bytes;
+    Common::WireBytes m_bytes;
 };
 
 } // namespace Operations

@@ -82,7 +82,7 @@ void ReadArrayControllerInfo::publishPowerMode(Schema::ArrayController& controll
     GetTotalBoardPower board;
     Core::OperationReturn boardResult;
     if (DeviceCommandReturn::executeCommand(board, controller, boardResult)) {
-        const uint32_t power = Core::SysMod::WireBytes(board.payload.bytes(), board.payload.size())
+        const uint32_t power = Common::WireBytes(board.payload.bytes(), board.payload.size())
                                    .le32(StructureLayouts::TotalBoardPowerLayout::at("dwTotalBoardPower"));
         publishU32(controller, ATTR_NAME_POWER_CONSUMPTION, power == NoBoardPowerReading ? 0 : power);
     }
@@ -91,7 +91,7 @@ void ReadArrayControllerInfo::publishPowerMode(Schema::ArrayController& controll
     Core::OperationReturn modeResult;
     if (!DeviceCommandReturn::executeCommand(mode, controller, modeResult))
         return;
-    const Core::SysMod::WireBytes answer(mode.payload.bytes(), mode.payload.size());
+    const Common::WireBytes answer(mode.payload.bytes(), mode.payload.size());
     publishIfNotEmpty(controller, ATTR_NAME_POWER_MODE_CONFIGURED,
                       textForCode(PowerModeCodes, answer.le32(ConfiguredOffset)));
     publishIfNotEmpty(controller, ATTR_NAME_POWER_MODE_OPERATIONAL,

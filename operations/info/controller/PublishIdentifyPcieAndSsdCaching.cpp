@@ -74,7 +74,7 @@ constexpr AlgorithmFieldRow AlgorithmFields[] = {
 static_assert(CacheRamInfo::at("bAlgo3Type") == CacheRamInfo::FirstAlgorithm + 3 * CacheRamInfo::AlgorithmLength,
               "the algorithm entries follow each other");
 
-void publishCacheRamInfo(Schema::ArrayController& controller, const Core::SysMod::WireBytes& info)
+void publishCacheRamInfo(Schema::ArrayController& controller, const Common::WireBytes& info)
 {
     using namespace CacheRamInfo;
     publishU32(controller, ATTR_NAME_SSD_CACHING_MEMORY_AVAILABLE, info.le32(MemoryAvailable));
@@ -128,7 +128,7 @@ void ReadArrayControllerInfo::publishIdentifyPcieAndSsdCaching(Schema::ArrayCont
     DeviceCommandReturn::executeCommand(sense, controller, senseResult);
     if (!senseResult)
         return;
-    publishCacheRamInfo(controller, Core::SysMod::WireBytes(sense.payload.bytes(), sense.payload.size()));
+    publishCacheRamInfo(controller, Common::WireBytes(sense.payload.bytes(), sense.payload.size()));
 }
 
 } // namespace Operations

@@ -111,7 +111,7 @@ void ReadArrayControllerInfo::readKnownController(Schema::ArrayController& contr
     if (fields.bit(yetMoreFlags, 22)) {
         SenseControllerCommand<SenseExpansionAbilityTrait> expansion;
         if (expansion(controller)) {
-            const Core::SysMod::WireBytes answer(expansion.payload.bytes(), expansion.payload.size());
+            const Common::WireBytes answer(expansion.payload.bytes(), expansion.payload.size());
             controller.setPowerlessTransformSupport(((answer.le32(SupportFlagsOffset) >> 5) & 1u) != 0);
             controller.setTransformationMemorySize(answer.le32(ExpansionMemoryOffset));
         }
@@ -155,7 +155,7 @@ bool ReadArrayControllerInfo::scanLogicalDriveConfigurations(Schema::ArrayContro
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration(index);
         if (!senseOncePerRun<SenseLogicalDriveConfigurationTrait>(senses, configuration, controller, index))
             continue;
-        const Core::SysMod::WireBytes answer(configuration.payload.bytes(), configuration.payload.size());
+        const Common::WireBytes answer(configuration.payload.bytes(), configuration.payload.size());
         if (answer.le16(AssignedDrivesOffset) == 0)
             continue;
         ++found;
@@ -178,7 +178,7 @@ void ReadArrayControllerInfo::readGuardedSenses(Schema::ArrayController& control
             subsystem = sense.payload;
             publishSubsystemSystemInfo(controller, subsystem);
             if (isExtraControllerFlagsValid(identify)) {
-                const Core::SysMod::WireBytes answer(subsystem.bytes(), subsystem.size());
+                const Common::WireBytes answer(subsystem.bytes(), subsystem.size());
                 publish(controller, ATTR_NAME_CONTROLLER_CURRENT_POWER_MW,
                         std::to_string(answer.le32(CurrentPowerOffset)));
             }

@@ -31,7 +31,7 @@ void publishInto(Core::OperationReturn& result, const char* name, unsigned value
 
 // Flag bytes that are not 0 among `count` from `start`; the reader gives 0
 // for bytes past the end of the answer.
-unsigned identifyingDevices(const Core::SysMod::WireBytes& answer, std::size_t start, std::size_t count)
+unsigned identifyingDevices(const Common::WireBytes& answer, std::size_t start, std::size_t count)
 {
     unsigned identifying = 0;
     for (std::size_t i = 0; i < count; ++i)
@@ -51,7 +51,7 @@ Core::OperationReturn ReadDeviceLEDInfo::visit(Schema::ArrayController& controll
     if (!DeviceCommandReturn::executeCommand(sense, controller, result))
         return result;
 
-    const Core::SysMod::WireBytes answer = replyBytes(sense.payload);
+    const Common::WireBytes answer = replyBytes(sense.payload);
     const unsigned short drives = controller.maxPhysicalUnits();
     const std::size_t start = drives <= SmallControllerDrives ? FlagsOffset : answer.le16(ExtendedFlagsOffsetField);
     const unsigned duration = answer.le32(DurationOffset);

@@ -1,12 +1,13 @@
 // What the subsystem information says of the controller's identity and
 // hardware: port name, serial numbers, port counts, temperatures and the
 // cache module's memory.
+#include "common/bytes/WireText.h"
 #include "common/text/Conversion.h"
 #include "operations/info/controller/ControllerAttributes.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "transport/records/SubsystemParametersLayout.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
@@ -51,16 +52,6 @@ constexpr TemperatureRow TemperatureFamilies[] = {
     {ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN, true, false},
 };
 
-// A text field up to its first NUL byte, never beyond its width or the
-// record.
-std::string nulEnded(const Core::SysMod::WireBytes& record, std::size_t offset, std::size_t width)
-{
-    std::string text;
-    for (std::size_t i = 0; i < width && record.has(offset + i, 1) && record.u8(offset + i) != 0; ++i)
-        text += static_cast<char>(record.u8(offset + i));
-    return text;
-}
-
 bool holdsMoreThanBlanks(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
 
 } // namespace
@@ -69,7 +60,7 @@ void ReadArrayControllerInfo::publishSubsystemSystemInfo(Schema::ArrayController
                                                          const Common::copy_ptr<_SUBSYSTEM_PARAMETERS>& subsystemInfo)
 {
     using namespace Subsystem;
-    const Core::SysMod::WireBytes record(subsystemInfo.bytes(), subsystemInfo.size());
+    const Common::WireBytes record(subsystemInfo.bytes(), subsystemInfo.size());
     const bool sas = controller.sasFeatureSupport();
     if (sas && record.has(bPortName, PortNameWidth)) {
         const std::string portName = Conversion::arrayToString<unsigned char>(record.data() + bPortName,
@@ -79,19 +70,19 @@ void ReadArrayControllerInfo::publishSubsystemSystemInfo(Schema::ArrayController
     }
     // The host's serial number ends at its first NUL byte, like the other
     // serial numbers, so that no NUL byte reaches a listing.
-    const std::string hostSerial = nulEnded(record, sChassisSerialNumber, SerialNumberWidth);
+    const std::string hostSerial = Common::textAt(record, sChassisSerialNumber, SerialNumberWidth);
     if (holdsMoreThanBlanks(hostSerial))
         publish(controller, ATTR_NAME_HOST_SERIAL_NUMBER, hostSerial);
 
     const std::string family = controller.getValueFor(ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY);
     publishIfNotEmpty(controller, ATTR_NAME_CONTROLLER_SERIAL_NUMBER,
-                      nulEnded(record, sControllerSerialNumber, SerialNumberWidth));
+                      Common::textAt(record, sControllerSerialNumber, SerialNumberWidth));
     publishIfNotEmpty(controller, ATTR_NAME_CONTROLLER_CACHE_SERIAL_NUMBER,
-                      nulEnded(record, sCacheSerialNumber, SerialNumberWidth));
+                      Common::textAt(record, sCacheSerialNumber, SerialNumberWidth));
     if (family == ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_MERCAN) {
-        publish(controller, ATTR_NAME_MERCAN_HBA_FIRMWARE_REV, nulEnded(record, sHBAFirmwareRev, RevisionWidth));
+        publish(controller, ATTR_NAME_MERCAN_HBA_FIRMWARE_REV, Common::textAt(record, sHBAFirmwareRev, RevisionWidth));
         publish(controller, ATTR_NAME_MERCAN_HBA_MODE_OPTION_ROM_REV,
-                nulEnded(record, sHBAModeOptionROMRev, RevisionWidth));
+                Common::textAt(record, sHBAModeOptionROMRev, RevisionWidth));
     }
     if (!sas)
         return;

@@ -39,7 +39,7 @@ void ReadArrayControllerInfo::publishSurfaceStatusInfo(Core::Device& controller,
     if (IdentifyFields(identify).bit(member("dwYetMoreControllerFlags"), AlternateSurfaceDelayBit))
         return;
 
-    const Core::SysMod::WireBytes answer(surface.bytes(), surface.size());
+    const Common::WireBytes answer(surface.bytes(), surface.size());
     // The controller keeps the delay in tenths of the published unit.
     const unsigned delay = answer.le16(SurfaceDelayOffset);
     publish(controller, ATTR_NAME_SURFACE_ANALYSIS_DELAY_EXTENDED, std::to_string(delay));
@@ -67,7 +67,7 @@ void ReadArrayControllerInfo::publishMNPStatusInfo(Core::Device& controller, con
     const uint32_t configured = fields.value(member("bConfiguredLogicalDrives"));
     const uint32_t logicalDrives = configured == 0xFF ? fields.value(member("wExtendedLogicalUnitCount")) : configured;
     const unsigned delay =
-        logicalDrives != 0 ? Core::SysMod::WireBytes(mnp.bytes(), mnp.size()).le16(MNPDelayOffset) : MNP_DEFAULT;
+        logicalDrives != 0 ? Common::WireBytes(mnp.bytes(), mnp.size()).le16(MNPDelayOffset) : MNP_DEFAULT;
     publish(controller, ATTR_NAME_MNP_DELAY, std::to_string(delay));
 }
 

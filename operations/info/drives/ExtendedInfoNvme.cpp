@@ -12,7 +12,7 @@
 namespace Operations {
 
 using namespace AttributeWriting;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -38,7 +38,7 @@ constexpr const char* WarningNames[] = {
     "ATTR_NAME_WARNING_VOLATILE_MEMORY_BACKUP_DEVICE_FAILED",
 };
 
-void publishHealth(Core::Device& drive, const WireBytes& page)
+void publishHealth(Core::Device& drive, const Common::WireBytes& page)
 {
     publish(drive, "ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_NVME");
     const unsigned warning = page.u8(Health::CriticalWarning);
@@ -78,7 +78,7 @@ void publishTranslatedPages(Core::Device& drive, SCSIDevice& scsi)
     ReadWLLSmartPageParam0 read(exception);
     if (!ExtendedInfoPages::send(read, scsi))
         return;
-    const unsigned char celsius = WireBytes(exception.bytes, sizeof exception.bytes).u8(TemperatureReading);
+    const unsigned char celsius = Common::WireBytes(exception.bytes, sizeof exception.bytes).u8(TemperatureReading);
     if (celsius >= 1 && celsius <= 254)
         publish(drive, "ATTR_NAME_CURRENT_TEMPERATURE", Core::AttributeValue(celsius));
 }
@@ -91,7 +91,7 @@ void ReadExtendedInfo::PublishLogInfoNVME(Core::Device& drive, NVMEDevice& nvme,
     const bool read = health(nvme);
     publish(drive, "ATTR_NAME_EXINFO_SUPPORTED", flagOf("ATTR_NAME_EXINFO_SUPPORTED", read));
     if (read)
-        publishHealth(drive, WireBytes(const_cast<unsigned char*>(health.payload()), NVMEGetLogPage::Length));
+        publishHealth(drive, Common::WireBytes(const_cast<unsigned char*>(health.payload()), NVMEGetLogPage::Length));
     else
         publishTranslatedPages(drive, scsi);
 }

@@ -18,7 +18,7 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using namespace AttributeWriting;
 
 namespace Field = Schema::PhysicalDriveStatusField;
@@ -89,7 +89,7 @@ constexpr FlagBit WriteBufferModeBits[] = {
     {0x20, "ATTR_NAME_DRIVE_SUPPORTS_WRITE_BUFFER_MODE_5"},
 };
 
-bool isMasked(const WireBytes& answer) { return (answer.le32(Field::MiscDriveFlags) & MaskedWithReservedInfo) != 0; }
+bool isMasked(const Common::WireBytes& answer) { return (answer.le32(Field::MiscDriveFlags) & MaskedWithReservedInfo) != 0; }
 
 void publishExposed(ReadPhysicalDriveInfo::Visit& v, bool exposed)
 {
@@ -103,7 +103,7 @@ void ReadPhysicalDriveInfo::publishAuthentication(Visit& v)
     if (!controllerSays(v, "ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT",
                         "ATTR_VALUE_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT_TRUE"))
         return;
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     const unsigned carrier = answer.u8(Field::CarrierAuthentication);
     if (carrier == 0) {
         publish(v.drive, "ATTR_NAME_CARRIER_AUTHENTICATION_STATUS",
@@ -133,7 +133,7 @@ void ReadPhysicalDriveInfo::publishSsdWear(Visit& v)
     const std::string_view interface = Schema::PhysicalDrive::interfaceTypeExText(v.identify);
     if (interface != "ATTR_VALUE_INTERFACE_SATA_SSD" && interface != "ATTR_VALUE_INTERFACE_SAS_SSD")
         return;
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     const unsigned extra = answer.le16(Field::ExtraDeviceFlags);
     const bool supported = (extra & ExtendedInfoSupported) != 0;
     publish(v.drive, "ATTR_NAME_EXINFO_SUPPORTED", flagOf("ATTR_NAME_EXINFO_SUPPORTED", supported));
@@ -163,7 +163,7 @@ void ReadPhysicalDriveInfo::publishEncryption(Visit& v)
         return;
     for (const char* name : EncryptionRemoved)
         remove(v.drive, name);
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     const unsigned flags = answer.u8(Field::EncryptionFlags);
     const bool encrypted = (answer.le32(Field::MiscDriveFlags) & EncryptedDrive) != 0;
     if (flags != 0 && encrypted)
@@ -183,7 +183,7 @@ void ReadPhysicalDriveInfo::publishEncryption(Visit& v)
 
 void ReadPhysicalDriveInfo::publishHostExposure(Visit& v)
 {
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     const uint32_t misc = answer.le32(Field::MiscDriveFlags);
     for (const FlagBit& bit : WriteBufferModeBits) {
         if ((misc & bit.bit) != 0)
@@ -198,7 +198,7 @@ void ReadPhysicalDriveInfo::publishHostExposure(Visit& v)
 
 void ReadPhysicalDriveInfo::publishConnectors(Visit& v)
 {
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     const bool masked = isMasked(answer);
     if (!controllerSays(v, "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE")) {
         if (v.drive.hasAttributeAndIs("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_HBA_MODE"))

@@ -69,7 +69,7 @@ constexpr std::size_t ReferenceTimeMinutes = MnpStatisticsLayout::field("dwRefer
 constexpr std::size_t PredictiveFailureErrors = MnpStatisticsLayout::field("dwPredictiveFailureErrors").offset;
 
 // The counter's value, or false when it reads all ones.
-bool reported(const Core::SysMod::WireBytes& answer, const Counter& counter, unsigned long long& value)
+bool reported(const Common::WireBytes& answer, const Counter& counter, unsigned long long& value)
 {
     switch (counter.width) {
     case 8:
@@ -99,7 +99,7 @@ void ReadPhysicalDriveInfo::ReadMNPInfo(Common::shared_ptr<Core::Device>, Schema
     SenseMNPStatistics sense(drive.physicalDriveNumber(), SenseMNPStatistics::SinceFactory);
     if (!sense(drive))
         return;
-    const Core::SysMod::WireBytes answer = replyBytes(sense.payload);
+    const Common::WireBytes answer = replyBytes(sense.payload);
     publish(drive, "ATTR_NAME_MNP_SERVICE_HOURS", std::to_string(answer.le32(ReferenceTimeMinutes) / 60u));
     publish(drive, "ATTR_NAME_MNP_PREDICTIVE_FAILURES", std::to_string(answer.le32(PredictiveFailureErrors)));
     for (const Counter& counter : Counters) {

@@ -11,7 +11,7 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using namespace AttributeWriting;
 namespace Field = Schema::PhysicalDriveStatusField;
 
@@ -28,7 +28,7 @@ constexpr const char* DirectEraseInterfaces[] = {
     "ATTR_VALUE_INTERFACE_SATA",
 };
 
-const char* failedStatus(const WireBytes& answer)
+const char* failedStatus(const Common::WireBytes& answer)
 {
     return answer.u8(Field::LastFailureReason) == SmartErrorReported ? "ATTR_VALUE_STATUS_FAILED_DUE_TO_PSA"
                                                                       : "ATTR_VALUE_STATUS_FAILED";
@@ -57,7 +57,7 @@ void ReadPhysicalDriveInfo::publishSanitizeSupport(Visit& v, Sanitize& sanitize)
         publish(v.drive, supported, flagOf(supported, false));
         return;
     }
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     std::string model(Field::DriveModelLength, '\0');
     answer.copyOut(Field::DriveModel, &model[0], model.size());
     const char* whitelisted = "ATTR_NAME_SANITIZE_WHITELISTED_DRIVE";
@@ -103,7 +103,7 @@ void ReadPhysicalDriveInfo::publishStatusAndEraseState(Visit& v, Sanitize& sanit
         }
     }
 
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     const unsigned deviceFlags = answer.u8(Field::DeviceFlags);
     const unsigned moreFlags = answer.u8(Field::MoreDeviceFlags);
     const unsigned extraFlags = answer.le16(Field::ExtraDeviceFlags);
@@ -150,7 +150,7 @@ void ReadPhysicalDriveInfo::publishFailedStatus(Visit& v) { publish(v.drive, Sta
 
 void ReadPhysicalDriveInfo::publishMembershipTemperaturesAndParity(Visit& v)
 {
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     const unsigned extraFlags = answer.le16(Field::ExtraDeviceFlags);
     const char* member = "ATTR_NAME_UNSUPPORTED_CONFIG_MEMBER";
     set(v.drive, member, flagOf(member, (extraFlags & 0x0040) != 0));

@@ -5,7 +5,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <zlib.h>
 
@@ -14,16 +14,16 @@
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 namespace Field = Schema::PhysicalDriveStatusField;
 
 constexpr const char Signature[] = "ZKSA_RIS";
 constexpr unsigned LowestRange = 9;
 constexpr unsigned HighestRange = 259;
 
-WireBytes view(const std::vector<unsigned char>& bytes)
+Common::WireBytes view(const std::vector<unsigned char>& bytes)
 {
-    return WireBytes(const_cast<unsigned char*>(bytes.data()), bytes.size());
+    return Common::WireBytes(const_cast<unsigned char*>(bytes.data()), bytes.size());
 }
 
 } // namespace
@@ -62,13 +62,13 @@ void RIS::Initialize()
 
 uint64_t RIS::getDataLocation(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& identify)
 {
-    const WireBytes reply(const_cast<unsigned char*>(identify.bytes()), identify.size());
+    const Common::WireBytes reply(const_cast<unsigned char*>(identify.bytes()), identify.size());
     return reply.le32(Field::RisSize) != 0 ? reply.le64(Field::RisStartingLba) : 0;
 }
 
 uint32_t RIS::getDataSize(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& identify)
 {
-    const WireBytes reply(const_cast<unsigned char*>(identify.bytes()), identify.size());
+    const Common::WireBytes reply(const_cast<unsigned char*>(identify.bytes()), identify.size());
     return reply.le32(Field::RisSize);
 }
 
@@ -113,7 +113,7 @@ bool RIS::IsValidRIS() const
         return false;
     if (std::memcmp(m_data.data() + SignatureOffset, Signature, 8) != 0)
         return false;
-    const WireBytes bytes = view(m_data);
+    const Common::WireBytes bytes = view(m_data);
     const unsigned range = bytes.be16(RangeWordOffset);
     if (range < LowestRange || range > HighestRange)
         return false;
@@ -135,7 +135,7 @@ int RIS::GetBayInBox() const { return view(m_data).u8(entryOffset() + 22); }
 
 std::string RIS::GetDeviceID() const
 {
-    const WireBytes bytes = view(m_data);
+    const Common::WireBytes bytes = view(m_data);
     if (!bytes.has(entryOffset(), 20))
         return std::string();
     return std::string(reinterpret_cast<const char*>(m_data.data() + entryOffset()), 20);

@@ -10,7 +10,7 @@
 namespace Operations {
 
 using namespace AttributeWriting;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 namespace {
 
@@ -44,7 +44,7 @@ struct WearFigures {
 
 // Power-on hours and utilization; the log-full marker is published by the
 // caller at the point its sequence gives.
-WearFigures publishWearFigures(Core::Device& drive, const WireBytes& page)
+WearFigures publishWearFigures(Core::Device& drive, const Common::WireBytes& page)
 {
     WearFigures figures;
     figures.powerOnHours = page.be16(Wear::PowerOnHours);
@@ -54,7 +54,7 @@ WearFigures publishWearFigures(Core::Device& drive, const WireBytes& page)
     return figures;
 }
 
-void publishLogFull(Core::Device& drive, const WireBytes& page)
+void publishLogFull(Core::Device& drive, const Common::WireBytes& page)
 {
     publish(drive, "ATTR_NAME_EXINFO_LOG_FULL", flagOf("ATTR_NAME_EXINFO_LOG_FULL", page.be16(Wear::LogFull) == 0xFFFF));
 }
@@ -121,7 +121,7 @@ void ReadExtendedInfo::PublishLogInfoSAS(Core::Device& drive, SCSIDevice& transp
         _WLL_PAGE_36 wear = {};
         ReadWLLPage read(wear);
         if (ExtendedInfoPages::send(read, transport)) {
-            const WireBytes page(wear.bytes, sizeof wear.bytes);
+            const Common::WireBytes page(wear.bytes, sizeof wear.bytes);
             figures = publishWearFigures(drive, page);
             publishLogFull(drive, page);
             wearRead = true;
@@ -134,7 +134,7 @@ void ReadExtendedInfo::PublishLogInfoSAS(Core::Device& drive, SCSIDevice& transp
         _WLL_PAGE_2F_PARAM_0 exception = {};
         ReadWLLSmartPageParam0 readException(exception);
         if (ExtendedInfoPages::send(readException, transport)) {
-            const WireBytes page(exception.bytes, sizeof exception.bytes);
+            const Common::WireBytes page(exception.bytes, sizeof exception.bytes);
             trip = page.u8(ExceptionAsc) == 0x5D && page.u8(ExceptionAscq) == 0x73;
             publish(drive, "ATTR_NAME_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT",
                     flagOf("ATTR_NAME_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT", trip));
@@ -143,7 +143,7 @@ void ReadExtendedInfo::PublishLogInfoSAS(Core::Device& drive, SCSIDevice& transp
         ReadWLLSmartPageParam4 readCycles(cycles);
         if (ExtendedInfoPages::send(readCycles, transport))
             publish(drive, "ATTR_NAME_EXINFO_POWER_CYCLES",
-                    std::to_string(WireBytes(cycles.bytes, sizeof cycles.bytes).be32(PowerCycles)));
+                    std::to_string(Common::WireBytes(cycles.bytes, sizeof cycles.bytes).be32(PowerCycles)));
     }
     if (wearRead && !trip)
         PublishDaysUntilWearout(drive, figures.utilization, figures.powerOnHours);
@@ -155,7 +155,7 @@ void ReadExtendedInfo::PublishLogInfoSATA(Core::Device& drive, ATADevice& transp
     ATAReadLogExt readDirectory(LogDirectory, 0, 1, directory, AtaPageLength);
     if (!readDirectory(transport))
         return;
-    const WireBytes words(directory, sizeof directory);
+    const Common::WireBytes words(directory, sizeof directory);
     Common::bitset<256> logs;
     for (std::size_t address = 0; address < logs.size(); ++address)
         logs.set(address, words.le16(2 * address) != 0);
@@ -166,7 +166,7 @@ void ReadExtendedInfo::PublishLogInfoSATA(Core::Device& drive, ATADevice& transp
         unsigned char wear[AtaPageLength] = {};
         ATAReadLogExt readWear(WearLog, 0, 1, wear, AtaPageLength);
         if (readWear(transport)) {
-            const WireBytes page(wear, sizeof wear);
+            const Common::WireBytes page(wear, sizeof wear);
             const WearFigures figures = publishWearFigures(drive, page);
             const SsdWearEstimate estimate = estimateSsdWear(figures.utilization, figures.powerOnHours);
             if (estimate.estimated)

@@ -12,14 +12,14 @@
 #include "schema/search/ControllerFinders.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 
 namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using namespace AttributeWriting;
 namespace Field = Schema::PhysicalDriveStatusField;
 
@@ -91,7 +91,7 @@ Core::OperationReturn ReadPhysicalDriveInfo::visit(Schema::PhysicalDrive& drive)
     // controller is the first one above its parent.
     const EnumerationSenses senses(*this, v.controller.get());
     v.identified = static_cast<bool>(identifyPhysicalDrive(senses, drive, drive.physicalDriveNumber(), v.identify));
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     v.totalBlocks = answer.le32(Field::TotalBlocks);
     if (v.largeDriveSupport && v.totalBlocks == 0xFFFFFFFFull)
         v.totalBlocks = answer.le64(Field::BigTotalBlockCount);
@@ -138,7 +138,7 @@ void ReadPhysicalDriveInfo::publishInterface(Visit& v)
 
 void ReadPhysicalDriveInfo::publishLocation(Visit& v)
 {
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     std::string port;
     if (v.storageSystem && holdsTrue(*v.storageSystem, "ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED"))
         port = Common::Trim(textAt(answer, Field::LongConnectorName, Field::LongConnectorNameLength));
@@ -183,7 +183,7 @@ void ReadPhysicalDriveInfo::publishMultiDomainPaths(Visit& v)
 
 void ReadPhysicalDriveInfo::publishSizes(Visit& v)
 {
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     const unsigned blockSize = answer.le16(Field::LogicalBlockSize);
     // Drives of one kind share these texts.
     publish(v.drive, "ATTR_NAME_TOTAL_BLOCKS", sharedDecimal(v.totalBlocks));
@@ -199,7 +199,7 @@ void ReadPhysicalDriveInfo::publishSizes(Visit& v)
 
 void ReadPhysicalDriveInfo::publishIdentity(Visit& v)
 {
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     const std::string model = textAt(answer, Field::DriveModel, Field::DriveModelLength);
     const std::string revision = textAt(answer, Field::DriveFirmwareRevision, Field::FirmwareRevisionLength);
     publish(v.drive, "ATTR_NAME_DRIVE_MODEL", sharedText(model));
@@ -225,7 +225,7 @@ void ReadPhysicalDriveInfo::publishIdentity(Visit& v)
 
 void ReadPhysicalDriveInfo::publishRotationalSpeedAndQueuing(Visit& v)
 {
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     const uint32_t rpm = answer.le32(Field::Rpm);
     const unsigned type = answer.u8(Field::DeviceType);
     if (rpm > 1 && type <= 2)
@@ -241,7 +241,7 @@ void ReadPhysicalDriveInfo::publishRotationalSpeedAndQueuing(Visit& v)
 
 void ReadPhysicalDriveInfo::publishMultiDomainStatus(Visit& v)
 {
-    const WireBytes answer = v.answer();
+    const Common::WireBytes answer = v.answer();
     if (answer.u8(Field::RedundantPathPresentMap) == 0)
         return;
     set(v.drive, "ATTR_NAME_MULTI_DOMAIN_STATUS",

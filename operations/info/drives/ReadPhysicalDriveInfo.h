@@ -11,7 +11,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "schema/controllers/ControllerRecords.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 
@@ -50,9 +50,9 @@ public:
         unsigned long long totalBlocks = 0;
 
         // The identify answer through the bounds-checked reader.
-        Core::SysMod::WireBytes answer() const
+        Common::WireBytes answer() const
         {
-            return Core::SysMod::WireBytes(const_cast<unsigned char*>(identify.bytes()), identify.size());
+            return Common::WireBytes(const_cast<unsigned char*>(identify.bytes()), identify.size());
         }
     };
 

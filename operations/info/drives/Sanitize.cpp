@@ -16,7 +16,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/scsi/ScsiCommandRecords.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <array>
 #include <cstring>
@@ -25,7 +25,7 @@
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr const char* StatusNotSupported = "ATTR_VALUE_STATUS_NOT_SUPPORTED";
 constexpr const char* StatusInProgress = "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS";
@@ -113,7 +113,7 @@ Sanitize::Sanitize(Common::shared_ptr<Core::Device> device)
 }
 
 Sanitize::Sanitize(Schema::PhysicalDrive& drive, Common::shared_ptr<Core::Device> controller,
-                   const Core::SysMod::WireBytes* identify)
+                   const Common::WireBytes* identify)
     : m_pPhysicalDrive(&drive), m_pDevice(drive.getDevicePtr()), m_pController(std::move(controller)),
       m_bControllerGiven(true), m_pIdentify(identify)
 {
@@ -167,10 +167,10 @@ void Sanitize::InitializeWithSupportedController()
     Core::OperationReturn ignored;
     const bool identified = DeviceCommandReturn::executeCommand(identify, *m_pPhysicalDrive, ignored);
     if (identified)
-        decodeIdentify(WireBytes(identify.payload.bytes(), identify.payload.size()));
+        decodeIdentify(Common::WireBytes(identify.payload.bytes(), identify.payload.size()));
 }
 
-void Sanitize::decodeIdentify(const WireBytes& reply)
+void Sanitize::decodeIdentify(const Common::WireBytes& reply)
 {
     const unsigned char support = reply.u8(Field::SanitizeEraseSupport);
     m_bSanitizeEraseSupported = support != 0 && (support & 0x80) == 0;
@@ -217,7 +217,7 @@ void Sanitize::ReadDirectSATA()
     ATADevice& ata = *m_pPhysicalDrive;
     std::array<unsigned char, 512> directory{};
     ATAReadLogExt readDirectory(0x00, 0, 1, directory.data(), 512);
-    if (readDirectory(ata) && WireBytes(directory.data(), directory.size()).le16(2 * 0xD0) != 0) {
+    if (readDirectory(ata) && Common::WireBytes(directory.data(), directory.size()).le16(2 * 0xD0) != 0) {
         std::array<unsigned char, Page::Size> page{};
         ATAReadLogExt readPage(0xD0, 0, 1, page.data(), Page::Size);
         if (readPage(ata) && page[Page::Length] == Page::ExpectedLength) {
@@ -247,7 +247,7 @@ void Sanitize::ReadDirectSAS()
     supported.SetTimeout(15);
     bool listed = false;
     if (supported(scsi)) {
-        const WireBytes list(pages.data(), pages.size());
+        const Common::WireBytes list(pages.data(), pages.size());
         const unsigned length = list.be16(2);
         for (unsigned i = 0; i <= 91 && i < length && !listed; ++i)
             listed = list.u8(4 + i) == 0xD0;
@@ -282,7 +282,7 @@ void Sanitize::ReadDirectSAS()
 void Sanitize::decodeCapabilityPage(const unsigned char* page, const char* rotatingValue,
                                     const char* solidStateValue)
 {
-    const WireBytes bytes(const_cast<unsigned char*>(page), Page::Size);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(page), Page::Size);
     const unsigned char methods = bytes.u8(Page::Methods);
     m_bWhitelistedDrive = true;
     if ((methods & 0x08) != 0) {
@@ -339,7 +339,7 @@ void Sanitize::ReadEraseStatusSupportedController(std::string& status, std::stri
     SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
     if (!sense(*m_pPhysicalDrive))
         return;
-    const WireBytes answer(sense.payload.bytes(), sense.payload.size());
+    const Common::WireBytes answer(sense.payload.bytes(), sense.payload.size());
     std::size_t wordOffset = 0;
     if (!Operations::EraseState::physicalDriveWord(answer, m_pPhysicalDrive->maxPhysicalUnits(), m_wDriveNumber,
                                                    wordOffset))
@@ -456,7 +456,7 @@ void Sanitize::DoSanitizeSupportedController(Core::OperationReturn& result, unsi
     if (!WholeRecord::sense(sense, *m_pPhysicalDrive, result))
         return;
     std::vector<unsigned char> request(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
-    const WireBytes copy(request.data(), request.size());
+    const Common::WireBytes copy(request.data(), request.size());
     std::size_t arrayOffset = 0;
     std::size_t arrayLength = 0;
     std::size_t wordOffset = 0;

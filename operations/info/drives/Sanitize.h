@@ -17,11 +17,9 @@
 namespace Schema {
 class PhysicalDrive;
 }
-namespace Core {
-namespace SysMod {
+namespace Common {
 class WireBytes;
 }
-} // namespace Core
 
 class Sanitize : public Core::AttributePublisher {
 public:
@@ -34,7 +32,7 @@ public:
     // `identify`, the answer when the drive was identified (else null), is
     // decoded instead of asking the controller the same once more.
     Sanitize(Schema::PhysicalDrive& drive, Common::shared_ptr<Core::Device> controller,
-             const Core::SysMod::WireBytes* identify);
+             const Common::WireBytes* identify);
     ~Sanitize() override;
 
     void Initialize();
@@ -91,7 +89,7 @@ public:
 
 private:
     // What the controller's identify of the drive says of sanitize.
-    void decodeIdentify(const Core::SysMod::WireBytes& reply);
+    void decodeIdentify(const Common::WireBytes& reply);
     // The sanitize capability page (60 bytes) of either direct path.
     void decodeCapabilityPage(const unsigned char* page, const char* rotatingValue, const char* solidStateValue);
     bool isSata() const;
@@ -101,5 +99,5 @@ private:
 
     // Set by the drive read's constructor, for its initialization only.
     bool m_bControllerGiven = false;
-    const Core::SysMod::WireBytes* m_pIdentify = nullptr;
+    const Common::WireBytes* m_pIdentify = nullptr;
 };

@@ -73,7 +73,7 @@ bool ReadArrayInfo::publishCommonDriveSize(Schema::Array& array, bool& erasing, 
     for (uint64_t n = nextDataDrive(data, 0); n < data.size() && established; n = nextDataDrive(data, n + 1)) {
         const bool identified =
             static_cast<bool>(identifyPhysicalDrive(senses, array, static_cast<unsigned short>(n), identify));
-        const Core::SysMod::WireBytes answer = replyBytes(identify);
+        const Common::WireBytes answer = replyBytes(identify);
         established = identified && (answer.u8(Field::DeviceFlags) & PresentBit) != 0;
         if ((answer.le16(Field::ExtraDeviceFlags) & ErasingBit) != 0)
             erasing = true;

@@ -115,7 +115,7 @@ bool ReadArrayInfo::publishLogicalDriveInfo(Schema::Array& array, bool sizeFaile
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configSense(static_cast<uint16_t>(k));
         if (!senses.execute<SenseLogicalDriveConfigurationTrait>(configSense, array, static_cast<uint16_t>(k), result))
             break;
-        const Core::SysMod::WireBytes config = replyBytes(configSense.payload);
+        const Common::WireBytes config = replyBytes(configSense.payload);
         if (config.le16(Config::FaultToleranceMode) != 0)
             faultTolerant = true;
         unsigned long long offset = 0, blocks = 0;

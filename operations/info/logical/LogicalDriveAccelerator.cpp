@@ -16,7 +16,7 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using namespace AttributeWriting;
 namespace ConfigField = Schema::LogicalDriveConfigField;
 
@@ -126,7 +126,7 @@ enum class Role { None, Cache, Primary };
 void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, const Config& config,
                                                   const EnumerationSenses& senses)
 {
-    const WireBytes answer = replyBytes(config);
+    const Common::WireBytes answer = replyBytes(config);
     const bool accelerator = arrayAcceleratorEnabled(drive, senses);
     publish(drive, "ATTR_NAME_ARRAY_ACCELERATOR",
             accelerator ? "ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED" : "ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED");
@@ -171,7 +171,7 @@ void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, c
         bool destroyed = false;
         SenseControllerCacheConfigStatistics statistics(n);
         if (statistics(static_cast<BMICDevice&>(drive))) {
-            const WireBytes stats = replyBytes(statistics.payload);
+            const Common::WireBytes stats = replyBytes(statistics.payload);
             const unsigned state = stats.u8(CacheState);
             publish(drive, "ATTR_NAME_LU_CACHE_STATE", valueOf("ATTR_NAME_LU_CACHE_STATE", cacheStateWord(state)));
             destroyed = state == Destroyed;
@@ -198,7 +198,7 @@ void ReadLogicalDriveInfo::publishAcceleratorInfo(Schema::LogicalDrive& drive, c
             SenseControllerCacheConfigSettings settings((bits & PrimaryRole) != 0 ? other : n);
             if (settings(static_cast<BMICDevice&>(drive)) &&
                 !(controller && controller->hasAttributeAndIs("ATTR_NAME_SSD_CACHING_VERSION", "1"))) {
-                const WireBytes sense = replyBytes(settings.payload);
+                const Common::WireBytes sense = replyBytes(settings.payload);
                 publish(drive, "ATTR_NAME_CACHE_WRITE_POLICY_STATUS",
                         valueOf("ATTR_NAME_CACHE_WRITE_POLICY_STATUS", writePolicyReasonWord(sense.u8(WritePolicyReason))));
                 publish(drive, "ATTR_NAME_CACHE_WRITE_POLICY_REQUESTED",

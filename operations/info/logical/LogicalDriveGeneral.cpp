@@ -19,7 +19,7 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using namespace AttributeWriting;
 namespace Field = Schema::LogicalDriveConfigField;
 
@@ -55,7 +55,7 @@ bool printable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 
 // The label scanned from its last byte: trailing NULs and unprintable
 // bytes go, inner unprintable bytes become blanks.
-std::string logicalDriveName(const WireBytes& identify)
+std::string logicalDriveName(const Common::WireBytes& identify)
 {
     std::string name;
     bool trailing = identify.u8(VolumeLabel + VolumeLabelLength - 1) == 0;
@@ -83,7 +83,7 @@ std::string backupTimeText(uint32_t stamp)
 
 void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const Config& config)
 {
-    const WireBytes answer = replyBytes(config);
+    const Common::WireBytes answer = replyBytes(config);
     publish(drive, "ATTR_NAME_SIGNATURE", decimal(answer.le32(Field::Signature)));
     publish(drive, "ATTR_NAME_SIGNATURE_OTHER", decimal(answer.le32(Field::OtherVolumeSignature)));
     const unsigned bios = answer.u8(Field::BIOSDisableFlag);
@@ -127,7 +127,7 @@ void ReadLogicalDriveInfo::publishGeneralInfo(Schema::LogicalDrive& drive, const
     remove(drive, "ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER");
     SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify(drive.logicalDriveNumber());
     if (identify(static_cast<BMICDevice&>(drive))) {
-        const WireBytes identity = replyBytes(identify.payload);
+        const Common::WireBytes identity = replyBytes(identify.payload);
         publish(drive, "ATTR_NAME_LOGICAL_DRIVE_NAME", logicalDriveName(identity));
         unsigned char id[IdentifierLength] = {};
         identity.copyOut(Page83Identifier, id, IdentifierLength);

@@ -31,14 +31,14 @@ std::string statusOf(const Schema::LogicalDrive& drive, const Common::copy_ptr<_
                                      : Schema::LogicalDrive::volumeStatus(status);
 }
 
-unsigned long long blocksLeft(const Core::SysMod::WireBytes& status)
+unsigned long long blocksLeft(const Common::WireBytes& status)
 {
     const unsigned long long left = status.le32(Field::BlocksLeftToRecover);
     const unsigned long long big = status.le64(Field::BigBlocksLeftToRecover);
     return left == 0xFFFFFFFFull && big != 0 ? big : left;
 }
 
-PhysicalDriveMap replacementDrives(const Core::SysMod::WireBytes& status, unsigned physicalUnits)
+PhysicalDriveMap replacementDrives(const Common::WireBytes& status, unsigned physicalUnits)
 {
     if (physicalUnits <= SmallPhysicalUnits)
         return bitmapAt(status, Field::BigReplacementDriveMap, FixedReplacementMapBytes);

@@ -7,7 +7,7 @@
 #include "schema/controllers/ControllerRecords.h"
 #include "schema/drivemaps/DriveMap.h"
 #include "schema/logical/LogicalDrive.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 
@@ -25,10 +25,10 @@ bool cachingUnsupported(const Schema::LogicalDrive& drive);
 
 // The 32-bit count, or the 64-bit one when the 32-bit one is all ones and
 // the 64-bit one is not 0.
-unsigned long long blocksLeft(const Core::SysMod::WireBytes& status);
+unsigned long long blocksLeft(const Common::WireBytes& status);
 // The replacement drives: the fixed 16-byte map for controllers of 128
 // physical units or fewer, else the extended map the answer locates.
-PhysicalDriveMap replacementDrives(const Core::SysMod::WireBytes& status, unsigned physicalUnits);
+PhysicalDriveMap replacementDrives(const Common::WireBytes& status, unsigned physicalUnits);
 
 // (total - left) x 100 / total; false when total is 0 or left exceeds it,
 // which give no meaningful figure.

@@ -37,7 +37,7 @@ unsigned long long numberOf(const Core::Device& device, const char* name)
 
 void ReadLogicalDriveInfo::publishSizeInfo(Schema::LogicalDrive& drive, const Config& config)
 {
-    const Core::SysMod::WireBytes answer = replyBytes(config);
+    const Common::WireBytes answer = replyBytes(config);
     unsigned long long offset = 0, blocksPerDrive = 0;
     Schema::LogicalDrive::ReadDataOffsetAndBlocksPerDrive(drive, config, offset, blocksPerDrive);
     publish(drive, "ATTR_NAME_HEADS", decimal(answer.u8(MaxHeads)));

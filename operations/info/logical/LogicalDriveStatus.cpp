@@ -17,7 +17,7 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using namespace AttributeWriting;
 namespace Field = LogicalDriveStatusField;
 namespace Progress = LogicalDriveProgress;
@@ -94,7 +94,7 @@ unsigned long long numberOf(const Core::Device& device, const char* name)
     return Conversion::toNumber<unsigned long long>(device.getValueFor(name));
 }
 
-void publishEncryption(Schema::LogicalDrive& drive, const WireBytes& status)
+void publishEncryption(Schema::LogicalDrive& drive, const Common::WireBytes& status)
 {
     for (const char* name : EncryptionAttributes)
         remove(drive, name);
@@ -122,7 +122,7 @@ void publishEncryption(Schema::LogicalDrive& drive, const WireBytes& status)
 }
 
 // The physical drives a running rebuild involves.
-void markRebuildingDrives(Schema::LogicalDrive& drive, const WireBytes& status, const PhysicalDriveMap& replacements)
+void markRebuildingDrives(Schema::LogicalDrive& drive, const Common::WireBytes& status, const PhysicalDriveMap& replacements)
 {
     const Common::shared_ptr<Core::Device> system = storageSystemFinder(drive.getDevicePtr());
     const unsigned big = status.u8(Field::BigDriveRebuilding);
@@ -148,7 +148,7 @@ void markRebuildingDrives(Schema::LogicalDrive& drive, const WireBytes& status, 
     }
 }
 
-void publishProgress(Schema::LogicalDrive& drive, const WireBytes& status, const std::string& state)
+void publishProgress(Schema::LogicalDrive& drive, const Common::WireBytes& status, const std::string& state)
 {
     const unsigned long long left = Progress::blocksLeft(status);
     const std::string leftText = std::to_string(left);
@@ -185,7 +185,7 @@ void publishProgress(Schema::LogicalDrive& drive, const WireBytes& status, const
 
 void ReadLogicalDriveInfo::publishStatusInfo(Schema::LogicalDrive& drive, const Status& status)
 {
-    const WireBytes answer = replyBytes(status);
+    const Common::WireBytes answer = replyBytes(status);
     const std::string state = Schema::LogicalDrive::volumeStatus(status);
     publish(drive, "ATTR_NAME_STATUS", state);
     publishEncryption(drive, answer);

@@ -12,7 +12,7 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using namespace AttributeWriting;
 
 // SURFACE_STATUS
@@ -58,7 +58,7 @@ constexpr const char* NoSurfaceAnalysis[] = {
 // the fixed table at `fixed` for controllers of 32 logical units or fewer,
 // else the extended table at the offset held at `offsetField`. False when
 // the entry is not inside the answer.
-bool entryAt(const WireBytes& answer, unsigned units, unsigned index, std::size_t fixed, std::size_t offsetField,
+bool entryAt(const Common::WireBytes& answer, unsigned units, unsigned index, std::size_t fixed, std::size_t offsetField,
              std::size_t width, std::size_t& at)
 {
     if (units <= FixedEntries) {
@@ -81,7 +81,7 @@ void ReadLogicalDriveInfo::publishSurfaceInfo(Schema::LogicalDrive& drive, const
     if (drive.hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"))
         return;
 
-    const WireBytes answer = replyBytes(surface);
+    const Common::WireBytes answer = replyBytes(surface);
     const unsigned units = drive.maxLogicalUnits();
     const unsigned n = drive.logicalDriveNumber();
     std::size_t at = 0;

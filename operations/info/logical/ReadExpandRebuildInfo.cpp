@@ -74,7 +74,7 @@ Core::OperationReturn ReadExpandRebuildInfo::visit(Schema::LogicalDrive& drive)
     const std::string base = Schema::LogicalDrive::volumeStatus(sense.payload);
     publish(drive, "ATTR_NAME_STATUS", Progress::statusOf(drive, sense.payload));
 
-    const Core::SysMod::WireBytes answer = replyBytes(sense.payload);
+    const Common::WireBytes answer = replyBytes(sense.payload);
     const unsigned long long left = Progress::blocksLeft(answer);
     const Core::AttributeValue leftValue(std::to_string(left));
     double percent = 0;

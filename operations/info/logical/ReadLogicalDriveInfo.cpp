@@ -13,7 +13,7 @@ namespace Operations {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using namespace AttributeWriting;
 
 // Removed at the start of every top-down visit.
@@ -86,7 +86,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive)
     return result;
 }
 
-void ReadLogicalDriveInfo::publishEraseState(Schema::LogicalDrive& drive, const WireBytes& eraseState)
+void ReadLogicalDriveInfo::publishEraseState(Schema::LogicalDrive& drive, const Common::WireBytes& eraseState)
 {
     // Only controllers of more than 32 logical units place the table; an
     // entry is read only from inside the answer.

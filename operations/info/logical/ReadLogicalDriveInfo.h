@@ -16,7 +16,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicTraits.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 
@@ -61,7 +61,7 @@ public:
                                         const EnumerationSenses& senses = EnumerationSenses());
 
     // The erase attributes of the drive from the erase-progress answer.
-    static void publishEraseState(Schema::LogicalDrive& drive, const Core::SysMod::WireBytes& eraseState);
+    static void publishEraseState(Schema::LogicalDrive& drive, const Common::WireBytes& eraseState);
     // `controller` is the array controller above the drive (null: none).
     static void publishBootTarget(Schema::LogicalDrive& drive, const Core::Device* controller);
 };

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "schema/drivemaps/DriveMap.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 
@@ -14,7 +14,7 @@ namespace Operations {
 // `offsetWidth`-byte field at `offsetField` holds. False (nothing to read)
 // when the field is 0, the index is not below `units` or the entry leaves
 // the answer.
-inline bool extendedEntryAt(const Core::SysMod::WireBytes& answer, unsigned units, unsigned index,
+inline bool extendedEntryAt(const Common::WireBytes& answer, unsigned units, unsigned index,
                             std::size_t offsetField, std::size_t offsetWidth, std::size_t width, std::size_t& at)
 {
     const std::size_t table = offsetWidth == 2 ? answer.le16(offsetField) : answer.le32(offsetField);
@@ -26,7 +26,7 @@ inline bool extendedEntryAt(const Core::SysMod::WireBytes& answer, unsigned unit
 
 // The bitmap of `bytes` bytes at `offset`; an empty map when it leaves the
 // answer.
-inline PhysicalDriveMap bitmapAt(const Core::SysMod::WireBytes& answer, std::size_t offset, std::size_t bytes)
+inline PhysicalDriveMap bitmapAt(const Common::WireBytes& answer, std::size_t offset, std::size_t bytes)
 {
     if (!answer.has(offset, bytes))
         return PhysicalDriveMap(uint64_t(0));

@@ -3,7 +3,7 @@
 // data area's event ring with its serial number, short areas included.
 #include "diaglib/events/EventDecoding.h"
 #include "diaglib/events/EventTextTables.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ constexpr uint32_t date(uint32_t year, uint32_t month, uint32_t day)
 constexpr uint32_t Mar4th2012 = date(2012, 3, 4);
 
 // Lays the fields out at their record offsets, most significant byte first.
-void writeRecord(Core::SysMod::WireBytes out, std::size_t at, const Fields& f)
+void writeRecord(Common::WireBytes out, std::size_t at, const Fields& f)
 {
     out.setBe16(at + 0, f.eventClass);
     out.setBe16(at + 2, f.eventSubclass);
@@ -48,7 +48,7 @@ void writeRecord(Core::SysMod::WireBytes out, std::size_t at, const Fields& f)
 velkor_event_log record(const Fields& f)
 {
     unsigned char bytes[sizeof(velkor_event_log)] = {};
-    Core::SysMod::WireBytes out(bytes, sizeof bytes);
+    Common::WireBytes out(bytes, sizeof bytes);
     writeRecord(out, 0, f);
     velkor_event_log r;
     std::memcpy(&r, bytes, sizeof r);
@@ -200,7 +200,7 @@ public:
     }
 
 private:
-    Core::SysMod::WireBytes wire() { return Core::SysMod::WireBytes(bytes_.data(), bytes_.size()); }
+    Common::WireBytes wire() { return Common::WireBytes(bytes_.data(), bytes_.size()); }
     std::vector<unsigned char> bytes_;
 };
 

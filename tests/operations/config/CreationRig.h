@@ -11,7 +11,7 @@
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/encryption/Encryption.h"
 #include "tests/operations/config/ConfigRig.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <initializer_list>
 #include <map>
@@ -81,7 +81,7 @@ struct CreationRig : ControllerRig {
     static std::vector<uint8_t> blankTemplate()
     {
         std::vector<uint8_t> record(1024, 0);
-        Core::SysMod::WireBytes fields(record.data(), record.size());
+        Common::WireBytes fields(record.data(), record.size());
         fields.setLe16(250, ExtendedDataPosition);
         fields.setLe16(252, ExtendedSparePosition);
         return record;

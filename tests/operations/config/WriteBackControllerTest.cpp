@@ -6,7 +6,7 @@
 // written.
 #include "tests/operations/config/ConfigRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using ConfigTest::ControllerRig;
 std::vector<uint8_t> configured(uint16_t drives)
 {
     std::vector<uint8_t> record(1024, 0);
-    Core::SysMod::WireBytes fields(record.data(), record.size());
+    Common::WireBytes fields(record.data(), record.size());
     fields.setLe16(10, drives);          // assigned drives
     fields.setLe16(12, 3);               // RAID 5
     fields.setLe16(30, 100);             // cylinders
@@ -80,7 +80,7 @@ TEST(WriteBackController, SizesLeftZeroAreWorkedOutAndANewDriveGetsItsLabel)
     rig.sense(3);
     rig.write(3, configured(3));
     const std::vector<uint8_t> record = rig.sense(3);
-    Core::SysMod::WireBytes fields(const_cast<uint8_t*>(record.data()), record.size());
+    Common::WireBytes fields(const_cast<uint8_t*>(record.data()), record.size());
     EXPECT_EQ(100u * 255u * 32u, fields.le32(74));
     // Two data members of 512-block stripes: 408000 blocks, rounded up.
     EXPECT_EQ(408064u, fields.le32(78));

@@ -21,7 +21,7 @@ inline CompositePtr decodedRecord(const char* layout, std::vector<uint8_t> reply
     startDecoding();
     const CompositePtr structure = structureNode(layout);
     Operations::ReadDeviceDiagnosticInfo::ProcessStructure(layout, reply.data(), reply.size(), structure);
-    const Core::SysMod::WireBytes bytes(reply.data(), reply.size());
+    const Common::WireBytes bytes(reply.data(), reply.size());
     decode({structure, bytes, physicalUnits, assigned, raid});
     return structure;
 }

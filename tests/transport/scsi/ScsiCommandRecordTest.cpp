@@ -250,14 +250,14 @@ TEST_F(ScsiRecords, ConvertedFieldsOfAFixedPageNeedTheirBytes)
     rig.disk->pending.push_back(answerWith(page));
     _WLL_PAGE_36 wll;
     ASSERT_TRUE(ReadWLLPage(wll)(rig.device));
-    EXPECT_EQ(0x1234, wll.host<uint16_t>(21));
-    EXPECT_EQ(1u, wll.host<uint64_t>(36));
-    EXPECT_EQ(0x8000000000000000ull, wll.host<uint64_t>(44));
+    EXPECT_EQ(0x1234, wll.reader().le16(21));
+    EXPECT_EQ(1u, wll.reader().le64(36));
+    EXPECT_EQ(0x8000000000000000ull, wll.reader().le64(44));
 
     rig.disk->pending.push_back(answerWith(Bytes(40, 0xAB))); // the 64-bit fields are missing
     _WLL_PAGE_36 truncated;
     EXPECT_FALSE(ReadWLLPage(truncated)(rig.device));
-    EXPECT_EQ(0xABAB, truncated.host<uint16_t>(21)); // left as received
+    EXPECT_EQ(0xABAB, truncated.reader().le16(21)); // left as received
 }
 
 TEST_F(ScsiRecords, TheRunJudgesTheFinalStatusAndDecodesFixedSense)

@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/controller/fsa/QorGeneralInfoFields.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ namespace {
 // The RAID-6 drive-count table at `table` as "a,b,c;a,b,c...".
 std::string raid6Table(const FSA_RAID6_OPTIONS& options, size_t table)
 {
-    const Core::SysMod::WireBytes bytes(const_cast<unsigned char*>(options.bytes), sizeof options.bytes);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(options.bytes), sizeof options.bytes);
     uint32_t count = bytes.le32(RAID6_ENTRY_COUNT);
     if (count > FSA_RAID6_MAX_ENTRIES)
         count = FSA_RAID6_MAX_ENTRIES;
@@ -104,7 +104,7 @@ void QorAdapter::writeTo(Writer* w) const
         w->writeULong("maxRaid5EEMembers", static_cast<unsigned long>(static_cast<long>(m_maxRaid5EEMembers)));
     const bool raid6 = self.getFeature(featRaid6) != 0 || self.getFeature(featRaid6RS) != 0;
     if (raid6 && self.getFeature(featBrisnelController) == 0) {
-        const Core::SysMod::WireBytes options(const_cast<unsigned char*>(m_raid6Options.bytes),
+        const Common::WireBytes options(const_cast<unsigned char*>(m_raid6Options.bytes),
                                               sizeof m_raid6Options.bytes);
         w->writeULong("maxRaid6Members", static_cast<unsigned long>(static_cast<long>(m_maxRaid6Members)));
         w->writeULong("maxRaid6MajorCycle", options.le32(RAID6_WORD_B));

@@ -15,7 +15,8 @@
 #include "platform/Kernel.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <cstring>
 #include <ctime>
@@ -123,12 +124,10 @@ void QorAdapter::readFrameworkEventLog(VStream& stream, unsigned long* size, Ret
         notify.NoCache(true);
         if (!notify(*bmic))
             break;
-        const Core::SysMod::WireBytes event(notify.payload.bytes(), notify.payload.size());
+        const Common::WireBytes event(notify.payload.bytes(), notify.payload.size());
         if (event.le16(ClassCode) == 0)
             break;
-        std::string message;
-        for (size_t at = Message; at < event.size() && event.u8(at) != 0; ++at)
-            message += static_cast<char>(event.u8(at));
+        const std::string message = Common::textAt(event, Message, event.size());
         QorLogText::put(stream, "        <event" + attribute("message", QorLogText::escaped(message)) +
                                     attribute("eventTag", uint64_t{event.le32(EventTag)}) +
                                     attribute("relativeControllerTime", uint64_t{event.le32(RelativeTime)}) +

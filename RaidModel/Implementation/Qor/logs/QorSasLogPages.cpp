@@ -1,12 +1,12 @@
 #include "RaidModel/Implementation/Qor/logs/QorSasLogPages.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 
 namespace {
 
-using Bytes = Core::SysMod::WireBytes;
+using Bytes = Common::WireBytes;
 
 constexpr size_t Header = 4;
 

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorDiskProbe.h"
 
 #include "platform/Kernel.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr size_t BootSignatureAt = 510;
 constexpr size_t GptHeaderAt = 512;
@@ -27,7 +27,7 @@ constexpr size_t MountTableChunk = 8192;
 
 // The partition-type GUID of the GPT entry at `offset`, its first three
 // fields turned from their little-endian form.
-std::string guidText(const WireBytes& disk, size_t offset)
+std::string guidText(const Common::WireBytes& disk, size_t offset)
 {
     const unsigned order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
     char text[40];
@@ -39,7 +39,7 @@ std::string guidText(const WireBytes& disk, size_t offset)
     return text;
 }
 
-EnumLogicalDriveHasPartition gptFlag(const WireBytes& disk)
+EnumLogicalDriveHasPartition gptFlag(const Common::WireBytes& disk)
 {
     const EnumLogicalDriveHasPartition unknown = static_cast<EnumLogicalDriveHasPartition>(2);
     char signature[8] = {};
@@ -82,7 +82,7 @@ int openBlockDevice(const std::string& device)
 
 EnumLogicalDriveHasPartition qorPartitionFlagOfBytes(const unsigned char* bytes, size_t length)
 {
-    WireBytes disk(const_cast<unsigned char*>(bytes), length);
+    Common::WireBytes disk(const_cast<unsigned char*>(bytes), length);
     if (disk.u8(BootSignatureAt) != 0x55 || disk.u8(BootSignatureAt + 1) != 0xAA || !disk.has(BootSignatureAt, 2))
         return LD_NO_PARTITION;
     bool gpt = false;

@@ -46,7 +46,7 @@ bool sense(BMICDevice& transport, unsigned short number, Config& config, Core::O
     return true;
 }
 
-bool copyBytes(const Core::SysMod::WireBytes& from, Core::SysMod::WireBytes& to, std::size_t offset, std::size_t count)
+bool copyBytes(const Common::WireBytes& from, Common::WireBytes& to, std::size_t offset, std::size_t count)
 {
     if (!from.has(offset, count) || !to.has(offset, count))
         return false;
@@ -61,8 +61,8 @@ bool buildTemporary(const DevicePtr& controller, Core::Device& logicalDrive, uns
                     const PhysicalDriveMap& newDrives, unsigned long long blockSize, unsigned short units,
                     const Config& source, Config& config)
 {
-    const Core::SysMod::WireBytes from(const_cast<Config&>(source).bytes(), source.size());
-    Core::SysMod::WireBytes fields(config.bytes(), config.size());
+    const Common::WireBytes from(const_cast<Config&>(source).bytes(), source.size());
+    Common::WireBytes fields(config.bytes(), config.size());
     if (!dataDriveMapField().fitsIn(fields, units) || !fields.has(Field::DriveTypeMixFlag, 1) ||
         !from.has(Field::DriveTypeMixFlag, 1))
         return false;
@@ -96,7 +96,7 @@ bool buildTemporary(const DevicePtr& controller, Core::Device& logicalDrive, uns
 // as its mirror over all the drives.
 bool buildJoin(unsigned short temporary, const PhysicalDriveMap& combined, unsigned short units, Config& config)
 {
-    Core::SysMod::WireBytes fields(config.bytes(), config.size());
+    Common::WireBytes fields(config.bytes(), config.size());
     if (!dataDriveMapField().fitsIn(fields, units) || !fields.has(Record::OtherVolumeDriveNumber, 2))
         return false;
     fields.setLe16(Field::FaultToleranceMode, Record::Mirror);
@@ -116,7 +116,7 @@ void undoTemporary(BMICDevice& transport, unsigned short temporary)
     Config config;
     if (!sense(transport, temporary, config, undo))
         return;
-    Core::SysMod::WireBytes fields(config.bytes(), config.size());
+    Common::WireBytes fields(config.bytes(), config.size());
     fields.setLe16(Field::AssignedDrives, 0);
     SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(temporary, config.bytes(), config.size());
     DeviceCommandReturn::executeCommand(set, transport, undo);
@@ -156,7 +156,7 @@ void mirrorThroughTemporaryDrive(const Common::shared_ptr<Core::Device>& control
         Config source, config;
         if (!sense(transport, sourceNumber, source, result) || !sense(transport, number, config, result))
             break;
-        const Core::SysMod::WireBytes held(config.bytes(), config.size());
+        const Common::WireBytes held(config.bytes(), config.size());
         if (held.le16(Field::AssignedDrives) != 0) {
             // The temporary number is in use on the controller.
             result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);

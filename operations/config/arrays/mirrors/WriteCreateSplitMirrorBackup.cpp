@@ -16,7 +16,7 @@
 #include "schema/filters/LogicalDriveDeletionFilters.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "schema/filters/SplitMirrorFilters.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Operations {
 
@@ -117,7 +117,7 @@ Core::OperationReturn WriteCreateSplitMirrorBackup::visit(Schema::Array& array)
     return splitArray(array, true, true);
 }
 
-bool WriteCreateSplitMirrorBackup::markBackup(Core::SysMod::WireBytes& record, unsigned short units) const
+bool WriteCreateSplitMirrorBackup::markBackup(Common::WireBytes& record, unsigned short units) const
 {
     if (!dataDriveMapField().fitsIn(record, units))
         return false;

@@ -33,7 +33,7 @@ public:
 
 protected:
     // Marks the new logical drive a backup with this split's timestamp.
-    bool markBackup(Core::SysMod::WireBytes& record, unsigned short maxPhysicalUnits) const override;
+    bool markBackup(Common::WireBytes& record, unsigned short maxPhysicalUnits) const override;
 
 private:
     unsigned int m_timestamp = 0;

@@ -21,7 +21,7 @@
 #include "schema/filters/SplitMirrorFilters.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <set>
 #include <string>
@@ -306,7 +306,7 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
         if (!WholeRecord::sense(sense, transport, result))
             break;
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> join(sense.payload.bytes(), sense.payload.size());
-        Core::SysMod::WireBytes fields(join.bytes(), join.size());
+        Common::WireBytes fields(join.bytes(), join.size());
         // A record whose extended map lies outside it cannot be edited.
         if (!dataDriveMapField().fitsIn(fields, units) || !fields.has(Record::OtherVolumeDriveNumber, 2)) {
             result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);

@@ -22,7 +22,7 @@
 #include "schema/filters/SplitMirrorFilters.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <vector>
 
@@ -64,7 +64,7 @@ unsigned short numberOf(const DevicePtr& device)
 }
 
 // A volume shown to the host again, no longer a backup nor half of a set.
-void clearBackupMarks(Core::SysMod::WireBytes& fields)
+void clearBackupMarks(Common::WireBytes& fields)
 {
     fields.set8(Field::BIOSDisableFlag, static_cast<uint8_t>(fields.u8(Field::BIOSDisableFlag) & ~Record::Hidden));
     fields.set8(Field::LogicalDriveProperty,
@@ -250,7 +250,7 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
             if (!WholeRecord::sense(sense, transport, result))
                 break;
             Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> join(sense.payload.bytes(), sense.payload.size());
-            Core::SysMod::WireBytes fields(join.bytes(), join.size());
+            Common::WireBytes fields(join.bytes(), join.size());
             if (!dataDriveMapField().fitsIn(fields, units) || !fields.has(Record::OtherVolumeDriveNumber, 2)) {
                 result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
                 break;
@@ -291,7 +291,7 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
         if (!WholeRecord::sense(sense, own, result))
             break;
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
-        Core::SysMod::WireBytes fields(record.bytes(), record.size());
+        Common::WireBytes fields(record.bytes(), record.size());
         if (!dataDriveMapField().fitsIn(fields, units)) {
             result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
             break;

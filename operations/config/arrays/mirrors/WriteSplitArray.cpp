@@ -285,7 +285,7 @@ Core::OperationReturn WriteSplitArray::visit(Schema::Array& array)
     return splitArray(array, hasArgumentAndIs(Hide, HideTrue), hasArgumentAndIs(Hide, HideTrue));
 }
 
-bool WriteSplitArray::markBackup(Core::SysMod::WireBytes&, unsigned short) const
+bool WriteSplitArray::markBackup(Common::WireBytes&, unsigned short) const
 {
     return true;
 }
@@ -360,7 +360,7 @@ Core::OperationReturn WriteSplitArray::splitArray(Schema::Array& array, bool hid
         if (!WholeRecord::sense(sense, transport, result))
             break;
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> request(sense.payload.bytes(), sense.payload.size());
-        Core::SysMod::WireBytes fields(request.bytes(), request.size());
+        Common::WireBytes fields(request.bytes(), request.size());
         // A record whose extended maps lie outside it cannot be edited.
         if (!dataDriveMapField().fitsIn(fields, units) || !spareDriveMapField().fitsIn(fields, units) ||
             !fields.has(Record::OtherVolumeDriveNumber, 2)) {
@@ -392,7 +392,7 @@ Core::OperationReturn WriteSplitArray::splitArray(Schema::Array& array, bool hid
         if (!WholeRecord::sense(backupSense, transport, result))
             break;
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> backup(backupSense.payload.bytes(), backupSense.payload.size());
-        Core::SysMod::WireBytes backupFields(backup.bytes(), backup.size());
+        Common::WireBytes backupFields(backup.bytes(), backup.size());
         if (!markBackup(backupFields, units) || !Schema::LogicalDrive::Stamp(controller, transport, backup)) {
             result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
             break;

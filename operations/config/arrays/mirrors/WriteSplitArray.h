@@ -13,7 +13,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/logical/Array.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <string>
 
@@ -77,7 +77,7 @@ protected:
     Core::OperationReturn splitArray(Schema::Array& array, bool hide, bool rewriteBackup);
     // The backup's own changes to its configuration before it is stamped;
     // false when the record cannot carry them.
-    virtual bool markBackup(Core::SysMod::WireBytes& record, unsigned short maxPhysicalUnits) const;
+    virtual bool markBackup(Common::WireBytes& record, unsigned short maxPhysicalUnits) const;
 };
 
 } // namespace Operations

@@ -25,7 +25,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdio>
 #include <vector>
@@ -420,7 +420,7 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
         if (!WholeRecord::sense(sense, transport, result))
             break;
         Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> record(sense.payload.bytes(), sense.payload.size());
-        Core::SysMod::WireBytes fields(record.bytes(), record.size());
+        Common::WireBytes fields(record.bytes(), record.size());
         // Maps whose extended place lies outside the sensed block cannot be
         // written: the logical drive is refused before anything is sent.
         if (!dataDriveMapField().fitsIn(fields, units) || !spareDriveMapField().fitsIn(fields, units)) {

@@ -155,7 +155,7 @@ void WriteSetSpareMode::FlipPredictiveSpareMode(Schema::ArrayController& control
     if (!WholeRecord::sense(sense, transport, result))
         return;
     std::vector<unsigned char> block(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
-    Core::SysMod::WireBytes parameters(block.data(), block.size());
+    Common::WireBytes parameters(block.data(), block.size());
     const uint8_t flags = parameters.u8(DriveConfigurationFlags);
     // The controller's own bit decides whether anything is to change: the
     // published mode may be older than the controller's.
@@ -201,7 +201,7 @@ void WriteSetSpareMode::AddOrClearSparesToRaid0Volumes(Schema::ArrayController& 
             if (!DeviceCommandReturn::executeCommand(sense, transport, result))
                 continue;
             std::vector<unsigned char> block(sense.payload.bytes(), sense.payload.bytes() + sense.payload.size());
-            Core::SysMod::WireBytes configuration(block.data(), block.size());
+            Common::WireBytes configuration(block.data(), block.size());
             const LogicalDriveMapField& data = dataDriveMapField();
             const LogicalDriveMapField& spare = spareDriveMapField();
             if (!data.fitsIn(configuration, units) || !spare.fitsIn(configuration, units)) {

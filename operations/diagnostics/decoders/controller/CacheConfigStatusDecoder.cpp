@@ -25,7 +25,7 @@ namespace {
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 namespace Ac = Interface::DiagnosticMod::ArrayController;
 using namespace SenseEnrichment;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
@@ -96,7 +96,7 @@ const char* disableCodeStatus(uint16_t code)
 }
 
 // One accelerator bit entry for each existing drive `n` below `drives`.
-void addAcceleratorEntries(const CompositePtr& structure, const char* member, const WireBytes& map,
+void addAcceleratorEntries(const CompositePtr& structure, const char* member, const Common::WireBytes& map,
                            std::size_t mapOffset, unsigned drives, const Common::CompoundList& numbers)
 {
     for (unsigned n = 0; n < drives; ++n) {
@@ -113,7 +113,7 @@ void addAcceleratorEntries(const CompositePtr& structure, const char* member, co
     }
 }
 
-void addSizes(const CompositePtr& structure, const WireBytes& reply, const SizeMember* sizes, std::size_t count)
+void addSizes(const CompositePtr& structure, const Common::WireBytes& reply, const SizeMember* sizes, std::size_t count)
 {
     // The sizes count KiB, or MiB when the shift factor is 10: shown in
     // 512-byte blocks.
@@ -133,7 +133,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "CACHE_CONFIG_STATUS", parent);
     if (!structure)
         return;
-    const WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::replyOf(command);
 
     addAcceleratorEntries(structure, "dwCacheDisabledMap", reply, CacheConfigStatus::dwCacheDisabledMap, 32, numbers);
     addSizes(structure, reply, ReadWriteSizes, sizeof ReadWriteSizes / sizeof ReadWriteSizes[0]);

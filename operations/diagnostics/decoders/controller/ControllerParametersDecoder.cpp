@@ -24,7 +24,7 @@ namespace {
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 namespace Ac = Interface::DiagnosticMod::ArrayController;
 using namespace SenseEnrichment;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
@@ -80,7 +80,7 @@ unsigned short configuredLogicalDrives(BMICDevice& device)
 {
     SenseControllerCommand<IdentifyControllerTrait> identify;
     identify(device); // the count is read whatever the outcome
-    const WireBytes reply = SenseDecoding::replyOf(identify);
+    const Common::WireBytes reply = SenseDecoding::replyOf(identify);
     const uint8_t count = reply.u8(ConfiguredLogicalDrives);
     return count == 0xFF ? reply.le16(ExtendedLogicalUnitCount) : count;
 }
@@ -104,7 +104,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerParameters(Core::Device& contro
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "CONTROLLER_PARAMETERS", parent);
     if (!structure)
         return;
-    const WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::replyOf(command);
 
     addFlagBitEntries(findComposite(structure, "bControllerConfigurationFlags"),
                       Ac::ATTR_NAME_CONTROLLER_CONFIGURATION_FLAG, reply.u8(ControllerConfigurationFlags), 0,

@@ -276,7 +276,7 @@ const DecoderMember* members(std::size_t& count)
     return Members;
 }
 
-void decode(const CompositePtr& structure, const Core::SysMod::WireBytes& reply, unsigned short maxPhysicalUnits)
+void decode(const CompositePtr& structure, const Common::WireBytes& reply, unsigned short maxPhysicalUnits)
 {
     std::size_t count = 0;
     const DecoderMember* rows = members(count);

@@ -17,7 +17,7 @@ namespace IdentifyControllerDecoders {
 const DecoderTable::DecoderMember* members(std::size_t& count);
 
 // Runs the rows over the reply into its decoded structure.
-void decode(const DecoderTable::CompositePtr& structure, const Core::SysMod::WireBytes& reply,
+void decode(const DecoderTable::CompositePtr& structure, const Common::WireBytes& reply,
             unsigned short maxPhysicalUnits);
 
 } // namespace IdentifyControllerDecoders

@@ -77,7 +77,7 @@ const BoardId* dravikBoards(std::size_t& count)
     return DravikBoards;
 }
 
-BoardId boardOf(const Core::SysMod::WireBytes& identify)
+BoardId boardOf(const Common::WireBytes& identify)
 {
     if (!identify.has(BoardIdLow, BoardIdBytes))
         return {0, 0};

@@ -7,7 +7,7 @@
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/AttributeComposite.h"
 #include "transport/bmic/BMICDevice.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,7 @@ bool operator==(const BoardId& a, const BoardId& b);
 const BoardId* dravikBoards(std::size_t& count);
 
 // The board identifier of an identify reply; {0, 0} for a reply too short.
-BoardId boardOf(const Core::SysMod::WireBytes& identify);
+BoardId boardOf(const Common::WireBytes& identify);
 
 // No dump for the VORN TALONIX family; the Dravik form for a listed
 // board; the Dozner form for the Dozner, Stellix, Voxtral and Trollan

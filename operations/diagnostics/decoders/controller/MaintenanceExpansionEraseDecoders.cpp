@@ -30,7 +30,7 @@ namespace {
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 namespace Ac = Interface::DiagnosticMod::ArrayController;
 using namespace SenseEnrichment;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 
@@ -53,7 +53,7 @@ constexpr FlagBitRow MaintenanceFlagRows[] = {
 
 // One index entry per drive whose flag byte is not 0, holding the bit
 // entries of its flags.
-void addMaintenanceEntries(const CompositePtr& structure, const char* member, const WireBytes& reply,
+void addMaintenanceEntries(const CompositePtr& structure, const char* member, const Common::WireBytes& reply,
                            std::size_t offset, std::size_t drives)
 {
     for (std::size_t n = 0; n < drives; ++n) {
@@ -95,7 +95,7 @@ constexpr FlagBitRow SupportFlagRows[] = {
 
 // One index entry per listed logical drive below `drives`, with the text
 // of its status code (informational above 1).
-void addTransformationEntries(const CompositePtr& structure, const char* member, const WireBytes& reply,
+void addTransformationEntries(const CompositePtr& structure, const char* member, const Common::WireBytes& reply,
                               std::size_t offset, std::size_t drives, const Common::CompoundList& numbers)
 {
     for (std::size_t n = 0; n < drives; ++n) {
@@ -131,7 +131,7 @@ struct EraseArray {
     AssociationMap (*association)(unsigned short const&);
 };
 
-void addEraseStates(const CompositePtr& structure, const WireBytes& reply, const EraseArray& array)
+void addEraseStates(const CompositePtr& structure, const Common::WireBytes& reply, const EraseArray& array)
 {
     const uint32_t offset = reply.le32(array.offsetField);
     // An empty array reads nothing, wherever the reply places it.
@@ -182,7 +182,7 @@ void ReadDeviceDiagnosticInfo::GetSenseExpansionAbility(BMICDevice& device, Comp
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "SENSE_EXPANSION_ABILITY", parent);
     if (!structure)
         return;
-    const WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::replyOf(command);
     addFlagBitEntries(findComposite(structure, "dwSupportFlags"), Ac::ATTR_NAME_SUPPORT_FLAG,
                       reply.le32(SupportFlags), 0, SupportFlagRows);
     addTransformationEntries(structure, "pbTransformationCapabilityStatus", reply, TransformationCapabilityStatus,
@@ -205,7 +205,7 @@ void ReadDeviceDiagnosticInfo::GetSenseEraseProgress(BMICDevice& device, Composi
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "ERASE_STATE", parent);
     if (!structure)
         return;
-    const WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::replyOf(command);
     const unsigned short physical = device.maxPhysicalUnits();
     const unsigned short logical = device.maxLogicalUnits();
     addEraseStates(structure, reply,

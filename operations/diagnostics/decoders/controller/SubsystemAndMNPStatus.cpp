@@ -46,7 +46,7 @@ void ReadDeviceDiagnosticInfo::GetSenseSubsystemInformation(BMICDevice& device, 
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "SUBSYSTEM_PARAMETERS", parent);
     if (!structure)
         return;
-    const Core::SysMod::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::replyOf(command);
     for (const RevisionText& revision : RevisionTexts)
         SenseEnrichment::setMetaValue(findComposite(structure, revision.member), revision.attribute,
                                       Core::AttributeValue(SenseEnrichment::textAt(reply, revision.offset,

@@ -30,7 +30,7 @@ namespace {
 
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 using namespace SenseEnrichment;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
 constexpr const char* SurfaceStatus = "SURFACE_STATUS";
@@ -156,7 +156,7 @@ void addFixedArrayEntries(const CompositePtr& structure, const DriveLists& lists
 }
 
 // The current volume's logical drive, where extended drive maps are kept.
-void associateCurrentVolume(const CompositePtr& structure, const WireBytes& reply, const DriveLists& lists)
+void associateCurrentVolume(const CompositePtr& structure, const Common::WireBytes& reply, const DriveLists& lists)
 {
     if (!FilterExtendedDrivemapController().applyImpl(lists.controller))
         return;
@@ -167,7 +167,7 @@ void associateCurrentVolume(const CompositePtr& structure, const WireBytes& repl
 // The extended arrays of a large controller. Their places come from the
 // controller: an array is published only where it lies wholly inside the
 // reply (a reply grown to its stated length included).
-void addExtendedArrays(const CompositePtr& structure, const WireBytes& reply, BMICDevice& device,
+void addExtendedArrays(const CompositePtr& structure, const Common::WireBytes& reply, BMICDevice& device,
                        const DriveLists& lists)
 {
     for (const ExtendedDriveArray& array : ExtendedArrays) {
@@ -195,7 +195,7 @@ void ReadDeviceDiagnosticInfo::GetSenseSurfaceStatus(BMICDevice& device, Composi
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, SurfaceStatus, parent);
     if (!structure)
         return;
-    const WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::replyOf(command);
     addFixedArrayEntries(structure, lists);
     associateCurrentVolume(structure, reply, lists);
     addExtendedArrays(structure, reply, device, lists);

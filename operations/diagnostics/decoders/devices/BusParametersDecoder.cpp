@@ -27,7 +27,7 @@ namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 namespace Cage = Interface::DiagnosticMod::DriveCage;
 namespace Enc = Interface::DiagnosticMod::StorageEnclosure;
 using namespace SenseEnrichment;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 namespace Bus = BusParametersLayout;
 
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
@@ -128,7 +128,7 @@ bool supportsSas(BMICDevice& device)
     return (SenseDecoding::replyOf(probe).u8(MoreControllerFlags) & SasSupported) != 0;
 }
 
-void addConnectionFlags(const CompositePtr& structure, const WireBytes& reply, bool sas)
+void addConnectionFlags(const CompositePtr& structure, const Common::WireBytes& reply, bool sas)
 {
     const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, "wConnectionFlags");
     const uint32_t flags = reply.le16(ConnectionFlags);
@@ -146,7 +146,7 @@ void addConnectionFlags(const CompositePtr& structure, const WireBytes& reply, b
 // One index entry per device of the count, naming the device by the
 // number in its word. A count above the array's 16 elements reads on into
 // the bytes after it, still inside the reply.
-void addDeviceNumbers(const CompositePtr& structure, const WireBytes& reply, const char* member,
+void addDeviceNumbers(const CompositePtr& structure, const Common::WireBytes& reply, const char* member,
                       std::size_t offset, unsigned count)
 {
     for (unsigned i = 0; i < count && reply.has(offset + 2 * i, 2); ++i) {
@@ -156,7 +156,7 @@ void addDeviceNumbers(const CompositePtr& structure, const WireBytes& reply, con
     }
 }
 
-void addSepTypes(const CompositePtr& structure, const WireBytes& reply, unsigned count)
+void addSepTypes(const CompositePtr& structure, const Common::WireBytes& reply, unsigned count)
 {
     for (unsigned i = 0; i < count && reply.has(SepDeviceTypes + i, 1); ++i) {
         AttributeMap entry = indexEntryMap(static_cast<unsigned short>(i));
@@ -165,13 +165,13 @@ void addSepTypes(const CompositePtr& structure, const WireBytes& reply, unsigned
     }
 }
 
-void markFailureMap(const CompositePtr& structure, const WireBytes& reply, const char* member, std::size_t offset)
+void markFailureMap(const CompositePtr& structure, const Common::WireBytes& reply, const char* member, std::size_t offset)
 {
     if (reply.u8(offset) != 0)
         setStatusMark(ReadDeviceDiagnosticInfo::findComposite(structure, member), Critical);
 }
 
-void addZonedBays(const CompositePtr& structure, const WireBytes& reply)
+void addZonedBays(const CompositePtr& structure, const Common::WireBytes& reply)
 {
     for (unsigned bay = 0; bay < ZonedBays; ++bay) {
         const bool zoned = (reply.u8(ZonedInEnclosureBayMap + bay / 8) >> (bay % 8) & 1u) != 0;
@@ -184,7 +184,7 @@ void addZonedBays(const CompositePtr& structure, const WireBytes& reply)
     }
 }
 
-void addModuleStatus(const CompositePtr& member, const WireBytes& reply, std::size_t offset, unsigned count,
+void addModuleStatus(const CompositePtr& member, const Common::WireBytes& reply, std::size_t offset, unsigned count,
                      const char* attribute, const char* const (&texts)[4])
 {
     for (unsigned k = 0; k < count; ++k) {
@@ -198,7 +198,7 @@ void addModuleStatus(const CompositePtr& member, const WireBytes& reply, std::si
 // reply gives (fan modules, then power-supply modules), then one status
 // byte per module. The controller places it; it is read only where the
 // whole area lies inside the reply.
-void addModuleArea(const CompositePtr& structure, const WireBytes& reply)
+void addModuleArea(const CompositePtr& structure, const Common::WireBytes& reply)
 {
     const uint16_t area = reply.le16(OffsetToElementTypeModules);
     if (area == 0 || area >= reply.le32(TotalStructureLength) || !reply.has(area, ModuleCountBytes))
@@ -237,7 +237,7 @@ void addModuleArea(const CompositePtr& structure, const WireBytes& reply)
 // One extended drive map of `bytes` bytes at the offset its offset word
 // holds: a bit entry naming each drive whose bit is set. A map that would
 // reach past the reply is left out.
-void addExtendedDriveMap(const CompositePtr& structure, const WireBytes& reply, const char* name,
+void addExtendedDriveMap(const CompositePtr& structure, const Common::WireBytes& reply, const char* name,
                          std::size_t offsetWord, std::size_t bytes)
 {
     const uint16_t offset = reply.le16(offsetWord);
@@ -266,7 +266,7 @@ void ReadDeviceDiagnosticInfo::GetSenseBusParameters(BMICDevice& device, Composi
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, Structure, parent);
     if (!structure)
         return;
-    const WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::replyOf(command);
 
     addConnectionFlags(structure, reply, sas);
     addDeviceNumbers(structure, reply, "wSEPDeviceNumbers", SepDeviceNumbers, reply.u8(SepCount));

@@ -1,6 +1,6 @@
 #include "operations/diagnostics/decoders/devices/ConfigurationAreaContent.h"
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@ namespace ConfigurationArea {
 
 namespace {
 
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 struct Signature {
     std::size_t offset;
@@ -17,12 +17,12 @@ struct Signature {
 // In the order they are tried.
 constexpr Signature Signatures[] = {{8, "ZKSA_RIS"}, {1, "PELMAR"}, {1, "TALVERN"}};
 
-WireBytes view(const std::string& area)
+Common::WireBytes view(const std::string& area)
 {
-    return WireBytes(reinterpret_cast<unsigned char*>(const_cast<char*>(area.data())), area.size());
+    return Common::WireBytes(reinterpret_cast<unsigned char*>(const_cast<char*>(area.data())), area.size());
 }
 
-bool holds(const WireBytes& bytes, const Signature& signature)
+bool holds(const Common::WireBytes& bytes, const Signature& signature)
 {
     const std::size_t length = std::strlen(signature.text);
     return bytes.has(signature.offset, length) &&
@@ -33,7 +33,7 @@ bool holds(const WireBytes& bytes, const Signature& signature)
 
 bool looksLikeArea(const unsigned char* bytes, std::size_t size)
 {
-    const WireBytes chunk(const_cast<unsigned char*>(bytes), size);
+    const Common::WireBytes chunk(const_cast<unsigned char*>(bytes), size);
     for (const Signature& signature : Signatures)
         if (chunk.has(signature.offset, 1) && chunk.u8(signature.offset) == static_cast<uint8_t>(signature.text[0]))
             return true;
@@ -42,7 +42,7 @@ bool looksLikeArea(const unsigned char* bytes, std::size_t size)
 
 void clearChangingBytes(std::string& area)
 {
-    WireBytes bytes = view(area);
+    Common::WireBytes bytes = view(area);
     bytes.set8(0, 0);
     if (area.size() >= 2)
         bytes.setLe16(area.size() - 2, 0);
@@ -50,7 +50,7 @@ void clearChangingBytes(std::string& area)
 
 std::string signatureOf(const std::string& area)
 {
-    const WireBytes bytes = view(area);
+    const Common::WireBytes bytes = view(area);
     for (const Signature& signature : Signatures)
         if (holds(bytes, signature))
             return signature.text;

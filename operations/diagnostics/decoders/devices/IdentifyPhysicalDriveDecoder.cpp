@@ -26,18 +26,18 @@ namespace {
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 namespace Pd = Interface::DiagnosticMod::PhysicalDrive;
 using namespace SenseEnrichment;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 using IdentifyCommand = SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true>;
 
 namespace Field = Schema::PhysicalDriveStatusField;
 
-void addFlags(const CompositePtr& structure, const WireBytes& reply, const IdentifyPhysicalDriveFlags::FlagMember& m)
+void addFlags(const CompositePtr& structure, const Common::WireBytes& reply, const IdentifyPhysicalDriveFlags::FlagMember& m)
 {
     DecoderTable::decodeMember(structure, {reply, 0}, m);
 }
 
 // The stamp and the last failure reason, then the device-flag bytes.
-void addStampAndDeviceFlags(const CompositePtr& structure, const WireBytes& reply)
+void addStampAndDeviceFlags(const CompositePtr& structure, const Common::WireBytes& reply)
 {
     const bool stamped = reply.u8(Field::DriveStamped) != 0;
     setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "bBaldrenDriveStamped"), Pd::ATTR_NAME_STAMPED,
@@ -65,7 +65,7 @@ void addPhyEntries(const CompositePtr& structure, const char* member, unsigned p
     }
 }
 
-void addDriveMembers(const CompositePtr& structure, const WireBytes& reply, const IdentifyCommand& command)
+void addDriveMembers(const CompositePtr& structure, const Common::WireBytes& reply, const IdentifyCommand& command)
 {
     const uint32_t rpm = reply.le32(Field::Rpm);
     setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "dwRPM"), Pd::ATTR_NAME_ROTATIONAL_SPEED,
@@ -111,7 +111,7 @@ void ReadDeviceDiagnosticInfo::GetIdentifyPhysicalDrive(BMICDevice& device, Comp
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "PHYSICAL_DRIVE_STATUS", parent);
     if (!structure)
         return;
-    const WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::replyOf(command);
     addStampAndDeviceFlags(structure, reply);
     addDriveMembers(structure, reply, command);
 }

@@ -31,7 +31,7 @@ using AssignedDriveMap = std::array<uint8_t, 16>;
 // What one stage's rows work on.
 struct Stage {
     const CompositePtr& structure;
-    const Core::SysMod::WireBytes& reply;
+    const Common::WireBytes& reply;
     unsigned short maxPhysicalUnits;
     AssignedDriveMap& assigned;
     // The logical drive's "ATTR_NAME_RAID" text (empty without one).

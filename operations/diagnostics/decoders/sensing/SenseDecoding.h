@@ -6,7 +6,7 @@
 
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "transport/bmic/BMICDevice.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 
@@ -36,9 +36,9 @@ CompositePtr decodeCommand(Command& command, BMICDevice& device, const char* str
 // The command's reply as it stands, at its whole length (grown where the
 // controller's learned size asked for more).
 template <class Command>
-Core::SysMod::WireBytes replyOf(Command& command)
+Common::WireBytes replyOf(Command& command)
 {
-    return Core::SysMod::WireBytes(command.payload.bytes(), command.payload.size());
+    return Common::WireBytes(command.payload.bytes(), command.payload.size());
 }
 
 } // namespace SenseDecoding

@@ -23,7 +23,7 @@ CompositePtr publishEntry(const CompositePtr& target, const char* kind, const At
 
 // The elements, each as wide as `Element` and little-endian, as text.
 template <class Element>
-std::string elementsOf(const Core::SysMod::WireBytes& reply, const ExtendedArray& array)
+std::string elementsOf(const Common::WireBytes& reply, const ExtendedArray& array)
 {
     std::vector<Element> elements(array.count);
     for (std::size_t i = 0; i < array.count; ++i)
@@ -34,7 +34,7 @@ std::string elementsOf(const Core::SysMod::WireBytes& reply, const ExtendedArray
 }
 
 // The text of the array's elements, each as "0x" and upper-case digits.
-std::string elementsText(const Core::SysMod::WireBytes& reply, const ExtendedArray& array)
+std::string elementsText(const Common::WireBytes& reply, const ExtendedArray& array)
 {
     if (array.count == 0)
         return std::string();
@@ -160,7 +160,7 @@ void addFlagBitEntries(const CompositePtr& target, const char* attribute, uint32
     }
 }
 
-CompositePtr addExtendedMember(const CompositePtr& structure, const Core::SysMod::WireBytes& reply,
+CompositePtr addExtendedMember(const CompositePtr& structure, const Common::WireBytes& reply,
                                const ExtendedArray& array)
 {
     const unsigned width = readWidth(array.width);

@@ -8,8 +8,8 @@
 
 #include "common/containers/Map.h"
 #include "core/attributes/AttributeComposite.h"
-#include "transport/WireBytes.h"
-#include "transport/WireText.h"
+#include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -101,11 +101,11 @@ struct ExtendedArray {
 // Publishes the extended member of `array` into `structure` and answers
 // it, when the whole array lies inside `reply`; otherwise adds nothing and
 // answers an empty pointer.
-CompositePtr addExtendedMember(const CompositePtr& structure, const Core::SysMod::WireBytes& reply,
+CompositePtr addExtendedMember(const CompositePtr& structure, const Common::WireBytes& reply,
                                const ExtendedArray& array);
 
 // The characters from `offset` up to the first zero byte, at most `width`
 // of them and only those inside the reply, taken as they are.
-using Core::SysMod::textAt;
+using Common::textAt;
 
 } // namespace SenseEnrichment

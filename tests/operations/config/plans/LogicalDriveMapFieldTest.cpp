@@ -39,7 +39,7 @@ TEST(LogicalDriveMapField, AnInPlaceMapKeepsTheFieldsAfterTheLocators)
     putLe(sensed, 264, 512, 4);   // fixed structure length
 
     std::vector<uint8_t> block = sensed;
-    Core::SysMod::WireBytes fields(block.data(), block.size());
+    Common::WireBytes fields(block.data(), block.size());
     ASSERT_TRUE(dataDriveMapField().store(fields, 128, mapOf({0, 1, 2})));
     ASSERT_TRUE(spareDriveMapField().store(fields, 128, mapOf({5})));
 

@@ -19,7 +19,7 @@ namespace {
 
 namespace F = DiagnosticDriveFields;
 using Bytes = std::vector<unsigned char>;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 // A buffer whose every byte tells where it stands, so entries show the
 // offset they were taken from.
@@ -40,7 +40,7 @@ void putLe(Bytes& bytes, std::size_t offset, std::size_t width, uint64_t value)
 // The field taken out of `buffer` for a controller of `units` drives.
 DriveMapTemplateBase take(const DriveFieldForms& field, Bytes& buffer, unsigned short units)
 {
-    return DriveMapTemplateBase(field, WireBytes(buffer.data(), buffer.size()), units);
+    return DriveMapTemplateBase(field, Common::WireBytes(buffer.data(), buffer.size()), units);
 }
 
 // Fields of the logical-drive status and mirror-pair records, of the kinds
@@ -145,7 +145,7 @@ TEST(DriveMapFields, AFieldOverACommandBufferFollowsItsControllersDriveCount)
 {
     const ConcreteBMICDevice controller("controller-handle", 64, 100);
     Common::copy_ptr<unsigned char> surface(std::size_t(8192 + 512));
-    WireBytes bytes(surface.bytes(), surface.size());
+    Common::WireBytes bytes(surface.bytes(), surface.size());
     bytes.setLe32(1398, 8192);
     const DriveMapTemplateBase passTime(F::SurfaceAnalysisPassTime, surface, controller);
     EXPECT_TRUE(passTime.extendedSelected()); // 64 logical drives
@@ -183,7 +183,7 @@ TEST(DriveMapFields, APieceOutsideTheBufferIsNotRead)
         std::size_t at = 0;
         EXPECT_FALSE(field.locate(at));
         EXPECT_EQ(0u, field.size());
-        EXPECT_FALSE(field.store(WireBytes(buffer.data(), buffer.size())));
+        EXPECT_FALSE(field.store(Common::WireBytes(buffer.data(), buffer.size())));
         EXPECT_EQ(before, buffer);
     }
 }
@@ -272,7 +272,7 @@ TEST(DriveMapFields, TheLogicalDriveConfigurationKeepsTheFieldsAfterTheOffsetFie
     DriveMapTemplateBase changed = take(data, config, 128);
     changed.clearAll();
     changed.set(5);
-    ASSERT_TRUE(changed.store(WireBytes(config.data(), config.size())));
+    ASSERT_TRUE(changed.store(Common::WireBytes(config.data(), config.size())));
     EXPECT_EQ(0x20, config[98]);
     EXPECT_EQ(Bytes(15, 0), Bytes(config.begin() + 99, config.begin() + 114));
 }

@@ -237,7 +237,7 @@ TEST_F(TapeDriveDiscovery, QbrmModeByVendorMarkerAndPeripheralType)
         spec.marker = c.marker;
         spec.peripheral = c.peripheral;
         std::vector<uint8_t> bytes = spec.bytes();
-        EXPECT_STREQ(c.mode, Operations::DiscoverTapeDrive::qbrmMode(Core::SysMod::WireBytes(bytes.data(), bytes.size())))
+        EXPECT_STREQ(c.mode, Operations::DiscoverTapeDrive::qbrmMode(Common::WireBytes(bytes.data(), bytes.size())))
             << c.vendor << c.marker << unsigned(c.peripheral);
     }
     // On a drive, enabled mode gives its own status.

@@ -53,7 +53,7 @@ TEST(OperationsByName, OfferedOnTheControllerAndPerformedByName)
     Common::shared_ptr<Core::DeviceOperation> read = tree.controller->getOperation("OPERATION_READ_BMIC_COMMAND");
     setArgument(*read, "ATTR_NAME_BMIC_COMMAND", Core::AttributeValue(static_cast<BmicCommand*>(&command)));
     EXPECT_TRUE(tree.controller->perform(read));
-    EXPECT_EQ(0x11223344u, Core::SysMod::WireBytes(command.payload.bytes(), command.payload.size()).le32(0));
+    EXPECT_EQ(0x11223344u, Common::WireBytes(command.payload.bytes(), command.payload.size()).le32(0));
     // The arguments went with the run: performed again without, it is
     // refused.
     EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_MISSING",

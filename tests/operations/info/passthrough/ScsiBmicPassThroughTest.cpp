@@ -149,7 +149,7 @@ TEST(PassThroughArguments, BothFormsGiven)
     }));
     for (const auto& sent : t.controller().requests())
         EXPECT_EQ(Identify, sent.opcode);
-    EXPECT_EQ(0x11223344u, Core::SysMod::WireBytes(identify.payload.bytes(), identify.payload.size()).le32(0));
+    EXPECT_EQ(0x11223344u, Common::WireBytes(identify.payload.bytes(), identify.payload.size()).le32(0));
 }
 
 TEST(PassThroughOutcomes, WhatTheReturnReports)

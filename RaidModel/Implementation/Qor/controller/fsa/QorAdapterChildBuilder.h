@@ -95,20 +95,3 @@ struct QorAdapterChildBuilder {
     // Enclosure key -> enclosure index + 1, keys in byte order.
     std::map<std::string, uint32_t> enclosureKeys;
 };
-
-// A little-endian word of a record of `size` bytes; 0 past its end.
-inline uint32_t qorRecordWord(const void* record, size_t size, size_t offset)
-{
-    uint32_t value = 0;
-    if (record != nullptr && offset + sizeof(value) <= size)
-        std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof(value));
-    return value;
-}
-
-inline uint64_t qorRecordU64(const void* record, size_t size, size_t offset)
-{
-    uint64_t value = 0;
-    if (record != nullptr && offset + sizeof(value) <= size)
-        std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof(value));
-    return value;
-}

@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/enclosures/SESElement.h"
+#include "common/bytes/ByteReader.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <memory>
@@ -86,7 +87,7 @@ bool QorAdapterChildBuilder::enumerateEnclosures()
         apiError(__LINE__, "FsaEnclosureMgt(FSA_ECM_GET_EMP_COUNT)", status);
         return true;
     }
-    uint32_t count = qorRecordWord(request->dataArea, sizeof request->dataArea, 0);
+    uint32_t count = Common::ByteReader(request->dataArea, sizeof request->dataArea).le32(0);
     QorTracePrintf("Found %d enclosures", static_cast<int>(count));
     if (count > MaxEnclosureProcessors) {
         QorErrorPrintf(SourceFile, __LINE__, "Enclosure processor count %u read as %u", count,

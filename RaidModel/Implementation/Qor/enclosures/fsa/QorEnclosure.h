@@ -39,9 +39,8 @@ public:
     // Gives the items the FRU records of the element descriptor page
     // `descriptors` walked beside the configuration page `configuration`
     // (SES pages 1 and 7); an element without an item gets a new one.
-    // Texts are trimmed in the page buffer.
     void applyFruPages(const unsigned char* configuration, std::size_t configurationLength,
-                       unsigned char* descriptors, std::size_t descriptorLength);
+                       const unsigned char* descriptors, std::size_t descriptorLength);
 
     // The vendor id and product name of the enclosure model whose FRU
     // records are read.

@@ -6,7 +6,8 @@
 
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/ByteReader.h"
+#include "common/bytes/WireText.h"
 
 #include <cstring>
 #include <vector>
@@ -28,32 +29,20 @@ constexpr std::size_t VendorAt = 35;
 constexpr std::size_t DateAt = 47;
 constexpr std::size_t FruTypeAt = 59;
 
-bool isTrailingSpace(unsigned char c)
+// The text at `offset` up to its first zero byte within the page (a field
+// not ended there runs on into the next), trailing white space dropped.
+std::string trimmedText(const Common::ByteReader& page, std::size_t offset)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The text at `offset` up to its first zero byte within the page; trailing
-// white space is overwritten with zero bytes in the page.
-std::string trimmedText(unsigned char* page, std::size_t length, std::size_t offset)
-{
-    if (offset >= length)
-        return std::string();
-    std::size_t end = offset;
-    while (end < length && page[end] != 0)
-        ++end;
-    while (end > offset && isTrailingSpace(page[end - 1]))
-        page[--end] = 0;
-    return std::string(reinterpret_cast<const char*>(page + offset), end - offset);
+    return Common::textAt(page, offset, page.size(), Common::TrailingTrimmedText);
 }
 
 } // namespace
 
 void QorEnclosure::applyFruPages(const unsigned char* configuration, std::size_t configurationLength,
-                                 unsigned char* descriptors, std::size_t descriptorLength)
+                                 const unsigned char* descriptors, std::size_t descriptorLength)
 {
-    Core::SysMod::WireBytes config(const_cast<unsigned char*>(configuration), configurationLength);
-    Core::SysMod::WireBytes elements(descriptors, descriptorLength);
+    const Common::ByteReader config(configuration, configurationLength);
+    const Common::ByteReader elements(descriptors, descriptorLength);
     unsigned types = config.u8(TypeCountByte);
     std::size_t configCursor = FirstTypeHeader;
     std::size_t descriptorCursor = FirstDescriptor;
@@ -67,15 +56,15 @@ void QorEnclosure::applyFruPages(const unsigned char* configuration, std::size_t
             std::size_t record = descriptorCursor + ElementRecordOffset + ElementRecordLength * i;
             if (!elements.has(record, ElementRecordLength))
                 return;
-            std::string fruType = trimmedText(descriptors, descriptorLength, record + FruTypeAt);
+            std::string fruType = trimmedText(elements, record + FruTypeAt);
             if (fruType.empty())
                 continue;
             ZevonFruInfo* info = new ZevonFruInfo();
             info->fruType = fruType;
-            info->fruPartNum = trimmedText(descriptors, descriptorLength, record + PartNumberAt);
-            info->fruSerialNum = trimmedText(descriptors, descriptorLength, record + SerialNumberAt);
-            info->fruVendor = trimmedText(descriptors, descriptorLength, record + VendorAt);
-            info->fruDateOfMfr = trimmedText(descriptors, descriptorLength, record + DateAt);
+            info->fruPartNum = trimmedText(elements, record + PartNumberAt);
+            info->fruSerialNum = trimmedText(elements, record + SerialNumberAt);
+            info->fruVendor = trimmedText(elements, record + VendorAt);
+            info->fruDateOfMfr = trimmedText(elements, record + DateAt);
             EnclosureItem* item = getItem(type, i);
             if (item == nullptr)
                 item = new EnclosureItem(this, type, created++);

@@ -4,7 +4,7 @@
 // the record reads 0.
 #pragma once
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +17,9 @@ struct QorEnclosureRecord {
 
     unsigned char bytes[Size] = {};
 
-    Core::SysMod::WireBytes reader() const
+    Common::WireBytes reader() const
     {
-        return Core::SysMod::WireBytes(const_cast<unsigned char*>(bytes), Size);
+        return Common::WireBytes(const_cast<unsigned char*>(bytes), Size);
     }
     uint8_t taken() const { return reader().u8(0); }
     void setTaken(uint8_t value) { reader().set8(0, value); }

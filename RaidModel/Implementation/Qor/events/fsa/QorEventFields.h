@@ -5,8 +5,9 @@
 // the record reads as 0.
 #pragma once
 
+#include "common/bytes/ByteReader.h"
+#include "common/bytes/WireText.h"
 #include "fsaapi/aif/FsaEventPoll.h"
-#include "fsaapi/core/fib/FsaBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,29 +24,13 @@ constexpr size_t GroupLogicalDriveOffset = 336;
 constexpr size_t GroupChannelOffset = 344;
 constexpr size_t GroupDeviceOffset = 348;
 
-inline FsaByteReader reader(const tag_FSA_EVENT& event) { return FsaByteReader(&event, sizeof event); }
+inline Common::ByteReader reader(const tag_FSA_EVENT& event) { return Common::ByteReader(&event, sizeof event); }
 
-inline uint32_t word(const tag_FSA_EVENT& event, size_t offset)
-{
-    const FsaByteReader in = reader(event);
-    return in.has(offset, 4) ? in.u32(offset) : 0;
-}
-inline uint16_t u16(const tag_FSA_EVENT& event, size_t offset)
-{
-    const FsaByteReader in = reader(event);
-    return in.has(offset, 2) ? in.u16(offset) : 0;
-}
+inline uint32_t word(const tag_FSA_EVENT& event, size_t offset) { return reader(event).le32(offset); }
+inline uint16_t u16(const tag_FSA_EVENT& event, size_t offset) { return reader(event).le16(offset); }
 inline int16_t s16(const tag_FSA_EVENT& event, size_t offset) { return static_cast<int16_t>(u16(event, offset)); }
-inline uint8_t u8(const tag_FSA_EVENT& event, size_t offset)
-{
-    const FsaByteReader in = reader(event);
-    return in.has(offset, 1) ? in.u8(offset) : 0;
-}
-inline uint64_t u64(const tag_FSA_EVENT& event, size_t offset)
-{
-    const FsaByteReader in = reader(event);
-    return in.has(offset, 8) ? in.u64(offset) : 0;
-}
+inline uint8_t u8(const tag_FSA_EVENT& event, size_t offset) { return reader(event).u8(offset); }
+inline uint64_t u64(const tag_FSA_EVENT& event, size_t offset) { return reader(event).le64(offset); }
 
 // The text at `offset`, ending at its NUL, at `end` or at the end of the
 // details area.
@@ -53,22 +38,14 @@ inline std::string text(const tag_FSA_EVENT& event, size_t offset, size_t end = 
 {
     if (end > DetailsEnd)
         end = DetailsEnd;
-    std::string out;
-    const FsaByteReader in = reader(event);
-    for (size_t at = offset; at < end && in.has(at, 1); ++at) {
-        const char c = static_cast<char>(in.u8(at));
-        if (c == '\0')
-            break;
-        out.push_back(c);
-    }
-    return out;
+    return Common::textAt(reader(event), offset, offset < end ? end - offset : 0);
 }
 
 // `width` bytes at `offset` (within the details area) as they stand.
 inline std::string bytes(const tag_FSA_EVENT& event, size_t offset, size_t width)
 {
     std::string out;
-    const FsaByteReader in = reader(event);
+    const Common::ByteReader in = reader(event);
     for (size_t at = offset; at < offset + width && at < DetailsEnd && in.has(at, 1); ++at)
         out.push_back(static_cast<char>(in.u8(at)));
     return out;

@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
+#include "common/bytes/ByteReader.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"
@@ -58,7 +59,7 @@ size_t recordSize(const QorLogicalDriveInfo& info)
 
 uint32_t word(const QorLogicalDriveInfo& info, size_t offset)
 {
-    return qorRecordWord(info.getContainerInfo(), recordSize(info), offset);
+    return Common::ByteReader(info.getContainerInfo(), recordSize(info)).le32(offset);
 }
 
 void setWord(QorLogicalDriveInfo& info, size_t offset, uint32_t value)
@@ -75,7 +76,7 @@ unsigned long long blocksOf(uint64_t bytes, uint32_t blockSize)
 
 uint64_t sizeBytes(const QorLogicalDriveInfo& info)
 {
-    return qorRecordU64(info.getContainerInfo(), recordSize(info), Size);
+    return Common::ByteReader(info.getContainerInfo(), recordSize(info)).le64(Size);
 }
 
 // The fields a transformation's destination takes from the container its
@@ -174,7 +175,7 @@ bool QorAdapterChildBuilder::addContainerDescription(FSA_CONTAINER_INFO_EXTND* r
     FSA_HANDLE handle = controller.getAdapterHandle();
     tag_FSA_CONTAINER_PARAMS params;
     tag_FSA_CONTAINER_PARAMS mode;
-    const uint32_t blockSize = qorRecordWord(record, ContainerBufferSize, BlockSize);
+    const uint32_t blockSize = Common::ByteReader(record, ContainerBufferSize).le32(BlockSize);
     FSA_STATUS status = FsaContainerGetCacheParams(handle, record, &params.readFlags, blockSize);
     if (status != FSA_STS_SUCCESS)
         apiError(__LINE__, "FsaContainerGetCacheParams()", status);

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,7 +57,7 @@ Ret readerMissing(int line, int type)
 constexpr size_t InfoSize = 23;
 void infoBytes(const FSA_CONTROLLER_LOG_INFO& record, unsigned char (&bytes)[InfoSize])
 {
-    Core::SysMod::WireBytes out(bytes, sizeof bytes);
+    Common::WireBytes out(bytes, sizeof bytes);
     out.setLe64(0, record.first);
     out.setLe64(8, record.second);
     out.setLe32(16, record.third);
@@ -183,7 +183,7 @@ Ret QorAdapter::getControllerInternalLogInfo(unsigned int log, int* size, int* l
     infoBytes(record, bytes);
     if (buffer != nullptr)
         std::memcpy(buffer, bytes, std::min<unsigned long>(length, InfoSize));
-    const Core::SysMod::WireBytes in(bytes, sizeof bytes);
+    const Common::WireBytes in(bytes, sizeof bytes);
     if (size != nullptr)
         *size = static_cast<int>(in.le32(2));
     if (logType != nullptr)

@@ -13,7 +13,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "platform/Kernel.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <ctime>
@@ -29,7 +29,7 @@ constexpr uint32_t OldTableEntries = 341;
 constexpr uint64_t NoEnclosure = 2147483647;
 constexpr uint32_t DeviceAddressWideBit = 1u << 21;
 
-using Bytes = Core::SysMod::WireBytes;
+using Bytes = Common::WireBytes;
 using QorLogText::attribute;
 
 std::string field(const Bytes& in, size_t offset, size_t width)

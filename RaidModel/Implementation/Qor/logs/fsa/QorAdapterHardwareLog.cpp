@@ -11,7 +11,7 @@
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "platform/Kernel.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <string>
@@ -71,7 +71,7 @@ void QorAdapter::GetHardwareLogXml(const FSA_HARDWARE_LOG* record, XMLWriter* wr
     }
     writer->writeRawString(child->element);
     if (child->hardwareType != 1 || !backupUnitLogEmpty(record->answerWord)) {
-        const Core::SysMod::WireBytes data(const_cast<uint8_t*>(record->data), sizeof record->data);
+        const Common::WireBytes data(const_cast<uint8_t*>(record->data), sizeof record->data);
         if (record->answerHalf != 0) {
             // The text ends at its NUL, at the latest at the end of the data.
             const char* text = reinterpret_cast<const char*>(record->data);

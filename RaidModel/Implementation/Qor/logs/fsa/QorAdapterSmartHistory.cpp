@@ -13,7 +13,7 @@
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "platform/Kernel.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,7 +83,7 @@ void releaseDictionary()
 }
 
 // The record's template, when its module and message lie in the dictionary.
-bool templateOf(const Core::SysMod::WireBytes& record, std::string& text)
+bool templateOf(const Common::WireBytes& record, std::string& text)
 {
     const uint8_t module = record.u8(11);
     const auto found = qorDictionaryMap.find(module);
@@ -105,7 +105,7 @@ bool templateOf(const Core::SysMod::WireBytes& record, std::string& text)
     return true;
 }
 
-std::string expanded(const Core::SysMod::WireBytes& record, const std::string& text)
+std::string expanded(const Common::WireBytes& record, const std::string& text)
 {
     uint32_t parameters[8];
     for (unsigned k = 0; k < 8; ++k)
@@ -144,10 +144,10 @@ std::string hex(uint64_t value, int digits, bool upper)
 template <class Visit>
 void eachRecord(const char* buffer, unsigned int length, Visit&& visit)
 {
-    const Core::SysMod::WireBytes data(reinterpret_cast<unsigned char*>(const_cast<char*>(buffer)),
+    const Common::WireBytes data(reinterpret_cast<unsigned char*>(const_cast<char*>(buffer)),
                                        buffer == nullptr ? 0 : length);
     for (size_t at = 0; at + RecordSize <= data.size(); at += RecordSize) {
-        const Core::SysMod::WireBytes record(data.data() + at, RecordSize);
+        const Common::WireBytes record(data.data() + at, RecordSize);
         std::string text;
         if (templateOf(record, text))
             visit(record, text);
@@ -192,7 +192,7 @@ Ret QorAdapter::getQORHistoryLogDictionary(unsigned int kind)
                                                  static_cast<uint32_t>(descriptorBytes),
                                                  qorDictionaryDescriptor.data())))
         return ret;
-    const Core::SysMod::WireBytes descriptors(qorDictionaryDescriptor.data(), qorDictionaryDescriptor.size());
+    const Common::WireBytes descriptors(qorDictionaryDescriptor.data(), qorDictionaryDescriptor.size());
     uint64_t total = 0;
     for (size_t d = 0; d < modules; ++d)
         total += descriptors.le32(DescriptorSize * d + 8);
@@ -241,7 +241,7 @@ void QorAdapter::printSmartHistoryDataText(VStream*, unsigned int kind, char* bu
     }
     if (kind != DictionaryKind)
         return;
-    eachRecord(buffer, length, [&](const Core::SysMod::WireBytes& record, const std::string& text) {
+    eachRecord(buffer, length, [&](const Common::WireBytes& record, const std::string& text) {
         const uint64_t ticks = record.le64(0);
         std::string line;
         std::string date, time, micro;
@@ -270,7 +270,7 @@ void QorAdapter::printSmartHistoryDataCSV(VStream*, unsigned int kind, char* buf
         header += "Param" + std::to_string(k) + ",";
     header += "Description\n";
     file.Write(header.data(), static_cast<unsigned>(header.size()));
-    eachRecord(buffer, length, [&](const Core::SysMod::WireBytes& record, const std::string& text) {
+    eachRecord(buffer, length, [&](const Common::WireBytes& record, const std::string& text) {
         const uint64_t ticks = record.le64(0);
         std::string row;
         if (systemClockFrequency == 0) {

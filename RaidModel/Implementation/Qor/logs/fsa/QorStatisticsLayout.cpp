@@ -220,7 +220,7 @@ View::View(const unsigned char* data, std::size_t size) : bytes_(const_cast<unsi
     pdRecords_ = records(bytes_, pdSection + 24, pdCount_, bytes_.le32(pdSection + 4), pdRecordSize(completion_));
 }
 
-std::vector<std::size_t> View::records(const Core::SysMod::WireBytes& bytes, std::size_t first, uint32_t count,
+std::vector<std::size_t> View::records(const Common::WireBytes& bytes, std::size_t first, uint32_t count,
                                        uint32_t stride, std::size_t needed)
 {
     std::vector<std::size_t> out;

@@ -9,7 +9,7 @@
 // fetched: a section or record that would reach past it is not read.
 #pragma once
 
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -104,10 +104,10 @@ public:
     uint64_t u64(std::size_t offset) const { return bytes_.le64(offset); }
 
 private:
-    static std::vector<std::size_t> records(const Core::SysMod::WireBytes& bytes, std::size_t first, uint32_t count,
+    static std::vector<std::size_t> records(const Common::WireBytes& bytes, std::size_t first, uint32_t count,
                                             uint32_t stride, std::size_t needed);
 
-    Core::SysMod::WireBytes bytes_;
+    Common::WireBytes bytes_;
     uint32_t version_ = 0;
     bool headerFits_ = false;
     uint32_t ldCount_ = 0;

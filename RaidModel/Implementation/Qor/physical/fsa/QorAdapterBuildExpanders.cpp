@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <strings.h>
 
@@ -34,7 +34,7 @@ constexpr size_t RevisionAt = 36;
 // zero); what the response does not hold stays zero.
 void copyText(const Buffer& response, size_t offset, char* text, size_t width)
 {
-    Core::SysMod::WireBytes bytes(response.data, response.length);
+    Common::WireBytes bytes(response.data, response.length);
     bytes.copyOut(offset, text, width);
     text[width] = 0;
 }

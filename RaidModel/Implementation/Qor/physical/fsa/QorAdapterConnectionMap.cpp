@@ -12,7 +12,7 @@
 #include "fsaapi/core/handles/FsaAdapterOpen.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -100,7 +100,7 @@ void QorAdapter::initConnectionMap(FSA_GENERAL_INFO2* info, Ret& ret)
         setConnectorMap(nullptr);
         return;
     }
-    const Core::SysMod::WireBytes map(static_cast<unsigned char*>(buffer), size);
+    const Common::WireBytes map(static_cast<unsigned char*>(buffer), size);
     const uint32_t lanes = map.u8(LaneCountAt);
     const uint32_t connectors = map.u8(ConnectorCountAt);
     const size_t lanesAt = EntriesAt + ConnectorEntrySize * connectors;
@@ -238,7 +238,7 @@ void QorAdapter::refreshBatteryState()
         batStatus = 4;
         return;
     }
-    const Core::SysMod::WireBytes bytes(m_batteryInfo, sizeof m_batteryInfo);
+    const Common::WireBytes bytes(m_batteryInfo, sizeof m_batteryInfo);
     const uint32_t s = bytes.le32(0);
     const uint32_t c = bytes.le32(8);
     const uint32_t kind = c >> 28;

@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/physical/Channel.h"
+#include "common/bytes/ByteReader.h"
 #include "fsaapi/device/FsaPhysicalDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 
@@ -108,7 +109,7 @@ Ret QorAdapter::updatePhysicalDeviceProperties(Addr& address)
             if (static_cast<Channel*>(object)->getChannelID() == info.device.bus)
                 channel = static_cast<Channel*>(object);
 
-        const bool removable = (qorRecordWord(&info, sizeof info, RemovableAt) & 0xFF) != 0;
+        const bool removable = (Common::ByteReader(&info, sizeof info).le32(RemovableAt) & 0xFF) != 0;
         if ((info.peripheralType & 0x1F) != 0 || removable || channel == nullptr) {
             QorTracePrintf("%s", NoDrive);
         } else {

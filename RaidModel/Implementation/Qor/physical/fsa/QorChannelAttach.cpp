@@ -53,14 +53,6 @@ const char* QorChannelAttach::typeName() const { return "QorChannelAttach"; }
 
 const char* QorChannelAttach::serializedName() const { return "QorChannelAttach"; }
 
-uint32_t QorChannelAttach::word(unsigned offset) const
-{
-    uint32_t value = 0;
-    if (offset + sizeof(value) <= RecordSize)
-        std::memcpy(&value, m_channelInfo + offset, sizeof(value));
-    return value;
-}
-
 void QorChannelAttach::setFsaInfo(const _tagFSA_CHANNEL_ENUM_INFO* record)
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
@@ -68,7 +60,7 @@ void QorChannelAttach::setFsaInfo(const _tagFSA_CHANNEL_ENUM_INFO* record)
     if (record == nullptr)
         return;
     std::memcpy(m_channelInfo, record, RecordSize);
-    m_isClustered = word(ClusteredOffset) != 0;
+    m_isClustered = channelRecord().le32(ClusteredOffset) != 0;
 }
 
 void QorChannelAttach::writeTo(Writer* writer) const

@@ -6,6 +6,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/serialisation/Serializable.h"
+#include "common/bytes/ByteReader.h"
 #include "fsaapi/device/FsaChannelEnum.h"
 
 #include <cstdint>
@@ -46,19 +47,19 @@ public:
     const uint8_t (&getChannelInfo() const)[RecordSize] { return m_channelInfo; }
 
     // The record's words as this class reads them.
-    uint32_t channelNumber() const { return word(0); }
-    uint32_t adapterScsiID() const { return word(4); }
-    uint32_t targetsAvailable() const { return word(8); }
-    int32_t physicalType() const { return static_cast<int32_t>(word(12)); }
-    int32_t maxUsageType() const { return static_cast<int32_t>(word(16)); }
-    uint32_t partnerChannelNumber() const { return word(24); }
-    uint32_t partnerScsiID() const { return word(28); }
-    int32_t channelStatus() const { return static_cast<int32_t>(word(32)); }
-    uint32_t portsMapped() const { return word(36); }
-    uint32_t maxSpeedInMbps() const { return word(40); }
+    uint32_t channelNumber() const { return channelRecord().le32(0); }
+    uint32_t adapterScsiID() const { return channelRecord().le32(4); }
+    uint32_t targetsAvailable() const { return channelRecord().le32(8); }
+    int32_t physicalType() const { return static_cast<int32_t>(channelRecord().le32(12)); }
+    int32_t maxUsageType() const { return static_cast<int32_t>(channelRecord().le32(16)); }
+    uint32_t partnerChannelNumber() const { return channelRecord().le32(24); }
+    uint32_t partnerScsiID() const { return channelRecord().le32(28); }
+    int32_t channelStatus() const { return static_cast<int32_t>(channelRecord().le32(32)); }
+    uint32_t portsMapped() const { return channelRecord().le32(36); }
+    uint32_t maxSpeedInMbps() const { return channelRecord().le32(40); }
 
 private:
-    uint32_t word(unsigned offset) const;
+    Common::ByteReader channelRecord() const { return Common::ByteReader(m_channelInfo, RecordSize); }
 
     Channel* m_pChannel = nullptr;
     uint8_t m_channelInfo[RecordSize] = {};

@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/controller/fsa/QorGeneralInfoFields.h"
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
+#include "common/bytes/WireText.h"
 
 #include <cstring>
 #include <string>
@@ -24,19 +25,21 @@ constexpr unsigned long PageHeaderLength = 12;
 constexpr unsigned long PageDataStart = 4;
 
 // `count` bytes of the answer from `offset`, trailing blanks dropped, and
-// nothing at all when a character below 0x14 or from 0x80 up remains.
+// nothing at all when the field is not whole in the answer or holds a
+// character below 0x14 or from 0x80 up (a NUL among them).
 std::string inquiryText(const Buffer& data, unsigned long offset, unsigned long count)
 {
     std::string text;
-    for (unsigned long i = 0; i < count; ++i)
-        text.push_back(static_cast<char>(data.getByte(offset + i)));
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
+    if (!Common::textAt(Common::ByteReader(data.data, data.length), offset, count, text, Common::WholeFieldText) ||
+        text.size() != count)
+        return std::string();
     for (char c : text) {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (byte < 0x14 || byte >= 0x80)
             return std::string();
     }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     return text;
 }
 

@@ -8,7 +8,7 @@
 #include "transport/records/IdentifyControllerLayout.h"
 #include "tests/operations/config/DataDriveRig.h"
 #include "tests/sim/kernel/SimBytes.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ struct MirrorRig : DataDriveRig {
         unassigned({4, 5, 6, 7});
         // The controller keeps its maps in place.
         std::vector<uint8_t> blank = blankTemplate();
-        Core::SysMod::WireBytes(blank.data(), blank.size()).setLe16(250, 0);
-        Core::SysMod::WireBytes(blank.data(), blank.size()).setLe16(252, 0);
+        Common::WireBytes(blank.data(), blank.size()).setLe16(250, 0);
+        Common::WireBytes(blank.data(), blank.size()).setLe16(252, 0);
         bmic->setBlock(Sense, blank);
         for (uint16_t number = 0; number < 8; ++number)
             bmic->setBlock(Sense, 0, number, blank);
@@ -55,7 +55,7 @@ struct MirrorRig : DataDriveRig {
                 {"ATTR_NAME_TOTAL_BLOCKS", "200000"}},
                offset);
         std::vector<uint8_t> record = bmic->blockOf(Sense, 0, number);
-        Core::SysMod::WireBytes fields(record.data(), record.size());
+        Common::WireBytes fields(record.data(), record.size());
         fields.setLe16(10, static_cast<uint16_t>(data->dataDriveList().count()));
         fields.setLe64(16, 200000);
         fields.setLe32(66, static_cast<uint32_t>(offset));

@@ -36,7 +36,7 @@ CompositePtr decoded(std::vector<uint8_t>& reply, unsigned short physicalUnits =
     startDecoding();
     const CompositePtr structure = structureNode("IDENTIFY_CONTROLLER");
     ReadDeviceDiagnosticInfo::ProcessStructure("IDENTIFY_CONTROLLER", reply.data(), reply.size(), structure);
-    IdentifyControllerDecoders::decode(structure, Core::SysMod::WireBytes(reply.data(), reply.size()),
+    IdentifyControllerDecoders::decode(structure, Common::WireBytes(reply.data(), reply.size()),
                                        physicalUnits);
     return structure;
 }
@@ -330,7 +330,7 @@ TEST(IdentifyControllerDecoders, AStructureWithoutTheMembersGetsNoEntries)
 {
     auto reply = identifyWith({{41, 0xFF}, {54, 0xFF}, {107, 0x0F}, {108, 3}});
     const CompositePtr structure = structureNode("IDENTIFY_CONTROLLER");
-    IdentifyControllerDecoders::decode(structure, Core::SysMod::WireBytes(reply.data(), reply.size()), 128);
+    IdentifyControllerDecoders::decode(structure, Common::WireBytes(reply.data(), reply.size()), 128);
     EXPECT_TRUE(children(structure).empty());
 }
 

@@ -229,7 +229,7 @@ TEST(LogicalDriveConfigDecoders, AStructureWithoutTheMembersGetsNothingButTheMap
     std::vector<uint8_t> reply = replyWith({{7, 0xFF}, {98, 0x01}, {114, 0x02}, {268, 0x07}, {273, 4}});
     const CompositePtr structure = structureNode("LOGICAL_DRIVE_CONFIG");
     AssignedDriveMap assigned{};
-    const Core::SysMod::WireBytes bytes(reply.data(), reply.size());
+    const Common::WireBytes bytes(reply.data(), reply.size());
     LogicalDriveDecoders::decodeConfiguration({structure, bytes, 128, assigned, ""});
     EXPECT_TRUE(children(structure).empty());
     EXPECT_EQ(0x03, assigned[0]);

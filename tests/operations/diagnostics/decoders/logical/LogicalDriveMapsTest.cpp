@@ -9,7 +9,7 @@
 #include "operations/diagnostics/layouts/StructureProxy.h"
 #include "schema/search/DevicesDown.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
-#include "transport/WireBytes.h"
+#include "common/bytes/WireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ namespace {
 
 namespace M = LogicalDriveDiagnosticMaps;
 using Bytes = std::vector<unsigned char>;
-using Core::SysMod::WireBytes;
+using Common::WireBytes;
 
 // The fixed length of each record; its extended tail follows.
 std::size_t fixedLength(const char* structure)
@@ -50,7 +50,7 @@ Bytes recordFor(const char* structure)
 
 DriveMapTemplateBase take(const M::Instance& row, Bytes& record, unsigned short units)
 {
-    return DriveMapTemplateBase(row.field, WireBytes(record.data(), record.size()), units);
+    return DriveMapTemplateBase(row.field, Common::WireBytes(record.data(), record.size()), units);
 }
 
 // (offset, length) of a member of the record's registered layout.
@@ -211,7 +211,7 @@ TEST(LogicalDriveMaps, APiecePlacedOutsideTheReplyIsNotRead)
             EXPECT_EQ(0u, map.size());
             std::size_t at = 0;
             EXPECT_FALSE(map.locate(at));
-            EXPECT_FALSE(map.store(WireBytes(record.data(), record.size())));
+            EXPECT_FALSE(map.store(Common::WireBytes(record.data(), record.size())));
         }
         // A reply cut inside the 128-drive piece.
         Bytes cut = recordFor(row.structure);

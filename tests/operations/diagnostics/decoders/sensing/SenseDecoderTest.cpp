@@ -152,7 +152,7 @@ TEST(SenseEnrichmentForms, AnExtendedArrayIsReadOnlyWhereItLiesWhollyInsideTheRe
     Bytes bytes(64, 0);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i);
-    const Core::SysMod::WireBytes reply(bytes.data(), bytes.size());
+    const Common::WireBytes reply(bytes.data(), bytes.size());
     const struct {
         const char* name;
         std::size_t offset;
@@ -211,7 +211,7 @@ TEST(SenseEnrichmentForms, AnExtendedArrayPastTheLayoutIsReadFromAReplyGrownToIt
     ASSERT_EQ(2u, reads.size());
     EXPECT_EQ(4096u, reads[1].bufferSize);
 
-    const Core::SysMod::WireBytes grown = SenseDecoding::replyOf(command);
+    const Common::WireBytes grown = SenseDecoding::replyOf(command);
     const CompositePtr inside = SenseEnrichment::addExtendedMember(
         structure, grown,
         {"bExtendedFlags", 3000, 2, 1, Core::AttributeValue(static_cast<unsigned short>(3000)),

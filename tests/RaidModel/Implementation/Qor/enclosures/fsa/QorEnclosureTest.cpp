@@ -165,7 +165,7 @@ TEST_F(QorEnclosureTest, FruRecordsGoToTheirItemsOrToNewItems)
     pages.text(0, 0, 59, "FAN  \t ");
     pages.text(0, 0, 3, "PN-001   ");
     pages.text(0, 0, 19, "SER9");
-    pages.text(0, 0, 35, "ACME");
+    pages.text(0, 0, 35, " ACME  "); // leading blanks are kept
     pages.text(0, 0, 47, "2026-01");
     pages.text(0, 1, 59, "   ");
     pages.text(1, 0, 59, "CTRL");
@@ -178,7 +178,7 @@ TEST_F(QorEnclosureTest, FruRecordsGoToTheirItemsOrToNewItems)
     EXPECT_EQ("FAN", fan->fruType);
     EXPECT_EQ("PN-001", fan->fruPartNum);
     EXPECT_EQ("SER9", fan->fruSerialNum);
-    EXPECT_EQ("ACME", fan->fruVendor);
+    EXPECT_EQ(" ACME", fan->fruVendor);
     EXPECT_EQ("2026-01", fan->fruDateOfMfr);
     EXPECT_EQ(nullptr, e->getSafteFan(1)->getFruInfo());
     ASSERT_EQ(before + 2, e->getChildCount());

@@ -1,11 +1,10 @@
-#include "transport/WireText.h"
+#include "common/bytes/WireText.h"
 
 #include "common/text/Conversion.h"
 
-namespace Core {
-namespace SysMod {
+namespace Common {
 
-bool textAt(const WireBytes& reply, std::size_t offset, std::size_t width, std::string& text,
+bool textAt(const ByteReader& reply, std::size_t offset, std::size_t width, std::string& text,
             const TextOptions& options)
 {
     text.clear();
@@ -19,17 +18,18 @@ bool textAt(const WireBytes& reply, std::size_t offset, std::size_t width, std::
         return false;
     text.resize(length);
     reply.copyOut(offset, &text[0], length);
-    if (options.trimmed)
-        text = Common::Trim(text);
+    if (options.trim == TextOptions::Trim::Both)
+        text = Trim(text);
+    else if (options.trim == TextOptions::Trim::Trailing)
+        text = TrimRight(text);
     return true;
 }
 
-std::string textAt(const WireBytes& reply, std::size_t offset, std::size_t width, const TextOptions& options)
+std::string textAt(const ByteReader& reply, std::size_t offset, std::size_t width, const TextOptions& options)
 {
     std::string text;
     textAt(reply, offset, width, text, options);
     return text;
 }
 
-} // namespace SysMod
-} // namespace Core
+} // namespace Common

@@ -1,4 +1,6 @@
-#include "transport/WireText.h"
+#include "common/bytes/WireText.h"
+
+#include "common/bytes/WireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,23 +9,24 @@
 
 namespace {
 
-using Core::SysMod::TextOptions;
-using Core::SysMod::WireBytes;
+using Common::TextOptions;
+using Common::WireBytes;
 
 struct TextCase {
     const char* name;
     std::string reply; // the reply's bytes
     std::size_t offset;
     std::size_t width;
-    TextOptions options;
+    Common::TextOptions options;
     bool found;
     std::string text;
 };
 
-const TextOptions Cut{};
-const TextOptions Trimmed = Core::SysMod::TrimmedText;
-const TextOptions Whole = Core::SysMod::WholeFieldText;
-const TextOptions Ended = Core::SysMod::EndedFieldText;
+const Common::TextOptions Cut{};
+const Common::TextOptions Trimmed = Common::TrimmedText;
+const Common::TextOptions Trailing = Common::TrailingTrimmedText;
+const Common::TextOptions Whole = Common::WholeFieldText;
+const Common::TextOptions Ended = Common::EndedFieldText;
 
 std::string bytes(const char* text, std::size_t size) { return std::string(text, size); }
 
@@ -36,6 +39,9 @@ const TextCase TextCases[] = {
     {"spaces kept without trimming", bytes(" A B \0", 6), 0, 6, Cut, true, " A B "},
     {"trimmed at both ends", bytes("  SN 12  \0", 10), 0, 10, Trimmed, true, "SN 12"},
     {"trimmed and cut", "  AB", 0, 8, Trimmed, true, "AB"},
+    {"trimmed at the end alone", bytes("  SN 12 \t\r\0", 12), 0, 12, Trailing, true, "  SN 12"},
+    {"trimmed at the end and cut", " AB  ", 0, 8, Trailing, true, " AB"},
+    {"a blank field trimmed at the end", bytes("    \0X", 6), 0, 6, Trailing, true, ""},
     {"whole field inside", bytes("ABCDEFGH", 8), 2, 4, Whole, true, "CDEF"},
     {"whole field ended by a NUL", bytes("AB\0D", 4), 0, 4, Whole, true, "AB"},
     {"whole field past the reply is missing", "ABCD", 2, 4, Whole, false, ""},
@@ -51,11 +57,11 @@ TEST(WireText, ReadsEachFieldAsItsOptionsSay)
     for (const TextCase& c : TextCases) {
         SCOPED_TRACE(c.name);
         std::vector<unsigned char> data(c.reply.begin(), c.reply.end());
-        const WireBytes reply(data.data(), data.size());
+        const Common::WireBytes reply(data.data(), data.size());
         std::string text = "left over";
-        EXPECT_EQ(Core::SysMod::textAt(reply, c.offset, c.width, text, c.options), c.found);
+        EXPECT_EQ(Common::textAt(reply, c.offset, c.width, text, c.options), c.found);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(Core::SysMod::textAt(reply, c.offset, c.width, c.options), c.text);
+        EXPECT_EQ(Common::textAt(reply, c.offset, c.width, c.options), c.text);
     }
 }
 
