@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "frontend/ProgramEntry.h"
@@ -41,7 +42,7 @@ int featureOf(Adapter* controller, int number)
 
 bool isSecondFamily(Adapter* controller)
 {
-    return featureOf(controller, Feature::BrisnelController) == 1;
+    return isBrisnelController(controller);
 }
 
 bool isInHbaMode(Adapter* controller)

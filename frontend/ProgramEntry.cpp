@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/CommandLineSecrets.h"
@@ -130,7 +131,7 @@ unsigned long controllerCount(NexlorPlugin& library)
 
 bool isSecondFamily(Adapter& controller)
 {
-    return controller.getFeature(featBrisnelController) == 1;
+    return isBrisnelController(&controller);
 }
 
 bool isHbaMode(Adapter& controller)

@@ -2,6 +2,7 @@
 
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
@@ -213,7 +214,7 @@ int feature(Adapter* controller, int number)
 
 bool secondFamily(Adapter* controller)
 {
-    return feature(controller, featBrisnelController) == 1;
+    return isBrisnelController(controller);
 }
 
 bool hbaMode(Adapter* controller)
