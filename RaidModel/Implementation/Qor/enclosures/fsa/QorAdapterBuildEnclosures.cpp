@@ -24,9 +24,6 @@ constexpr uint32_t KindSes2 = 80;
 constexpr FSA_STATUS InvalidEnclosureCommand = 264;
 // A processor count beyond this is not believed: the walk asks no further.
 constexpr uint32_t MaxEnclosureProcessors = 256;
-// Where the SAF-TE answers lie in the enclosure record.
-constexpr size_t ConfigurationAt = QorEnclosureRecord::ConfigurationAt;
-constexpr size_t StatusAt = QorEnclosureRecord::StatusAt;
 constexpr uint32_t MaxSafteSlots = 16;
 // SES-2 element types of device slots.
 constexpr int32_t ElementDeviceSlot = 1;
@@ -129,14 +126,14 @@ bool QorAdapterChildBuilder::enumerateEnclosures()
         prepare(*request, EM_ENCLOSURE_OP, EM_SUB_ENCL_CONFIG_INFO, i);
         if (FsaEnclosureMgt(handle, request.get()) != FSA_STS_SUCCESS)
             continue;
-        std::memcpy(spare->bytes + ConfigurationAt, request->dataArea, FSA_EM_CONFIG_READ_LENGTH);
+        std::memcpy(spare->bytes + QorEnclosureRecord::ConfigurationAt, request->dataArea, FSA_EM_CONFIG_READ_LENGTH);
         prepare(*request, EM_ENCLOSURE_OP, EM_SUB_ENCL_ALL_STATUS, i);
         if (FsaEnclosureMgt(handle, request.get()) != FSA_STS_SUCCESS) {
             // The record stays spare for the next SAF-TE processor.
-            std::memset(spare->bytes + ConfigurationAt, 0, FSA_EM_CONFIG_READ_LENGTH);
+            std::memset(spare->bytes + QorEnclosureRecord::ConfigurationAt, 0, FSA_EM_CONFIG_READ_LENGTH);
             continue;
         }
-        std::memcpy(spare->bytes + StatusAt, request->dataArea, FSA_EM_STATUS_READ_LENGTH);
+        std::memcpy(spare->bytes + QorEnclosureRecord::StatusAt, request->dataArea, FSA_EM_STATUS_READ_LENGTH);
         FsaSafteEnumInfo entry;
         entry.record = spare.get();
         entry.owned = std::move(spare);

@@ -1,5 +1,6 @@
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "RaidLib/types/Addr.h"
-#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "fsaapi/core/FsaTypes.h"
 
 class Adapter;
