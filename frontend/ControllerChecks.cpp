@@ -2,7 +2,6 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "frontend/ProgramEntry.h"
@@ -38,11 +37,6 @@ void debugFeatureEnabled()
 int featureOf(Adapter* controller, int number)
 {
     return controller == nullptr ? 0 : controller->getFeature(static_cast<FeatureEnum>(number));
-}
-
-bool isSecondFamily(Adapter* controller)
-{
-    return isBrisnelController(controller);
 }
 
 bool isInHbaMode(Adapter* controller)

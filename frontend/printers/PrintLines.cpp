@@ -2,7 +2,6 @@
 
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
@@ -210,11 +209,6 @@ const char* enabled(bool value)
 int feature(Adapter* controller, int number)
 {
     return controller == nullptr ? 0 : controller->getFeature(static_cast<FeatureEnum>(number));
-}
-
-bool secondFamily(Adapter* controller)
-{
-    return isBrisnelController(controller);
 }
 
 bool hbaMode(Adapter* controller)
