@@ -607,6 +607,7 @@ public:
     virtual Ret sortChunkSpecForTandril(std::vector<ChunkSpec>& chunks);
 
 private:
+    // The two families' halves of createLogicalDrive.
     Ret createLogicalDriveOnFramework(const LogicalDriveSpec& spec);
     Ret createLogicalDriveOnFirmware(const LogicalDriveSpec& spec, bool bVerifyWithOS);
 
