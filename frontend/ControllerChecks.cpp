@@ -39,11 +39,6 @@ int featureOf(Adapter* controller, int number)
     return controller == nullptr ? 0 : controller->getFeature(static_cast<FeatureEnum>(number));
 }
 
-bool isSecondFamily(Adapter* controller)
-{
-    return featureOf(controller, Feature::BrisnelController) == 1;
-}
-
 bool isInHbaMode(Adapter* controller)
 {
     return featureOf(controller, Feature::HBAMode) == 1 && controller->getFunctionalMode() == 2;

@@ -40,7 +40,6 @@ void debugFeatureEnabled();
 
 // Flag `number` of the controller (0 without a controller).
 int featureOf(Adapter* controller, int number);
-bool isSecondFamily(Adapter* controller);
 // featHBAMode is 1 and the controller runs in HBA mode.
 bool isInHbaMode(Adapter* controller);
 // Prints the HBA refusal when the controller runs in HBA mode.

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/CommandLineSecrets.h"
@@ -128,11 +129,6 @@ unsigned long controllerCount(NexlorPlugin& library)
     return count;
 }
 
-bool isSecondFamily(Adapter& controller)
-{
-    return controller.getFeature(featBrisnelController) == 1;
-}
-
 bool isHbaMode(Adapter& controller)
 {
     return controller.getFunctionalMode() == 2;
@@ -145,7 +141,7 @@ void classifyControllers(NexlorPlugin& library, unsigned long count)
         auto* controller = dynamic_cast<Adapter*>(findController(&library, static_cast<long>(i)));
         if (controller == nullptr)
             continue;
-        ++(isSecondFamily(*controller) ? second : first);
+        ++(isBrisnelController(controller) ? second : first);
         ++(isHbaMode(*controller) ? hba : other);
     }
     controllerType = (second > 0 && first == 0) ? 2 : (first > 0 && second == 0) ? 1 : 0;
@@ -302,7 +298,7 @@ int runLine(int argc, char** argv, CommandLineSecrets& secrets, const LibraryFac
     if (!driverUpdate && argc2 >= 3 && ascii2int(argv[2]) != INVALID) {
         auto* controller = dynamic_cast<Adapter*>(findController(library.get(), ascii2int(argv[2]) - 1L));
         if (controller != nullptr) {
-            controllerType = isSecondFamily(*controller) ? 2 : 1;
+            controllerType = isBrisnelController(controller) ? 2 : 1;
             controllerMode = isHbaMode(*controller) ? 3 : 4;
         }
     }

@@ -1,6 +1,7 @@
 #include "frontend/printers/ChannelPrinter.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/enclosures/Enclosure.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
@@ -100,7 +101,7 @@ void printReportedLocation(Adapter* a, SES2EnclosureDevice* ses)
 
 void printExpanders(Adapter* a, SES2EnclosureDevice* ses)
 {
-    const bool second = secondFamily(a);
+    const bool second = isBrisnelController(a);
     if (!second)
         line(3, "Expander ID", format("%d", static_cast<int>(ses->getSESDeviceID())));
     line(3, "Enclosure Logical Identifier", ses->getEnclosureLogicalID());
@@ -207,7 +208,7 @@ void printChannel(Adapter* a, Channel* channel)
 {
     if (channel->getChannelID() != 2)
         write(format("   Channel #%d:\n", static_cast<int>(channel->getChannelID())));
-    if (!secondFamily(a)) {
+    if (!isBrisnelController(a)) {
         if (auto* scsi = dynamic_cast<SCSIChannel*>(channel)) {
             line(2, "Transfer Speed", getTransferSpeed(channel->getTransferSpeed()));
             write(format("      Initiator at SCSI ID %d\n", static_cast<int>(scsi->getInitiatorID())));
@@ -227,7 +228,7 @@ void printChannel(Adapter* a, Channel* channel)
                 continue;
             write(format("   Channel #%d:\n", static_cast<int>(channel->getChannelID())));
             printEnclosure(a, device, -1);
-        } else if (device->getDeviceType() == 1 && secondFamily(a)) {
+        } else if (device->getDeviceType() == 1 && isBrisnelController(a)) {
             printtapeDevice(a, dynamic_cast<TapeDrive*>(device), -1);
         } else {
             printPhysicalDevice(a, device, -1, failedSegments);
@@ -262,7 +263,7 @@ void printEnclosure(Adapter* a, PhysicalDevice* enclosure, int number)
     auto* safte = dynamic_cast<Enclosure*>(enclosure);
     Channel* channel = enclosure->getChannel();
     const int channelType = channel == nullptr ? -1 : channel->getChannelType();
-    if (channelType == 4 || (secondFamily(a) && channelType == 0)) {
+    if (channelType == 4 || (isBrisnelController(a) && channelType == 0)) {
         line(3, "Reported Channel,Device(T:L)", reportedChannelDevice(enclosure));
         if (ses != nullptr)
             printReportedLocation(a, ses);

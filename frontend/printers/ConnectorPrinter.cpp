@@ -2,6 +2,7 @@
 
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/SASConnector.h"
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
@@ -43,7 +44,7 @@ void printConnector(Adapter* a, SASConnector* connector)
 {
     header(1, format("Connector #%d", static_cast<int>(connector->getConnectorID())));
     line("Connector Name", connector->getConnectorName());
-    if (feature(a, 306) == 1 && secondFamily(a)) {
+    if (feature(a, 306) == 1 && isBrisnelController(a)) {
         if (connector->isConnectorModeChanged())
             line("Functional Mode",
                  format("%s(Transit Mode)",

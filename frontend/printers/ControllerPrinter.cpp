@@ -1,6 +1,7 @@
 #include "frontend/printers/ControllerPrinter.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
@@ -29,7 +30,7 @@ constexpr int NotRecorded = 65535;
 
 const char* temperatureState(Adapter* a, long t)
 {
-    if (!secondFamily(a))
+    if (!isBrisnelController(a))
         return t >= a->getHeatSensorThresholdHi() ? "Abnormal" : "Normal";
     if (t >= a->getHeatSensorThresholdDead())
         return "Dead";
@@ -311,7 +312,7 @@ int printAdapter(Adapter* a)
 {
     if (a == nullptr)
         return 0;
-    const bool second = secondFamily(a);
+    const bool second = isBrisnelController(a);
     const bool hba = hbaMode(a);
     const int status = a->getAdapterStatus();
     if (feature(a, 298) != 0 && status == 0 && a->getDdrCacheState() == 1 && !second)
@@ -344,7 +345,7 @@ void printVersions(Adapter* a)
     subHeader("   Controller Version Information");
     if (!a->isInstanceOf("QorAdapter"))
         return;
-    const bool second = secondFamily(a);
+    const bool second = isBrisnelController(a);
     auto versioned = [](const char* label, const char* version, unsigned long long build) {
         line(label, format("%s (%u)", version == nullptr ? "" : version, static_cast<unsigned>(build)));
     };
@@ -384,7 +385,7 @@ void printBLBU(Adapter* a)
 
 void printTarnweld(Adapter* a)
 {
-    const bool second = secondFamily(a);
+    const bool second = isBrisnelController(a);
     write("\n");
     subHeader("   Controller Cache Backup Unit Information");
     write("\n");

@@ -1,6 +1,7 @@
 #include "frontend/printers/LogicalDrivePrinter.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
@@ -240,7 +241,7 @@ void printLogicalDrive(LogicalDrive* drive)
     const uint64_t id = drive->getAddr().getLogicalDriveID();
     if (a->isInstanceOf("QorAdapter") && id >= logicalDriveLimit(a))
         return;
-    const bool second = secondFamily(a);
+    const bool second = isBrisnelController(a);
     write(format("Logical Device Number %u\n", static_cast<unsigned>(id)));
     line("Logical Device Name", drive->getName());
     line("Disk Name", drive->driveLetter.empty() ? "Not Applicable" : drive->driveLetter);

@@ -1,6 +1,7 @@
 #include "frontend/printers/PhysicalDevicePrinter.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
@@ -289,7 +290,7 @@ void printPhysicalDevice(Adapter* a, PhysicalDevice* device, int number, const F
 {
     if (a == nullptr || device == nullptr)
         return;
-    const bool second = secondFamily(a);
+    const bool second = isBrisnelController(a);
     auto* drive = Common::rememberedCast<HardDrive>(device);
     uint32_t lun = 0;
     const uint32_t target = devID2TL(static_cast<uint32_t>(device->getDeviceID()), lun);

@@ -211,11 +211,6 @@ int feature(Adapter* controller, int number)
     return controller == nullptr ? 0 : controller->getFeature(static_cast<FeatureEnum>(number));
 }
 
-bool secondFamily(Adapter* controller)
-{
-    return feature(controller, featBrisnelController) == 1;
-}
-
 bool hbaMode(Adapter* controller)
 {
     return feature(controller, 277) == 1 && controller->getFunctionalMode() == 2;

@@ -43,7 +43,6 @@ const char* enabled(bool value);
 
 // F(n) of the controller.
 int feature(Adapter* controller, int number);
-bool secondFamily(Adapter* controller);
 bool hbaMode(Adapter* controller);
 bool volumeMode(Adapter* controller);
 // The logical-drive number limit of the controller.

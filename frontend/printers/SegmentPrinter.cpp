@@ -1,6 +1,7 @@
 #include "frontend/printers/SegmentPrinter.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/logical/Chunk.h"
@@ -229,7 +230,7 @@ void printQorSegmentStatus(RaidObject* object)
     Adapter* a = controllerOf(object);
     if ((!logicalMode && !arrayMode) || a == nullptr)
         return;
-    const bool second = secondFamily(a);
+    const bool second = isBrisnelController(a);
     if (logicalMode && second)
         return;
     std::vector<Segment> segments;
@@ -288,7 +289,7 @@ std::string listedDeviceState(PhysicalDevice* device, Adapter* a)
         if (drive->getSpareType() == 1)
             state = "Global Hot-Spare";
     }
-    if (drive != nullptr && a != nullptr && secondFamily(a) && state == "Unknown")
+    if (drive != nullptr && a != nullptr && isBrisnelController(a) && state == "Unknown")
         state = drive->brisnelHDStatus;
     return state;
 }
@@ -379,7 +380,7 @@ void printTirvoSegmentStatus(LogicalDrive* drive)
 void printArray(Array* array)
 {
     Adapter* a = array == nullptr ? nullptr : controllerOf(array);
-    if (a == nullptr || !secondFamily(a) || !a->isInstanceOf("QorAdapter"))
+    if (a == nullptr || !isBrisnelController(a) || !a->isInstanceOf("QorAdapter"))
         return;
     write(format("Array Number %u\n", static_cast<unsigned>(array->getAddr().getArrayID())));
     line("Name", array->arrayName);

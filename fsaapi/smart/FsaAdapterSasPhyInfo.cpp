@@ -6,6 +6,7 @@
 #include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -16,9 +17,10 @@ enum : uint32_t {
     PHY_REQUEST_SIZE = 20,
     PHY_ANSWER_STATUS = 0,
     PHY_ANSWER_RECORD = 64,
-    PHY_RECORD_NIBBLE_A = 0,
-    PHY_RECORD_NIBBLE_B = 36,
 };
+// The record's bytes that keep only the high nibble of the answer's.
+constexpr std::size_t PHY_RECORD_NIBBLE_A = FSA_SAS_PHY_INFO::FirstNibble;
+constexpr std::size_t PHY_RECORD_NIBBLE_B = FSA_SAS_PHY_INFO::AttachedDeviceType;
 constexpr uint32_t PHY_OPTION_RESET_AFTER_READ = 1u << 0;
 constexpr uint32_t PHY_OPTION_CLEAR = 1u << 1;
 

@@ -7,6 +7,7 @@
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct FSA_STORAGE_DEVICE_INFO;
@@ -23,12 +24,51 @@ enum : FSA_STATUS {
 // One PHY of the adapter as the SasRequestPhyInfo answer reports it; bytes
 // 0 and 36 hold the high nibbles of the answer's bytes.
 struct FSA_SAS_PHY_INFO {
+    // Where the fields lie in `bytes`: single bytes, the two SAS addresses
+    // eight bytes each (most significant first), the counters little-endian
+    // words.
+    enum Field : std::size_t {
+        FirstNibble = 0,
+        InitiatorProtocols = 2,
+        TargetProtocols = 3,
+        SasAddress = 12,
+        PhyIdentifier = 20,
+        NegotiatedLinkRate = 29,
+        HardwareMinLinkRate = 30,
+        HardwareMaxLinkRate = 31,
+        PhyChangeCount = 32,
+        AttachedDeviceType = 36,
+        AttachedInitiatorProtocols = 38,
+        AttachedTargetProtocols = 39,
+        AttachedSasAddress = 48,
+        AttachedPhyIdentifier = 56,
+        InvalidDwordCount = 64,
+        RunningDisparityErrorCount = 68,
+        LossOfDwordSyncCount = 72,
+        PhyResetProblemCount = 76,
+    };
     uint8_t bytes[80];
 };
 static_assert(sizeof(FSA_SAS_PHY_INFO) == 80, "adapter PHY record is 80 bytes");
 
 // One SAS phy mode descriptor of the Phy Control and Discover mode page.
 struct FSA_SAS_PHY_DESCRIPTOR {
+    // Where the fields lie in `bytes`. The attached device type is bits 4
+    // to 6 of its byte, the negotiated rate the low nibble of its byte; a
+    // programmed rate is the high nibble of its byte, the hardware rate the
+    // low one. The SAS addresses are eight bytes, most significant first.
+    enum Field : std::size_t {
+        PhyIdentifier = 1,
+        AttachedDeviceType = 4,
+        NegotiatedLinkRate = 5,
+        AttachedInitiatorProtocols = 6,
+        AttachedTargetProtocols = 7,
+        SasAddress = 8,
+        AttachedSasAddress = 16,
+        AttachedPhyIdentifier = 24,
+        MinLinkRates = 32,
+        MaxLinkRates = 33,
+    };
     uint8_t bytes[48];
 };
 static_assert(sizeof(FSA_SAS_PHY_DESCRIPTOR) == 48, "PHY descriptor is 48 bytes");

@@ -17,6 +17,12 @@
 class FilterChain {
 public:
     explicit FilterChain(Common::shared_ptr<Core::Device> device) : m_device(std::move(device)) {}
+    // A chain that goes on from an answer found before: while that answer
+    // is refused no step runs and it stays the chain's.
+    FilterChain(Common::shared_ptr<Core::Device> device, Core::FilterReturn earlier)
+        : m_device(std::move(device)), m_result(std::move(earlier))
+    {
+    }
 
     // A shared filter applied to the device.
     FilterChain& apply(const Core::Filter& filter);

@@ -6,6 +6,7 @@
 #include "schema/logical/Array.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/filters/ControllerStatusFilters.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
@@ -113,9 +114,7 @@ Core::FilterReturn FilterCreateLogicalDrive::applyImpl(Common::shared_ptr<Core::
     const bool enhancedRpi =
         has(*controller, "ATTR_NAME_ENHANCED_RPI_SUPPORTED", "ATTR_VALUE_ENHANCED_RPI_SUPPORTED_TRUE");
 
-    result = FilterControllerStatus().applyImpl(storage);
-    if (result)
-        result = FilterControllerStatusHBAMode().applyImpl(storage);
+    result = FilterChain(storage).apply(FilterControllerStatus()).apply(FilterControllerStatusHBAMode()).result();
     if (!result)
         return result;
 

@@ -4,6 +4,7 @@
 #include "core/search/DeviceFinder.h"
 #include "core/search/DeviceSearchMemo.h"
 #include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/filters/TransformationFilters.h"
@@ -157,13 +158,12 @@ Core::FilterReturn FilterDeleteableLogicalDrive::applyImpl(Common::shared_ptr<Co
     }
     // 6
     if (!last) {
-        result = FilterControllerStatus().applyImpl(device);
-        if (result)
-            result = FilterTransformationCapable().applyImpl(device);
-        if (result)
-            result = FilterCacheStatus().applyImpl(device);
-        if (result)
-            result = FilterIsNotCaching().applyImpl(device);
+        result = FilterChain(device)
+                     .apply(FilterControllerStatus())
+                     .apply(FilterTransformationCapable())
+                     .apply(FilterCacheStatus())
+                     .apply(FilterIsNotCaching())
+                     .result();
         if (!result)
             return result;
     }

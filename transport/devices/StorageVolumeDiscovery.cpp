@@ -18,6 +18,7 @@ namespace SysMod {
 namespace Discovery {
 
 using namespace Core::SysMod;
+using Common::WireBytes;
 namespace Attribute = VolumeAttribute;
 
 namespace {

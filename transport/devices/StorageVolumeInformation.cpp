@@ -21,6 +21,7 @@ namespace SysMod {
 namespace Discovery {
 
 using namespace Core::SysMod;
+using Common::WireBytes;
 using Info = StorageVolumeInformation;
 
 namespace {

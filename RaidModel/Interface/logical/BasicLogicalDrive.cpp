@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/ElementReader.h"
 #include "RaidModel/Interface/logical/LogicalDriveText.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -170,7 +171,7 @@ bool BasicLogicalDrive::isOwnerOf(const RaidObject& driveChunk) const
 
 void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
 {
-    if (adapter != nullptr && adapter->getFeature(featBrisnelController) == 1) {
+    if (isBrisnelController(adapter)) {
         addChild(new Chunk(this, nullptr, parser, nullptr));
         return;
     }

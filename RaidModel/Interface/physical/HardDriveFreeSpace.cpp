@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/tree/NodeLists.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 
 #include <memory>
 
@@ -40,7 +41,7 @@ void HardDrive::InitFreeSpace(unsigned long long numSectors)
         if (numSectors >= reservedInEnd)
             freeSpace.SubtractUsedSpace(numSectors - reservedInEnd, reservedInEnd);
     }
-    const bool framework = controllerHas(featBrisnelController);
+    const bool framework = isBrisnelController(adapter);
     RaidObjectList chunks;
     getChildren(chunks, "Chunk", false, true);
     for (RaidObject* node : chunks) {

@@ -12,6 +12,7 @@
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -107,7 +108,7 @@ HardDrive::HardDrive(Adapter* adapterIN, Channel* channelIN, SimpleXmlParser& pa
 
 void HardDrive::build(SimpleXmlParser& parser)
 {
-    const bool framework = controllerHas(featBrisnelController);
+    const bool framework = isBrisnelController(adapter);
     do {
         const char* element = parser.getTagName();
         if (element == nullptr)
@@ -223,7 +224,7 @@ void HardDrive::readConnectorIDs(const char* text)
 
 void HardDrive::readSpareAssignments(const char* text)
 {
-    const bool framework = controllerHas(featBrisnelController);
+    const bool framework = isBrisnelController(adapter);
     forEachListNumber(text, [this, framework](long number) {
         if (framework) {
             auto* placeholder = new Array(nullptr, static_cast<unsigned long>(number), 0, 0, 1);
@@ -270,7 +271,7 @@ void HardDrive::writeTo(Writer* writer) const
     writer->writeString("brisnelHDStatus", brisnelHDStatus.c_str());
     if (!spareList.empty())
         writer->writeRawString(listAttribute("assignedTo", spareList, asInt, false).c_str());
-    if (controllerHas(featBrisnelController) && !assignedArrays.empty())
+    if (isBrisnelController(adapter) && !assignedArrays.empty())
         writer->writeRawString(
             listAttribute(
                 "assignedTo", assignedArrays,
@@ -305,7 +306,7 @@ void HardDrive::writeToXML(Writer* writer) const
     writer->writeBool("rawDevice", rawDevice);
     if (!spareList.empty())
         writer->writeRawString(listAttribute("assignedTo", spareList, asInt, false).c_str());
-    if (controllerHas(featBrisnelController) && !assignedArrays.empty() &&
+    if (isBrisnelController(adapter) && !assignedArrays.empty() &&
         state == PD_STATE_HOT_SPARE)
         writer->writeRawString(
             listAttribute(

@@ -9,6 +9,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 
 #include <algorithm>
 #include <climits>
@@ -71,7 +72,7 @@ Ret PhysicalDevice::upgradeSASDriveFirmware(const char* path, unsigned long chun
 {
     StorDebugTracer trace(address.getNexlorType(), StorDebugTracer::Operation,
                           "QorHardDrive::upgradeSASDriveFirmware()");
-    if (adapter != nullptr && adapter->getFeature(featBrisnelController) == 1)
+    if (isBrisnelController(adapter))
         return flashThroughFramework(path, mode, bufferId);
     if (interfaceType != CHANNEL_TYPE_SAS) {
         Ret ret(-1);

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
@@ -112,7 +113,7 @@ int BootDevice::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/DisplayTexts.h"
@@ -150,7 +151,7 @@ int SetBiosParams::execute(NexlorPlugin* library)
     Adapter* controller = found.controller;
     const Addr address(static_cast<uint64_t>(adapterNumber));
     if (keyword == PostPromptTimeout) {
-        if (!isSecondFamily(controller)) {
+        if (!isBrisnelController(controller)) {
             printFamilyRefused();
             return 2;
         }
@@ -161,7 +162,7 @@ int SetBiosParams::execute(NexlorPlugin* library)
         returnCodes = library->setPostPromptTimeOut(address, static_cast<unsigned>(value));
         return returnCodes.ReturnCode == 0 ? 0 : 5;
     }
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         printFamilyRefused();
         return 2;
     }

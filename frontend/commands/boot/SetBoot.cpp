@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
@@ -183,7 +184,7 @@ bool SetBoot::confirmBootType(Adapter* controller, int currentType)
 
 int SetBoot::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
 {
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     if (!second) {
         if (featureOf(controller, MarkArrayBootable) == 0) {
             printNotSupported(stderr);
@@ -222,7 +223,7 @@ int SetBoot::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
 
 int SetBoot::executeDevice(NexlorPlugin* library, Adapter* controller)
 {
-    if (!isSecondFamily(controller)) {
+    if (!isBrisnelController(controller)) {
         printNotSupported(stderr);
         return 2;
     }

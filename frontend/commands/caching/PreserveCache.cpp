@@ -3,6 +3,7 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
@@ -78,7 +79,7 @@ int PreserveCache::loadArguments(char** argv, int argc, NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
@@ -244,7 +245,7 @@ int SetCache::execute(NexlorPlugin* library)
 
 int SetCache::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
 {
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     if (controller->isInstanceOf("QorAdapter") && !feature(controller, FeatCacheSupport) &&
         !feature(controller, Feature::BrisnelController)) {
         printFamilyRefused();
@@ -340,7 +341,7 @@ int SetCache::executeDeviceAll(NexlorPlugin* library, Adapter* controller)
     } else if (globalPolicy == 0) {
         std::fputs(PerformanceWarning, stdout);
     } else {
-        if (isSecondFamily(controller)) {
+        if (isBrisnelController(controller)) {
             printNotSupported();
             return 2;
         }
@@ -355,7 +356,7 @@ int SetCache::executeDeviceAll(NexlorPlugin* library, Adapter* controller)
 
 int SetCache::executeDevice(NexlorPlugin* library, Adapter* controller)
 {
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }
@@ -465,7 +466,7 @@ int SetCache::executeDeviceTypes(NexlorPlugin* library, Adapter* controller)
 
 int SetCache::executeControllerSetting(NexlorPlugin* library, Adapter* controller)
 {
-    if (!isSecondFamily(controller)) {
+    if (!isBrisnelController(controller)) {
         printFamilyRefused();
         return 2;
     }

@@ -5,6 +5,7 @@
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ControllerChecks.h"
@@ -111,7 +112,7 @@ int SetTembra::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (featureOf(controller, Feature::OstquinSupport) == 1 || isSecondFamily(controller)) {
+    if (featureOf(controller, Feature::OstquinSupport) == 1 || isBrisnelController(controller)) {
         printNotEnabled(stderr);
         return 2;
     }

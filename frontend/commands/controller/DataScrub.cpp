@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/DisplayTexts.h"
@@ -110,7 +111,7 @@ int DataScrub::loadArguments(char** argv, int argc, NexlorPlugin* library)
     const char* argument = argc > 4 ? argv[4] : nullptr;
     if (sameWord(keyword, "On")) {
         form = On;
-        if (!isSecondFamily(controller)) {
+        if (!isBrisnelController(controller)) {
             if (argc > 5)
                 return 3;
             mode = ModeHigh;
@@ -220,7 +221,7 @@ int DataScrub::execute(NexlorPlugin* library)
 int DataScrub::onOffCheck(NexlorPlugin* library, Adapter* controller)
 {
     const Addr address(static_cast<uint64_t>(adapterNumber));
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         if (form == Period) {
             printNotSupported();
             return 2;

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
@@ -54,7 +55,7 @@ int FailOver::execute(NexlorPlugin* library)
     if (target.outcome != 0)
         return target.outcome;
     Adapter* controller = target.controller;
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }

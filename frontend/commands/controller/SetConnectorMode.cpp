@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
 #include "RaidModel/Interface/physical/SASConnector.h"
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
@@ -114,7 +115,7 @@ int SetConnectorMode::execute(NexlorPlugin* library)
     if (found.outcome != 0)
         return found.outcome;
     Adapter* controller = found.controller;
-    if ((isSecondFamily(controller) && featureOf(controller, Feature::OstquinSupport) == 0) ||
+    if ((isBrisnelController(controller) && featureOf(controller, Feature::OstquinSupport) == 0) ||
         std::strstr(controller->getDeviceVendor(), "1000") != nullptr) {
         printNotSupported(stderr);
         return 2;

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/DisplayTexts.h"
@@ -139,7 +140,7 @@ int SetControllerParam::execute(NexlorPlugin* library)
     if (found.outcome != 0)
         return found.outcome;
     Adapter* controller = found.controller;
-    if (!isSecondFamily(controller)) {
+    if (!isBrisnelController(controller)) {
         printFamilyRefused();
         return 2;
     }

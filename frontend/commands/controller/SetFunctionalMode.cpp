@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
@@ -97,7 +98,7 @@ int SetFunctionalMode::execute(NexlorPlugin* library)
     if (found.outcome != 0)
         return found.outcome;
     Adapter* controller = found.controller;
-    if (isSecondFamily(controller) || mode == 5) {
+    if (isBrisnelController(controller) || mode == 5) {
         printNotSupported();
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
@@ -57,7 +58,7 @@ int SetPhy::execute(NexlorPlugin* library)
     if (target.outcome != 0)
         return target.outcome;
     Adapter* controller = target.controller;
-    if (featureOf(controller, FeatGlobalMaxSASPhyLinkRate) == 0 || isSecondFamily(controller)) {
+    if (featureOf(controller, FeatGlobalMaxSASPhyLinkRate) == 0 || isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }

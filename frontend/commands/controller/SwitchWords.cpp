@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/QelmFunction.h"
@@ -47,7 +48,7 @@ int parseFirstFamilyController(char** argv, int32_t& adapterNumber, NexlorPlugin
     Adapter* controller = nullptr;
     if (const int refused = parseAndFindController(argv, adapterNumber, library, controller))
         return refused;
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }

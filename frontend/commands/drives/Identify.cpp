@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
@@ -292,7 +293,7 @@ int Identify::collectTargets(Adapter* controller, AddrCollection& targets)
                        "missing.\n",
                        stderr);
         const RaidObject* owner = drive;
-        if (isSecondFamily(controller)) {
+        if (isBrisnelController(controller)) {
             if (drive->getArray() == nullptr) {
                 std::printf("Array number %u does not exist\n", static_cast<unsigned>(arrayNumber));
                 return 2;
@@ -341,7 +342,7 @@ int Identify::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (isSecondFamily(controller) && blinkTime == 0)
+    if (isBrisnelController(controller) && blinkTime == 0)
         blinkTime = UntilStopped;
     AddrCollection targets;
     const int refused = collectTargets(controller, targets);

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "frontend/ArgumentHelpers.h"
@@ -158,7 +159,7 @@ int SetPriority::execute(NexlorPlugin* library)
     const Addr address(static_cast<uint64_t>(adapterNumber));
     const auto level = static_cast<EnumPriorityLevel>(priority);
     if (rebuild || expand) {
-        if (!isSecondFamily(controller)) {
+        if (!isBrisnelController(controller)) {
             printNotSupported();
             return 2;
         }
@@ -173,7 +174,7 @@ int SetPriority::execute(NexlorPlugin* library)
         return 5;
     }
     if (global) {
-        if (isSecondFamily(controller)) {
+        if (isBrisnelController(controller)) {
             printNotSupported();
             return 2;
         }

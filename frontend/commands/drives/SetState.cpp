@@ -4,6 +4,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/physical/SASConnector.h"
@@ -196,7 +197,7 @@ int SetState::loadPhysicalArguments(char** argv, int argc, NexlorPlugin* library
 
 int SetState::loadTargetList(char** argv, int argc, int i, Adapter* controller)
 {
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     if (i < argc && sameWord(argv[i], "LOGICALDRIVE")) {
         ++i;
         if (i >= argc || second)
@@ -296,7 +297,7 @@ int SetState::execute(NexlorPlugin* library)
     if (const int refused = lookUpDrive(library, controller, drive))
         return refused;
     currentState = drive->getState();
-    if (!isSecondFamily(controller) || requestedState != HotSpare)
+    if (!isBrisnelController(controller) || requestedState != HotSpare)
         return executePhysicalSetState(library);
     if (currentState != Ready && currentState != HotSpare)
         return cannotChange(currentState, HotSpare);
@@ -314,7 +315,7 @@ int SetState::executePhysicalSetState(NexlorPlugin* library)
     if (const int refused = lookUpDrive(library, controller, drive))
         return refused;
     currentState = drive->getState();
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     if (second && requestedState == Failed) {
         if (currentState == Ready)
             std::printf("Changing state from %s to %s may delete any data partitions present on the drive.\n",

@@ -6,6 +6,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
@@ -104,7 +105,7 @@ int SetState::executeLogicalSetState(NexlorPlugin* library)
         return 2;
     }
     if (isQor) {
-        if (!isSecondFamily(controller))
+        if (!isBrisnelController(controller))
             return forceQorLogDriveOnline(library, logicalDrive);
         std::fputs(AdvancedAttention, stdout);
         if (!userwarning(Confirm))

@@ -3,6 +3,7 @@
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
@@ -313,7 +314,7 @@ int Task::execute(NexlorPlugin* library)
         return 2;
     }
     if (tembraTarget) {
-        if (isSecondFamily(controller)) {
+        if (isBrisnelController(controller)) {
             std::fputs(TaskNotSupported, stdout);
             return 2;
         }
@@ -326,7 +327,7 @@ int Task::execute(NexlorPlugin* library)
 
 int Task::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
 {
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         std::fputs(TaskNotSupported, stdout);
         return 2;
     }
@@ -510,7 +511,7 @@ int Task::stopDeviceTask(NexlorPlugin* library, Adapter* controller, HardDrive* 
             std::fputs("There exists no task to stop on this device.", stdout);
             return 2;
         }
-        if (isSecondFamily(controller) && own->getType() == TypeSecureErase)
+        if (isBrisnelController(controller) && own->getType() == TypeSecureErase)
             returnCodes = library->stopEraseDrive(deviceAddress());
         else
             returnCodes = library->abortTask(controllerAddress(), static_cast<unsigned long>(own->getTaskID()));
@@ -538,7 +539,7 @@ int Task::startDeviceTask(NexlorPlugin* library, Adapter* controller, HardDrive*
             return 2;
         }
     }
-    if (isSecondFamily(controller) && !isWord(task, "secureerase")) {
+    if (isBrisnelController(controller) && !isWord(task, "secureerase")) {
         std::fputs(TaskNotSupported, stdout);
         return 2;
     }

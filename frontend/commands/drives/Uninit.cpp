@@ -3,6 +3,7 @@
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
@@ -71,7 +72,7 @@ int Uninit::loadArguments(char** argv, int argc, NexlorPlugin* library)
     if (outcome != 0)
         return outcome;
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }

@@ -1,6 +1,7 @@
 #include "frontend/commands/enclosures/EnclosureAddressing.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/physical/SASConnector.h"
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
@@ -81,7 +82,7 @@ SES2EnclosureDevice* enclosureOnConnector(Adapter* controller, int32_t connector
 SES2EnclosureDevice* addressedEnclosure(Adapter* controller, uint32_t connector, int32_t channel, int32_t device)
 {
     SES2EnclosureDevice* enclosure = enclosureAt(controller, channel, device);
-    if (enclosure != nullptr && isSecondFamily(controller))
+    if (enclosure != nullptr && isBrisnelController(controller))
         enclosure = enclosureOnConnector(controller, static_cast<int32_t>(connector), channel, device);
     return enclosure;
 }
@@ -98,7 +99,7 @@ int parseEnclosurePrefix(char** argv, int argc, NexlorPlugin* library, int32_t& 
     if (!sameWord(argv[3], "ENCLOSURE"))
         return 3;
     next = 4;
-    if (isSecondFamily(Frontend::controllerAt(library, controller))) {
+    if (isBrisnelController(Frontend::controllerAt(library, controller))) {
         const int32_t number = next < argc ? ascii2int(argv[next++]) : INVALID;
         if (number == INVALID)
             return 3;

@@ -1,6 +1,7 @@
 #include "frontend/commands/enclosures/ExpanderList.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
 #include "frontend/ArgumentHelpers.h"
@@ -91,7 +92,7 @@ int ExpanderList::execute(NexlorPlugin* library)
         returnCodes.APIReturnCode = -1;
         return 5;
     }
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     if (!second) {
         returnCodes = controller->getExpanderCount();
         if (returnCodes.GetReturnCode() != 0)

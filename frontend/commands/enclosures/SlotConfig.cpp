@@ -1,6 +1,7 @@
 #include "frontend/commands/enclosures/SlotConfig.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
@@ -147,7 +148,7 @@ int SlotConfig::loadArguments(char** argv, int argc, NexlorPlugin* library)
     const int found = parseControllerNumber(argv[2], adapterNumber, library);
     if (found != 0)
         return found;
-    const bool second = isSecondFamily(Frontend::controllerAt(library, adapterNumber));
+    const bool second = isBrisnelController(Frontend::controllerAt(library, adapterNumber));
     if (argc != (second ? 6 : 5))
         return 3;
     int index = 3;
@@ -182,7 +183,7 @@ int SlotConfig::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     const unsigned long count = controller->getSES2EnclosureDeviceCount();
     SES2EnclosureDevice* addressed = nullptr;
     for (unsigned long i = 0; i < count && addressed == nullptr; ++i)
@@ -210,7 +211,7 @@ int SlotConfig::execute(NexlorPlugin* library)
 
 int SlotConfig::showSlot(Adapter* controller, SES2EnclosureDevice* enclosure)
 {
-    printEnclosureInformation(controller, enclosure, isSecondFamily(controller));
+    printEnclosureInformation(controller, enclosure, isBrisnelController(controller));
     const std::vector<HardDrive*> drives = Frontend::hardDrivesOf(controller);
     if (drives.empty()) {
         std::printf("\nThere are no devices attached to enclosure# %d.\n", static_cast<int>(enclosureNumber));

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
 #include "frontend/ArgumentHelpers.h"
@@ -170,7 +171,7 @@ int Smp::execute(NexlorPlugin* library)
     SES2EnclosureDevice* enclosure = addressedEnclosure(controller, connector, channel, device);
     if (enclosure == nullptr)
         return 2;
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     if (featureOf(controller, SmpPassthroughFeature) == 0) {
         returnCodes = Ret(-1);
         returnCodes.APIReturnCode = -1;
@@ -229,7 +230,7 @@ int Smp::servePhy(Adapter* controller, SES2EnclosureDevice* enclosure, uint8_t p
         validateSMPResponse(response);
         return 1;
     }
-    if (isSecondFamily(controller) && takesPhy(smpFunction) && !expanderHasPhy(controller, enclosure, phy)) {
+    if (isBrisnelController(controller) && takesPhy(smpFunction) && !expanderHasPhy(controller, enclosure, phy)) {
         put("\nThe PHY Identifier does not exist\n");
         return 1;
     }

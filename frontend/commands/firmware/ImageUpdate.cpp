@@ -4,6 +4,7 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidLib/plugin/PhysicalDeviceOperations.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
@@ -151,7 +152,7 @@ int ImageUpdate::loadArguments(char** argv, int argc, NexlorPlugin* library)
     chunkSize = ascii2int(argv[6]);
     if (channel == INVALID || device == INVALID || chunkSize == INVALID || chunkSize == 0)
         return 3;
-    const bool second = isSecondFamily(Frontend::controllerAt(library, adapterNumber));
+    const bool second = isBrisnelController(Frontend::controllerAt(library, adapterNumber));
     if (second && chunkSize < SecondFamilyMinimumChunk) {
         std::printf("Chunk size input doesn't support value lesser than %d for Brisnel Controller \n",
                     static_cast<int>(SecondFamilyMinimumChunk));
@@ -209,14 +210,14 @@ bool ImageUpdate::readImage(PhysicalDevice* target) const
 
 void ImageUpdate::rescanIfAsked(NexlorPlugin* library, Adapter* controller) const
 {
-    if (!isSecondFamily(controller) && rescan && !controller->getAsyncRescanActive())
+    if (!isBrisnelController(controller) && rescan && !controller->getAsyncRescanActive())
         library->syncRescan(Addr(static_cast<uint64_t>(adapterNumber)));
 }
 
 void ImageUpdate::printSucceeded(Adapter* controller) const
 {
     put("Succeeded");
-    if (isSecondFamily(controller))
+    if (isBrisnelController(controller))
         put("You must restart the system for device firmware update to take effect.\n");
     put("\n");
 }
@@ -255,7 +256,7 @@ int ImageUpdate::updateHardDrive(NexlorPlugin* library, Adapter* controller, Har
     }
     if (!readImage(drive))
         return 5;
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     const bool quiesce = !second && !noquiesce;
     if (quiesce) {
         returnCodes = protect(controller, drive, true);
@@ -309,7 +310,7 @@ int ImageUpdate::updateTapeDrive(NexlorPlugin* library, Adapter* controller, Phy
         return 2;
     if (!readImage(tape))
         return 5;
-    const int32_t used = !isSecondFamily(controller) && !modeGiven ? 7 : mode;
+    const int32_t used = !isBrisnelController(controller) && !modeGiven ? 7 : mode;
     returnCodes = upgradeSas(tape, imagePath.c_str(), chunkSize, static_cast<uint8_t>(used),
                              static_cast<uint8_t>(bufferId));
     if (returnCodes.GetReturnCode() != 0) {

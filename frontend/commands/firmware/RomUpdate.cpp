@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "frontend/OutputStreams.h"
@@ -177,7 +178,7 @@ bool RomUpdate::selectable(Adapter* controller, bool forAll)
                      number);
         return false;
     }
-    if (forAll && feature(controller, featBrisnelController) == 1) {
+    if (forAll && isBrisnelController(controller)) {
         std::fprintf(stdout,
                      "Controller %d does not support firmware updates using ALL command. Flash the firmware "
                      "individually for this controller.\n",
@@ -289,7 +290,7 @@ int RomUpdate::execute(NexlorPlugin* library)
         return 2;
     }
     Adapter* first = Frontend::controllerAt(library, selected.front());
-    if (!chooseImagePath(feature(first, featBrisnelController) == 1))
+    if (!chooseImagePath(isBrisnelController(first)))
         return 2;
     std::fputs("\n", stdout);
     if (!userwarning("\nAre you sure you want to continue?\n"))
@@ -357,7 +358,7 @@ int Reset::loadArguments(char** argv, int argc, NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (controller->getFeature(featBrisnelController) == 1) {
+    if (isBrisnelController(controller)) {
         std::fputs("The requested feature is not supported on this controller.\n", stdout);
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
@@ -71,7 +72,7 @@ int Seeprom::execute(NexlorPlugin* library)
     if (found.outcome != 0)
         return found.outcome;
     Adapter* controller = found.controller;
-    if (!isSecondFamily(controller)) {
+    if (!isBrisnelController(controller)) {
         if (featureOf(controller, FeatSeepromUpdate) == 0) {
             returnCodes = Ret(-1);
             return 5;

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
@@ -164,7 +165,7 @@ int GetConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
 
 int GetConfig::printArrays(Adapter* controller)
 {
-    if (!Listing::secondFamily(controller))
+    if (!isBrisnelController(controller))
         return 0;
     if (controllerMode == 3)
         return mode == All ? 0 : (std::fputs(NotSupported, stdout), 2);
@@ -233,7 +234,7 @@ void GetConfig::printPhysicalDevices(Adapter* controller)
 
 int GetConfig::printTembraDevice(Adapter* controller)
 {
-    if (Listing::secondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         if (mode == All)
             return 0;
         std::fputs(NotSupported, stdout);

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "frontend/ProgramEntry.h"
@@ -34,7 +35,7 @@ std::string versioned(const char* version, unsigned long long build, bool unsign
 
 void printVersions(Adapter* a)
 {
-    const bool first = !Listing::secondFamily(a);
+    const bool first = !isBrisnelController(a);
     std::fprintf(stdout, "Controller #%d\n", static_cast<int>(a->getAddr().getAdapterID()) + 1);
     std::fputs("==============\n", stdout);
     versionLine(stdout, "Firmware", versioned(a->getFirmwareVersion(), a->getFirmwareBuildNum()));

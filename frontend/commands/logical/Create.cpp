@@ -3,6 +3,7 @@
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
@@ -116,7 +117,7 @@ int Create::loadArgumentsLD(char** words, int n, NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    secondFamily = feature(controller, featBrisnelController) == 1;
+    secondFamily = isBrisnelController(controller);
     isTirvoController = controller->isInstanceOf("TirvoAdapter");
     isQorController = controller->isInstanceOf("QorAdapter");
     if (isTirvoController)

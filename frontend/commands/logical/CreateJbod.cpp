@@ -5,6 +5,7 @@
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
@@ -32,7 +33,7 @@ int Create::loadArgumentsJBOD(char** words, int n, NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    secondFamily = isSecondFamily(controller);
+    secondFamily = isBrisnelController(controller);
     if (featureOf(controller, FeatJbod) < 1 || secondFamily) {
         printNotSupported();
         return 2;

@@ -7,6 +7,7 @@
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
@@ -95,7 +96,7 @@ int Create::loadArgumentsTembra(char** words, int n, NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    secondFamily = isSecondFamily(controller);
+    secondFamily = isBrisnelController(controller);
     isTirvoController = controller->isInstanceOf("TirvoAdapter");
     isQorController = controller->isInstanceOf("QorAdapter");
     if (featureOf(controller, Feature::Tembra3Supported) < 1) {

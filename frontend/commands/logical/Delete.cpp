@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
@@ -23,11 +24,6 @@ constexpr const char* NotSupported = "The requested feature is not supported on 
 constexpr const char* Missing = "Logical device %d does not exist.\n";
 
 using Listing::feature;
-
-bool secondFamily(Adapter* controller)
-{
-    return feature(controller, featBrisnelController) == 1;
-}
 
 bool reconfiguring(int state)
 {
@@ -102,7 +98,7 @@ int Delete::loadArguments(char** argv, int argc, NexlorPlugin* library)
         Adapter* controller = Frontend::controllerAt(library, adapterNumber);
         if (controller == nullptr)
             return 6;
-        if (secondFamily(controller)) {
+        if (isBrisnelController(controller)) {
             std::fputs(NotSupported, stdout);
             return 2;
         }
@@ -200,7 +196,7 @@ int Delete::executeLD(NexlorPlugin* library)
         return 6;
     if (feature(controller, 308) == 1)
         return executeDeleteMultipleLDFeature(library, controller);
-    const bool second = secondFamily(controller);
+    const bool second = isBrisnelController(controller);
     if (all && second) {
         if (Frontend::arraysOf(controller).empty()) {
             std::fputs("Logical device does not exist.\n", stderr);
@@ -264,7 +260,7 @@ int Delete::validateLDBeforeDelete(Adapter* controller, LogicalDrive* drive)
         std::fprintf(stderr, "Logical device %d is reconfiguring and cannot be deleted.\n", n);
         return 1;
     }
-    if (secondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         if (drive->getWriteCacheSetting() == 2) {
             std::fprintf(stderr, "Logical device %d has write cache setting as write back and cannot be deleted.\n", n);
             return 1;
@@ -366,7 +362,7 @@ int Delete::executeArray(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (!secondFamily(controller)) {
+    if (!isBrisnelController(controller)) {
         std::fputs("Command not supported for this controller\n", stdout);
         return 2;
     }

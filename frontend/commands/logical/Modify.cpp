@@ -2,6 +2,7 @@
 #include "frontend/commands/logical/Modify.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
@@ -87,7 +88,7 @@ int Modify::loadController(char** argv, NexlorPlugin* library, uint64_t& number)
 {
     if (const int outcome = findController(argv, library))
         return outcome;
-    if (!isSecondFamily(adapterObj)) {
+    if (!isBrisnelController(adapterObj)) {
         std::fputs("Command not supported for this controller\n", stdout);
         return 2;
     }

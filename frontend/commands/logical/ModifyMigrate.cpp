@@ -6,6 +6,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
@@ -262,7 +263,7 @@ int Modify::executeLDMigrateExpand(NexlorPlugin* library)
         cleanUp();
         return 2;
     }
-    if (isSecondFamily(adapterObj))
+    if (isBrisnelController(adapterObj))
         return refuseMigration(NotSupportedText);
     if (const int refused = checkSource())
         return refused;

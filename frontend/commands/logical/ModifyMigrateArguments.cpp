@@ -4,6 +4,7 @@
 #include "frontend/commands/logical/Modify.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
@@ -50,7 +51,7 @@ int Modify::readMigrateOption(char** argv, int argc, int i, int& taken, bool& la
 {
     taken = 0;
     last = false;
-    const bool second = isSecondFamily(adapterObj);
+    const bool second = isBrisnelController(adapterObj);
     const char* word = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (sameWord(word, "STRIPESIZE")) {
@@ -117,7 +118,7 @@ int Modify::readMigrateOption(char** argv, int argc, int i, int& taken, bool& la
 
 bool Modify::definesNoChange(char** argv, int argc, int first) const
 {
-    const bool second = isSecondFamily(adapterObj);
+    const bool second = isBrisnelController(adapterObj);
     if (!second && static_cast<int>(sourceLd->getTaskPriority()) != initPriority)
         return false;
     if (stripeGiven && sourceLevel != 1 && static_cast<int>(sourceLd->getStripeSize()) != targetStripeKb)

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
@@ -117,7 +118,7 @@ int SetArrayParam::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (!isSecondFamily(controller)) {
+    if (!isBrisnelController(controller)) {
         printFamilyRefused();
         return 2;
     }

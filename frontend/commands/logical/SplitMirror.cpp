@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
@@ -76,7 +77,7 @@ int SplitMirror::loadArguments(char** argv, int argc, NexlorPlugin* library)
     if (outcome != 0)
         return outcome;
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
-    if (!isSecondFamily(controller)) {
+    if (!isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
@@ -131,7 +132,7 @@ int GetLogs::loadArguments(char** argv, int argc, NexlorPlugin* library)
         logType = keyword->type;
     }
     if (logType == CacheLogOne && !ppi) {
-        if (isSecondFamily(controller)) {
+        if (isBrisnelController(controller)) {
             std::fputs(NotSupportedOnController, stderr);
             return 2;
         }
@@ -156,7 +157,7 @@ int GetLogs::loadArguments(char** argv, int argc, NexlorPlugin* library)
     if (next < argc) {
         const char* option = argv[next];
         if (sameWord(option, "clear")) {
-            if (logType == CacheLogOne || logType == CacheLogAll || isSecondFamily(controller)) {
+            if (logType == CacheLogOne || logType == CacheLogAll || isBrisnelController(controller)) {
                 std::fputs(NotSupportedOnController, stderr);
                 return 2;
             }

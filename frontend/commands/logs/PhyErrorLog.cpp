@@ -3,6 +3,7 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidLib/commands/SmpCommand.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
@@ -140,7 +141,7 @@ int PhyErrorLog::loadArguments(char** argv, int argc, NexlorPlugin* library)
         return found;
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     int index = 3;
-    if (isSecondFamily(controller) || argc > 3) {
+    if (isBrisnelController(controller) || argc > 3) {
         if (argc <= index)
             return 3;
         if (sameWord(argv[index], "DEVICE"))
@@ -195,7 +196,7 @@ int PhyErrorLog::execute(NexlorPlugin* library)
     if (what == Mode::Device)
         return executeDrivePhyErrorLog(controller);
     if (what == Mode::Expander) {
-        if (isSecondFamily(controller)) {
+        if (isBrisnelController(controller)) {
             put("The requested feature is not supported on this controller.\n");
             return 2;
         }

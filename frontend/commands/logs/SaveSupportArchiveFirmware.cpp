@@ -7,6 +7,7 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidLib/commands/SmpCommand.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
@@ -179,7 +180,7 @@ bool SaveSupportArchive::getFirmwareLogs(NexlorPlugin* library, unsigned long in
     Adapter* controller = controllerAt(library, index);
     if (controller == nullptr)
         return true;
-    if (isSecondFamily(controller))
+    if (isBrisnelController(controller))
         return getSecondFamilyLogs(library, controller);
     const Addr address(static_cast<uint64_t>(index));
     std::unique_ptr<char[]> buffer(new char[LogBufferSize + 1]);
@@ -310,7 +311,7 @@ bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
     FILE* file = openReport(partFile(FirmwareFolder, name), shown(saveSupportPath + "Support/Firmware/" + name));
     if (file == nullptr)
         return false;
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     reportBanner();
     write("\n");
     section("Controller Information");

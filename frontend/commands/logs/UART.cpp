@@ -1,6 +1,7 @@
 #include "frontend/commands/logs/UART.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
@@ -106,7 +107,7 @@ int UART::execute(NexlorPlugin* library)
         returnCodes = Ret(-1);
         return 5;
     }
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     if (form == Console && second) {
         if (!userwarning("WARNING: UART logs will trigger a interactive console for executing UART commands on the "
                          "controller. \nDo you wish to continue?\n"))

@@ -3,6 +3,7 @@
 #include "frontend/ControllerChecks.h"
 #include "frontend/QelmFunction.h"
 #include "frontend/TreeLookup.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 
 namespace Frontend {
 
@@ -15,7 +16,7 @@ int loadImageArguments(const char* commandWord, char** argv, int argc, NexlorPlu
     const int outcome = parseControllerNumber(argv[2], adapterNumber, library);
     if (outcome != 0)
         return outcome;
-    if (isSecondFamily(controllerAt(library, adapterNumber))) {
+    if (isBrisnelController(controllerAt(library, adapterNumber))) {
         printNotSupported();
         return 2;
     }

@@ -4,6 +4,7 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
@@ -76,7 +77,7 @@ int SetConfig::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         returnCodes = library->setConfigurationToDefault(Frontend::controllerAddress(adapterNumber));
         return returnCodes.ReturnCode == 0 ? 0 : 5;
     }

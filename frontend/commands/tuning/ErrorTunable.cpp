@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
@@ -187,7 +188,7 @@ int ErrorTunable::execute(NexlorPlugin* library)
     if (found.outcome != 0)
         return found.outcome;
     Adapter* controller = found.controller;
-    if (featureOf(controller, FeatErrorTunable) != 1 || isSecondFamily(controller)) {
+    if (featureOf(controller, FeatErrorTunable) != 1 || isBrisnelController(controller)) {
         std::printf("Error Tunable command is not supported on controller %d.\n", adapterNumber + 1);
         return 2;
     }

@@ -1,6 +1,7 @@
 #include "frontend/commands/tuning/PerformanceParameters.h"
 
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "fsaapi/core/fib/FsaBytes.h"
@@ -138,7 +139,7 @@ int checkController(NexlorPlugin* library, int32_t number, bool performanceModeF
     controller = found.controller;
     if (found.outcome != 0)
         return found.outcome;
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
@@ -91,7 +92,7 @@ int SetPerform::loadArguments(char** argv, int argc, NexlorPlugin* library)
     if (const int refused = parseControllerNumber(argv[2], adapterNumber, library))
         return refused;
     auto* controller = dynamic_cast<Adapter*>(Frontend::findController(library, adapterNumber));
-    const bool second = isSecondFamily(controller);
+    const bool second = isBrisnelController(controller);
     int next = 4;
     if (sameWord(argv[3], "DPO")) {
         form = Dpo;

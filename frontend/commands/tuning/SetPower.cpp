@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
@@ -157,7 +158,7 @@ int SetPower::loadArguments(char** argv, int argc, NexlorPlugin* library)
     const bool known = sameWord(option, "stayawake") || sameWord(option, "spinup") || sameWord(option, "ld");
     if (!known)
         return 3;
-    if (isSecondFamily(controller)) {
+    if (isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }
@@ -259,7 +260,7 @@ int SetPower::execute(NexlorPlugin* library)
         return 2;
     const Addr address(static_cast<uint64_t>(adapterNumber));
     if (powerModeForm) {
-        if (!isSecondFamily(controller)) {
+        if (!isBrisnelController(controller)) {
             printFamilyRefused();
             return 2;
         }

@@ -9,6 +9,7 @@
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Subcommands of these calls.
@@ -49,6 +50,41 @@ struct FSA_PRESERVED_CACHE_INFO {
     uint32_t extra;   // version 2 only
     uint8_t entries[FSA_PRESERVED_CACHE_MAX_ENTRIES][FSA_PRESERVED_CACHE_ENTRY_SIZE];
 };
+
+// The SMART history as the controller hands it out. The descriptors name
+// each firmware module and how many message templates its dictionary
+// holds; a dictionary is that many templates of fixed size, NUL-padded
+// text; the history data is a run of fixed-size records. Fields are
+// little-endian at the offsets named.
+struct FSA_SMART_HISTORY_DESCRIPTOR {
+    enum Field : std::size_t {
+        Module = 4,
+        TemplateCount = 8,
+    };
+    uint8_t bytes[12];
+};
+static_assert(sizeof(FSA_SMART_HISTORY_DESCRIPTOR) == 12, "history descriptor is 12 bytes");
+constexpr std::size_t FSA_SMART_HISTORY_TEMPLATE_SIZE = 80;
+struct FSA_SMART_HISTORY_RECORD {
+    // The tick count a word of 8 bytes, the identifiers and the parameters
+    // words of 4, the rest single bytes.
+    enum Field : std::size_t {
+        Ticks = 0,
+        LogType = 8,
+        IdentifierKind = 10,
+        Module = 11,
+        Message = 12,
+        Severity = 13,
+        DeviceId = 16,
+        Nexus = 20,
+        HorizontalId = 24,
+        VerticalId = 28,
+        Parameters = 32,
+    };
+    static constexpr unsigned ParameterCount = 8;
+    uint8_t bytes[64];
+};
+static_assert(sizeof(FSA_SMART_HISTORY_RECORD) == 64, "history record is 64 bytes");
 
 // Five words: dictionary kind, a further word, buffer size, length of the
 // stored history data, clock ticks per second.

@@ -11,6 +11,7 @@
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/CacheConfigStatusLayout.h"
@@ -89,21 +90,20 @@ public:
             refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE",
                    "Cache Operations not supported - ATTR_NAME_CACHE_OPERATIONS_SUPPORTED = "
                    "ATTR_VALUE_CACHE_OPERATIONS_SUPPORTED_FALSE");
-        if (result)
-            result = FilterControllerStatus().applyImpl(device);
-        if (result)
-            result = FilterConfiguredController().applyImpl(device);
-        if (result) {
-            bool cacheable = false;
-            for (const DevicePtr& drive : logicalDriveFinder(device))
-                if ((cacheable = WriteManageArrayAccelerator::IsLogicalDriveCacheable(drive)))
-                    break;
-            if (!cacheable)
-                refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE",
-                       "No cacheable volumes - ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA && "
-                       "!ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN && !ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS");
-        }
-        return result;
+        return FilterChain(device, result)
+            .apply(FilterControllerStatus())
+            .apply(FilterConfiguredController())
+            .test(
+                [&] {
+                    for (const DevicePtr& drive : logicalDriveFinder(device))
+                        if (WriteManageArrayAccelerator::IsLogicalDriveCacheable(drive))
+                            return true;
+                    return false;
+                },
+                "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE",
+                "No cacheable volumes - ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA && "
+                "!ATTR_VALUE_CACHING_ASSOCIATION_PRIMARY_LUN && !ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS")
+            .result();
     }
 };
 

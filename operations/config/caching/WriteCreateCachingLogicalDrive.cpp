@@ -60,17 +60,17 @@ public:
     Core::FilterReturn applyImpl(DevicePtr device) const override
     {
         using Op = WriteCreateCachingLogicalDrive;
-        Core::FilterReturn result;
         const DevicePtr controller = device ? arrayControllerFinder(device) : DevicePtr();
         const Core::Device* ctl = controller.get();
-        if (ctl && is(*ctl, "ATTR_NAME_SSD_CACHING_SUPPORTED", "ATTR_VALUE_SSD_CACHING_SUPPORTED_FALSE"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
-        if (result)
-            Op::UpdateAlgorithmList(controller);
-        if (result)
-            result = FilterCacheStatus().applyImpl(device);
-        if (result && ctl && is(*ctl, "ATTR_NAME_BATTERY_PACK_COUNT", "0"))
-            result = "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK";
+        Core::FilterReturn result =
+            FilterChain(device)
+                .test([&] { return !(ctl && is(*ctl, "ATTR_NAME_SSD_CACHING_SUPPORTED", "ATTR_VALUE_SSD_CACHING_SUPPORTED_FALSE")); },
+                      "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED")
+                .step([&](Core::FilterReturn&) { Op::UpdateAlgorithmList(controller); })
+                .apply(FilterCacheStatus())
+                .test([&] { return !(ctl && is(*ctl, "ATTR_NAME_BATTERY_PACK_COUNT", "0")); },
+                      "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK")
+                .result();
         // This refusal replaces any earlier one.
         if (ctl && ctl->hasAttribute("ATTR_NAME_CACHE_ARRAY_COUNT") &&
             Conversion::toNumber<unsigned short>(ctl->getValueFor("ATTR_NAME_CACHE_ARRAY_COUNT")) > 1) {

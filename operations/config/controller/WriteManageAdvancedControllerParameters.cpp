@@ -11,6 +11,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "common/bytes/WireBytes.h"
@@ -57,20 +58,19 @@ class WriteManageAdvancedControllerParametersFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result;
         const Common::shared_ptr<Core::Device> controller = storageArrayControllerFinder(device);
-        result = FilterControllerStatus().applyImpl(device);
-        if (result)
-            result = FilterConfiguredController().applyImpl(device);
-        if (!result)
-            return result;
-        const bool vod = controller && controller->hasAttributeAndIs(Ctl::ATTR_NAME_VOD_SUPPORTED,
-                                                                     Ctl::ATTR_VALUE_VOD_SUPPORTED_TRUE);
-        if (!vod && !(controller && supportsFls(*controller))) {
-            result = Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED;
-            result.Comment("VOD and FLS are both not supported");
-        }
-        return result;
+        FilterChain chain(device);
+        chain.apply(FilterControllerStatus())
+            .apply(FilterConfiguredController())
+            .test(
+                [&] {
+                    const bool vod = controller && controller->hasAttributeAndIs(Ctl::ATTR_NAME_VOD_SUPPORTED,
+                                                                                 Ctl::ATTR_VALUE_VOD_SUPPORTED_TRUE);
+                    return vod || (controller && supportsFls(*controller));
+                },
+                Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED,
+                "VOD and FLS are both not supported");
+        return chain.result();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "common/bytes/WireBytes.h"
@@ -61,10 +62,12 @@ class WriteManageControllerParametersFilter : public Core::Filter {
 public:
     Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device> device) const override
     {
-        Core::FilterReturn result = FilterControllerStatus().applyImpl(device);
-        if (result && !(device && supportsRightPhys(*device)))
-            result = FilterConfiguredController().applyImpl(device);
-        return result;
+        FilterChain chain(device);
+        chain.apply(FilterControllerStatus());
+        // Asked only of a controller without the right-phys switch.
+        if (!(device && supportsRightPhys(*device)))
+            chain.apply(FilterConfiguredController());
+        return chain.result();
     }
 };
 

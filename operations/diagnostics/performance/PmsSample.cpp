@@ -1,5 +1,6 @@
 #include "operations/diagnostics/performance/PmsSample.h"
 
+#include "common/bytes/ByteReader.h"
 #include "transport/records/ProfileAndNvramLayouts.h"
 
 #include <cstring>

@@ -44,7 +44,7 @@ constexpr const char* ZeroWorldWideName = "0000000000000000";
 
 // A text member of the IDENTIFY data, as wide as the member.
 std::string identifyText(const WireBytes& data, std::string_view member,
-                         const Core::SysMod::TextOptions& options = {})
+                         const Common::TextOptions& options = {})
 {
     const StructureLayout::Member& field = Ata::field(member);
     return textAt(data, field.offset, field.size, options);

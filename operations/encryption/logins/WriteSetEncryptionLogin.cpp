@@ -14,6 +14,7 @@
 #include "schema/encryption/EncryptionLogin.h"
 #include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/encryption/FilterEncryptionStatus.h"
+#include "schema/filters/FilterChain.h"
 
 namespace Operations {
 
@@ -30,17 +31,21 @@ public:
     {
         if (!device)
             return Core::FilterReturn();
-        Core::FilterReturn result = FilterEncryptionCheckControllerOneButtonMode().applyImpl(device);
-        if (result)
-            result = FilterEncryptionStatus().applyImpl(device);
-        if (result && device->hasAttributeAndIs(Ctl::ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET,
-                                                "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_FALSE"))
-            result = Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_PASSWORD_SET;
+        FilterChain chain(device);
+        chain.apply(FilterEncryptionCheckControllerOneButtonMode())
+            .apply(FilterEncryptionStatus())
+            .test(
+                [&] {
+                    return !device->hasAttributeAndIs(Ctl::ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET,
+                                                      "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_FALSE");
+                },
+                Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_PASSWORD_SET);
         Encryption encryption(device);
         // An expired login leaves the operation offered; asking marks the
         // controller's login status as timed out.
-        if (result && encryption.IsLoggedIn() && encryption.CheckTimeoutNotExpired())
-            result = Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_ALREADY_LOGGED_IN;
+        chain.test([&] { return !(encryption.IsLoggedIn() && encryption.CheckTimeoutNotExpired()); },
+                   Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_ALREADY_LOGGED_IN);
+        Core::FilterReturn result = chain.result();
         // Asked whatever was found before: its reason replaces an earlier
         // one, whose comment and advice stay.
         if (encryption.ExceededLoginAttempts(Encryption::CRYPTO_OFFICER) &&

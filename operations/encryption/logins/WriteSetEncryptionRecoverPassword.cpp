@@ -12,6 +12,7 @@
 #include "schema/encryption/EncryptionLogin.h"
 #include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/encryption/FilterEncryptionStatus.h"
+#include "schema/filters/FilterChain.h"
 
 namespace Operations {
 
@@ -27,24 +28,32 @@ public:
     {
         if (!device)
             return Core::FilterReturn();
-        Core::FilterReturn result = FilterEncryptionCheckControllerOneButtonMode().applyImpl(device);
-        if (result)
-            result = FilterEncryptionStatus().applyImpl(device);
-        if (result && !device->hasAttributeAndIs(Ctl::ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET,
-                                                 "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_TRUE"))
-            result = Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_PASSWORD_SET;
-        if (result && !device->hasAttributeAndIs(Ctl::ATTR_NAME_ENCRYPTION_RECOVERY_PARAMS_SET,
-                                                 "ATTR_VALUE_ENCRYPTION_RECOVERY_PARAMS_SET_TRUE"))
-            result = Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_RECOVERY_QUESTION_SET;
+        FilterChain chain(device);
+        chain.apply(FilterEncryptionCheckControllerOneButtonMode())
+            .apply(FilterEncryptionStatus())
+            .test(
+                [&] {
+                    return device->hasAttributeAndIs(Ctl::ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET,
+                                                     "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_TRUE");
+                },
+                Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_PASSWORD_SET)
+            .test(
+                [&] {
+                    return device->hasAttributeAndIs(Ctl::ATTR_NAME_ENCRYPTION_RECOVERY_PARAMS_SET,
+                                                     "ATTR_VALUE_ENCRYPTION_RECOVERY_PARAMS_SET_TRUE");
+                },
+                Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_NO_RECOVERY_QUESTION_SET);
+        Core::FilterReturn found = chain.result();
         Encryption encryption(device);
         // Asked whatever was found before: its reason replaces an earlier
         // one, whose comment and advice stay.
         if (encryption.ExceededLoginAttempts(Encryption::CRYPTO_OFFICER))
-            result = Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_ATTEMPTS_EXCEEDED;
+            found = Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_ATTEMPTS_EXCEEDED;
         // An expired login passes; asking marks the login status timed out.
-        if (result && encryption.IsLoggedIn() && encryption.CheckTimeoutNotExpired())
-            result = Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGGED_IN;
-        return result;
+        return FilterChain(device, found)
+            .test([&] { return !(encryption.IsLoggedIn() && encryption.CheckTimeoutNotExpired()); },
+                  Setup::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGGED_IN)
+            .result();
     }
 };
 

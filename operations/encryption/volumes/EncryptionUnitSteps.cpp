@@ -61,12 +61,6 @@ void refuse(Core::FilterReturn& result, const char* reason, const char* comment,
         result.Advice(advice);
 }
 
-void applyWhileAvailable(Core::FilterReturn& result, const Core::Filter& filter, const DevicePtr& device)
-{
-    if (result)
-        result = filter.applyImpl(device);
-}
-
 bool isUnsupportedEncryptionArrayType(const Core::Device& array)
 {
     for (const char* type : UnsupportedArrayTypes)

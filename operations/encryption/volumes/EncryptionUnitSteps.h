@@ -44,10 +44,6 @@ extern const ArrayComments OfItsArray;
 void refuse(Core::FilterReturn& result, const char* reason, const char* comment = nullptr,
             const char* advice = nullptr);
 
-// Replaces `result` by the answer of `filter` for `device` while `result`
-// is still available.
-void applyWhileAvailable(Core::FilterReturn& result, const Core::Filter& filter, const DevicePtr& device);
-
 // Refuses a split-mirror or cache array, else one with an initializing or
 // an erasing logical drive; true when it refused.
 bool refuseArrayState(Core::FilterReturn& result, const Core::Device& array, const ArrayComments& comments);

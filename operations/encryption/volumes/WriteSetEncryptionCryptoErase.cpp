@@ -14,6 +14,7 @@
 #include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/encryption/FilterEncryptionCheckPrivilege.h"
 #include "schema/encryption/FilterEncryptionStatus.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterIsNotBackupSet.h"
 #include "schema/filters/TransformationFilters.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
@@ -23,7 +24,6 @@ namespace Operations {
 namespace {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
-using EncryptionUnitSteps::applyWhileAvailable;
 using EncryptionUnitSteps::refuse;
 namespace Hiding = LogicalDriveHostVisibility;
 namespace Ret = Interface::KAVUMod::OperationReturn;
@@ -82,14 +82,15 @@ Core::FilterReturn WriteSetEncryptionCryptoErase::availability(DevicePtr drive)
         refuse(result, NotApplicable, "No array controller lies above the logical drive");
         return result;
     }
-    applyWhileAvailable(result, FilterEncryptionCheckControllerOneButtonMode(), controller);
-    if (result && !EncryptionUnitSteps::encryptionEnabled(controller))
-        refuse(result, NotApplicable);
-    applyWhileAvailable(result, FilterTransformationCapable(), drive);
-    applyWhileAvailable(result, FilterControllerStatus(), drive);
-    applyWhileAvailable(result, FilterCacheStatus(), drive);
-    applyWhileAvailable(result, FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn(), controller);
-    applyWhileAvailable(result, FilterIsNotBackupSet(), drive);
+    result = FilterChain(drive)
+                 .apply(FilterEncryptionCheckControllerOneButtonMode(), controller)
+                 .test([&] { return EncryptionUnitSteps::encryptionEnabled(controller); }, NotApplicable)
+                 .apply(FilterTransformationCapable())
+                 .apply(FilterControllerStatus())
+                 .apply(FilterCacheStatus())
+                 .apply(FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn(), controller)
+                 .apply(FilterIsNotBackupSet())
+                 .result();
     // These are asked whatever was refused before: their reason is the one
     // reported, an earlier comment kept where they have none.
     if (!drive->hasAttributeAndIs(Status, "ATTR_VALUE_STATUS_OK"))
@@ -97,17 +98,22 @@ Core::FilterReturn WriteSetEncryptionCryptoErase::availability(DevicePtr drive)
     if (drive->hasAttribute(VolatileStatus) && !drive->hasAttributeAndIs(VolatileStatus, VolatileIdle))
         refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_INITIALIZING",
                "Volatile key operations are in progress");
-    if (result)
-        refuseByArray(result, drive);
-    if (result) {
-        Encryption encryption(controller);
-        if (encryption.IsLoggedIn() && !encryption.CheckTimeoutNotExpired())
-            refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_TIMEOUT");
-    }
-    if (result)
-        result = FilterEncryptionCheckPrivilege().applyImpl(controller, Encryption::CAN_SET_REKEY);
-    if (result && !drive->hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION", EncryptionUnitSteps::EncryptionOn))
-        refuse(result, NotApplicable, "Encryption is not enabled");
+    result = FilterChain(controller, result)
+                 .step([&](Core::FilterReturn& found) { refuseByArray(found, drive); })
+                 .test(
+                     [&] {
+                         Encryption encryption(controller);
+                         return !(encryption.IsLoggedIn() && !encryption.CheckTimeoutNotExpired());
+                     },
+                     "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_LOGIN_TIMEOUT")
+                 .privilege(Encryption::CAN_SET_REKEY)
+                 .test(
+                     [&] {
+                         return drive->hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION",
+                                                         EncryptionUnitSteps::EncryptionOn);
+                     },
+                     NotApplicable, "Encryption is not enabled")
+                 .result();
     if (drive->hasAttributeAndIs(Volatile, "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE_TRUE"))
         refuse(result, NotApplicable, "Volume has volatile keys enabled");
     if (!drive->hasAttributeAndIs(VolatileStatus, VolatileIdle))

@@ -11,6 +11,7 @@
 #include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
 #include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/encryption/FilterEncryptionStatus.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterIsCacheVolumeStatusOK.h"
 #include "schema/filters/FilterIsNotBackupSet.h"
 #include "schema/filters/TransformationFilters.h"
@@ -72,15 +73,16 @@ WriteSetEncryptionDisableOnUnit::createEncryptedDriveList(Common::shared_ptr<Cor
 Core::FilterReturn WriteSetEncryptionDisableOnUnit::FilterPhysicalDrive(Common::shared_ptr<Core::Device> drive,
                                                                         Common::shared_ptr<Core::Device> controller)
 {
-    Core::FilterReturn result = FilterEncryptionCheckControllerOneButtonMode().applyImpl(controller);
-    applyWhileAvailable(result, FilterControllerStatus(), drive);
-    applyWhileAvailable(result, FilterEncryptionStatus(), controller);
-    if (result && (!drive || !drive->hasAttributeAndIs(StatusName, StatusOk)))
-        refuse(result, NotApplicable, "The physical drive status is not OK - ATTR_NAME_STATUS != OK");
-    if (result && !drive->hasAttributeAndIsTrue("ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE"))
-        refuse(result, NotApplicable, "The physical drive is not encrypted");
-    applyWhileAvailable(result, FilterEncryptionCheckControllerLockout(), controller);
-    return result;
+    return FilterChain(drive)
+        .apply(FilterEncryptionCheckControllerOneButtonMode(), controller)
+        .apply(FilterControllerStatus())
+        .apply(FilterEncryptionStatus(), controller)
+        .test([&] { return drive && drive->hasAttributeAndIs(StatusName, StatusOk); }, NotApplicable,
+              "The physical drive status is not OK - ATTR_NAME_STATUS != OK")
+        .test([&] { return drive->hasAttributeAndIsTrue("ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE"); }, NotApplicable,
+              "The physical drive is not encrypted")
+        .apply(FilterEncryptionCheckControllerLockout(), controller)
+        .result();
 }
 
 Core::FilterReturn WriteSetEncryptionDisableOnUnit::availability(Common::shared_ptr<Core::Device> device)
@@ -94,19 +96,22 @@ Core::FilterReturn WriteSetEncryptionDisableOnUnit::availability(Common::shared_
         return result;
     }
     const DevicePtr controller = arrayControllerFinder(device);
-    result = FilterEncryptionCheckControllerOneButtonMode().applyImpl(controller);
-    if (result && !encryptionEnabled(controller))
-        refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_DISABLED", "Encryption is not enabled on the controller",
-               "Initialize/Enable encryption on the controller");
+    result = FilterChain(device)
+                 .apply(FilterEncryptionCheckControllerOneButtonMode(), controller)
+                 .test([&] { return encryptionEnabled(controller); }, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_DISABLED",
+                       "Encryption is not enabled on the controller", "Initialize/Enable encryption on the controller")
+                 .result();
     if (!result)
         return result;
     if (type == "ATTR_VALUE_TYPE_PHYSICAL_DRIVE")
         return FilterPhysicalDrive(device, controller);
-    applyWhileAvailable(result, FilterTransformationCapable(), device);
-    applyWhileAvailable(result, FilterControllerStatus(), device);
-    applyWhileAvailable(result, FilterCacheStatus(), device);
-    applyWhileAvailable(result, FilterEncryptionStatus(), controller);
-    applyWhileAvailable(result, FilterIsNotBackupSet(), device);
+    result = FilterChain(device, result)
+                 .apply(FilterTransformationCapable())
+                 .apply(FilterControllerStatus())
+                 .apply(FilterCacheStatus())
+                 .apply(FilterEncryptionStatus(), controller)
+                 .apply(FilterIsNotBackupSet())
+                 .result();
     if (!result)
         return result;
     if (type == "ATTR_VALUE_TYPE_ARRAY") {
@@ -115,8 +120,7 @@ Core::FilterReturn WriteSetEncryptionDisableOnUnit::availability(Common::shared_
     } else {
         logicalDriveSteps(result, device);
     }
-    applyWhileAvailable(result, FilterEncryptionCheckControllerLockout(), controller);
-    return result;
+    return FilterChain(controller, result).apply(FilterEncryptionCheckControllerLockout()).result();
 }
 
 Common::shared_ptr<Core::Capability>

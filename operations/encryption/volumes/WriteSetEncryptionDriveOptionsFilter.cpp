@@ -9,6 +9,7 @@
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 #include "operations/encryption/volumes/VolatileKeyPhysicalDriveSteps.h"
 #include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/encryption/Encryption.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
@@ -22,7 +23,6 @@ namespace Operations {
 namespace {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
-using EncryptionUnitSteps::applyWhileAvailable;
 using EncryptionUnitSteps::refuse;
 
 constexpr const char* Type = "ATTR_NAME_TYPE";
@@ -54,21 +54,22 @@ Core::FilterReturn WriteSetEncryptionDriveOptions::availability(DevicePtr device
         refuse(result, NotApplicable, "No array controller lies above the device");
         return result;
     }
-    if (!EncryptionUnitSteps::encryptionEnabled(controller))
-        refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_DISABLED");
-    applyWhileAvailable(result, FilterEncryptionCheckControllerOneButtonMode(), controller);
-    applyWhileAvailable(result, FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn(), controller);
-    if (result)
-        result = FilterEncryptionCheckPrivilege().applyImpl(controller, Encryption::CAN_SET_DRIVE_FEATURES);
-    applyWhileAvailable(result, FilterControllerStatus(), controller);
-    applyWhileAvailable(result, FilterEncryptionCheckControllerLockout(), controller);
+    result = FilterChain(controller)
+                 .test([&] { return EncryptionUnitSteps::encryptionEnabled(controller); },
+                       "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_DISABLED")
+                 .apply(FilterEncryptionCheckControllerOneButtonMode())
+                 .apply(FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn())
+                 .privilege(Encryption::CAN_SET_DRIVE_FEATURES)
+                 .apply(FilterControllerStatus())
+                 .apply(FilterEncryptionCheckControllerLockout())
+                 .result();
     if (!result)
         return result;
 
     if (isType(*device, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"))
         return FilterPhysicalDrive(device, controller);
     if (isType(*device, "ATTR_VALUE_TYPE_LOGICAL_DRIVE")) {
-        applyWhileAvailable(result, FilterIsNotBackupSet(), device);
+        result = FilterChain(device, result).apply(FilterIsNotBackupSet()).result();
         CheckLogicalDrive(device, result);
     } else {
         unsigned int candidates = 0;

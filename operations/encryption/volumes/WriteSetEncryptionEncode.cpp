@@ -10,6 +10,7 @@
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/filters/ArrayTransformationFilters.h"
 #include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
 #include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
@@ -56,7 +57,7 @@ void logicalDriveSteps(Core::FilterReturn& result, const DevicePtr& device)
     if (result && !arrays.empty()) {
         const DevicePtr array = arrays.front();
         if (!refuseArrayState(result, *array, OfItsArray))
-            applyWhileAvailable(result, FilterArrayTransformationCapable(), array);
+            result = FilterChain(array, result).apply(FilterArrayTransformationCapable()).result();
     }
     if (result && device->hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION", EncryptionOn))
         refuse(result, AlreadyCiphertext, "The volume is already encrypted");
@@ -68,7 +69,7 @@ void arraySteps(Core::FilterReturn& result, const DevicePtr& device)
     refuseArrayState(result, *device, OfThisArray);
     if (result && WriteSetEncryptionEncode::createEncryptableDriveList(device).empty())
         refuse(result, AlreadyCiphertext, "All volumes are already encrypted or not applicable");
-    applyWhileAvailable(result, FilterArrayTransformationCapable(), device);
+    result = FilterChain(device, result).apply(FilterArrayTransformationCapable()).result();
 }
 
 // Whether the data is kept: `required` says whether the argument must be
@@ -106,18 +107,21 @@ WriteSetEncryptionEncode::createEncryptableDriveList(Common::shared_ptr<Core::De
 Core::FilterReturn WriteSetEncryptionEncode::FilterPhysicalDrive(Common::shared_ptr<Core::Device> drive,
                                                                  Common::shared_ptr<Core::Device> controller)
 {
-    Core::FilterReturn result = FilterEncryptionCheckControllerOneButtonMode().applyImpl(controller);
-    if (result && !encryptionEnabled(controller))
-        refuse(result, EncryptionDisabled, DisabledComment, DisabledAdvice);
-    applyWhileAvailable(result, FilterControllerStatus(), drive);
-    applyWhileAvailable(result, FilterEncryptionStatus(), controller);
+    Core::FilterReturn result =
+        FilterChain(drive)
+            .apply(FilterEncryptionCheckControllerOneButtonMode(), controller)
+            .test([&] { return encryptionEnabled(controller); }, EncryptionDisabled, DisabledComment, DisabledAdvice)
+            .apply(FilterControllerStatus())
+            .apply(FilterEncryptionStatus(), controller)
+            .result();
     // The drive's own status is reported whatever was refused before.
     if (!drive || !drive->hasAttributeAndIs(StatusName, StatusOk))
         refuse(result, NotApplicable, "The physical drive status is not OK - ATTR_NAME_STATUS != OK");
-    if (result && drive->hasAttributeAndIsTrue("ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE"))
-        refuse(result, AlreadyCiphertext, "The physical drive is already encrypted");
-    applyWhileAvailable(result, FilterEncryptionCheckControllerLockout(), controller);
-    return result;
+    return FilterChain(controller, result)
+        .test([&] { return !drive->hasAttributeAndIsTrue("ATTR_NAME_ENCRYPTION_ENCRYPTED_DRIVE"); }, AlreadyCiphertext,
+              "The physical drive is already encrypted")
+        .apply(FilterEncryptionCheckControllerLockout())
+        .result();
 }
 
 Core::FilterReturn WriteSetEncryptionEncode::availability(Common::shared_ptr<Core::Device> device)
@@ -133,20 +137,20 @@ Core::FilterReturn WriteSetEncryptionEncode::availability(Common::shared_ptr<Cor
     // the tests that run whatever was refused before.
     if (type == "ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN")
         refuse(result, NotApplicable);
-    applyWhileAvailable(result, FilterEncryptionCheckControllerOneButtonMode(), controller);
-    if (result && !encryptionEnabled(controller))
-        refuse(result, EncryptionDisabled, DisabledComment, DisabledAdvice);
-    applyWhileAvailable(result, FilterTransformationCapable(), device);
-    applyWhileAvailable(result, FilterControllerStatus(), device);
-    applyWhileAvailable(result, FilterCacheStatus(), device);
-    applyWhileAvailable(result, FilterEncryptionStatus(), controller);
-    applyWhileAvailable(result, FilterIsNotBackupSet(), device);
+    result = FilterChain(device, result)
+                 .apply(FilterEncryptionCheckControllerOneButtonMode(), controller)
+                 .test([&] { return encryptionEnabled(controller); }, EncryptionDisabled, DisabledComment, DisabledAdvice)
+                 .apply(FilterTransformationCapable())
+                 .apply(FilterControllerStatus())
+                 .apply(FilterCacheStatus())
+                 .apply(FilterEncryptionStatus(), controller)
+                 .apply(FilterIsNotBackupSet())
+                 .result();
     if (type == "ATTR_VALUE_TYPE_ARRAY")
         arraySteps(result, device);
     else
         logicalDriveSteps(result, device);
-    applyWhileAvailable(result, FilterEncryptionCheckControllerLockout(), controller);
-    return result;
+    return FilterChain(controller, result).apply(FilterEncryptionCheckControllerLockout()).result();
 }
 
 Common::shared_ptr<Core::Capability> WriteSetEncryptionEncode::getCapabilityPtr(Common::shared_ptr<Core::Device> device)

@@ -12,6 +12,7 @@
 #include "operations/encryption/volumes/VolatileKeyPhysicalDriveSteps.h"
 #include "operations/encryption/volumes/WriteSetEncryptionDriveOptions.h"
 #include "schema/search/ControllerFinders.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/encryption/Encryption.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
@@ -25,7 +26,6 @@ namespace Operations {
 namespace {
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
-using EncryptionUnitSteps::applyWhileAvailable;
 using EncryptionUnitSteps::refuse;
 
 constexpr const char* Type = "ATTR_NAME_TYPE";
@@ -58,15 +58,15 @@ DevicePtr arrayOf(const Core::Device& drive)
 
 Core::FilterReturn filterLogicalDrive(const DevicePtr& device, const DevicePtr& controller)
 {
-    Core::FilterReturn result;
     const Core::Device& drive = *device;
-    applyWhileAvailable(result, FilterEncryptionCheckControllerOneButtonMode(), controller);
-    applyWhileAvailable(result, FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn(), controller);
-    if (result)
-        result = FilterEncryptionCheckPrivilege().applyImpl(controller, Encryption::CAN_SET_DRIVE_FEATURES);
-    applyWhileAvailable(result, FilterControllerStatus(), controller);
-    applyWhileAvailable(result, FilterIsNotBackupSet(), device);
-    applyWhileAvailable(result, FilterEncryptionCheckControllerLockout(), controller);
+    Core::FilterReturn result = FilterChain(controller)
+                                    .apply(FilterEncryptionCheckControllerOneButtonMode())
+                                    .apply(FilterEncryptionStatusWithCryptoPasswordSetAndLoggedIn())
+                                    .privilege(Encryption::CAN_SET_DRIVE_FEATURES)
+                                    .apply(FilterControllerStatus())
+                                    .apply(FilterIsNotBackupSet(), device)
+                                    .apply(FilterEncryptionCheckControllerLockout())
+                                    .result();
     if (!result)
         return result;
     if (!drive.hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE",

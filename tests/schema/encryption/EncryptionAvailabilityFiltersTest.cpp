@@ -350,4 +350,31 @@ TEST(EncryptionFilterChain, AStepOnAnotherDeviceAndAnOwnStepRunOnlyWhileAvailabl
     EXPECT_EQ(answerOf(refused.result()), (Answer{"ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE", "", ""}));
 }
 
+TEST(EncryptionFilterChain, AChainGoingOnFromAnEarlierAnswer)
+{
+    EncryptionRig rig;
+    const auto device = rig.controller->getDevicePtr();
+    std::vector<const Core::Device*> seen;
+    int ownSteps = 0;
+
+    // A refused answer stays whole: no step runs.
+    Core::FilterReturn earlier;
+    earlier = "EARLIER";
+    earlier.Comment("Earlier comment");
+    earlier.Advice("Earlier advice");
+    FilterChain refused(device, earlier);
+    refused.apply(NotingFilter(seen, nullptr))
+        .step([&](Core::FilterReturn&) { ++ownSteps; })
+        .test([&] { return ++ownSteps, false; }, "LATER");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(ownSteps, 0);
+    EXPECT_EQ(answerOf(refused.result()), (Answer{"EARLIER", "Earlier comment", "Earlier advice"}));
+
+    // From an available answer the steps run as in a fresh chain.
+    FilterChain available(device, Core::FilterReturn());
+    available.apply(NotingFilter(seen, nullptr)).test([] { return false; }, "OWN", "Own comment");
+    EXPECT_EQ(seen, (std::vector<const Core::Device*>{device.get()}));
+    EXPECT_EQ(answerOf(available.result()), (Answer{"OWN", "Own comment", ""}));
+}
+
 } // namespace

@@ -173,6 +173,8 @@ void QorAdapter::openSavedWriteHandle()
 
 void QorAdapter::closeSavedWriteHandle() { pSavedWriteHandle.reset(); }
 
+void QorAdapter::SavedWriteHandleRelease::operator()(FsaWriteHandleGrabber* handle) const { delete handle; }
+
 void QorAdapter::setConnectorMap(void* map)
 {
     if (m_connectorMap != nullptr)

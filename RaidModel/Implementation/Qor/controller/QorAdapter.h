@@ -249,7 +249,12 @@ private:
     bool m_bFirstEventPoll = true;
     bool m_bKeepHandleOpen = false;
     bool m_bHasFilterDriver = false;
-    std::unique_ptr<FsaWriteHandleGrabber> pSavedWriteHandle;
+    // Releases the saved write handle where its class is complete, so a
+    // constructor of either family can destroy the member without it.
+    struct SavedWriteHandleRelease {
+        void operator()(FsaWriteHandleGrabber* handle) const;
+    };
+    std::unique_ptr<FsaWriteHandleGrabber, SavedWriteHandleRelease> pSavedWriteHandle;
     int m_versionMatchStatus = 2;
     std::vector<char> m_cachedSmartStatXml;
     AdapterFeatures m_features;
@@ -602,7 +607,9 @@ public:
     virtual Ret sortChunkSpecForTandril(std::vector<ChunkSpec>& chunks);
 
 private:
+    // The two families' halves of createLogicalDrive.
     Ret createLogicalDriveOnFramework(const LogicalDriveSpec& spec);
+    Ret createLogicalDriveOnFirmware(const LogicalDriveSpec& spec, bool bVerifyWithOS);
 
     // --- deleting several logical drives, firmware upgrade, tasks ---
     // On a firmware-API controller the deletion, the firmware flash and the

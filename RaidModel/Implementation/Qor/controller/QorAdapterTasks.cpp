@@ -13,11 +13,13 @@
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorTaskProgress.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/adapter/FsaPauseResume.h"
 #include "fsaapi/aif/FsaTasks.h"
@@ -135,7 +137,7 @@ Ret QorAdapter::getProgress(ProgressCollection& list)
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
                           "QorAdapter::getProgress(ProgressCollection& progList)");
     Ret ret(0);
-    if (getFeature(featBrisnelController) == 1) {
+    if (isBrisnelController(this)) {
         RaidObjectList drives;
         getChildren(drives, "LogicalDrive", true, true);
         for (RaidObject* drive : drives)
@@ -187,7 +189,7 @@ Ret QorAdapter::getProgress(ProgressCollection& list)
 Ret QorAdapter::getProgress(Progress& one)
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::getProgress(Progress& progList)");
-    if (getFeature(featBrisnelController) == 1)
+    if (isBrisnelController(this))
         return Ret(-1);
     ProgressCollection list;
     Ret ret = getProgress(list);
@@ -295,7 +297,7 @@ Ret QorAdapter::isPaused(bool& paused)
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::isPaused()");
     Ret ret(0);
-    if (getFeature(featBrisnelController) == 1) {
+    if (isBrisnelController(this)) {
         ret.ReturnCode = -1;
         return ret;
     }

@@ -1,4 +1,4 @@
-// A firmware-API controller's attributes in the configuration XML: every
+// A controller's attributes in the configuration XML: every
 // attribute (writeTo) and the user-configuration ones (writeToXML), each
 // after the base's and before the feature flags'. The names and their
 // order are the output format.

@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "core/devices/Device.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
@@ -30,7 +31,7 @@ constexpr const char* SepConfigurationMode = "OPERATION_WRITE_SET_SEP_CONFIGURAT
 
 bool frameworkFamily(Adapter* controller)
 {
-    return controller != nullptr && controller->getFeature(featBrisnelController) == 1;
+    return isBrisnelController(controller);
 }
 
 } // namespace

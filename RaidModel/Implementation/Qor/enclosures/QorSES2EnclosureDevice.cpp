@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <cctype>
@@ -165,7 +166,7 @@ bool QorSES2EnclosureDevice::GetSesPage(FSA_ENCLOSURE_MGT* request, unsigned cha
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorSES2EnclosureDevice::GetSesPage()");
     try {
         Adapter* controller = getAdapter();
-        if (controller != nullptr && controller->getFeature(featBrisnelController) == 1)
+        if (isBrisnelController(controller))
             return frameworkSesPage(pageCode, length, destination);
         return fsaSesPage(request, pageCode, length, destination);
     } catch (...) {

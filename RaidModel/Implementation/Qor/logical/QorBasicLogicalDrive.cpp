@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/serialisation/Writer.h"

@@ -16,7 +16,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Interface/serialisation/CSVWriter.h"

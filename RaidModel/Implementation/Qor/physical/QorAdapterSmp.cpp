@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "common/text/Conversion.h"
 #include "core/attributes/AttributeValue.h"
 #include "core/devices/Device.h"
@@ -150,7 +151,7 @@ Ret QorAdapter::smpPassThrough(unsigned char function, unsigned int expander, Sm
 
         Ret ret(0);
         FSA_STATUS status = FSA_STS_SUCCESS;
-        if (getFeature(featBrisnelController) != 1) {
+        if (!isBrisnelController(this)) {
             QorTracePrintf("QorAdapter::smpPassThrough() calling FsaSendSMPCommand()");
             uint32_t received = static_cast<uint32_t>(response.length);
             status = FsaSendSMPCommand(m_hAdapter, expander, static_cast<uint32_t>(request.length), request.data,

@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"

@@ -1,5 +1,5 @@
-// The hard-drive class itself: firmware-API construction, copy,
-// serialisation and the SATA identify-word read.
+// The hard-drive class itself, for drives of either family: construction,
+// copy, serialisation and the SATA identify-word read.
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
 #include "RaidLib/commands/SCSICommand.h"

@@ -20,6 +20,7 @@
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/physical/TapeDrive.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
 #include <cstring>
@@ -180,7 +181,7 @@ bool QorPhysicalDeviceAttach::frameworkFamily() const
     Adapter* controller = pChannel != nullptr ? pChannel->getAdapter() : nullptr;
     if (controller == nullptr && pDevice != nullptr)
         controller = pDevice->getAdapter();
-    return controller != nullptr && controller->getFeature(featBrisnelController) == 1;
+    return isBrisnelController(controller);
 }
 
 void QorPhysicalDeviceAttach::setSmartInfo(const FSA_SMART_DATA* smart)
@@ -395,10 +396,9 @@ void QorPhysicalDeviceAttach::buildSasPhys(const FSA_STORAGE_DEVICE_INFO* info)
         QorErrorPrintf(SourceFile, __LINE__, "FsaGetDiskSasPhyInfo() == %d (fsaStatus)", static_cast<int>(status));
         return;
     }
-    // The SAS address of a phy descriptor lies at bytes 8 to 15, most
-    // significant first.
-    sasAddressPhy1 = bigEndian64(first.bytes + 8);
-    sasAddressPhy2 = bigEndian64(second.bytes + 8);
+    // The SAS address of a phy descriptor, most significant byte first.
+    sasAddressPhy1 = bigEndian64(first.bytes + FSA_SAS_PHY_DESCRIPTOR::SasAddress);
+    sasAddressPhy2 = bigEndian64(second.bytes + FSA_SAS_PHY_DESCRIPTOR::SasAddress);
     QorSASPhy* phy = new (std::nothrow) QorSASPhy(&first);
     if (phy == nullptr)
         QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: new QorSASPhy(&fsaSasPhy1Info) #1");

@@ -16,6 +16,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "core/attributes/Attribute.h"
 #include "core/attributes/AttributeValue.h"
 #include "core/devices/Device.h"
@@ -141,7 +142,7 @@ void QorPhysicalDeviceAttach::doScsiPassThru(SCSICommand& command, Ret& ret)
         ret.UnsignedReturnValue = limit;
         return;
     }
-    if (controller->getFeature(featBrisnelController) != 1)
+    if (!isBrisnelController(controller))
         fsaScsiPassThru(command, data, length, rule.fsaDirection, senseWanted, ret);
     else
         frameworkScsiPassThru(command, data, length, ret);

@@ -10,6 +10,7 @@
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "core/devices/Device.h"
 
 #include <string>
@@ -44,7 +45,7 @@ bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
         result_.ReturnCode = -1;
         return passOver(true, false);
     }
-    const bool frameworkFamily = live.getFeature(featBrisnelController) == 1;
+    const bool frameworkFamily = isBrisnelController(&live);
     for (HardDrive* sd : savedDrives) {
         bool found = false;
         for (HardDrive* ld : liveDrives) {

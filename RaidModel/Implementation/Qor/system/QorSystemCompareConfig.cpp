@@ -10,6 +10,7 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "core/devices/Device.h"
 
 #include <cstdio>
@@ -62,7 +63,7 @@ void reportVersions(QorPlayback& playback, Adapter& saved, Adapter& live)
 
 bool isFrameworkFamily(Adapter& adapter)
 {
-    return adapter.getFeature(featBrisnelController) == 1;
+    return isBrisnelController(&adapter);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "operations/config/arrays/creation/ArrayConfigurationVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/filters/ControllerStatusFilters.h"
+#include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BMICDevice.h"
 
@@ -37,17 +38,20 @@ bool hasUnassignedDrive(const DevicePtr& start, const char* status)
 
 Core::FilterReturn FilterCreateArray::applyImpl(Common::shared_ptr<Core::Device> device) const
 {
-    Core::FilterReturn result;
-    result = FilterControllerStatusHBAMode().applyImpl(device);
-    if (!result)
-        return result;
-    if (device && device->hasAttributeAndIs(Text::ATTR_NAME_ENCRYPTION_ENABLED, Text::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE) &&
-        device->hasAttributeAndIs(Text::ATTR_NAME_ENCRYPTION_VOLUME_CREATION_ENABLED,
-                                  Text::ATTR_VALUE_ENCRYPTION_VOLUME_CREATION_ENABLED_FALSE)) {
-        result = Text::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONFIG_LOCKOUT;
-        return result;
-    }
-    result = FilterControllerStatus().applyImpl(device);
+    Core::FilterReturn result =
+        FilterChain(device)
+            .apply(FilterControllerStatusHBAMode())
+            .test(
+                [&] {
+                    return !(device &&
+                             device->hasAttributeAndIs(Text::ATTR_NAME_ENCRYPTION_ENABLED,
+                                                       Text::ATTR_VALUE_ENCRYPTION_ENABLED_TRUE) &&
+                             device->hasAttributeAndIs(Text::ATTR_NAME_ENCRYPTION_VOLUME_CREATION_ENABLED,
+                                                       Text::ATTR_VALUE_ENCRYPTION_VOLUME_CREATION_ENABLED_FALSE));
+                },
+                Text::ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_CONFIG_LOCKOUT)
+            .apply(FilterControllerStatus())
+            .result();
     if (!result)
         return result;
 

@@ -155,12 +155,11 @@ Common::shared_ptr<Core::Filter> WriteMirrorArray::pFilterImpl() const
 
 bool WriteMirrorArray::canPerformMethod1(Common::shared_ptr<Core::Device> array, Core::FilterReturn& result) const
 {
-    if (result)
-        result = FilterTransformationCapable().applyImpl(array);
-    if (result)
-        result = FilterArrayTransformationCapable().applyImpl(array);
-    if (result)
-        result = FilterCacheStatus().applyImpl(array);
+    result = FilterChain(array, result)
+                 .apply(FilterTransformationCapable())
+                 .apply(FilterArrayTransformationCapable())
+                 .apply(FilterCacheStatus())
+                 .result();
     return result;
 }
 

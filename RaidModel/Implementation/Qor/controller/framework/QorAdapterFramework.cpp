@@ -8,7 +8,6 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/translations/framework/QorTextCodes.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"

@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "fsaapi/adapter/FsaAdapterReset.h"
 #include "fsaapi/adapter/FsaAlarm.h"
 #include "fsaapi/adapter/FsaPauseResume.h"
@@ -314,7 +315,7 @@ Ret QorAdapter::setCopyBack(bool on)
 Ret QorAdapter::setPhysicalDriveCache(EnumHardDriveCacheMode sata, EnumHardDriveCacheMode sas)
 {
     Ret ret(0);
-    if (getFeature(featBrisnelController) == 1 || (m_generalInfo.fsaSupportedOptions2 & DeviceCachePolicyOption) == 0) {
+    if (isBrisnelController(this) || (m_generalInfo.fsaSupportedOptions2 & DeviceCachePolicyOption) == 0) {
         ret.ReturnCode = -1;
         return ret;
     }
@@ -403,7 +404,7 @@ Ret QorAdapter::clearControllerLog(EnumLogTypeRequest type, unsigned int channel
                                    EnumDeviceLogErrorCounter counter)
 {
     Ret ret(0);
-    if (getFeature(featBrisnelController) == 1) {
+    if (isBrisnelController(this)) {
         ret.ReturnCode = -1;
         return ret;
     }
@@ -435,7 +436,7 @@ Ret QorAdapter::clearControllerLog(EnumLogTypeRequest type, unsigned int channel
 Ret QorAdapter::getExpanderCount()
 {
     Ret ret(0);
-    if (getFeature(featBrisnelController) == 1) {
+    if (isBrisnelController(this)) {
         ret.ReturnCode = -1;
         return ret;
     }

@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/controller/fsa/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/enclosures/fsa/QorEnclosure.h"
 #include "RaidModel/Implementation/Qor/physical/fsa/QorDeviceInfoFields.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 #include "RaidModel/Interface/physical/Channel.h"
@@ -25,10 +25,6 @@ constexpr uint32_t KindSes2 = 80;
 constexpr FSA_STATUS InvalidEnclosureCommand = 264;
 // A processor count beyond this is not believed: the walk asks no further.
 constexpr uint32_t MaxEnclosureProcessors = 256;
-// Where the SAF-TE answers lie in the enclosure record.
-constexpr size_t ConfigurationAt = 8;
-constexpr size_t StatusAt = ConfigurationAt + FSA_EM_CONFIG_READ_LENGTH;
-constexpr size_t IndexAt = 4;
 constexpr uint32_t MaxSafteSlots = 16;
 // SES-2 element types of device slots.
 constexpr int32_t ElementDeviceSlot = 1;
@@ -127,18 +123,18 @@ bool QorAdapterChildBuilder::enumerateEnclosures()
                 return false;
             }
         }
-        spare->reader().setLe32(IndexAt, i);
+        spare->setIndex(i);
         prepare(*request, EM_ENCLOSURE_OP, EM_SUB_ENCL_CONFIG_INFO, i);
         if (FsaEnclosureMgt(handle, request.get()) != FSA_STS_SUCCESS)
             continue;
-        std::memcpy(spare->bytes + ConfigurationAt, request->dataArea, FSA_EM_CONFIG_READ_LENGTH);
+        std::memcpy(spare->bytes + QorEnclosureRecord::ConfigurationAt, request->dataArea, FSA_EM_CONFIG_READ_LENGTH);
         prepare(*request, EM_ENCLOSURE_OP, EM_SUB_ENCL_ALL_STATUS, i);
         if (FsaEnclosureMgt(handle, request.get()) != FSA_STS_SUCCESS) {
             // The record stays spare for the next SAF-TE processor.
-            std::memset(spare->bytes + ConfigurationAt, 0, FSA_EM_CONFIG_READ_LENGTH);
+            std::memset(spare->bytes + QorEnclosureRecord::ConfigurationAt, 0, FSA_EM_CONFIG_READ_LENGTH);
             continue;
         }
-        std::memcpy(spare->bytes + StatusAt, request->dataArea, FSA_EM_STATUS_READ_LENGTH);
+        std::memcpy(spare->bytes + QorEnclosureRecord::StatusAt, request->dataArea, FSA_EM_STATUS_READ_LENGTH);
         FsaSafteEnumInfo entry;
         entry.record = spare.get();
         entry.owned = std::move(spare);

@@ -16,13 +16,18 @@
 namespace QorEventFields {
 
 // Where the details area ends, and the offsets of the fields every record
-// has.
-constexpr size_t DetailsEnd = 328;
-constexpr size_t TimeStampOffset = 328;
-constexpr size_t GroupCodeOffset = 332;
-constexpr size_t GroupLogicalDriveOffset = 336;
-constexpr size_t GroupChannelOffset = 344;
-constexpr size_t GroupDeviceOffset = 348;
+// has, taken from the record's members. The word after the details, which
+// the API leaves reserved, holds the event's time stamp.
+constexpr size_t DetailsEnd = offsetof(tag_FSA_EVENT, details) + sizeof(tag_FSA_EVENT::details);
+constexpr size_t TimeStampOffset = offsetof(tag_FSA_EVENT, reserved1);
+constexpr size_t GroupCodeOffset = offsetof(tag_FSA_EVENT, group) + offsetof(tag_FSA_EVENT_GROUP_INFO, groupKind);
+constexpr size_t GroupObjectOffset = offsetof(tag_FSA_EVENT, group) + offsetof(tag_FSA_EVENT_GROUP_INFO, object);
+constexpr size_t GroupLogicalDriveOffset = GroupObjectOffset + offsetof(tag_FSA_CONTAINER, containerNumber);
+constexpr size_t GroupChannelOffset = GroupObjectOffset + offsetof(FSA_STORAGE_DEVICE, bus);
+constexpr size_t GroupDeviceOffset = GroupObjectOffset + offsetof(FSA_STORAGE_DEVICE, target);
+static_assert(DetailsEnd == 328 && TimeStampOffset == 328 && GroupCodeOffset == 332, "event record layout");
+static_assert(GroupLogicalDriveOffset == 336 && GroupChannelOffset == 344 && GroupDeviceOffset == 348,
+              "event group layout");
 
 inline Common::ByteReader reader(const tag_FSA_EVENT& event) { return Common::ByteReader(&event, sizeof event); }
 

@@ -1,7 +1,6 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
 
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
-#include "RaidModel/Interface/controller/Adapter.h"
 #include "core/attributes/Attribute.h"
 #include "core/devices/Device.h"
 #include "core/module/KAVUModVocabulary.h"
@@ -41,11 +40,6 @@ void setArguments(Core::DeviceOperation& operation, const QorOperationArguments&
 }
 
 } // namespace
-
-bool isBrisnelController(Adapter* adapter)
-{
-    return adapter != nullptr && adapter->getFeature(featBrisnelController) == 1;
-}
 
 Core::OperationReturn performBrisnelOperation(Common::shared_ptr<Core::Device> device, const std::string& name,
                                               const QorOperationArguments& arguments, Ret& ret)

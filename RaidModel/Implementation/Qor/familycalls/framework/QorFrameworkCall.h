@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-class Adapter;
-
 namespace Core {
 class Device;
 }
@@ -34,9 +32,6 @@ struct QorOperationArgument {
     Core::DeviceOperation::EnAction action = Core::DeviceOperation::ACTION_ABSOLUTE;
 };
 using QorOperationArguments = std::vector<QorOperationArgument>;
-
-// The controller is of the framework family (its feature 329 is 1).
-bool isBrisnelController(Adapter* adapter);
 
 // The status form. `ret` is set to 0 first; the operation's result (or a
 // success result when nothing was performed) is returned for the caller to

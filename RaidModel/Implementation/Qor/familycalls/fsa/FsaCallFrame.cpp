@@ -3,14 +3,13 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
 
 namespace {
-
-constexpr FeatureEnum FrameworkFamilyFlag = featBrisnelController;
 
 // The controller the family test asks: the object itself, the controller
 // its links name, or the nearest controller above it in the tree.
@@ -39,8 +38,7 @@ Adapter* familyAdapter(const RaidObject* object)
 
 bool isFrameworkFamilyObject(const RaidObject* object)
 {
-    Adapter* adapter = familyAdapter(object);
-    return adapter != nullptr && adapter->getFeature(FrameworkFamilyFlag) == 1;
+    return isBrisnelController(familyAdapter(object));
 }
 
 void fsaCallCaughtException(const char* source, int line, Ret& ret)

@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/physical/framework/QorDrivesByUniqueId.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/translations/framework/QorTextCodes.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "core/attributes/Attribute.h"

@@ -8,7 +8,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logical/framework/QorArray.h"
-#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"

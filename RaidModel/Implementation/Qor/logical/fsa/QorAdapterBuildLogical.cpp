@@ -9,6 +9,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "common/bytes/ByteReader.h"

@@ -9,7 +9,6 @@
 
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidLib/debug/StorDebug.h"
-#include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
@@ -427,12 +426,9 @@ void FirmwareCreation::run()
 
 } // namespace
 
-Ret QorAdapter::createLogicalDrive(const LogicalDriveSpec& spec, bool bVerifyWithOS)
+Ret QorAdapter::createLogicalDriveOnFirmware(const LogicalDriveSpec& spec, bool bVerifyWithOS)
 {
-    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::createLogicalDrive()");
     Ret ret(0);
-    if (getFeature(featBrisnelController) == 1)
-        return createLogicalDriveOnFramework(spec);
     runGuardedFsaBody(SourceFile, __LINE__, this, ret, [&](FsaCallScope& call) {
         FirmwareCreation creation(*this, spec, bVerifyWithOS, call);
         creation.run();

@@ -12,8 +12,9 @@
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "fsaapi/logical/changes/FsaRemoveContainers.h"
 
@@ -76,7 +77,7 @@ Ret QorAdapter::deleteMultipleLogicalDrives(std::vector<unsigned int>& list, Enu
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::deleteMultipleLogicalDrives");
     Ret ret(0);
-    if (getFeature(featBrisnelController) == 1) {
+    if (isBrisnelController(this)) {
         ret.ReturnCode = -1;
         return ret;
     }

@@ -14,7 +14,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"

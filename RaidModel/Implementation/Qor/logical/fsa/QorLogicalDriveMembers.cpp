@@ -12,6 +12,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"

@@ -1,5 +1,6 @@
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
@@ -16,17 +17,6 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorHelper";
 constexpr uint64_t AnyChannel = 0xFFFFFFFFull;
 
 } // namespace
-
-Addr qorDeviceAddress(uint64_t controller, uint64_t channel, uint64_t device)
-{
-    return Addr(controller, Addr::Unset, Addr::Unset, channel, device, Addr::UnsetChunk, Addr::Unset, Addr::Unset);
-}
-
-Addr qorLogicalDriveAddress(uint64_t controller, uint64_t logicalDrive)
-{
-    return Addr(controller, Addr::Unset, logicalDrive, Addr::Unset, Addr::Unset, Addr::UnsetChunk, Addr::Unset,
-                Addr::Unset);
-}
 
 unsigned long qorFsaDeviceId(uint32_t target, uint32_t lun)
 {

@@ -9,11 +9,6 @@
 class Adapter;
 class HardDrive;
 
-// The address of the device at `channel` and `device` of a controller,
-// every other id unset.
-Addr qorDeviceAddress(uint64_t controller, uint64_t channel, uint64_t device);
-// The address of a controller's logical drive.
-Addr qorLogicalDriveAddress(uint64_t controller, uint64_t logicalDrive);
 // The model's device id of a drive: target + LUN * 65536.
 unsigned long qorFsaDeviceId(uint32_t target, uint32_t lun);
 // The hard drive at the device's bus, target and LUN below `adapter`, or

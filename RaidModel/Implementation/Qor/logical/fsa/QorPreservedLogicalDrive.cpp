@@ -7,6 +7,8 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "fsaapi/core/fib/FsaBytes.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorPreservedLogicalDrive";
@@ -15,12 +17,16 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorPreservedLog
 
 _FSA_PRESERVED_CACHE_INFO_ENTRIES_V1 preservedCacheEntry(const uint8_t (&bytes)[16])
 {
+    using Entry = _FSA_PRESERVED_CACHE_INFO_ENTRIES_V1;
+    static_assert(offsetof(Entry, logicalDriveNumber) == 0 && offsetof(Entry, percentage) == 2 &&
+                      offsetof(Entry, pageCount) == 4 && offsetof(Entry, word) == 8,
+                  "preserved-cache entry layout");
     FsaByteReader reader(bytes, sizeof bytes);
-    _FSA_PRESERVED_CACHE_INFO_ENTRIES_V1 entry{};
-    entry.logicalDriveNumber = reader.u16(0);
-    entry.percentage = reader.u16(2);
-    entry.pageCount = reader.u32(4);
-    entry.word = reader.u64(8);
+    Entry entry{};
+    entry.logicalDriveNumber = reader.u16(offsetof(Entry, logicalDriveNumber));
+    entry.percentage = reader.u16(offsetof(Entry, percentage));
+    entry.pageCount = reader.u32(offsetof(Entry, pageCount));
+    entry.word = reader.u64(offsetof(Entry, word));
     return entry;
 }
 

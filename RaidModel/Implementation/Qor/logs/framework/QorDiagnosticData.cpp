@@ -12,7 +12,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logs/framework/QorDiagnosticsLibrary.h"
-#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "common/streams/OutputStream.h"
 #include "common/streams/OutputStreamToBuffer.h"
 

@@ -9,7 +9,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/physical/fsa/QorDeviceInfoFields.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "platform/Kernel.h"

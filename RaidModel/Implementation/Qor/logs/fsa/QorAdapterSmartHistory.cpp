@@ -27,9 +27,11 @@ namespace {
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr uint32_t DictionaryKind = 1;
 constexpr uint32_t FirmwareSelector = 0;
-constexpr size_t DescriptorSize = 12;
-constexpr size_t EntrySize = 80;
-constexpr size_t RecordSize = 64;
+using Descriptor = FSA_SMART_HISTORY_DESCRIPTOR;
+using Record = FSA_SMART_HISTORY_RECORD;
+constexpr size_t DescriptorSize = sizeof(Descriptor);
+constexpr size_t EntrySize = FSA_SMART_HISTORY_TEMPLATE_SIZE;
+constexpr size_t RecordSize = sizeof(Record);
 // A dictionary larger than this is taken as one that cannot be held.
 constexpr uint64_t LargestDictionary = 64ull * 1024 * 1024;
 // The most history data one read takes in: a stored length beyond it is
@@ -85,13 +87,13 @@ void releaseDictionary()
 // The record's template, when its module and message lie in the dictionary.
 bool templateOf(const Common::WireBytes& record, std::string& text)
 {
-    const uint8_t module = record.u8(11);
+    const uint8_t module = record.u8(Record::Module);
     const auto found = qorDictionaryMap.find(module);
     if (found == qorDictionaryMap.end()) {
         QorTracePrintf("Component Type: %d not found in the QOR Dictionary", module);
         return false;
     }
-    const uint8_t message = record.u8(12);
+    const uint8_t message = record.u8(Record::Message);
     if (message >= found->second.count)
         return false;
     const size_t at = found->second.offset + EntrySize * message;
@@ -107,9 +109,9 @@ bool templateOf(const Common::WireBytes& record, std::string& text)
 
 std::string expanded(const Common::WireBytes& record, const std::string& text)
 {
-    uint32_t parameters[8];
-    for (unsigned k = 0; k < 8; ++k)
-        parameters[k] = record.le32(32 + 4 * k);
+    uint32_t parameters[Record::ParameterCount];
+    for (unsigned k = 0; k < Record::ParameterCount; ++k)
+        parameters[k] = record.le32(Record::Parameters + 4 * k);
     return qorExpandHistoryTemplate(text, parameters);
 }
 
@@ -195,7 +197,7 @@ Ret QorAdapter::getQORHistoryLogDictionary(unsigned int kind)
     const Common::WireBytes descriptors(qorDictionaryDescriptor.data(), qorDictionaryDescriptor.size());
     uint64_t total = 0;
     for (size_t d = 0; d < modules; ++d)
-        total += descriptors.le32(DescriptorSize * d + 8);
+        total += descriptors.le32(DescriptorSize * d + Descriptor::TemplateCount);
     try {
         if (total * EntrySize > LargestDictionary)
             throw std::bad_alloc();
@@ -207,8 +209,8 @@ Ret QorAdapter::getQORHistoryLogDictionary(unsigned int kind)
     }
     size_t offset = 0;
     for (size_t d = 0; d < modules; ++d) {
-        const uint32_t module = descriptors.le32(DescriptorSize * d + 4);
-        const uint32_t entries = descriptors.le32(DescriptorSize * d + 8);
+        const uint32_t module = descriptors.le32(DescriptorSize * d + Descriptor::Module);
+        const uint32_t entries = descriptors.le32(DescriptorSize * d + Descriptor::TemplateCount);
         const size_t size = EntrySize * entries;
         std::vector<unsigned char> moduleData;
         try {
@@ -242,7 +244,7 @@ void QorAdapter::printSmartHistoryDataText(VStream*, unsigned int kind, char* bu
     if (kind != DictionaryKind)
         return;
     eachRecord(buffer, length, [&](const Common::WireBytes& record, const std::string& text) {
-        const uint64_t ticks = record.le64(0);
+        const uint64_t ticks = record.le64(Record::Ticks);
         std::string line;
         std::string date, time, micro;
         if (systemClockFrequency != 0 && recordTime(ticks, date, time, micro))
@@ -266,12 +268,12 @@ void QorAdapter::printSmartHistoryDataCSV(VStream*, unsigned int kind, char* buf
         return;
     std::string header = "Date,Time,Microseconds,\"Log Type\",\"Module Type\",\"Module Type Desc\",\"Message ID\","
                          "Severity,\"Severity Desc\",\"Device ID\",Nexus,\"Horizontal ID\",\"Vertical ID\",";
-    for (int k = 0; k < 8; ++k)
+    for (unsigned k = 0; k < Record::ParameterCount; ++k)
         header += "Param" + std::to_string(k) + ",";
     header += "Description\n";
     file.Write(header.data(), static_cast<unsigned>(header.size()));
     eachRecord(buffer, length, [&](const Common::WireBytes& record, const std::string& text) {
-        const uint64_t ticks = record.le64(0);
+        const uint64_t ticks = record.le64(Record::Ticks);
         std::string row;
         if (systemClockFrequency == 0) {
             row = "," + hex(ticks, 16, false) + ",,";
@@ -284,26 +286,27 @@ void QorAdapter::printSmartHistoryDataCSV(VStream*, unsigned int kind, char* buf
                 row = ",,,";
             }
         }
-        const uint8_t module = record.u8(11);
-        const uint8_t severity = record.u8(13);
-        row += std::string(textOf(FSA_SMART_LOG_TYPE_STRINGS, record.u8(8), "Unknown")) + ",";
+        const uint8_t module = record.u8(Record::Module);
+        const uint8_t severity = record.u8(Record::Severity);
+        row += std::string(textOf(FSA_SMART_LOG_TYPE_STRINGS, record.u8(Record::LogType), "Unknown")) + ",";
         row += std::to_string(module) + "," + textOf(FSA_QOR_COMPONENT_TYPE_STRINGS, module, "Unknown") + ",";
-        row += std::to_string(record.u8(12)) + ",";
+        row += std::to_string(record.u8(Record::Message)) + ",";
         row += std::to_string(severity) + "," + textOf(FSA_SMART_LOG_SEV_STRINGS, severity, "") + ",";
-        const uint8_t idKind = record.u8(10);
+        const uint8_t idKind = record.u8(Record::IdentifierKind);
         if (idKind > 3) {
             row += ",,,,";
         } else {
-            row += hex(record.le32(16), 8, false) + "," + hex(record.le32(20), 8, false) + ",";
+            row += hex(record.le32(Record::DeviceId), 8, false) + "," + hex(record.le32(Record::Nexus), 8, false) + ",";
             if (idKind == 2)
-                row += hex(record.le32(24), 0, false) + ",,";
+                row += hex(record.le32(Record::HorizontalId), 0, false) + ",,";
             else if (idKind == 3)
-                row += hex(record.le32(24), 0, false) + "," + hex(record.le32(28), 8, false) + ",";
+                row += hex(record.le32(Record::HorizontalId), 0, false) + "," +
+                       hex(record.le32(Record::VerticalId), 8, false) + ",";
             else
                 row += ",,";
         }
-        for (unsigned k = 0; k < 8; ++k)
-            row += "0x" + hex(record.le32(32 + 4 * k), 8, true) + ",";
+        for (unsigned k = 0; k < Record::ParameterCount; ++k)
+            row += "0x" + hex(record.le32(Record::Parameters + 4 * k), 8, true) + ",";
         row += expanded(record, text) + "\n";
         file.Write(row.data(), static_cast<unsigned>(row.size()));
     });

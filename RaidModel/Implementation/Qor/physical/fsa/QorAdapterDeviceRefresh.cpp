@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/controller/fsa/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"

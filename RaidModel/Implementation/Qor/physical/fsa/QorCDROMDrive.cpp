@@ -5,6 +5,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 
 #include <cstring>
 
@@ -16,7 +17,7 @@ char emptyText[] = "";
 bool onFrameworkController(const PhysicalDevice& drive)
 {
     Adapter* controller = drive.getAdapter();
-    return controller != nullptr && controller->getFeature(featBrisnelController) == 1;
+    return isBrisnelController(controller);
 }
 
 } // namespace

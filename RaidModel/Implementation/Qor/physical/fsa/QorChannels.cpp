@@ -8,6 +8,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 #include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 
 #include <cstring>
 
@@ -100,7 +101,7 @@ Ret QorChannelRecord::identifyAll(Channel& channel, bool on, const char* sourceF
 {
     Ret ret(0);
     Adapter* controller = channel.getAdapter();
-    if (controller != nullptr && controller->getFeature(featBrisnelController) == 1)
+    if (isBrisnelController(controller))
         return Ret(-1);
     try {
         Serializable* attachment = channel.getAttachment();

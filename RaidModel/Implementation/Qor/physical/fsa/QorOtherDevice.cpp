@@ -5,6 +5,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 
 #include <cstring>
 
@@ -56,7 +57,7 @@ Ret QorOtherDevice::identifyDevice(bool blink)
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorOtherDevice::identifyDevice(bool)");
     Adapter* controller = getAdapter();
-    if (controller != nullptr && controller->getFeature(featBrisnelController) == 1)
+    if (isBrisnelController(controller))
         return Ret(-1);
     return runOnAttachment(*this, SourceFile, __LINE__, "OtherDevice object had no attachment",
                            [&](QorPhysicalDeviceAttach& attachment, Ret& ret) {

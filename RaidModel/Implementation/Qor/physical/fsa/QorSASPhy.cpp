@@ -58,19 +58,20 @@ QorSASPhy::QorSASPhy(const FSA_SAS_PHY_INFO* record)
     if (record == nullptr)
         return;
     const FsaByteReader in(record->bytes, sizeof record->bytes);
-    initiatorProtocols = in.u8(2);
-    targetProtocols = in.u8(3);
-    setSASaddress(addressAt(in, 12).text);
-    address.setSASPhyID(in.u8(20));
-    negPhyLinkRate = static_cast<EnumSASNegotiatedLinkRate>(in.u8(29));
-    hwMinPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(in.u8(30));
-    hwMaxPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(in.u8(31));
-    phyChangeCount = in.u8(32);
-    attachedDeviceType = static_cast<EnumSASDeviceType>(in.u8(36));
-    attachedInitiatorProtocols = in.u8(38);
-    attachedTargetProtocols = in.u8(39);
-    setAttachedSASaddress(addressAt(in, 48).text);
-    attachedPhyID = in.u8(56);
+    using Field = FSA_SAS_PHY_INFO;
+    initiatorProtocols = in.u8(Field::InitiatorProtocols);
+    targetProtocols = in.u8(Field::TargetProtocols);
+    setSASaddress(addressAt(in, Field::SasAddress).text);
+    address.setSASPhyID(in.u8(Field::PhyIdentifier));
+    negPhyLinkRate = static_cast<EnumSASNegotiatedLinkRate>(in.u8(Field::NegotiatedLinkRate));
+    hwMinPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(in.u8(Field::HardwareMinLinkRate));
+    hwMaxPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(in.u8(Field::HardwareMaxLinkRate));
+    phyChangeCount = in.u8(Field::PhyChangeCount);
+    attachedDeviceType = static_cast<EnumSASDeviceType>(in.u8(Field::AttachedDeviceType));
+    attachedInitiatorProtocols = in.u8(Field::AttachedInitiatorProtocols);
+    attachedTargetProtocols = in.u8(Field::AttachedTargetProtocols);
+    setAttachedSASaddress(addressAt(in, Field::AttachedSasAddress).text);
+    attachedPhyID = in.u8(Field::AttachedPhyIdentifier);
     // The record carries no programmed rates: 1.5 and 3.0 Gb/s.
     progMinPhyLinkRate = static_cast<EnumSASProgrammedLinkRate>(SAS_LINK_1_5_GBPS);
     progMaxPhyLinkRate = static_cast<EnumSASProgrammedLinkRate>(SAS_LINK_3_GBPS);
@@ -87,18 +88,19 @@ QorSASPhy::QorSASPhy(const FSA_SAS_PHY_DESCRIPTOR* record)
     if (record == nullptr)
         return;
     const FsaByteReader in(record->bytes, sizeof record->bytes);
-    address.setSASPhyID(in.u8(1));
-    attachedDeviceType = static_cast<EnumSASDeviceType>((in.u8(4) >> 4) & 0x7u);
-    negPhyLinkRate = static_cast<EnumSASNegotiatedLinkRate>(in.u8(5) & 0xFu);
-    attachedInitiatorProtocols = in.u8(6);
-    attachedTargetProtocols = in.u8(7);
-    setSASaddress(addressAt(in, 8).text);
-    setAttachedSASaddress(addressAt(in, 16).text);
-    attachedPhyID = in.u8(24);
-    progMinPhyLinkRate = static_cast<EnumSASProgrammedLinkRate>(in.u8(32) >> 4);
-    hwMinPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(in.u8(32) & 0xFu);
-    progMaxPhyLinkRate = static_cast<EnumSASProgrammedLinkRate>(in.u8(33) >> 4);
-    hwMaxPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(in.u8(33) & 0xFu);
+    using Field = FSA_SAS_PHY_DESCRIPTOR;
+    address.setSASPhyID(in.u8(Field::PhyIdentifier));
+    attachedDeviceType = static_cast<EnumSASDeviceType>((in.u8(Field::AttachedDeviceType) >> 4) & 0x7u);
+    negPhyLinkRate = static_cast<EnumSASNegotiatedLinkRate>(in.u8(Field::NegotiatedLinkRate) & 0xFu);
+    attachedInitiatorProtocols = in.u8(Field::AttachedInitiatorProtocols);
+    attachedTargetProtocols = in.u8(Field::AttachedTargetProtocols);
+    setSASaddress(addressAt(in, Field::SasAddress).text);
+    setAttachedSASaddress(addressAt(in, Field::AttachedSasAddress).text);
+    attachedPhyID = in.u8(Field::AttachedPhyIdentifier);
+    progMinPhyLinkRate = static_cast<EnumSASProgrammedLinkRate>(in.u8(Field::MinLinkRates) >> 4);
+    hwMinPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(in.u8(Field::MinLinkRates) & 0xFu);
+    progMaxPhyLinkRate = static_cast<EnumSASProgrammedLinkRate>(in.u8(Field::MaxLinkRates) >> 4);
+    hwMaxPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(in.u8(Field::MaxLinkRates) & 0xFu);
     initiatorProtocols = 0;
     targetProtocols = 0;
     phyChangeCount = 0;
@@ -128,11 +130,12 @@ void QorSASPhy::updateSASPhyErrorLogs(const FSA_SAS_PHY_INFO* record)
     if (record == nullptr)
         return;
     const FsaByteReader in(record->bytes, sizeof record->bytes);
-    phyIdentifier = in.u8(20);
-    invalidDwordCount = in.u32(64);
-    runningDisparityErrorCount = in.u32(68);
-    lossOfDwordSyncCount = in.u32(72);
-    phyResetProblemCount = in.u32(76);
+    using Field = FSA_SAS_PHY_INFO;
+    phyIdentifier = in.u8(Field::PhyIdentifier);
+    invalidDwordCount = in.u32(Field::InvalidDwordCount);
+    runningDisparityErrorCount = in.u32(Field::RunningDisparityErrorCount);
+    lossOfDwordSyncCount = in.u32(Field::LossOfDwordSyncCount);
+    phyResetProblemCount = in.u32(Field::PhyResetProblemCount);
 }
 
 Ret QorSASPhy::getPhySASDfeInfo(_DFE_RESP_STRUCT& response)

@@ -7,7 +7,7 @@
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "tests/sim/aac/logical/AacContainerCache.h"
 #include "tests/sim/aac/logical/AacContainerInfo.h"

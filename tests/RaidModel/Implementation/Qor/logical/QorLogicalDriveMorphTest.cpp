@@ -5,7 +5,7 @@
 #include "RaidLib/types/ChunkSpec.h"
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"

@@ -5,7 +5,7 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkLogicalWorld.h"
 
 #include "RaidLib/types/AddrCollection.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/types/LogicalDriveSpec.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 // test ends with no handle left open.
 #include "RaidLib/types/ChunkSpec.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
+#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
