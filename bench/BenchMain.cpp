@@ -11,7 +11,7 @@
 #include "bench/BenchReport.h"
 #include "bench/InvocationRun.h"
 #include "frontend/CommandTable.h"
-#include "tests/sim/machines/MachineCatalog.h"
+#include "simulator/machines/MachineCatalog.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "bench/CommandTally.h"
 
-#include "tests/sim/aac/AacFib.h"
+#include "simulator/aac/AacFib.h"
 
 #include <cstdio>
 #include <vector>

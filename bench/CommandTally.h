@@ -5,8 +5,8 @@
 // same target, same command bytes and data out).
 #pragma once
 
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <cstdint>
 #include <map>

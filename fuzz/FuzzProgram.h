@@ -20,10 +20,10 @@
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/machines/KeptRuns.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/machines/KeptRuns.h"
+#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <cstdio>
 #include <cstdlib>

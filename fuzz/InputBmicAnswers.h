@@ -7,7 +7,7 @@
 #pragma once
 
 #include "fuzz/FuzzInput.h"
-#include "tests/sim/bmic/BmicController.h"
+#include "simulator/bmic/BmicController.h"
 
 #include <cerrno>
 #include <cstdint>

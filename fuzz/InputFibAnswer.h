@@ -5,7 +5,7 @@
 #pragma once
 
 #include "fuzz/FuzzInput.h"
-#include "tests/sim/aac/AacFib.h"
+#include "simulator/aac/AacFib.h"
 
 #include <algorithm>
 #include <cstddef>

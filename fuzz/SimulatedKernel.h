@@ -3,7 +3,7 @@
 // Each run replaces the nodes it uses and starts with an empty call record.
 #pragma once
 
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 inline Sim::Kernel& fuzzKernel()
 {

@@ -5,14 +5,14 @@
 // array controller, CSMI SSP, and the NVMe admin ioctl. The SCSI, ATA, NVMe
 // and BMIC records decode what comes back; each BMIC command of the table is
 // sent once and its answer converted.
-#include "tests/sim/bmic/CissDevice.h"
-#include "tests/sim/scsi/CsmiHba.h"
-#include "tests/sim/drives/NvmeDevice.h"
-#include "tests/sim/scsi/SgDevice.h"
+#include "simulator/bmic/CissDevice.h"
+#include "simulator/scsi/CsmiHba.h"
+#include "simulator/drives/NvmeDevice.h"
+#include "simulator/scsi/SgDevice.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/SimulatedKernel.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/scsi/StorageModel.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/bmic/BmicCommandTable.h"
 #include "transport/bmic/BmicPayloadConversion.h"

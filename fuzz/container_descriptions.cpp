@@ -15,8 +15,8 @@
 #include "fuzz/FuzzInput.h"
 #include "fuzz/InputFibAnswer.h"
 #include "fuzz/SimulatedKernel.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <cstddef>
 #include <cstdint>

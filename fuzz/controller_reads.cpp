@@ -10,7 +10,7 @@
 #include "fuzz/FuzzInput.h"
 #include "schema/enclosures/Phy.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
-#include "tests/sim/bmic/BmicControllerProfile.h"
+#include "simulator/bmic/BmicControllerProfile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -20,10 +20,10 @@
 #include "fuzz/SimulatedKernel.h"
 #include "operations/discovery/drives/DiscoverNonBrisnelPhysicalDrive.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
-#include "tests/sim/drives/NvmeDevice.h"
-#include "tests/sim/drives/NvmeNamespaceNode.h"
-#include "tests/sim/scsi/SgDevice.h"
-#include "tests/sim/scsi/ScsiTarget.h"
+#include "simulator/drives/NvmeDevice.h"
+#include "simulator/drives/NvmeNamespaceNode.h"
+#include "simulator/scsi/SgDevice.h"
+#include "simulator/scsi/ScsiTarget.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <algorithm>

@@ -13,8 +13,8 @@
 #include "fuzz/FuzzInput.h"
 #include "schema/encryption/Encryption.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
-#include "tests/sim/bmic/BmicControllerProfile.h"
-#include "tests/sim/machines/FrameworkEncryption.h"
+#include "simulator/bmic/BmicControllerProfile.h"
+#include "simulator/machines/FrameworkEncryption.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "fsaapi/spares/FsaFailoverOption.h"
-#include "tests/sim/aac/AacFib.h"
+#include "simulator/aac/AacFib.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/InputFibAnswer.h"
 #include "fuzz/FuzzFsaAdapter.h"

@@ -13,12 +13,12 @@
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/SimulatedKernel.h"
-#include "tests/sim/aac/physical/AacDriveLogs.h"
-#include "tests/sim/aac/AacDriverTree.h"
-#include "tests/sim/aac/AacDumpSources.h"
-#include "tests/sim/aac/services/AacHardwareServices.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
-#include "tests/sim/aac/services/AacNvram.h"
+#include "simulator/aac/physical/AacDriveLogs.h"
+#include "simulator/aac/AacDriverTree.h"
+#include "simulator/aac/AacDumpSources.h"
+#include "simulator/aac/services/AacHardwareServices.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/services/AacNvram.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -19,14 +19,14 @@
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "tests/sim/drives/KeptSecret.h"
-#include "tests/sim/kernel/ShownFolders.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/kernel/SimulatedRunRoot.h"
-#include "tests/sim/machines/KeptFiles.h"
-#include "tests/sim/machines/KeptRuns.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/drives/KeptSecret.h"
+#include "simulator/kernel/ShownFolders.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/kernel/SimulatedRunRoot.h"
+#include "simulator/machines/KeptFiles.h"
+#include "simulator/machines/KeptRuns.h"
+#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <algorithm>
 #include <cstdio>

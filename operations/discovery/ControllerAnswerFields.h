@@ -56,10 +56,10 @@ static_assert(samePlaces(SpareToReplace, Array{499, 32, 843, 128, 1012, 2}));
 } // namespace AnswerArray
 
 namespace IdentifyField {
-constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::member("bConfiguredLogicalDrives").offset; // 0xFF: the extended count holds it
-constexpr std::size_t YetMoreControllerFlags = IdentifyController::member("dwYetMoreControllerFlags").offset; // bit 17: multi-domain path lists
-constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::member("wExtendedLogicalUnitCount").offset;
-constexpr std::size_t EnclosureCount = IdentifyController::member("bEnclosureCount").offset;
+constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::at("bConfiguredLogicalDrives"); // 0xFF: the extended count holds it
+constexpr std::size_t YetMoreControllerFlags = IdentifyController::at("dwYetMoreControllerFlags"); // bit 17: multi-domain path lists
+constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::at("wExtendedLogicalUnitCount");
+constexpr std::size_t EnclosureCount = IdentifyController::at("bEnclosureCount");
 constexpr unsigned char CountInExtendedField = 0xFF;
 } // namespace IdentifyField
 

@@ -17,8 +17,8 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 namespace {
 
 // Where the support flags lie in the identify-controller reply.
-constexpr std::size_t YetMoreControllerFlags = IdentifyController::member("dwYetMoreControllerFlags").offset;
-constexpr std::size_t MoreControllerFlags = IdentifyController::member("bMoreControllerFlags").offset;
+constexpr std::size_t YetMoreControllerFlags = IdentifyController::at("dwYetMoreControllerFlags");
+constexpr std::size_t MoreControllerFlags = IdentifyController::at("bMoreControllerFlags");
 
 void readBit(const Common::WireBytes& reply, std::size_t offset, unsigned bit, bool& flag)
 {

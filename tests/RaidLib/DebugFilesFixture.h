@@ -4,7 +4,7 @@
 #pragma once
 
 #include "RaidLib/debug/StorDebug.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

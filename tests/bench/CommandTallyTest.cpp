@@ -1,7 +1,7 @@
 #include "bench/CommandTally.h"
 #include "bench/InvocationRun.h"
 
-#include "tests/sim/aac/AacFib.h"
+#include "simulator/aac/AacFib.h"
 
 #include <gtest/gtest.h>
 

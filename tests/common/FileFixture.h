@@ -1,7 +1,7 @@
 // A test with a fresh simulated root whose /tmp holds the files it makes.
 #pragma once
 
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "diaglib/report/SDReportHelper.h"
 #include "diaglib/saved/ReportOpener.h"
 #include "tests/diaglib/DecodedStructures.h"
-#include "tests/sim/scripted/ScriptedDiagnosticDevices.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "tests/support/scripted/ScriptedDiagnosticDevices.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePath.h"
 

@@ -5,7 +5,7 @@
 #include "diaglib/report/CReportGenerator.h"
 #include "tests/diaglib/DecodedStructures.h"
 #include "tests/diaglib/ReportTrees.h"
-#include "tests/sim/scripted/ScriptedDiagnosticDevices.h"
+#include "tests/support/scripted/ScriptedDiagnosticDevices.h"
 #include "tests/support/KeptOutput.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePath.h"

@@ -14,9 +14,9 @@
 #include "tests/diaglib/DecodedStructures.h"
 #include "tests/diaglib/LibraryMachine.h"
 #include "tests/diaglib/SavedReportArchives.h"
-#include "tests/sim/scripted/ScriptedDiagnosticDevices.h"
+#include "tests/support/scripted/ScriptedDiagnosticDevices.h"
 #include "tests/machines/BackEndDiscovery.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

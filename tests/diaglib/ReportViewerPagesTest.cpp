@@ -7,7 +7,7 @@
 #include "diaglib/report/SDReportHelper.h"
 #include "tests/diaglib/DecodedStructures.h"
 #include "tests/diaglib/ReportTrees.h"
-#include "tests/sim/scripted/ScriptedDiagnosticDevices.h"
+#include "tests/support/scripted/ScriptedDiagnosticDevices.h"
 #include "tests/support/HeadlessChromium.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePath.h"

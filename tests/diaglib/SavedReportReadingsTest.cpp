@@ -12,8 +12,8 @@
 #include "tests/diaglib/DecodedStructures.h"
 #include "tests/diaglib/SavedReportArchives.h"
 #include "tests/diaglib/SavedReportTexts.h"
-#include "tests/sim/scripted/ScriptedDiagnosticDevices.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "tests/support/scripted/ScriptedDiagnosticDevices.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

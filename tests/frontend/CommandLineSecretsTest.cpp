@@ -9,7 +9,7 @@
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>
 

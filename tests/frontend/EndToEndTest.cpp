@@ -7,8 +7,8 @@
 #include "frontend/ProgramEntry.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/aac/AacDriverTree.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/AacDriverTree.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
 #include "tests/support/KeptOutput.h"
 
 #include "tests/support/SourcePath.h"

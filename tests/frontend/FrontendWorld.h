@@ -10,7 +10,7 @@
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/logical/BasicLogicalDrive.h"
 #include "RaidModel/Interface/tree/System.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "tests/frontend/FrontendWorld.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

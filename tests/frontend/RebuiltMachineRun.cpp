@@ -2,7 +2,7 @@
 
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/BackEndRun.h"
-#include "tests/sim/machines/MachineCatalog.h"
+#include "simulator/machines/MachineCatalog.h"
 
 #include <utility>
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "tests/frontend/FrontendWorld.h"
-#include "tests/sim/machines/MachineDescription.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/machines/MachineDescription.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "fsaapi/core/handles/FsaAdapterOpen.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "tests/sim/aac/AacAdapter.h"
-#include "tests/sim/aac/AacDriverTree.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacDriverTree.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <memory>
 

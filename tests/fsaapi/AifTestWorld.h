@@ -6,10 +6,10 @@
 #include "fsaapi/core/handles/FsaAdapterOpen.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "tests/sim/aac/AacAifChannels.h"
-#include "tests/sim/aac/AacDriverTree.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/AacAifChannels.h"
+#include "simulator/aac/AacDriverTree.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <chrono>
 #include <memory>

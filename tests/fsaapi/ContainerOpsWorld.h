@@ -7,11 +7,11 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FaosContainerOs.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacContainerOps.h"
-#include "tests/sim/aac/logical/AacDeadPartitions.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacContainerOps.h"
+#include "simulator/aac/logical/AacDeadPartitions.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <cstdint>
 #include <memory>

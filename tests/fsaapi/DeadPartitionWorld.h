@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacDeadPartitions.h"
+#include "simulator/aac/logical/AacDeadPartitions.h"
 
 struct DeadPartitionWorld {
     static constexpr uint32_t Serial = 0x00C0FFEE;

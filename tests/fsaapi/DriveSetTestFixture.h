@@ -9,11 +9,11 @@
 #include "fsaapi/ctrequests/adapter/CtPhysicalDeviceRequests.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
-#include "tests/sim/aac/logical/AacDeadPartitions.h"
-#include "tests/sim/aac/jobs/AacDriveSetJobs.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/aac/logical/AacSsdCachePool.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacDeadPartitions.h"
+#include "simulator/aac/jobs/AacDriveSetJobs.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacSsdCachePool.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <map>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/fib/FsaFib.h"
 #include "platform/Kernel.h"
-#include "tests/sim/aac/AacAdapter.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/AacAdapter.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <fcntl.h>
 #include <memory>

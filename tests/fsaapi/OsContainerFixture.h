@@ -5,7 +5,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FaosContainerOs.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/AacDiskNodes.h"
+#include "simulator/aac/AacDiskNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "fsaapi/snapshots/CtMakeSnapshot.h"
 #include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/aac/logical/AacSnapshotDrives.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacSnapshotDrives.h"
 
 #include <memory>
 

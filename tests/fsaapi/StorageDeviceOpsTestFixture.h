@@ -6,7 +6,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacDriveSlices.h"
+#include "simulator/aac/logical/AacDriveSlices.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/SimulatedMachine.h"
 #include "tests/support/FreshCommandCache.h"
 
 #include <gtest/gtest.h>

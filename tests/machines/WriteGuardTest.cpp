@@ -19,9 +19,9 @@
 #include "schema/encryption/Encryption.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/kernel/FakeSysfs.h"
-#include "tests/sim/kernel/SimDevice.h"
-#include "tests/sim/machines/FrameworkEncryption.h"
+#include "simulator/kernel/FakeSysfs.h"
+#include "simulator/kernel/SimDevice.h"
+#include "simulator/machines/FrameworkEncryption.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/commands/SMPCommand.h"
 

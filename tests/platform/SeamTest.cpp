@@ -1,6 +1,6 @@
 #include "platform/Kernel.h"
 #include "platform/LinuxKernel.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // scripted bytes and then a fixed stream in the simulated kernel.
 #include "platform/Kernel.h"
 #include "platform/LinuxKernel.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // in blocks that never move): what a test reads back must be exactly what
 // was sent, in order.
 #include "platform/Kernel.h"
-#include "tests/sim/aac/AacAdapter.h"
-#include "tests/sim/aac/AacContainerRouter.h"
-#include "tests/sim/kernel/ByteLog.h"
-#include "tests/sim/kernel/RecordLog.h"
-#include "tests/sim/scsi/ScsiTarget.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacContainerRouter.h"
+#include "simulator/kernel/ByteLog.h"
+#include "simulator/kernel/RecordLog.h"
+#include "simulator/scsi/ScsiTarget.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

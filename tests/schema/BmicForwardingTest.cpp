@@ -3,7 +3,7 @@
 // handle; identify physical drive over that path.
 #include "core/module/KAVUModVocabulary.h"
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandModVocabulary.h"

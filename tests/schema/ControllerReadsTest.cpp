@@ -3,7 +3,7 @@
 // flags, and a logical drive's status read through its controller.
 #include "schema/logical/LogicalDriveVocabulary.h"
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 

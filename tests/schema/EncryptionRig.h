@@ -5,7 +5,7 @@
 
 #include "schema/encryption/Encryption.h"
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/bmic/encryption/BmicEncryption.h"
+#include "simulator/bmic/encryption/BmicEncryption.h"
 #include "tests/transport/BmicControllerRig.h"
 
 #include <string>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
 
 #include <cstdio>

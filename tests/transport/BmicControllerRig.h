@@ -2,9 +2,9 @@
 // the BMIC transport that reach it.
 #pragma once
 
-#include "tests/sim/bmic/BmicController.h"
-#include "tests/sim/bmic/CissDevice.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/bmic/BmicController.h"
+#include "simulator/bmic/CissDevice.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <memory>

@@ -3,9 +3,9 @@
 // command status comes back beside the target's SCSI status.
 #pragma once
 
-#include "tests/sim/bmic/CissDevice.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/bmic/CissDevice.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/scsi/StorageModel.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/cache/ConcreteTransports.h"
 

@@ -1,8 +1,8 @@
 // Discovery on the machine the tests run on, through the Linux kernel seam
 // that refuses to open device nodes or change anything: what sysfs shows is
 // compared with what the discovery lists.
-#include "tests/sim/kernel/KernelOverride.h"
-#include "tests/sim/kernel/ReadOnlyLinuxKernel.h"
+#include "simulator/kernel/KernelOverride.h"
+#include "simulator/kernel/ReadOnlyLinuxKernel.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/adapters/StorageAdapterDiscovery.h"
 #include "transport/devices/StorageVolumeDiscovery.h"

@@ -2,8 +2,8 @@
 // handle.
 #pragma once
 
-#include "tests/sim/scsi/SgDevice.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/scsi/SgDevice.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/cache/ConcreteTransports.h"
 

@@ -4,7 +4,7 @@
 // data, and the command cache's copies of encryption answers, which may
 // carry a key name or a recovery answer. Each case watches the blocks freed
 // while it runs for the secret.
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/support/FreedSecretScan.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "tests/transport/HandleBuilder.h"

@@ -1,9 +1,9 @@
 // One simulated disk on an sg node and the SCSI transport of its handle.
 #pragma once
 
-#include "tests/sim/scsi/SgDevice.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/scsi/SgDevice.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/cache/ConcreteTransports.h"
 

@@ -63,35 +63,36 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 namespace CacheConfigStatus {
 
-constexpr std::size_t offsetOf(std::string_view name)
+constexpr const StructureLayout::Member& field(std::string_view name)
 {
-    return StructureLayout::member(CacheConfigStatusLayout::Members, name).offset;
+    return StructureLayout::member(CacheConfigStatusLayout::Members, name);
 }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 
-constexpr std::size_t dwCacheDisabledMap = offsetOf("dwCacheDisabledMap");
-constexpr std::size_t wReadCacheSize = offsetOf("wReadCacheSize");
-constexpr std::size_t wWriteCacheSize = offsetOf("wWriteCacheSize");
-constexpr std::size_t bDisableFlag = offsetOf("bDisableFlag");
-constexpr std::size_t wOffsetToExtendedCacheDisabledMap = offsetOf("wOffsetToExtendedCacheDisabledMap");
-constexpr std::size_t bCacheConfigurationFlags = offsetOf("bCacheConfigurationFlags");
-constexpr std::size_t dwCacheFlags = offsetOf("dwCacheFlags");
-constexpr std::size_t wCacheDisableCode = offsetOf("wCacheDisableCode");
-constexpr std::size_t wTotalMemorySize = offsetOf("wTotalMemorySize");
-constexpr std::size_t wBatteryCount = offsetOf("wBatteryCount");
-constexpr std::size_t wBatteryStatus = offsetOf("wBatteryStatus");
-constexpr std::size_t wParityReadErrors = offsetOf("wParityReadErrors");
-constexpr std::size_t wParityWriteErrors = offsetOf("wParityWriteErrors");
-constexpr std::size_t wFailedBatteries = offsetOf("wFailedBatteries");
-constexpr std::size_t bBoardPresent = offsetOf("bBoardPresent");
-constexpr std::size_t bNVRAMLoadStatus = offsetOf("bNVRAMLoadStatus");
-constexpr std::size_t bMemorySizeShiftFactor = offsetOf("bMemorySizeShiftFactor");
-constexpr std::size_t wNonBatteryBackedMemorySize = offsetOf("wNonBatteryBackedMemorySize");
-constexpr std::size_t bCacheAutoRev = offsetOf("bCacheAutoRev");
-constexpr std::size_t bPercentReadCache = offsetOf("bPercentReadCache");
-constexpr std::size_t bPercentWriteCache = offsetOf("bPercentWriteCache");
-constexpr std::size_t bDefaultPercentReadCache = offsetOf("bDefaultPercentReadCache");
-constexpr std::size_t bDefaultPercentWriteCache = offsetOf("bDefaultPercentWriteCache");
-constexpr std::size_t bCacheSupportFlags = offsetOf("bCacheSupportFlags");
-constexpr std::size_t bDetailedVoruvadovaHardwareStatus = offsetOf("bDetailedVoruvadovaHardwareStatus");
+constexpr std::size_t dwCacheDisabledMap = at("dwCacheDisabledMap");
+constexpr std::size_t wReadCacheSize = at("wReadCacheSize");
+constexpr std::size_t wWriteCacheSize = at("wWriteCacheSize");
+constexpr std::size_t bDisableFlag = at("bDisableFlag");
+constexpr std::size_t wOffsetToExtendedCacheDisabledMap = at("wOffsetToExtendedCacheDisabledMap");
+constexpr std::size_t bCacheConfigurationFlags = at("bCacheConfigurationFlags");
+constexpr std::size_t dwCacheFlags = at("dwCacheFlags");
+constexpr std::size_t wCacheDisableCode = at("wCacheDisableCode");
+constexpr std::size_t wTotalMemorySize = at("wTotalMemorySize");
+constexpr std::size_t wBatteryCount = at("wBatteryCount");
+constexpr std::size_t wBatteryStatus = at("wBatteryStatus");
+constexpr std::size_t wParityReadErrors = at("wParityReadErrors");
+constexpr std::size_t wParityWriteErrors = at("wParityWriteErrors");
+constexpr std::size_t wFailedBatteries = at("wFailedBatteries");
+constexpr std::size_t bBoardPresent = at("bBoardPresent");
+constexpr std::size_t bNVRAMLoadStatus = at("bNVRAMLoadStatus");
+constexpr std::size_t bMemorySizeShiftFactor = at("bMemorySizeShiftFactor");
+constexpr std::size_t wNonBatteryBackedMemorySize = at("wNonBatteryBackedMemorySize");
+constexpr std::size_t bCacheAutoRev = at("bCacheAutoRev");
+constexpr std::size_t bPercentReadCache = at("bPercentReadCache");
+constexpr std::size_t bPercentWriteCache = at("bPercentWriteCache");
+constexpr std::size_t bDefaultPercentReadCache = at("bDefaultPercentReadCache");
+constexpr std::size_t bDefaultPercentWriteCache = at("bDefaultPercentWriteCache");
+constexpr std::size_t bCacheSupportFlags = at("bCacheSupportFlags");
+constexpr std::size_t bDetailedVoruvadovaHardwareStatus = at("bDetailedVoruvadovaHardwareStatus");
 
 } // namespace CacheConfigStatus

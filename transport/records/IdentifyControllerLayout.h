@@ -117,10 +117,11 @@ inline constexpr std::size_t RecordSize = 512;
 
 // The member of that name; a name the table lacks does not compile where
 // the lookup is a constant expression.
-constexpr const Member& member(std::string_view name) { return StructureLayout::member(Layout, name); }
+constexpr const Member& field(std::string_view name) { return StructureLayout::member(Layout, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 
 // Byte N of pbFeaturesSupported.
-constexpr std::size_t featureByte(std::size_t n) { return member("pbFeaturesSupported").offset + n; }
+constexpr std::size_t featureByte(std::size_t n) { return at("pbFeaturesSupported") + n; }
 
 // One flag of the reply: the byte that holds it and its bit.
 struct Flag {

@@ -89,14 +89,6 @@ constexpr DecoderMember flags(const StructureLayout::Member (&layout)[L], const 
     return {name, offsetIn(layout, name), width, companion, attribute, rows, N, MemberTest::Flags, gate, nullptr,
             nullptr, false};
 }
-// A flag row at an explicit offset, for a reply whose layout table no
-// header publishes.
-template <std::size_t N>
-constexpr DecoderMember flagsAt(const char* name, std::size_t offset, unsigned width, const char* attribute,
-                                const SenseEnrichment::FlagBitRow (&rows)[N])
-{
-    return {name, offset, width, -1, attribute, rows, N, MemberTest::Flags, nullptr, nullptr, nullptr, false};
-}
 template <std::size_t L>
 constexpr DecoderMember driveMap(const StructureLayout::Member (&layout)[L], const char* name, unsigned bytes)
 {

@@ -36,13 +36,13 @@ constexpr std::size_t DriverVersionField = 13;
 constexpr std::size_t IoBypassField = 14;
 
 namespace IdentifyField {
-constexpr std::size_t FirmwareVersion = IdentifyController::member("sRAMFirmwareRev").offset;
+constexpr std::size_t FirmwareVersion = IdentifyController::at("sRAMFirmwareRev");
 static_assert(FirmwareVersion == 5);
-constexpr std::size_t MaxLogicalUnits = IdentifyController::member("wMaximumLogicalDevicesSupported").offset;
+constexpr std::size_t MaxLogicalUnits = IdentifyController::at("wMaximumLogicalDevicesSupported");
 static_assert(MaxLogicalUnits == 0x98);
-constexpr std::size_t MaxPhysicalUnits = IdentifyController::member("wMaximumPhysicalDevicesSupported").offset;
+constexpr std::size_t MaxPhysicalUnits = IdentifyController::at("wMaximumPhysicalDevicesSupported");
 static_assert(MaxPhysicalUnits == 0x9C);
-constexpr std::size_t SlotNumber = IdentifyController::member("bPCISlot").offset;
+constexpr std::size_t SlotNumber = IdentifyController::at("bPCISlot");
 static_assert(SlotNumber == 0xBD);
 } // namespace IdentifyField
 

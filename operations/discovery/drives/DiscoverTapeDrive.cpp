@@ -40,7 +40,7 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
 
-constexpr std::size_t DrivesPerBus = IdentifyController::member("bDrivesPerBus").offset;
+constexpr std::size_t DrivesPerBus = IdentifyController::at("bDrivesPerBus");
 static_assert(DrivesPerBus == 53);
 constexpr std::size_t LogicalBlockSize = Schema::PhysicalDriveStatusField::LogicalBlockSize; // 16 bits
 static_assert(LogicalBlockSize == 2);

@@ -15,7 +15,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::member;
+using IdentifyController::field;
 
 namespace {
 
@@ -48,9 +48,9 @@ void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayContr
 {
     const IdentifyFields fields(identify);
     const bool extraValid = isExtraControllerFlagsValid(identify);
-    const bool hba = fields.bit(member("dwYetMoreControllerFlags"), HbaSupportedBit);
-    const bool ostquin = extraValid && fields.bit(member("dwExtraControllerFlags"), OstquinSupportedBit);
-    const bool mixed = extraValid && fields.bit(member("dwExtraControllerFlags"), MixedSupportedBit);
+    const bool hba = fields.bit(field("dwYetMoreControllerFlags"), HbaSupportedBit);
+    const bool ostquin = extraValid && fields.bit(field("dwExtraControllerFlags"), OstquinSupportedBit);
+    const bool mixed = extraValid && fields.bit(field("dwExtraControllerFlags"), MixedSupportedBit);
     publishFlag(controller, ATTR_NAME_HBA_MODE_SUPPORTED, hba);
     publishFlag(controller, ATTR_NAME_OSTQUIN_MODE_SUPPORTED, ostquin);
     publishFlag(controller, ATTR_NAME_HBA_MIXED_MODE_SUPPORTED, mixed);
@@ -58,7 +58,7 @@ void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayContr
     if (mixed) {
         publish(controller, ATTR_NAME_CONTROLLER_MODE, ATTR_VALUE_CONTROLLER_MODE_MIXED);
     } else if (isControllerModeFieldValid(identify)) {
-        switch (fields.value(member("bCurrentControllerMode"))) {
+        switch (fields.value(field("bCurrentControllerMode"))) {
         case 0:
             publish(controller, ATTR_NAME_CONTROLLER_MODE, ATTR_VALUE_CONTROLLER_MODE_BRISNEL);
             break;
@@ -80,7 +80,7 @@ void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayContr
     if (!senses.execute<SenseControllerParametersTrait>(sense, controller, 0, senseResult) || mixed)
         return;
     const uint8_t nvramFlags = Common::WireBytes(sense.payload.bytes(), sense.payload.size()).u8(NvramFlagsOffset);
-    publishFlag(controller, ATTR_NAME_HBA_MODE_CHANGED, fields.value(member("bPowerUpNVRAMFlags")) != nvramFlags);
+    publishFlag(controller, ATTR_NAME_HBA_MODE_CHANGED, fields.value(field("bPowerUpNVRAMFlags")) != nvramFlags);
     if (ostquin) {
         publishFlag(controller, ATTR_NAME_HBA_MODE_ENABLED, (nvramFlags & NvramHbaMode) != 0);
         publishFlag(controller, ATTR_NAME_HBA_MIXED_MODE_ENABLED, (nvramFlags & NvramMixedMode) != 0);

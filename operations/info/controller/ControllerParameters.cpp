@@ -18,7 +18,8 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::member;
+using IdentifyController::at;
+using IdentifyController::field;
 
 namespace {
 
@@ -155,13 +156,13 @@ void ReadArrayControllerInfo::publishParameterInfo(Core::Device& controller, con
     const Common::WireBytes parameters(parameterRecord.bytes(), parameterRecord.size());
     const Common::WireBytes subsystem(subsystemRecord.bytes(), subsystemRecord.size());
 
-    const uint32_t configuredByte = fields.value(member("bConfiguredLogicalDrives"));
+    const uint32_t configuredByte = fields.value(field("bConfiguredLogicalDrives"));
     const auto configured = static_cast<uint16_t>(
-        configuredByte == 0xFF ? fields.value(member("wExtendedLogicalUnitCount")) : configuredByte);
+        configuredByte == 0xFF ? fields.value(field("wExtendedLogicalUnitCount")) : configuredByte);
     const bool transformer = arrayController != nullptr && isATransformer(*arrayController);
     const bool evenMoreValid = isEvenMoreControllerFlagsValid(identify);
     const auto evenMore = [&](unsigned bit) {
-        return evenMoreValid && fields.bit(member("dwEvenMoreControllerFlags"), bit);
+        return evenMoreValid && fields.bit(field("dwEvenMoreControllerFlags"), bit);
     };
     const bool raidMode = isBrisnelMode(identify);
     const uint8_t configFlags = parameters.u8(bControllerConfigurationFlags);
@@ -199,8 +200,8 @@ void ReadArrayControllerInfo::publishParameterInfo(Core::Device& controller, con
         }
     }
 
-    if (fields.bit(member("bMoreControllerFlags"), DriveWriteCacheSupportedBit) &&
-        !fields.bit(member("dwYetMoreControllerFlags"), DriveWriteCacheFixedBit))
+    if (fields.bit(field("bMoreControllerFlags"), DriveWriteCacheSupportedBit) &&
+        !fields.bit(field("dwYetMoreControllerFlags"), DriveWriteCacheFixedBit))
         publish(controller, ATTR_NAME_DRIVE_WRITE_CACHE,
                 enabledOrDisabled(configured != 0 && (driveFlags & DriveWriteCache) != 0,
                                   ATTR_VALUE_DRIVE_WRITE_CACHE_ENABLED, ATTR_VALUE_DRIVE_WRITE_CACHE_DISABLED));

@@ -11,7 +11,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::member;
+using IdentifyController::field;
 
 namespace {
 
@@ -51,7 +51,7 @@ std::string disabledConfigStatus(const IdentifyFields& fields)
 {
     std::string status = ATTR_VALUE_CONTROLLER_DISABLED_CONFIG_STATUS_OK;
     for (const DisabledReasonGroup& group : DisabledReasonGroups) {
-        const uint32_t flags = fields.value(member(group.member));
+        const uint32_t flags = fields.value(field(group.member));
         for (const DisabledReason& reason : group.reasons) {
             if (reason.status != nullptr && (flags & reason.mask) != 0) {
                 status = reason.status;
@@ -67,7 +67,7 @@ std::string disabledConfigStatus(const IdentifyFields& fields)
 void ReadArrayControllerInfo::publishDisabledConfigInfo(Schema::ArrayController& controller, const Identify& identify)
 {
     const IdentifyFields fields(identify);
-    const uint32_t warnings = fields.value(member("wYetMoreSwappedCableFlags"));
+    const uint32_t warnings = fields.value(field("wYetMoreSwappedCableFlags"));
     publishFlag(controller, ATTR_NAME_CONTROLLER_HAS_UNSUPPORTED_SAS_DRIVES, (warnings & UnsupportedSasDrives) != 0);
     if (warnings & Raid5WithoutCache)
         publish(controller, ATTR_NAME_CONTROLLER_HAS_R5_WITHOUT_CACHE, ATTR_VALUE_CONTROLLER_HAS_R5_WITHOUT_CACHE_TRUE);

@@ -7,39 +7,40 @@ namespace Operations {
 
 namespace {
 
-using IdentifyController::member;
+using IdentifyController::at;
+using IdentifyController::field;
 
 // The firmware reports dwFixedStructureLength, and it reaches past the
 // first byte of the member at `threshold`.
 bool memberIsFilled(const ReadArrayControllerInfo::Identify& identify, std::size_t threshold)
 {
     const IdentifyFields fields(identify);
-    return fields.bit(member("dwYetMoreControllerFlags"), 20) &&
-           fields.value(member("dwFixedStructureLength")) > threshold;
+    return fields.bit(field("dwYetMoreControllerFlags"), 20) &&
+           fields.value(field("dwFixedStructureLength")) > threshold;
 }
 
 } // namespace
 
 bool ReadArrayControllerInfo::isControllerModeFieldValid(const Identify& identify)
 {
-    return memberIsFilled(identify, member("bCurrentControllerMode").offset);
+    return memberIsFilled(identify, at("bCurrentControllerMode"));
 }
 
 bool ReadArrayControllerInfo::isExtraControllerFlagsValid(const Identify& identify)
 {
-    return memberIsFilled(identify, member("dwExtraControllerFlags").offset);
+    return memberIsFilled(identify, at("dwExtraControllerFlags"));
 }
 
 bool ReadArrayControllerInfo::isEvenMoreControllerFlagsValid(const Identify& identify)
 {
-    return memberIsFilled(identify, member("dwEvenMoreControllerFlags").offset);
+    return memberIsFilled(identify, at("dwEvenMoreControllerFlags"));
 }
 
 bool ReadArrayControllerInfo::isBrisnelMode(const Identify& identify)
 {
     if (!isControllerModeFieldValid(identify))
         return true;
-    const uint32_t mode = IdentifyFields(identify).value(member("bCurrentControllerMode"));
+    const uint32_t mode = IdentifyFields(identify).value(field("bCurrentControllerMode"));
     return mode == 0 || mode == 2;
 }
 

@@ -13,7 +13,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::member;
+using IdentifyController::field;
 
 namespace {
 
@@ -60,7 +60,7 @@ constexpr ExtraFlagRow ExtraFlags[] = {
 
 void publishExtraFlag(Core::Device& controller, const IdentifyFields& fields, bool valid, const ExtraFlagRow& row)
 {
-    const bool set = valid && fields.bit(member("dwExtraControllerFlags"), row.bit);
+    const bool set = valid && fields.bit(field("dwExtraControllerFlags"), row.bit);
     publishFlag(controller, row.name, row.withdraws ? !set : set);
 }
 
@@ -71,8 +71,8 @@ std::vector<uint8_t> driveMap(const IdentifyFields& fields, unsigned short units
                               const char* extendedOffset)
 {
     const bool extended = units > SmallPhysicalUnits;
-    const std::size_t length = extended ? (units + 7u) / 8u : member(bigMap).size;
-    const std::size_t start = extended ? fields.value(member(extendedOffset)) : member(bigMap).offset;
+    const std::size_t length = extended ? (units + 7u) / 8u : field(bigMap).size;
+    const std::size_t start = extended ? fields.value(field(extendedOffset)) : field(bigMap).offset;
     std::vector<uint8_t> map(length, 0);
     for (std::size_t i = 0; i < length && fields.bytes().has(start + i, 1); ++i)
         map[i] = fields.byteAt(start + i);
@@ -101,9 +101,9 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
                                                       const std::string& family)
 {
     const IdentifyFields fields(identify);
-    const auto& yetMoreFlags = member("dwYetMoreControllerFlags");
-    const bool zmr = fields.bit(yetMoreFlags, 5) && fields.bit(member("bActiveROMStatus"), 5) &&
-                     fields.value(member("bDaughterboardType")) == 0;
+    const auto& yetMoreFlags = field("dwYetMoreControllerFlags");
+    const bool zmr = fields.bit(yetMoreFlags, 5) && fields.bit(field("bActiveROMStatus"), 5) &&
+                     fields.value(field("bDaughterboardType")) == 0;
     const bool hotPlugFamily = isHotPlugReportingFamily(family);
 
     if (!isBrisnelMode(identify)) {
@@ -114,19 +114,19 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
     }
 
     publishFlag(controller, ATTR_NAME_CONTROLLER_ZMR_MODE, zmr);
-    const uint32_t safeStripe = fields.value(member("dwMaximumSafeFullStripeSizeMB"));
+    const uint32_t safeStripe = fields.value(field("dwMaximumSafeFullStripeSizeMB"));
     if (safeStripe != 0)
         publishU64(controller, ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE, safeStripe * BlocksPerMegabyte);
-    publishU16(controller, ATTR_NAME_RAID_01_STRIPE_SIZE, fields.value(member("wMaximumRAID01StripeSize")));
-    publishU16(controller, ATTR_NAME_RAID_45_STRIPE_SIZE, fields.value(member("wMaximumRAID45StripeSize")));
-    publishU16(controller, ATTR_NAME_RAID_6_STRIPE_SIZE, fields.value(member("wMaximumRAID6StripeSize")));
+    publishU16(controller, ATTR_NAME_RAID_01_STRIPE_SIZE, fields.value(field("wMaximumRAID01StripeSize")));
+    publishU16(controller, ATTR_NAME_RAID_45_STRIPE_SIZE, fields.value(field("wMaximumRAID45StripeSize")));
+    publishU16(controller, ATTR_NAME_RAID_6_STRIPE_SIZE, fields.value(field("wMaximumRAID6StripeSize")));
     publishFlag(controller, ATTR_NAME_HAS_SWAPPED_CABLE_FLAGS,
-                fields.value(member("bSwappedCableFlags")) != 0 || fields.value(member("bMoreSwappedCableFlags")) != 0);
+                fields.value(field("bSwappedCableFlags")) != 0 || fields.value(field("bMoreSwappedCableFlags")) != 0);
     publishU32(controller, ATTR_NAME_CONTROLLER_MEMORY_SIZE,
-               fields.value(member("wTotalAvailableMemorySize")) * BlocksPerMegabyte);
-    const uint32_t configured = fields.value(member("bConfiguredLogicalDrives"));
+               fields.value(field("wTotalAvailableMemorySize")) * BlocksPerMegabyte);
+    const uint32_t configured = fields.value(field("bConfiguredLogicalDrives"));
     publishIfNotEmpty(controller, ATTR_NAME_LOGICAL_DRIVE_COUNT,
-                      std::to_string(configured == 0xFF ? fields.value(member("wExtendedLogicalUnitCount")) : configured));
+                      std::to_string(configured == 0xFF ? fields.value(field("wExtendedLogicalUnitCount")) : configured));
     publishIfNotEmpty(controller, ATTR_NAME_PHYSICAL_DRIVE_COUNT, std::to_string(physicalDriveCount(controller, fields)));
     publishFlag(controller, ATTR_NAME_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE, fields.bit(yetMoreFlags, 27));
 
@@ -135,9 +135,9 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
         for (const FeatureBitRow& row : GarnolFlags)
             publishFlag(controller, row.name, (fields.feature(row.featureByte) & row.mask) != 0);
         if (mercanBase) {
-            publishIfNotEmpty(controller, ATTR_NAME_MERCAN_OPTION_ROM_FW_REVISION, fields.text(member("sOptionRomFWRev")));
+            publishIfNotEmpty(controller, ATTR_NAME_MERCAN_OPTION_ROM_FW_REVISION, fields.text(field("sOptionRomFWRev")));
             publishIfNotEmpty(controller, ATTR_NAME_MERCAN_OPTION_ROM_FW_BUILD,
-                              std::to_string(fields.value(member("wOptionRomFWBuild"))));
+                              std::to_string(fields.value(field("wOptionRomFWBuild"))));
         }
         for (const FeatureBitRow& row : MercanFlags)
             publishFlag(controller, row.name, (fields.feature(row.featureByte) & row.mask) != 0);
@@ -150,7 +150,7 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
     for (const ExtraFlagRow& row : ExtraFlags)
         publishExtraFlag(controller, fields, valid, row);
     publishFlag(controller, ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED,
-                valid && fields.bit(member("dwExtraControllerFlags"), 11) &&
+                valid && fields.bit(field("dwExtraControllerFlags"), 11) &&
                     Interface::StorageMod::GlobalCapabilityMaskClass::m_SanitizeSupport);
 }
 

@@ -15,7 +15,8 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::member;
+using IdentifyController::at;
+using IdentifyController::field;
 
 namespace {
 
@@ -101,10 +102,10 @@ void ReadArrayControllerInfo::publishIdentifyPcieAndSsdCaching(Schema::ArrayCont
     const IdentifyFields fields(identify);
     if (family == ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VOXTRAL ||
         family == ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN) {
-        const uint32_t generation = fields.value(member("bPCIEGeneration"));
+        const uint32_t generation = fields.value(field("bPCIEGeneration"));
         if (generation >= 1 && generation <= 3) {
             publish(controller, ATTR_NAME_PCIE_GEN, PcieGenerations[generation - 1]);
-            const uint32_t width = fields.value(member("bPCIEWidth"));
+            const uint32_t width = fields.value(field("bPCIEWidth"));
             if (width != 0)
                 publishU8(controller, ATTR_NAME_PCIE_WIDTH, width);
         }

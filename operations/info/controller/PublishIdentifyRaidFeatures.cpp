@@ -12,7 +12,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::member;
+using IdentifyController::field;
 
 namespace {
 
@@ -83,7 +83,7 @@ constexpr uint32_t CompileStampPresentAfter = 244;              // wOffsetToExte
 
 std::string hardwareRevision(const IdentifyFields& fields)
 {
-    const auto letter = static_cast<signed char>(fields.value(member("cMarketingRevision")));
+    const auto letter = static_cast<signed char>(fields.value(field("cMarketingRevision")));
     if (letter >= 'A' && letter <= 'Z')
         return std::string(1, static_cast<char>(letter));
     return ATTR_VALUE_HARDWARE_REVISION_UNKNOWN;
@@ -91,10 +91,10 @@ std::string hardwareRevision(const IdentifyFields& fields)
 
 std::string ddffVersion(const IdentifyFields& fields)
 {
-    const auto& field = member("sDDFFVersion");
+    const auto& version = field("sDDFFVersion");
     std::string text;
-    for (std::size_t i = 0; i < field.size; ++i)
-        text += static_cast<char>(fields.byteAt(field.offset + i));
+    for (std::size_t i = 0; i < version.size; ++i)
+        text += static_cast<char>(fields.byteAt(version.offset + i));
     if (text == "0101" || text == "0201")
         return ATTR_VALUE_DDFF_VERSION_SAS_ONLY;
     if (text == "0102" || text == "0202")
@@ -108,7 +108,7 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
                                                           const Identify& identify, const std::string& family)
 {
     const IdentifyFields fields(identify);
-    const auto& yetMoreFlags = member("dwYetMoreControllerFlags");
+    const auto& yetMoreFlags = field("dwYetMoreControllerFlags");
     const bool raidMode = isBrisnelMode(identify);
     const bool sas = controller.sasFeatureSupport();
 
@@ -117,7 +117,7 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
                     fields.flag(IdentifyController::NWayMirroringSupported));
         publishFlag(controller, ATTR_NAME_FIRMWARE_SUPPORTS_REORDER_COMMAND, !sas || fields.bit(yetMoreFlags, 2));
         for (const BitFlagRow& row : PathAndAlgorithmFlags)
-            publishFlag(controller, row.name, fields.bit(member(row.memberName), row.bit) != row.whenClear);
+            publishFlag(controller, row.name, fields.bit(field(row.memberName), row.bit) != row.whenClear);
     }
     publishFlag(controller, ATTR_NAME_BOOT_VOLUME_SUPPORTED, fields.bit(yetMoreFlags, 28));
 
@@ -135,38 +135,38 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
     }
 
     if (!sas)
-        publishIfNotEmpty(controller, ATTR_NAME_PORTS, std::to_string(fields.value(member("bProtocolChipCount"))));
+        publishIfNotEmpty(controller, ATTR_NAME_PORTS, std::to_string(fields.value(field("bProtocolChipCount"))));
 
     if (raidMode) {
-        const uint32_t drivesPerArray = fields.value(member("wMaximumPhysicalDrivesPerLogicalUnit"));
+        const uint32_t drivesPerArray = fields.value(field("wMaximumPhysicalDrivesPerLogicalUnit"));
         publishU16(controller, ATTR_NAME_MAX_DRIVES_PER_ARRAY,
                    drivesPerArray != 0 ? drivesPerArray : controller.maxPhysicalUnits());
-        const uint32_t logicalVolumes = fields.value(member("wMaximumLogicalDevicesSupported"));
+        const uint32_t logicalVolumes = fields.value(field("wMaximumLogicalDevicesSupported"));
         publishU16(controller, ATTR_NAME_MAX_LOGICAL_VOLUMES,
                    logicalVolumes != 0 ? logicalVolumes : controller.maxLogicalUnits());
-        const uint32_t drivesPerBus = fields.value(member("bDrivesPerBus"));
+        const uint32_t drivesPerBus = fields.value(field("bDrivesPerBus"));
         publishIfNotEmpty(controller, ATTR_NAME_DRIVES_PER_PORT,
                           std::to_string(sas && drivesPerBus == 0 ? 256 : drivesPerBus));
     }
 
-    if (fields.value(member("dwTotalStructureLength")) > VendorIdPresentAfter) {
-        publishIfNotEmpty(controller, ATTR_NAME_CONTROLLER_VENDOR_ID, fields.text(member("sVendorID")));
-        publishIfNotEmpty(controller, ATTR_NAME_CONTROLLER_PRODUCT_ID, fields.text(member("sProductID")));
+    if (fields.value(field("dwTotalStructureLength")) > VendorIdPresentAfter) {
+        publishIfNotEmpty(controller, ATTR_NAME_CONTROLLER_VENDOR_ID, fields.text(field("sVendorID")));
+        publishIfNotEmpty(controller, ATTR_NAME_CONTROLLER_PRODUCT_ID, fields.text(field("sProductID")));
     }
-    const uint32_t build = fields.value(member("wFirmwareBuildNumber"));
+    const uint32_t build = fields.value(field("wFirmwareBuildNumber"));
     if (build != 0)
         publishIfNotEmpty(controller, ATTR_NAME_FIRMWARE_BUILD, std::to_string(build));
     publishIfNotEmpty(controller, ATTR_NAME_HARDWARE_REVISION, hardwareRevision(fields));
-    publishIfNotEmpty(controller, ATTR_NAME_INACTIVE_FIRMWARE_REVISION, fields.text(member("sROMInactiveRev")));
+    publishIfNotEmpty(controller, ATTR_NAME_INACTIVE_FIRMWARE_REVISION, fields.text(field("sROMInactiveRev")));
     // The stamp ends at its first NUL byte or at the end of its 24-byte
     // field, whichever comes first.
-    const auto& stamp = member("sFirmwareCompileTimeStamp");
-    if (fields.value(member("wOffsetToExtendedDrivePresentMap")) > CompileStampPresentAfter &&
+    const auto& stamp = field("sFirmwareCompileTimeStamp");
+    if (fields.value(field("wOffsetToExtendedDrivePresentMap")) > CompileStampPresentAfter &&
         static_cast<signed char>(fields.byteAt(stamp.offset)) > 0)
         publishIfNotEmpty(controller, ATTR_NAME_FIRMWARE_COMPILE_STAMP, fields.text(stamp));
 
     const bool valid = isEvenMoreControllerFlagsValid(identify);
-    const uint32_t evenMore = valid ? fields.value(member("dwEvenMoreControllerFlags")) : 0;
+    const uint32_t evenMore = valid ? fields.value(field("dwEvenMoreControllerFlags")) : 0;
     auto evenMoreBit = [evenMore](unsigned bit) { return ((evenMore >> bit) & 1u) != 0; };
     if (valid) {
         publishIfNotEmpty(controller, ATTR_NAME_NVRAM_CHECKSUM_STATUS, NvramChecksumStatus[evenMore & 3u]);
@@ -182,13 +182,13 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
                     evenMoreBit(17) && Interface::StorageMod::GlobalCapabilityMaskClass::m_LintraSupport);
         for (const EvenMoreFlagRow& row : EvenMoreFlags)
             publishFlag(controller, row.name, evenMoreBit(row.bit));
-        const uint32_t qvg = fields.value(member("bQVGSupport"));
+        const uint32_t qvg = fields.value(field("bQVGSupport"));
         publishFlag(controller, ATTR_NAME_IS_QVG_SUPPORTED, qvg >= 0xC0 && qvg <= 0xC9);
     }
 
-    publishU8(controller, ATTR_NAME_CPLD_REVISION, fields.value(member("bCPLDRevision")));
-    publishU8(controller, ATTR_NAME_CPU_REVISION, fields.value(member("bCPURev")));
-    publishFlag(controller, ATTR_NAME_DIAGNOSTIC_MODE_ENABLED, fields.bit(member("bControllerFlags"), 1));
+    publishU8(controller, ATTR_NAME_CPLD_REVISION, fields.value(field("bCPLDRevision")));
+    publishU8(controller, ATTR_NAME_CPU_REVISION, fields.value(field("bCPURev")));
+    publishFlag(controller, ATTR_NAME_DIAGNOSTIC_MODE_ENABLED, fields.bit(field("bControllerFlags"), 1));
     publishIfNotEmpty(controller, ATTR_NAME_DDFF_VERSION, ddffVersion(fields));
 }
 

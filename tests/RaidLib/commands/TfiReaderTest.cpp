@@ -3,7 +3,7 @@
 // missing chunks and wrong lengths leave the reader invalid.
 #include "RaidLib/commands/TfiReader.h"
 #include "tests/RaidLib/TfiPackageBuilder.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

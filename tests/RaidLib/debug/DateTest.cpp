@@ -2,7 +2,7 @@
 // days, rejected setters, calendar times and comparisons.
 #include "RaidLib/debug/Date.h"
 #include "tests/fsaapi/TestTimeZone.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "RaidLib/locks/UnixLocker.h"
 #include "RaidLib/locks/UnixSemLocker.h"
 #include "platform/Kernel.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

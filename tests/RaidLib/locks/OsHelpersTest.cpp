@@ -3,7 +3,7 @@
 #include "RaidLib/locks/OsUtil.h"
 #include "RaidLib/debug/StorTimeInfo.h"
 #include "platform/Kernel.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

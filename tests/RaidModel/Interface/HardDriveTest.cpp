@@ -6,7 +6,7 @@
 #include "RaidModel/Interface/logical/BasicLogicalDrive.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/enclosures/SESElement.h"
 #include "RaidModel/Interface/tree/System.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

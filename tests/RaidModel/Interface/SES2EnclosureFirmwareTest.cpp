@@ -5,7 +5,7 @@
 
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
 #include "tests/RaidLib/TfiPackageBuilder.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "common/streams/DebugLogger.h"
 
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "common/synchronization/Synchronization.h"
 
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "common/synchronization/Thread.h"
 
 #include "tests/common/RecordingWork.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

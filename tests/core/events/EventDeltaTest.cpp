@@ -13,7 +13,7 @@
 #include "common/text/Time.h"
 #include "core/devices/ModRoot.h"
 #include "tests/core/TreeStubs.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/events/EventSubscriber.h"
 #include "core/module/KAVUModule.h"
 #include "tests/core/StubSystem.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 namespace {
 

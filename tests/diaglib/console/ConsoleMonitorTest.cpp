@@ -10,7 +10,7 @@
 #include "diaglib/console/ConsoleMonitor.h"
 #include "diaglib/console/SDLConsoleCalls.h"
 #include "tests/diaglib/LibraryMachine.h"
-#include "tests/sim/bmic/ControllerConsole.h"
+#include "simulator/bmic/ControllerConsole.h"
 
 #include <gtest/gtest.h>
 

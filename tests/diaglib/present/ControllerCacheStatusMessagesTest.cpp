@@ -2,7 +2,7 @@
 // cache-problem state, its cache status, and whether a cache that is not
 // configured is worth a warning, over logical drives below the controller.
 #include "tests/diaglib/present/StatusDevices.h"
-#include "tests/sim/scripted/ScriptedDiagnosticDevices.h"
+#include "tests/support/scripted/ScriptedDiagnosticDevices.h"
 
 #include <gtest/gtest.h>
 

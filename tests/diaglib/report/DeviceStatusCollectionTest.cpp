@@ -7,7 +7,7 @@
 #include "diaglib/report/DeviceErrorReport.h"
 #include "tests/diaglib/DecodedStructures.h"
 #include "tests/diaglib/StatusTexts.h"
-#include "tests/sim/scripted/ScriptedDiagnosticDevices.h"
+#include "tests/support/scripted/ScriptedDiagnosticDevices.h"
 
 #include <gtest/gtest.h>
 

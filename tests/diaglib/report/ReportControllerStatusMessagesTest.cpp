@@ -6,9 +6,9 @@
 #include "diaglib/report/DeviceErrorReport.h"
 #include "diaglib/report/SDReportHelper.h"
 #include "tests/diaglib/DecodedStructures.h"
-#include "tests/sim/scripted/ScriptedControllerTrouble.h"
-#include "tests/sim/scripted/ScriptedStatusMachine.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "tests/support/scripted/ScriptedControllerTrouble.h"
+#include "tests/support/scripted/ScriptedStatusMachine.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "diaglib/report/SDReportHelper.h"
 #include "tests/diaglib/DecodedStructures.h"
 #include "tests/diaglib/StatusTexts.h"
-#include "tests/sim/scripted/ScriptedStatusMachine.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "tests/support/scripted/ScriptedStatusMachine.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "diaglib/report/ByteList.h"
 #include "diaglib/report/CReportGenerator.h"
 #include "tests/diaglib/DecodedStructures.h"
-#include "tests/sim/scripted/ScriptedDiagnosticDevices.h"
+#include "tests/support/scripted/ScriptedDiagnosticDevices.h"
 
 #include <gtest/gtest.h>
 

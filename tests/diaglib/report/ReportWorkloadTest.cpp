@@ -2,7 +2,7 @@
 // publishes, those derived from them, and when nothing is added.
 #include "diaglib/report/CReportGenerator.h"
 #include "tests/diaglib/DecodedStructures.h"
-#include "tests/sim/scripted/ScriptedDiagnosticDevices.h"
+#include "tests/support/scripted/ScriptedDiagnosticDevices.h"
 
 #include <gtest/gtest.h>
 

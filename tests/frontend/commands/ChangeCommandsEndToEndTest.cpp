@@ -8,10 +8,10 @@
 // one before it changed.
 #include "tests/frontend/RebuiltMachineRun.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/aac/logical/AacCreationCommands.h"
-#include "tests/sim/aac/services/AacFlashImage.h"
-#include "tests/sim/aac/services/AacFlashMemory.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacCreationCommands.h"
+#include "simulator/aac/services/AacFlashImage.h"
+#include "simulator/aac/services/AacFlashMemory.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

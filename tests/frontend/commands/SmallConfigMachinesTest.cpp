@@ -11,9 +11,9 @@
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/aac/AacAdapter.h"
-#include "tests/sim/aac/AacFib.h"
-#include "tests/sim/aac/services/AacPauseService.h"
+#include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacFib.h"
+#include "simulator/aac/services/AacPauseService.h"
 
 #include <gtest/gtest.h>
 

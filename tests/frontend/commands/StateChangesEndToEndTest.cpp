@@ -7,11 +7,11 @@
 // one command sees what the one before it changed.
 #include "tests/frontend/RebuiltMachineRun.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/aac/AacAdapter.h"
-#include "tests/sim/aac/logical/AacDeadPartitions.h"
-#include "tests/sim/aac/logical/AacSnapshotConfiguration.h"
-#include "tests/sim/aac/logical/AacSsdCachePool.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/logical/AacDeadPartitions.h"
+#include "simulator/aac/logical/AacSnapshotConfiguration.h"
+#include "simulator/aac/logical/AacSsdCachePool.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

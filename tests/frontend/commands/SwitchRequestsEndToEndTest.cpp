@@ -6,11 +6,11 @@
 // adapter reports them; one property is set per request.
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
-#include "tests/sim/aac/logical/AacContainerPower.h"
-#include "tests/sim/aac/services/AacHardwareServices.h"
-#include "tests/sim/aac/services/AacSasNvsram.h"
-#include "tests/sim/bmic/BmicController.h"
-#include "tests/sim/bmic/writeback/MonitoringBmicController.h"
+#include "simulator/aac/logical/AacContainerPower.h"
+#include "simulator/aac/services/AacHardwareServices.h"
+#include "simulator/aac/services/AacSasNvsram.h"
+#include "simulator/bmic/BmicController.h"
+#include "simulator/bmic/writeback/MonitoringBmicController.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>

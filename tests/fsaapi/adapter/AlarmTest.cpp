@@ -1,6 +1,6 @@
 #include "fsaapi/adapter/FsaAlarm.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/services/AacAlarm.h"
+#include "simulator/aac/services/AacAlarm.h"
 
 #include <gtest/gtest.h>
 

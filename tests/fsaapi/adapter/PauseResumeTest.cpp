@@ -1,6 +1,6 @@
 #include "fsaapi/adapter/FsaPauseResume.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/services/AacPauseService.h"
+#include "simulator/aac/services/AacPauseService.h"
 
 #include <gtest/gtest.h>
 

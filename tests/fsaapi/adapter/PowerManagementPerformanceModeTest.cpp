@@ -1,7 +1,7 @@
 // Setting the parameters of a tunable performance mode.
 #include "fsaapi/adapter/FsaSpmParameters.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/services/AacPerformanceModes.h"
+#include "simulator/aac/services/AacPerformanceModes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "fsaapi/adapter/FsaStatusText.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

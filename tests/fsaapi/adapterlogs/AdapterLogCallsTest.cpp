@@ -8,7 +8,7 @@
 #include "fsaapi/adapterlogs/FsaAdapterLogsFrame.h"
 #include "fsaapi/core/fib/FsaFib.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

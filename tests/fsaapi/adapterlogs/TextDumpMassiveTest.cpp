@@ -3,7 +3,7 @@
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/ctrequests/adapter/CtLogRequests.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/AacAifChannels.h"
-#include "tests/sim/aac/AacEventRecords.h"
+#include "simulator/aac/AacAifChannels.h"
+#include "simulator/aac/AacEventRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "fsaapi/aif/CTaskCallbackManager.h"
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/os/FaosSemaphore.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
+#include "simulator/aac/jobs/AacJobService.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/jobs/AacContainerJobList.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/jobs/AacContainerJobList.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <gtest/gtest.h>
 

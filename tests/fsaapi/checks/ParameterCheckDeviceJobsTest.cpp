@@ -1,6 +1,6 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
+#include "simulator/aac/jobs/AacJobService.h"
 
 #include <gtest/gtest.h>
 

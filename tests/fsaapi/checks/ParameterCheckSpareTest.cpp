@@ -3,10 +3,10 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
-#include "tests/sim/aac/logical/AacTableSliceLookup.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/logical/AacTableSliceLookup.h"
 
 #include <gtest/gtest.h>
 

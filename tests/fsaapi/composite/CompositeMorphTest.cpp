@@ -9,8 +9,8 @@
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/morph/FsaMorphContainer.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
-#include "tests/sim/aac/logical/AacTableSliceLookup.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacTableSliceLookup.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "fsaapi/device/FsaBlinkManager.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
-#include "tests/sim/aac/physical/AacBusModel.h"
-#include "tests/sim/aac/logical/AacDriveSlices.h"
-#include "tests/sim/aac/AacDriverTree.h"
+#include "simulator/aac/physical/AacBusModel.h"
+#include "simulator/aac/logical/AacDriveSlices.h"
+#include "simulator/aac/AacDriverTree.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "fsaapi/device/ScsiSendFib.h"
 #include "fsaapi/os/FaosMutex.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
-#include "tests/sim/aac/physical/AacBusModel.h"
+#include "simulator/aac/physical/AacBusModel.h"
 
 #include <chrono>
 #include <memory>

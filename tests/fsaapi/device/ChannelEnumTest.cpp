@@ -1,6 +1,6 @@
 #include "fsaapi/device/FsaChannelEnum.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/physical/AacBusModel.h"
+#include "simulator/aac/physical/AacBusModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "fsaapi/device/FsaPhysicalDeviceInfoRecord.h"
 #include "tests/fsaapi/DriveSetTestFixture.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacContainerOps.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacContainerOps.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/physical/AacPhyDevSnapshot.h"
 
 #include <functional>
 #include <string>

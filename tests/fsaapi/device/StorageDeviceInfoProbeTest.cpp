@@ -1,9 +1,9 @@
 #include "fsaapi/device/FsaBlinkManager.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/physical/AacBusModel.h"
-#include "tests/sim/aac/logical/AacDriveSlices.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
+#include "simulator/aac/physical/AacBusModel.h"
+#include "simulator/aac/logical/AacDriveSlices.h"
+#include "simulator/aac/jobs/AacJobService.h"
 
 #include <gtest/gtest.h>
 

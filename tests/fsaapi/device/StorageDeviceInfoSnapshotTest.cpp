@@ -3,7 +3,7 @@
 #include "fsaapi/device/FsaPhysicalDeviceInfo.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
+#include "simulator/aac/physical/AacPhyDevSnapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "fsaapi/device/ScsiSendFib.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
-#include "tests/sim/aac/logical/AacDeadPartitions.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacDeadPartitions.h"
+#include "simulator/aac/jobs/AacJobService.h"
 
 #include <cstring>
 

@@ -6,10 +6,10 @@
 #include "fsaapi/device/ScsiSendFib.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacContainerOps.h"
-#include "tests/sim/aac/logical/AacDeadPartitions.h"
-#include "tests/sim/aac/AacDiskNodes.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacContainerOps.h"
+#include "simulator/aac/logical/AacDeadPartitions.h"
+#include "simulator/aac/AacDiskNodes.h"
 
 namespace {
 

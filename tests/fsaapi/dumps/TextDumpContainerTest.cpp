@@ -1,6 +1,6 @@
 #include "fsaapi/dumps/MscShowContainer.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/AacDumpSources.h"
+#include "simulator/aac/AacDumpSources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "fsaapi/enclosure/EcmSendReceiveFib.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/physical/AacEnclosure.h"
+#include "simulator/aac/physical/AacEnclosure.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/AacEventRecords.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/AacEventRecords.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/AacEventRecords.h"
+#include "simulator/aac/AacEventRecords.h"
 
 #include <gtest/gtest.h>
 

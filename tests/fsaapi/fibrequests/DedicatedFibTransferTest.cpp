@@ -1,9 +1,9 @@
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/services/AacDedicatedFibPattern.h"
-#include "tests/sim/aac/physical/AacDedicatedFibAta.h"
-#include "tests/sim/aac/services/AacDedicatedFibLog.h"
-#include "tests/sim/aac/physical/AacDedicatedFibSas.h"
+#include "simulator/aac/services/AacDedicatedFibPattern.h"
+#include "simulator/aac/physical/AacDedicatedFibAta.h"
+#include "simulator/aac/services/AacDedicatedFibLog.h"
+#include "simulator/aac/physical/AacDedicatedFibSas.h"
 
 #include <gtest/gtest.h>
 

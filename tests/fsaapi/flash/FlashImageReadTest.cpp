@@ -1,7 +1,7 @@
 #include "fsaapi/flash/FsaFlash.h"
 #include "fsaapi/flash/FsaUfiFileName.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/services/AacFlashImage.h"
+#include "simulator/aac/services/AacFlashImage.h"
 
 #include <gtest/gtest.h>
 

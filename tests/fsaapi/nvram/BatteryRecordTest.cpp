@@ -6,9 +6,9 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/services/AacBattery.h"
-#include "tests/sim/kernel/SimBytes.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/services/AacBattery.h"
+#include "simulator/kernel/SimBytes.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

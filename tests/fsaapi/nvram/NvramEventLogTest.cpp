@@ -5,9 +5,9 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/AacEventRecords.h"
-#include "tests/sim/aac/services/AacNvram.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/AacEventRecords.h"
+#include "simulator/aac/services/AacNvram.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/services/AacBattery.h"
-#include "tests/sim/aac/logical/AacContainerCache.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/services/AacNvram.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/services/AacBattery.h"
+#include "simulator/aac/logical/AacContainerCache.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/services/AacNvram.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

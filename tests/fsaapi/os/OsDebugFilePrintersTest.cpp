@@ -2,7 +2,7 @@
 #include "fsaapi/os/FaosContainerOs.h"
 #include "fsaapi/os/FauxDebugFile.h"
 #include "fsaapi/os/FauxDebugPrinters.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // conversions.
 #include "fsaapi/os/FauxDebugFile.h"
 #include "fsaapi/os/FauxStrings.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "fsaapi/os/FaosMutex.h"
 #include "fsaapi/os/FaosSemaphore.h"
 #include "fsaapi/core/FsaStatus.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

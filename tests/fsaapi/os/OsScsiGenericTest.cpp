@@ -2,7 +2,7 @@
 // keyed by, and the node sysfs names for the address.
 #include "fsaapi/os/FauxScsiGeneric.h"
 #include "platform/Kernel.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // through the kernel the platform gives.
 #include "fsaapi/os/FauxTextFile.h"
 #include "platform/Kernel.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "fsaapi/partitions/CtUpdateContainerLists.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/kernel/SimBytes.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/kernel/SimBytes.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

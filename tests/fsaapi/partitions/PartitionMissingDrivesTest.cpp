@@ -2,9 +2,9 @@
 // adapter no longer finds.
 #include "fsaapi/partitions/CtMissingDrives.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/physical/AacBusModel.h"
-#include "tests/sim/aac/logical/AacDriveSlices.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/physical/AacBusModel.h"
+#include "simulator/aac/logical/AacDriveSlices.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // adapter's in-memory table and its drives' on-disk tables.
 #include "fsaapi/partitions/CtSortedPartitionList.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
-#include "tests/sim/aac/physical/AacSasPhyCounters.h"
-#include "tests/sim/aac/physical/AacSasPhyModePage.h"
+#include "simulator/aac/physical/AacPhyDevSnapshot.h"
+#include "simulator/aac/physical/AacSasPhyCounters.h"
+#include "simulator/aac/physical/AacSasPhyModePage.h"
 
 #include <gtest/gtest.h>
 

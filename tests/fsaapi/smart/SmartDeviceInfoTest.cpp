@@ -3,10 +3,10 @@
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/physical/AacBusModel.h"
-#include "tests/sim/aac/logical/AacDriveSlices.h"
-#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
-#include "tests/sim/aac/physical/AacSmartPages.h"
+#include "simulator/aac/physical/AacBusModel.h"
+#include "simulator/aac/logical/AacDriveSlices.h"
+#include "simulator/aac/physical/AacPhyDevSnapshot.h"
+#include "simulator/aac/physical/AacSmartPages.h"
 
 #include <gtest/gtest.h>
 

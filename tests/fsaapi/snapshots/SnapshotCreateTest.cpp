@@ -3,7 +3,7 @@
 #include "fsaapi/snapshots/FsaSnapshot.h"
 #include "fsaapi/snapshots/FsaSnapshotCreate.h"
 #include "tests/fsaapi/SnapshotFixture.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/kernel/SimBytes.h"
 
 namespace {
 

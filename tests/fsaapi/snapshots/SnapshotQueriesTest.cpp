@@ -1,7 +1,7 @@
 #include "fsaapi/snapshots/FsaSnapshotQueries.h"
 #include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/aac/logical/AacSnapshotDrives.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacSnapshotDrives.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <cstring>
 

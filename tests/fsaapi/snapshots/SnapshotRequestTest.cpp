@@ -2,8 +2,8 @@
 #include "fsaapi/os/FaosContainerSnapshot.h"
 #include "fsaapi/snapshots/CtMakeSnapshot.h"
 #include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <string>
 

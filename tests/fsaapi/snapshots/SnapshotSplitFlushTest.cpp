@@ -6,7 +6,7 @@
 #include "fsaapi/os/FaosContainerSnapshot.h"
 #include "fsaapi/snapshots/CtMakeSnapshot.h"
 #include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
 #include "fsaapi/snapshots/FsaVerifyContainer.h"
 #include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
-#include "tests/sim/aac/jobs/AacVerifyJob.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/jobs/AacVerifyJob.h"
 
 #include <cstring>
 

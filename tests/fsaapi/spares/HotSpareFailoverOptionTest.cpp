@@ -2,7 +2,7 @@
 #include "fsaapi/spares/FsaFailoverOption.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "fsaapi/partitions/CtMissingDrives.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"
 #include "tests/fsaapi/SnapshotFixture.h"
-#include "tests/sim/aac/logical/AacSpareSlices.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacSpareSlices.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <memory>
 #include <vector>

@@ -13,8 +13,8 @@
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/machines/MachineCatalog.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/machines/MachineCatalog.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "schema/search/DevicesDown.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"
-#include "tests/sim/bmic/BmicController.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/bmic/BmicController.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "frontend/TreeLookup.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

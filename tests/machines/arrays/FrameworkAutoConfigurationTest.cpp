@@ -18,8 +18,8 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

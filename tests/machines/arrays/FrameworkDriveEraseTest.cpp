@@ -4,9 +4,9 @@
 // moving on as the controller is read.
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/bmic/writeback/DriveEraseBmicController.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/machines/MachineCatalog.h"
+#include "simulator/bmic/writeback/DriveEraseBmicController.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/machines/MachineCatalog.h"
 
 #include <gtest/gtest.h>
 

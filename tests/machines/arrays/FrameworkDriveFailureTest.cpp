@@ -4,8 +4,8 @@
 // mirror degraded.
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/bmic/writeback/DriveChangesBmicController.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/bmic/writeback/DriveChangesBmicController.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

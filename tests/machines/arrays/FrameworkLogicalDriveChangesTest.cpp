@@ -10,7 +10,7 @@
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

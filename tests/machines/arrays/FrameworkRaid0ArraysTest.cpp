@@ -15,7 +15,7 @@
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/bmic/BmicController.h"
+#include "simulator/bmic/BmicController.h"
 
 #include <gtest/gtest.h>
 

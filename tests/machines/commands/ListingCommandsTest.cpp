@@ -8,8 +8,8 @@
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "platform/Kernel.h"
-#include "tests/sim/machines/MachineCatalog.h"
+#include "simulator/machines/MachineCatalog.h"
 #include "tests/support/FreshCommandCache.h"
 #include "tests/support/ScratchDir.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

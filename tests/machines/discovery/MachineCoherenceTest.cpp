@@ -2,9 +2,9 @@
 // identity over BMIC, SCSI INQUIRY, ATA IDENTIFY and NVMe identify as the
 // description gives it, and a logical drive is as large as its members
 // make it at its RAID level, on both families' paths.
-#include "tests/sim/machines/DriveAnswers.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/machines/DriveAnswers.h"
+#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include "fsaapi/core/handles/FsaAdapterOpen.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
@@ -13,9 +13,9 @@
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 #include "platform/Kernel.h"
-#include "tests/sim/bmic/BmicControllerProfile.h"
-#include "tests/sim/kernel/SimBytes.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/bmic/BmicControllerProfile.h"
+#include "simulator/kernel/SimBytes.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <gtest/gtest.h>
 

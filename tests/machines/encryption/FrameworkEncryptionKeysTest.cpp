@@ -20,10 +20,10 @@
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/bmic/encryption/BmicEncryption.h"
-#include "tests/sim/bmic/encryption/BmicEncryptionCacheRecord.h"
-#include "tests/sim/machines/FrameworkEncryption.h"
-#include "tests/sim/machines/FrameworkEncryptionKeyWait.h"
+#include "simulator/bmic/encryption/BmicEncryption.h"
+#include "simulator/bmic/encryption/BmicEncryptionCacheRecord.h"
+#include "simulator/machines/FrameworkEncryption.h"
+#include "simulator/machines/FrameworkEncryptionKeyWait.h"
 
 #include <gtest/gtest.h>
 

@@ -22,9 +22,9 @@
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/bmic/encryption/BmicEncryption.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/bmic/encryption/BmicEncryption.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/machines/SimulatedMachine.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 
 #include <gtest/gtest.h>

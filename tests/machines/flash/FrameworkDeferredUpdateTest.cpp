@@ -15,7 +15,7 @@
 #include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/bmic/DeferredUpdateStore.h"
+#include "simulator/bmic/DeferredUpdateStore.h"
 #include "tests/transport/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // ours is refused before anything runs.
 #include "tests/machines/MachineRun.h"
 #include "tests/machines/SimulatedProgram.h"
-#include "tests/sim/drives/KeptSecret.h"
-#include "tests/sim/machines/KeptRuns.h"
+#include "simulator/drives/KeptSecret.h"
+#include "simulator/machines/KeptRuns.h"
 
 #include <gtest/gtest.h>
 

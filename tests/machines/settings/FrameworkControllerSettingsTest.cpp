@@ -19,8 +19,8 @@
 #include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

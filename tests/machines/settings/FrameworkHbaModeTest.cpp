@@ -11,10 +11,10 @@
 #include "schema/controllers/ArrayController.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/machines/FrameworkHbaMode.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/machines/FrameworkHbaMode.h"
+#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // as they are.
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/machines/FrameworkPortModes.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/machines/FrameworkPortModes.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "core/filters/Filter.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/bmic/CissDevice.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/scsi/StorageModel.h"
-#include "tests/sim/bmic/writeback/WriteBackBmicController.h"
+#include "simulator/bmic/CissDevice.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/scsi/StorageModel.h"
+#include "simulator/bmic/writeback/WriteBackBmicController.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <gtest/gtest.h>

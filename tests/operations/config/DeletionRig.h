@@ -14,7 +14,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "tests/operations/config/CreationRig.h"
 #include "tests/operations/info/ScopedOperations.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>
 

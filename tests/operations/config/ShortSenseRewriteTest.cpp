@@ -11,7 +11,7 @@
 #include "operations/config/controller/WriteSetPortMode.h"
 #include "operations/config/logical/WriteSetBootVolume.h"
 #include "tests/operations/config/ConfigRig.h"
-#include "tests/sim/bmic/Underrun.h"
+#include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 

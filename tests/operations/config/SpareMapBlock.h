@@ -4,7 +4,7 @@
 // its length), and that block as a spare-map write should leave it.
 #pragma once
 
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,9 +12,9 @@
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/schema/SchemaTree.h"
 #include "tests/operations/info/ControllerProfile.h"
-#include "tests/sim/scsi/SgDevice.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/scsi/SgDevice.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "tests/transport/HandleBuilder.h"
 

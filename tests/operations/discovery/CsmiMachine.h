@@ -5,9 +5,9 @@
 #pragma once
 
 #include "tests/operations/discovery/DiscoveryMachine.h"
-#include "tests/sim/scsi/CsmiHba.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/scsi/CsmiHba.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,12 +6,12 @@
 #pragma once
 
 #include "core/devices/Device.h"
-#include "tests/sim/bmic/BmicController.h"
-#include "tests/sim/bmic/BmicControllerProfile.h"
-#include "tests/sim/bmic/CissDevice.h"
-#include "tests/sim/bmic/LogicalReportBmicController.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/bmic/BmicController.h"
+#include "simulator/bmic/BmicControllerProfile.h"
+#include "simulator/bmic/CissDevice.h"
+#include "simulator/bmic/LogicalReportBmicController.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <map>
 #include <memory>

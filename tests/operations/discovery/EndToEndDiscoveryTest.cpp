@@ -8,8 +8,8 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
-#include "tests/sim/bmic/BmicControlNode.h"
-#include "tests/sim/kernel/FakeSysfs.h"
+#include "simulator/bmic/BmicControlNode.h"
+#include "simulator/kernel/FakeSysfs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // controller, by the names the cache tests use.
 #pragma once
 
-#include "tests/sim/bmic/encryption/BmicEncryption.h"
-#include "tests/sim/bmic/encryption/BmicEncryptionCacheRecord.h"
+#include "simulator/bmic/encryption/BmicEncryption.h"
+#include "simulator/bmic/encryption/BmicEncryptionCacheRecord.h"
 
 #include <array>
 #include <cstdint>

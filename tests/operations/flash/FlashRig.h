@@ -9,8 +9,8 @@
 #include "operations/flash/module/FlashImageArgument.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/info/ControllerProfile.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include "transport/records/IdentifyControllerLayout.h"
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
 
 #include <cstdint>
@@ -38,13 +38,13 @@ struct IdentifyBlock : Block {
     IdentifyBlock() : Block(IdentifyController::RecordSize) {}
     IdentifyBlock& field(const char* name, uint64_t value)
     {
-        const IdentifyController::Member& m = IdentifyController::member(name);
+        const IdentifyController::Member& m = IdentifyController::field(name);
         set(m.offset, m.size, value);
         return *this;
     }
     IdentifyBlock& characters(const char* name, const std::string& value)
     {
-        text(IdentifyController::member(name).offset, value);
+        text(IdentifyController::field(name).offset, value);
         return *this;
     }
     IdentifyBlock& feature(std::size_t n, uint8_t value)
@@ -60,7 +60,7 @@ struct IdentifyBlock : Block {
     }
     uint32_t bytesValue(const char* name) const
     {
-        const IdentifyController::Member& m = IdentifyController::member(name);
+        const IdentifyController::Member& m = IdentifyController::field(name);
         uint32_t value = 0;
         for (std::size_t i = 0; i < m.size && i < 4; ++i)
             value |= uint32_t(bytes.at(m.offset + i)) << (8 * i);

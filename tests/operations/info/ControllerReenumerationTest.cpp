@@ -11,7 +11,7 @@
 #include "schema/controllers/Port.h"
 #include "tests/operations/info/ArrayRig.h"
 #include "tests/operations/info/ScopedOperations.h"
-#include "tests/sim/bmic/BmicControllerProfile.h"
+#include "simulator/bmic/BmicControllerProfile.h"
 
 #include <gtest/gtest.h>
 

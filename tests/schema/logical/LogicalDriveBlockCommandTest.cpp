@@ -2,7 +2,7 @@
 // through the controller (sizes learned per controller, the count bytes),
 // and any block through the drive's own operating-system handle.
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/LogicalIOCommand.h"

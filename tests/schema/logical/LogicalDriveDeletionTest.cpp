@@ -8,7 +8,7 @@
 #include "schema/logical/LogicalDriveDeletion.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
 #include "tests/schema/VolumeRig.h"
-#include "tests/sim/bmic/Underrun.h"
+#include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "tests/sim/kernel/FakeSysfs.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/FakeSysfs.h"
+#include "simulator/kernel/SimKernel.h"
 #include "transport/adapters/ScsiDevicePlace.h"
 #include "transport/files/FMItem.h"
 

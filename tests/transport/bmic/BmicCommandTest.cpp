@@ -1,4 +1,4 @@
-#include "tests/sim/scsi/SgDevice.h"
+#include "simulator/scsi/SgDevice.h"
 #include "tests/transport/BmicControllerRig.h"
 #include "tests/transport/LogCapture.h"
 #include "transport/cache/CommandCache.h"

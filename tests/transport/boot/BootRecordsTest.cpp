@@ -1,8 +1,8 @@
 // The controller order and boot device order images, their reordering, the
 // IPL table of the BIOS image and physical memory reads, on a simulated
 // platform whose variable interface serves neither boot list.
-#include "tests/sim/kernel/PhysicalMemoryNode.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/PhysicalMemoryNode.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/ControllerOrderImage.h"
 #include "transport/boot/BootRecords.h"
 #include "transport/boot/PhysicalMemory.h"

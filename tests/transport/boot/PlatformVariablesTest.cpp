@@ -1,10 +1,10 @@
 // EFI variables in the simulated variable file system, the one ROM
 // variable served on UEFI systems, and the legacy ROM variables through a
 // simulated platform health library.
-#include "tests/sim/kernel/KernelOverride.h"
-#include "tests/sim/kernel/PlatformHealthLibrary.h"
-#include "tests/sim/kernel/ReadOnlyLinuxKernel.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/KernelOverride.h"
+#include "simulator/kernel/PlatformHealthLibrary.h"
+#include "simulator/kernel/ReadOnlyLinuxKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "transport/boot/PlatformVariables.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/Kernel.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "transport/files/FMDirectory.h"
 #include "transport/files/SysfsScanMemo.h"
 

@@ -1,5 +1,5 @@
 #include "common/text/Conversion.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/handles/DeviceAddress.h"
 #include "transport/handles/DeviceHandle.h"

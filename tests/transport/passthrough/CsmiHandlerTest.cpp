@@ -1,6 +1,6 @@
-#include "tests/sim/scsi/CsmiHba.h"
-#include "tests/sim/kernel/SimBytes.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/scsi/CsmiHba.h"
+#include "simulator/kernel/SimBytes.h"
+#include "simulator/kernel/SimKernel.h"
 #include "transport/passthrough/CSMICommandHandler.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 // and a failure of the transport. Each ends in failure as the one judgement
 // sees it, but the short read, whose bytes moved reach the request. A path
 // of the table without its row here fails every case.
-#include "tests/sim/aac/AacAdapter.h"
-#include "tests/sim/aac/AacRawSrb.h"
-#include "tests/sim/bmic/CissDevice.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/scsi/CsmiHba.h"
-#include "tests/sim/scsi/SgDevice.h"
+#include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacRawSrb.h"
+#include "simulator/bmic/CissDevice.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/scsi/CsmiHba.h"
+#include "simulator/scsi/SgDevice.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/handles/DeviceHandleFields.h"

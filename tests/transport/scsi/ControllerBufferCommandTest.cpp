@@ -1,7 +1,7 @@
 // The controller's self-describing buffer and the enclosure processor's
 // memory, chassis serial number and switch configuration.
-#include "tests/sim/enclosures/EnclosureBufferTarget.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/enclosures/EnclosureBufferTarget.h"
+#include "simulator/drives/SimDisk.h"
 #include "tests/transport/CissTargetRig.h"
 #include "tests/transport/ScsiTargetRig.h"
 #include "transport/scsi/ControllerBufferCommands.h"

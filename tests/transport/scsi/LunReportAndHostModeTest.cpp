@@ -1,7 +1,7 @@
 // The controller's LUN reports and the host attribute, host mode and
 // access-list reports, against a scripted target on an sg node.
-#include "tests/sim/bmic/ControllerReportAnswers.h"
-#include "tests/sim/scsi/ScsiTarget.h"
+#include "simulator/bmic/ControllerReportAnswers.h"
+#include "simulator/scsi/ScsiTarget.h"
 #include "tests/transport/ScsiTargetRig.h"
 #include "transport/scsi/HostModeCommands.h"
 #include "transport/scsi/LunReports.h"

@@ -28,6 +28,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/firmware/framework/QorImageFile.h"
 #include "common/text/Conversion.h"
+#include "transport/records/AtaIdentifyLayout.h"
 #include "core/devices/Device.h"
 
 #include <algorithm>
@@ -142,12 +143,12 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
     }
 
     unsigned long word = 0;
-    GetSataIdentifyWord(80, &word);
+    GetSataIdentifyWord(AtaIdentifyLayout::word("MajorVersionNumber"), &word);
     if ((word & 0x100) != 0) {
         QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "ATA 8 is supported",
                        static_cast<int>(word));
         word = 0;
-        GetSataIdentifyWord(120, &word);
+        GetSataIdentifyWord(AtaIdentifyLayout::word("CommandSetsEnabledMore"), &word);
         if ((word & 0x10) != 0)
             QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "Mode 3 is supported",
                            static_cast<int>(word));

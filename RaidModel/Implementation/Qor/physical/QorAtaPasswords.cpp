@@ -20,6 +20,7 @@
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
+#include "transport/records/AtaIdentifyLayout.h"
 
 #include <cstring>
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorHardDrive";
 constexpr uint32_t PasswordOperation = 105;
-constexpr unsigned long SecurityWord = 85;
+constexpr unsigned long SecurityWord = AtaIdentifyLayout::word("CommandSetsEnabled");
 constexpr unsigned long PasswordSetBit = 0x2;
 constexpr int32_t PasswordExists = 704;
 constexpr int32_t NoPassword = 705;

@@ -44,7 +44,7 @@ struct SizeMember {
 };
 constexpr SizeMember sizeMember(const char* member, const char* attribute)
 {
-    return SizeMember{member, CacheConfigStatus::offsetOf(member), attribute};
+    return SizeMember{member, CacheConfigStatus::at(member), attribute};
 }
 // In decoding order: the total sizes follow the cache flags and the code.
 constexpr SizeMember ReadWriteSizes[] = {

@@ -31,8 +31,8 @@ constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 
 // The identify reply: the configured logical drives, and the extended
 // count when the byte reads 0xFF.
-constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::member("bConfiguredLogicalDrives").offset;
-constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::member("wExtendedLogicalUnitCount").offset;
+constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::at("bConfiguredLogicalDrives");
+constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::at("wExtendedLogicalUnitCount");
 static_assert(ConfiguredLogicalDrives == 0 && ExtendedLogicalUnitCount == 154);
 
 // The parameters the decoding reads.

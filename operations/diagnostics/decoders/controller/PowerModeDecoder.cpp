@@ -6,6 +6,7 @@
 #include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicSenseRecords.h"
+#include "transport/records/PhysicalDriveLayouts.h"
 
 namespace Operations {
 
@@ -14,6 +15,8 @@ namespace {
 namespace Ctl = Interface::StorageMod::ArrayController;
 using SenseEnrichment::FlagBitRow;
 using SenseEnrichment::setOnly;
+
+constexpr const auto& PowerModeReply = StructureLayouts::GetPowerModeLayout::Members;
 
 constexpr FlagBitRow PowerModes[] = {
     setOnly(0, Ctl::ATTR_VALUE_POWER_MODE_LOW),
@@ -24,8 +27,8 @@ constexpr FlagBitRow PowerModes[] = {
 // The operational word is the pending mode and the configured word the
 // current one; the report's texts are keyed on these labels.
 constexpr DecoderTable::DecoderMember PowerModeMembers[] = {
-    DecoderTable::flagsAt("dwPowerModeOperational", 0, 1, "Pending Power Mode", PowerModes),
-    DecoderTable::flagsAt("dwPowerModeConfigured", 4, 1, "Current Power Mode", PowerModes),
+    DecoderTable::flags(PowerModeReply, "dwPowerModeOperational", 1, "Pending Power Mode", PowerModes),
+    DecoderTable::flags(PowerModeReply, "dwPowerModeConfigured", 1, "Current Power Mode", PowerModes),
 };
 
 } // namespace

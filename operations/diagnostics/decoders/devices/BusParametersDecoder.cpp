@@ -35,7 +35,7 @@ constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
 constexpr const char* Structure = "SENSE_BUS_PARAMETERS";
 
-constexpr std::size_t MoreControllerFlags = IdentifyController::member("bMoreControllerFlags").offset;
+constexpr std::size_t MoreControllerFlags = IdentifyController::at("bMoreControllerFlags");
 static_assert(MoreControllerFlags == 145);
 constexpr uint8_t SasSupported = 0x20;
 

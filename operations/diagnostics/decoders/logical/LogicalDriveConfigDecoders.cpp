@@ -6,6 +6,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/records/LogicalDriveConfigLayout.h"
+#include "transport/records/LogicalDriveLayouts.h"
 
 #include <string>
 
@@ -40,7 +41,8 @@ static_assert(DistributionMode == 6 && FaultToleranceMode == 12 && DrivesConsume
 constexpr FlagBitRow IdentifyBootRows[] = {setOrClear(0, BootDisabled, BootEnabled, Info)};
 
 constexpr Step IdentifySteps[] = {
-    row(flagsAt("bBIOSDisableFlag", 24, 1, BootSupport, IdentifyBootRows)),
+    row(flags(StructureLayouts::IdentifyLogicalDriveLayout::Members, "bBIOSDisableFlag", 1, BootSupport,
+              IdentifyBootRows)),
 };
 
 // --- configuration

@@ -8,9 +8,9 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
-#include "tests/sim/aac/AacRawSrb.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/aac/AacRawSrb.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <memory>
 #include <string>

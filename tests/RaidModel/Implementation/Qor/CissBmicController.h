@@ -4,10 +4,10 @@
 // that node.
 #pragma once
 
-#include "tests/sim/bmic/BmicControlNode.h"
-#include "tests/sim/bmic/BmicController.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/bmic/BmicControlNode.h"
+#include "simulator/bmic/BmicController.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <cstddef>
 #include <memory>

@@ -9,8 +9,8 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
-#include "tests/sim/aac/AacRawSrb.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/aac/AacRawSrb.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <memory>
 #include <utility>

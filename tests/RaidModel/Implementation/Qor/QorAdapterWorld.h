@@ -6,8 +6,8 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "fsaapi/core/handles/FsaAdapterEnum.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "tests/sim/aac/AacDriverTree.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/AacDriverTree.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
 
 #include <gtest/gtest.h>
 

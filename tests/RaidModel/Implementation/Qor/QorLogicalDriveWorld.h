@@ -9,7 +9,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <cstring>
 #include <memory>

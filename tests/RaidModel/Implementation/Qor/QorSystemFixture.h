@@ -9,12 +9,12 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "schema/enclosures/SEP.h"
-#include "tests/sim/aac/AacDriverTree.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/aac/logical/AacSpareSlices.h"
-#include "tests/sim/scripted/ScriptedFramework.h"
+#include "simulator/aac/AacDriverTree.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacSpareSlices.h"
+#include "tests/support/scripted/ScriptedFramework.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

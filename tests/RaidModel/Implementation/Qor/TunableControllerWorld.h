@@ -8,7 +8,7 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
-#include "tests/sim/aac/AacContainerRouter.h"
+#include "simulator/aac/AacContainerRouter.h"
 
 #include <memory>
 

@@ -6,9 +6,9 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/aac/services/AacAdapterSettingsCache.h"
-#include "tests/sim/aac/services/AacControllerCachePolicies.h"
-#include "tests/sim/aac/logical/AacSsdCacheLevels.h"
+#include "simulator/aac/services/AacAdapterSettingsCache.h"
+#include "simulator/aac/services/AacControllerCachePolicies.h"
+#include "simulator/aac/logical/AacSsdCacheLevels.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/aac/logical/AacSnapshotConfiguration.h"
-#include "tests/sim/aac/logical/AacSsdCacheLevels.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/aac/logical/AacSnapshotConfiguration.h"
+#include "simulator/aac/logical/AacSsdCacheLevels.h"
+#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

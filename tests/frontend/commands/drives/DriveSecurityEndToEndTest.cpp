@@ -5,7 +5,7 @@
 // no file the program wrote; the firmware-API adapter's UART text dump
 // printed whole.
 #include "tests/frontend/MixedMachineRun.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>

@@ -9,11 +9,11 @@
 // processor through the adapter's raw pass-through, its CPLD packets
 // through enclosure management.
 #include "tests/frontend/MixedMachineRun.h"
-#include "tests/sim/aac/physical/AacDedicatedFibSas.h"
-#include "tests/sim/aac/physical/AacSes2Processor.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/enclosures/SimSmpExpander.h"
-#include "tests/sim/machines/DriveHealth.h"
+#include "simulator/aac/physical/AacDedicatedFibSas.h"
+#include "simulator/aac/physical/AacSes2Processor.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/enclosures/SimSmpExpander.h"
+#include "simulator/machines/DriveHealth.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/ScratchDir.h"
 

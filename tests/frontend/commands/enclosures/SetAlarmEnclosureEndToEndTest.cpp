@@ -4,7 +4,7 @@
 // the Enclosure Control page the processor receives, byte for byte, and
 // the requests that send nothing.
 #include "tests/frontend/MixedMachineRun.h"
-#include "tests/sim/aac/physical/AacSes2Processor.h"
+#include "simulator/aac/physical/AacSes2Processor.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>

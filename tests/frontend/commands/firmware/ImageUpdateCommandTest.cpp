@@ -11,8 +11,8 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/MixedMachineRun.h"
-#include "tests/sim/aac/logical/AacSsdCachePool.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/aac/logical/AacSsdCachePool.h"
+#include "simulator/drives/SimDisk.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/ScratchDir.h"
 

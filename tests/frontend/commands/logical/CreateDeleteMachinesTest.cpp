@@ -5,7 +5,7 @@
 // so that one command sees what the one before it changed.
 #include "tests/frontend/RebuiltMachineRun.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

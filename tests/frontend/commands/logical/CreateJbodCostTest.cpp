@@ -5,9 +5,9 @@
 // list of drives goes out in pages once it outgrows one FIB.
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/MixedMachineRun.h"
-#include "tests/sim/aac/logical/AacSnapshotConfiguration.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/aac/logical/AacSnapshotConfiguration.h"
+#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/SimulatedMachine.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>

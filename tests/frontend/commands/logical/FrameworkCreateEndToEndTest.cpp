@@ -5,9 +5,9 @@
 // takes it away again; DELETE ALL empties the controller.
 #include "tests/frontend/RebuiltMachineRun.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/aac/jobs/AacEndingJob.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/jobs/AacEndingJob.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/aac/logical/AacDeadPartitions.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacDeadPartitions.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

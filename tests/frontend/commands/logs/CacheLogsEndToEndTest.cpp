@@ -5,7 +5,7 @@
 // from that answer.
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/aac/services/AacAdapterSettingsCache.h"
+#include "simulator/aac/services/AacAdapterSettingsCache.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
-#include "tests/sim/aac/physical/AacSasPhyCounters.h"
+#include "simulator/aac/physical/AacSasPhyCounters.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>

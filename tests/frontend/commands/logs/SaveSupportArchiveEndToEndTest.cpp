@@ -7,8 +7,8 @@
 #include "platform/Kernel.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"
-#include "tests/sim/machines/MachineCatalog.h"
-#include "tests/sim/machines/SimulatedMachine.h"
+#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/SimulatedMachine.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>

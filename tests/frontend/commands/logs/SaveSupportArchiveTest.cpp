@@ -16,7 +16,7 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"
-#include "tests/sim/kernel/ShownFolders.h"
+#include "simulator/kernel/ShownFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "fsaapi/core/handles/FsaAdapterEnum.h"
 #include "fsaapi/os/FauxCommContext.h"
-#include "tests/sim/aac/AacDriverTree.h"
+#include "simulator/aac/AacDriverTree.h"
 
 #include <gtest/gtest.h>
 

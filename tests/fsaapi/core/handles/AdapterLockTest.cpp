@@ -1,6 +1,6 @@
 #include "fsaapi/core/handles/FsaAdapterLock.h"
 #include "fsaapi/os/FauxAdapterName.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaHandleLookups.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/services/AacDedicatedFibPattern.h"
-#include "tests/sim/aac/services/AacAdapterSettingsHistory.h"
+#include "simulator/aac/services/AacDedicatedFibPattern.h"
+#include "simulator/aac/services/AacAdapterSettingsHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/aac/services/AacAdapterSettingsCache.h"
-#include "tests/sim/aac/services/AacAdapterSettingsTuning.h"
+#include "simulator/aac/services/AacAdapterSettingsCache.h"
+#include "simulator/aac/services/AacAdapterSettingsTuning.h"
 
 #include <gtest/gtest.h>
 

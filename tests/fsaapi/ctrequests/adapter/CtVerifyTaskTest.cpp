@@ -1,8 +1,8 @@
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyTask.h"
 #include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "tests/fsaapi/TestTimeZone.h"
-#include "tests/sim/aac/logical/AacCreationCommands.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacCreationCommands.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "fsaapi/ctrequests/logical/CtDriveRecordRequests.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
 #include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "tests/fsaapi/CtRequestFixture.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <functional>
 

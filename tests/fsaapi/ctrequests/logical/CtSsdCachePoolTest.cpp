@@ -3,8 +3,8 @@
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "tests/fsaapi/TestTimeZone.h"
-#include "tests/sim/aac/logical/AacSsdCachePool.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacSsdCachePool.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <cstring>
 #include <functional>

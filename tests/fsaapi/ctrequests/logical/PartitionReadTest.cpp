@@ -3,8 +3,8 @@
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

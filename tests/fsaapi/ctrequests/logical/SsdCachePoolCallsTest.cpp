@@ -1,6 +1,6 @@
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "tests/fsaapi/DriveSetTestFixture.h"
-#include "tests/sim/aac/services/AacFlashMemory.h"
+#include "simulator/aac/services/AacFlashMemory.h"
 
 #include <cstring>
 

@@ -7,8 +7,8 @@
 #include "fsaapi/logical/changes/CtClearFileSystem.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/core/fib/FsaBytes.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
+#include "simulator/aac/jobs/AacJobService.h"
 
 #include <gtest/gtest.h>
 

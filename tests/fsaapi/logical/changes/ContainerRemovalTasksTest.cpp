@@ -6,11 +6,11 @@
 #include "fsaapi/logical/creation/CtRemoveSourceContainers.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "fsaapi/logical/changes/FsaForceOnlineContainer.h"
 #include "fsaapi/logical/changes/FsaRemoveContainers.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacContainerRemoval.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/aac/logical/AacSsdCachePool.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacContainerRemoval.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacSsdCachePool.h"
 
 #include <gtest/gtest.h>
 

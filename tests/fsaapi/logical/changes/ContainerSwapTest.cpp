@@ -3,9 +3,9 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/logical/changes/FsaSwapContainer.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacContainerRemoval.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacContainerRemoval.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <gtest/gtest.h>
 

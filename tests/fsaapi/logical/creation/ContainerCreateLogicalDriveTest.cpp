@@ -9,10 +9,10 @@
 #include "fsaapi/logical/creation/FsaCreateContainer.h"
 #include "fsaapi/primary/FsaCreatePrimaryContainer.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacCreationCommands.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/logical/AacTableSliceLookup.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacCreationCommands.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/logical/AacTableSliceLookup.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/physical/AacPhyDevSnapshot.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/physical/AacPhyDevSnapshot.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

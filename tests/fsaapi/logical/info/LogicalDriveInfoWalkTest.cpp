@@ -11,12 +11,12 @@
 #include "fsaapi/os/FaosContainerOs.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
-#include "tests/sim/aac/physical/AacPhyDevSnapshot.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/physical/AacPhyDevSnapshot.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 

@@ -3,11 +3,11 @@
 // with 6 and no partition record is asked for at that index.
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "tests/fsaapi/FsaTestAdapter.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacDeadPartitions.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/logical/AacLogicalDriveCommands.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacDeadPartitions.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/logical/AacLogicalDriveCommands.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
-#include "tests/sim/bmic/Underrun.h"
+#include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "operations/config/caching/WriteSetSplitReadCache.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
-#include "tests/sim/kernel/PlatformHealthLibrary.h"
+#include "simulator/kernel/PlatformHealthLibrary.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/boot/PlatformVariables.h"
 

@@ -5,7 +5,7 @@
 #include "operations/config/controller/WriteSetBootController.h"
 #include "operations/config/logical/WriteSetBootVolume.h"
 #include "tests/operations/config/ConfigRig.h"
-#include "tests/sim/kernel/PlatformHealthLibrary.h"
+#include "simulator/kernel/PlatformHealthLibrary.h"
 #include "tests/transport/ControllerOrderImage.h"
 #include "transport/boot/BootRecords.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"

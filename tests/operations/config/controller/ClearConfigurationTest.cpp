@@ -7,7 +7,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "tests/operations/config/DeletionRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "tests/sim/bmic/Underrun.h"
+#include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 

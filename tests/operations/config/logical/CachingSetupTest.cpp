@@ -6,7 +6,7 @@
 // its data drive, or taken back when the binding fails.
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 #include "tests/operations/config/CachingControllerRig.h"
-#include "tests/sim/bmic/Underrun.h"
+#include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 

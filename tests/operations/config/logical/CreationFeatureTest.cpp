@@ -6,7 +6,7 @@
 #include "tests/operations/config/CreationRig.h"
 
 #include "core/associations/DeviceAssociation.h"
-#include "tests/sim/bmic/Underrun.h"
+#include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 

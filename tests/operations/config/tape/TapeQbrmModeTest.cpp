@@ -7,7 +7,7 @@
 #include "schema/drives/TapeDrive.h"
 #include "tests/operations/config/ModuleStart.h"
 #include "tests/operations/info/ControllerProfile.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>
 

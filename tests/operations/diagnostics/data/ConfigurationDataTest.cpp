@@ -10,7 +10,7 @@
 #include "tests/operations/diagnostics/EnabledControllerOperation.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/operations/info/ControllerProfile.h"
-#include "tests/sim/bmic/ConfigurationAreaDrives.h"
+#include "simulator/bmic/ConfigurationAreaDrives.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/data/ReadPhysicalDriveExtInfo.h"
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/scsi/SgDevice.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/scsi/SgDevice.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/data/ReadSEPInfo.h"
 #include "tests/operations/info/ControllerProfile.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/diagnostics/EnabledControllerOperation.h"
-#include "tests/sim/bmic/ControllerDebugLog.h"
+#include "simulator/bmic/ControllerDebugLog.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "operations/info/drives/ReadExtendedInfo.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
-#include "tests/sim/scsi/SgDevice.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/scsi/SgDevice.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <gtest/gtest.h>

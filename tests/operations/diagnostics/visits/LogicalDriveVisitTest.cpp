@@ -7,7 +7,7 @@
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 #include "tests/operations/diagnostics/DeviceVisitRig.h"
 #include "tests/operations/diagnostics/LogicalDriveDecoderLines.h"
-#include "tests/sim/bmic/BmicControllerProfile.h"
+#include "simulator/bmic/BmicControllerProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 
 #include <array>
 

@@ -4,12 +4,12 @@
 #include "schema/controllers/HostBusAdapter.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
-#include "tests/sim/drives/NvmeDevice.h"
-#include "tests/sim/drives/NvmeNamespaceNode.h"
-#include "tests/sim/drives/SimNvmeDrive.h"
-#include "tests/sim/kernel/FakeSysfs.h"
-#include "tests/sim/machines/DriveAnswers.h"
-#include "tests/sim/scsi/SgDevice.h"
+#include "simulator/drives/NvmeDevice.h"
+#include "simulator/drives/NvmeNamespaceNode.h"
+#include "simulator/drives/SimNvmeDrive.h"
+#include "simulator/kernel/FakeSysfs.h"
+#include "simulator/machines/DriveAnswers.h"
+#include "simulator/scsi/SgDevice.h"
 #include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "schema/enclosures/StorageEnclosure.h"
 #include "tests/operations/discovery/CsmiMachine.h"
-#include "tests/sim/drives/NvmeDevice.h"
-#include "tests/sim/scsi/SgDevice.h"
+#include "simulator/drives/NvmeDevice.h"
+#include "simulator/scsi/SgDevice.h"
 #include "tests/transport/HandleBuilder.h"
 #include "transport/handles/DeviceHandle.h"
 

@@ -1,7 +1,7 @@
 #include "core/associations/DeviceAssociation.h"
 #include "tests/operations/discovery/CsmiMachine.h"
-#include "tests/sim/kernel/FakeSysfs.h"
-#include "tests/sim/scsi/SgDevice.h"
+#include "simulator/kernel/FakeSysfs.h"
+#include "simulator/scsi/SgDevice.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // not by its node's name or whether it is mounted.
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
-#include "tests/sim/kernel/FakeSysfs.h"
-#include "tests/sim/scsi/SgDevice.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/FakeSysfs.h"
+#include "simulator/scsi/SgDevice.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/kernel/SimKernel.h"
 #include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/CsmiMachine.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>
 

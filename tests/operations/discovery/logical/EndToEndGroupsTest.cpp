@@ -5,7 +5,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/DiscoveryModule.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>
 

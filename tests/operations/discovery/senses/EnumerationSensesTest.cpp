@@ -7,7 +7,7 @@
 #include "operations/discovery/senses/LogicalDriveScan.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/sim/bmic/CissDevice.h"
+#include "simulator/bmic/CissDevice.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/DeviceIterators.h"

@@ -17,7 +17,7 @@
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 #include "tests/operations/encryption/SecretChecks.h"
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/bmic/encryption/BmicEncryption.h"
+#include "simulator/bmic/encryption/BmicEncryption.h"
 #include "tests/transport/BmicControllerRig.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "schema/controllers/HostBusAdapter.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/ConfigRig.h"
-#include "tests/sim/scsi/CsmiHba.h"
+#include "simulator/scsi/CsmiHba.h"
 
 #include <gtest/gtest.h>
 

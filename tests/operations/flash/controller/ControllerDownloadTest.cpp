@@ -11,7 +11,7 @@
 #include "schema/enclosures/StorageEnclosure.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/FlashRig.h"
-#include "tests/sim/bmic/BmicController.h"
+#include "simulator/bmic/BmicController.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "operations/flash/module/FlashModule.h"
 #include "operations/flash/controller/WriteFlashArrayControllerFirmware.h"
 #include "tests/operations/flash/FlashRig.h"
-#include "tests/sim/bmic/BmicController.h"
+#include "simulator/bmic/BmicController.h"
 
 #include <gtest/gtest.h>
 

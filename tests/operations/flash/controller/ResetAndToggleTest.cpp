@@ -7,7 +7,7 @@
 #include "operations/flash/controller/WriteSoftResetArrayController.h"
 #include "operations/flash/controller/WriteToggleActiveRomImage.h"
 #include "tests/operations/flash/FlashRig.h"
-#include "tests/sim/bmic/BmicController.h"
+#include "simulator/bmic/BmicController.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // packages.
 #include "operations/flash/drives/Fendrel.h"
 #include "platform/Kernel.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

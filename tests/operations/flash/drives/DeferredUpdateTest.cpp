@@ -10,7 +10,7 @@
 #include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
 #include "schema/controllers/Port.h"
 #include "tests/operations/flash/FlashRig.h"
-#include "tests/sim/bmic/BmicController.h"
+#include "simulator/bmic/BmicController.h"
 #include "tests/transport/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "operations/flash/drives/SenseDeferredUpdate.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/FlashRig.h"
-#include "tests/sim/bmic/BmicController.h"
+#include "simulator/bmic/BmicController.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "schema/drives/TapeDrive.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/flash/FlashRig.h"
-#include "tests/sim/drives/SimTapeDrive.h"
+#include "simulator/drives/SimTapeDrive.h"
 #include "tests/transport/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "operations/flash/nvram/WriteFlashNVRAM.h"
 #include "tests/operations/flash/FlashRig.h"
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/bmic/BmicController.h"
-#include "tests/sim/scsi/SgDevice.h"
+#include "simulator/bmic/BmicController.h"
+#include "simulator/scsi/SgDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/operations/info/ScopedOperations.h"
 #include "schema/controllers/HostBusAdapter.h"
-#include "tests/sim/kernel/PlatformHealthLibrary.h"
+#include "simulator/kernel/PlatformHealthLibrary.h"
 #include "transport/boot/BootRecords.h"
 #include "transport/boot/PlatformVariables.h"
 

@@ -5,7 +5,7 @@
 
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/schema/SchemaTree.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <cstdio>

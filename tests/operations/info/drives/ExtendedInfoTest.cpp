@@ -4,10 +4,10 @@
 // SCSI pages of their translation layer; the wear-out estimate's worked
 // examples and the filter.
 #include "operations/info/drives/ReadExtendedInfo.h"
-#include "tests/sim/drives/NvmeDevice.h"
-#include "tests/sim/scsi/SgDevice.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/drives/NvmeDevice.h"
+#include "simulator/scsi/SgDevice.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/kernel/SimKernel.h"
 #include "tests/transport/HandleBuilder.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "tests/operations/info/ArrayRig.h"
 #include "tests/operations/info/logical/LogicalDriveRig.h"
 #include "tests/operations/info/ScopedOperations.h"
-#include "tests/sim/bmic/BmicControllerProfile.h"
+#include "simulator/bmic/BmicControllerProfile.h"
 
 #include <gtest/gtest.h>
 

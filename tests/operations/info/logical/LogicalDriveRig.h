@@ -8,7 +8,7 @@
 #include "core/operations/OperationContext.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "tests/operations/info/ControllerProfile.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>
 

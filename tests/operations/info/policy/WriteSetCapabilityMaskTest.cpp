@@ -1,7 +1,7 @@
 #include "core/filters/Filter.h"
 #include "operations/info/policy/WriteSetCapabilityMask.h"
 #include "tests/operations/info/PolicyTestSupport.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/adapters/StorageAdapterIterator.h"

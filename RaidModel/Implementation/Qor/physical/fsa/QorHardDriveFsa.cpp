@@ -21,6 +21,7 @@
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
+#include "transport/records/AtaIdentifyLayout.h"
 
 #include <cstring>
 
@@ -30,8 +31,8 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorHardDrive";
 constexpr const char* NoAttachment = "Hard drive object had no attachment";
 constexpr const char* NoJbodAttachment = "pAttach==NULL";
 constexpr uint32_t CacheOperation = 8;
-constexpr unsigned long FirmwareRevisionOffset = 46;
-constexpr unsigned long FirmwareRevisionLength = 8;
+constexpr unsigned long FirmwareRevisionOffset = AtaIdentifyLayout::at("FirmwareRevision");
+constexpr unsigned long FirmwareRevisionLength = AtaIdentifyLayout::field("FirmwareRevision").size;
 constexpr unsigned long CachingPageByte = 6;
 constexpr unsigned char WriteCacheEnabledBit = 0x04;
 

@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
+#include "simulator/aac/jobs/AacJobService.h"
 
 #include <gtest/gtest.h>
 

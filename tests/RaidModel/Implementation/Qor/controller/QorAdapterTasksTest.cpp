@@ -5,8 +5,8 @@
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/aac/services/AacPauseService.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/services/AacPauseService.h"
 
 #include <gmock/gmock.h>
 

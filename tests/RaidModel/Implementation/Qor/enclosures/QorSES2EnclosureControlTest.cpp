@@ -7,8 +7,8 @@
 
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
-#include "tests/sim/aac/AacContainerRouter.h"
-#include "tests/sim/aac/physical/AacEnclosure.h"
+#include "simulator/aac/AacContainerRouter.h"
+#include "simulator/aac/physical/AacEnclosure.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/enclosures/SESElement.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
-#include "tests/sim/aac/physical/AacEnclosure.h"
+#include "simulator/aac/physical/AacEnclosure.h"
 
 #include <gmock/gmock.h>
 

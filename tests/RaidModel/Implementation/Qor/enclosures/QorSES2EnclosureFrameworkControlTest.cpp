@@ -9,7 +9,7 @@
 #include "schema/enclosures/SEP.h"
 #include "schema/enclosures/StorageEnclosure.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
-#include "tests/sim/scripted/ScsiOperationDevice.h"
+#include "tests/support/scripted/ScsiOperationDevice.h"
 
 #include <gmock/gmock.h>
 

@@ -6,11 +6,11 @@
 #include "schema/controllers/ArrayController.h"
 #include "tests/RaidModel/Implementation/Qor/CissBmicController.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
-#include "tests/sim/aac/AacEventRecords.h"
-#include "tests/sim/aac/services/AacNvram.h"
-#include "tests/sim/bmic/BmicControlNode.h"
-#include "tests/sim/bmic/BmicController.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/aac/AacEventRecords.h"
+#include "simulator/aac/services/AacNvram.h"
+#include "simulator/bmic/BmicControlNode.h"
+#include "simulator/bmic/BmicController.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

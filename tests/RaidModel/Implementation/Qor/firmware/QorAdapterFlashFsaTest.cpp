@@ -5,8 +5,8 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
-#include "tests/sim/aac/services/AacFlashImage.h"
-#include "tests/sim/aac/services/AacFlashMemory.h"
+#include "simulator/aac/services/AacFlashImage.h"
+#include "simulator/aac/services/AacFlashMemory.h"
 
 #include <gmock/gmock.h>
 

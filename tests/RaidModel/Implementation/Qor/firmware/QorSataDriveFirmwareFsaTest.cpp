@@ -8,9 +8,9 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
-#include "tests/sim/aac/AacRawSrb.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/aac/AacRawSrb.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <gmock/gmock.h>
 

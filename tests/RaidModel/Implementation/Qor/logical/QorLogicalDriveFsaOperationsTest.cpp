@@ -9,12 +9,12 @@
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
-#include "tests/sim/aac/logical/AacContainerCache.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacContainerOps.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/logical/AacSsdCachePool.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacContainerCache.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacContainerOps.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/logical/AacSsdCachePool.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gmock/gmock.h>
 

@@ -9,9 +9,9 @@
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/aac/jobs/AacMorphJob.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/jobs/AacMorphJob.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "tests/RaidModel/Implementation/Qor/DriveReportWorld.h"
-#include "tests/sim/drives/SimDisk.h"
+#include "simulator/drives/SimDisk.h"
 
 #include <gmock/gmock.h>
 

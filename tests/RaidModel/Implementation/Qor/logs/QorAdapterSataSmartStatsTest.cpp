@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "tests/RaidModel/Implementation/Qor/DriveReportWorld.h"
-#include "tests/sim/drives/SimSmartDisk.h"
+#include "simulator/drives/SimSmartDisk.h"
 
 #include <gmock/gmock.h>
 

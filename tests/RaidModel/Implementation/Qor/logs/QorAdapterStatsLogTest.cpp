@@ -12,7 +12,7 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "platform/Kernel.h"
-#include "tests/sim/aac/services/AacAdapterSettingsCache.h"
+#include "simulator/aac/services/AacAdapterSettingsCache.h"
 
 #include <gmock/gmock.h>
 

@@ -12,7 +12,7 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/RaidModel/Implementation/Qor/ScriptedDiagnosticsLibrary.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <gmock/gmock.h>
 

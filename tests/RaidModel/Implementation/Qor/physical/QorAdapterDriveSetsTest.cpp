@@ -11,8 +11,8 @@
 #include "RaidModel/Interface/tree/System.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
-#include "tests/sim/aac/jobs/AacDriveSetJobs.h"
-#include "tests/sim/aac/logical/AacSsdCachePool.h"
+#include "simulator/aac/jobs/AacDriveSetJobs.h"
+#include "simulator/aac/logical/AacSsdCachePool.h"
 
 #include <gmock/gmock.h>
 

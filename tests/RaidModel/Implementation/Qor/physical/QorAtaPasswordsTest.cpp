@@ -10,8 +10,8 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
-#include "tests/sim/aac/physical/AacBusModel.h"
-#include "tests/sim/scripted/ScsiOperationDevice.h"
+#include "simulator/aac/physical/AacBusModel.h"
+#include "tests/support/scripted/ScsiOperationDevice.h"
 
 #include <gmock/gmock.h>
 

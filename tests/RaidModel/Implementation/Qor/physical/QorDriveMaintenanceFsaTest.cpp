@@ -17,12 +17,12 @@
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
-#include "tests/sim/aac/physical/AacBusModel.h"
-#include "tests/sim/aac/jobs/AacDriveSetJobs.h"
-#include "tests/sim/aac/logical/AacDriveSlices.h"
-#include "tests/sim/aac/AacFib.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/aac/logical/AacSpareSlices.h"
+#include "simulator/aac/physical/AacBusModel.h"
+#include "simulator/aac/jobs/AacDriveSetJobs.h"
+#include "simulator/aac/logical/AacDriveSlices.h"
+#include "simulator/aac/AacFib.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacSpareSlices.h"
 
 #include <gmock/gmock.h>
 

@@ -8,10 +8,10 @@
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
-#include "tests/sim/aac/physical/AacDedicatedFibAta.h"
-#include "tests/sim/aac/AacRawSrb.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/aac/physical/AacDedicatedFibAta.h"
+#include "simulator/aac/AacRawSrb.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 #include "RaidModel/Implementation/Qor/physical/fsa/QorSASPhy.h"
 #include "core/attributes/Attribute.h"
 #include "schema/controllers/Port.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
 

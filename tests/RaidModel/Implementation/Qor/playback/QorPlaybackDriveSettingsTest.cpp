@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "platform/Kernel.h"
 #include "tests/fsaapi/TestTimeZone.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gmock/gmock.h>
 

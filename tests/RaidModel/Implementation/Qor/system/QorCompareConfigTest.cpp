@@ -7,7 +7,7 @@
 
 #include "platform/Kernel.h"
 #include "tests/fsaapi/TestTimeZone.h"
-#include "tests/sim/kernel/SimKernel.h"
+#include "simulator/kernel/SimKernel.h"
 
 #include <gmock/gmock.h>
 

@@ -5,7 +5,7 @@
 // and the refusals that send nothing.
 #include "operations/config/arrays/mirrors/WriteJoinArray.h"
 #include "tests/operations/config/arrays/mirrors/SplitRig.h"
-#include "tests/sim/bmic/Underrun.h"
+#include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "operations/config/arrays/mirrors/WriteMirrorArray.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "tests/operations/config/DataDriveRig.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/kernel/SimBytes.h"
 #include "common/bytes/WireBytes.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ struct MirrorRig : DataDriveRig {
     {
         if (joins) {
             std::vector<uint8_t> identify(512, 0);
-            identify[IdentifyController::member("bMoreControllerFlags").offset] = 0x10;
+            identify[IdentifyController::at("bMoreControllerFlags")] = 0x10;
             controller->InitializeSupport(Common::copy_ptr<_IDENTIFY_CONTROLLER>(identify.data(), identify.size()));
         }
         says({{"ATTR_NAME_PHYSICAL_DRIVE_COUNT", "8"}});

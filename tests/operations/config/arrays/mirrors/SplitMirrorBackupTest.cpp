@@ -11,7 +11,7 @@
 #include "tests/operations/config/SpareMapBlock.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
-#include "tests/sim/bmic/Underrun.h"
+#include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 

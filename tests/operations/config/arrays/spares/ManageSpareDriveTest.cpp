@@ -10,8 +10,8 @@
 #include "tests/operations/config/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
-#include "tests/sim/kernel/SimBytes.h"
-#include "tests/sim/bmic/Underrun.h"
+#include "simulator/kernel/SimBytes.h"
+#include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>
 

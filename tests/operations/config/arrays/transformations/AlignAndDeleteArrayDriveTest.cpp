@@ -5,7 +5,7 @@
 #include "operations/config/logical/WriteAlignLogicalDrives.h"
 #include "operations/config/arrays/transformations/WriteDeleteArrayDrive.h"
 #include "tests/operations/config/DataDriveRig.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "schema/filters/FilterIsNotBackupLogicalDevice.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/logical/LogicalDriveRecords.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/kernel/SimBytes.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/CreationRig.h"
 #include "tests/operations/config/SoleChange.h"

@@ -7,7 +7,7 @@
 #include "schema/search/DevicesDown.h"
 #include "tests/operations/config/DataDriveRig.h"
 #include "tests/operations/config/NamedDrives.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>
 

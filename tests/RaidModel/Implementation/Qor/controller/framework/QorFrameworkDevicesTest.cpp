@@ -17,8 +17,8 @@
 #include "schema/enclosures/StorageEnclosure.h"
 #include "schema/drives/TapeDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
-#include "tests/sim/scripted/ScsiOperationDevice.h"
-#include "tests/sim/scsi/ScsiTarget.h"
+#include "tests/support/scripted/ScsiOperationDevice.h"
+#include "simulator/scsi/ScsiTarget.h"
 
 #include <gmock/gmock.h>
 

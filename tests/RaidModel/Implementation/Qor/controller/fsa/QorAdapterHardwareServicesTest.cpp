@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/controller/fsa/QorHardwareServiceRecords.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
-#include "tests/sim/aac/services/AacHardwareServices.h"
+#include "simulator/aac/services/AacHardwareServices.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
-#include "tests/sim/aac/services/AacAlarm.h"
-#include "tests/sim/aac/logical/AacSsdCachePool.h"
+#include "simulator/aac/services/AacAlarm.h"
+#include "simulator/aac/logical/AacSsdCachePool.h"
 
 #include <gmock/gmock.h>
 

@@ -8,8 +8,8 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
-#include "tests/sim/aac/services/AacAdapterSettingsTuning.h"
-#include "tests/sim/aac/services/AacPerformanceModes.h"
+#include "simulator/aac/services/AacAdapterSettingsTuning.h"
+#include "simulator/aac/services/AacPerformanceModes.h"
 
 #include <gmock/gmock.h>
 

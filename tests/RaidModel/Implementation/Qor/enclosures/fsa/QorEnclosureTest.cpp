@@ -12,9 +12,9 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 
-#include "tests/sim/aac/AacRawSrb.h"
-#include "tests/sim/drives/SimDisk.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/aac/AacRawSrb.h"
+#include "simulator/drives/SimDisk.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <gmock/gmock.h>
 

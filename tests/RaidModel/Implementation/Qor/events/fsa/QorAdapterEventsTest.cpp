@@ -5,7 +5,7 @@
 
 #include "RaidModel/Interface/controller/StorEvent.h"
 #include "fsaapi/aif/AifDispatch.h"
-#include "tests/sim/aac/AacAifChannels.h"
+#include "simulator/aac/AacAifChannels.h"
 
 #include <gmock/gmock.h>
 

@@ -6,11 +6,11 @@
 #include "tests/RaidModel/Implementation/Qor/CissBmicController.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
-#include "tests/sim/bmic/BmicControlNode.h"
-#include "tests/sim/bmic/BmicController.h"
-#include "tests/sim/scsi/SgDevice.h"
-#include "tests/sim/kernel/SimKernel.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/bmic/BmicControlNode.h"
+#include "simulator/bmic/BmicController.h"
+#include "simulator/scsi/SgDevice.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <gmock/gmock.h>
 

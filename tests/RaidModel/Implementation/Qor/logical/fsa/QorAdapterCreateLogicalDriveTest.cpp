@@ -12,8 +12,8 @@
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
-#include "tests/sim/aac/logical/AacCreationCommands.h"
-#include "tests/sim/kernel/SimBytes.h"
+#include "simulator/aac/logical/AacCreationCommands.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <gmock/gmock.h>
 

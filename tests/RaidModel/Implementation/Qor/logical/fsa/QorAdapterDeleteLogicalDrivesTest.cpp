@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
-#include "tests/sim/aac/logical/AacContainerRemoval.h"
+#include "simulator/aac/logical/AacContainerRemoval.h"
 
 #include <gmock/gmock.h>
 

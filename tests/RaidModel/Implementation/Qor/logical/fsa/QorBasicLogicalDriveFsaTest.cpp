@@ -12,12 +12,12 @@
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
-#include "tests/sim/aac/logical/AacContainerInfo.h"
-#include "tests/sim/aac/logical/AacContainerOps.h"
-#include "tests/sim/aac/logical/AacDeadPartitions.h"
-#include "tests/sim/aac/AacDiskNodes.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
-#include "tests/sim/aac/logical/AacSsdCachePool.h"
+#include "simulator/aac/logical/AacContainerInfo.h"
+#include "simulator/aac/logical/AacContainerOps.h"
+#include "simulator/aac/logical/AacDeadPartitions.h"
+#include "simulator/aac/AacDiskNodes.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacSsdCachePool.h"
 
 #include <gmock/gmock.h>
 

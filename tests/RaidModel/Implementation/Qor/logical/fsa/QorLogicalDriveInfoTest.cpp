@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
-#include "tests/sim/kernel/SimDevice.h"
+#include "simulator/kernel/SimDevice.h"
 
 #include <gmock/gmock.h>
 

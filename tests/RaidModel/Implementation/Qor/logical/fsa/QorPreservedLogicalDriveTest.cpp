@@ -6,8 +6,8 @@
 #include "RaidModel/Implementation/Qor/logical/fsa/QorPreservedLogicalDrive.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
-#include "tests/sim/aac/services/AacAdapterSettingsCache.h"
-#include "tests/sim/aac/logical/AacDeadPartitions.h"
+#include "simulator/aac/services/AacAdapterSettingsCache.h"
+#include "simulator/aac/logical/AacDeadPartitions.h"
 
 #include <gmock/gmock.h>
 

@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/logical/fsa/QorTaskProgress.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
-#include "tests/sim/aac/jobs/AacJobService.h"
+#include "simulator/aac/jobs/AacJobService.h"
 
 #include <gmock/gmock.h>
 

@@ -9,14 +9,14 @@
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/RaidModel/Implementation/Qor/StatsBuffer.h"
-#include "tests/sim/aac/services/AacAdapterSettingsCache.h"
-#include "tests/sim/aac/services/AacAdapterSettingsHistory.h"
-#include "tests/sim/aac/physical/AacDriveLogs.h"
-#include "tests/sim/aac/AacDumpSources.h"
-#include "tests/sim/aac/AacEventRecords.h"
-#include "tests/sim/aac/services/AacHardwareServices.h"
-#include "tests/sim/aac/services/AacNvram.h"
-#include "tests/sim/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/services/AacAdapterSettingsCache.h"
+#include "simulator/aac/services/AacAdapterSettingsHistory.h"
+#include "simulator/aac/physical/AacDriveLogs.h"
+#include "simulator/aac/AacDumpSources.h"
+#include "simulator/aac/AacEventRecords.h"
+#include "simulator/aac/services/AacHardwareServices.h"
+#include "simulator/aac/services/AacNvram.h"
+#include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

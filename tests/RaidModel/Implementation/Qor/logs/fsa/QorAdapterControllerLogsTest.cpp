@@ -4,9 +4,9 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/controller/fsa/QorHardwareServiceRecords.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
-#include "tests/sim/aac/services/AacDedicatedFibLog.h"
-#include "tests/sim/aac/AacDumpSources.h"
-#include "tests/sim/aac/services/AacHardwareServices.h"
+#include "simulator/aac/services/AacDedicatedFibLog.h"
+#include "simulator/aac/AacDumpSources.h"
+#include "simulator/aac/services/AacHardwareServices.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

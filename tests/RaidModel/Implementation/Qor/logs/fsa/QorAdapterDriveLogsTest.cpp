@@ -1,7 +1,7 @@
 // The drive error table and the dead-drive log of a firmware-API
 // controller from the simulated adapter's drive-log answers.
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
-#include "tests/sim/aac/physical/AacDriveLogs.h"
+#include "simulator/aac/physical/AacDriveLogs.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
-#include "tests/sim/aac/services/AacAdapterSettingsHistory.h"
+#include "simulator/aac/services/AacAdapterSettingsHistory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

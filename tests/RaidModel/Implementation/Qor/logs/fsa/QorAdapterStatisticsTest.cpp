@@ -7,7 +7,7 @@
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/RaidModel/Implementation/Qor/StatsBuffer.h"
-#include "tests/sim/aac/services/AacAdapterSettingsCache.h"
+#include "simulator/aac/services/AacAdapterSettingsCache.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

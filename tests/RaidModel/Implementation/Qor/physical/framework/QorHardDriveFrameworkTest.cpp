@@ -11,7 +11,7 @@
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
-#include "tests/sim/scripted/ScsiOperationDevice.h"
+#include "tests/support/scripted/ScsiOperationDevice.h"
 
 #include <functional>
 #include <memory>

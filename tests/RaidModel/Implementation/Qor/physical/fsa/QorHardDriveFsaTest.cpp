@@ -12,10 +12,10 @@
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
-#include "tests/sim/aac/AacFib.h"
-#include "tests/sim/aac/AacRawSrb.h"
-#include "tests/sim/drives/SimSataDisk.h"
-#include "tests/sim/scsi/StorageModel.h"
+#include "simulator/aac/AacFib.h"
+#include "simulator/aac/AacRawSrb.h"
+#include "simulator/drives/SimSataDisk.h"
+#include "simulator/scsi/StorageModel.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/physical/fsa/QorSASPhy.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
-#include "tests/sim/aac/AacFib.h"
+#include "simulator/aac/AacFib.h"
 
 #include <gmock/gmock.h>
 

@@ -1,0 +1,198 @@
+// The adapter's container-command front end: decodes ContainerCommand
+// FIBs, answers them from the model (or a scripted handler) and serves
+// paged answers through CT_CONTINUE_DATA and CT_STOP_DATA.
+#include "simulator/aac/AacAdapter.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Sim {
+
+namespace {
+
+std::vector<unsigned char> optionBytes(const AacContainerOption* entries, size_t count)
+{
+    std::vector<unsigned char> bytes(count * 36);
+    Aac::Bytes out(bytes);
+    for (size_t k = 0; k < count; ++k)
+        for (size_t w = 0; w < 9; ++w)
+            out.u32(36 * k + 4 * w, static_cast<uint32_t>(entries[k][w]));
+    return bytes;
+}
+
+AacContainerAnswer withStatus(uint32_t ctStatus, std::vector<unsigned char> data = {})
+{
+    AacContainerAnswer answer;
+    answer.ctStatus = ctStatus;
+    answer.data = std::move(data);
+    return answer;
+}
+
+} // namespace
+
+AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& request)
+{
+    const AacAdapterModel& m = model_;
+    if (request.vmCommand == AacVmGetDynAdapProps) {
+        // The properties record is the whole payload, its word 0 the status.
+        AacContainerAnswer answer;
+        answer.data.assign(m.dynamicProperties.begin(), m.dynamicProperties.end());
+        return answer;
+    }
+    if (request.vmCommand == AacVmEnclosureMgt && request.subcommand == AacEmGetEmpCount) {
+        // An adapter without an enclosure service has no enclosure
+        // processors: the count is 0.
+        AacContainerAnswer none;
+        none.ctStatus = 0;
+        none.result3 = 0;
+        none.data.assign(4, 0);
+        return none;
+    }
+    if (request.vmCommand != AacVmContainerConfig) {
+        AacContainerAnswer unknown;
+        unknown.vmStatus = 22;
+        return unknown;
+    }
+    switch (request.subcommand) {
+    case AacCtGetContainerCount: {
+        AacContainerAnswer answer = withStatus(m.containerLimit, std::vector<unsigned char>(46));
+        answer.result1 = m.accessibleContainers;
+        answer.result2 = m.thirdContainerCount;
+        return answer;
+    }
+    case AacCtGetScsiMethod:
+        return withStatus(m.scsiMethod);
+    case AacCtContainerOptions:
+        return withStatus(192, optionBytes(m.containerOptions.data(), m.containerOptions.size()));
+    case AacCtContainerOptions500:
+        return withStatus(192, optionBytes(m.extendedOptions.data(), m.extendedOptions.size()));
+    case AacCtGetMiscStatus:
+        return withStatus(205, std::vector<unsigned char>(m.miscStatus.begin(), m.miscStatus.end()));
+    case AacCtAlarmGetState:
+        return withStatus(1, std::vector<unsigned char>(8));
+    case AacCtGetEeOemId:
+        return withStatus(m.oemCode);
+    case AacCtGetControllerDeviceCachePolicy: {
+        AacContainerAnswer answer = withStatus(218);
+        answer.result1 = (m.deviceCacheFirst ? 2u : 0u) | (m.deviceCacheSecond ? 1u : 0u);
+        return answer;
+    }
+    default:
+        return withStatus(226); // nothing to deliver
+    }
+}
+
+void AacAdapter::answerContainerCommand(Aac::Fib& fib, const ByteLog::Kept* recorded)
+{
+    const Aac::Bytes in = fib.payload();
+    // The command's first eight words: the command, subcommand, three
+    // parameters, the page handle and index and the answer size.
+    uint32_t words[8];
+    for (size_t w = 0; w < 8; ++w)
+        words[w] = in.u32(4 * w);
+    const size_t dataSize = std::min<size_t>(fib.size() > 32 ? fib.size() - 32u : 0u, in.size() - 32);
+    KeptContainerRequest& kept = containerRequests_.emplace_back();
+    std::copy(words, words + 8, kept.words);
+    kept.data = keptFibPart(fib, recorded, in.data() + 32, dataSize);
+    AacContainerRequest request = decodedWords(words);
+    if (request.vmCommand == AacVmIoctl) {
+        answerDeviceControl(fib, recorded);
+        return;
+    }
+    if (request.vmCommand == AacVmSetDynAdapProps &&
+        containerHandlers_.find({request.vmCommand, request.subcommand}) == containerHandlers_.end()) {
+        answerSetDynamicProperties(fib);
+        return;
+    }
+
+    if (request.vmCommand == AacVmContainerConfig &&
+        (request.subcommand == AacCtContinueData || request.subcommand == AacCtStopData) && paging_.active) {
+        answerPage(fib, request);
+        return;
+    }
+    auto handler = containerHandlers_.find({request.vmCommand, request.subcommand});
+    if (handler == containerHandlers_.end()) {
+        writeContainerAnswer(fib, request, modelContainerAnswer(request)); // the model reads no request data
+        return;
+    }
+    // The request data goes to the handler in a buffer kept per thread
+    // from one request to the next (a handler that sends a request of its
+    // own takes the buffer only while it is not in use).
+    thread_local std::vector<unsigned char> spare;
+    request.data.swap(spare);
+    request.data.assign(in.data() + 32, in.data() + 32 + dataSize);
+    AacContainerAnswer answer = handler->second(request);
+    request.data.swap(spare);
+    writeContainerAnswer(fib, request, std::move(answer));
+}
+
+void AacAdapter::writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& request, AacContainerAnswer&& answer)
+{
+    const Aac::Bytes out = fib.payload();
+    if (request.vmCommand == AacVmGetDynAdapProps && answer.paging == AacContainerAnswer::Paging::None) {
+        out.clear(0, out.size());
+        out.copy(0, answer.data.data(), std::min(answer.data.size(), out.size()));
+        return;
+    }
+    out.clear(0, out.size());
+    out.u32(0, answer.vmStatus);
+    out.u32(4, answer.echo.value_or(request.subcommand));
+    const uint32_t total = answer.announcedTotal != 0 ? answer.announcedTotal : static_cast<uint32_t>(answer.data.size());
+    switch (answer.paging) {
+    case AacContainerAnswer::Paging::None:
+        out.u32(8, answer.ctStatus);
+        out.u32(12, answer.result1);
+        out.u32(16, answer.result2);
+        out.u32(20, answer.result3);
+        out.copy(32, answer.data.data(), std::min<size_t>(answer.data.size(), capacity(fib)));
+        return;
+    case AacContainerAnswer::Paging::FirstPageIn200:
+    case AacContainerAnswer::Paging::NoDataIn201: {
+        const bool first200 = answer.paging == AacContainerAnswer::Paging::FirstPageIn200;
+        paging_.active = true;
+        paging_.handle = nextPageHandle_++;
+        // The pages are cut from the answer where the paging keeps it: a
+        // whole partition table is not copied once more.
+        paging_.answer = std::move(answer);
+        const AacContainerAnswer& paged = paging_.answer;
+        const uint32_t largeRequests = (model_.options >> 15) & 1u;
+        paging_.pageSize = first200 ? std::max(1u, std::min(paged.pageSize, capacity(fib)))
+                                    : (largeRequests != 0 ? 1984u : 432u);
+        out.u32(8, first200 ? 200 : 201);
+        out.u32(12, total);
+        out.u32(16, paged.finalStatus);
+        out.u32(20, paging_.handle);
+        out.u32(24, paged.pageSize);
+        if (first200)
+            out.copy(32, paged.data.data(), std::min<size_t>({paged.data.size(), paging_.pageSize, capacity(fib)}));
+        return;
+    }
+    }
+}
+
+void AacAdapter::answerPage(Aac::Fib& fib, const AacContainerRequest& request)
+{
+    const Aac::Bytes out = fib.payload();
+    out.clear(0, out.size());
+    out.u32(4, request.subcommand);
+    if (request.pageHandle != paging_.handle) {
+        out.u32(0, 22); // not the handle of the answer in progress
+        return;
+    }
+    if (request.subcommand == AacCtStopData) {
+        out.u32(8, paging_.answer.stopStatus);
+        out.u32(20, 0xFFFFFFFF);
+        paging_.active = false;
+        return;
+    }
+    const std::vector<unsigned char>& data = paging_.answer.data;
+    const size_t start = static_cast<size_t>(request.pageIndex) * paging_.pageSize;
+    const size_t length = start < data.size() ? std::min<size_t>(paging_.pageSize, data.size() - start) : 0;
+    out.u32(8, 218);
+    out.u32(20, paging_.handle);
+    out.copy(32, data.data() + start, std::min<size_t>(length, capacity(fib)));
+    if (paging_.answer.paging == AacContainerAnswer::Paging::FirstPageIn200 && start + length >= data.size())
+        paging_.active = false; // the 200 flow ends without a stop request
+}
+
+} // namespace Sim

@@ -1,0 +1,308 @@
+#include "simulator/aac/logical/AacPartitionTable.h"
+
+#include <algorithm>
+
+namespace Sim {
+
+namespace {
+
+constexpr uint32_t Vm = AacVmContainerConfig;
+constexpr uint32_t BadVmStatus = 22;
+// What one answer of a 512-byte FIB carries.
+constexpr uint32_t PageSize = 448;
+constexpr uint32_t SliceCookie = 0x21956;
+
+enum : uint32_t {
+    CtGetSliceCount = 1,
+    CtGetPartitionCount = 2,
+    CtGetPartitionInfo = 3,
+    CtReadConfigAge = 11,
+    CtReadMbr = 15,
+    CtGetSliceInfo = 63,
+    CtGetPartitionTable = 85,
+    CtGetDiskPartitions = 86,
+    CtCidToUid = 165,
+    CtParToUid = 167,
+    CtGetContainerInfo = 178,
+    CtGetPartitionTable2 = 198,
+    CtGetPartitionInfo2 = 199,
+    CtGetDiskPartitions2 = 200,
+    CtReadSwSector = 208,
+    CtGetPartitionTable500 = 212,
+    CtGetPartitionInfo500 = 213,
+    CtGetDiskPartitions500 = 214,
+    CtGetContainerList = 229,
+    CtGetLogDevInfo = 234,
+    CtCachePool = 254,
+};
+constexpr uint32_t CachePoolContainerList = 13;
+
+AacContainerAnswer status(uint32_t ctStatus)
+{
+    AacContainerAnswer answer;
+    answer.ctStatus = ctStatus;
+    return answer;
+}
+
+AacContainerAnswer refused()
+{
+    AacContainerAnswer answer;
+    answer.vmStatus = BadVmStatus;
+    return answer;
+}
+
+// Data that does not fit one answer goes out in pages.
+AacContainerAnswer withData(uint32_t ctStatus, std::vector<unsigned char> data)
+{
+    AacContainerAnswer answer = status(ctStatus);
+    if (data.size() > PageSize) {
+        answer.paging = AacContainerAnswer::Paging::FirstPageIn200;
+        answer.pageSize = PageSize;
+        answer.finalStatus = ctStatus;
+    }
+    answer.data = std::move(data);
+    return answer;
+}
+
+// The generation a partition request belongs to: 0 newest, 2 oldest.
+unsigned generationOf(uint32_t subcommand)
+{
+    switch (subcommand) {
+    case CtGetPartitionInfo500:
+    case CtGetPartitionTable500:
+    case CtGetDiskPartitions500:
+        return 0;
+    case CtGetPartitionInfo2:
+    case CtGetPartitionTable2:
+    case CtGetDiskPartitions2:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+size_t recordSize(unsigned generation)
+{
+    static const size_t sizes[] = {420, 196, 160};
+    return sizes[generation];
+}
+
+void append(std::vector<unsigned char>& out, const AacPartitionRecord& record, size_t size)
+{
+    out.insert(out.end(), record.bytes.begin(), record.bytes.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+} // namespace
+
+AacPartitionRecord& AacPartitionRecord::u8(size_t offset, uint8_t value)
+{
+    Aac::Bytes(bytes).u8(offset, value);
+    return *this;
+}
+AacPartitionRecord& AacPartitionRecord::u16(size_t offset, uint16_t value)
+{
+    Aac::Bytes(bytes).u16(offset, value);
+    return *this;
+}
+AacPartitionRecord& AacPartitionRecord::u32(size_t offset, uint32_t value)
+{
+    Aac::Bytes(bytes).u32(offset, value);
+    return *this;
+}
+AacPartitionRecord& AacPartitionRecord::u64(size_t offset, uint64_t value)
+{
+    Aac::Bytes(bytes).u64(offset, value);
+    return *this;
+}
+
+AacPartitionRecord AacPartitionRecord::make(uint32_t owner, uint32_t slice, uint16_t container, uint32_t type,
+                                            uint64_t start, uint64_t count, bool live)
+{
+    AacPartitionRecord record;
+    record.u32(32, owner).u32(40, slice).u32(48, type).u16(52, container);
+    record.u32(24, static_cast<uint32_t>(start)).u32(28, static_cast<uint32_t>(count));
+    record.u64(256, start).u64(264, count).u32(112, live ? 1u : 0u);
+    return record;
+}
+
+std::vector<unsigned char> AacPartitionTable::logDevRecord(uint32_t handle, int32_t containerNumber, uint32_t flags1)
+{
+    std::vector<unsigned char> record(432, 0);
+    Aac::Bytes out(record);
+    out.u32(16, handle);
+    out.u32(20, static_cast<uint32_t>(containerNumber));
+    out.u32(52, 0xFFFFFFFF);
+    out.u32(88, flags1);
+    return record;
+}
+
+AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
+{
+    auto model = model_;
+    auto on = [&adapter, model](uint32_t subcommand, std::function<AacContainerAnswer(const AacContainerRequest&)> answer) {
+        adapter.setContainerHandler(Vm, subcommand, [model, subcommand, answer](const AacContainerRequest& request) {
+            ++model->asked[subcommand];
+            if (model->refused.count(subcommand) != 0)
+                return refused();
+            return answer(request);
+        });
+    };
+
+    on(CtGetSliceCount, [model](const AacContainerRequest&) {
+        return status(model->sliceCount >= 0 ? static_cast<uint32_t>(model->sliceCount)
+                                             : static_cast<uint32_t>(model->slices.size()));
+    });
+    on(CtGetPartitionCount, [model](const AacContainerRequest&) {
+        return status(model->tableSize >= 0 ? static_cast<uint32_t>(model->tableSize)
+                                            : static_cast<uint32_t>(model->table.size()));
+    });
+    on(CtReadConfigAge, [model](const AacContainerRequest&) { return status(model->configAge); });
+    on(CtReadMbr, [model](const AacContainerRequest& request) {
+        const uint32_t s = request.parameters[0];
+        if (s >= model->slices.size() || !model->slices[s].bootRecordReadable)
+            return status(133);
+        const AacPartitionSlice& slice = model->slices[s];
+        AacContainerAnswer answer = status(132);
+        answer.data.assign(48, 0);
+        Aac::Bytes out(answer.data);
+        out.u32(0, slice.hasTable ? SliceCookie : 0);
+        out.u32(4, slice.announcedCount >= 0 ? static_cast<uint32_t>(slice.announcedCount)
+                                             : static_cast<uint32_t>(slice.onDisk.size()));
+        return answer;
+    });
+    on(CtGetSliceInfo, [model](const AacContainerRequest& request) {
+        const uint32_t s = request.parameters[0];
+        AacContainerAnswer answer = status(218);
+        answer.data.assign(32, 0);
+        if (s < model->slices.size()) {
+            const AacPartitionSlice& slice = model->slices[s];
+            Aac::Bytes out(answer.data);
+            out.u32(12, slice.handle);
+            out.u32(20, slice.type);
+            out.u32(24, slice.sizeSectors);
+            out.u32(28, slice.sizeSectors);
+        }
+        return answer;
+    });
+
+    auto partitionRequest = [model](uint32_t subcommand, std::function<AacContainerAnswer(const AacContainerRequest&, size_t)> answer) {
+        return [model, subcommand, answer](const AacContainerRequest& request) {
+            const unsigned generation = generationOf(subcommand);
+            if (generation < model->generation)
+                return refused();
+            return answer(request, recordSize(generation));
+        };
+    };
+    for (uint32_t subcommand : {CtGetPartitionInfo500, CtGetPartitionInfo2, CtGetPartitionInfo}) {
+        on(subcommand, partitionRequest(subcommand, [model](const AacContainerRequest& request, size_t size) {
+               const uint32_t index = request.parameters[0];
+               if (index >= model->table.size())
+                   return status(69);
+               std::vector<unsigned char> data;
+               append(data, model->table[index], size);
+               return withData(68, std::move(data));
+           }));
+    }
+    for (uint32_t subcommand : {CtGetPartitionTable500, CtGetPartitionTable2, CtGetPartitionTable}) {
+        on(subcommand, partitionRequest(subcommand, [model](const AacContainerRequest&, size_t size) {
+               if (!model->laterTables.empty()) {
+                   std::vector<AacPartitionRecord> next = model->laterTables.front();
+                   model->laterTables.erase(model->laterTables.begin());
+                   model->table = std::move(next);
+               }
+               std::vector<unsigned char> data;
+               data.reserve(model->table.size() * size);
+               for (const AacPartitionRecord& record : model->table)
+                   append(data, record, size);
+               return withData(202, std::move(data));
+           }));
+    }
+    for (uint32_t subcommand : {CtGetDiskPartitions500, CtGetDiskPartitions2, CtGetDiskPartitions}) {
+        on(subcommand, partitionRequest(subcommand, [model](const AacContainerRequest& request, size_t size) {
+               const uint32_t s = request.parameters[0];
+               if (s >= model->slices.size())
+                   return status(205);
+               std::vector<unsigned char> data;
+               data.reserve(model->slices[s].onDisk.size() * size);
+               for (const AacPartitionRecord& record : model->slices[s].onDisk)
+                   append(data, record, size);
+               return withData(204, std::move(data));
+           }));
+    }
+
+    on(CtCidToUid, [model](const AacContainerRequest& request) {
+        auto found = model->serialUids.find(request.parameters[0]);
+        if (found == model->serialUids.end())
+            return status(12);
+        AacContainerAnswer answer = status(218);
+        answer.result1 = found->second;
+        return answer;
+    });
+    on(CtParToUid, [model](const AacContainerRequest& request) {
+        std::vector<unsigned char> record = request.data;
+        record.resize(420, 0);
+        const Aac::Bytes in(record);
+        const uint32_t selector = request.parameters[0];
+        const std::map<uint32_t, uint32_t>& uids = selector == 2 ? model->higherUids : model->partitionUids;
+        auto found = uids.find(selector == 1 ? in.u16(72) : in.u16(52));
+        if (found == uids.end())
+            return refused();
+        AacContainerAnswer answer = status(218);
+        answer.result1 = found->second;
+        return answer;
+    });
+    on(CtGetContainerInfo, [model](const AacContainerRequest& request) {
+        auto found = model->drives.find(request.parameters[0]);
+        std::vector<unsigned char> data(1160, 0);
+        if (found == model->drives.end() || !found->second.exists)
+            return withData(0, std::move(data));
+        Aac::Bytes out(data);
+        const AacTableDrive& drive = found->second;
+        out.u32(0, static_cast<uint32_t>(drive.members.size()));
+        for (size_t i = 0; i < drive.members.size() && i < 128; ++i)
+            out.u32(20 + 4 * i, drive.members[i]);
+        return withData(drive.type, std::move(data));
+    });
+    on(CtReadSwSector, [model](const AacContainerRequest& request) {
+        auto found = model->swSectors.find(request.parameters[0]);
+        if (found == model->swSectors.end())
+            return status(219);
+        return withData(218, found->second);
+    });
+
+    on(CtGetContainerList, [model](const AacContainerRequest& request) {
+        const std::vector<uint32_t>& list = request.parameters[0] == 0 ? model->onlineList : model->offlineList;
+        AacContainerAnswer answer = status(218);
+        answer.result2 = model->listStatus;
+        std::vector<unsigned char> data(8 + 4 * list.size(), 0);
+        Aac::Bytes out(data);
+        out.u32(0, model->listAge);
+        out.u32(4, static_cast<uint32_t>(list.size()));
+        for (size_t i = 0; i < list.size(); ++i)
+            out.u32(8 + 4 * i, list[i]);
+        answer.data = std::move(data);
+        return answer;
+    });
+    on(CtCachePool, [model](const AacContainerRequest& request) {
+        if (request.parameters[0] != CachePoolContainerList)
+            return refused();
+        std::vector<unsigned char> data(4 * (model->ssdCacheDrives.size() + 1), 0);
+        for (size_t i = 0; i < model->ssdCacheDrives.size(); ++i)
+            Aac::Bytes(data).u32(4 * i, model->ssdCacheDrives[i]);
+        return withData(218, std::move(data));
+    });
+    on(CtGetLogDevInfo, [model](const AacContainerRequest& request) {
+        AacContainerAnswer answer = status(218);
+        const uint32_t key = request.parameters[0];
+        auto found = model->logDevInfo.find(key);
+        if (found == model->logDevInfo.end() || model->logDevInfoRefused.count(key) != 0) {
+            answer.result2 = 219;
+            return answer;
+        }
+        answer = withData(218, found->second);
+        answer.result2 = 218;
+        return answer;
+    });
+}
+
+} // namespace Sim

@@ -1,0 +1,112 @@
+// The partition table of a simulated firmware-API adapter: the in-memory
+// table the running firmware keeps, the drives' slices with their boot
+// records and on-disk partition entries, the logical drives built on the
+// partitions with their unique identifiers, the logical-device lists of
+// the QorIo interface and the drives' metadata sectors. It answers the
+// container commands that read them, in the three partition-record
+// generations the firmware has used.
+#pragma once
+
+#include "simulator/aac/AacAdapter.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace Sim {
+
+// A 420-byte partition record with its fields set by offset.
+struct AacPartitionRecord {
+    std::vector<unsigned char> bytes = std::vector<unsigned char>(420, 0);
+
+    AacPartitionRecord& u8(size_t offset, uint8_t value);
+    AacPartitionRecord& u16(size_t offset, uint16_t value);
+    AacPartitionRecord& u32(size_t offset, uint32_t value);
+    AacPartitionRecord& u64(size_t offset, uint64_t value);
+
+    // A live partition of adapter `owner` on `slice` owned by logical drive
+    // `container` of firmware type `type`, `count` sectors from `start`
+    // (both the 32- and the 64-bit forms are set).
+    static AacPartitionRecord make(uint32_t owner, uint32_t slice, uint16_t container, uint32_t type, uint64_t start,
+                                   uint64_t count, bool live = true);
+};
+
+struct AacPartitionSlice {
+    uint32_t handle = 0;
+    uint32_t type = 6;             // only slices of type 6 carry partitions
+    uint32_t sizeSectors = 0;      // the data area: sectors 128 to size + 128
+    bool bootRecordReadable = true;
+    bool hasTable = true;          // the boot record carries the partition-table mark
+    std::vector<AacPartitionRecord> onDisk;
+    int64_t announcedCount = -1;   // the boot record's partition count; -1: onDisk.size()
+};
+
+struct AacTableDrive {
+    uint32_t type = 1;                  // firmware type code (the CT status of the answer)
+    std::vector<uint32_t> members;      // partition-table entries, 0 = none
+    bool exists = true;
+};
+
+struct AacPartitionTableModel {
+    uint32_t configAge = 5;
+    // The oldest generation answers only: 0 the 420-byte records, 1 the
+    // 196-byte form, 2 the 160-byte form. Newer requests get a bad VM status.
+    unsigned generation = 0;
+    // The in-memory table; entry 0 is never used. `tableSize` overrides
+    // its announced size when set.
+    std::vector<AacPartitionRecord> table = std::vector<AacPartitionRecord>(1);
+    int64_t tableSize = -1;
+    std::vector<AacPartitionSlice> slices;
+    int64_t sliceCount = -1; // announced slice count; -1: slices.size()
+    // Answers to read, per partition-table request; subcommands listed here
+    // answer with a bad VM status every time.
+    std::set<uint32_t> refused;
+    // The in-memory table read answers these instead, one per read, while
+    // any are left (for a configuration that changes between reads).
+    std::vector<std::vector<AacPartitionRecord>> laterTables;
+
+    std::map<uint32_t, AacTableDrive> drives;
+    // CT_CID_TO_32BITS_UID: logical drive -> identifier (none: not found).
+    std::map<uint32_t, uint32_t> serialUids;
+    // CT_PAR_TO_32BITS_UID: owner number (selector 0 first, 1 second owner)
+    // -> identifier; selector 2 looks the higher-level identifier up by the
+    // record's first owner number. Unknown numbers get a bad VM status.
+    std::map<uint32_t, uint32_t> partitionUids;
+    std::map<uint32_t, uint32_t> higherUids;
+
+    // The QorIo logical-device lists: online container numbers, offline
+    // logical-device handles, and the 432-byte records by handle or number.
+    uint32_t listAge = 0x77;
+    std::vector<uint32_t> onlineList;
+    std::vector<uint32_t> offlineList;
+    std::map<uint32_t, std::vector<unsigned char>> logDevInfo;
+    uint32_t listStatus = 218;
+    std::set<uint32_t> logDevInfoRefused; // CT_GET_LOGDEV_INFO answers 219 for these
+    // The SSD-cache logical drives of the cache-pool request's list.
+    std::vector<uint32_t> ssdCacheDrives;
+
+    // The drives' metadata sectors (384 bytes) by device handle.
+    std::map<uint32_t, std::vector<unsigned char>> swSectors;
+
+    // How many times each subcommand was asked.
+    std::map<uint32_t, unsigned> asked;
+};
+
+class AacPartitionTable {
+public:
+    // Installs the answers on `adapter`, which keeps them.
+    explicit AacPartitionTable(AacAdapter& adapter);
+
+    AacPartitionTableModel& model() { return *model_; }
+    AacPartitionTableModel* operator->() { return model_.get(); }
+
+    // A 432-byte logical-device record with its handle and container number.
+    static std::vector<unsigned char> logDevRecord(uint32_t handle, int32_t containerNumber, uint32_t flags1 = 0);
+
+private:
+    std::shared_ptr<AacPartitionTableModel> model_ = std::make_shared<AacPartitionTableModel>();
+};
+
+} // namespace Sim

@@ -1,0 +1,54 @@
+#include "simulator/bmic/LogicalReportBmicController.h"
+
+#include <algorithm>
+
+namespace Sim {
+
+namespace {
+constexpr uint8_t LogicalDeviceReport = 0xC2;
+} // namespace
+
+void LogicalReportBmicController::setLogicalDeviceReport(std::vector<LogicalEntry> entries)
+{
+    std::lock_guard<std::mutex> lock(reportMutex_);
+    logicalReport_ = std::move(entries);
+    hasLogicalReport_ = true;
+}
+
+LogicalReportBmicController::LogicalEntry
+LogicalReportBmicController::externalVolumeEntry(uint16_t number, uint8_t box, const std::array<uint8_t, 16>& identifier)
+{
+    LogicalEntry entry{};
+    entry[0] = static_cast<uint8_t>(number);
+    entry[1] = static_cast<uint8_t>(number >> 8);
+    entry[2] = box;
+    entry[4] = 1;
+    std::copy(identifier.begin(), identifier.end(), entry.begin() + 8);
+    return entry;
+}
+
+ScsiAnswer LogicalReportBmicController::answer(const ScsiExchange& exchange)
+{
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    {
+        std::lock_guard<std::mutex> lock(reportMutex_);
+        if (hasLogicalReport_ && !cdb.empty() && cdb[0] == LogicalDeviceReport) {
+            const uint32_t room = cdb.size() >= 10 ? (uint32_t(cdb[6]) << 24) | (uint32_t(cdb[7]) << 16) |
+                                                         (uint32_t(cdb[8]) << 8) | cdb[9]
+                                                   : 0;
+            const uint32_t listLength = static_cast<uint32_t>(logicalReport_.size() * sizeof(LogicalEntry));
+            std::vector<uint8_t> reply = {uint8_t(listLength >> 24), uint8_t(listLength >> 16),
+                                          uint8_t(listLength >> 8), uint8_t(listLength), cdb.size() > 1 ? cdb[1] : uint8_t(0),
+                                          0, 0, 0};
+            for (const LogicalEntry& entry : logicalReport_)
+                reply.insert(reply.end(), entry.begin(), entry.end());
+            reply.resize(std::min<size_t>(reply.size(), room));
+            ScsiAnswer result;
+            result.dataIn = std::move(reply);
+            return result;
+        }
+    }
+    return BmicController::answer(exchange);
+}
+
+} // namespace Sim

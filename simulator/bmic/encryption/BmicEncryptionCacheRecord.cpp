@@ -1,0 +1,19 @@
+#include "simulator/bmic/encryption/BmicEncryptionCacheRecord.h"
+
+#include "simulator/bmic/encryption/BmicEncryption.h"
+
+namespace Sim {
+
+std::vector<uint8_t> kekCacheRecord(uint32_t bits, std::array<uint16_t, 6> words, uint32_t flags)
+{
+    std::vector<uint8_t> block(512, 0);
+    putLe32(block, 0, bits);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        block[4 + 2 * i] = static_cast<uint8_t>(words[i]);
+        block[5 + 2 * i] = static_cast<uint8_t>(words[i] >> 8);
+    }
+    putLe32(block, 16, flags);
+    return block;
+}
+
+} // namespace Sim

@@ -1,0 +1,242 @@
+#include "simulator/bmic/writeback/MonitoringBmicController.h"
+
+#include <algorithm>
+
+namespace Sim {
+
+namespace {
+
+constexpr uint8_t BmicRead = 0x26, BmicWrite = 0x27;
+constexpr uint8_t IdentifyController = 0x11, PowerMode = 0xEE;
+constexpr uint8_t StartMonitoring = 0xA7, Sample = 0xA8, StopMonitoring = 0xA9;
+
+// Identify Controller: the task flags word (monitoring running: bit 10,
+// bit 2 of its second byte), feature byte 10 (the power modes) and the
+// numbers of logical and physical units.
+constexpr std::size_t TaskFlagsHigh = 103, PowerModeFeatures = 118 + 10;
+constexpr uint8_t MonitoringRunning = 0x04;
+constexpr std::size_t MaxLogicalUnits = 0x98, MaxPhysicalUnits = 0x9C;
+
+// The sample of structure version 110.
+constexpr uint32_t Version = 110, FixedLength = 104, VolumeRecord = 320, PhysicalRecord = 52;
+constexpr uint32_t SampleIntervalSeconds = 60;
+constexpr uint32_t ResetCounters = 0x100;
+namespace Fixed {
+constexpr std::size_t Interval = 0, StructureVersion = 4, VolumeMask = 8, CommandListCount = 16,
+                      LogicalRequestCount = 28, TotalLength = 72, MaxLogical = 76, MaxPhysical = 78,
+                      VolumeOffset = 80, PhysicalOffset = 84, FixedFieldsLength = 88, VolumeSize = 100,
+                      PhysicalSize = 102;
+}
+namespace Volume {
+constexpr std::size_t Writes = 0, Reads = 4, AvgQueueDepth = 8, CacheHits = 12, CacheMisses = 16, SectorsRead = 24,
+                      SectorsWritten = 28, ReadsBySize5To8 = 96 + 4 * 2, WritesBySize5To8 = 144 + 4 * 2,
+                      ReadsInZone0 = 192, WritesInZone0 = 256;
+}
+namespace Physical {
+constexpr std::size_t Reads = 0, Writes = 4, MaxQueueDepth = 8;
+}
+
+// Power mode numbers and the feature bit that offers each.
+uint8_t offeringBit(uint32_t mode)
+{
+    switch (mode) {
+    case 1:
+        return 0x02;
+    case 2:
+        return 0x04;
+    case 4:
+        return 0x01;
+    default:
+        return 0;
+    }
+}
+
+void putLe(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value, unsigned width = 4)
+{
+    for (unsigned i = 0; i < width && at + i < bytes.size(); ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t le(const std::vector<uint8_t>& bytes, std::size_t at, unsigned width)
+{
+    uint32_t value = 0;
+    for (unsigned i = 0; i < width && at + i < bytes.size(); ++i)
+        value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+    return value;
+}
+
+bool accepted(const ScsiAnswer& reply)
+{
+    return reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
+}
+
+void refuse(ScsiAnswer& reply, uint8_t asc)
+{
+    reply.status = 2;
+    reply.sense = fixedSense(5, asc, 0);
+    reply.commandStatus = 1;
+    reply.dataIn.clear();
+}
+
+} // namespace
+
+MonitoringBmicController::MonitoringBmicController()
+{
+    onRead(PowerMode, [this](const Request&) { return powerModeAnswer(); });
+    onRead(Sample, [this](const Request&) { return sample(); });
+}
+
+void MonitoringBmicController::offerPowerModes(uint8_t bits)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    powerModes_ = bits;
+}
+
+uint32_t MonitoringBmicController::powerMode() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return powerMode_;
+}
+
+bool MonitoringBmicController::monitoring() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return monitoring_;
+}
+
+std::vector<uint8_t> MonitoringBmicController::powerModeAnswer() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<uint8_t> answer(12, 0);
+    putLe(answer, 0, powerMode_); // operational
+    putLe(answer, 4, powerMode_); // configured
+    return answer;
+}
+
+std::vector<uint8_t> MonitoringBmicController::sample() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const uint32_t physicalOffset = FixedLength + uint32_t(maxLogicalUnits_) * VolumeRecord;
+    const uint32_t total = physicalOffset + uint32_t(maxPhysicalUnits_) * PhysicalRecord;
+    std::vector<uint8_t> bytes(total, 0);
+    putLe(bytes, Fixed::Interval, SampleIntervalSeconds);
+    putLe(bytes, Fixed::StructureVersion, Version);
+    putLe(bytes, Fixed::TotalLength, total);
+    putLe(bytes, Fixed::MaxLogical, maxLogicalUnits_, 2);
+    putLe(bytes, Fixed::MaxPhysical, maxPhysicalUnits_, 2);
+    putLe(bytes, Fixed::VolumeOffset, FixedLength);
+    putLe(bytes, Fixed::PhysicalOffset, physicalOffset);
+    putLe(bytes, Fixed::FixedFieldsLength, FixedLength);
+    putLe(bytes, Fixed::VolumeSize, VolumeRecord, 2);
+    putLe(bytes, Fixed::PhysicalSize, PhysicalRecord, 2);
+    uint32_t mask = 0, requests = 0;
+    for (const auto& volume : volumes_) {
+        if (volume.first >= maxLogicalUnits_)
+            continue;
+        if (volume.first < 32)
+            mask |= 1u << volume.first;
+        const VolumeCounts& counts = volume.second;
+        requests += counts.reads + counts.writes;
+        const std::size_t base = FixedLength + std::size_t(volume.first) * VolumeRecord;
+        putLe(bytes, base + Volume::Writes, counts.writes);
+        putLe(bytes, base + Volume::Reads, counts.reads);
+        putLe(bytes, base + Volume::AvgQueueDepth, counts.reads + counts.writes != 0 ? 2 : 0);
+        putLe(bytes, base + Volume::CacheHits, counts.reads / 2);
+        putLe(bytes, base + Volume::CacheMisses, counts.reads - counts.reads / 2);
+        putLe(bytes, base + Volume::SectorsRead, counts.reads * SectorsPerRequest);
+        putLe(bytes, base + Volume::SectorsWritten, counts.writes * SectorsPerRequest);
+        putLe(bytes, base + Volume::ReadsBySize5To8, counts.reads);
+        putLe(bytes, base + Volume::WritesBySize5To8, counts.writes);
+        putLe(bytes, base + Volume::ReadsInZone0, counts.reads);
+        putLe(bytes, base + Volume::WritesInZone0, counts.writes);
+    }
+    putLe(bytes, Fixed::VolumeMask, mask);
+    putLe(bytes, Fixed::CommandListCount, requests);
+    putLe(bytes, Fixed::LogicalRequestCount, requests);
+    for (const auto& drive : drives_) {
+        if (drive.first >= maxPhysicalUnits_)
+            continue;
+        const std::size_t base = physicalOffset + std::size_t(drive.first) * PhysicalRecord;
+        putLe(bytes, base + Physical::Reads, drive.second.reads);
+        putLe(bytes, base + Physical::Writes, drive.second.writes);
+        putLe(bytes, base + Physical::MaxQueueDepth, drive.second.reads + drive.second.writes != 0 ? 1 : 0);
+    }
+    return bytes;
+}
+
+void MonitoringBmicController::serveOneInterval()
+{
+    // Called with the controller's lock held; the layouts have their own.
+    for (const auto& entry : logicalDriveLayouts()) {
+        VolumeCounts& volume = volumes_[entry.first];
+        volume.reads += ReadsPerInterval;
+        volume.writes += WritesPerInterval;
+        const std::vector<uint16_t>& members = entry.second.dataDrives;
+        const uint32_t count = static_cast<uint32_t>(members.size());
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            DriveCounts& drive = drives_[members[k]];
+            const uint32_t extraRead = k < ReadsPerInterval % count ? 1 : 0;
+            drive.reads += ReadsPerInterval / count + extraRead;
+            const bool striped = entry.second.faultToleranceMode == 0;
+            const uint32_t extraWrite = striped && k < WritesPerInterval % count ? 1 : 0;
+            drive.writes += striped ? WritesPerInterval / count + extraWrite : WritesPerInterval;
+        }
+    }
+}
+
+ScsiAnswer MonitoringBmicController::answer(const ScsiExchange& exchange)
+{
+    ScsiAnswer reply = DriveChangesBmicController::answer(exchange);
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    if (cdb.size() < 10 || !accepted(reply))
+        return reply;
+    const uint8_t opcode = cdb[6];
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (cdb[0] == BmicRead && opcode == IdentifyController) {
+        if (const uint32_t units = le(reply.dataIn, MaxLogicalUnits, 2))
+            maxLogicalUnits_ = static_cast<uint16_t>(units);
+        if (const uint32_t units = le(reply.dataIn, MaxPhysicalUnits, 2))
+            maxPhysicalUnits_ = static_cast<uint16_t>(units);
+        if (reply.dataIn.size() > PowerModeFeatures)
+            reply.dataIn[PowerModeFeatures] = static_cast<uint8_t>(reply.dataIn[PowerModeFeatures] | powerModes_);
+        if (monitoring_ && reply.dataIn.size() > TaskFlagsHigh)
+            reply.dataIn[TaskFlagsHigh] = static_cast<uint8_t>(reply.dataIn[TaskFlagsHigh] | MonitoringRunning);
+        return reply;
+    }
+    if (cdb[0] == BmicRead && opcode == Sample) {
+        if (!monitoring_) {
+            refuse(reply, 0x2C); // command sequence error
+            return reply;
+        }
+        // A sample the room does not hold whole only tells its length: the
+        // controller keeps it for a request that takes it.
+        if (exchange.dataInLength < le(reply.dataIn, Fixed::TotalLength, 4))
+            return reply;
+        const uint32_t flags = static_cast<uint32_t>(cdb[2]) << 24 | static_cast<uint32_t>(cdb[3]) << 16 |
+                               static_cast<uint32_t>(cdb[4]) << 8 | cdb[5];
+        if (flags & ResetCounters) {
+            volumes_.clear();
+            drives_.clear();
+        }
+        serveOneInterval();
+        return reply;
+    }
+    if (cdb[0] != BmicWrite)
+        return reply;
+    if (opcode == PowerMode) {
+        const uint32_t mode = le(exchange.dataOut, 0, 4);
+        if (exchange.dataOut.size() < 4 || (offeringBit(mode) & powerModes_) == 0)
+            refuse(reply, 0x24); // invalid field
+        else
+            powerMode_ = mode;
+    } else if (opcode == StartMonitoring) {
+        if (monitoring_)
+            refuse(reply, 0x20);
+        monitoring_ = true;
+    } else if (opcode == StopMonitoring) {
+        monitoring_ = false;
+    }
+    return reply;
+}
+
+} // namespace Sim

@@ -1,0 +1,287 @@
+#include "simulator/drives/SimDisk.h"
+
+#include "simulator/drives/KeptSecret.h"
+
+#include <algorithm>
+
+namespace Sim {
+
+namespace {
+
+uint64_t be(const std::vector<uint8_t>& bytes, size_t offset, size_t width)
+{
+    uint64_t value = 0;
+    for (size_t i = 0; i < width && offset + i < bytes.size(); ++i)
+        value = (value << 8) | bytes[offset + i];
+    return value;
+}
+
+void putBe(std::vector<uint8_t>& bytes, size_t offset, size_t width, uint64_t value)
+{
+    for (size_t i = 0; i < width; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
+}
+
+ScsiAnswer withData(const std::vector<uint8_t>& bytes)
+{
+    ScsiAnswer answer;
+    answer.dataIn = bytes;
+    return answer;
+}
+
+ScsiAnswer illegalRequest()
+{
+    ScsiAnswer answer;
+    answer.status = 2;
+    answer.sense = fixedSense(5, 0x24, 0);
+    return answer;
+}
+
+template <class Key>
+ScsiAnswer lookUp(const std::map<Key, std::vector<uint8_t>>& pages, const Key& key)
+{
+    auto it = pages.find(key);
+    return it == pages.end() ? illegalRequest() : withData(it->second);
+}
+
+} // namespace
+
+ScsiAnswer ataStatusReturn(const std::vector<uint8_t>& registers)
+{
+    ScsiAnswer answer;
+    answer.status = 2;
+    answer.sense.assign(22, 0);
+    answer.sense[0] = 0x72;
+    answer.sense[7] = 14;
+    answer.sense[8] = 0x09;
+    answer.sense[9] = 0x0C;
+    answer.sense[10] = 0x01; // extend
+    std::copy_n(registers.begin(), std::min<size_t>(11, registers.size()), answer.sense.begin() + 11);
+    return answer;
+}
+
+ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
+{
+    if (!pending.empty()) {
+        ScsiAnswer next = pending.front();
+        pending.pop_front();
+        return next;
+    }
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    if (cdb.empty())
+        return illegalRequest();
+    switch (cdb[0]) {
+    case 0x00: // TEST UNIT READY
+        return ScsiAnswer();
+    case 0x03: // REQUEST SENSE
+        return withData(requestSense);
+    case 0x12: // INQUIRY
+        return (cdb[1] & 1) != 0 ? lookUp(vpdPages, cdb[2]) : withData(inquiry);
+    case 0x15: // MODE SELECT (6)
+    case 0x55: // MODE SELECT (10)
+    case 0x4C: // LOG SELECT
+    case 0x48: // SANITIZE
+        return ScsiAnswer();
+    case 0x5A: // MODE SENSE (10)
+        return withData(modeData);
+    case 0x4D: // LOG SENSE
+        return lookUp(logPages, cdb[2]);
+    case 0xB7: // READ DEFECT DATA (12)
+        return defectData12.empty() ? illegalRequest() : withData(defectData12);
+    case 0x37: // READ DEFECT DATA (10)
+        return defectData10.empty() ? illegalRequest() : withData(defectData10);
+    case 0x25: { // READ CAPACITY (10)
+        std::vector<uint8_t> answer(8, 0);
+        putBe(answer, 0, 4, std::min<uint64_t>(blockCount == 0 ? 0 : blockCount - 1, 0xFFFFFFFFu));
+        putBe(answer, 4, 4, blockSize);
+        return withData(answer);
+    }
+    case 0x9E: { // READ CAPACITY (16)
+        std::vector<uint8_t> answer(32, 0);
+        putBe(answer, 0, 8, blockCount == 0 ? 0 : blockCount - 1);
+        putBe(answer, 8, 4, blockSize);
+        return withData(answer);
+    }
+    case 0x28:
+    case 0x2A:
+        return answerBlocks(exchange, be(cdb, 2, 4), static_cast<uint32_t>(be(cdb, 7, 2)), cdb[0] == 0x2A);
+    case 0x88:
+    case 0x8A:
+        return answerBlocks(exchange, be(cdb, 2, 8), static_cast<uint32_t>(be(cdb, 10, 4)), cdb[0] == 0x8A);
+    case 0xA3: // REPORT SUPPORTED OPERATION CODES
+        return withData(supportedOpcodes);
+    case 0x3B: { // WRITE BUFFER
+        BufferWrite write;
+        write.mode = cdb.size() > 1 ? cdb[1] : 0;
+        write.bufferId = cdb.size() > 2 ? cdb[2] : 0;
+        write.offset = static_cast<uint32_t>(be(cdb, 3, 3));
+        if (refusesEveryPiece) {
+            ScsiAnswer refused;
+            refused.status = 2;
+            refused.sense = fixedSense(0x05, 0x26, 0x00);
+            return refused;
+        }
+        if (refusedPieceOffset >= 0 && write.offset == static_cast<uint64_t>(refusedPieceOffset)) {
+            ScsiAnswer refused;
+            refused.commandStatus = refusedPieceCommandStatus;
+            return refused;
+        }
+        write.data = exchange.dataOut;
+        bufferWrites.push_back(write);
+        return ScsiAnswer();
+    }
+    case 0x3C: // READ BUFFER
+        return lookUp(readBuffers, cdb.size() > 2 ? cdb[2] : uint8_t(0));
+    case 0x1C: // RECEIVE DIAGNOSTIC RESULTS
+        return lookUp(diagnosticPages, cdb.size() > 2 ? cdb[2] : uint8_t(0));
+    case 0x26: // BMIC-form read of an enclosure processor
+        return lookUp(bmicReads, cdb.size() > 6 ? cdb[6] : uint8_t(0));
+    case 0x85: // ATA PASS-THROUGH (16)
+        return answerAta(exchange);
+    case 0xA1: // ATA PASS-THROUGH (12)
+        return answerAta12(exchange);
+    default:
+        return illegalRequest();
+    }
+}
+
+ScsiAnswer SimDisk::answerBlocks(const ScsiExchange& exchange, uint64_t lba, uint32_t count, bool write)
+{
+    if (lba + count > blockCount)
+        return illegalRequest();
+    std::vector<uint8_t> bytes;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (write) {
+            const size_t from = static_cast<size_t>(i) * blockSize;
+            std::vector<uint8_t> block(blockSize, 0);
+            for (size_t j = 0; j < blockSize && from + j < exchange.dataOut.size(); ++j)
+                block[j] = exchange.dataOut[from + j];
+            blocks[lba + i] = block;
+        } else {
+            auto it = blocks.find(lba + i);
+            const std::vector<uint8_t> block = it != blocks.end() ? it->second : std::vector<uint8_t>(blockSize, 0);
+            bytes.insert(bytes.end(), block.begin(), block.end());
+        }
+    }
+    return withData(bytes);
+}
+
+ScsiAnswer SimDisk::answerAta(const ScsiExchange& exchange)
+{
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    if (cdb.size() < 16)
+        return illegalRequest();
+    ScsiAnswer answer = answerAtaCommand(exchange);
+    // Without CK_COND a command that ended well returns GOOD; one that ended
+    // with ERR returns its registers as ABORTED COMMAND.
+    const bool error = answer.sense.size() > 21 && (answer.sense[21] & 0x01) != 0;
+    if ((cdb[2] & 0x20) == 0 && !error) {
+        answer.status = 0;
+        answer.sense.clear();
+    } else if (error) {
+        answer.sense[1] = 0x0B;
+    }
+    return answer;
+}
+
+ScsiAnswer SimDisk::answerAta12(const ScsiExchange& exchange)
+{
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    if (cdb.size() < 12)
+        return illegalRequest();
+    // Features, count, LBA low, mid and high, device and command move to
+    // their places in the 16-byte form (the extended bytes stay 0).
+    ScsiExchange wide = exchange;
+    wide.cdb.assign(16, 0);
+    wide.cdb[0] = 0x85;
+    wide.cdb[1] = cdb[1];
+    wide.cdb[2] = cdb[2];
+    wide.cdb[4] = cdb[3];
+    wide.cdb[6] = cdb[4];
+    wide.cdb[8] = cdb[5];
+    wide.cdb[10] = cdb[6];
+    wide.cdb[12] = cdb[7];
+    wide.cdb[13] = cdb[8];
+    wide.cdb[14] = cdb[9];
+    wide.cdb[15] = cdb[11];
+    return answerAta(wide);
+}
+
+ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
+{
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    // Output registers in result order: error, count 15:8, count 7:0,
+    // LBA 31:24, 7:0, 39:32, 15:8, 47:40, 23:16, device, status.
+    std::vector<uint8_t> out(11, 0);
+    out[10] = 0x50;
+    if (ataAborts) {
+        out[0] = 0x04;
+        out[10] = 0x51;
+        return ataStatusReturn(out);
+    }
+    const uint8_t command = cdb[14];
+    const uint8_t features = cdb[4];
+    ScsiAnswer answer;
+    switch (command) {
+    case 0xEC: // IDENTIFY DEVICE
+        answer = ataStatusReturn(out);
+        answer.dataIn = ataIdentify;
+        return answer;
+    case 0x2F: { // READ LOG EXT
+        auto it = ataLogs.find({cdb[8], cdb[10]});
+        if (it == ataLogs.end()) {
+            out[0] = 0x04;
+            out[10] = 0x51;
+            return ataStatusReturn(out);
+        }
+        answer = ataStatusReturn(out);
+        answer.dataIn = it->second;
+        return answer;
+    }
+    case 0xB4: // SANITIZE DEVICE
+        if (features == 0x00) { // status: progress in LBA 15:0
+            out[4] = static_cast<uint8_t>(sanitizeProgress);
+            out[6] = static_cast<uint8_t>(sanitizeProgress >> 8);
+        }
+        return ataStatusReturn(out);
+    case 0x92: { // DOWNLOAD MICROCODE
+        Microcode record;
+        record.subcommand = features;
+        record.blocks = static_cast<uint16_t>(cdb[6] | (cdb[8] << 8));
+        record.offsetBlocks = static_cast<uint16_t>(cdb[10] | (cdb[12] << 8));
+        record.data = exchange.dataOut;
+        microcode.push_back(record);
+        return ataStatusReturn(out);
+    }
+    case 0xF1: // SECURITY SET PASSWORD
+    case 0xF6: { // SECURITY DISABLE PASSWORD
+        // The password field: words 1 to 16 of the block.
+        std::vector<uint8_t> given(32, 0);
+        for (size_t i = 0; i < given.size() && 2 + i < exchange.dataOut.size(); ++i)
+            given[i] = exchange.dataOut[2 + i];
+        // A password kept by its stand-in matches the password itself; a
+        // replayed run gives the stand-in.
+        const bool givenIsStandIn = replayingKeptRuns();
+        const bool accepted =
+            command == 0xF1 ? ataPassword.empty()
+                            : !ataPassword.empty() && passwordMatches(ataPassword, ataPasswordIsStandIn, given, givenIsStandIn);
+        if (!accepted) {
+            out[0] = 0x04;
+            out[10] = 0x51;
+            return ataStatusReturn(out);
+        }
+        ataPassword = command == 0xF1 ? given : std::vector<uint8_t>();
+        ataPasswordIsStandIn = command == 0xF1 && givenIsStandIn;
+        // Security enabled: word 85 bit 1 and word 128 bit 1.
+        for (const size_t enabled : {size_t(170), size_t(256)})
+            if (ataIdentify.size() > enabled)
+                ataIdentify[enabled] =
+                    static_cast<uint8_t>((ataIdentify[enabled] & ~0x02) | (command == 0xF1 ? 0x02 : 0));
+        return ataStatusReturn(out);
+    }
+    default:
+        return ataStatusReturn(out);
+    }
+}
+
+} // namespace Sim

@@ -1,0 +1,23 @@
+#include "simulator/drives/SimTapeDrive.h"
+
+namespace Sim {
+
+SimTapeDrive::SimTapeDrive()
+{
+    inquiry.assign(96, 0);
+    inquiry[0] = 0x01; // sequential-access device
+    inquiry[2] = 6;
+    refusal.status = 2;
+    refusal.sense = fixedSense(0x05, 0x26, 0x00); // invalid field in parameter list
+}
+
+ScsiAnswer SimTapeDrive::answer(const ScsiExchange& exchange)
+{
+    ScsiAnswer answered = SimDisk::answer(exchange);
+    const bool writeBuffer = !exchange.cdb.empty() && exchange.cdb[0] == 0x3B;
+    if (writeBuffer && refusedWriteBuffer != 0 && bufferWrites.size() == refusedWriteBuffer)
+        return refusal;
+    return answered;
+}
+
+} // namespace Sim

@@ -1,0 +1,157 @@
+#include "simulator/enclosures/EnclosureBufferTarget.h"
+
+namespace Sim {
+
+namespace {
+
+constexpr uint8_t MemoryPage = 0x90;
+constexpr uint8_t ChassisSerialPage = 0x93;
+
+ScsiAnswer checkCondition(uint8_t key, uint8_t asc, uint8_t ascq)
+{
+    ScsiAnswer answer;
+    answer.status = 0x02;
+    answer.sense = fixedSense(key, asc, ascq);
+    return answer;
+}
+
+} // namespace
+
+void DownloadGauge::enter()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++inFlight_;
+    if (inFlight_ > most_)
+        most_ = inFlight_;
+    changed_.notify_all();
+    changed_.wait_for(lock, patience_, [this] { return inFlight_ >= meetAt_; });
+}
+
+void DownloadGauge::leave()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    --inFlight_;
+    changed_.notify_all();
+}
+
+unsigned DownloadGauge::most() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return most_;
+}
+
+EnclosureBufferTarget::EnclosureBufferTarget() : memory(256, 0), chassisSerial(32, 0) {}
+
+ScsiAnswer EnclosureBufferTarget::unitAttention() { return checkCondition(0x06, 0x29, 0x00); }
+
+ScsiAnswer EnclosureBufferTarget::taskSetFull()
+{
+    ScsiAnswer answer;
+    answer.status = 0x28;
+    return answer;
+}
+
+ScsiAnswer EnclosureBufferTarget::imageRefused(uint32_t information)
+{
+    ScsiAnswer answer = checkCondition(0x05, 0x2C, 0x00);
+    answer.sense[0] |= 0x80; // the INFORMATION field is valid
+    // The controller carrying the command marks the refusal with its
+    // command status FFh.
+    answer.commandStatus = 0x00FF;
+    for (int i = 0; i < 4; ++i)
+        answer.sense[3 + i] = static_cast<uint8_t>(information >> (24 - 8 * i));
+    return answer;
+}
+
+std::vector<uint8_t> EnclosureBufferTarget::image(uint8_t mode) const
+{
+    std::vector<uint8_t> bytes;
+    for (const Download& download : downloads) {
+        if (download.mode != mode || download.data.empty())
+            continue;
+        if (bytes.size() < download.offset + download.data.size())
+            bytes.resize(download.offset + download.data.size(), 0);
+        std::copy(download.data.begin(), download.data.end(), bytes.begin() + download.offset);
+    }
+    return bytes;
+}
+
+ScsiAnswer EnclosureBufferTarget::writeBuffer(const ScsiExchange& exchange)
+{
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    Download download;
+    if (cdb.size() >= 10) {
+        download.mode = cdb[1];
+        download.bufferId = cdb[2];
+        download.offset = uint32_t(cdb[3]) << 16 | uint32_t(cdb[4]) << 8 | cdb[5];
+        download.length = uint32_t(cdb[6]) << 16 | uint32_t(cdb[7]) << 8 | cdb[8];
+    }
+    download.data = exchange.dataOut;
+    downloads.push_back(download);
+    if (gauge)
+        gauge->enter();
+    ScsiAnswer answer;
+    if (!writeAnswers.empty()) {
+        answer = writeAnswers.front();
+        writeAnswers.pop_front();
+    } else {
+        bufferWrites.push_back(exchange.dataOut);
+        if (download.mode == 0x0F) {
+            ++activations;
+            if (onActivate)
+                onActivate();
+        }
+    }
+    if (gauge)
+        gauge->leave();
+    return answer;
+}
+
+ScsiAnswer EnclosureBufferTarget::answer(const ScsiExchange& exchange)
+{
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    if (cdb.empty())
+        return checkCondition(0x05, 0x20, 0x00);
+    switch (cdb[0]) {
+    case 0x00: // TEST UNIT READY
+        ++readinessChecks;
+        if (notReadyFor > 0) {
+            --notReadyFor;
+            return checkCondition(0x02, 0x04, 0x01);
+        }
+        return ScsiAnswer();
+    case 0x3B: // WRITE BUFFER
+        return writeBuffer(exchange);
+    case 0x0A: // SEND
+        if (cdb.size() >= 6 && cdb[3] == MemoryPage && exchange.dataOut.size() >= 4 &&
+            exchange.dataOut[0] == 0x90 && exchange.dataOut[1] == 0x02 && exchange.dataOut[2] == 0xAC) {
+            memoryOffset_ = exchange.dataOut[3];
+            return ScsiAnswer();
+        }
+        if (cdb.size() >= 6 && cdb[3] == ChassisSerialPage) {
+            chassisSerial.assign(exchange.dataOut.begin(), exchange.dataOut.end());
+            chassisSerial.resize(32, 0);
+            return ScsiAnswer();
+        }
+        return checkCondition(0x05, 0x24, 0x00);
+    case 0x08: { // RECEIVE
+        ScsiAnswer answer;
+        if (cdb.size() >= 6 && cdb[3] == MemoryPage) {
+            answer.dataIn = {0x90, 0x02, 0xAC};
+            for (unsigned i = 0; i < 4; ++i)
+                answer.dataIn.push_back(memoryOffset_ + i < memory.size() ? memory[memoryOffset_ + i] : 0);
+            answer.dataIn.push_back(0);
+            return answer;
+        }
+        if (cdb.size() >= 6 && cdb[3] == ChassisSerialPage) {
+            answer.dataIn = chassisSerial;
+            return answer;
+        }
+        return checkCondition(0x05, 0x24, 0x00);
+    }
+    default:
+        return checkCondition(0x05, 0x20, 0x00);
+    }
+}
+
+} // namespace Sim

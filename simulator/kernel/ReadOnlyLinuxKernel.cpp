@@ -1,0 +1,29 @@
+#include "simulator/kernel/ReadOnlyLinuxKernel.h"
+
+#include <cerrno>
+#include <fcntl.h>
+
+namespace Sim {
+
+int ReadOnlyLinuxKernel::refuse()
+{
+    ++refused_;
+    errno = EACCES;
+    return -1;
+}
+
+int ReadOnlyLinuxKernel::open(const std::string& path, int flags, mode_t mode)
+{
+    if (path.compare(0, 5, "/dev/") == 0 || (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0)
+        return refuse();
+    return LinuxKernel::open(path, flags, mode);
+}
+
+int ReadOnlyLinuxKernel::ioctl(int, unsigned long, void*) { return refuse(); }
+ssize_t ReadOnlyLinuxKernel::write(int, const void*, size_t) { return refuse(); }
+ssize_t ReadOnlyLinuxKernel::pwrite(int, const void*, size_t, off_t) { return refuse(); }
+int ReadOnlyLinuxKernel::mknod(const std::string&, mode_t, dev_t) { return refuse(); }
+int ReadOnlyLinuxKernel::unlink(const std::string&) { return refuse(); }
+void ReadOnlyLinuxKernel::sleepMicroseconds(uint64_t) {}
+
+} // namespace Sim

@@ -1,0 +1,167 @@
+#include "simulator/kernel/SimulatedRunRoot.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace Sim {
+
+namespace {
+
+constexpr const char* RootPrefix = "veldran-sim-";
+constexpr const char* LockSuffix = ".run";
+constexpr auto AbandonedAfter = std::chrono::minutes(1);
+
+// --- what the signal handler uses: fixed buffers, system calls only.
+
+char signalRoot[4096];
+char signalLock[4096];
+char signalFolder[4096];
+
+struct LinuxDirent {
+    unsigned long long inode;
+    long long offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+bool isDotOrDotDot(const char* name) { return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')); }
+
+// Empties the open folder `folder` without following a link (the kept
+// /var/log of a run is one); `depth` bounds the recursion.
+void emptyFolderAt(int folder, unsigned depth)
+{
+    if (depth > 64)
+        return;
+    alignas(8) char entries[4096];
+    for (bool removedAny = true; removedAny;) {
+        removedAny = false;
+        ::lseek(folder, 0, SEEK_SET);
+        for (;;) {
+            const long bytes = ::syscall(SYS_getdents64, folder, entries, sizeof entries);
+            if (bytes <= 0)
+                break;
+            for (long at = 0; at < bytes;) {
+                const auto* entry = reinterpret_cast<const LinuxDirent*>(entries + at);
+                at += entry->length;
+                if (isDotOrDotDot(entry->name))
+                    continue;
+                if (::unlinkat(folder, entry->name, 0) == 0) {
+                    removedAny = true;
+                    continue;
+                }
+                if (errno != EISDIR)
+                    continue;
+                const int inner = ::openat(folder, entry->name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (inner < 0)
+                    continue;
+                emptyFolderAt(inner, depth + 1);
+                ::close(inner);
+                if (::unlinkat(folder, entry->name, AT_REMOVEDIR) == 0)
+                    removedAny = true;
+            }
+        }
+    }
+}
+
+void removeAndEnd(int signal)
+{
+    const int root = ::open(signalRoot, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (root >= 0) {
+        emptyFolderAt(root, 0);
+        ::close(root);
+        ::rmdir(signalRoot);
+    }
+    ::unlink(signalLock);
+    if (signalFolder[0] != '\0')
+        ::rmdir(signalFolder); // refused unless empty
+    // The handler is back to the default and the signal not held back: the
+    // process ends as the signal ends it.
+    ::raise(signal);
+}
+
+bool copyPath(const std::string& path, char (&into)[4096])
+{
+    if (path.size() >= sizeof into)
+        return false;
+    std::memcpy(into, path.c_str(), path.size() + 1);
+    return true;
+}
+
+} // namespace
+
+SimulatedRunRoot::SimulatedRunRoot(const std::string& root, const std::string& emptyFolder)
+    : m_lockFile(root + LockSuffix)
+{
+    m_lock = ::open(m_lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lock >= 0)
+        ::flock(m_lock, LOCK_EX | LOCK_NB);
+    if (!copyPath(root, signalRoot) || !copyPath(m_lockFile, signalLock) || !copyPath(emptyFolder, signalFolder))
+        return;
+    struct sigaction action {};
+    action.sa_handler = removeAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        // A signal the run was started to ignore (nohup, a background job)
+        // stays ignored.
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+SimulatedRunRoot::~SimulatedRunRoot()
+{
+    ::unlink(m_lockFile.c_str());
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+unsigned clearAbandonedRunRoots()
+{
+    std::error_code failed;
+    const fs::path temporary = fs::temp_directory_path(failed);
+    if (failed)
+        return 0;
+    unsigned removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    const std::string suffix = LockSuffix;
+    for (fs::directory_iterator it(temporary, failed), end; !failed && it != end; it.increment(failed)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.compare(0, std::strlen(RootPrefix), RootPrefix) != 0 || name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 || !it->is_regular_file(ignored) ||
+            it->is_symlink(ignored))
+            continue;
+        // A lock file just made may not be locked yet.
+        const auto touched = fs::last_write_time(it->path(), ignored);
+        if (ignored || now - touched < AbandonedAfter)
+            continue;
+        const int lock = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock < 0)
+            continue;
+        // A live run holds its lock; it is free once the run is gone.
+        if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+            const fs::path root = temporary / name.substr(0, name.size() - suffix.size());
+            if (!fs::is_symlink(root, ignored))
+                fs::remove_all(root, ignored);
+            if (!ignored && ::unlink(it->path().c_str()) == 0)
+                ++removed;
+        }
+        ::close(lock);
+    }
+    return removed;
+}
+
+} // namespace Sim

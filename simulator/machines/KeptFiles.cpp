@@ -1,0 +1,201 @@
+#include "simulator/machines/KeptFiles.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <strings.h>
+#include <utility>
+#include <vector>
+
+namespace Sim {
+namespace Machines {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The commands whose lines name files the program reads (images,
+// configurations, parameter files) or writes (their logs).
+constexpr const char* FileCommands[] = {"CPLD",     "ERRORTUNABLE", "EXPANDERUPGRADE", "IMAGEUPDATE", "PLAYCONFIG",
+                                        "RESTORE",  "ROMUPDATE",    "SEEPROM",         "SETCUSTOMMODE"};
+// The files one word may name (a base name's set of images).
+constexpr std::size_t MostFilesOfAWord = 64;
+
+bool sameWord(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+
+bool namesFiles(const CommandLine& words)
+{
+    for (const char* command : FileCommands)
+        if (!words.empty() && sameWord(words.front(), command))
+            return true;
+    return false;
+}
+
+bool allDigits(const std::string& word)
+{
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool readBytes(const fs::path& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+void digest(uint64_t& hash, const std::string& bytes)
+{
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 0x100000001B3ull;
+    }
+    hash ^= 0xFF;
+    hash *= 0x100000001B3ull;
+}
+
+std::string baseName(const std::string& word)
+{
+    const std::size_t slash = word.rfind('/');
+    return slash == std::string::npos ? word : word.substr(slash + 1);
+}
+
+// The regular files `word` names: itself, or for a base name every file
+// of its folder whose name starts with it, in name order.
+std::vector<fs::path> filesNamed(const std::string& word, bool asBaseName)
+{
+    std::error_code failed;
+    const fs::path path(word);
+    if (fs::is_regular_file(path, failed))
+        return {path};
+    std::vector<fs::path> files;
+    const std::string base = baseName(word);
+    if (!asBaseName || base.empty())
+        return files;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > base.size() && ::strncasecmp(name.c_str(), base.c_str(), base.size()) == 0 &&
+            it->is_regular_file(failed))
+            files.push_back(it->path());
+        if (files.size() > MostFilesOfAWord)
+            break;
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Copies `files` into a group of `folder` named by their digest; the
+// group's name.
+bool keepGroup(const std::vector<fs::path>& files, const std::string& folder, std::string& group, std::string& error)
+{
+    std::vector<std::pair<std::string, std::string>> contents;
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (const fs::path& file : files) {
+        std::string bytes;
+        if (!readBytes(file, bytes)) {
+            error = "cannot keep " + file.string() + " for the machine's state";
+            return false;
+        }
+        const std::string name = file.filename().string();
+        digest(hash, name);
+        digest(hash, bytes);
+        contents.emplace_back(name, std::move(bytes));
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    group = text;
+    const fs::path where = fs::path(folder) / group;
+    std::error_code failed;
+    if (fs::is_directory(where, failed))
+        return true;
+    const fs::path making = fs::path(folder) / (group + ".new");
+    fs::remove_all(making, failed);
+    fs::create_directories(making, failed);
+    for (const auto& file : contents) {
+        std::ofstream out(making / file.first, std::ios::binary);
+        out.write(file.second.data(), static_cast<std::streamsize>(file.second.size()));
+        if (!out.flush())
+            failed = std::make_error_code(std::errc::io_error);
+    }
+    if (!failed)
+        fs::rename(making, where, failed);
+    if (failed) {
+        fs::remove_all(making, failed);
+        error = "cannot keep the files of the run in " + folder;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool keepNamedFiles(const CommandLine& words, const std::string& folder, CommandLine& kept, std::string& error)
+{
+    kept = words;
+    if (!namesFiles(words))
+        return true;
+    const bool romUpdate = sameWord(words.front(), "ROMUPDATE");
+    for (std::size_t i = 1; i < kept.size(); ++i) {
+        const std::string& word = kept[i];
+        const bool asBaseName = romUpdate && i == 2;
+        // A number or a word of the command's own names no file.
+        if (word.empty() || allDigits(word) ||
+            (!asBaseName && word.find('/') == std::string::npos && word.find('.') == std::string::npos))
+            continue;
+        const std::vector<fs::path> files = filesNamed(word, asBaseName);
+        if (files.empty() && word.find('/') == std::string::npos)
+            continue;
+        if (files.size() > MostFilesOfAWord) {
+            error = "too many files named by " + word + " to keep for the machine's state";
+            return false;
+        }
+        std::string group;
+        if (!files.empty()) {
+            std::error_code failed;
+            fs::create_directories(folder, failed);
+            if (failed || !keepGroup(files, folder, group, error)) {
+                if (error.empty())
+                    error = "cannot keep the files of the run in " + folder;
+                return false;
+            }
+        }
+        kept[i] = std::string(1, '\0') + group + "/" + baseName(word);
+    }
+    return true;
+}
+
+bool resolveKeptFiles(const CommandLine& words, const std::string& folder, const std::string& scratch,
+                      CommandLine& resolved, std::string& error)
+{
+    static unsigned long made = 0;
+    resolved = words;
+    for (std::string& word : resolved) {
+        if (word.empty() || word[0] != '\0')
+            continue;
+        const std::size_t slash = word.find('/');
+        if (slash == std::string::npos) {
+            error = "a kept file of the machine's state is not named as kept";
+            return false;
+        }
+        const std::string group = word.substr(1, slash - 1);
+        const fs::path place = fs::path(scratch) / std::to_string(++made);
+        std::error_code failed;
+        fs::create_directories(place, failed);
+        if (!failed && !group.empty())
+            fs::copy(fs::path(folder) / group, place, fs::copy_options::recursive, failed);
+        if (failed) {
+            error = "cannot replay the files kept in " + (fs::path(folder) / group).string() + ": " + failed.message();
+            return false;
+        }
+        word = (place / word.substr(slash + 1)).string();
+    }
+    return true;
+}
+
+} // namespace Machines
+} // namespace Sim

@@ -1,0 +1,240 @@
+#include "simulator/machines/KeptRuns.h"
+
+#include "simulator/drives/KeptSecret.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <strings.h>
+#include <unistd.h>
+
+namespace Sim {
+namespace Machines {
+
+namespace {
+
+// The command words that only read the machine (some write a file the user
+// named, which a replay must not write again).
+constexpr const char* ReadingCommands[] = {
+    "BACKUP",       "EXPANDERLIST", "GETCONFIG",     "GETPBSICONFIG", "GETPERFORM", "GETSMARTSTATS",
+    "GETSTATUS",    "GETVERSION",   "GETXML",        "LIST",          "PHYERRORLOG", "SAVECONFIG",
+    "SAVESUPPORTARCHIVE", "SMARTSTATS", "UARTLOG",
+};
+
+bool sameWord(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+
+bool hasWord(const CommandLine& words, const char* word)
+{
+    for (const std::string& w : words)
+        if (sameWord(w, word))
+            return true;
+    return false;
+}
+
+// The secret `word` replaced by its stand-in, its own characters zeroed
+// first so that no copy of it is left in memory given back.
+void replaceByStandIn(std::string& word)
+{
+    std::string standIn = keptStandIn(word);
+    explicit_bzero(&word[0], word.size());
+    word = std::move(standIn);
+}
+
+// The program's exit code of a failed library call.
+constexpr int LibraryCallFailed = 1;
+
+// `path` with its ".runs" ending (or, for a file of another name, its
+// whole name) followed by `ending`.
+std::string besideRuns(const std::string& path, const char* ending)
+{
+    const std::string runs = ".runs";
+    const bool named = path.size() > runs.size() && path.compare(path.size() - runs.size(), runs.size(), runs) == 0;
+    return (named ? path.substr(0, path.size() - runs.size()) : path) + ending;
+}
+
+// Longest line read back: far beyond any command line a person types.
+constexpr std::size_t LongestLine = 1u << 16;
+
+} // namespace
+
+bool runChangesMachine(const CommandLine& words, int exitCode, bool wroteToController)
+{
+    if ((exitCode != 0 && exitCode != LibraryCallFailed && !wroteToController) || words.empty() ||
+        words.front().empty())
+        return false;
+    // GETLOGS only reads unless it is told to clear the log it reads.
+    if (sameWord(words.front(), "GETLOGS"))
+        return hasWord(words, "CLEAR");
+    for (const char* reading : ReadingCommands)
+        if (sameWord(words.front(), reading))
+            return false;
+    return true;
+}
+
+void wipeCommandLine(CommandLine& words)
+{
+    for (std::string& word : words)
+        explicit_bzero(&word[0], word.size());
+    words.clear();
+}
+
+CommandLine withoutSecrets(const CommandLine& words)
+{
+    CommandLine kept = words;
+    // ATAPASSWORD <controller> SET|CLEAR <password> ...
+    if (kept.size() > 3 && sameWord(kept[0], "ATAPASSWORD"))
+        replaceByStandIn(kept[3]);
+    // TASK START ... SECUREERASE [<password>] [PATTERN] [<n>] ...
+    if (!kept.empty() && sameWord(kept[0], "TASK"))
+        for (std::size_t i = 1; i + 1 < kept.size(); ++i)
+            if (sameWord(kept[i], "SECUREERASE")) {
+                std::string& next = kept[i + 1];
+                if (!sameWord(next, "PATTERN") && !sameWord(next, "noprompt") && !sameWord(next, "nologs"))
+                    replaceByStandIn(next);
+                break;
+            }
+    return kept;
+}
+
+std::string encodeCommandLine(const CommandLine& words)
+{
+    std::string line;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i != 0)
+            line += '\t';
+        const bool reference = !words[i].empty() && words[i][0] == '\0';
+        if (reference)
+            line += "\\k";
+        for (char c : words[i].substr(reference ? 1 : 0)) {
+            if (c == '\\')
+                line += "\\\\";
+            else if (c == '\t')
+                line += "\\t";
+            else if (c == '\n')
+                line += "\\n";
+            else
+                line += c;
+        }
+    }
+    return line;
+}
+
+bool decodeCommandLine(const std::string& line, CommandLine& words)
+{
+    words.assign(1, std::string());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\n' || c == '\r' || c == '\0')
+            return false;
+        if (c == '\t') {
+            words.emplace_back();
+            continue;
+        }
+        if (c != '\\') {
+            words.back() += c;
+            continue;
+        }
+        if (++i == line.size())
+            return false;
+        switch (line[i]) {
+        case '\\': words.back() += '\\'; break;
+        case 't': words.back() += '\t'; break;
+        case 'n': words.back() += '\n'; break;
+        case 'k':
+            // Only a word's first character.
+            if (!words.back().empty())
+                return false;
+            words.back() += '\0';
+            break;
+        default: return false;
+        }
+    }
+    return !line.empty();
+}
+
+bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::string& error)
+{
+    runs.clear();
+    if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT)
+        return true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the kept state " + path;
+        return false;
+    }
+    std::string line;
+    unsigned number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        CommandLine words;
+        if (line.size() > LongestLine || !decodeCommandLine(line, words)) {
+            error = "line " + std::to_string(number) + " of the kept state " + path + " is not a command line";
+            runs.clear();
+            return false;
+        }
+        runs.push_back(std::move(words));
+    }
+    return true;
+}
+
+bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error)
+{
+    const std::string line = encodeCommandLine(withoutSecrets(words)) + "\n";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot keep the state in " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    // One write for the whole line, so runs side by side never mix lines.
+    const ssize_t written = ::write(fd, line.data(), line.size());
+    const int saved = errno;
+    ::close(fd);
+    if (written != static_cast<ssize_t>(line.size())) {
+        error = "cannot keep the state in " + path + ": " + std::strerror(written < 0 ? saved : ENOSPC);
+        return false;
+    }
+    return true;
+}
+
+std::string keptLogFolder(const std::string& path)
+{
+    return besideRuns(path, ".var-log");
+}
+
+std::string keptFilesFolder(const std::string& path)
+{
+    return besideRuns(path, ".kept-files");
+}
+
+bool keepLogFolder(const std::string& root, const std::string& folder, std::string& error)
+{
+    namespace fs = std::filesystem;
+    struct stat kept {};
+    if (::lstat(folder.c_str(), &kept) != 0) {
+        if (errno != ENOENT || ::mkdir(folder.c_str(), 0700) != 0 || ::lstat(folder.c_str(), &kept) != 0) {
+            error = "cannot keep the machine's /var/log in " + folder + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    // A folder of the user's own, not a link to one elsewhere.
+    if (!S_ISDIR(kept.st_mode)) {
+        error = "cannot keep the machine's /var/log in " + folder + ": it is not a folder";
+        return false;
+    }
+    const fs::path log = fs::path(root) / "var" / "log";
+    std::error_code failed;
+    fs::remove_all(log, failed);
+    if (!failed)
+        fs::create_directory_symlink(fs::absolute(folder, failed), log, failed);
+    if (failed) {
+        error = "cannot keep the machine's /var/log in " + folder + ": " + failed.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Machines
+} // namespace Sim

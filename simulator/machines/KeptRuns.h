@@ -1,0 +1,68 @@
+// A simulated machine's state kept from one run of veldran-sim to the next:
+// the command lines of the earlier runs that changed the machine, kept one a
+// line in a file of the user's own, and replayed on the freshly built
+// machine (their output discarded) before the new command line runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Sim {
+namespace Machines {
+
+using CommandLine = std::vector<std::string>;
+
+// True when a run of `words` (the program's words after its name) that
+// ended with `exitCode` may have changed the machine: its command word is
+// not one that only reads the machine, and either it sent a framework-family
+// controller a write (`wroteToController`, whatever the exit code says of
+// how it ended), or it succeeded, or it failed with the program's exit code
+// 1, the code of a library call that failed (after the controller took part
+// of what was sent, or refused it; for the firmware-API adapter, whose
+// requests all travel both ways, the exit code is what a run leaves to
+// tell). A run refused before it sent anything (a declined question, wrong
+// words, a refusal of the program's own: the other codes, with no write
+// sent) is not kept; replayed, it could do what the user declined. Reading
+// commands are never kept, so a replay never writes a file the user named.
+bool runChangesMachine(const CommandLine& words, int exitCode, bool wroteToController);
+
+// `words` as the state keeps them: each secret they carry (the password
+// of ATAPASSWORD, the password of a TASK's SECUREERASE) replaced by its
+// stand-in (simulator/drives/KeptSecret.h), which replays the same change and
+// which the simulated drives take for the secret later on.
+CommandLine withoutSecrets(const CommandLine& words);
+
+// Zeroes the characters of every word (the words may hold a password),
+// then empties the line.
+void wipeCommandLine(CommandLine& words);
+
+// One command line as one line of the file (no line end): its words
+// separated by tabs, with "\\", "\t" and "\n" standing for a backslash, a
+// tab and a line end inside a word, and "\k" for the NUL that starts a
+// reference to kept files (simulator/machines/KeptFiles.h).
+std::string encodeCommandLine(const CommandLine& words);
+// The words of one such line; false for a line no encodeCommandLine made.
+bool decodeCommandLine(const std::string& line, CommandLine& words);
+
+// The command lines kept in `path`, oldest first. A file that does not
+// exist keeps nothing; a line that cannot be read fails (with `error`).
+bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::string& error);
+// Appends `words` to `path`, made (for its owner alone) when missing,
+// without the secrets they carry.
+bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error);
+
+// The folder that keeps the machine's /var/log beside its runs file
+// `path`: "MACHINE.var-log" for "MACHINE.runs" (the name with ".var-log"
+// added for a file of another name).
+std::string keptLogFolder(const std::string& path);
+// The folder that keeps the files the kept runs named (KeptFiles.h):
+// "MACHINE.kept-files" for "MACHINE.runs".
+std::string keptFilesFolder(const std::string& path);
+// Makes the simulated root's /var/log (under `root`) the kept folder
+// `folder`, made for its owner alone when missing, so that what a run
+// writes there (its logs, the default support archive) outlives the run.
+// What the root's /var/log held is dropped.
+bool keepLogFolder(const std::string& root, const std::string& folder, std::string& error);
+
+} // namespace Machines
+} // namespace Sim

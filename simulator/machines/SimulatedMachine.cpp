@@ -1,0 +1,65 @@
+#include "simulator/machines/SimulatedMachine.h"
+
+#include "simulator/aac/AacDriverTree.h"
+#include "simulator/machines/MachineCatalog.h"
+
+namespace Sim {
+namespace Machines {
+
+uint64_t frameworkWritesSent(const BuiltMachine& machine)
+{
+    uint64_t writes = 0;
+    for (const std::shared_ptr<BmicController>& controller : machine.frameworkControllers)
+        writes += controller->writesSent();
+    return writes;
+}
+
+BuiltMachine buildMachine(const MachineSpec& spec, Kernel& kernel)
+{
+    BuiltMachine machine;
+    machine.spec = spec;
+    // Where the program keeps its logs and locks.
+    kernel.addDirectory("/var/log");
+    kernel.addDirectory("/var/lock");
+    kernel.addDirectory("/tmp");
+    bool firmwareDriver = false;
+    const auto aacraidDriver = [&] {
+        if (!firmwareDriver)
+            AacDriverTree(kernel).addDriver();
+        firmwareDriver = true;
+    };
+    unsigned framework = 0, firmware = 0;
+    for (const ControllerSpec& controller : spec.controllers) {
+        if (controller.family == ControllerFamily::Framework) {
+            if (controller.driver == FrameworkDriver::Cciss)
+                addFrameworkController(controller, framework++, kernel, machine);
+            continue;
+        }
+        aacraidDriver();
+        addFirmwareAdapter(controller, firmware++, kernel, machine);
+    }
+    // Framework-family controllers behind aacraid take the aacraid adapter
+    // numbers after the firmware-API adapters'.
+    unsigned aacraid = firmware;
+    for (const ControllerSpec& controller : spec.controllers) {
+        if (controller.family != ControllerFamily::Framework || controller.driver != FrameworkDriver::Aacraid)
+            continue;
+        aacraidDriver();
+        addFrameworkAacController(controller, framework++, aacraid++, kernel, machine);
+    }
+    for (unsigned i = 0; i < spec.nvmeDrives.size(); ++i)
+        addNvmeDrive(spec.nvmeDrives[i], i, kernel, machine);
+    return machine;
+}
+
+bool buildNamedMachine(const std::string& name, Kernel& kernel, BuiltMachine& machine, std::string& error)
+{
+    MachineSpec spec;
+    if (!describeMachine(name, spec, error))
+        return false;
+    machine = buildMachine(spec, kernel);
+    return true;
+}
+
+} // namespace Machines
+} // namespace Sim

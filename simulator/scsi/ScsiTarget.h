@@ -1,0 +1,90 @@
+// A simulated SCSI device: what reaches it is decoded by a protocol front
+// end (SG_IO, the cciss pass-through, CSMI SSP, the aacraid raw SRB) into a
+// ScsiExchange, and it answers with a ScsiAnswer. Every exchange is kept so
+// a test can check the bytes on the wire.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "simulator/kernel/ByteLog.h"
+#include "simulator/kernel/RecordLog.h"
+
+namespace Sim {
+
+struct ScsiExchange {
+    std::string via;                // "sg", "bsg", "ciss", "csmi", "srb"
+    std::vector<uint8_t> cdb;
+    std::vector<uint8_t> dataOut;   // bytes sent to the device
+    uint32_t dataInLength = 0;      // room for bytes from the device
+    uint32_t senseLength = 0;       // room for sense data
+    uint32_t timeoutMilliseconds = 0;
+    std::array<uint8_t, 8> lun{};   // CISS LUN or SAS address the command was routed by
+};
+
+struct ScsiAnswer {
+    uint8_t status = 0;             // SCSI status byte
+    std::vector<uint8_t> dataIn;    // bytes moved to the host (cut to the room)
+    std::vector<uint8_t> sense;
+    int failErrno = 0;              // the ioctl itself fails with this errno
+    uint32_t hostStatus = 0;        // SG_IO host_status
+    uint32_t driverStatus = 0;      // SG_IO driver_status
+    uint32_t transportStatus = 0;   // bsg transport_status
+    uint16_t commandStatus = 0;     // CISS command status
+    uint32_t takesMilliseconds = 0; // longer than the time-out: the command times out
+    int residualOverride = -1;      // a residual count to report instead of the true one
+};
+
+class ScsiTarget {
+public:
+    virtual ~ScsiTarget() = default;
+    // Answers one command and keeps it.
+    ScsiAnswer execute(const ScsiExchange& exchange);
+    std::vector<ScsiExchange> exchanges() const;
+    void clearExchanges();
+
+protected:
+    virtual ScsiAnswer answer(const ScsiExchange& exchange) = 0;
+
+private:
+    // An exchange as it is kept, its CDB and data in bytes_.
+    struct KeptExchange {
+        std::string via;
+        ByteLog::Kept cdb;
+        ByteLog::Kept dataOut;
+        uint32_t dataInLength = 0;
+        uint32_t senseLength = 0;
+        uint32_t timeoutMilliseconds = 0;
+        std::array<uint8_t, 8> lun{};
+    };
+    mutable std::mutex mutex_;
+    ByteLog bytes_{128};
+    RecordLog<KeptExchange, 4, 256> exchanges_;
+};
+
+// A target answering each opcode with a handler set by the test; opcodes
+// without one get the default answer (GOOD, no data).
+class ScriptedTarget : public ScsiTarget {
+public:
+    using Handler = std::function<ScsiAnswer(const ScsiExchange&)>;
+    void on(uint8_t opcode, Handler handler);
+    void answerAll(ScsiAnswer answer);
+
+protected:
+    ScsiAnswer answer(const ScsiExchange& exchange) override;
+
+private:
+    std::map<uint8_t, Handler> handlers_;
+    ScsiAnswer default_;
+};
+
+// Sense data of a CHECK CONDITION in fixed format.
+std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq);
+
+} // namespace Sim
