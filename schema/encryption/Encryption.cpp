@@ -19,7 +19,6 @@ unsigned char Encryption::key[Encryption::KeyBytes] = {};
 namespace {
 
 using namespace Interface::StorageMod::ArrayController;
-using EncryptionLayout::member;
 namespace Layout = EncryptionLayout;
 
 constexpr const char* LoginStatus = "ATTR_NAME_ENCRYPTION_LOGIN_STATUS";
@@ -31,8 +30,8 @@ constexpr std::size_t PasswordBytes = 16;
 constexpr uint16_t DefaultLoginAttempts = 10;
 constexpr uint16_t DefaultUnlockAttempts = 3;
 
-constexpr const Layout::Member& VerifyPasswordText = member(Layout::VerifyPassword, "bPassword");
-constexpr const Layout::Member& VerifyPasswordRole = member(Layout::VerifyPassword, "dwRole");
+constexpr const StructureLayout::Member& VerifyPasswordText = Layout::VerifyPassword::field("bPassword");
+constexpr const StructureLayout::Member& VerifyPasswordRole = Layout::VerifyPassword::field("dwRole");
 static_assert(VerifyPasswordText.size == PasswordBytes, "a role's password takes 16 bytes");
 
 long long now() { return static_cast<long long>(Platform::current().wallClock()); }

@@ -15,7 +15,6 @@
 
 namespace {
 
-using EncryptionLayout::member;
 namespace Layout = EncryptionLayout;
 using EncryptionRequest::fillLogin;
 using EncryptionRequest::send;
@@ -112,8 +111,8 @@ bool Encryption::PlaintextVolumesEnabled()
 void Encryption::sendMode(uint32_t action, Core::OperationReturn& result)
 {
     Staged<SetControllerEncryptionMode> request;
-    fillLogin(*this, request.fields, member(Layout::SetMode, "bPassword"), member(Layout::SetMode, "dwRole"));
-    request.fields.setNumber(member(Layout::SetMode, "dwAction"), action);
+    fillLogin(*this, request.fields, Layout::SetMode::field("bPassword"), Layout::SetMode::field("dwRole"));
+    request.fields.setNumber(Layout::SetMode::field("dwAction"), action);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
 }
@@ -182,14 +181,16 @@ void Encryption::EnableMixing(bool plaintextVolumes, Core::OperationReturn& resu
 
 namespace {
 
-// A key name set with the login's credentials.
-template <class Command, std::size_t N>
-void sendKeyName(Encryption& encryption, BMICDevice& transport, const Layout::Member (&layout)[N],
-                 const char* nameMember, const std::string& name, Core::OperationReturn& result)
+// A key name set with the login's credentials: the password, role and name
+// members of the command's layout.
+template <class Command>
+void sendKeyName(Encryption& encryption, BMICDevice& transport, const StructureLayout::Member& password,
+                 const StructureLayout::Member& role, const StructureLayout::Member& nameMember,
+                 const std::string& name, Core::OperationReturn& result)
 {
     Staged<Command> request;
-    fillLogin(encryption, request.fields, member(layout, "bPassword"), member(layout, "dwRole"));
-    request.fields.setText(member(layout, nameMember), name);
+    fillLogin(encryption, request.fields, password, role);
+    request.fields.setText(nameMember, name);
     send(transport, request, result);
 }
 
@@ -199,7 +200,9 @@ void Encryption::SetIKEKName(std::string& name, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
-    sendKeyName<SetControllerEncryptionIKEK>(*this, *m_pController, Layout::IKEK, "bIKEK", name, result);
+    namespace Key = Layout::IKEK;
+    sendKeyName<SetControllerEncryptionIKEK>(*this, *m_pController, Key::field("bPassword"), Key::field("dwRole"),
+                                             Key::field("bIKEK"), name, result);
     ResetLastAccess();
 }
 
@@ -207,7 +210,9 @@ void Encryption::SetLocalKEKName(std::string& name, Core::OperationReturn& resul
 {
     if (!m_pController)
         return;
-    sendKeyName<SetControllerEncryptionLocalKEK>(*this, *m_pController, Layout::LocalKEK, "bLocalKEK", name, result);
+    namespace Key = Layout::LocalKEK;
+    sendKeyName<SetControllerEncryptionLocalKEK>(*this, *m_pController, Key::field("bPassword"), Key::field("dwRole"),
+                                                 Key::field("bLocalKEK"), name, result);
     ResetLastAccess();
 }
 
@@ -215,8 +220,10 @@ void Encryption::SetForeignLocalKeyName(std::string& name, Core::OperationReturn
 {
     if (!m_pController)
         return;
-    sendKeyName<SetControllerEncryptionForeignLocalKeyImport>(*this, *m_pController, Layout::ForeignLocalKeyImport,
-                                                              "bKeyName", name, result);
+    namespace Key = Layout::ForeignLocalKeyImport;
+    sendKeyName<SetControllerEncryptionForeignLocalKeyImport>(*this, *m_pController, Key::field("bPassword"),
+                                                              Key::field("dwRole"), Key::field("bKeyName"), name,
+                                                              result);
     ResetLastAccess();
 }
 
@@ -225,7 +232,7 @@ void Encryption::SetServerName(std::string& name, Core::OperationReturn& result)
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionServerName> request;
-    request.fields.setText(member(Layout::ServerName, "bServerName"), name);
+    request.fields.setText(Layout::ServerName::field("bServerName"), name);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -256,9 +263,9 @@ void Encryption::SetKEKName(std::string& name, bool local, Core::OperationReturn
         if (!DeviceCommandReturn::executeCommand(status, transport, result) || !result)
             return; // the status read's own failure stays
         const EncryptionFields answer(status.payload.bytes(), status.payload.size());
-        ikek = static_cast<uint8_t>(answer.number(member(Layout::IKEKStatus, "bIkek")));
-        reset = static_cast<uint8_t>(answer.number(member(Layout::IKEKStatus, "bIkekReset")));
-        const uint8_t controllerKey = static_cast<uint8_t>(answer.number(member(Layout::IKEKStatus, "bControllerKey")));
+        ikek = static_cast<uint8_t>(answer.number(Layout::IKEKStatus::field("bIkek")));
+        reset = static_cast<uint8_t>(answer.number(Layout::IKEKStatus::field("bIkekReset")));
+        const uint8_t controllerKey = static_cast<uint8_t>(answer.number(Layout::IKEKStatus::field("bControllerKey")));
         if (!replacing) {
             if (ikek == KeyInPlace && controllerKey == KeyInPlace)
                 return;
@@ -307,10 +314,10 @@ void Encryption::SetLocalKEKCache(unsigned int control, unsigned short retryAtte
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionLocalKEKCache> request;
-    fillLogin(*this, request.fields, member(Layout::LocalKEKCache, "bPassword"), member(Layout::LocalKEKCache, "dwRole"));
-    request.fields.setNumber(member(Layout::LocalKEKCache, "dwControl"), control);
-    request.fields.setNumber(member(Layout::LocalKEKCache, "wRetryAttempts"), retryAttempts);
-    request.fields.setNumber(member(Layout::LocalKEKCache, "wRetryInterval"), retryInterval);
+    fillLogin(*this, request.fields, Layout::LocalKEKCache::field("bPassword"), Layout::LocalKEKCache::field("dwRole"));
+    request.fields.setNumber(Layout::LocalKEKCache::field("dwControl"), control);
+    request.fields.setNumber(Layout::LocalKEKCache::field("wRetryAttempts"), retryAttempts);
+    request.fields.setNumber(Layout::LocalKEKCache::field("wRetryInterval"), retryInterval);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -334,9 +341,9 @@ void Encryption::SenseLocalKEKCache(bool& supported, bool& retryAttemptsValid, b
     if (!DeviceCommandReturn::executeCommand(sense, transport, result) || !result)
         return;
     const EncryptionFields answer(sense.payload.bytes(), sense.payload.size());
-    const auto& layout = Layout::LocalKEKCacheAttributes;
-    const uint32_t bits = answer.number(member(layout, "dwSupportedBits"));
-    flags = answer.number(member(layout, "dwFlags"));
+    namespace Attributes = Layout::LocalKEKCacheAttributes;
+    const uint32_t bits = answer.number(Attributes::field("dwSupportedBits"));
+    flags = answer.number(Attributes::field("dwFlags"));
     supported = (bits & 0x1) != 0;
     retryAttemptsValid = (bits & 0x2) != 0;
     retryIntervalValid = (bits & 0x4) != 0;
@@ -344,14 +351,14 @@ void Encryption::SenseLocalKEKCache(bool& supported, bool& retryAttemptsValid, b
     if (persistenceSupported)
         persistenceEnabled = (flags & 0x2) != 0;
     if (retryAttemptsValid) {
-        minRetryAttempts = static_cast<unsigned short>(answer.number(member(layout, "wMinRetryAttempts")));
-        maxRetryAttempts = static_cast<unsigned short>(answer.number(member(layout, "wMaxRetryAttempts")));
-        retryAttempts = static_cast<unsigned short>(answer.number(member(layout, "wCurrentRetryAttempts")));
+        minRetryAttempts = static_cast<unsigned short>(answer.number(Attributes::field("wMinRetryAttempts")));
+        maxRetryAttempts = static_cast<unsigned short>(answer.number(Attributes::field("wMaxRetryAttempts")));
+        retryAttempts = static_cast<unsigned short>(answer.number(Attributes::field("wCurrentRetryAttempts")));
     }
     if (retryIntervalValid) {
-        minRetryInterval = static_cast<unsigned short>(answer.number(member(layout, "wMinRetryInterval")));
-        maxRetryInterval = static_cast<unsigned short>(answer.number(member(layout, "wMaxRetryInterval")));
-        retryInterval = static_cast<unsigned short>(answer.number(member(layout, "wCurrentRetryInterval")));
+        minRetryInterval = static_cast<unsigned short>(answer.number(Attributes::field("wMinRetryInterval")));
+        maxRetryInterval = static_cast<unsigned short>(answer.number(Attributes::field("wMaxRetryInterval")));
+        retryInterval = static_cast<unsigned short>(answer.number(Attributes::field("wCurrentRetryInterval")));
     }
 }
 
@@ -398,7 +405,7 @@ std::string Encryption::GetServerName()
     BMICDevice& transport = *m_pController;
     if (!DeviceCommandReturn::executeCommand(sense, transport, own) || !own)
         return std::string();
-    const auto& field = member(Layout::GetServer, "bServerName");
+    const auto& field = Layout::GetServer::field("bServerName");
     std::string name(field.size, '\0');
     EncryptionFields(sense.payload.bytes(), sense.payload.size()).copyOut(field, &name[0], name.size());
     return name;

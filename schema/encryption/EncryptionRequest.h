@@ -10,6 +10,7 @@
 #include "schema/encryption/Encryption.h"
 #include "transport/bmic/EncryptionCommands.h"
 #include "transport/bmic/EncryptionFields.h"
+#include "transport/records/EncryptionLayouts.h"
 
 #include <array>
 
@@ -24,8 +25,8 @@ struct Staged {
 
 // The password and role of whoever is logged in (an empty password and
 // -1 when nobody is).
-inline void fillLogin(Encryption& encryption, EncryptionFields& fields, const EncryptionLayout::Member& password,
-                      const EncryptionLayout::Member& role)
+inline void fillLogin(Encryption& encryption, EncryptionFields& fields, const StructureLayout::Member& password,
+                      const StructureLayout::Member& role)
 {
     std::array<unsigned char, 16> current{};
     encryption.GetCurrentPassword(current.data());

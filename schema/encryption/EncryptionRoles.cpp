@@ -10,7 +10,6 @@
 
 namespace {
 
-using EncryptionLayout::member;
 namespace Layout = EncryptionLayout;
 using EncryptionRequest::fillLogin;
 using EncryptionRequest::send;
@@ -21,10 +20,11 @@ constexpr uint32_t FactoryAction = 1;
 constexpr uint32_t FirmwareLocked = 0;
 constexpr uint32_t FirmwareUnlocked = 1;
 
-constexpr const Layout::Member& RoleCount = member(Layout::RoleAttributes, "dwNumberOfROles");
-constexpr const Layout::Member& FirstRoleValue = member(Layout::RoleAttributes, "bRoleValue0");
-constexpr const Layout::Member& FirstRoleName = member(Layout::RoleAttributes, "bRoleType0");
-constexpr const Layout::Member& FirstRoleCapabilities = member(Layout::RoleAttributes, "dwSupportedDetailField0");
+constexpr const StructureLayout::Member& RoleCount = Layout::RoleAttributes::field("dwNumberOfROles");
+constexpr const StructureLayout::Member& FirstRoleValue = Layout::RoleAttributes::field("bRoleValue0");
+constexpr const StructureLayout::Member& FirstRoleName = Layout::RoleAttributes::field("bRoleType0");
+constexpr const StructureLayout::Member& FirstRoleCapabilities =
+    Layout::RoleAttributes::field("dwSupportedDetailField0");
 
 struct CapabilityName {
     unsigned int bit;
@@ -60,16 +60,16 @@ constexpr CapabilityName CapabilityNames[] = {
 };
 
 // Role table entry `index`'s member like `first`.
-Layout::Member roleEntry(const Layout::Member& first, std::size_t index)
+StructureLayout::Member roleEntry(const StructureLayout::Member& first, std::size_t index)
 {
-    Layout::Member entry = first;
-    entry.offset += Layout::RoleEntryBytes * index;
+    StructureLayout::Member entry = first;
+    entry.offset += Layout::RoleAttributes::EntryBytes * index;
     return entry;
 }
 
 using RoleTable = std::array<unsigned char, 512>;
 
-uint32_t entryNumber(const RoleTable& table, const Layout::Member& first, std::size_t index)
+uint32_t entryNumber(const RoleTable& table, const StructureLayout::Member& first, std::size_t index)
 {
     const EncryptionFields fields(const_cast<unsigned char*>(table.data()), table.size());
     return fields.number(roleEntry(first, index));
@@ -89,7 +89,7 @@ bool readEntry(Encryption& encryption, unsigned int index, RoleTable& table)
 {
     Core::OperationReturn own;
     table = encryption.GetRoles(own);
-    if (!own || index >= Layout::RoleEntries)
+    if (!own || index >= Layout::RoleAttributes::Entries)
         return false;
     const EncryptionFields fields(table.data(), table.size());
     return index < fields.number(RoleCount);
@@ -201,7 +201,7 @@ std::string Encryption::GetRecoveryQuestion()
     if (!DeviceCommandReturn::executeCommand(sense, transport, own) || !own)
         return std::string();
     const EncryptionFields answer(sense.payload.bytes(), sense.payload.size());
-    return answer.text(member(Layout::PasswordRecovery, "bQuestion"));
+    return answer.text(Layout::PasswordRecovery::field("bQuestion"));
 }
 
 void Encryption::SetPassword(eRole myRole, eRole roleToChange, std::string& newPassword, bool loginAfter,
@@ -210,13 +210,13 @@ void Encryption::SetPassword(eRole myRole, eRole roleToChange, std::string& newP
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionPassword> request;
-    request.fields.setNumber(member(Layout::Password, "dwMyRole"), static_cast<uint32_t>(myRole));
+    request.fields.setNumber(Layout::Password::field("dwMyRole"), static_cast<uint32_t>(myRole));
     std::array<unsigned char, 16> current{};
     GetCurrentPassword(current.data());
-    request.fields.setText(member(Layout::Password, "bMyPassword"), current.data(), current.size());
+    request.fields.setText(Layout::Password::field("bMyPassword"), current.data(), current.size());
     Common::wipeBytes(current.data(), current.size());
-    request.fields.setNumber(member(Layout::Password, "dwRoleToChange"), static_cast<uint32_t>(roleToChange));
-    request.fields.setText(member(Layout::Password, "bNewPassword"), newPassword);
+    request.fields.setNumber(Layout::Password::field("dwRoleToChange"), static_cast<uint32_t>(roleToChange));
+    request.fields.setText(Layout::Password::field("bNewPassword"), newPassword);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     if (result && loginAfter)
@@ -229,9 +229,9 @@ void Encryption::SetRoles(unsigned int newCapabilities, unsigned int roleToModif
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionRoleServices> request;
-    fillLogin(*this, request.fields, member(Layout::RoleServices, "bPassword"), member(Layout::RoleServices, "dwRole"));
-    request.fields.setNumber(member(Layout::RoleServices, "dwRoleToModify"), roleToModify);
-    request.fields.setNumber(member(Layout::RoleServices, "dwNewCaps"), newCapabilities);
+    fillLogin(*this, request.fields, Layout::RoleServices::field("bPassword"), Layout::RoleServices::field("dwRole"));
+    request.fields.setNumber(Layout::RoleServices::field("dwRoleToModify"), roleToModify);
+    request.fields.setNumber(Layout::RoleServices::field("dwNewCaps"), newCapabilities);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -242,8 +242,8 @@ void Encryption::ResetRoles(Core::OperationReturn& result)
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionRoleServicesReset> request;
-    fillLogin(*this, request.fields, member(Layout::RoleServicesReset, "bPassword"),
-              member(Layout::RoleServicesReset, "dwRole"));
+    fillLogin(*this, request.fields, Layout::RoleServicesReset::field("bPassword"),
+              Layout::RoleServicesReset::field("dwRole"));
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -254,8 +254,8 @@ void Encryption::RecoverPassword(std::string& newPassword, std::string& answer, 
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionRecoveryCheck> request;
-    request.fields.setText(member(Layout::RecoveryParamsCheck, "bAnswer"), answer);
-    request.fields.setText(member(Layout::RecoveryParamsCheck, "bNewPassword"), newPassword);
+    request.fields.setText(Layout::RecoveryParamsCheck::field("bAnswer"), answer);
+    request.fields.setText(Layout::RecoveryParamsCheck::field("bNewPassword"), newPassword);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     if (result)
@@ -267,10 +267,10 @@ void Encryption::SetRecoveryParams(std::string& question, std::string& answer, C
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionRecoveryParams> request;
-    fillLogin(*this, request.fields, member(Layout::RecoveryParams, "bPassword"),
-              member(Layout::RecoveryParams, "dwRole"));
-    request.fields.setText(member(Layout::RecoveryParams, "bQuestion"), question);
-    request.fields.setText(member(Layout::RecoveryParams, "bAnswer"), answer);
+    fillLogin(*this, request.fields, Layout::RecoveryParams::field("bPassword"),
+              Layout::RecoveryParams::field("dwRole"));
+    request.fields.setText(Layout::RecoveryParams::field("bQuestion"), question);
+    request.fields.setText(Layout::RecoveryParams::field("bAnswer"), answer);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -281,8 +281,8 @@ void Encryption::SetBootPassword(std::string& bootPassword, Core::OperationRetur
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionSetBootPassword> request;
-    fillLogin(*this, request.fields, member(Layout::BootPassword, "bPassword"), member(Layout::BootPassword, "dwRole"));
-    request.fields.setText(member(Layout::BootPassword, "bBootPassword"), bootPassword);
+    fillLogin(*this, request.fields, Layout::BootPassword::field("bPassword"), Layout::BootPassword::field("dwRole"));
+    request.fields.setText(Layout::BootPassword::field("bBootPassword"), bootPassword, Layout::BootPasswordLength);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -294,8 +294,8 @@ template <class Command>
 void sendBootPasswordChange(Encryption& encryption, BMICDevice& transport, Core::OperationReturn& result)
 {
     Staged<Command> request;
-    fillLogin(encryption, request.fields, member(Layout::BootPassword, "bPassword"),
-              member(Layout::BootPassword, "dwRole"));
+    fillLogin(encryption, request.fields, Layout::BootPassword::field("bPassword"),
+              Layout::BootPassword::field("dwRole"));
     send(transport, request, result);
 }
 
@@ -325,8 +325,8 @@ void Encryption::LockFirmware(bool lock, Core::OperationReturn& result)
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionLockFirmware> request;
-    fillLogin(*this, request.fields, member(Layout::LockFirmware, "bPassword"), member(Layout::LockFirmware, "dwRole"));
-    request.fields.setNumber(member(Layout::LockFirmware, "dwAction"), lock ? FirmwareLocked : FirmwareUnlocked);
+    fillLogin(*this, request.fields, Layout::LockFirmware::field("bPassword"), Layout::LockFirmware::field("dwRole"));
+    request.fields.setNumber(Layout::LockFirmware::field("dwAction"), lock ? FirmwareLocked : FirmwareUnlocked);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -337,9 +337,9 @@ void Encryption::ReturnToFactoryMode(const std::string& keyName, Core::Operation
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionReturnToFactory> request;
-    request.fields.setNumber(member(Layout::ReturnToFactory, "dwAction"), FactoryAction);
-    request.fields.setText(member(Layout::ReturnToFactory, "bKEK"), keyName);
-    request.fields.setNumber(member(Layout::ReturnToFactory, "dwRole"), 0);
+    request.fields.setNumber(Layout::ReturnToFactory::field("dwAction"), FactoryAction);
+    request.fields.setText(Layout::ReturnToFactory::field("bKEK"), keyName);
+    request.fields.setNumber(Layout::ReturnToFactory::field("dwRole"), 0);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     if (result) {

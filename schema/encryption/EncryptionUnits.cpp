@@ -8,7 +8,6 @@
 
 namespace {
 
-using EncryptionLayout::member;
 namespace Layout = EncryptionLayout;
 using EncryptionRequest::fillLogin;
 using EncryptionRequest::send;
@@ -29,10 +28,10 @@ void Encryption::sendUnitRequest(uint32_t keyType, uint32_t index, uint32_t driv
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionRekey> request;
-    fillLogin(*this, request.fields, member(Layout::Rekey, "bPassword"), member(Layout::Rekey, "dwRole"));
-    request.fields.setNumber(member(Layout::Rekey, "dwKeyType"), keyType);
-    request.fields.setNumber(member(Layout::Rekey, "dwIndex"), index);
-    request.fields.setNumber(member(Layout::Rekey, "dwDriveType"), driveType);
+    fillLogin(*this, request.fields, Layout::Rekey::field("bPassword"), Layout::Rekey::field("dwRole"));
+    request.fields.setNumber(Layout::Rekey::field("dwKeyType"), keyType);
+    request.fields.setNumber(Layout::Rekey::field("dwIndex"), index);
+    request.fields.setNumber(Layout::Rekey::field("dwDriveType"), driveType);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -77,11 +76,11 @@ void Encryption::SetDriveOptions(unsigned int unit, unsigned short feature, unsi
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionDriveFeatures> request;
-    fillLogin(*this, request.fields, member(Layout::DriveFeatures, "bPassword"), member(Layout::DriveFeatures, "dwRole"));
-    request.fields.setNumber(member(Layout::DriveFeatures, "wFeature"), feature);
-    request.fields.setNumber(member(Layout::DriveFeatures, "wOption"), option);
-    request.fields.setNumber(member(Layout::DriveFeatures, "dwDriveNumber"), unit);
-    request.fields.setNumber(member(Layout::DriveFeatures, "dwDriveType"), deviceType);
+    fillLogin(*this, request.fields, Layout::DriveFeatures::field("bPassword"), Layout::DriveFeatures::field("dwRole"));
+    request.fields.setNumber(Layout::DriveFeatures::field("wFeature"), feature);
+    request.fields.setNumber(Layout::DriveFeatures::field("wOption"), option);
+    request.fields.setNumber(Layout::DriveFeatures::field("dwDriveNumber"), unit);
+    request.fields.setNumber(Layout::DriveFeatures::field("dwDriveType"), deviceType);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -92,8 +91,8 @@ void Encryption::UnlockLogicalUnits(std::string& bootPassword, Core::OperationRe
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionUnlockVolumes> request;
-    request.fields.setNumber(member(Layout::UnlockVolumes, "bCount"), OneBootPassword);
-    request.fields.setText(member(Layout::UnlockVolumes, "bBootPassword"), bootPassword);
+    request.fields.setNumber(Layout::UnlockVolumes::field("bCount"), OneBootPassword);
+    request.fields.setText(Layout::UnlockVolumes::field("bBootPassword"), bootPassword, Layout::BootPasswordLength);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
 }
@@ -111,7 +110,7 @@ void Encryption::GetEncryptionKey(unsigned char* key)
 {
     if (key == nullptr)
         return;
-    const auto& field = member(Layout::GetKey, "bKey");
+    const auto& field = Layout::GetKey::field("bKey");
     bool copied = false;
     if (m_pController) {
         Core::OperationReturn own;

@@ -25,11 +25,14 @@ constexpr unsigned short NoRole = 0xFFFF;
 constexpr const char* Granted = "TRUE";
 constexpr std::size_t GrantedLength = 4;
 
+namespace Roles = EncryptionLayout::RoleAttributes;
+
 // A count beyond the entries a role table block can hold is not believed:
 // positions past the listed entries read as unnamed roles without rights,
 // so the scans stop there.
 constexpr unsigned int MostRolePositions =
-    static_cast<unsigned int>((512 - 4) / EncryptionLayout::RoleEntryBytes);
+    static_cast<unsigned int>((Roles::RecordSize - Roles::at("bRoleValue0")) / Roles::EntryBytes);
+static_assert(MostRolePositions == 25, "the 508 bytes after the count hold 25 entries of 20");
 
 Core::FilterReturn manageUserAvailability(const Common::shared_ptr<Core::Device>& controller)
 {

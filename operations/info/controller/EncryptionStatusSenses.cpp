@@ -15,8 +15,6 @@
 #include "transport/bmic/EncryptionCommands.h"
 #include "transport/records/EncryptionLayouts.h"
 
-#include <string_view>
-
 namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
@@ -37,47 +35,42 @@ using SenseIKEKStatus = EncryptionSense<SenseEncryptionIKEKStatusTrait, 7>;
 
 // The members the senses read, from the encryption buffer layouts.
 namespace E = EncryptionLayout;
-template <std::size_t N>
-constexpr std::size_t at(const E::Member (&members)[N], std::string_view name)
-{
-    return E::member(members, name).offset;
-}
 
 // The recovery-parameters sense answers with the question alone, from byte
 // 0, as wide as the question member of the recovery parameters.
-constexpr std::size_t QuestionLength = E::member(E::RecoveryParams, "bQuestion").size;
+constexpr std::size_t QuestionLength = E::RecoveryParams::field("bQuestion").size;
 
 namespace LocalKeyCache {
-constexpr std::size_t SupportedBits = at(E::LocalKEKCacheAttributes, "dwSupportedBits");
-constexpr std::size_t CurrentRetryAttempts = at(E::LocalKEKCacheAttributes, "wCurrentRetryAttempts");
-constexpr std::size_t CurrentRetryInterval = at(E::LocalKEKCacheAttributes, "wCurrentRetryInterval");
-constexpr std::size_t Flags = at(E::LocalKEKCacheAttributes, "dwFlags");
+constexpr std::size_t SupportedBits = E::LocalKEKCacheAttributes::at("dwSupportedBits");
+constexpr std::size_t CurrentRetryAttempts = E::LocalKEKCacheAttributes::at("wCurrentRetryAttempts");
+constexpr std::size_t CurrentRetryInterval = E::LocalKEKCacheAttributes::at("wCurrentRetryInterval");
+constexpr std::size_t Flags = E::LocalKEKCacheAttributes::at("dwFlags");
 } // namespace LocalKeyCache
 
-constexpr std::size_t BootPasswordStatusWord = at(E::BootPasswordStatus, "wStatus");
+constexpr std::size_t BootPasswordStatusWord = E::BootPasswordStatus::at("wStatus");
 
 namespace PasswordStatus {
-constexpr std::size_t NumberOfRoles = at(E::PasswordStatus, "dwNumberOfRoles");
-constexpr std::size_t CryptoAttemptsRemaining = at(E::PasswordStatus, "dwCryptoAttemptsRemaining");
-constexpr std::size_t CryptoLockoutSecondsRemaining = at(E::PasswordStatus, "dwCryptoLockoutSecondsRemaining");
-constexpr std::size_t UserAttemptsRemaining = at(E::PasswordStatus, "dwUserAttemptsRemaining");
-constexpr std::size_t UserLockoutSecondsRemaining = at(E::PasswordStatus, "dwUserLockoutSecondsRemaining");
+constexpr std::size_t NumberOfRoles = E::PasswordStatus::at("dwNumberOfRoles");
+constexpr std::size_t CryptoAttemptsRemaining = E::PasswordStatus::at("dwCryptoAttemptsRemaining");
+constexpr std::size_t CryptoLockoutSecondsRemaining = E::PasswordStatus::at("dwCryptoLockoutSecondsRemaining");
+constexpr std::size_t UserAttemptsRemaining = E::PasswordStatus::at("dwUserAttemptsRemaining");
+constexpr std::size_t UserLockoutSecondsRemaining = E::PasswordStatus::at("dwUserLockoutSecondsRemaining");
 } // namespace PasswordStatus
 
 namespace KeyManagerStatus {
-constexpr std::size_t RetrievalStatus = at(E::KeyManagerStatus, "bRetreivalStatus");
-constexpr std::size_t ConnectionStatus = at(E::KeyManagerStatus, "bConnectionStatus");
+constexpr std::size_t RetrievalStatus = E::KeyManagerStatus::at("bRetreivalStatus");
+constexpr std::size_t ConnectionStatus = E::KeyManagerStatus::at("bConnectionStatus");
 } // namespace KeyManagerStatus
 
 namespace BootStatus {
-constexpr std::size_t CompleteStatus = at(E::BootStatus, "dwCompleteStatus");
-constexpr std::size_t Reasons = at(E::BootStatus, "dwBootStatus");
+constexpr std::size_t CompleteStatus = E::BootStatus::at("dwCompleteStatus");
+constexpr std::size_t Reasons = E::BootStatus::at("dwBootStatus");
 } // namespace BootStatus
 
 // The three initial key statuses, a byte each, in the order of the names
 // they are published under.
-constexpr std::size_t InitialKeyStatuses[] = {at(E::IKEKStatus, "bIkek"), at(E::IKEKStatus, "bIkekReset"),
-                                               at(E::IKEKStatus, "bControllerKey")};
+constexpr std::size_t InitialKeyStatuses[] = {E::IKEKStatus::at("bIkek"), E::IKEKStatus::at("bIkekReset"),
+                                               E::IKEKStatus::at("bControllerKey")};
 
 // dwEncryptionStatus of the identify reply.
 constexpr unsigned StandaloneModeBit = 2;

@@ -6,10 +6,13 @@
 #include "transport/cache/ConcreteBMICDevice.h"
 #include "transport/bmic/EncryptionCommands.h"
 #include "transport/bmic/EncryptionFields.h"
+#include "transport/records/EncryptionLayouts.h"
+#include "transport/records/StructureLayouts.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 using Sim::BmicController;
 
@@ -123,15 +126,24 @@ TEST_F(EncryptionCommandsTest, TheFirstSenseLearnsTheReadSizeAndASenseReadsTheAn
     EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.begin() + 4), (std::vector<uint8_t>{1, 2, 3, 0}));
 }
 
-std::string describe(const EncryptionLayout::Layout& layout)
+// Each member as name@offset:size and its kind: D, W or B for a "DWORD",
+// a "WORD" and a "BYTE" of one byte or a "BYTE []" of more (any other type
+// shows whole), with a * where it is secret.
+std::string describe(const StructureLayout::Structure& layout)
 {
     std::string text;
     for (std::size_t i = 0; i < layout.count; ++i) {
-        const auto& m = layout.members[i];
-        const char* type = m.type == EncryptionLayout::Type::DWORD ? "D" : m.type == EncryptionLayout::Type::WORD ? "W" : "B";
-        text += std::string(m.name) + "@" + std::to_string(m.offset) + ":" + std::to_string(m.size) + type;
-        if (m.limit != 0)
-            text += "<" + std::to_string(m.limit);
+        const StructureLayout::Member& m = layout.members[i];
+        std::string kind = "(" + std::string(m.type) + ")";
+        if (m.type == "DWORD" && m.size == 4)
+            kind = "D";
+        else if (m.type == "WORD" && m.size == 2)
+            kind = "W";
+        else if (m.type == (m.size == 1 ? "BYTE" : "BYTE []"))
+            kind = "B";
+        text += std::string(m.name) + "@" + std::to_string(m.offset) + ":" + std::to_string(m.size) + kind;
+        if (m.secret)
+            text += "*";
         text += " ";
     }
     return text;
@@ -145,29 +157,29 @@ TEST(EncryptionLayouts, EveryLayoutMemberByMember)
         const char* members;
     };
     const Case cases[] = {
-        {"ENCRYPTION_SET_MODE", 512, "bPassword@0:16B dwRole@16:4D dwAction@20:4D reserved1@24:488B "},
+        {"ENCRYPTION_SET_MODE", 512, "bPassword@0:16B* dwRole@16:4D dwAction@20:4D reserved1@24:488B "},
         {"ENCRYPTION_RETURN_TO_FACTORY", 512,
-         "dwAction@0:4D bKEK@4:64B bPassword@68:16B dwRole@84:4D reserved1@88:424B "},
-        {"ENCRYPTION_LOCK_FIRMWARE", 512, "bPassword@0:16B dwRole@16:4D dwAction@20:4D reserved1@24:488B "},
+         "dwAction@0:4D bKEK@4:64B bPassword@68:16B* dwRole@84:4D reserved1@88:424B "},
+        {"ENCRYPTION_LOCK_FIRMWARE", 512, "bPassword@0:16B* dwRole@16:4D dwAction@20:4D reserved1@24:488B "},
         {"ENCRYPTION_PASSWORD", 512,
-         "dwMyRole@0:4D bMyPassword@4:16B dwRoleToChange@20:4D bNewPassword@24:16B reserved1@40:472B "},
-        {"ENCRYPTION_VERIFY_PASSWORD", 512, "bPassword@0:16B dwRole@16:4D reserved1@20:492B "},
-        {"ENCRYPTION_LOCAL_KEK", 512, "bPassword@0:16B dwRole@16:4D bLocalKEK@20:32B reserved1@52:460B "},
-        {"ENCRYPTION_IKEK", 512, "bPassword@0:16B dwRole@16:4D bIKEK@20:64B reserved1@84:428B "},
+         "dwMyRole@0:4D bMyPassword@4:16B* dwRoleToChange@20:4D bNewPassword@24:16B* reserved1@40:472B "},
+        {"ENCRYPTION_VERIFY_PASSWORD", 512, "bPassword@0:16B* dwRole@16:4D reserved1@20:492B "},
+        {"ENCRYPTION_LOCAL_KEK", 512, "bPassword@0:16B* dwRole@16:4D bLocalKEK@20:32B reserved1@52:460B "},
+        {"ENCRYPTION_IKEK", 512, "bPassword@0:16B* dwRole@16:4D bIKEK@20:64B reserved1@84:428B "},
         {"ENCRYPTION_REKEY", 512,
-         "bPassword@0:16B dwRole@16:4D dwKeyType@20:4D dwIndex@24:4D dwDriveType@28:4D reserved1@32:480B "},
+         "bPassword@0:16B* dwRole@16:4D dwKeyType@20:4D dwIndex@24:4D dwDriveType@28:4D reserved1@32:480B "},
         {"ENCRYPTION_PASSWORD_RECOVERY", 512, "bQuestion@0:256B reserved1@256:256B "},
-        {"ENCRYPTION_GET_KEY", 512, "bKey@0:32B reserved1@32:480B "},
+        {"ENCRYPTION_GET_KEY", 512, "bKey@0:32B* reserved1@32:480B "},
         {"ENCRYPTION_GET_SERVER", 512, "bServerName@0:64B reserved1@64:448B "},
         {"ENCRYPTION_PASSWORD_RECOVERY_PARAMS", 512,
-         "bPassword@0:16B dwRole@16:4D bQuestion@20:256B bAnswer@276:64B reserved1@340:172B "},
-        {"ENCRYPTION_PASSWORD_RECOVERY_PARAMS_CHECK", 512, "bAnswer@0:64B bNewPassword@64:16B reserved1@80:432B "},
+         "bPassword@0:16B* dwRole@16:4D bQuestion@20:256B bAnswer@276:64B* reserved1@340:172B "},
+        {"ENCRYPTION_PASSWORD_RECOVERY_PARAMS_CHECK", 512, "bAnswer@0:64B* bNewPassword@64:16B* reserved1@80:432B "},
         {"ENCRYPTION_SERVER_NAME", 512, "bServerName@0:64B reserved1@64:448B "},
         {"ENCRYPTION_RESCAN_KEYS", 512, "reserved1@0:512B "},
         {"ENCRYPTION_BOOT_PASSWORD", 512,
-         "bPassword@0:16B dwRole@16:4D bBootPassword@20:128B<32 reserved1@148:364B "},
-        {"ENCRYPTION_UNLOCK_VOLUMES", 4096, "bCount@0:1B bBootPassword@1:3968B<32 reserved1@3969:127B "},
-        {"ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT", 512, "bPassword@0:16B dwRole@16:4D bKeyName@20:32B reserved1@52:460B "},
+         "bPassword@0:16B* dwRole@16:4D bBootPassword@20:128B* reserved1@148:364B "},
+        {"ENCRYPTION_UNLOCK_VOLUMES", 4096, "bCount@0:1B bBootPassword@1:3968B* reserved1@3969:127B "},
+        {"ENCRYPTION_FOREIGN_LOCAL_KEY_IMPORT", 512, "bPassword@0:16B* dwRole@16:4D bKeyName@20:32B reserved1@52:460B "},
         {"ENCRYPTION_BOOT_PASSWORD_STATUS", 512, "wStatus@0:2W reserved1@2:510B "},
         {"ENCRYPTION_BOOT_STATUS", 512, "dwCompleteStatus@0:4D dwBootStatus@4:4D reserved1@8:504B "},
         {"ENCRYPTION_PASSWORD_STATUS", 512,
@@ -180,27 +192,28 @@ TEST(EncryptionLayouts, EveryLayoutMemberByMember)
          "wMinRetryInterval@10:2W wMaxRetryInterval@12:2W wCurrentRetryInterval@14:2W dwFlags@16:4D "
          "reserved1@20:492B "},
         {"ENCRYPTION_LOCAL_KEK_CACHE", 512,
-         "bPassword@0:16B dwRole@16:4D dwControl@20:4D wRetryAttempts@24:2W wRetryInterval@26:2W reserved1@28:484B "},
+         "bPassword@0:16B* dwRole@16:4D dwControl@20:4D wRetryAttempts@24:2W wRetryInterval@26:2W reserved1@28:484B "},
         {"ENCRYPTION_ROLE_SERVICES", 512,
-         "dwRole@0:4D bPassword@4:16B dwRoleToModify@20:4D dwNewCaps@24:4D reserved1@28:484B "},
-        {"ENCRYPTION_ROLE_SERVICES_RESET", 512, "dwRole@0:4D bPassword@4:16B reserved1@20:492B "},
+         "dwRole@0:4D bPassword@4:16B* dwRoleToModify@20:4D dwNewCaps@24:4D reserved1@28:484B "},
+        {"ENCRYPTION_ROLE_SERVICES_RESET", 512, "dwRole@0:4D bPassword@4:16B* reserved1@20:492B "},
         {"ENCRYPTION_DRIVE_FEATURES", 512,
-         "bPassword@0:16B dwRole@16:4D wFeature@20:2W wOption@22:2W dwDriveNumber@24:4D dwDriveType@28:4D "
+         "bPassword@0:16B* dwRole@16:4D wFeature@20:2W wOption@22:2W dwDriveNumber@24:4D dwDriveType@28:4D "
          "reserved1@32:480B "},
     };
+    const StructureLayout::Structure* layouts = StructureLayouts::EncryptionCommandLayouts;
+    ASSERT_EQ(StructureLayouts::EncryptionCommandLayoutsCount, std::size(cases) + 1);
     std::size_t index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const EncryptionLayout::Layout* layout = EncryptionLayout::find(c.name);
-        ASSERT_NE(layout, nullptr);
-        EXPECT_EQ(layout, &EncryptionLayout::Layouts[index++]) << "registration order";
-        EXPECT_EQ(layout->size, c.size);
-        EXPECT_EQ(describe(*layout), c.members);
+        const StructureLayout::Structure& layout = layouts[index++];
+        EXPECT_EQ(layout.name, c.name) << "registration order";
+        EXPECT_EQ(layout.size, c.size);
+        EXPECT_EQ(describe(layout), c.members);
     }
     // The role table: ten entries of value, name and capability bits.
-    const EncryptionLayout::Layout* roles = EncryptionLayout::find("ENCRYPTION_ROLE_ATTRIBUTES");
-    ASSERT_NE(roles, nullptr);
-    EXPECT_EQ(roles, &EncryptionLayout::Layouts[index]);
+    const StructureLayout::Structure* roles = &layouts[index];
+    EXPECT_EQ(roles->name, "ENCRYPTION_ROLE_ATTRIBUTES");
+    EXPECT_EQ(roles->size, 512u);
     ASSERT_EQ(roles->count, 32u);
     for (std::size_t i = 0; i < 10; ++i) {
         const std::string n = std::to_string(i);
@@ -214,48 +227,55 @@ TEST(EncryptionLayouts, EveryLayoutMemberByMember)
         EXPECT_EQ(roles->members[3 + 3 * i].offset, 20 + 20 * i);
     }
     EXPECT_EQ(roles->members[31].offset, 204u);
-    EXPECT_EQ(EncryptionLayout::find("ENCRYPTION_NONE"), nullptr);
 }
 
 TEST(EncryptionLayouts, FieldsAreLittleEndianAndTextsAreCutWithoutTerminator)
 {
-    using EncryptionLayout::member;
+    namespace Layout = EncryptionLayout;
     std::vector<unsigned char> block(512, 0);
     EncryptionFields fields(block.data(), block.size());
-    const auto& features = EncryptionLayout::DriveFeatures;
-    fields.setNumber(member(features, "wFeature"), 0x1234);
-    fields.setNumber(member(features, "dwDriveNumber"), 0x01020304);
+    namespace Features = Layout::DriveFeatures;
+    fields.setNumber(Features::field("wFeature"), 0x1234);
+    fields.setNumber(Features::field("dwDriveNumber"), 0x01020304);
     EXPECT_EQ(std::vector<unsigned char>(block.begin() + 20, block.begin() + 28),
               (std::vector<unsigned char>{0x34, 0x12, 0, 0, 4, 3, 2, 1}));
-    EXPECT_EQ(fields.number(member(features, "dwDriveNumber")), 0x01020304u);
+    EXPECT_EQ(fields.number(Features::field("dwDriveNumber")), 0x01020304u);
+    // A byte array takes no number and reads as none.
+    EXPECT_FALSE(fields.setNumber(Features::field("bPassword"), 7));
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(fields.number(Features::field("reserved1")), 0u);
 
     struct Case {
         const char* what;
-        const EncryptionLayout::Member& field;
+        const StructureLayout::Member& field;
+        std::size_t room; // 0: the whole member
         std::string text;
         std::size_t copied;
     };
+    const std::size_t boot = Layout::BootPasswordLength;
     const Case cases[] = {
-        {"password of 16 fills the field", member(EncryptionLayout::VerifyPassword, "bPassword"), "ABCDEFGHIJKLMNOP", 16},
-        {"password of 17 is cut", member(EncryptionLayout::VerifyPassword, "bPassword"), "ABCDEFGHIJKLMNOPQ", 16},
-        {"boot password cut to 32", member(EncryptionLayout::BootPassword, "bBootPassword"), std::string(40, 'b'), 32},
-        {"unlock boot password cut to 32", member(EncryptionLayout::UnlockVolumes, "bBootPassword"), std::string(33, 'u'), 32},
-        {"IKEK name of 64", member(EncryptionLayout::IKEK, "bIKEK"), std::string(64, 'k'), 64},
+        {"password of 16 fills the field", Layout::VerifyPassword::field("bPassword"), 0, "ABCDEFGHIJKLMNOP", 16},
+        {"password of 17 is cut", Layout::VerifyPassword::field("bPassword"), 0, "ABCDEFGHIJKLMNOPQ", 16},
+        {"boot password cut to 32", Layout::BootPassword::field("bBootPassword"), boot, std::string(40, 'b'), 32},
+        {"unlock boot password cut to 32", Layout::UnlockVolumes::field("bBootPassword"), boot, std::string(33, 'u'),
+         32},
+        {"IKEK name of 64", Layout::IKEK::field("bIKEK"), 0, std::string(64, 'k'), 64},
+        {"a room beyond the member", Layout::ServerName::field("bServerName"), 100, std::string(80, 's'), 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<unsigned char> buffer(4096, 0);
         EncryptionFields area(buffer.data(), buffer.size());
-        EXPECT_EQ(area.setText(c.field, c.text), c.copied);
+        EXPECT_EQ(c.room == 0 ? area.setText(c.field, c.text) : area.setText(c.field, c.text, c.room), c.copied);
         EXPECT_EQ(area.text(c.field), c.text.substr(0, c.copied));
         EXPECT_EQ(buffer[c.field.offset + c.copied], 0) << "the byte after the text";
     }
     // A member past the end of a short answer reads nothing.
     std::vector<unsigned char> shortAnswer(8, 0xFF);
     EncryptionFields partial(shortAnswer.data(), shortAnswer.size());
-    EXPECT_EQ(partial.number(member(features, "dwDriveType")), 0u);
-    EXPECT_EQ(partial.text(member(EncryptionLayout::GetServer, "bServerName")), "");
-    EXPECT_EQ(partial.setText(member(features, "bPassword"), "secret"), 0u);
+    EXPECT_EQ(partial.number(Features::field("dwDriveType")), 0u);
+    EXPECT_EQ(partial.text(Layout::GetServer::field("bServerName")), "");
+    EXPECT_EQ(partial.setText(Features::field("bPassword"), "secret"), 0u);
 }
 
 } // namespace
