@@ -46,18 +46,8 @@ constexpr const StructureLayout::Member& field(std::string_view name) { return S
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 } // namespace ReturnToFactory
 
-namespace LockFirmware {
-inline constexpr StructureLayout::Member Members[] = {
-    {"bPassword", 0, 16, "BYTE []", StructureLayout::Secret},
-    {"dwRole", 16, 4, "DWORD"},
-    {"dwAction", 20, 4, "DWORD"},
-    {"reserved1", 24, 488, "BYTE []"},
-};
-inline constexpr std::size_t RecordSize = 512;
-static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
-constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
-constexpr std::size_t at(std::string_view name) { return field(name).offset; }
-} // namespace LockFirmware
+// The firmware lock takes the mode's layout: the login and the action.
+namespace LockFirmware = SetMode;
 
 namespace Password {
 inline constexpr StructureLayout::Member Members[] = {
@@ -296,16 +286,8 @@ constexpr const StructureLayout::Member& field(std::string_view name) { return S
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 } // namespace GetKey
 
-namespace GetServer {
-inline constexpr StructureLayout::Member Members[] = {
-    {"bServerName", 0, 64, "BYTE []"},
-    {"reserved1", 64, 448, "BYTE []"},
-};
-inline constexpr std::size_t RecordSize = 512;
-static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
-constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
-constexpr std::size_t at(std::string_view name) { return field(name).offset; }
-} // namespace GetServer
+// The key server's name reads back in the layout it is set in.
+namespace GetServer = ServerName;
 
 namespace BootPasswordStatus {
 inline constexpr StructureLayout::Member Members[] = {
