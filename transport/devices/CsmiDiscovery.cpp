@@ -73,12 +73,12 @@ bool sendSmp(CSMICommandHandler& handler, OpenDeviceNode& node, const Common::Wi
     wire.set8(Smp::at("Phy"), entity.u8(Entity::at("IdentifyPhy")));
     wire.set8(Smp::at("Port"), entity.u8(Entity::at("PortIdentifier")));
     wire.set8(Smp::at("ConnectionRate"), 0);
-    wire.copyIn(Smp::at("Destination"), destination, 8);
+    wire.copyIn(Smp::at("SasAddress"), destination, 8);
     wire.setLe32(Smp::at("RequestLength"), requestLength);
-    wire.set8(Smp::at("Request"), 0x40);
-    wire.set8(Smp::at("Request") + 1, function);
-    if (phyToDiscover >= 0)
-        wire.set8(Smp::at("Request") + 9, static_cast<uint8_t>(phyToDiscover));
+    wire.set8(Smp::at("FrameType"), 0x40);
+    wire.set8(Smp::at("Function"), function);
+    if (phyToDiscover >= 0) // byte 9 of a DISCOVER request frame
+        wire.set8(Smp::at("FrameType") + 9, static_cast<uint8_t>(phyToDiscover));
     uint32_t returnCode = 0;
     if (!handler.SendCSMICommand(node, Csmi::SmpPassthru, buffer.data(), Smp::Length, returnCode))
         return false;
@@ -161,7 +161,7 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
     if (!sendSmp(handler, node, entity, expander.sasAddress, 0x00, 4, -1, buffer, ReportGeneralResponseNeeded))
         return;
     const Common::WireBytes general(buffer.data(), buffer.size());
-    const unsigned phys = general.u8(Smp::at("Response") + 9);
+    const unsigned phys = general.u8(Smp::at("ResponseFrameType") + 9);
     transportLog(LogMask::Discovery, "Expander reports %d phys", static_cast<int>(phys));
 
     CSMIAddress self;
@@ -172,8 +172,8 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         if (!sendSmp(handler, node, entity, expander.sasAddress, 0x10, 12, static_cast<int>(i), buffer,
                      DiscoverResponseNeeded))
             continue;
-        const Common::WireBytes answer(buffer.data() + Smp::at("Response"), Smp::field("Response").size);
-        if (std::memcmp(buffer.data() + Smp::at("Response") + 24, expander.sasAddress, 8) == 0)
+        const Common::WireBytes answer(buffer.data() + Smp::at("ResponseFrameType"), Smp::ResponseFrameSize);
+        if (std::memcmp(buffer.data() + Smp::at("ResponseFrameType") + 24, expander.sasAddress, 8) == 0)
             continue;
         const uint8_t attachedType = static_cast<uint8_t>((answer.u8(12) >> 4) & 0x07);
         if (attachedType == 0)

@@ -81,7 +81,7 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
         dataLength = 0;
         return true;
     }
-    scsiStatus = wire.u8(Ssp::at("Status"));
+    scsiStatus = wire.u8(Ssp::at("ScsiStatus"));
     const uint32_t moved = std::min(wire.le32(Ssp::at("DataBytes")), moves ? dataLength : 0u);
     if (readsData(transfer))
         wire.copyOut(Ssp::Data, data, moved);

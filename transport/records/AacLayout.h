@@ -6,6 +6,7 @@
 // all little-endian unless said.
 #pragma once
 
+#include "transport/records/CsmiLayout.h"
 #include "transport/records/StructureLayout.h"
 
 #include <cstddef>
@@ -103,35 +104,44 @@ static_assert(at("Signature") == 4 && at("Timeout") == 12 && at("ControlCode") =
               "the control header places");
 } // namespace Modified
 
-// The wrapped SSP pass-through buffer: the control header, the request,
-// the status and response, and the count of data moved; the command's data
-// follow this fixed part, and the buffer ends 4 bytes after them. The
-// response length is big-endian.
-namespace WrappedSsp {
-inline constexpr StructureLayout::Member Members[] = {
-    {"Header", 0, 28, "BYTE []"},
-    {"Phy", 28, 1, "BYTE"},
-    {"Port", 29, 1, "BYTE"},
-    {"ConnectionRate", 30, 1, "BYTE"},
-    {"reserved1", 31, 1, "RESERVED"},
-    {"SasAddress", 32, 8, "BYTE []"},
-    {"Lun", 40, 8, "BYTE []"},
-    {"CdbLength", 48, 1, "BYTE"},
-    {"reserved2", 49, 3, "RESERVED []"},
-    {"Cdb", 52, 16, "BYTE []"},
-    {"Flags", 68, 4, "DWORD"},
-    {"reserved3", 72, 24, "RESERVED []"},
-    {"DataLength", 96, 4, "DWORD"},
-    {"ConnectionStatus", 100, 1, "BYTE"},
-    {"SspStatus", 101, 1, "BYTE"},
-    {"reserved4", 102, 2, "RESERVED []"},
-    {"DataPresent", 104, 1, "BYTE"},
-    {"Status", 105, 1, "BYTE"},
-    {"ResponseLength", 106, 2, "BYTE []"},
-    {"Response", 108, 256, "BYTE []"},
-    {"DataBytes", 364, 4, "DWORD"},
+// A CSMI buffer as the controller takes it wrapped: the members of the
+// CSMI buffer, the 28-byte control header in place of the 20-byte one and
+// the rest moved back by the difference.
+template <std::size_t N>
+struct WrappedCsmiTable {
+    StructureLayout::Member members[N];
 };
-inline constexpr std::size_t RecordSize = 368;
+
+template <std::size_t N>
+constexpr WrappedCsmiTable<N> wrappedCsmi(const StructureLayout::Member (&csmi)[N])
+{
+    WrappedCsmiTable<N> table{};
+    for (std::size_t i = 0; i < N; ++i) {
+        table.members[i] = csmi[i];
+        if (i != 0)
+            table.members[i].offset += Modified::RecordSize - Csmi::Header::RecordSize;
+    }
+    table.members[0].size = Modified::RecordSize;
+    return table;
+}
+
+// The size of a wrapped CSMI buffer (or of its fixed part).
+constexpr std::size_t wrappedCsmiSize(std::size_t csmiSize)
+{
+    return csmiSize + Modified::RecordSize - Csmi::Header::RecordSize;
+}
+
+static_assert(Csmi::Ssp::Members[0].name == "Header" && Csmi::Ssp::Members[0].size == Csmi::Header::RecordSize &&
+                  Csmi::Smp::Members[0].name == "Header" && Csmi::Smp::Members[0].size == Csmi::Header::RecordSize,
+              "the CSMI buffers start with their control header");
+
+// The wrapped SSP pass-through buffer: the CSMI one behind the longer
+// header. The command's data follow the fixed part, and the buffer ends 4
+// bytes after them.
+namespace WrappedSsp {
+inline constexpr auto Table = wrappedCsmi(Csmi::Ssp::Members);
+inline constexpr const auto& Members = Table.members;
+inline constexpr std::size_t RecordSize = wrappedCsmiSize(Csmi::Ssp::RecordSize);
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 368 bytes");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
@@ -146,39 +156,18 @@ static_assert(field("Header").size == Modified::RecordSize, "the buffer starts w
 static_assert(at("Phy") == 28 && at("Port") == 29 && at("ConnectionRate") == 30 && at("SasAddress") == 32 &&
                   at("Lun") == 40 && at("CdbLength") == 48 && at("Cdb") == 52 && at("Flags") == 68 &&
                   at("DataLength") == 96 && at("ConnectionStatus") == 100 && at("SspStatus") == 101 &&
-                  at("DataPresent") == 104 && at("Status") == 105 && at("ResponseLength") == 106 &&
+                  at("DataPresent") == 104 && at("ScsiStatus") == 105 && at("ResponseLength") == 106 &&
                   at("Response") == 108 && field("Response").size == 256 && at("DataBytes") == 364 &&
                   Data == 368 && Overhead == 372,
               "the wrapped SSP places");
 } // namespace WrappedSsp
 
-// The wrapped SMP pass-through buffer (2092 bytes): the control header,
-// the request frame and the response frame, each with room for 1016 bytes
-// after its four-byte frame header.
+// The wrapped SMP pass-through buffer (2092 bytes): the CSMI one behind
+// the longer header.
 namespace WrappedSmp {
-inline constexpr StructureLayout::Member Members[] = {
-    {"Header", 0, 28, "BYTE []"},
-    {"Phy", 28, 1, "BYTE"},
-    {"Port", 29, 1, "BYTE"},
-    {"ConnectionRate", 30, 1, "BYTE"},
-    {"reserved1", 31, 1, "RESERVED"},
-    {"SasAddress", 32, 8, "BYTE []"},
-    {"RequestLength", 40, 4, "DWORD"},
-    {"FrameType", 44, 1, "BYTE"},
-    {"Function", 45, 1, "BYTE"},
-    {"RequestByte2", 46, 1, "BYTE"},
-    {"RequestByte3", 47, 1, "BYTE"},
-    {"RequestData", 48, 1016, "BYTE []"},
-    {"ConnectionStatus", 1064, 1, "BYTE"},
-    {"reserved2", 1065, 3, "RESERVED []"},
-    {"ResponseBytes", 1068, 4, "DWORD"},
-    {"ResponseFrameType", 1072, 1, "BYTE"},
-    {"ResponseFunction", 1073, 1, "BYTE"},
-    {"FunctionResult", 1074, 1, "BYTE"},
-    {"ResponseByte3", 1075, 1, "BYTE"},
-    {"ResponseData", 1076, 1016, "BYTE []"},
-};
-inline constexpr std::size_t RecordSize = 2092;
+inline constexpr auto Table = wrappedCsmi(Csmi::Smp::Members);
+inline constexpr const auto& Members = Table.members;
+inline constexpr std::size_t RecordSize = wrappedCsmiSize(Csmi::Smp::RecordSize);
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 2092 bytes");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
@@ -190,7 +179,6 @@ constexpr uint32_t ControlCode = 23;
 constexpr uint8_t CdbControlCode = 0x17;
 
 static_assert(field("Header").size == Modified::RecordSize, "the buffer starts with the control header");
-static_assert(field("ResponseData").size == DataRoom, "request and response have the same room");
 static_assert(at("Phy") == 28 && at("Port") == 29 && at("ConnectionRate") == 30 && at("SasAddress") == 32 &&
                   at("RequestLength") == 40 && at("FrameType") == 44 && at("Function") == 45 &&
                   at("RequestByte2") == 46 && at("RequestByte3") == 47 && at("RequestData") == 48 &&

@@ -184,8 +184,9 @@ static_assert(at("Count") == 20 && at("Entities") == 24 && MaxPhys == 32 && Leng
               "the phy information places");
 } // namespace PhyInfo
 
-// SMP pass-through buffer (2084 bytes): the header, the request frame
-// (frame type, function, bytes 2.. of the request) and the response frame.
+// SMP pass-through buffer (2084 bytes): the header, the request frame and
+// the response frame, each with room for 1016 bytes after its four-byte
+// frame header. A frame's bytes are counted from its frame type.
 namespace Smp {
 inline constexpr StructureLayout::Member Members[] = {
     {"Header", 0, 20, "BYTE []"},
@@ -193,13 +194,21 @@ inline constexpr StructureLayout::Member Members[] = {
     {"Port", 21, 1, "BYTE"},
     {"ConnectionRate", 22, 1, "BYTE"},
     {"reserved1", 23, 1, "RESERVED"},
-    {"Destination", 24, 8, "BYTE []"},
+    {"SasAddress", 24, 8, "BYTE []"},
     {"RequestLength", 32, 4, "DWORD"},
-    {"Request", 36, 1020, "BYTE []"},
+    {"FrameType", 36, 1, "BYTE"},
+    {"Function", 37, 1, "BYTE"},
+    {"RequestByte2", 38, 1, "BYTE"},
+    {"RequestByte3", 39, 1, "BYTE"},
+    {"RequestData", 40, 1016, "BYTE []"},
     {"ConnectionStatus", 1056, 1, "BYTE"},
     {"reserved2", 1057, 3, "RESERVED []"},
     {"ResponseBytes", 1060, 4, "DWORD"},
-    {"Response", 1064, 1020, "BYTE []"},
+    {"ResponseFrameType", 1064, 1, "BYTE"},
+    {"ResponseFunction", 1065, 1, "BYTE"},
+    {"FunctionResult", 1066, 1, "BYTE"},
+    {"ResponseByte3", 1067, 1, "BYTE"},
+    {"ResponseData", 1068, 1016, "BYTE []"},
 };
 inline constexpr std::size_t RecordSize = 2084;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 2084 bytes");
@@ -207,11 +216,16 @@ constexpr const StructureLayout::Member& field(std::string_view name) { return S
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 
 constexpr uint32_t Length = RecordSize;
+// The frame bytes after the frame header, in the request and the response.
+constexpr uint32_t DataRoom = field("RequestData").size;
+// The whole response frame, from its frame type.
+constexpr std::size_t ResponseFrameSize = field("ResponseData").end() - at("ResponseFrameType");
 
 static_assert(field("Header").size == Header::RecordSize, "the buffer starts with the control header");
-static_assert(at("Phy") == 20 && at("Port") == 21 && at("ConnectionRate") == 22 && at("Destination") == 24 &&
-                  at("RequestLength") == 32 && at("Request") == 36 && at("ConnectionStatus") == 1056 &&
-                  at("ResponseBytes") == 1060 && at("Response") == 1064 && field("Response").size == 1020 &&
+static_assert(field("ResponseData").size == DataRoom, "request and response have the same room");
+static_assert(at("Phy") == 20 && at("Port") == 21 && at("ConnectionRate") == 22 && at("SasAddress") == 24 &&
+                  at("RequestLength") == 32 && at("FrameType") == 36 && at("ConnectionStatus") == 1056 &&
+                  at("ResponseBytes") == 1060 && at("ResponseFrameType") == 1064 && ResponseFrameSize == 1020 &&
                   Length == 2084,
               "the SMP pass-through places");
 } // namespace Smp
