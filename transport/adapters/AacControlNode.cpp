@@ -108,14 +108,14 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
         return false;
     }
     std::vector<unsigned char> fib(Aac::Fib::BufferSize, 0);
-    const Common::WireBytes data(fib.data() + Aac::Fib::Data, Aac::Fib::Used - Aac::Fib::Data);
+    const Common::WireBytes data(fib.data() + Aac::Fib::at("Data"), Aac::Fib::field("Data").size);
     unsigned int error = 0;
     prepareFib2(fib.data(), Aac::Fib::RequestAdapterInfo);
     if (!SendFIB2(node, fib.data(), error)) {
         transportLog(Mask, "SendFIB Failed");
         return false;
     }
-    if ((data.le32(Aac::Fib::AdapterInfoOptions) & Aac::Fib::SupplementalInfoFlag) == 0) {
+    if ((data.le32(Aac::AdapterInfo::at("Options")) & Aac::AdapterInfo::SupplementalInfoFlag) == 0) {
         transportLog(Mask, "Supplemental adapter info flag not found");
         return false;
     }
@@ -124,20 +124,20 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
         transportLog(Mask, "Error in supplemental adapter info FIB");
         return false;
     }
-    const uint16_t bus = data.le16(Aac::Fib::VirtualDeviceBus);
-    const uint16_t target = data.le16(Aac::Fib::VirtualDeviceTarget);
-    const uint16_t lun = data.le16(Aac::Fib::VirtualDeviceLun);
+    const uint16_t bus = data.le16(Aac::SupplementAdapterInfo::at("VirtualDeviceBus"));
+    const uint16_t target = data.le16(Aac::SupplementAdapterInfo::at("VirtualDeviceTarget"));
+    const uint16_t lun = data.le16(Aac::SupplementAdapterInfo::at("VirtualDeviceLun"));
     const std::string address = "SCSI:" + std::to_string(bus) + ":" + std::to_string(target) + ":" + std::to_string(lun);
     table[HandleField::Address] = address;
     table[HandleField::ParentAddress] = address;
 
-    unsigned char revision[Aac::Revision::Size] = {};
+    unsigned char revision[Aac::Revision::RecordSize] = {};
     if (SendIOCTL(node.fd, Aac::MiniportRevCheck, revision, error)) {
         const Common::WireBytes record(revision, sizeof revision);
         char text[64];
-        std::snprintf(text, sizeof text, "%d.%d.%d.%d\n", record.u8(Aac::Revision::Major),
-                      record.u8(Aac::Revision::Minor), record.u8(Aac::Revision::Dash),
-                      static_cast<int>(record.le32(Aac::Revision::Build)));
+        std::snprintf(text, sizeof text, "%d.%d.%d.%d\n", record.u8(Aac::Revision::at("Major")),
+                      record.u8(Aac::Revision::at("Minor")), record.u8(Aac::Revision::at("Dash")),
+                      static_cast<int>(record.le32(Aac::Revision::at("Build"))));
         table[HandleField::DriverVersion] = text;
     } else {
         transportLog(Mask, "Error calling Rev. Check IOCTL");

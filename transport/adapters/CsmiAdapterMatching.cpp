@@ -17,7 +17,9 @@ namespace Discovery {
 namespace AdapterPass {
 
 using namespace Core::SysMod;
-namespace Layout = Core::SysMod::CsmiIdentification;
+namespace ConfigAnswer = Core::SysMod::CsmiIdentification::ControllerConfig;
+namespace DriverAnswer = Core::SysMod::CsmiIdentification::DriverInfo;
+namespace StatusAnswer = Core::SysMod::CsmiIdentification::ControllerStatus;
 
 namespace {
 
@@ -89,7 +91,8 @@ unsigned matchCsmiControlNodes(CsmiCandidates& held, Common::list<std::string>& 
             continue;
         const Common::WireBytes config = answerOf(configuration);
         CsmiCandidates::iterator found =
-            heldAt(held, config.u8(Layout::PciBus), config.u8(Layout::PciDevice), config.u8(Layout::PciFunction));
+            heldAt(held, config.u8(ConfigAnswer::at("PciBus")), config.u8(ConfigAnswer::at("PciDevice")),
+                   config.u8(ConfigAnswer::at("PciFunction")));
         if (found == held.end())
             continue;
         Record record;
@@ -97,20 +100,21 @@ unsigned matchCsmiControlNodes(CsmiCandidates& held, Common::list<std::string>& 
         held.erase(found);
 
         record[HandleField::NodePath] = nodeText;
-        const unsigned short slot = config.le16(Layout::SlotNumber);
-        if (slot != Layout::NoSlotNumber)
+        const unsigned short slot = config.le16(ConfigAnswer::at("SlotNumber"));
+        if (slot != ConfigAnswer::NoSlotNumber)
             record[HandleField::Slot] = "S:" + std::to_string(slot);
-        record[HandleField::SerialNumber] = textAt(config, Layout::SerialNumber, Layout::SerialNumberSize, Common::TrimmedText);
-        record[Firmware] = revision(config, Layout::FirmwareMajorRevision, "-");
-        record[Bios] = revision(config, Layout::BiosMajorRevision, "-");
+        record[HandleField::SerialNumber] = textAt(config, ConfigAnswer::at("SerialNumber"),
+                                                   ConfigAnswer::field("SerialNumber").size, Common::TrimmedText);
+        record[Firmware] = revision(config, ConfigAnswer::at("FirmwareMajorRevision"), "-");
+        record[Bios] = revision(config, ConfigAnswer::at("BiosMajorRevision"), "-");
 
         CSMICommandHandler driver(false);
         if (driver.SendDriverInfoCommand(node))
-            record[HandleField::DriverVersion] = revision(answerOf(driver), Layout::DriverMajorRevision, ".");
+            record[HandleField::DriverVersion] = revision(answerOf(driver), DriverAnswer::at("DriverMajorRevision"), ".");
         record[HandleField::Status] = "UNKNOWN";
         CSMICommandHandler status(false);
         if (status.SendControllerStatusCommand(node))
-            record[HandleField::Status] = statusText(answerOf(status).le32(Layout::Status));
+            record[HandleField::Status] = statusText(answerOf(status).le32(StatusAnswer::at("Status")));
         csmiAdapters.push_back(toDeviceInfo(record));
         ++matched;
     }

@@ -19,6 +19,7 @@ namespace Discovery {
 
 using namespace Core::SysMod;
 namespace Phy = Csmi::PhyInfo;
+namespace Entity = Csmi::PhyEntity;
 namespace Smp = Csmi::Smp;
 
 namespace {
@@ -40,8 +41,8 @@ CSMIPhysicalDeviceInfo recordFor(const Common::WireBytes& entity, uint8_t device
 {
     CSMIPhysicalDeviceInfo info;
     info.deviceType = deviceType;
-    info.phyIdentifier = entity.u8(Phy::IdentifyPhy);
-    entity.copyOut(Phy::AttachedSasAddress, info.sasAddress, sizeof info.sasAddress);
+    info.phyIdentifier = entity.u8(Entity::at("IdentifyPhy"));
+    entity.copyOut(Entity::at("AttachedSasAddress"), info.sasAddress, sizeof info.sasAddress);
     info.attachedPhy = attachedPhy;
     if (hasParent && parent != nullptr) {
         info.parentPhyIdentifier = parent->phy;
@@ -69,19 +70,19 @@ bool sendSmp(CSMICommandHandler& handler, OpenDeviceNode& node, const Common::Wi
 {
     buffer.assign(Smp::Length, 0);
     Common::WireBytes wire(buffer.data(), buffer.size());
-    wire.set8(Smp::Phy, entity.u8(Phy::IdentifyPhy));
-    wire.set8(Smp::Port, entity.u8(Phy::PortIdentifier));
-    wire.set8(Smp::ConnectionRate, 0);
-    wire.copyIn(Smp::Destination, destination, 8);
-    wire.setLe32(Smp::RequestLength, requestLength);
-    wire.set8(Smp::Request, 0x40);
-    wire.set8(Smp::Request + 1, function);
-    if (phyToDiscover >= 0)
-        wire.set8(Smp::Request + 9, static_cast<uint8_t>(phyToDiscover));
+    wire.set8(Smp::at("Phy"), entity.u8(Entity::at("IdentifyPhy")));
+    wire.set8(Smp::at("Port"), entity.u8(Entity::at("PortIdentifier")));
+    wire.set8(Smp::at("ConnectionRate"), 0);
+    wire.copyIn(Smp::at("SasAddress"), destination, 8);
+    wire.setLe32(Smp::at("RequestLength"), requestLength);
+    wire.set8(Smp::at("FrameType"), 0x40);
+    wire.set8(Smp::at("Function"), function);
+    if (phyToDiscover >= 0) // byte 9 of a DISCOVER request frame
+        wire.set8(Smp::at("FrameType") + 9, static_cast<uint8_t>(phyToDiscover));
     uint32_t returnCode = 0;
     if (!handler.SendCSMICommand(node, Csmi::SmpPassthru, buffer.data(), Smp::Length, returnCode))
         return false;
-    const uint32_t responseBytes = wire.le32(Smp::ResponseBytes);
+    const uint32_t responseBytes = wire.le32(Smp::at("ResponseBytes"));
     return responseBytes != 0 && responseBytes >= needed;
 }
 
@@ -106,12 +107,12 @@ void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, con
 {
     if (phyEntity == nullptr)
         return;
-    const Common::WireBytes entity(const_cast<unsigned char*>(phyEntity), Phy::EntitySize);
-    if (entity.u8(Phy::AttachedDeviceType) != EndDevice)
+    const Common::WireBytes entity(const_cast<unsigned char*>(phyEntity), Entity::RecordSize);
+    if (entity.u8(Entity::at("AttachedDeviceType")) != EndDevice)
         return;
     CSMIAddress target;
-    target.phy = entity.u8(Phy::IdentifyPhy);
-    entity.copyOut(Phy::AttachedSasAddress, target.sasAddress, sizeof target.sasAddress);
+    target.phy = entity.u8(Entity::at("IdentifyPhy"));
+    entity.copyOut(Entity::at("AttachedSasAddress"), target.sasAddress, sizeof target.sasAddress);
     unsigned char cdb[6] = {0x12, 0x00, 0x00, 0x00, InquiryLength, 0x00};
     std::vector<unsigned char> data(InquiryLength, 0);
     unsigned char sense[40] = {};
@@ -148,9 +149,9 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
 {
     if (phyEntity == nullptr)
         return;
-    const Common::WireBytes entity(const_cast<unsigned char*>(phyEntity), Phy::EntitySize);
+    const Common::WireBytes entity(const_cast<unsigned char*>(phyEntity), Entity::RecordSize);
     const CSMIPhysicalDeviceInfo expander =
-        recordFor(entity, entity.u8(Phy::AttachedDeviceType), hasParent, parent, attachedPhy);
+        recordFor(entity, entity.u8(Entity::at("AttachedDeviceType")), hasParent, parent, attachedPhy);
     const unsigned long long key = AddressUniqueID(expander);
     if (records.count(key) != 0)
         return; // walked before: this also ends loops in the topology
@@ -160,33 +161,33 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
     if (!sendSmp(handler, node, entity, expander.sasAddress, 0x00, 4, -1, buffer, ReportGeneralResponseNeeded))
         return;
     const Common::WireBytes general(buffer.data(), buffer.size());
-    const unsigned phys = general.u8(Smp::Response + 9);
+    const unsigned phys = general.u8(Smp::at("ResponseFrameType") + 9);
     transportLog(LogMask::Discovery, "Expander reports %d phys", static_cast<int>(phys));
 
     CSMIAddress self;
-    self.phy = entity.u8(Phy::IdentifyPhy);
+    self.phy = entity.u8(Entity::at("IdentifyPhy"));
     std::memcpy(self.sasAddress, expander.sasAddress, sizeof self.sasAddress);
     for (unsigned i = 0; i < phys; ++i) {
         Common::Synchronization::Sleep(DiscoverPauseMilliseconds);
         if (!sendSmp(handler, node, entity, expander.sasAddress, 0x10, 12, static_cast<int>(i), buffer,
                      DiscoverResponseNeeded))
             continue;
-        const Common::WireBytes answer(buffer.data() + Smp::Response, Smp::ResponseSize);
-        if (std::memcmp(buffer.data() + Smp::Response + 24, expander.sasAddress, 8) == 0)
+        const Common::WireBytes answer(buffer.data() + Smp::at("ResponseFrameType"), Smp::ResponseFrameSize);
+        if (std::memcmp(buffer.data() + Smp::at("ResponseFrameType") + 24, expander.sasAddress, 8) == 0)
             continue;
         const uint8_t attachedType = static_cast<uint8_t>((answer.u8(12) >> 4) & 0x07);
         if (attachedType == 0)
             continue;
         // The device on that phy, as a phy entity reached through the
         // adapter phy and port of the expander.
-        unsigned char child[Phy::EntitySize] = {};
+        unsigned char child[Entity::RecordSize] = {};
         Common::WireBytes childEntity(child, sizeof child);
-        childEntity.set8(Phy::IdentifyPhy, entity.u8(Phy::IdentifyPhy));
-        childEntity.set8(Phy::PortIdentifier, entity.u8(Phy::PortIdentifier));
-        answer.copyOut(16, child + Phy::IdentifySasAddress, 8);
-        answer.copyOut(24, child + Phy::AttachedSasAddress, 8);
-        childEntity.set8(Phy::AttachedDeviceType, static_cast<uint8_t>(answer.u8(12) & 0x70));
-        childEntity.set8(Phy::AttachedTargetProtocol, static_cast<uint8_t>(answer.u8(15) & 0x0F));
+        childEntity.set8(Entity::at("IdentifyPhy"), entity.u8(Entity::at("IdentifyPhy")));
+        childEntity.set8(Entity::at("PortIdentifier"), entity.u8(Entity::at("PortIdentifier")));
+        answer.copyOut(16, child + Entity::at("IdentifySasAddress"), 8);
+        answer.copyOut(24, child + Entity::at("AttachedSasAddress"), 8);
+        childEntity.set8(Entity::at("AttachedDeviceType"), static_cast<uint8_t>(answer.u8(12) & 0x70));
+        childEntity.set8(Entity::at("AttachedTargetProtocol"), static_cast<uint8_t>(answer.u8(15) & 0x0F));
         if (attachedType >= 2) {
             ProcessCSMIExpander(handler, node, child, true, &self, records, static_cast<unsigned char>(i));
         } else if ((answer.u8(43) & 0x80) != 0 || (answer.u8(15) & SspOrSata) != 0) {
@@ -216,13 +217,13 @@ int DiscoverCSMIPhysicalDevices(const std::string& handle, PhysicalDeviceMap& de
                      returnCode, handler.error);
     } else {
         const Common::WireBytes info(phyInfo.data(), phyInfo.size());
-        const unsigned count = info.u8(Phy::Count);
+        const unsigned count = info.u8(Phy::at("Count"));
         transportLog(LogMask::Discovery, "CSMI GetPhysInfo returns %d phys", static_cast<int>(count));
         for (unsigned i = 0; i < count && i < Phy::MaxPhys; ++i) {
-            const std::size_t offset = Phy::Entities + i * Phy::EntitySize;
+            const std::size_t offset = Phy::at("Entities") + i * Entity::RecordSize;
             const unsigned char* entity = phyInfo.data() + offset;
-            const uint8_t type = info.u8(offset + Phy::AttachedDeviceType);
-            const uint8_t protocol = info.u8(offset + Phy::AttachedTargetProtocol);
+            const uint8_t type = info.u8(offset + Entity::at("AttachedDeviceType"));
+            const uint8_t protocol = info.u8(offset + Entity::at("AttachedTargetProtocol"));
             if (type == EndDevice && (protocol & SspOrSata) != 0) {
                 transportLog(LogMask::Discovery, "Phy %d: End device.", static_cast<int>(i));
                 ProcessCSMIEndDevice(handler, node, entity, false, nullptr, records, static_cast<unsigned char>(i));

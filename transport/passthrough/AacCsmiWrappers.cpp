@@ -43,10 +43,10 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
     Common::WipedBytes storage(size);
     Common::WireBytes wire(storage.data(), size);
     fillModifiedCsmiHeader(storage.data(), size, Ssp::ControlCode);
-    wire.copyIn(Ssp::Lun, lunAddress, sizeof lunAddress);
-    wire.set8(Ssp::CdbLength, cdbLength);
+    wire.copyIn(Ssp::at("Lun"), lunAddress, sizeof lunAddress);
+    wire.set8(Ssp::at("CdbLength"), cdbLength);
     // A CDB of 1 to 15 bytes is copied as it is; the field is 16 bytes.
-    wire.copyIn(Ssp::Cdb, cdb, cdbLength >= 1 && cdbLength <= 15 ? cdbLength : 16);
+    wire.copyIn(Ssp::at("Cdb"), cdb, cdbLength >= 1 && cdbLength <= 15 ? cdbLength : 16);
     uint32_t flags = 0;
     if (transfer == TransferIn)
         flags = 1;
@@ -56,10 +56,10 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
         flags = 3;
     else if (transfer == TransferNone)
         flags = 4;
-    wire.setLe32(Ssp::Flags, flags);
+    wire.setLe32(Ssp::at("Flags"), flags);
     if (writesData(transfer))
         wire.copyIn(Ssp::Data, data, dataLength);
-    wire.setLe32(Ssp::DataLength, dataLength);
+    wire.setLe32(Ssp::at("DataLength"), dataLength);
 
     uint16_t wrapperStatus = 0;
     if (!sendWrappedCsmiBuffer(node, bus, target, lun, Ssp::CdbControlCode, storage.data(), size, wrapperStatus,
@@ -74,25 +74,25 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
         return true;
     }
     // The controller's own verdict on the wrapped command, then the drive's.
-    commandStatus = commandStatusOfCsmiReturnCode(wire.le32(Aac::Modified::ReturnCode));
+    commandStatus = commandStatusOfCsmiReturnCode(wire.le32(Aac::Modified::at("ReturnCode")));
     if (commandStatus != CMD_SUCCESS) {
-        transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", wire.le32(Aac::Modified::ReturnCode));
+        transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", wire.le32(Aac::Modified::at("ReturnCode")));
         scsiStatus = 0;
         dataLength = 0;
         return true;
     }
-    scsiStatus = wire.u8(Ssp::Status);
-    const uint32_t moved = std::min(wire.le32(Ssp::DataBytes), moves ? dataLength : 0u);
+    scsiStatus = wire.u8(Ssp::at("ScsiStatus"));
+    const uint32_t moved = std::min(wire.le32(Ssp::at("DataBytes")), moves ? dataLength : 0u);
     if (readsData(transfer))
         wire.copyOut(Ssp::Data, data, moved);
     if (moves && moved < dataLength)
         commandStatus = CMD_DATA_UNDERRUN;
     dataLength = moves ? moved : dataLength;
-    if (wire.u8(Ssp::DataPresent) == 2 && sense != nullptr && senseLength != 0) {
-        const uint32_t responseLength = wire.be16(Ssp::ResponseLength);
+    if (wire.u8(Ssp::at("DataPresent")) == 2 && sense != nullptr && senseLength != 0) {
+        const uint32_t responseLength = wire.be16(Ssp::at("ResponseLength"));
         uint32_t count = responseLength == 0 ? senseLength : std::min(responseLength, senseLength);
-        count = std::min<uint32_t>(count, Ssp::ResponseSize);
-        wire.copyOut(Ssp::Response, sense, count);
+        count = std::min<uint32_t>(count, Ssp::field("Response").size);
+        wire.copyOut(Ssp::at("Response"), sense, count);
     }
     return true;
 }
@@ -114,17 +114,17 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, con
     std::vector<unsigned char> storage(Smp::Size, 0);
     Common::WireBytes wire(storage.data(), Smp::Size);
     fillModifiedCsmiHeader(storage.data(), Smp::Size, Smp::ControlCode);
-    wire.set8(Smp::Phy, request.phy);
-    wire.set8(Smp::Port, request.port);
-    wire.set8(Smp::ConnectionRate, 0);
-    wire.copyIn(Smp::SasAddress, request.sasAddress, sizeof request.sasAddress);
-    wire.setLe32(Smp::RequestLength, request.requestLength);
-    wire.set8(Smp::FrameType, request.frameType);
-    wire.set8(Smp::Function, request.function);
-    wire.set8(Smp::RequestByte2, request.requestByte2);
-    wire.set8(Smp::RequestByte3, request.requestByte3);
+    wire.set8(Smp::at("Phy"), request.phy);
+    wire.set8(Smp::at("Port"), request.port);
+    wire.set8(Smp::at("ConnectionRate"), 0);
+    wire.copyIn(Smp::at("SasAddress"), request.sasAddress, sizeof request.sasAddress);
+    wire.setLe32(Smp::at("RequestLength"), request.requestLength);
+    wire.set8(Smp::at("FrameType"), request.frameType);
+    wire.set8(Smp::at("Function"), request.function);
+    wire.set8(Smp::at("RequestByte2"), request.requestByte2);
+    wire.set8(Smp::at("RequestByte3"), request.requestByte3);
     if (request.buffer != nullptr)
-        wire.copyIn(Smp::RequestData, request.buffer, std::min(request.requestLength, Smp::DataRoom));
+        wire.copyIn(Smp::at("RequestData"), request.buffer, std::min(request.requestLength, Smp::DataRoom));
     transportLog(LogMask::Payload, "CSMI Payload. Total Length: %d", static_cast<int>(Smp::Size));
     transportLogBytes(LogMask::Payload, storage.data(), Smp::Size);
 
@@ -138,23 +138,23 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, con
     // controller ran the wrapped command, the expander accepted the
     // connection and at least the response header arrived.
     constexpr uint32_t ResponseHeader = 4;
-    const uint32_t returnCode = wire.le32(Aac::Modified::ReturnCode);
-    const uint8_t connection = wire.u8(Smp::ConnectionStatus);
-    const uint32_t responseBytes = wire.le32(Smp::ResponseBytes);
+    const uint32_t returnCode = wire.le32(Aac::Modified::at("ReturnCode"));
+    const uint8_t connection = wire.u8(Smp::at("ConnectionStatus"));
+    const uint32_t responseBytes = wire.le32(Smp::at("ResponseBytes"));
     if (wrapperStatus != 0 || returnCode != 0 || connection != 0 || responseBytes < ResponseHeader) {
         transportLog(LogMask::Scsi, "SMP frame not answered: return code 0x%08X, connection status %d, %u bytes",
                      returnCode, static_cast<int>(connection), static_cast<unsigned>(responseBytes));
         error = EIO;
         return false;
     }
-    request.frameType = wire.u8(Smp::ResponseFrameType);
-    request.function = wire.u8(Smp::ResponseFunction);
-    request.functionResult = wire.u8(Smp::FunctionResult);
-    request.responseByte3 = wire.u8(Smp::ResponseByte3);
+    request.frameType = wire.u8(Smp::at("ResponseFrameType"));
+    request.function = wire.u8(Smp::at("ResponseFunction"));
+    request.functionResult = wire.u8(Smp::at("FunctionResult"));
+    request.responseByte3 = wire.u8(Smp::at("ResponseByte3"));
     // Only the response bytes the expander sent are handed on.
     request.responseLength = std::min(responseBytes - ResponseHeader, room);
     if (request.buffer != nullptr)
-        wire.copyOut(Smp::ResponseData, request.buffer, request.responseLength);
+        wire.copyOut(Smp::at("ResponseData"), request.buffer, request.responseLength);
     return true;
 }
 

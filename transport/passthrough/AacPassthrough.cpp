@@ -25,11 +25,11 @@ void prepareFib2(unsigned char* fib, uint16_t command)
 {
     Common::WireBytes wire(fib, Aac::Fib::BufferSize);
     wire.zero(0, Aac::Fib::BufferSize);
-    wire.setLe32(Aac::Fib::XferState, 1);
-    wire.setLe16(Aac::Fib::Command, command);
-    wire.set8(Aac::Fib::StructType, 4);
-    wire.setLe16(Aac::Fib::Size, 4);
-    wire.setLe16(Aac::Fib::SenderSize, Aac::Fib::Used);
+    wire.setLe32(Aac::Fib::at("XferState"), 1);
+    wire.setLe16(Aac::Fib::at("Command"), command);
+    wire.set8(Aac::Fib::at("StructType"), 4);
+    wire.setLe16(Aac::Fib::at("Size"), 4);
+    wire.setLe16(Aac::Fib::at("SenderSize"), Aac::Fib::Used);
 }
 
 bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbLength,
@@ -50,9 +50,9 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
         return false;
     }
     const uint32_t requestSize = withData ? Aac::Srb::SizeWithData : Aac::Srb::SizeWithoutData;
-    std::vector<unsigned char> storage(requestSize + Aac::Srb::ReplySize, 0);
+    std::vector<unsigned char> storage(requestSize + Aac::SrbReply::RecordSize, 0);
     Common::WireBytes request(storage.data(), requestSize);
-    Common::WireBytes reply(storage.data() + requestSize, Aac::Srb::ReplySize);
+    Common::WireBytes reply(storage.data() + requestSize, Aac::SrbReply::RecordSize);
 
     uint32_t flags = 0;
     if (transfer == TransferIn)
@@ -61,22 +61,22 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
         flags = Aac::Srb::FlagDataOut;
     else if (transfer == TransferInOut)
         flags = Aac::Srb::FlagDataIn | Aac::Srb::FlagDataOut;
-    request.setLe32(Aac::Srb::Function, 0);
-    request.setLe32(Aac::Srb::Channel, bus);
-    request.setLe32(Aac::Srb::Id, target);
-    request.setLe32(Aac::Srb::Lun, lun);
-    request.setLe32(Aac::Srb::Timeout, 0);
-    request.setLe32(Aac::Srb::Flags, flags);
-    request.setLe32(Aac::Srb::Count, requestSize);
-    request.setLe32(Aac::Srb::RetryLimit, 0);
-    request.setLe32(Aac::Srb::CdbSize, cdbLength);
-    request.copyIn(Aac::Srb::Cdb, cdb, cdbLength);
+    request.setLe32(Aac::Srb::at("Function"), 0);
+    request.setLe32(Aac::Srb::at("Channel"), bus);
+    request.setLe32(Aac::Srb::at("Id"), target);
+    request.setLe32(Aac::Srb::at("Lun"), lun);
+    request.setLe32(Aac::Srb::at("Timeout"), 0);
+    request.setLe32(Aac::Srb::at("Flags"), flags);
+    request.setLe32(Aac::Srb::at("Count"), requestSize);
+    request.setLe32(Aac::Srb::at("RetryLimit"), 0);
+    request.setLe32(Aac::Srb::at("CdbSize"), cdbLength);
+    request.copyIn(Aac::Srb::at("Cdb"), cdb, cdbLength);
     if (withData) {
         const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(data));
-        request.setLe32(Aac::Srb::SgCount, 1);
-        request.setLe32(Aac::Srb::SgAddressLow, static_cast<uint32_t>(address));
-        request.setLe32(Aac::Srb::SgAddressHigh, static_cast<uint32_t>(address >> 32));
-        request.setLe32(Aac::Srb::SgLength, dataLength);
+        request.setLe32(Aac::Srb::at("SgCount"), 1);
+        request.setLe32(Aac::Srb::at("SgAddressLow"), static_cast<uint32_t>(address));
+        request.setLe32(Aac::Srb::at("SgAddressHigh"), static_cast<uint32_t>(address >> 32));
+        request.setLe32(Aac::Srb::at("SgLength"), dataLength);
     }
     if (!SendIOCTL(node.fd, Aac::SendRawSrb, storage.data(), error)) {
         if (error == ENOTTY)
@@ -86,21 +86,22 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
                          error == 0 ? "" : std::strerror(static_cast<int>(error)));
         return false;
     }
-    const uint32_t status = reply.le32(Aac::Srb::ReplyStatus);
+    const uint32_t status = reply.le32(Aac::SrbReply::at("Status"));
     if (status != 0) {
         transportLog(LogMask::Scsi, "SCSI command not sent, Firmware Status: %d\n", static_cast<int>(status));
         error = EIO;
         return false;
     }
     // A transfer can not be longer than the buffer it went to.
-    transferred = std::min(reply.le32(Aac::Srb::ReplyDataTransferLength), withData ? dataLength : 0u);
-    scsiStatus = static_cast<uint8_t>(reply.le32(Aac::Srb::ReplyScsiStatus));
-    srbStatus = static_cast<uint8_t>(reply.le32(Aac::Srb::ReplySrbStatus));
+    transferred = std::min(reply.le32(Aac::SrbReply::at("DataTransferLength")), withData ? dataLength : 0u);
+    scsiStatus = static_cast<uint8_t>(reply.le32(Aac::SrbReply::at("ScsiStatus")));
+    srbStatus = static_cast<uint8_t>(reply.le32(Aac::SrbReply::at("SrbStatus")));
     transportLog(LogMask::Scsi, "SCSI Status: %d, SRB Status: %d\n", scsiStatus, srbStatus);
     if (sense != nullptr && senseBufferLength != 0) {
-        const uint32_t size = std::min<uint32_t>(reply.le32(Aac::Srb::ReplySenseSize), Aac::Srb::ReplySenseCapacity);
+        const uint32_t size =
+            std::min<uint32_t>(reply.le32(Aac::SrbReply::at("SenseSize")), Aac::SrbReply::field("Sense").size);
         senseLength = std::min(senseBufferLength, size);
-        reply.copyOut(Aac::Srb::ReplySense, sense, senseLength);
+        reply.copyOut(Aac::SrbReply::at("Sense"), sense, senseLength);
     }
     return true;
 }
@@ -108,12 +109,12 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
 void fillModifiedCsmiHeader(unsigned char* buffer, uint32_t size, uint32_t controlCode)
 {
     Common::WireBytes wire(buffer, size);
-    wire.setLe32(Aac::Modified::HeaderLength, Aac::Modified::HeaderSize);
-    wire.zero(Aac::Modified::Signature, 8);
-    wire.setLe32(Aac::Modified::Timeout, Aac::Modified::TimeoutSeconds);
-    wire.setLe32(Aac::Modified::ControlCode, controlCode);
-    wire.setLe32(Aac::Modified::ReturnCode, 0);
-    wire.setLe32(Aac::Modified::Length, size - Aac::Modified::HeaderSize);
+    wire.setLe32(Aac::Modified::at("HeaderLength"), Aac::Modified::HeaderSize);
+    wire.zero(Aac::Modified::at("Signature"), Aac::Modified::field("Signature").size);
+    wire.setLe32(Aac::Modified::at("Timeout"), Aac::Modified::TimeoutSeconds);
+    wire.setLe32(Aac::Modified::at("ControlCode"), controlCode);
+    wire.setLe32(Aac::Modified::at("ReturnCode"), 0);
+    wire.setLe32(Aac::Modified::at("Length"), size - Aac::Modified::HeaderSize);
 }
 
 bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbControlCode,

@@ -17,11 +17,11 @@ void fillCsmiHeader(unsigned char* buffer, std::size_t size, const OpenDeviceNod
                     uint16_t direction)
 {
     Common::WireBytes header(buffer, size);
-    header.setLe32(Csmi::HeaderControllerNumber, static_cast<uint32_t>(node.csmiController));
-    header.setLe32(Csmi::HeaderLength, length);
-    header.setLe32(Csmi::HeaderReturnCode, 0);
-    header.setLe32(Csmi::HeaderTimeout, Csmi::TimeoutSeconds);
-    header.setLe16(Csmi::HeaderDirection, direction);
+    header.setLe32(Csmi::Header::at("ControllerNumber"), static_cast<uint32_t>(node.csmiController));
+    header.setLe32(Csmi::Header::at("Length"), length);
+    header.setLe32(Csmi::Header::at("ReturnCode"), 0);
+    header.setLe32(Csmi::Header::at("Timeout"), Csmi::TimeoutSeconds);
+    header.setLe16(Csmi::Header::at("Direction"), direction);
 }
 
 CSMICommandHandler::CSMICommandHandler(bool flagValue) : flag(flagValue) {}
@@ -35,7 +35,7 @@ bool CSMICommandHandler::SendCSMICommand(OpenDeviceNode& node, uint32_t controlC
         transportLog(LogMask::Csmi, "CSMI(Opcode: 0x%08X) Failed. LLError: 0x%08X", controlCode, error);
         return false;
     }
-    if (data == nullptr || length < Csmi::HeaderSize) {
+    if (data == nullptr || length < Csmi::Header::RecordSize) {
         error = EINVAL;
         transportLog(LogMask::Csmi, "CSMI(Opcode: 0x%08X) Failed. LLError: 0x%08X", controlCode, error);
         return false;
@@ -43,10 +43,10 @@ bool CSMICommandHandler::SendCSMICommand(OpenDeviceNode& node, uint32_t controlC
     error = 0;
     // The direction a caller set for a write stays in the header.
     Common::WireBytes header(data, length);
-    const uint16_t direction = header.le16(Csmi::HeaderDirection);
+    const uint16_t direction = header.le16(Csmi::Header::at("Direction"));
     fillCsmiHeader(data, length, node, length, direction);
     const bool sent = SendIOCTL(node.fd, static_cast<int>(controlCode), data, error);
-    returnCode = header.le32(Csmi::HeaderReturnCode);
+    returnCode = header.le32(Csmi::Header::at("ReturnCode"));
     transportLog(LogMask::Csmi, "CSMI(Opcode: 0x%08X) Status: %s, ReturnCode: 0x%08X, LLError: 0x%08X", controlCode,
                  sent ? "OK" : "Failed", returnCode, error);
     return sent;
@@ -111,34 +111,34 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
         } else if (writesData(transfer)) {
             flags = Csmi::Ssp::FlagWrite;
             wire.copyIn(Csmi::Ssp::Data, data, dataLength);
-            wire.setLe16(Csmi::HeaderDirection, 1);
+            wire.setLe16(Csmi::Header::at("Direction"), 1);
         } else if (transfer == TransferNone) {
             flags = Csmi::Ssp::FlagUnspecified;
         }
-        wire.set8(Csmi::Ssp::Phy, address.phy);
-        wire.set8(Csmi::Ssp::Port, 0xFF);
-        wire.set8(Csmi::Ssp::ConnectionRate, 0);
-        wire.copyIn(Csmi::Ssp::SasAddress, address.sasAddress, sizeof address.sasAddress);
-        wire.copyIn(Csmi::Ssp::Cdb, cdb, cdbLength);
-        wire.set8(Csmi::Ssp::CdbLength, cdbLength);
-        wire.setLe32(Csmi::Ssp::Flags, flags);
-        wire.setLe32(Csmi::Ssp::DataLength, dataLength);
+        wire.set8(Csmi::Ssp::at("Phy"), address.phy);
+        wire.set8(Csmi::Ssp::at("Port"), 0xFF);
+        wire.set8(Csmi::Ssp::at("ConnectionRate"), 0);
+        wire.copyIn(Csmi::Ssp::at("SasAddress"), address.sasAddress, sizeof address.sasAddress);
+        wire.copyIn(Csmi::Ssp::at("Cdb"), cdb, cdbLength);
+        wire.set8(Csmi::Ssp::at("CdbLength"), cdbLength);
+        wire.setLe32(Csmi::Ssp::at("Flags"), flags);
+        wire.setLe32(Csmi::Ssp::at("DataLength"), dataLength);
         uint32_t returnCode = 0;
         if (SendCSMICommand(node, Csmi::SspPassthru, storage.data(), used, returnCode)) {
-            scsiStatus = wire.u8(Csmi::Ssp::ScsiStatus);
+            scsiStatus = wire.u8(Csmi::Ssp::at("ScsiStatus"));
             if (returnCode != 0) {
                 transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", returnCode);
             } else {
-                const uint32_t dataBytes = wire.le32(Csmi::Ssp::DataBytes);
+                const uint32_t dataBytes = wire.le32(Csmi::Ssp::at("DataBytes"));
                 if (readsData(transfer))
                     wire.copyOut(Csmi::Ssp::Data, data, std::min(dataBytes, dataLength));
                 dataLength = std::min(dataBytes, dataLength);
-                transportLog(LogMask::Csmi, "BSSPStatus = 0x%02X", wire.u8(Csmi::Ssp::SspStatus));
-                if (wire.u8(Csmi::Ssp::DataPresent) == Csmi::Ssp::SenseDataPresent && sense != nullptr &&
+                transportLog(LogMask::Csmi, "BSSPStatus = 0x%02X", wire.u8(Csmi::Ssp::at("SspStatus")));
+                if (wire.u8(Csmi::Ssp::at("DataPresent")) == Csmi::Ssp::SenseDataPresent && sense != nullptr &&
                     senseLength != 0) {
-                    const std::size_t responseLength =
-                        std::min<std::size_t>(wire.be16(Csmi::Ssp::ResponseLength), Csmi::Ssp::ResponseSize);
-                    wire.copyOut(Csmi::Ssp::Response, sense, std::min<std::size_t>(senseLength, responseLength));
+                    const std::size_t responseLength = std::min<std::size_t>(
+                        wire.be16(Csmi::Ssp::at("ResponseLength")), Csmi::Ssp::field("Response").size);
+                    wire.copyOut(Csmi::Ssp::at("Response"), sense, std::min<std::size_t>(senseLength, responseLength));
                 }
                 result = true;
             }
@@ -154,7 +154,7 @@ bool CSMICommandHandler::SendPauseBackgroundActivityCommand(OpenDeviceNode& node
 {
     std::vector<unsigned char> storage(Csmi::Pause::Allocated, 0);
     Common::WireBytes wire(storage.data(), Csmi::Pause::Length);
-    wire.copyIn(Csmi::Pause::SasAddress, address.sasAddress, sizeof address.sasAddress);
+    wire.copyIn(Csmi::Pause::at("SasAddress"), address.sasAddress, sizeof address.sasAddress);
     if (!node.isOpen()) {
         error = node.error;
         return false;

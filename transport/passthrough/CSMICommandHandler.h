@@ -49,8 +49,8 @@ public:
                                  uint8_t cdbLength, uint32_t timeoutSeconds, uint16_t& commandStatus);
 
     // The identification answer, after the control header.
-    const unsigned char* answer() const { return buffer + Csmi::HeaderSize; }
-    std::size_t answerSize() const { return sizeof buffer - Csmi::HeaderSize; }
+    const unsigned char* answer() const { return buffer + Csmi::Header::RecordSize; }
+    std::size_t answerSize() const { return sizeof buffer - Csmi::Header::RecordSize; }
 
     unsigned char buffer[Csmi::AnswerBufferSize] = {};
     bool flag;
