@@ -2,12 +2,14 @@
 // mirror drive pairs, configuration clearing, fault injection, bad-sector
 // marking, redundant-controller parameters, cache flushing, logical-drive
 // labels and reordering, and the surface-scan status and delay. The erase
-// state, the surface status and the surface delay have headers of their own
-// that their readers include, and are listed here from there.
+// state, the reorder buffer, the surface status and the surface delay have
+// headers of their own that their readers include, and are listed here from
+// there.
 #include "transport/records/StructureLayouts.h"
 
 #include "transport/records/ControllerAndSurfaceLayouts.h"
 #include "transport/records/EraseStateLayout.h"
+#include "transport/records/ReorderLogicalDrivesLayout.h"
 #include "transport/records/SurfaceStatusLayout.h"
 #include "transport/records/DelayBlockLayouts.h"
 
@@ -22,7 +24,7 @@ const StructureLayout::Structure ControllerAndSurfaceLayouts[] = {
     StructureLayout::structure("REDUNDANT_CONTROLLER_PARAMETERS", RedundantControllerParametersLayout::RecordSize, RedundantControllerParametersLayout::Members),
     StructureLayout::structure("FLUSH_DISABLE_CACHE", FlushDisableCacheLayout::RecordSize, FlushDisableCacheLayout::Members),
     StructureLayout::structure("LABEL_LOGICAL_DRIVE", LabelLogicalDriveLayout::RecordSize, LabelLogicalDriveLayout::Members),
-    StructureLayout::structure("REORDER_LOGICAL_DRIVES", ReorderLogicalDrivesLayout::RecordSize, ReorderLogicalDrivesLayout::Members),
+    StructureLayout::structure("REORDER_LOGICAL_DRIVES", ReorderLogicalDrives::Layout::RecordSize, ReorderLogicalDrives::Layout::Members),
     StructureLayout::structure("SURFACE_STATUS", SurfaceStatusLayout::RecordSize, SurfaceStatusLayout::Members),
     StructureLayout::structure("SURFACE_DELAY", SurfaceDelayLayout::RecordSize, SurfaceDelayLayout::Members),
 };

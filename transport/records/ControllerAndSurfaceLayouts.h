@@ -1,10 +1,11 @@
 // The layouts of the controller and logical-drive records: mirror drive
 // pairs, configuration clearing, fault injection, bad-sector marking,
-// redundant-controller parameters, cache flushing, logical-drive labels and
-// reordering, each table with its size and a by-name accessor for the
-// readers that take single members. The erase state, the surface status and
-// the surface delay have headers of their own. ControllerAndSurfaceLayouts.cpp
-// registers them all for decoding whole buffers by name.
+// redundant-controller parameters, cache flushing and logical-drive labels,
+// each table with its size and a by-name accessor for the readers that take
+// single members. The erase state, the logical-drive reorder buffer, the
+// surface status and the surface delay have headers of their own.
+// ControllerAndSurfaceLayouts.cpp registers them all for decoding whole
+// buffers by name.
 #pragma once
 
 #include "transport/records/StructureLayout.h"
@@ -139,20 +140,5 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 } // namespace LabelLogicalDriveLayout
-
-namespace ReorderLogicalDrivesLayout {
-inline constexpr StructureLayout::Member Members[] = {
-    {"pbUnitNumber", 0, 32, "BYTE []"},
-    {"wOffsetToExtendedUnitNumber", 32, 2, "WORD"},
-    {"wMaximumLogicalDevicesSupported", 34, 2, "WORD"},
-    {"dwTotalStructureLength", 36, 4, "DWORD"},
-    {"dwFixedStructureLength", 40, 4, "DWORD"},
-    {"reserved", 44, 468, "RESERVED []"},
-};
-inline constexpr std::size_t RecordSize = 512;
-static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
-constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
-constexpr std::size_t at(std::string_view name) { return field(name).offset; }
-} // namespace ReorderLogicalDrivesLayout
 
 } // namespace StructureLayouts

@@ -2,13 +2,17 @@
 // transfer buffers, the lock and message buffers, and the records of the
 // deferred drive-firmware package (its header, status and request blocks,
 // its two kinds of instruction record, its fixed part and one segment),
-// with the controller's report of a stored package. The package's places
-// agree with the ones its builder writes.
+// with the controller's report of a stored package. The package's records
+// have a header of their own that its builder reads, and are listed here
+// from there.
 #include "transport/records/StructureLayouts.h"
 
+#include "transport/records/FendrelLayout.h"
 #include "transport/records/PayloadAndTransferLayouts.h"
 
 namespace StructureLayouts {
+
+namespace Ddff = Operations::FendrelLayout;
 
 const StructureLayout::Structure PayloadAndTransferLayouts[] = {
     StructureLayout::structure("NO_PAYLOAD", NoPayloadLayout::RecordSize, NoPayloadLayout::Members),
@@ -20,14 +24,14 @@ const StructureLayout::Structure PayloadAndTransferLayouts[] = {
     StructureLayout::structure("COLLECT_BUFFER_PAYLOAD", CollectBufferPayloadLayout::RecordSize, CollectBufferPayloadLayout::Members),
     StructureLayout::structure("NVRAM_PASS_THROUGH_PAYLOAD", NvramPassThroughPayloadLayout::RecordSize, NvramPassThroughPayloadLayout::Members),
     StructureLayout::structure("FLASH_FBWC_PAYLOAD", FlashFbwcPayloadLayout::RecordSize, FlashFbwcPayloadLayout::Members),
-    StructureLayout::structure("DDFF_HEADER", DdffHeaderLayout::RecordSize, DdffHeaderLayout::Members),
-    StructureLayout::structure("DDFF_STATUS", DdffStatusLayout::RecordSize, DdffStatusLayout::Members),
-    StructureLayout::structure("DDFF_REQUEST", DdffRequestLayout::RecordSize, DdffRequestLayout::Members),
-    StructureLayout::structure("DDFF_CTRL_INST", DdffCtrlInstLayout::RecordSize, DdffCtrlInstLayout::Members),
-    StructureLayout::structure("DDFF_SCSI_INST", DdffScsiInstLayout::RecordSize, DdffScsiInstLayout::Members),
-    StructureLayout::structure("FENDREL_DDFF_FIXED", FendrelDdffFixedLayout::RecordSize, FendrelDdffFixedLayout::Members),
+    StructureLayout::structure("DDFF_HEADER", Ddff::Header::RecordSize, Ddff::Header::Members),
+    StructureLayout::structure("DDFF_STATUS", Ddff::Status::RecordSize, Ddff::Status::Members),
+    StructureLayout::structure("DDFF_REQUEST", Ddff::Request::RecordSize, Ddff::Request::Members),
+    StructureLayout::structure("DDFF_CTRL_INST", Ddff::CtrlRecord::RecordSize, Ddff::CtrlRecord::Members),
+    StructureLayout::structure("DDFF_SCSI_INST", Ddff::ScsiRecord::RecordSize, Ddff::ScsiRecord::Members),
+    StructureLayout::structure("FENDREL_DDFF_FIXED", Ddff::Package::RecordSize, Ddff::Package::Members),
     StructureLayout::structure("FENDREL_DDFF_CHUNK", FendrelDdffChunkLayout::RecordSize, FendrelDdffChunkLayout::Members),
-    StructureLayout::structure("SENSE_DEFERRED_UPDATE_STATUS", SenseDeferredUpdateStatusLayout::RecordSize, SenseDeferredUpdateStatusLayout::Members),
+    StructureLayout::structure("SENSE_DEFERRED_UPDATE_STATUS", Ddff::ReadBack::RecordSize, Ddff::ReadBack::Members),
     StructureLayout::structure("FLASH_DRIVE_TOVLER_PAYLOAD", FlashDriveTovlerPayloadLayout::RecordSize, FlashDriveTovlerPayloadLayout::Members),
     StructureLayout::structure("MESSAGE", MessageLayout::RecordSize, MessageLayout::Members),
 };

@@ -2,27 +2,44 @@
 // number, entry k (16 bits, little-endian) the number logical drive k is
 // to take. Up to 32 logical units the map fills the buffer from byte 0;
 // above that the buffer starts with a 32-byte zero area and a header that
-// places the map at byte 44. A controller with more logical units than the
-// 512-byte buffer has room for cannot be sent the map.
-// Every place below is taken by name from the buffer's member table.
+// places the map right after it. A controller with more logical units than
+// the 512-byte buffer has room for cannot be sent the map.
+// The buffer's member table, registered whole for decoding by name, gives
+// every place its readers take.
 #pragma once
 
-#include "transport/records/ControllerAndSurfaceLayouts.h"
+#include "transport/records/StructureLayout.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace ReorderLogicalDrives {
 
-namespace Layout = StructureLayouts::ReorderLogicalDrivesLayout;
+namespace Layout {
+inline constexpr StructureLayout::Member Members[] = {
+    {"pbUnitNumber", 0, 32, "BYTE []"},
+    {"wOffsetToExtendedUnitNumber", 32, 2, "WORD"},
+    {"wMaximumLogicalDevicesSupported", 34, 2, "WORD"},
+    {"dwTotalStructureLength", 36, 4, "DWORD"},
+    {"dwFixedStructureLength", 40, 4, "DWORD"},
+    {"reserved", 44, 468, "RESERVED []"},
+};
+inline constexpr std::size_t RecordSize = 512;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+} // namespace Layout
+
 constexpr std::size_t BufferBytes = Layout::RecordSize;
 constexpr unsigned short SmallLogicalUnits = 32;
-constexpr std::size_t MapOffsetField = Layout::at("wOffsetToExtendedUnitNumber"); // 16 bits: where the map begins
-constexpr std::size_t EntryCountField = Layout::at("wMaximumLogicalDevicesSupported"); // 16 bits
-constexpr std::size_t MapEndField = Layout::at("dwTotalStructureLength"); // 32 bits: the byte after the map
-constexpr std::size_t HeaderEndField = Layout::at("dwFixedStructureLength"); // 32 bits
+// Where the map begins behind the header: the byte after its last field.
 constexpr std::size_t HeaderedMapOffset = Layout::field("dwFixedStructureLength").end();
-static_assert(BufferBytes == 512 && MapOffsetField == 32 && EntryCountField == 34 && MapEndField == 36 &&
-              HeaderEndField == 40 && HeaderedMapOffset == 44);
+static_assert(BufferBytes == 512 && Layout::at("wOffsetToExtendedUnitNumber") == 32 &&
+              Layout::field("wOffsetToExtendedUnitNumber").size == 2 &&
+              Layout::at("wMaximumLogicalDevicesSupported") == 34 &&
+              Layout::field("wMaximumLogicalDevicesSupported").size == 2 && Layout::at("dwTotalStructureLength") == 36 &&
+              Layout::field("dwTotalStructureLength").size == 4 && Layout::at("dwFixedStructureLength") == 40 &&
+              Layout::field("dwFixedStructureLength").size == 4 && HeaderedMapOffset == 44);
 
 // The most logical units whose map fits the buffer.
 constexpr unsigned short MostLogicalUnits = (BufferBytes - HeaderedMapOffset) / 2;

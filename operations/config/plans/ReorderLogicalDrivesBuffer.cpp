@@ -12,14 +12,14 @@ std::vector<uint8_t> exchange(unsigned short logicalUnits, uint16_t from, uint16
     Common::WireBytes bytes(buffer.data(), buffer.size());
     const std::size_t mapBytes = 2u * logicalUnits;
     if (logicalUnits > SmallLogicalUnits) {
-        bytes.setLe16(MapOffsetField, HeaderedMapOffset);
-        bytes.setLe16(EntryCountField, logicalUnits);
-        bytes.setLe32(MapEndField, static_cast<uint32_t>(HeaderedMapOffset + mapBytes));
-        bytes.setLe32(HeaderEndField, HeaderedMapOffset);
+        bytes.setLe16(Layout::at("wOffsetToExtendedUnitNumber"), HeaderedMapOffset);
+        bytes.setLe16(Layout::at("wMaximumLogicalDevicesSupported"), logicalUnits);
+        bytes.setLe32(Layout::at("dwTotalStructureLength"), static_cast<uint32_t>(HeaderedMapOffset + mapBytes));
+        bytes.setLe32(Layout::at("dwFixedStructureLength"), HeaderedMapOffset);
     }
     // The header, when written, says where the map goes; without one the
     // field reads 0 and the map begins the buffer.
-    const std::size_t map = bytes.le16(MapOffsetField);
+    const std::size_t map = bytes.le16(Layout::at("wOffsetToExtendedUnitNumber"));
     for (uint16_t k = 0; k < logicalUnits; ++k)
         bytes.setLe16(map + 2u * k, k);
     bytes.setLe16(map + 2u * from, to);

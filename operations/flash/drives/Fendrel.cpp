@@ -20,7 +20,12 @@ namespace Layout = FendrelLayout;
 namespace Header = FendrelLayout::Header;
 namespace Status = FendrelLayout::Status;
 namespace Request = FendrelLayout::Request;
+namespace Package = FendrelLayout::Package;
 using Common::WireBytes;
+
+// Where the status and request blocks begin in the package.
+constexpr std::size_t StatusAt = Package::at("DDFFStatus");
+constexpr std::size_t RequestAt = Package::at("DDFFRequest");
 
 constexpr std::size_t SerialPrefixWidth = 16;
 
@@ -92,7 +97,7 @@ void Fendrel::clear()
 void Fendrel::reset()
 {
     clear();
-    m_buffer.assign(Layout::FixedSize, 0);
+    m_buffer.assign(Package::RecordSize, 0);
 }
 
 void Fendrel::addInstruction(InstructionInterface* instruction)
@@ -140,24 +145,25 @@ bool Fendrel::build(Common::shared_ptr<Core::Device> device, const unsigned char
 void Fendrel::buildDDFFHeader()
 {
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(Header::Signature, Layout::Signature);
-    package.setLe32(Header::HeaderSize, Layout::HeaderSize);
-    package.setLe32(Header::StatusOffset, Layout::StatusOffset);
-    package.setLe32(Header::StatusSize, Layout::StatusSize);
-    package.setLe32(Header::RequestOffset, Layout::RequestOffset);
-    package.setLe32(Header::RequestSize, Layout::RequestSize);
+    package.setLe32(Header::at("dwSignature"), Layout::Signature);
+    package.setLe32(Header::at("dwHeaderSize"), Header::RecordSize);
+    package.setLe32(Header::at("dwStatusOffset"), StatusAt);
+    package.setLe32(Header::at("dwStatusSize"), Status::RecordSize);
+    package.setLe32(Header::at("dwRequestOffset"), RequestAt);
+    package.setLe32(Header::at("dwRequestSize"), Request::RecordSize);
 }
 
 void Fendrel::buildDDFFStatus()
 {
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(Layout::StatusOffset + Status::FixedSize, Layout::StatusSize);
+    package.setLe32(StatusAt + Status::at("dwFixedSize"), Status::RecordSize);
     setRequestDateTime();
-    package.setLe32(Layout::StatusOffset + Status::Status, 1);
+    package.setLe32(StatusAt + Status::at("dwStatus"), 1);
     // The current version over its own length, at most the field's.
     const std::string version = getDeviceFirmwareVersion();
-    const std::size_t width = std::min(version.size(), Status::OldRomVersionWidth);
-    copyStr(Layout::StatusOffset + Status::OldRomVersion, width, version);
+    constexpr StructureLayout::Member OldRomVersion = Status::field("sOldRomVersion");
+    const std::size_t width = std::min(version.size(), OldRomVersion.size);
+    copyStr(StatusAt + OldRomVersion.offset, width, version);
 }
 
 void Fendrel::setRequestDateTime()
@@ -166,33 +172,36 @@ void Fendrel::setRequestDateTime()
     std::tm local = {};
     localtime_r(&now, &local);
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(Layout::StatusOffset + Status::RequestDate,
+    package.setLe32(StatusAt + Status::at("dwRequestDate"),
                     static_cast<uint32_t>((local.tm_year + 1900) * 65536 + (local.tm_mon + 1) * 256 + local.tm_mday));
-    package.setLe32(Layout::StatusOffset + Status::RequestTime,
+    package.setLe32(StatusAt + Status::at("dwRequestTime"),
                     static_cast<uint32_t>(local.tm_hour * 65536 + local.tm_min * 256 + local.tm_sec));
 }
 
 void Fendrel::buildDDFFRequest(bool flashOption)
 {
-    constexpr std::size_t At = Layout::RequestOffset;
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(At + Request::FixedSize, Layout::RequestSize);
+    package.setLe32(RequestAt + Request::at("dwFixedSize"), Request::RecordSize);
     setFlashOptions(flashOption);
-    copyStr(At + Request::ComponentName, 32, getComponentName());
-    copyStr(At + Request::ComponentVersion, 4, getTargetFirmwareVersion());
-    copyStr(At + Request::ComponentRomVersion, 4, getTargetFirmwareVersion());
-    copyStr(At + Request::MinimumEngineVersion, 4, getUpdateEngine());
+    // A text member of the request, filled to its width.
+    const auto copyText = [this](const StructureLayout::Member& member, const std::string& text,
+                                 unsigned char fill = ' ') { copyStr(RequestAt + member.offset, member.size, text, fill); };
+    copyText(Request::field("sComponentName"), getComponentName());
+    copyText(Request::field("sComponentVersion"), getTargetFirmwareVersion());
+    copyText(Request::field("sComponentROMVersion"), getTargetFirmwareVersion());
+    copyText(Request::field("sMinimumEngineVersion"), getUpdateEngine());
     const std::string model = getDeviceModel();
-    copyStr(At + Request::DeviceVendorId, 8, model.substr(0, 8));
-    if (model.size() > 8)
-        copyStr(At + Request::DeviceProductId, 16, model.substr(8));
-    copyStr(At + Request::DeviceFwRevision, 4, getDeviceFirmwareVersion());
+    constexpr std::size_t VendorWidth = Request::field("sDeviceVendorId").size;
+    copyText(Request::field("sDeviceVendorId"), model.substr(0, VendorWidth));
+    if (model.size() > VendorWidth)
+        copyText(Request::field("sDeviceProductId"), model.substr(VendorWidth));
+    copyText(Request::field("sDeviceFWRevision"), getDeviceFirmwareVersion());
     std::string serial = getDeviceSerialNumber();
     if (serial.size() < SerialPrefixWidth)
         serial.insert(0, SerialPrefixWidth - serial.size(), ' ');
-    copyStr(At + Request::DeviceSerialNumber, 20, serial, 0);
-    package.setLe32(At + Request::InstructionOffset, Layout::RequestSize);
-    package.setLe32(At + Request::InstructionSize, Layout::InstructionSize);
+    copyText(Request::field("sDeviceSerialNumber"), serial, 0);
+    package.setLe32(RequestAt + Request::at("dwInstructionOff"), Request::RecordSize);
+    package.setLe32(RequestAt + Request::at("dwInstructionSize"), Layout::InstructionSize);
 }
 
 void Fendrel::setFlashOptions(bool flashOption)
@@ -207,7 +216,7 @@ void Fendrel::setFlashOptions(bool flashOption)
     if (flashOption)
         flags |= Layout::FlashOption;
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(Layout::RequestOffset + Request::Flags, flags);
+    package.setLe32(RequestAt + Request::at("dwFlags"), flags);
 }
 
 void Fendrel::buildInstructions(const unsigned char*, uint64_t imageSize, int mode, bool flashOption,
@@ -234,32 +243,34 @@ void Fendrel::buildInstructions(const unsigned char*, uint64_t imageSize, int mo
         addInstruction(activate);
     }
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(Header::DataSize, m_dataOffset);
+    package.setLe32(Header::at("dwDataSize"), m_dataOffset);
 }
 
 void Fendrel::reallocForDataAndInstructions()
 {
     const Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    const std::size_t total = Layout::FixedSize + m_instructions.size() * package.le32(
-                                                                           Layout::RequestOffset + Request::InstructionSize) +
-                              package.le32(Header::DataSize);
+    const std::size_t total = Package::RecordSize +
+                              m_instructions.size() * package.le32(RequestAt + Request::at("dwInstructionSize")) +
+                              package.le32(Header::at("dwDataSize"));
     m_buffer.resize(total, 0);
 }
 
 void Fendrel::fillInstructions()
 {
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    constexpr std::size_t At = Layout::RequestOffset;
-    package.setLe32(At + Request::InstructionCount, 0);
-    const uint32_t size = package.le32(At + Request::InstructionSize);
-    const uint32_t first = package.le32(Header::RequestOffset) + package.le32(At + Request::InstructionOffset);
+    constexpr std::size_t CountAt = RequestAt + Request::at("dwInstructionCount");
+    constexpr std::size_t RequestSizeAt = Header::at("dwRequestSize");
+    package.setLe32(CountAt, 0);
+    const uint32_t size = package.le32(RequestAt + Request::at("dwInstructionSize"));
+    const uint32_t first =
+        package.le32(Header::at("dwRequestOffset")) + package.le32(RequestAt + Request::at("dwInstructionOff"));
     for (std::size_t i = 0; i < m_instructions.size(); ++i) {
         const uint32_t length = m_instructions[i]->getInstructionSize();
         const unsigned char* record = m_instructions[i]->getInstruction();
         if (record != nullptr)
             package.copyIn(first + i * size, record, std::min(length, size));
-        package.setLe32(Header::RequestSize, package.le32(Header::RequestSize) + size);
-        package.setLe32(At + Request::InstructionCount, package.le32(At + Request::InstructionCount) + 1);
+        package.setLe32(RequestSizeAt, package.le32(RequestSizeAt) + size);
+        package.setLe32(CountAt, package.le32(CountAt) + 1);
     }
 }
 
@@ -268,20 +279,23 @@ void Fendrel::fillFirmwareImage(const unsigned char* image, uint64_t imageSize)
     if (image == nullptr || imageSize == 0)
         return;
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    const uint32_t dataOffset = package.le32(Header::RequestOffset) + package.le32(Header::RequestSize);
-    package.setLe32(Header::DataOffset, dataOffset);
+    const uint32_t dataOffset = package.le32(Header::at("dwRequestOffset")) + package.le32(Header::at("dwRequestSize"));
+    package.setLe32(Header::at("dwDataOffset"), dataOffset);
     package.copyIn(static_cast<std::size_t>(dataOffset) + m_imageStart, image, imageSize);
 }
 
 void Fendrel::setCrcFields()
 {
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(Header::StatusCrc,
-                    crcOf(m_buffer, package.le32(Header::StatusOffset), package.le32(Header::StatusSize)));
-    package.setLe32(Header::RequestCrc,
-                    crcOf(m_buffer, package.le32(Header::RequestOffset), package.le32(Header::RequestSize)));
-    package.setLe32(Header::DataCrc, crcOf(m_buffer, package.le32(Header::DataOffset), package.le32(Header::DataSize)));
-    package.setLe32(Header::Crc, crcOf(m_buffer, Header::CrcFrom, Layout::HeaderSize - Header::CrcFrom));
+    package.setLe32(Header::at("dwStatusCRC"), crcOf(m_buffer, package.le32(Header::at("dwStatusOffset")),
+                                                     package.le32(Header::at("dwStatusSize"))));
+    package.setLe32(Header::at("dwRequestCRC"), crcOf(m_buffer, package.le32(Header::at("dwRequestOffset")),
+                                                      package.le32(Header::at("dwRequestSize"))));
+    package.setLe32(Header::at("dwDataCRC"),
+                    crcOf(m_buffer, package.le32(Header::at("dwDataOffset")), package.le32(Header::at("dwDataSize"))));
+    // The header's own CRC covers the bytes after it, to the header's end.
+    constexpr std::size_t CrcFrom = Header::field("dwCRC").end();
+    package.setLe32(Header::at("dwCRC"), crcOf(m_buffer, CrcFrom, Header::RecordSize - CrcFrom));
 }
 
 void Fendrel::copyStr(std::size_t offset, std::size_t width, const std::string& text, unsigned char fill)

@@ -68,18 +68,23 @@ std::string Fendrel::dump(const unsigned char* data, std::size_t length)
 {
     const Common::WireBytes bytes(const_cast<unsigned char*>(data), data == nullptr ? 0 : length);
     const std::size_t size = bytes.size();
-    const bool package = bytes.has(Layout::Header::Signature, sizeof Layout::Signature) &&
-                         bytes.le32(Layout::Header::Signature) == Layout::Signature;
-    const std::size_t statusAt = package ? Layout::StatusOffset : 0;
-    const std::size_t requestAt = statusAt + Layout::StatusSize;
-    const std::size_t fixed = requestAt + Layout::RequestSize;
+    constexpr StructureLayout::Member Signature = Layout::Header::field("dwSignature");
+    static_assert(Signature.size == sizeof Layout::Signature);
+    const bool package =
+        bytes.has(Signature.offset, Signature.size) && bytes.le32(Signature.offset) == Layout::Signature;
+    // A package's blocks follow its header; the read-back starts with the
+    // status block.
+    const std::size_t statusAt = package ? Layout::Package::at("DDFFStatus") : Layout::ReadBack::at("DDFFStatus");
+    const std::size_t requestAt = package ? Layout::Package::at("DDFFRequest") : Layout::ReadBack::at("DDFFREquest");
+    const std::size_t fixed = requestAt + Layout::Request::RecordSize;
 
     std::string text = "Fendrel Header:\n";
-    text += package ? blockDump(data, size, 0, Layout::HeaderSize) : std::string("N/A\n");
+    text += package ? blockDump(data, size, Layout::Package::at("DDFFHeader"), Layout::Header::RecordSize)
+                    : std::string("N/A\n");
     text += "\nFendrel Status:\n";
-    text += blockDump(data, size, statusAt, Layout::StatusSize);
+    text += blockDump(data, size, statusAt, Layout::Status::RecordSize);
     text += "\nFendrel Request:\n";
-    text += blockDump(data, size, requestAt, Layout::RequestSize);
+    text += blockDump(data, size, requestAt, Layout::Request::RecordSize);
     if (size < fixed)
         return text + Truncated;
 
@@ -88,9 +93,9 @@ std::string Fendrel::dump(const unsigned char* data, std::size_t length)
         return text;
     text += "\nFendrel Instructions:\n";
     namespace Request = Layout::Request;
-    const uint32_t count = bytes.le32(requestAt + Request::InstructionCount);
-    const uint32_t step = bytes.le32(requestAt + Request::InstructionSize);
-    const uint64_t first = requestAt + static_cast<uint64_t>(bytes.le32(requestAt + Request::FixedSize));
+    const uint32_t count = bytes.le32(requestAt + Request::at("dwInstructionCount"));
+    const uint32_t step = bytes.le32(requestAt + Request::at("dwInstructionSize"));
+    const uint64_t first = requestAt + static_cast<uint64_t>(bytes.le32(requestAt + Request::at("dwFixedSize")));
     for (uint32_t i = 1; i <= count; ++i) {
         const uint64_t at = first + static_cast<uint64_t>(i - 1) * step;
         // A record the buffer does not hold whole, or records that do not
@@ -99,10 +104,11 @@ std::string Fendrel::dump(const unsigned char* data, std::size_t length)
             text += Truncated;
             break;
         }
-        const uint8_t tag = bytes.u8(static_cast<std::size_t>(at) + Layout::Record::Tag);
-        if (tag != Layout::Record::CtrlTag && tag != Layout::Record::ScsiTag)
+        // Both kinds of record keep their tag in the same place.
+        const uint8_t tag = bytes.u8(static_cast<std::size_t>(at) + Layout::ScsiRecord::at("bTag"));
+        if (tag != Layout::CtrlRecord::Tag && tag != Layout::ScsiRecord::Tag)
             continue;
-        text += tag == Layout::Record::CtrlTag ? "CTRL Instruction (" : "SCSI Instruction (";
+        text += tag == Layout::CtrlRecord::Tag ? "CTRL Instruction (" : "SCSI Instruction (";
         text += std::to_string(i) + "/" + std::to_string(count) + "):\n";
         text += dumpBuffer(data + at, Layout::InstructionSize);
         remaining = remaining >= Layout::InstructionSize ? remaining - Layout::InstructionSize : 0;

@@ -7,13 +7,20 @@
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 
 namespace Operations {
 
 namespace {
 
-namespace Record = FendrelLayout::Record;
+namespace Scsi = FendrelLayout::ScsiRecord;
+namespace Ctrl = FendrelLayout::CtrlRecord;
 using Common::WireBytes;
+
+// The fields the records are rendered from hold what the tables give room for.
+static_assert(std::tuple_size<decltype(Fendrel::ScsiInstruction::bCDB)>::value == Scsi::field("bCDB").size);
+static_assert(std::tuple_size<decltype(Fendrel::CtrlInstruction::bParameters)>::value == Ctrl::field("bParameters").size);
 
 constexpr uint8_t ScsiTimeout = 60;
 constexpr uint32_t WriteBufferParameterFlags = 0x04;
@@ -64,27 +71,31 @@ void Fendrel::InstructionInterface::zeroRecord()
 
 unsigned char* Fendrel::InstructionInterface::renderCommon()
 {
+    using Bytes = std::remove_reference_t<decltype(*m_record)>;
+    static_assert(std::tuple_size<Bytes>::value == Scsi::RecordSize && Scsi::RecordSize == Ctrl::RecordSize);
     if (!m_record)
-        m_record.reset(new std::array<unsigned char, 40>());
+        m_record.reset(new Bytes());
     m_record->fill(0);
+    // The members both kinds of record share, at the places both tables
+    // give them (FendrelLayout.h checks that they agree).
     Common::WireBytes record(m_record->data(), m_record->size());
-    record.set8(Record::Tag, bTag);
-    record.set8(Record::Timeout, bTimeout);
-    record.setLe16(Record::Flags, wFlags);
-    record.setLe32(Record::DataOffset, dwDataOffset);
-    record.setLe32(Record::DataLength, dwDataLength);
-    record.setLe16(Record::RepeatCount, wRepeatCount);
-    record.setLe16(Record::RepeatDelay, wRepeatDelay);
+    record.set8(Scsi::at("bTag"), bTag);
+    record.set8(Scsi::at("bTimeout"), bTimeout);
+    record.setLe16(Scsi::at("wFlags"), wFlags);
+    record.setLe32(Scsi::at("dwDataOffset"), dwDataOffset);
+    record.setLe32(Scsi::at("dwDataLength"), dwDataLength);
+    record.setLe16(Scsi::at("wRepeatCount"), wRepeatCount);
+    record.setLe16(Scsi::at("wRepeatDelay"), wRepeatDelay);
     return m_record->data();
 }
 
 // --- SCSI records
 
-Fendrel::ScsiInstruction::ScsiInstruction() : InstructionInterface(Record::ScsiTag) {}
+Fendrel::ScsiInstruction::ScsiInstruction() : InstructionInterface(Scsi::Tag) {}
 
 uint32_t Fendrel::ScsiInstruction::getInstructionSize() const
 {
-    return bCDBLength != 0 ? FendrelLayout::InstructionSize : 0;
+    return bCDBLength != 0 ? Scsi::RecordSize : 0;
 }
 
 const unsigned char* Fendrel::ScsiInstruction::getInstruction()
@@ -92,13 +103,13 @@ const unsigned char* Fendrel::ScsiInstruction::getInstruction()
     if (getInstructionSize() == 0)
         return nullptr;
     unsigned char* bytes = renderCommon();
-    Common::WireBytes record(bytes, FendrelLayout::InstructionSize);
-    record.setLe32(Record::ParameterFlags, dwSCSIParameterFlags);
-    record.set8(Record::Key, bKey);
-    record.set8(Record::Asc, bASC);
-    record.set8(Record::Ascq, bASCQ);
-    record.set8(Record::CdbLength, bCDBLength);
-    record.copyIn(Record::Cdb, bCDB.data(), bCDB.size());
+    Common::WireBytes record(bytes, Scsi::RecordSize);
+    record.setLe32(Scsi::at("dwSCSIParameterFlags"), dwSCSIParameterFlags);
+    record.set8(Scsi::at("bKey"), bKey);
+    record.set8(Scsi::at("bASC"), bASC);
+    record.set8(Scsi::at("bASCQ"), bASCQ);
+    record.set8(Scsi::at("bCDBLength"), bCDBLength);
+    record.copyIn(Scsi::at("bCDB"), bCDB.data(), bCDB.size());
     return bytes;
 }
 
@@ -174,11 +185,11 @@ Fendrel::TestUnitReadyInstruction::TestUnitReadyInstruction()
 
 // --- controller records
 
-Fendrel::CtrlInstruction::CtrlInstruction() : InstructionInterface(Record::CtrlTag) {}
+Fendrel::CtrlInstruction::CtrlInstruction() : InstructionInterface(Ctrl::Tag) {}
 
 uint32_t Fendrel::CtrlInstruction::getInstructionSize() const
 {
-    return bCommand != 0 ? FendrelLayout::InstructionSize : 0;
+    return bCommand != 0 ? Ctrl::RecordSize : 0;
 }
 
 const unsigned char* Fendrel::CtrlInstruction::getInstruction()
@@ -186,10 +197,10 @@ const unsigned char* Fendrel::CtrlInstruction::getInstruction()
     if (getInstructionSize() == 0)
         return nullptr;
     unsigned char* bytes = renderCommon();
-    Common::WireBytes record(bytes, FendrelLayout::InstructionSize);
-    record.set8(Record::CdbLength, bCommandLength);
-    record.set8(Record::Cdb, bCommand);
-    record.copyIn(Record::Parameters, bParameters.data(), bParameters.size());
+    Common::WireBytes record(bytes, Ctrl::RecordSize);
+    record.set8(Ctrl::at("bCommandLength"), bCommandLength);
+    record.set8(Ctrl::at("bCommand"), bCommand);
+    record.copyIn(Ctrl::at("bParameters"), bParameters.data(), bParameters.size());
     return bytes;
 }
 
