@@ -13,6 +13,7 @@
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -52,18 +53,21 @@ Ret readerMissing(int line, int type)
     return ret;
 }
 
-// The internal log information record as the firmware answers it: log
-// size at 2, log type at 6, the 16-byte name at 7.
-constexpr size_t InfoSize = 23;
+// The internal log information record as the firmware answers it: the
+// firmware API's record packed member after member without its tail
+// padding, little-endian. Its meaning does not follow those members: the
+// log size is at 2, the log type at 6 and the 16-byte name at 7.
+constexpr size_t InfoSize = offsetof(FSA_CONTROLLER_LOG_INFO, fifth) + sizeof(FSA_CONTROLLER_LOG_INFO::fifth);
 void infoBytes(const FSA_CONTROLLER_LOG_INFO& record, unsigned char (&bytes)[InfoSize])
 {
     Common::WireBytes out(bytes, sizeof bytes);
-    out.setLe64(0, record.first);
-    out.setLe64(8, record.second);
-    out.setLe32(16, record.third);
-    out.setLe16(20, record.fourth);
-    out.set8(22, record.fifth);
+    out.setLe64(offsetof(FSA_CONTROLLER_LOG_INFO, first), record.first);
+    out.setLe64(offsetof(FSA_CONTROLLER_LOG_INFO, second), record.second);
+    out.setLe32(offsetof(FSA_CONTROLLER_LOG_INFO, third), record.third);
+    out.setLe16(offsetof(FSA_CONTROLLER_LOG_INFO, fourth), record.fourth);
+    out.set8(offsetof(FSA_CONTROLLER_LOG_INFO, fifth), record.fifth);
 }
+static_assert(InfoSize == 23, "the information record is 23 bytes on the wire");
 
 } // namespace
 

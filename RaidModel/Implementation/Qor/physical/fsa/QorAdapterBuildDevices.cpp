@@ -11,7 +11,6 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/physical/QorTapeDrive.h"
 #include "RaidModel/Interface/physical/Channel.h"
-#include "common/bytes/ByteReader.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 
@@ -79,7 +78,7 @@ bool QorAdapterChildBuilder::scanDevices()
 
             const unsigned long deviceID = qorFsaDeviceId(info.device.target, info.device.lun);
             const uint32_t type = info.peripheralType & 0x1F;
-            const bool removable = (Common::ByteReader(&info, sizeof(info)).le32(80) & 0xFF) != 0;
+            const bool removable = (info.ejectableMedia & 0xFF) != 0;
             const uint64_t size = (static_cast<uint64_t>(info.blockCountHigh) << 32) | info.blockCountLow;
             std::unique_ptr<FSA_SMART_DATA> smart;
             DeviceChoice choice;

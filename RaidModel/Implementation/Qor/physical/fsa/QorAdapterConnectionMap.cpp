@@ -30,10 +30,23 @@ constexpr size_t EntriesAt = 8;
 constexpr size_t ConnectorEntrySize = sizeof(FSA_CONNECTOR_INFO_STRUCT);
 constexpr size_t LaneEntrySize = sizeof(FSA_DEV_INFO_STRUCT);
 constexpr size_t LaneConnectorAt = 4;
-// The four per-connector arrays of general information, by field.
-constexpr size_t ConnectorArrays[4] = {0xAF0, 0xAE8, 0xAF8, 0xB00};
-constexpr size_t ConnectorArrayLength = 8;
-constexpr size_t BatteryPlatformAt = 0x978;
+
+// The connector's byte in each of the four per-connector arrays of general
+// information, in the order of the host-bus-adapter values' fields: the
+// second is the byte of the identity value at the connector's index, in
+// memory order.
+CONNECTOR_OSTQUIN_INFO_STRUCT connectorValues(const FSA_GENERAL_INFO2& info, uint8_t k)
+{
+    constexpr size_t Connectors = sizeof info.dynNibblesC0;
+    static_assert(sizeof info.dynProp7C == Connectors && sizeof info.dynNibblesC4 == Connectors &&
+                      sizeof info.dynNibblesC8 == Connectors,
+                  "the four arrays hold one byte for each connector");
+    if (k >= Connectors)
+        return {0, 0, 0, 0};
+    uint8_t identity[Connectors];
+    std::memcpy(identity, &info.dynProp7C, sizeof identity);
+    return {info.dynNibblesC0[k], identity[k], info.dynNibblesC4[k], info.dynNibblesC8[k]};
+}
 
 void apiError(Ret& ret, int line, const char* what, FSA_STATUS status)
 {
@@ -115,16 +128,12 @@ void QorAdapter::initConnectionMap(FSA_GENERAL_INFO2* info, Ret& ret)
     }
     m_connectorCount = connectors;
     const unsigned char* bytes = static_cast<const unsigned char*>(buffer);
-    const unsigned char* general = info != nullptr ? reinterpret_cast<const unsigned char*>(info) : nullptr;
     for (uint32_t i = 0; i < connectors; ++i) {
         FSA_CONNECTOR_INFO_STRUCT entry;
         std::memcpy(entry.bytes, bytes + EntriesAt + ConnectorEntrySize * i, ConnectorEntrySize);
         const uint8_t k = entry.bytes[0];
-        uint32_t fields[4] = {0, 0, 0, 0};
-        if (general != nullptr && k < ConnectorArrayLength)
-            for (size_t f = 0; f < 4; ++f)
-                fields[f] = general[ConnectorArrays[f] + k];
-        CONNECTOR_OSTQUIN_INFO_STRUCT values{fields[0], fields[1], fields[2], fields[3]};
+        CONNECTOR_OSTQUIN_INFO_STRUCT values =
+            info != nullptr ? connectorValues(*info, k) : CONNECTOR_OSTQUIN_INFO_STRUCT{0, 0, 0, 0};
         QorSASConnector* connector = new (std::nothrow) QorSASConnector(&entry, &values);
         if (connector == nullptr) {
             QorErrorPrintf(SourceFile, __LINE__, "pQorSASConnector is NULL for connIndex: %d", static_cast<int>(i));
@@ -232,15 +241,14 @@ void QorAdapter::refreshBatteryState()
         return;
     }
     if (status != FSA_STS_SUCCESS) {
-        const uint32_t platform = 4;
-        std::memcpy(reinterpret_cast<unsigned char*>(&m_generalInfo) + BatteryPlatformAt, &platform, sizeof platform);
+        // The battery word of the general information says the platform.
+        m_generalInfo.batteryWord = 4;
         QorTracePrintf("batteryPlatform:%d", 4);
         batStatus = 4;
         return;
     }
-    const Common::WireBytes bytes(m_batteryInfo, sizeof m_batteryInfo);
-    const uint32_t s = bytes.le32(0);
-    const uint32_t c = bytes.le32(8);
+    const uint32_t s = record.valid;
+    const uint32_t c = record.stateFlags;
     const uint32_t kind = c >> 28;
     auto bit = [](uint32_t word, unsigned n) { return (word & (1u << n)) != 0; };
     batStatus = 3;
@@ -288,11 +296,11 @@ void QorAdapter::refreshBatteryState()
         return;
     }
     if (bit(s, 7))
-        batCurrentDraw = bytes.le16(26);
+        batCurrentDraw = record.extraValue;
     if (bit(s, 2))
-        batFullCapacity = bytes.le16(18);
+        batFullCapacity = record.fullChargeCapacity;
     if (bit(s, 1))
-        batRemainingCapacity = bytes.le16(20);
+        batRemainingCapacity = record.remainingCapacity;
     if (bit(s, 5) && bit(c, 4))
         batStatus = 9;
     else if (bit(c, 2))

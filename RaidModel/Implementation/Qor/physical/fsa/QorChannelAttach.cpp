@@ -7,12 +7,9 @@
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorChannelAttach";
-constexpr unsigned ClusteredOffset = 20;
 
 } // namespace
 
@@ -32,10 +29,7 @@ QorChannelAttach::QorChannelAttach(Channel* channel, const QorChannelAttach& oth
                           "QorChannelAttach::QorChannelAttach(Channel * pChannelIN, const QorChannelAttach &right)");
     if (m_pChannel != nullptr)
         m_pChannel->attach(this);
-    _tagFSA_CHANNEL_ENUM_INFO record;
-    static_assert(sizeof(record) == RecordSize, "the channel record is copied whole");
-    std::memcpy(&record, other.m_channelInfo, RecordSize);
-    setFsaInfo(&record);
+    setFsaInfo(&other.m_channelInfo);
 }
 
 QorChannelAttach::~QorChannelAttach()
@@ -59,8 +53,9 @@ void QorChannelAttach::setFsaInfo(const _tagFSA_CHANNEL_ENUM_INFO* record)
                           "QorChannelAttach::setFsaInfo(const FSA_CHANNEL_ENUM_INFO *pChanInfoIN)");
     if (record == nullptr)
         return;
-    std::memcpy(m_channelInfo, record, RecordSize);
-    m_isClustered = channelRecord().le32(ClusteredOffset) != 0;
+    m_channelInfo = *record;
+    // The clustered flag is the record's second reserved word.
+    m_isClustered = m_channelInfo.reserved[1] != 0;
 }
 
 void QorChannelAttach::writeTo(Writer* writer) const

@@ -6,7 +6,6 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/serialisation/Serializable.h"
-#include "common/bytes/ByteReader.h"
 #include "fsaapi/device/FsaChannelEnum.h"
 
 #include <cstdint>
@@ -15,8 +14,6 @@ class Channel;
 
 class QorChannelAttach : public Serializable {
 public:
-    static constexpr unsigned RecordSize = 84;
-
     // Attaches itself to `channel`; copies `record` when given.
     QorChannelAttach(Channel* channel, const _tagFSA_CHANNEL_ENUM_INFO* record);
     // For a copied channel: the other record's flags and channel record,
@@ -44,25 +41,23 @@ public:
     bool getIsPaused() const { return m_isPaused; }
     void setIsPaused(bool paused) { m_isPaused = paused; }
     bool getIsClustered() const { return m_isClustered; }
-    const uint8_t (&getChannelInfo() const)[RecordSize] { return m_channelInfo; }
+    const _tagFSA_CHANNEL_ENUM_INFO& getChannelInfo() const { return m_channelInfo; }
 
-    // The record's words as this class reads them.
-    uint32_t channelNumber() const { return channelRecord().le32(0); }
-    uint32_t adapterScsiID() const { return channelRecord().le32(4); }
-    uint32_t targetsAvailable() const { return channelRecord().le32(8); }
-    int32_t physicalType() const { return static_cast<int32_t>(channelRecord().le32(12)); }
-    int32_t maxUsageType() const { return static_cast<int32_t>(channelRecord().le32(16)); }
-    uint32_t partnerChannelNumber() const { return channelRecord().le32(24); }
-    uint32_t partnerScsiID() const { return channelRecord().le32(28); }
-    int32_t channelStatus() const { return static_cast<int32_t>(channelRecord().le32(32)); }
-    uint32_t portsMapped() const { return channelRecord().le32(36); }
-    uint32_t maxSpeedInMbps() const { return channelRecord().le32(40); }
+    // The record's words under the names this class writes them with.
+    uint32_t channelNumber() const { return m_channelInfo.channelIndex; }
+    uint32_t adapterScsiID() const { return static_cast<uint32_t>(m_channelInfo.channelId); }
+    uint32_t targetsAvailable() const { return m_channelInfo.maxTargets; }
+    int32_t physicalType() const { return static_cast<int32_t>(m_channelInfo.channelType); }
+    int32_t maxUsageType() const { return static_cast<int32_t>(m_channelInfo.reserved[0]); }
+    uint32_t partnerChannelNumber() const { return static_cast<uint32_t>(m_channelInfo.partner[0]); }
+    uint32_t partnerScsiID() const { return static_cast<uint32_t>(m_channelInfo.partner[1]); }
+    int32_t channelStatus() const { return static_cast<int32_t>(m_channelInfo.channelKind); }
+    uint32_t portsMapped() const { return static_cast<uint32_t>(m_channelInfo.portCount); }
+    uint32_t maxSpeedInMbps() const { return m_channelInfo.channelSpeed; }
 
 private:
-    Common::ByteReader channelRecord() const { return Common::ByteReader(m_channelInfo, RecordSize); }
-
     Channel* m_pChannel = nullptr;
-    uint8_t m_channelInfo[RecordSize] = {};
+    _tagFSA_CHANNEL_ENUM_INFO m_channelInfo = {};
     bool m_isPaused = false;
     bool m_isClustered = false;
 };

@@ -85,7 +85,7 @@ TEST_F(QorChannelsTest, ChannelRecordIsKeptWholeAndWrittenInOrder)
     ASSERT_NE(attachment, nullptr);
     EXPECT_EQ(sas->getAttachment(), attachment);
     EXPECT_EQ(attachment->getChannel(), sas);
-    EXPECT_EQ(0, std::memcmp(attachment->getChannelInfo(), &record, sizeof(record)));
+    EXPECT_EQ(0, std::memcmp(&attachment->getChannelInfo(), &record, sizeof(record)));
     EXPECT_EQ(sas->getChannelID(), 3u);
     EXPECT_EQ(static_cast<int>(sas->getTransferSpeed()), 403);
     EXPECT_FALSE(sas->getIsClustered());
@@ -116,9 +116,9 @@ TEST_F(QorChannelsTest, ClusteredFollowsWordTwentyAlsoInCopies)
         QorChannelAttach copy(nullptr, attachment);
         EXPECT_EQ(copy.getIsClustered(), word != 0) << word;
         EXPECT_TRUE(copy.getIsPaused());
-        EXPECT_EQ(0, std::memcmp(copy.getChannelInfo(), &record, sizeof(record)));
+        EXPECT_EQ(0, std::memcmp(&copy.getChannelInfo(), &record, sizeof(record)));
         attachment.setFsaInfo(nullptr);
-        EXPECT_EQ(0, std::memcmp(attachment.getChannelInfo(), &record, sizeof(record)));
+        EXPECT_EQ(0, std::memcmp(&attachment.getChannelInfo(), &record, sizeof(record)));
     }
 }
 
