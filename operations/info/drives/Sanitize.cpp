@@ -11,6 +11,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/AtaIdentifyLayout.h"
 #include "transport/records/FixedSenseLayout.h"
+#include "transport/records/InquiryLayout.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/bmic/BmicCommandTemplates.h"
@@ -248,9 +249,9 @@ void Sanitize::ReadDirectSAS()
     bool listed = false;
     if (supported(scsi)) {
         const Common::WireBytes list(pages.data(), pages.size());
-        const unsigned length = list.be16(2);
+        const unsigned length = list.be16(VpdPageHeaderLayout::at("PageLength"));
         for (unsigned i = 0; i <= 91 && i < length && !listed; ++i)
-            listed = list.u8(4 + i) == 0xD0;
+            listed = list.u8(VpdPageHeaderLayout::PageData + i) == 0xD0;
     }
     if (listed) {
         std::array<unsigned char, Page::Size> page{};
