@@ -10,6 +10,7 @@
 using namespace Interface::SysMod::Command;
 using Common::WireBytes;
 namespace Vpd = VpdPageHeaderLayout;
+namespace Descriptor = DesignationDescriptorLayout;
 
 namespace {
 
@@ -29,12 +30,12 @@ void walk(const Common::WireBytes& page, Visit visit)
 {
     const std::size_t end = walkEnd(page);
     std::size_t position = Vpd::PageData;
-    while (position + 4 <= end) {
-        const std::size_t length = page.u8(position + 3);
-        if (position + 4 + length > end)
+    while (position + Descriptor::RecordSize <= end) {
+        const std::size_t length = page.u8(position + Descriptor::at("DesignatorLength"));
+        if (position + Descriptor::Designator + length > end)
             break; // runs past the page or the answer
         visit(position, length);
-        position += 4 + length;
+        position += Descriptor::Designator + length;
     }
 }
 
@@ -53,11 +54,13 @@ bool VPDPage83::sendCommand(SCSIDevice& device)
         return true;
     walk(page, [this, &page](std::size_t at, std::size_t length) {
         IdentificationDescriptor descriptor;
-        descriptor.codeSet = page.u8(at) & 0x0F;
-        descriptor.designatorType = page.u8(at + 1) & 0x0F;
-        descriptor.association = (page.u8(at + 1) >> 4) & 0x03;
+        const unsigned char type = page.u8(at + Descriptor::at("DesignatorType"));
+        descriptor.codeSet = page.u8(at + Descriptor::at("CodeSet")) & 0x0F;
+        descriptor.designatorType = type & 0x0F;
+        descriptor.association = (type >> 4) & 0x03;
         descriptor.designatorLength = static_cast<unsigned char>(length);
-        descriptor.designator.assign(reinterpret_cast<const char*>(page.data() + at + 4), length);
+        const char* designator = reinterpret_cast<const char*>(page.data() + at + Descriptor::Designator);
+        descriptor.designator.assign(designator, length);
         m_descriptors.push_back(descriptor);
     });
     return true;
@@ -85,16 +88,17 @@ bool VolumeIdentification::sendCommand(SCSIDevice& device)
         // designator from any page that holds it.
         const bool full = page.u8(Vpd::PageLengthLowByte) > 27;
         walk(page, [&](std::size_t at, std::size_t length) {
-            const unsigned char type = page.u8(at + 1) & 0x0F;
-            const unsigned char naa = page.u8(at + 4) >> 4;
+            const std::size_t designator = at + Descriptor::Designator;
+            const unsigned char type = page.u8(at + Descriptor::at("DesignatorType")) & 0x0F;
+            const unsigned char naa = page.u8(designator) >> 4;
             if (full && type == 3 && length == 16 && naa == 6) {
-                page.copyOut(at + 4, m_identifier->naa, 16);
+                page.copyOut(designator, m_identifier->naa, 16);
                 m_identifier->naaLength = 16;
             } else if (type == 3 && length == RegisteredLength && naa == 5) {
-                page.copyOut(at + 4, registered, RegisteredLength);
+                page.copyOut(designator, registered, RegisteredLength);
                 registeredSeen = true;
             } else if (full && type == 0 && length == 4) {
-                page.copyOut(at + 4, m_identifier->vendorSpecific, 4);
+                page.copyOut(designator, m_identifier->vendorSpecific, 4);
             }
         });
     }

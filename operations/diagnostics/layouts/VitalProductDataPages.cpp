@@ -17,6 +17,7 @@ namespace {
 
 using namespace DiagnosticNodes;
 namespace Vpd = VpdPageHeaderLayout;
+namespace SerialPage = UnitSerialNumberPageLayout;
 
 } // namespace
 
@@ -34,9 +35,9 @@ void ReadDeviceDiagnosticInfo::GetVPDPage80(SCSIDevice& device, CompositePtr par
     const Common::WireBytes bytes(page.bytes, sizeof page.bytes);
     // A page length beyond the bytes the buffer holds after the header is
     // cut to them.
-    const std::size_t length =
-        std::min<std::size_t>(bytes.u8(Vpd::PageLengthLowByte), sizeof page.bytes - Vpd::PageData);
-    const std::string serial = Common::textAt(bytes, Vpd::PageData, length, Common::AllBytesText);
+    const StructureLayout::Member& number = SerialPage::field("ProductSerialNumber");
+    const std::size_t length = std::min<std::size_t>(bytes.u8(Vpd::PageLengthLowByte), number.size);
+    const std::string serial = Common::textAt(bytes, number.offset, length, Common::AllBytesText);
     addMember(structure, "char []", Core::AttributeValue(static_cast<unsigned char>(length)),
               Core::AttributeValue("bProductSerialNumber"), serial);
 }

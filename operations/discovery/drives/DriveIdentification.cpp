@@ -35,6 +35,7 @@ using Common::TrimmedText;
 namespace Ata = AtaIdentifyLayout;
 namespace Inquiry = StandardInquiryLayout;
 namespace Vpd = VpdPageHeaderLayout;
+namespace SerialPage = UnitSerialNumberPageLayout;
 
 namespace {
 
@@ -130,15 +131,19 @@ std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
     if (!sendScsi(command, drive))
         return std::string();
     const Common::WireBytes bytes(page.bytes, sizeof page.bytes);
-    return textAt(bytes, Vpd::PageData, bytes.u8(Vpd::PageLengthLowByte), Common::TrimmedAllBytesText);
+    return textAt(bytes, SerialPage::at("ProductSerialNumber"), bytes.u8(Vpd::PageLengthLowByte),
+                  Common::TrimmedAllBytesText);
 }
 
 unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPages& listed)
 {
     if (listed.characteristics) {
-        std::vector<unsigned char> page(64, 0);
+        namespace Characteristics = BlockDeviceCharacteristicsPageLayout;
+        std::vector<unsigned char> page(Characteristics::RecordSize, 0);
         SCSIReadVPDPage command(page.data(), static_cast<unsigned>(page.size()), 0xB1);
-        return sendScsi(command, drive) ? Common::WireBytes(page.data(), page.size()).be16(4) : 0;
+        return sendScsi(command, drive)
+                   ? Common::WireBytes(page.data(), page.size()).be16(Characteristics::at("MediumRotationRate"))
+                   : 0;
     }
     std::vector<unsigned char> mode(32, 0);
     SCSIModeSense command(mode.data(), static_cast<unsigned>(mode.size()), 0x04, 0);

@@ -75,7 +75,8 @@ std::string serialNumberOf(Schema::SEP& sep)
     if (!command(sep))
         return std::string();
     const WireBytes bytes(page.bytes, sizeof page.bytes);
-    return Common::textAt(bytes, Vpd::PageData, bytes.u8(Vpd::PageLengthLowByte), Common::TrimmedAllBytesText);
+    return Common::textAt(bytes, UnitSerialNumberPageLayout::at("ProductSerialNumber"),
+                          bytes.u8(Vpd::PageLengthLowByte), Common::TrimmedAllBytesText);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ int activationKind(const Core::Device& device, SCSIDevice& scsi)
     VPDPage86 inquiry(page);
     if (!sendTo(inquiry, scsi))
         return NoKind;
-    return (page.bytes[4] >> 6) & 0x03;
+    return (page.bytes[ExtendedInquiryPageLayout::at("ActivateMicrocode")] >> 6) & 0x03;
 }
 
 } // namespace
