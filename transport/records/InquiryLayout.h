@@ -8,11 +8,12 @@
 // counts the bytes after it, at least 31 for the 36 bytes every device
 // returns. The table describes the first 96 bytes, the part the standard
 // defines; vendor-specific parameters may follow. Texts are ASCII, padded
-// with spaces.
+// with spaces. Fields of more than one byte are big-endian, as on the
+// SCSI wire.
 //
-// A page's length counts the bytes after its 4-byte header. Pages of at
-// most 255 bytes are read by the low byte of the length alone (byte 2 was
-// reserved in earlier versions of the standard).
+// A page's length counts the bytes after its 4-byte header. Most readers
+// take the low byte of the length alone (byte 2 was reserved in earlier
+// versions of the standard); some lists of supported pages read both.
 #pragma once
 
 #include "transport/records/StructureLayout.h"
