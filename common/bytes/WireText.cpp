@@ -11,7 +11,8 @@ bool textAt(const ByteReader& reply, std::size_t offset, std::size_t width, std:
     if (options.past == TextOptions::Past::Missing && !reply.has(offset, width))
         return false;
     std::size_t length = 0;
-    while (length < width && reply.has(offset + length, 1) && reply.u8(offset + length) != 0)
+    const bool nulEnds = options.end == TextOptions::End::FirstNul;
+    while (length < width && reply.has(offset + length, 1) && (!nulEnds || reply.u8(offset + length) != 0))
         ++length;
     const bool ended = length < width && reply.has(offset + length, 1);
     if (options.past == TextOptions::Past::MissingUnlessEnded && length < width && !ended)

@@ -8,7 +8,9 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/TransportLog.h"
+#include "transport/records/InquiryLayout.h"
 #include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <cstring>
 #include <vector>
@@ -51,14 +53,12 @@ CSMIPhysicalDeviceInfo recordFor(const Common::WireBytes& entity, uint8_t device
     return info;
 }
 
-// The product identification of an INQUIRY answer: from byte 16 to the
-// first zero byte or the end.
+// The product identification of an INQUIRY answer: from its first byte to
+// the first zero byte or the end of the answer.
 std::string productOf(const std::vector<unsigned char>& data)
 {
-    std::string product;
-    for (std::size_t i = 16; i < data.size() && data[i] != 0; ++i)
-        product += static_cast<char>(data[i]);
-    return product;
+    const Common::ByteReader answer(data.data(), data.size());
+    return Common::textAt(answer, StandardInquiryLayout::at("ProductIdentification"), data.size());
 }
 
 // One SMP request to the expander at `destination` through the adapter's
@@ -122,7 +122,7 @@ void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, con
                                             sense, sizeof sense, status))
         return;
     uint8_t deviceType = 0;
-    switch (data[0]) {
+    switch (data[StandardInquiryLayout::at("PeripheralDevice")]) {
     case 0x00:
         transportLog(LogMask::Discovery, "Direct Access Device. Product ID: %s", productOf(data).c_str());
         deviceType = EndDevice;

@@ -1,8 +1,9 @@
 #include "transport/devices/VpdInquiry.h"
 
-#include "common/text/Conversion.h"
 #include "transport/passthrough/SCSICommandHandler.h"
+#include "transport/records/InquiryLayout.h"
 #include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <algorithm>
 
@@ -10,8 +11,7 @@ namespace Core {
 namespace SysMod {
 
 namespace {
-constexpr std::size_t PageLength = 3;
-constexpr std::size_t PageData = 4;
+namespace Vpd = VpdPageHeaderLayout;
 constexpr std::size_t MinimumSerialPageLength = 4;
 } // namespace
 
@@ -39,19 +39,19 @@ std::vector<uint8_t> supportedVpdPages(const std::vector<uint8_t>& answer)
 {
     const Common::WireBytes page(const_cast<uint8_t*>(answer.data()), answer.size());
     std::vector<uint8_t> pages;
-    for (std::size_t i = 0; i < page.u8(PageLength) && page.has(PageData + i, 1); ++i)
-        pages.push_back(page.u8(PageData + i));
+    for (std::size_t i = 0; i < page.u8(Vpd::PageLengthLowByte) && page.has(Vpd::PageData + i, 1); ++i)
+        pages.push_back(page.u8(Vpd::PageData + i));
     return pages;
 }
 
 std::string serialNumberOf(const std::vector<uint8_t>& answer)
 {
     const Common::WireBytes page(const_cast<uint8_t*>(answer.data()), answer.size());
-    const std::size_t length = page.u8(PageLength);
-    if (length <= MinimumSerialPageLength || answer.size() <= PageData)
+    const std::size_t length = page.u8(Vpd::PageLengthLowByte);
+    if (length <= MinimumSerialPageLength || answer.size() <= Vpd::PageData)
         return std::string();
-    const std::size_t take = std::min(length, answer.size() - PageData);
-    return Common::Trim(std::string(reinterpret_cast<const char*>(answer.data() + PageData), take));
+    // At most the bytes the answer holds after the header.
+    return Common::textAt(page, Vpd::PageData, length, Common::TrimmedAllBytesText);
 }
 
 } // namespace SysMod

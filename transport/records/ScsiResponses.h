@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/bytes/ByteReader.h"
+#include "transport/records/InquiryLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,11 @@ struct _StandardInquiry : ScsiByteImage<96> {};
 struct _VPD_PAGE_80 : ScsiByteImage<255> {};
 struct _VPD_PAGE_86 : ScsiByteImage<64> {};
 struct _VPD_PAGE_D0 : ScsiByteImage<60> {};
+static_assert(_StandardInquiry::Size == StandardInquiryLayout::RecordSize &&
+                  _VPD_PAGE_80::Size == UnitSerialNumberPageLayout::RecordSize &&
+                  _VPD_PAGE_86::Size == ExtendedInquiryPageLayout::RecordSize &&
+                  _VPD_PAGE_D0::Size == SanitizeCapabilityPageLayout::RecordSize,
+              "each INQUIRY image holds its table's bytes");
 struct _WLL_PAGE_36 : ScsiByteImage<260> {};
 struct _WLL_PAGE_2F_PARAM_0 : ScsiByteImage<16> {};
 struct _WLL_PAGE_2F_PARAM_4 : ScsiByteImage<12> {};

@@ -2,12 +2,15 @@
 
 #include "common/text/Conversion.h"
 #include "common/bytes/WireBytes.h"
+#include "transport/records/InquiryLayout.h"
 
 #include <algorithm>
 #include <vector>
 
 using namespace Interface::SysMod::Command;
 using Common::WireBytes;
+namespace Vpd = VpdPageHeaderLayout;
+namespace Descriptor = DesignationDescriptorLayout;
 
 namespace {
 
@@ -15,21 +18,24 @@ constexpr unsigned char PageCode = 0x83;
 // An NAA 5 (IEEE Registered) designator.
 constexpr std::size_t RegisteredLength = 8;
 
-// The bytes of the page that can be walked: up to 4 + page length (byte 3
-// only) and never past what arrived.
-std::size_t walkEnd(const Common::WireBytes& page) { return std::min<std::size_t>(4 + page.u8(3), page.size()); }
+// The bytes of the page that can be walked: up to the header and its page
+// length (the low byte only) and never past what arrived.
+std::size_t walkEnd(const Common::WireBytes& page)
+{
+    return std::min<std::size_t>(Vpd::PageData + page.u8(Vpd::PageLengthLowByte), page.size());
+}
 
 template <class Visit>
 void walk(const Common::WireBytes& page, Visit visit)
 {
     const std::size_t end = walkEnd(page);
-    std::size_t position = 4;
-    while (position + 4 <= end) {
-        const std::size_t length = page.u8(position + 3);
-        if (position + 4 + length > end)
+    std::size_t position = Vpd::PageData;
+    while (position + Descriptor::RecordSize <= end) {
+        const std::size_t length = page.u8(position + Descriptor::at("DesignatorLength"));
+        if (position + Descriptor::Designator + length > end)
             break; // runs past the page or the answer
         visit(position, length);
-        position += 4 + length;
+        position += Descriptor::Designator + length;
     }
 }
 
@@ -44,15 +50,17 @@ bool VPDPage83::sendCommand(SCSIDevice& device)
         return false;
     Request().data = nullptr;
     const Common::WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
-    if (page.u8(1) != PageCode || page.u8(3) <= 7)
+    if (page.u8(Vpd::at("PageCode")) != PageCode || page.u8(Vpd::PageLengthLowByte) <= 7)
         return true;
     walk(page, [this, &page](std::size_t at, std::size_t length) {
         IdentificationDescriptor descriptor;
-        descriptor.codeSet = page.u8(at) & 0x0F;
-        descriptor.designatorType = page.u8(at + 1) & 0x0F;
-        descriptor.association = (page.u8(at + 1) >> 4) & 0x03;
+        const unsigned char type = page.u8(at + Descriptor::at("DesignatorType"));
+        descriptor.codeSet = page.u8(at + Descriptor::at("CodeSet")) & 0x0F;
+        descriptor.designatorType = type & 0x0F;
+        descriptor.association = (type >> 4) & 0x03;
         descriptor.designatorLength = static_cast<unsigned char>(length);
-        descriptor.designator.assign(reinterpret_cast<const char*>(page.data() + at + 4), length);
+        const char* designator = reinterpret_cast<const char*>(page.data() + at + Descriptor::Designator);
+        descriptor.designator.assign(designator, length);
         m_descriptors.push_back(descriptor);
     });
     return true;
@@ -74,22 +82,23 @@ bool VolumeIdentification::sendCommand(SCSIDevice& device)
     };
     unsigned char registered[RegisteredLength] = {};
     bool registeredSeen = false;
-    if (page.u8(1) == PageCode) {
+    if (page.u8(Vpd::at("PageCode")) == PageCode) {
         // The extended identifier and the vendor-specific one only from a
         // page that can hold both (more than 27 bytes); an 8-byte NAA 5
         // designator from any page that holds it.
-        const bool full = page.u8(3) > 27;
+        const bool full = page.u8(Vpd::PageLengthLowByte) > 27;
         walk(page, [&](std::size_t at, std::size_t length) {
-            const unsigned char type = page.u8(at + 1) & 0x0F;
-            const unsigned char naa = page.u8(at + 4) >> 4;
+            const std::size_t designator = at + Descriptor::Designator;
+            const unsigned char type = page.u8(at + Descriptor::at("DesignatorType")) & 0x0F;
+            const unsigned char naa = page.u8(designator) >> 4;
             if (full && type == 3 && length == 16 && naa == 6) {
-                page.copyOut(at + 4, m_identifier->naa, 16);
+                page.copyOut(designator, m_identifier->naa, 16);
                 m_identifier->naaLength = 16;
             } else if (type == 3 && length == RegisteredLength && naa == 5) {
-                page.copyOut(at + 4, registered, RegisteredLength);
+                page.copyOut(designator, registered, RegisteredLength);
                 registeredSeen = true;
             } else if (full && type == 0 && length == 4) {
-                page.copyOut(at + 4, m_identifier->vendorSpecific, 4);
+                page.copyOut(designator, m_identifier->vendorSpecific, 4);
             }
         });
     }

@@ -1,5 +1,6 @@
 #include "transport/scsi/ScsiCommandRecords.h"
 
+#include "transport/records/InquiryLayout.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "common/bytes/WireBytes.h"
 
@@ -32,14 +33,15 @@ void putBe64(unsigned char* p, unsigned long long value)
     putBe32(p + 4, static_cast<unsigned>(value));
 }
 
-// Sets one bit per page code listed from byte 4, for as many codes as byte 3
-// counts and the response holds.
+// Sets one bit per page code listed after the page header, for as many
+// codes as the low byte of the page length counts and the response holds.
 template <std::size_t N>
 void markListedPages(const Common::WireBytes& page, Common::bitset<N>& pages)
 {
-    const std::size_t count = page.u8(3);
-    for (std::size_t i = 0; i < count && page.has(4 + i, 1); ++i)
-        pages.set(page.u8(4 + i));
+    namespace Vpd = VpdPageHeaderLayout;
+    const std::size_t count = page.u8(Vpd::PageLengthLowByte);
+    for (std::size_t i = 0; i < count && page.has(Vpd::PageData + i, 1); ++i)
+        pages.set(page.u8(Vpd::PageData + i));
 }
 
 } // namespace

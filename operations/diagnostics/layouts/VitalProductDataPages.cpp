@@ -4,8 +4,10 @@
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
+#include "transport/records/InquiryLayout.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "common/bytes/WireBytes.h"
+#include "common/bytes/WireText.h"
 
 #include <algorithm>
 
@@ -14,10 +16,8 @@ namespace Operations {
 namespace {
 
 using namespace DiagnosticNodes;
-
-// The serial number follows the 4-byte page header; a page length beyond
-// the bytes the buffer holds after it is cut to them.
-constexpr std::size_t SerialNumberOffset = 4;
+namespace Vpd = VpdPageHeaderLayout;
+namespace SerialPage = UnitSerialNumberPageLayout;
 
 } // namespace
 
@@ -33,9 +33,11 @@ void ReadDeviceDiagnosticInfo::GetVPDPage80(SCSIDevice& device, CompositePtr par
     }
     const CompositePtr structure = addStructure(parent, "VPD_PAGE_80");
     const Common::WireBytes bytes(page.bytes, sizeof page.bytes);
-    const std::size_t length =
-        std::min<std::size_t>(bytes.u8(3), sizeof page.bytes - SerialNumberOffset);
-    const std::string serial(reinterpret_cast<const char*>(page.bytes + SerialNumberOffset), length);
+    // A page length beyond the bytes the buffer holds after the header is
+    // cut to them.
+    const StructureLayout::Member& number = SerialPage::field("ProductSerialNumber");
+    const std::size_t length = std::min<std::size_t>(bytes.u8(Vpd::PageLengthLowByte), number.size);
+    const std::string serial = Common::textAt(bytes, number.offset, length, Common::AllBytesText);
     addMember(structure, "char []", Core::AttributeValue(static_cast<unsigned char>(length)),
               Core::AttributeValue("bProductSerialNumber"), serial);
 }

@@ -14,6 +14,8 @@
 #include "transport/commands/NVMECommand.h"
 #include "transport/devices/NvmeNamespaceId.h"
 #include "transport/records/AtaIdentifyLayout.h"
+#include "transport/records/InquiryLayout.h"
+#include "transport/records/MemberText.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
@@ -31,6 +33,9 @@ using Common::WireBytes;
 using Common::textAt;
 using Common::TrimmedText;
 namespace Ata = AtaIdentifyLayout;
+namespace Inquiry = StandardInquiryLayout;
+namespace Vpd = VpdPageHeaderLayout;
+namespace SerialPage = UnitSerialNumberPageLayout;
 
 namespace {
 
@@ -46,8 +51,7 @@ constexpr const char* ZeroWorldWideName = "0000000000000000";
 std::string identifyText(const WireBytes& data, std::string_view member,
                          const Common::TextOptions& options = {})
 {
-    const StructureLayout::Member& field = Ata::field(member);
-    return textAt(data, field.offset, field.size, options);
+    return StructureLayout::textOf(data, Ata::field(member), options);
 }
 
 std::string hexText(const std::string& bytes)
@@ -78,9 +82,9 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
     if (!sendScsi(supported, drive))
         return listed;
     const Common::WireBytes page(buffer.data(), buffer.size());
-    const unsigned count = std::min<unsigned>(page.be16(2), MaxListedPages);
-    for (unsigned i = 0; i < count && page.has(4 + i, 1); ++i) {
-        switch (page.u8(4 + i)) {
+    const unsigned count = std::min<unsigned>(page.be16(Vpd::at("PageLength")), MaxListedPages);
+    for (unsigned i = 0; i < count && page.has(Vpd::PageData + i, 1); ++i) {
+        switch (page.u8(Vpd::PageData + i)) {
         case 0x80: listed.serialNumber = true; break;
         case 0x83: listed.identification = true; break;
         case 0x89: listed.ataInformation = true; break;
@@ -127,16 +131,19 @@ std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
     if (!sendScsi(command, drive))
         return std::string();
     const Common::WireBytes bytes(page.bytes, sizeof page.bytes);
-    return Common::Trim(std::string(reinterpret_cast<const char*>(page.bytes) + 4,
-                                    std::min<std::size_t>(bytes.u8(3), sizeof page.bytes - 4)));
+    return textAt(bytes, SerialPage::at("ProductSerialNumber"), bytes.u8(Vpd::PageLengthLowByte),
+                  Common::TrimmedAllBytesText);
 }
 
 unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPages& listed)
 {
     if (listed.characteristics) {
-        std::vector<unsigned char> page(64, 0);
+        namespace Characteristics = BlockDeviceCharacteristicsPageLayout;
+        std::vector<unsigned char> page(Characteristics::RecordSize, 0);
         SCSIReadVPDPage command(page.data(), static_cast<unsigned>(page.size()), 0xB1);
-        return sendScsi(command, drive) ? Common::WireBytes(page.data(), page.size()).be16(4) : 0;
+        return sendScsi(command, drive)
+                   ? Common::WireBytes(page.data(), page.size()).be16(Characteristics::at("MediumRotationRate"))
+                   : 0;
     }
     std::vector<unsigned char> mode(32, 0);
     SCSIModeSense command(mode.data(), static_cast<unsigned>(mode.size()), 0x04, 0);
@@ -166,11 +173,16 @@ bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
 {
     std::vector<unsigned char> buffer(InquiryLength, 0);
     SCSIIdentify inquiry(buffer.data(), InquiryLength);
-    if (!sendScsi(inquiry, drive) || buffer[0] != 0)
+    if (!sendScsi(inquiry, drive))
         return false;
     const Common::WireBytes standard(buffer.data(), buffer.size());
-    const std::string model = textAt(standard, 8, 24, Common::TrimmedText);
-    const std::string firmware = textAt(standard, 32, 4, Common::TrimmedText);
+    if (standard.u8(Inquiry::at("PeripheralDevice")) != Inquiry::ConnectedDiskDevice)
+        return false;
+    // The model is the vendor and product identification as one text.
+    const std::size_t modelAt = Inquiry::at("VendorIdentification");
+    const std::string model =
+        textAt(standard, modelAt, Inquiry::field("ProductIdentification").end() - modelAt, TrimmedText);
+    const std::string firmware = StructureLayout::textOf(standard, Inquiry::field("ProductRevisionLevel"), TrimmedText);
 
     const ListedPages listed = listedPages(drive, buffer);
     const std::string wwid = listed.identification ? worldWideIdentifierOf(drive) : std::string();

@@ -8,6 +8,8 @@
 #include "operations/discovery/enclosures/EnclosureVocabulary.h"
 #include "operations/discovery/module/PublishAttribute.h"
 #include "schema/enclosures/SEP.h"
+#include "transport/records/InquiryLayout.h"
+#include "transport/records/MemberText.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/bytes/WireBytes.h"
@@ -18,6 +20,8 @@ namespace Operations {
 
 using namespace Interface::StorageMod::EnclosureDiscovery;
 using Common::WireBytes;
+namespace Inquiry = StandardInquiryLayout;
+namespace Vpd = VpdPageHeaderLayout;
 
 namespace {
 
@@ -53,8 +57,11 @@ bool identify(Schema::SEP& sep, SepIdentity& identity)
     inquiry.PassThrough(true);
     if (!inquiry(sep))
         return false;
-    identity.productId.assign(reinterpret_cast<const char*>(data.data() + 16), 16);
-    identity.firmwareRevision = Common::TrimRight(std::string(reinterpret_cast<const char*>(data.data() + 32), 4));
+    const WireBytes standard(data.data(), data.size());
+    identity.productId =
+        StructureLayout::textOf(standard, Inquiry::field("ProductIdentification"), Common::AllBytesText);
+    identity.firmwareRevision = StructureLayout::textOf(standard, Inquiry::field("ProductRevisionLevel"),
+                                                        Common::TrailingTrimmedAllBytesText);
     return true;
 }
 
@@ -67,12 +74,9 @@ std::string serialNumberOf(Schema::SEP& sep)
     command.SetTimeout(ScsiTimeoutSeconds);
     if (!command(sep))
         return std::string();
-    Common::WireBytes bytes(page.bytes, sizeof page.bytes);
-    const std::size_t length = bytes.u8(3);
-    std::string serial;
-    for (std::size_t i = 0; i < length && bytes.has(4 + i, 1); ++i)
-        serial += static_cast<char>(bytes.u8(4 + i));
-    return Common::Trim(serial);
+    const WireBytes bytes(page.bytes, sizeof page.bytes);
+    return Common::textAt(bytes, UnitSerialNumberPageLayout::at("ProductSerialNumber"),
+                          bytes.u8(Vpd::PageLengthLowByte), Common::TrimmedAllBytesText);
 }
 
 } // namespace

@@ -349,10 +349,10 @@ void DiscoverStorageEnclosure::publishSprockBackplaneInfo(Schema::StorageEnclosu
     publishAttribute(*enclosure, ATTR_NAME_BACKPLANE_PIC_IN_BOOTLOADER,
                      bus.u8(at + BackplaneField::InBootloader) == 1 ? ATTR_VALUE_BACKPLANE_PIC_IN_BOOTLOADER_TRUE
                                                                     : ATTR_VALUE_BACKPLANE_PIC_IN_BOOTLOADER_FALSE);
-    std::string product;
-    for (std::size_t i = 0; i < 16; ++i)
-        product += static_cast<char>(bus.u8(at + BackplaneField::ProductString + i));
-    publishAttribute(*enclosure, ATTR_NAME_BACKPLANE_PIC_PRODUCT_NAME, Common::Trim(product));
+    const std::size_t productWidth =
+        StructureLayout::member(BusParametersLayout::SprockBackplaneInfo, "sProductString").size;
+    publishAttribute(*enclosure, ATTR_NAME_BACKPLANE_PIC_PRODUCT_NAME,
+                     textAt(bus, at + BackplaneField::ProductString, productWidth, Common::TrimmedAllBytesText));
 }
 
 void DiscoverStorageEnclosure::publishMarketingName(Common::shared_ptr<Core::Device> enclosure)

@@ -11,6 +11,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/AtaIdentifyLayout.h"
 #include "transport/records/FixedSenseLayout.h"
+#include "transport/records/InquiryLayout.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/bmic/BmicCommandTemplates.h"
@@ -43,18 +44,7 @@ constexpr const char* InterfaceSasSsd = "ATTR_VALUE_INTERFACE_SAS_SSD";
 namespace Field = Schema::PhysicalDriveStatusField;
 
 // The sanitize capability page (60 bytes, big-endian times).
-namespace Page {
-constexpr std::size_t Size = 60;
-constexpr std::size_t Length = 3;
-constexpr unsigned char ExpectedLength = 0x38;
-constexpr std::size_t OverwriteTime = 28;
-constexpr std::size_t BlockEraseTime = 30;
-constexpr std::size_t CryptoScrambleTime = 32;
-constexpr std::size_t Methods = 42;
-constexpr std::size_t OverwriteUnrestricted = 46;
-constexpr std::size_t BlockEraseUnrestricted = 47;
-constexpr std::size_t CryptoScrambleUnrestricted = 48;
-} // namespace Page
+namespace Page = SanitizeCapabilityPageLayout;
 
 // The report word of the erase state.
 struct EraseStateText {
@@ -218,9 +208,9 @@ void Sanitize::ReadDirectSATA()
     std::array<unsigned char, 512> directory{};
     ATAReadLogExt readDirectory(0x00, 0, 1, directory.data(), 512);
     if (readDirectory(ata) && Common::WireBytes(directory.data(), directory.size()).le16(2 * 0xD0) != 0) {
-        std::array<unsigned char, Page::Size> page{};
-        ATAReadLogExt readPage(0xD0, 0, 1, page.data(), Page::Size);
-        if (readPage(ata) && page[Page::Length] == Page::ExpectedLength) {
+        std::array<unsigned char, Page::RecordSize> page{};
+        ATAReadLogExt readPage(0xD0, 0, 1, page.data(), Page::RecordSize);
+        if (readPage(ata) && page[VpdPageHeaderLayout::PageLengthLowByte] == Page::WholePageLength) {
             decodeCapabilityPage(page.data(), InterfaceSata, InterfaceSataSsd);
             return;
         }
@@ -248,14 +238,14 @@ void Sanitize::ReadDirectSAS()
     bool listed = false;
     if (supported(scsi)) {
         const Common::WireBytes list(pages.data(), pages.size());
-        const unsigned length = list.be16(2);
+        const unsigned length = list.be16(VpdPageHeaderLayout::at("PageLength"));
         for (unsigned i = 0; i <= 91 && i < length && !listed; ++i)
-            listed = list.u8(4 + i) == 0xD0;
+            listed = list.u8(VpdPageHeaderLayout::PageData + i) == 0xD0;
     }
     if (listed) {
-        std::array<unsigned char, Page::Size> page{};
-        SCSIReadVPDPage capability(page.data(), Page::Size, 0xD0);
-        if (capability(scsi) && page[Page::Length] == Page::ExpectedLength) {
+        std::array<unsigned char, Page::RecordSize> page{};
+        SCSIReadVPDPage capability(page.data(), Page::RecordSize, 0xD0);
+        if (capability(scsi) && page[VpdPageHeaderLayout::PageLengthLowByte] == Page::WholePageLength) {
             decodeCapabilityPage(page.data(), InterfaceSas, InterfaceSasSsd);
             return;
         }
@@ -282,24 +272,24 @@ void Sanitize::ReadDirectSAS()
 void Sanitize::decodeCapabilityPage(const unsigned char* page, const char* rotatingValue,
                                     const char* solidStateValue)
 {
-    const Common::WireBytes bytes(const_cast<unsigned char*>(page), Page::Size);
-    const unsigned char methods = bytes.u8(Page::Methods);
+    const Common::WireBytes bytes(const_cast<unsigned char*>(page), Page::RecordSize);
+    const unsigned char methods = bytes.u8(Page::at("Methods"));
     m_bWhitelistedDrive = true;
     if ((methods & 0x08) != 0) {
         m_bCryptoScrambleSupported = true;
-        m_wCryptoScrambleEstimatedTime = bytes.be16(Page::CryptoScrambleTime);
-        if ((bytes.u8(Page::CryptoScrambleUnrestricted) & 0x01) != 0)
+        m_wCryptoScrambleEstimatedTime = bytes.be16(Page::at("CryptoScrambleTime"));
+        if ((bytes.u8(Page::at("CryptoScrambleUnrestricted")) & 0x01) != 0)
             m_bUnrestrictedSupported = true;
     }
     if (interfaceIs(rotatingValue) && (methods & 0x02) != 0) {
         m_bOverwriteSupported = true;
-        m_wSanitizeEstimatedTime = bytes.be16(Page::OverwriteTime);
-        if ((bytes.u8(Page::OverwriteUnrestricted) & 0x01) != 0)
+        m_wSanitizeEstimatedTime = bytes.be16(Page::at("OverwriteTime"));
+        if ((bytes.u8(Page::at("OverwriteUnrestricted")) & 0x01) != 0)
             m_bUnrestrictedSupported = true;
     } else if (interfaceIs(solidStateValue) && (methods & 0x04) != 0) {
         m_bBlockEraseSupported = true;
-        m_wSanitizeEstimatedTime = bytes.be16(Page::BlockEraseTime);
-        if ((bytes.u8(Page::BlockEraseUnrestricted) & 0x01) != 0)
+        m_wSanitizeEstimatedTime = bytes.be16(Page::at("BlockEraseTime"));
+        if ((bytes.u8(Page::at("BlockEraseUnrestricted")) & 0x01) != 0)
             m_bUnrestrictedSupported = true;
     }
     m_bSanitizeEraseSupported = m_bCryptoScrambleSupported || m_bBlockEraseSupported || m_bOverwriteSupported;

@@ -27,6 +27,9 @@ const Common::TextOptions Trimmed = Common::TrimmedText;
 const Common::TextOptions Trailing = Common::TrailingTrimmedText;
 const Common::TextOptions Whole = Common::WholeFieldText;
 const Common::TextOptions Ended = Common::EndedFieldText;
+const Common::TextOptions AllBytes = Common::AllBytesText;
+const Common::TextOptions TrimmedAllBytes = Common::TrimmedAllBytesText;
+const Common::TextOptions TrailingAllBytes = Common::TrailingTrimmedAllBytesText;
 
 std::string bytes(const char* text, std::size_t size) { return std::string(text, size); }
 
@@ -50,6 +53,12 @@ const TextCase TextCases[] = {
     {"ended by its width inside the reply", "ABCDEF", 0, 4, Ended, true, "ABCD"},
     {"not ended before the reply ends", "ABC", 0, 20, Ended, false, ""},
     {"an empty field of an empty reply", "", 0, 4, Ended, false, ""},
+    {"every byte kept, NULs too", bytes("AB\0D\0", 5), 0, 5, AllBytes, true, bytes("AB\0D\0", 5)},
+    {"every byte, no further than the width", bytes("A\0CDEF", 7), 0, 3, AllBytes, true, bytes("A\0C", 3)},
+    {"every byte, cut where the reply ends", bytes("xA\0", 3), 1, 8, AllBytes, true, bytes("A\0", 2)},
+    {"every byte trimmed of NULs and spaces at both ends", bytes("\0 SN\0 1 \0\0", 11), 0, 11,
+     TrimmedAllBytes, true, bytes("SN\0 1", 5)},
+    {"every byte trimmed at the end alone", bytes("\0A \0", 4), 0, 4, TrailingAllBytes, true, bytes("\0A", 2)},
 };
 
 TEST(WireText, ReadsEachFieldAsItsOptionsSay)

@@ -12,6 +12,7 @@
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
 #include "common/bytes/WireText.h"
+#include "transport/records/InquiryLayout.h"
 
 #include <cstring>
 #include <string>
@@ -21,8 +22,17 @@ namespace {
 constexpr const char* InquirySerialVendor = "ZEVON";
 constexpr uint8_t SupportedPagesPage = 0x00;
 constexpr uint8_t UnitSerialNumberPage = 0x80;
+namespace Vpd = VpdPageHeaderLayout;
 constexpr unsigned long PageHeaderLength = 12;
-constexpr unsigned long PageDataStart = 4;
+constexpr unsigned long PageDataStart = Vpd::PageData;
+// Drives whose vendor identification is InquirySerialVendor carry their
+// serial number in the first 8 vendor-specific bytes of the standard data
+// and their FRU number in the vendor-specific parameters after the part
+// the standard defines.
+constexpr unsigned long InquirySerialNumber = StandardInquiryLayout::at("VendorSpecific");
+constexpr unsigned long InquirySerialNumberLength = 8;
+constexpr unsigned long InquiryFruNumber = 114;
+constexpr unsigned long InquiryFruNumberLength = 12;
 
 // `count` bytes of the answer from `offset`, trailing blanks dropped, and
 // nothing at all when the field is not whole in the answer or holds a
@@ -41,6 +51,13 @@ std::string inquiryText(const Buffer& data, unsigned long offset, unsigned long 
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;
+}
+
+// The length of the whole page whose header was read: the header and as
+// many bytes as the low byte of its page length counts.
+unsigned long wholePageLength(const Buffer& header)
+{
+    return static_cast<unsigned long>(header.getByte(Vpd::PageLengthLowByte)) + PageDataStart;
 }
 
 } // namespace
@@ -72,8 +89,9 @@ void QorPhysicalDeviceAttach::readSerialNumber()
         Ret ret(0);
         doScsiPassThru(command, ret);
         if (ret.ReturnCode == 0) {
-            pDevice->setFruNumber(inquiryText(command.getReadData(), 114, 12).c_str());
-            pDevice->setSerialNumber(inquiryText(command.getReadData(), 36, 8).c_str());
+            pDevice->setFruNumber(inquiryText(command.getReadData(), InquiryFruNumber, InquiryFruNumberLength).c_str());
+            pDevice->setSerialNumber(
+                inquiryText(command.getReadData(), InquirySerialNumber, InquirySerialNumberLength).c_str());
         }
         return;
     }
@@ -98,12 +116,11 @@ void QorPhysicalDeviceAttach::readUnitSerialNumberPage()
     SCSICommand command;
     bool read = inquire(SupportedPagesPage, PageHeaderLength, command);
     if (read)
-        read = inquire(SupportedPagesPage, static_cast<unsigned long>(command.getReadData().getByte(3)) + PageDataStart,
-                       command);
+        read = inquire(SupportedPagesPage, wholePageLength(command.getReadData()), command);
     bool listed = false;
     if (read) {
         const Buffer& pages = command.getReadData();
-        const unsigned long count = static_cast<unsigned long>(pages.getByte(3));
+        const unsigned long count = static_cast<unsigned long>(pages.getByte(Vpd::PageLengthLowByte));
         for (unsigned long i = 0; i < count && PageDataStart + i < pages.length; ++i)
             listed = listed || pages.getByte(PageDataStart + i) == UnitSerialNumberPage;
     }
@@ -115,15 +132,15 @@ void QorPhysicalDeviceAttach::readUnitSerialNumberPage()
         rejectSerialQuery("Device %d/%d/%d page80 read #1 failed.");
         return;
     }
-    if (!inquire(UnitSerialNumberPage,
-                 static_cast<unsigned long>(command.getReadData().getByte(3)) + PageDataStart, command)) {
+    if (!inquire(UnitSerialNumberPage, wholePageLength(command.getReadData()), command)) {
         rejectSerialQuery("Device %d/%d/%d page80 read #2 failed.");
         return;
     }
-    // The serial number is the page's byte-3 characters from byte 4, and
-    // never more than the answer holds or the field takes.
+    // The serial number is as many characters as the low byte of the page
+    // length counts, after the header, and never more than the answer holds
+    // or the field takes.
     const Buffer& page = command.getReadData();
-    unsigned long count = static_cast<unsigned long>(page.getByte(3));
+    unsigned long count = static_cast<unsigned long>(page.getByte(Vpd::PageLengthLowByte));
     if (page.length < PageDataStart)
         count = 0;
     else if (count > page.length - PageDataStart)
