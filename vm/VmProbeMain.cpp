@@ -20,7 +20,7 @@
 #include "transport/adapters/StorageAdapterIterator.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
 #include "transport/records/AtaIdentifyLayout.h"
-#include "transport/records/FixedSenseLayout.h"
+#include "common/records/FixedSenseLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <cstdio>

@@ -6,6 +6,8 @@
 #include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 
+#include "common/records/FixedSenseLayout.h"
+
 #include <cstring>
 
 namespace {
@@ -55,9 +57,9 @@ bool commandFor(uint32_t type, Command& command)
 
 void takeSense(DISK_DIAGNOSTIC_STATE& state, const FsaByteReader& sense)
 {
-    state.senseKey = sense.u8(2) & 0x0F;
-    state.senseAsc = sense.u8(12);
-    state.senseAscq = sense.u8(13);
+    state.senseKey = sense.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
+    state.senseAsc = sense.u8(FixedSenseLayout::AdditionalSenseCode);
+    state.senseAscq = sense.u8(FixedSenseLayout::AdditionalSenseCodeQualifier);
 }
 
 void refused(DISK_DIAGNOSTIC_STATE& state, const unsigned char* sense, uint32_t senseLength)
@@ -119,8 +121,12 @@ void judge(uint32_t type, uint32_t requestStatus, const unsigned char* data, con
             state.diagStatus = FSA_DIAG_IN_PROGRESS;
         else if (state.senseKey == 0x0B && state.senseAsc == 0x3E && state.senseAscq == 0x03)
             state.diagStatus = FSA_DIAG_ABORTED;
-        if (in.u8(15) == 0x80)
-            state.progress = ((static_cast<uint32_t>(in.u8(16)) * 256 + in.u8(17)) * 1000) >> 16;
+        if (in.u8(FixedSenseLayout::SenseKeySpecific) == 0x80) {
+            // The progress indication: a big-endian fraction of 65536.
+            const uint32_t fraction = (static_cast<uint32_t>(in.u8(FixedSenseLayout::ProgressIndication)) << 8) |
+                                      in.u8(FixedSenseLayout::ProgressIndication + 1);
+            state.progress = (fraction * 1000) >> 16;
+        }
         return;
     }
     case 5: {

@@ -14,7 +14,7 @@
 #include "schema/drivemaps/DriveMap.h"
 #include "transport/bmic/BMICDevice.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <cstdint>

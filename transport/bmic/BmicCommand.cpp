@@ -5,7 +5,7 @@
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/FixedSenseLayout.h"
+#include "common/records/FixedSenseLayout.h"
 
 #include <cstring>
 

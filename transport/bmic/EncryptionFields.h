@@ -5,7 +5,7 @@
 // member left as it was (zero in a fresh buffer).
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "transport/passthrough/ATACommandHandler.h"
 
 #include "common/bytes/WireBytes.h"
-#include "transport/records/FixedSenseLayout.h"
+#include "common/records/FixedSenseLayout.h"
 
 #include <cstring>
 

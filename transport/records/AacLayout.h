@@ -7,7 +7,7 @@
 #pragma once
 
 #include "transport/records/CsmiLayout.h"
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // most significant word first. The words no reader takes are left out.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

@@ -4,7 +4,7 @@
 // minor, build and release. Little-endian.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "transport/records/CsmiIdentificationLayout.h"
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // the writes take their offsets by name. Little-endian.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

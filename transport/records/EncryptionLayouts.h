@@ -10,7 +10,7 @@
 // a decoded buffer shows them only as a mask.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

@@ -6,7 +6,7 @@
 // members integers of 1, 2 and 4 bytes. Byte 115 belongs to no member.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

@@ -16,7 +16,7 @@
 // versions of the standard); some lists of supported pages read both.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // of the members the reads decode, taken from it by name.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

@@ -4,7 +4,7 @@
 // write-back; the warm depth is always 3.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

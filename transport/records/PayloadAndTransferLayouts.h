@@ -7,7 +7,7 @@
 // whole buffers by name.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

@@ -8,7 +8,7 @@
 // every place its readers take.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

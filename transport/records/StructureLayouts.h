@@ -4,7 +4,7 @@
 // CommandModule.cpp), nested layouts before the layouts that hold them.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 // which the readers take their offsets by name.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "common/streams/DebugLogger.h"
 #include "common/synchronization/Sleep.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/FixedSenseLayout.h"
+#include "common/records/FixedSenseLayout.h"
 
 #include <cctype>
 #include <cstring>

@@ -11,7 +11,7 @@
 
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "transport/devices/NvmeNamespaceId.h"
 #include "transport/records/AtaIdentifyLayout.h"
 #include "transport/records/InquiryLayout.h"
-#include "transport/records/MemberText.h"
+#include "common/records/MemberText.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"

@@ -9,7 +9,7 @@
 #include "operations/discovery/module/PublishAttribute.h"
 #include "schema/enclosures/SEP.h"
 #include "transport/records/InquiryLayout.h"
-#include "transport/records/MemberText.h"
+#include "common/records/MemberText.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/bytes/WireBytes.h"

@@ -10,7 +10,7 @@
 #include "schema/devices/WholeRecord.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/AtaIdentifyLayout.h"
-#include "transport/records/FixedSenseLayout.h"
+#include "common/records/FixedSenseLayout.h"
 #include "transport/records/InquiryLayout.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 #include "transport/commands/ATACommand.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/bytes/WireText.h"
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // bytes.
 #pragma once
 
-#include "transport/records/StructureLayout.h"
+#include "common/records/StructureLayout.h"
 
 #include <cstddef>
 #include <cstdint>
