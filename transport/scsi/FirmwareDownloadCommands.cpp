@@ -128,7 +128,7 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
         if (unitAttentions > MaxUnitAttentions || queueFull > MaxQueueFull)
             break;
     }
-    m_additionalStatus = Common::WireBytes(request.sense, request.senseLength).be32(3);
+    m_additionalStatus = Common::WireBytes(request.sense, request.senseLength).be32(FixedSenseLayout::Information);
     return false;
 }
 
