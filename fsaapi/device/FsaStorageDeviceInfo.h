@@ -83,6 +83,7 @@ struct FSA_STORAGE_DEVICE_INFO {
     uint32_t nibbleWord;
     uint32_t extraWords[6];
 };
+static_assert(offsetof(FSA_STORAGE_DEVICE_INFO, ejectableMedia) == 80, "ejectable-media word at 80");
 static_assert(offsetof(FSA_STORAGE_DEVICE_INFO, worldWideName) == 168, "world-wide name at 168");
 static_assert(offsetof(FSA_STORAGE_DEVICE_INFO, cleared200) == 200, "cleared words at 200");
 static_assert(offsetof(FSA_STORAGE_DEVICE_INFO, cleared288) == 288, "cleared word at 288");

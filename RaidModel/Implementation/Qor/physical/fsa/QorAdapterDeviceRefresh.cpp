@@ -11,7 +11,6 @@
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/physical/Channel.h"
-#include "common/bytes/ByteReader.h"
 #include "fsaapi/device/FsaPhysicalDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 
@@ -22,7 +21,6 @@
 namespace {
 
 constexpr const char* NoDrive = "updatePhysicalDeviceProperties():hardDrive object is NULL";
-constexpr size_t RemovableAt = 80;
 
 // States a drive has by its place in the configuration rather than by its
 // own record: a member, a spare, a member being rebuilt.
@@ -109,7 +107,7 @@ Ret QorAdapter::updatePhysicalDeviceProperties(Addr& address)
             if (static_cast<Channel*>(object)->getChannelID() == info.device.bus)
                 channel = static_cast<Channel*>(object);
 
-        const bool removable = (Common::ByteReader(&info, sizeof info).le32(RemovableAt) & 0xFF) != 0;
+        const bool removable = (info.ejectableMedia & 0xFF) != 0;
         if ((info.peripheralType & 0x1F) != 0 || removable || channel == nullptr) {
             QorTracePrintf("%s", NoDrive);
         } else {
