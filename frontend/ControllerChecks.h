@@ -22,7 +22,6 @@ constexpr int DDRCachePreservation = 298;
 constexpr int SimpleVolumeMode = 303;
 constexpr int CtrlASettings = 304;
 constexpr int OstquinSupport = 306;
-constexpr int BrisnelController = 329;
 constexpr int Raid1WriteBufferingSupport = 333;
 } // namespace Feature
 

@@ -247,7 +247,7 @@ int SetCache::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
 {
     const bool second = isBrisnelController(controller);
     if (controller->isInstanceOf("QorAdapter") && !feature(controller, FeatCacheSupport) &&
-        !feature(controller, Feature::BrisnelController)) {
+        !second) {
         printFamilyRefused();
         return 2;
     }

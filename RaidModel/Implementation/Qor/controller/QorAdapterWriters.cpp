@@ -6,6 +6,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/controller/fsa/QorGeneralInfoFields.h"
+#include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 #include "common/bytes/WireBytes.h"
 
@@ -103,7 +104,7 @@ void QorAdapter::writeTo(Writer* w) const
     if (self.getFeature(featRaid5EE) != 0)
         w->writeULong("maxRaid5EEMembers", static_cast<unsigned long>(static_cast<long>(m_maxRaid5EEMembers)));
     const bool raid6 = self.getFeature(featRaid6) != 0 || self.getFeature(featRaid6RS) != 0;
-    if (raid6 && self.getFeature(featBrisnelController) == 0) {
+    if (raid6 && !isBrisnelController(&self)) {
         const Common::WireBytes options(const_cast<unsigned char*>(m_raid6Options.bytes),
                                               sizeof m_raid6Options.bytes);
         w->writeULong("maxRaid6Members", static_cast<unsigned long>(static_cast<long>(m_maxRaid6Members)));
