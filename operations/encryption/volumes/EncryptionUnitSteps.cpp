@@ -11,7 +11,12 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/encryption/Encryption.h"
+#include "schema/encryption/FilterEncryptionStatus.h"
+#include "schema/filters/FilterChain.h"
+#include "schema/filters/FilterControllerStatus.h"
 #include "schema/filters/FilterIsCacheVolumeStatusOK.h"
+#include "schema/filters/FilterIsNotBackupSet.h"
+#include "schema/filters/TransformationFilters.h"
 
 #include <string>
 
@@ -91,6 +96,15 @@ bool refuseArrayState(Core::FilterReturn& result, const Core::Device& array, con
 bool encryptionEnabled(const DevicePtr& controller)
 {
     return controller && controller->hasAttributeAndIs("ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE");
+}
+
+FilterChain& unitStateSteps(FilterChain& chain, const DevicePtr& controller)
+{
+    return chain.apply(FilterTransformationCapable())
+        .apply(FilterControllerStatus())
+        .apply(FilterCacheStatus())
+        .apply(FilterEncryptionStatus(), controller)
+        .apply(FilterIsNotBackupSet());
 }
 
 bool isChangeableUnit(const DevicePtr& drive, const char* encryption)

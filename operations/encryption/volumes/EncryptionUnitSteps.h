@@ -16,6 +16,8 @@
 
 #include <vector>
 
+class FilterChain;
+
 namespace Schema {
 class ArrayController;
 }
@@ -54,6 +56,12 @@ bool isUnsupportedEncryptionArrayType(const Core::Device& array);
 
 // The controller's encryption is enabled (false without a controller).
 bool encryptionEnabled(const DevicePtr& controller);
+
+// The steps encrypting a unit and returning it to plaintext both take, in
+// this order, once the controller's mode and encryption are known: the
+// unit can be transformed, the controller's and its cache's status, the
+// controller's encryption status, and the unit is no backup set.
+FilterChain& unitStateSteps(FilterChain& chain, const DevicePtr& controller);
 
 // A logical drive the operation may change: its
 // "ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION" is `encryption`, its status OK and,

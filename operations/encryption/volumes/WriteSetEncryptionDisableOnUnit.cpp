@@ -13,8 +13,6 @@
 #include "schema/encryption/FilterEncryptionStatus.h"
 #include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterIsCacheVolumeStatusOK.h"
-#include "schema/filters/FilterIsNotBackupSet.h"
-#include "schema/filters/TransformationFilters.h"
 
 namespace Operations {
 
@@ -105,13 +103,8 @@ Core::FilterReturn WriteSetEncryptionDisableOnUnit::availability(Common::shared_
         return result;
     if (type == "ATTR_VALUE_TYPE_PHYSICAL_DRIVE")
         return FilterPhysicalDrive(device, controller);
-    result = FilterChain(device, result)
-                 .apply(FilterTransformationCapable())
-                 .apply(FilterControllerStatus())
-                 .apply(FilterCacheStatus())
-                 .apply(FilterEncryptionStatus(), controller)
-                 .apply(FilterIsNotBackupSet())
-                 .result();
+    FilterChain states(device, result);
+    result = unitStateSteps(states, controller).result();
     if (!result)
         return result;
     if (type == "ATTR_VALUE_TYPE_ARRAY") {

@@ -16,8 +16,6 @@
 #include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
 #include "schema/encryption/FilterEncryptionStatus.h"
 #include "schema/filters/FilterIsCacheVolumeStatusOK.h"
-#include "schema/filters/FilterIsNotBackupSet.h"
-#include "schema/filters/TransformationFilters.h"
 
 namespace Operations {
 
@@ -137,15 +135,10 @@ Core::FilterReturn WriteSetEncryptionEncode::availability(Common::shared_ptr<Cor
     // the tests that run whatever was refused before.
     if (type == "ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN")
         refuse(result, NotApplicable);
-    result = FilterChain(device, result)
-                 .apply(FilterEncryptionCheckControllerOneButtonMode(), controller)
-                 .test([&] { return encryptionEnabled(controller); }, EncryptionDisabled, DisabledComment, DisabledAdvice)
-                 .apply(FilterTransformationCapable())
-                 .apply(FilterControllerStatus())
-                 .apply(FilterCacheStatus())
-                 .apply(FilterEncryptionStatus(), controller)
-                 .apply(FilterIsNotBackupSet())
-                 .result();
+    FilterChain chain(device, result);
+    chain.apply(FilterEncryptionCheckControllerOneButtonMode(), controller)
+        .test([&] { return encryptionEnabled(controller); }, EncryptionDisabled, DisabledComment, DisabledAdvice);
+    result = unitStateSteps(chain, controller).result();
     if (type == "ATTR_VALUE_TYPE_ARRAY")
         arraySteps(result, device);
     else
