@@ -30,6 +30,14 @@ struct Member {
 
 inline constexpr bool Secret = true;
 
+// The bytes of `member` under another name: a table that registers a record
+// under names of its own places the record's fields where the record's own
+// table does, instead of spelling their offsets again.
+constexpr Member renamed(std::string_view name, const Member& member)
+{
+    return Member{name, member.offset, member.size, member.type, member.secret};
+}
+
 // A named layout: its declared size and its member table.
 struct Structure {
     std::string_view name;

@@ -6,27 +6,33 @@
 #pragma once
 
 #include "common/records/StructureLayout.h"
+#include "transport/records/InquiryLayout.h"
 
 #include <cstddef>
 #include <string_view>
 
 namespace BusParametersLayout {
 
-// The enclosure's standard inquiry data.
+// The enclosure's standard inquiry data, its first 36 bytes under the names
+// it is registered by, each where the standard data's own table puts it.
 inline constexpr StructureLayout::Member BoxInquiryData[] = {
-    {"bPeripheralType", 0, 1, "BYTE"},
-    {"bRMB", 1, 1, "BYTE"},
-    {"bVersions", 2, 1, "BYTE"},
-    {"bMisc", 3, 1, "BYTE"},
-    {"bAdditionalLength", 4, 1, "BYTE"},
-    {"reserved", 5, 2, "RESERVED []"},
-    {"bSupportBits", 7, 1, "BYTE"},
-    {"sVendorID", 8, 8, "char []"},
-    {"sProductID", 16, 16, "char []"},
-    {"sProductRevision", 32, 4, "char []"},
+    StructureLayout::renamed("bPeripheralType", ::StandardInquiryLayout::field("PeripheralDevice")),
+    StructureLayout::renamed("bRMB", ::StandardInquiryLayout::field("RemovableMedium")),
+    StructureLayout::renamed("bVersions", ::StandardInquiryLayout::field("Version")),
+    StructureLayout::renamed("bMisc", ::StandardInquiryLayout::field("ResponseDataFormat")),
+    StructureLayout::renamed("bAdditionalLength", ::StandardInquiryLayout::field("AdditionalLength")),
+    {"reserved", ::StandardInquiryLayout::at("Flags5"), 2, "RESERVED []"}, // the flag bytes 5 and 6
+    StructureLayout::renamed("bSupportBits", ::StandardInquiryLayout::field("Flags7")),
+    StructureLayout::renamed("sVendorID", ::StandardInquiryLayout::field("VendorIdentification")),
+    StructureLayout::renamed("sProductID", ::StandardInquiryLayout::field("ProductIdentification")),
+    StructureLayout::renamed("sProductRevision", ::StandardInquiryLayout::field("ProductRevisionLevel")),
 };
-inline constexpr std::size_t BoxInquiryDataSize = 36;
+inline constexpr std::size_t BoxInquiryDataSize = ::StandardInquiryLayout::field("ProductRevisionLevel").end();
 static_assert(StructureLayout::wellFormed(BoxInquiryData, BoxInquiryDataSize), "the members follow each other and fill the record");
+static_assert(BoxInquiryDataSize == 36 && StructureLayout::member(BoxInquiryData, "bSupportBits").offset == 7 &&
+                  StructureLayout::member(BoxInquiryData, "sVendorID").offset == 8 &&
+                  StructureLayout::member(BoxInquiryData, "sProductRevision").offset == 32,
+              "the registered places of the enclosure's inquiry data");
 
 // The enclosure's alarm states and counts.
 inline constexpr StructureLayout::Member AlarmStructure[] = {

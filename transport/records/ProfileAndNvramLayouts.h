@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/records/StructureLayout.h"
+#include "transport/records/InquiryLayout.h"
 
 #include <cstddef>
 #include <string_view>
@@ -61,35 +62,51 @@ constexpr const StructureLayout::Member& field(std::string_view name) { return S
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 } // namespace SenseExpansionAbilityLayout
 
+// The standard INQUIRY data as the pass-through special inquiry holds it,
+// in 256 bytes, under the names it is registered by; its fields lie where
+// the standard data's own table puts them.
 namespace ScsiStandardInquiryDataLayout {
-inline constexpr StructureLayout::Member Members[] = {
-    {"deviceInfo", 0, 8, "SCSI_DEVICE_INFO"},
-    {"sVendorID", 8, 8, "char []"},
-    {"sProductID", 16, 16, "char []"},
-    {"sProductRevisionLevel", 32, 4, "char []"},
-    {"bVendorSpecific1", 36, 8, "BYTE []"},
-    {"bVendorSpecific2", 44, 12, "BYTE []"},
-    {"reserved", 56, 200, "RESERVED []"},
-};
 inline constexpr std::size_t RecordSize = 256;
+inline constexpr StructureLayout::Member Vendor = ::StandardInquiryLayout::field("VendorSpecific");
+inline constexpr std::size_t VendorSplit = 8; // bytes 36 to 43, then 44 to 55
+inline constexpr StructureLayout::Member Members[] = {
+    {"deviceInfo", 0, ::StandardInquiryLayout::at("VendorIdentification"), "SCSI_DEVICE_INFO"},
+    StructureLayout::renamed("sVendorID", ::StandardInquiryLayout::field("VendorIdentification")),
+    StructureLayout::renamed("sProductID", ::StandardInquiryLayout::field("ProductIdentification")),
+    StructureLayout::renamed("sProductRevisionLevel", ::StandardInquiryLayout::field("ProductRevisionLevel")),
+    {"bVendorSpecific1", Vendor.offset, VendorSplit, "BYTE []"},
+    {"bVendorSpecific2", Vendor.offset + VendorSplit, Vendor.size - VendorSplit, "BYTE []"},
+    {"reserved", Vendor.end(), RecordSize - Vendor.end(), "RESERVED []"},
+};
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("sVendorID") == 8 && at("sProductID") == 16 && at("sProductRevisionLevel") == 32 &&
+                  at("bVendorSpecific1") == 36 && at("bVendorSpecific2") == 44 && at("reserved") == 56,
+              "the registered places of the standard inquiry data");
 } // namespace ScsiStandardInquiryDataLayout
 
+// The unit serial number page (80h) as the pass-through special inquiry
+// holds it, under the names it is registered by: the page header's fields
+// where its own table puts them (the length's low byte alone), then 64
+// bytes of serial number.
 namespace ScsiDeviceInformationLayout {
-inline constexpr StructureLayout::Member Members[] = {
-    {"bDeviceType", 0, 1, "BYTE"},
-    {"bPageCode", 1, 1, "BYTE"},
-    {"reserved2", 2, 1, "RESERVED"},
-    {"bPageLength", 3, 1, "BYTE"},
-    {"sSerialNumber", 4, 64, "char []"},
-    {"reserved1", 68, 188, "RESERVED []"},
-};
 inline constexpr std::size_t RecordSize = 256;
+inline constexpr std::size_t SerialNumberBytes = 64;
+inline constexpr std::size_t SerialNumberEnd = ::VpdPageHeaderLayout::PageData + SerialNumberBytes;
+inline constexpr StructureLayout::Member Members[] = {
+    StructureLayout::renamed("bDeviceType", ::VpdPageHeaderLayout::field("PeripheralDevice")),
+    StructureLayout::renamed("bPageCode", ::VpdPageHeaderLayout::field("PageCode")),
+    {"reserved2", ::VpdPageHeaderLayout::at("PageLength"), 1, "RESERVED"},
+    {"bPageLength", ::VpdPageHeaderLayout::PageLengthLowByte, 1, "BYTE"},
+    {"sSerialNumber", ::VpdPageHeaderLayout::PageData, SerialNumberBytes, "char []"},
+    {"reserved1", SerialNumberEnd, RecordSize - SerialNumberEnd, "RESERVED []"},
+};
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("bPageCode") == 1 && at("bPageLength") == 3 && at("sSerialNumber") == 4 && at("reserved1") == 68,
+              "the registered places of the serial number page");
 } // namespace ScsiDeviceInformationLayout
 
 namespace ScsiBaldrenInquiryDataLayout {
