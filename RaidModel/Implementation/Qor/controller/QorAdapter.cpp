@@ -28,7 +28,6 @@ QorAdapter::QorAdapter(_tagFSA_ADAPTER_ENUM_INFO* record, QorSystem* system, uns
     address.setAdapterID(index);
 
     std::memset(&m_generalInfo, 0, sizeof m_generalInfo);
-    std::memset(m_batteryInfo, 0, sizeof m_batteryInfo);
     std::memset(&m_pciIds, 0, sizeof m_pciIds);
     std::memset(m_containerOptions, 0, sizeof m_containerOptions);
     std::memset(&m_raid6Options, 0, sizeof m_raid6Options);
@@ -51,7 +50,6 @@ QorAdapter::QorAdapter(_tagFSA_ADAPTER_ENUM_INFO* record, QorSystem* system, uns
 QorAdapter::QorAdapter(const QorAdapter& other) : Adapter(other)
 {
     std::memset(&m_generalInfo, 0, sizeof m_generalInfo);
-    std::memset(m_batteryInfo, 0, sizeof m_batteryInfo);
     std::memset(&m_pciIds, 0, sizeof m_pciIds);
     std::memset(m_containerOptions, 0, sizeof m_containerOptions);
     std::memset(&m_raid6Options, 0, sizeof m_raid6Options);

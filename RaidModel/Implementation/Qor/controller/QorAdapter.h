@@ -242,7 +242,6 @@ private:
     uint32_t m_fsaAvailability = 0;
     std::string m_adapterName;
     FSA_GENERAL_INFO2 m_generalInfo;
-    unsigned char m_batteryInfo[60];
     FSA_PCI_IDS m_pciIds;
     uint32_t m_containerOptions[FSA_CONTAINER_OPTIONS_WORDS];
     FSA_RAID6_OPTIONS m_raid6Options;

@@ -484,7 +484,6 @@ QorAdapter::QorAdapter(Common::shared_ptr<Core::Device> device, QorSystem* syste
     IntializeReturnCodesForBrisnelController();
 
     std::memset(&m_generalInfo, 0, sizeof m_generalInfo);
-    std::memset(m_batteryInfo, 0, sizeof m_batteryInfo);
     std::memset(&m_pciIds, 0, sizeof m_pciIds);
     std::memset(m_containerOptions, 0, sizeof m_containerOptions);
     std::memset(&m_raid6Options, 0, sizeof m_raid6Options);

@@ -231,11 +231,8 @@ Ret QorAdapter::clearControllerSASPhyErrorLogInfo(AddrCollection* list)
 
 void QorAdapter::refreshBatteryState()
 {
-    std::memset(m_batteryInfo, 0, sizeof m_batteryInfo);
     FSA_BATTERY_INFO record{};
     const FSA_STATUS status = FsaBattery(m_hAdapter, 2, &record, 0);
-    static_assert(sizeof record == sizeof m_batteryInfo, "battery record is 60 bytes");
-    std::memcpy(m_batteryInfo, &record, sizeof m_batteryInfo);
     if (status == 620) {
         batStatus = 3;
         return;
