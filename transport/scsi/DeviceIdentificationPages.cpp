@@ -18,11 +18,18 @@ constexpr unsigned char PageCode = 0x83;
 // An NAA 5 (IEEE Registered) designator.
 constexpr std::size_t RegisteredLength = 8;
 
+// The page length, bytes 2-3: a page of many designators (a logical unit
+// behind several ports) is longer than 255 bytes.
+std::size_t pageLength(const Common::WireBytes& page)
+{
+    return page.be16(Vpd::at("PageLength"));
+}
+
 // The bytes of the page that can be walked: up to the header and its page
-// length (the low byte only) and never past what arrived.
+// length and never past what arrived.
 std::size_t walkEnd(const Common::WireBytes& page)
 {
-    return std::min<std::size_t>(Vpd::PageData + page.u8(Vpd::PageLengthLowByte), page.size());
+    return std::min<std::size_t>(Vpd::PageData + pageLength(page), page.size());
 }
 
 template <class Visit>
@@ -50,7 +57,7 @@ bool VPDPage83::sendCommand(SCSIDevice& device)
         return false;
     Request().data = nullptr;
     const Common::WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
-    if (page.u8(Vpd::at("PageCode")) != PageCode || page.u8(Vpd::PageLengthLowByte) <= 7)
+    if (page.u8(Vpd::at("PageCode")) != PageCode || pageLength(page) <= 7)
         return true;
     walk(page, [this, &page](std::size_t at, std::size_t length) {
         IdentificationDescriptor descriptor;
@@ -86,7 +93,7 @@ bool VolumeIdentification::sendCommand(SCSIDevice& device)
         // The extended identifier and the vendor-specific one only from a
         // page that can hold both (more than 27 bytes); an 8-byte NAA 5
         // designator from any page that holds it.
-        const bool full = page.u8(Vpd::PageLengthLowByte) > 27;
+        const bool full = pageLength(page) > 27;
         walk(page, [&](std::size_t at, std::size_t length) {
             const std::size_t designator = at + Descriptor::Designator;
             const unsigned char type = page.u8(at + Descriptor::at("DesignatorType")) & 0x0F;

@@ -29,6 +29,23 @@ Bytes descriptor(uint8_t codeSet, uint8_t typeByte, Bytes designator)
     return d;
 }
 
+// A vendor-specific text designator of 20 bytes, 24 with its header.
+const Bytes filler(20, 'x');
+
+// The descriptors followed by fillers up to a page length of 0104h (bytes
+// 2-3), as a logical unit reached through many ports reports.
+Bytes longPage83(const std::vector<Bytes>& descriptors)
+{
+    Bytes page = page83(descriptors);
+    const Bytes more = descriptor(2, 0x00, filler);
+    while (page.size() < 4 + 0x104)
+        page.insert(page.end(), more.begin(), more.end());
+    page.resize(4 + 0x104);
+    page[2] = 0x01;
+    page[3] = 0x04;
+    return page;
+}
+
 std::vector<std::pair<int, Bytes>> walked(const VPDPage83& page)
 {
     std::vector<std::pair<int, Bytes>> result;
@@ -63,6 +80,10 @@ TEST_F(IdentificationPages, Page83DescriptorsAreTakenWithinThePageAndTheAnswer)
         {"designator past the page", page83({descriptor(1, 3, wwn), {1, 3, 0, 40, 9, 9}}), {{0x1300, wwn}}},
         {"truncated answer", prefix(page83({descriptor(1, 3, wwn), descriptor(1, 3, wwn)}), 20), {{0x1300, wwn}}},
         {"oversized page", longPage, {{0x1300, wwn}}},
+        // The 157 bytes read hold the two descriptors and five fillers.
+        {"page length over 255", longPage83({descriptor(1, 0x03, wwn), descriptor(1, 0x94, port)}),
+         {{0x1300, wwn}, {0x1410, port}, {0x2000, filler}, {0x2000, filler}, {0x2000, filler}, {0x2000, filler},
+          {0x2000, filler}}},
     };
     for (const Case& c : cases) {
         rig.disk->vpdPages[0x83] = c.answer;
@@ -107,6 +128,8 @@ TEST_F(IdentificationPages, AVolumeTakesOnlyAnExtendedNaaAndAFourByteVendorIdent
         {"8 bytes of another naa", page83({descriptor(1, 3, {0x30, 1, 2, 3, 4, 5, 6, 7})}), false, 0x00, 0x00, ""},
         {"descriptor past the answer", prefix(page83({descriptor(1, 3, naa6)}), 20), false, 0x00, 0x00, ""},
         {"naa 5 past the answer", prefix(page83({descriptor(1, 3, registered)}), 14), false, 0x00, 0x00, ""},
+        {"page length over 255", longPage83({descriptor(1, 3, naa6), descriptor(2, 0, vendor)}), true, 0x60, 0xDE,
+         "60111111111111111111111111111111"},
     };
     for (const Case& c : cases) {
         rig.disk->vpdPages[0x83] = c.answer;
