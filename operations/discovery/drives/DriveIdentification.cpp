@@ -44,6 +44,8 @@ constexpr unsigned InquiryLength = 96;
 constexpr unsigned MaxListedPages = 92;
 constexpr unsigned char BinaryCodeSet = 1, AsciiCodeSet = 2;
 constexpr unsigned char EuiDesignator = 2, NaaDesignator = 3, ScsiNameDesignator = 8;
+// Page 83h association of a designator that names the logical unit itself.
+constexpr unsigned char LogicalUnit = 0;
 constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
 constexpr const char* ZeroWorldWideName = "0000000000000000";
 
@@ -95,17 +97,18 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
     return listed;
 }
 
-// The last of at most two NAA designators; without one, the first SCSI
-// name string or EUI-64.
-std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive)
+// The identifier the descriptors of the logical unit (`logicalUnit`) or of
+// its ports and target device give: the last of at most two NAA
+// designators; without one, the first SCSI name string or EUI-64.
+std::string identifierAmong(const VPDPage83& page, bool logicalUnit)
 {
-    VPDPage83 page;
-    if (!sendScsi(page, drive))
-        return std::string();
+    const auto belong = [logicalUnit](const IdentificationDescriptor& descriptor) {
+        return (descriptor.association == LogicalUnit) == logicalUnit;
+    };
     std::string identifier;
     unsigned naaSeen = 0;
     for (const IdentificationDescriptor& descriptor : page) {
-        if (descriptor.codeSet == BinaryCodeSet && descriptor.designatorType == NaaDesignator) {
+        if (belong(descriptor) && descriptor.codeSet == BinaryCodeSet && descriptor.designatorType == NaaDesignator) {
             identifier = hexText(descriptor.designator);
             if (++naaSeen == 2)
                 break;
@@ -114,6 +117,8 @@ std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive)
     if (naaSeen != 0)
         return identifier;
     for (const IdentificationDescriptor& descriptor : page) {
+        if (!belong(descriptor))
+            continue;
         if (descriptor.codeSet == AsciiCodeSet && descriptor.designatorType == ScsiNameDesignator) {
             const std::string& text = descriptor.designator;
             return text.substr(0, std::min<std::size_t>(text.find('\0'), descriptor.designatorLength));
@@ -122,6 +127,19 @@ std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive)
             return hexText(descriptor.designator);
     }
     return std::string();
+}
+
+// The logical unit's own designator; only a page that names none for it
+// gives its target port's or target device's. Logical units behind one
+// target port share that port's designator, while a disk reached through
+// two ports shows the same logical unit designator on both.
+std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive)
+{
+    VPDPage83 page;
+    if (!sendScsi(page, drive))
+        return std::string();
+    const std::string own = identifierAmong(page, true);
+    return !own.empty() ? own : identifierAmong(page, false);
 }
 
 std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)

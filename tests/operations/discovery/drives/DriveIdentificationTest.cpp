@@ -162,6 +162,14 @@ TEST_F(DriveIdentification, WorldWideIdentifierFromTheIdentificationPage)
         {"two NAA", {{1, 3, lu}, {1, 3, port}}, "5009090909090909"},
         {"name string", {{1, 0, lu}, {2, 8, bytesOf(std::string("naa.ABC\0\0", 9))}}, "naa.ABC"},
         {"EUI-64", {{1, 2, lu}}, "5001020304050607"},
+        // Byte 1 bits 4-5: 1 the target port, 2 the target device. The
+        // logical unit's own designator wins wherever it stands.
+        {"target port NAA after the logical unit's", {{1, 3, lu}, {1, 0x13, port}}, "5001020304050607"},
+        {"target port NAA before the logical unit's", {{1, 0x13, port}, {1, 3, lu}}, "5001020304050607"},
+        {"logical unit name string over a target device NAA",
+         {{1, 0x23, port}, {2, 8, bytesOf("naa.LU")}}, "naa.LU"},
+        {"only a target port NAA", {{1, 0x13, port}}, "5009090909090909"},
+        {"only a target device name string", {{1, 0x14, lu}, {2, 0x28, bytesOf("naa.DEVICE")}}, "naa.DEVICE"},
     };
     int n = 0;
     for (const Case& c : cases) {
