@@ -67,7 +67,8 @@ public:
     // no identifier and is accepted on its capacity alone.
     static bool ReadSASDeviceInfo(Common::shared_ptr<Core::Device> drive, bool combined, bool capacityOnly);
     // ATA IDENTIFY DEVICE. A drive without world wide name and serial
-    // number is numbered: one number per handle for the life of the process.
+    // number takes no identifier here: like a nameless SCSI disk, it is
+    // known by where it sits.
     static bool ReadSATADeviceInfo(Common::shared_ptr<Core::Device> drive);
     // NVMe Identify Controller, then the capacity from Identify Namespace
     // or through SCSI; the full SCSI identification when the NVMe command

@@ -3,7 +3,6 @@
 #include "operations/discovery/drives/DiscoverNonBrisnelPhysicalDrive.h"
 
 #include "common/text/Conversion.h"
-#include "common/containers/Map.h"
 #include "operations/discovery/drives/DriveIdentificationVocabulary.h"
 #include "operations/discovery/module/PublishAttribute.h"
 #include "schema/drives/MarketingBlocks.h"
@@ -21,7 +20,6 @@
 #include "common/bytes/WireText.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -287,25 +285,6 @@ Schema::NonBrisnelPhysicalDrive* driveOf(const Common::shared_ptr<Core::Device>&
     return dynamic_cast<Schema::NonBrisnelPhysicalDrive*>(device.get());
 }
 
-// The number of an ATA drive that reports neither world wide name nor
-// serial number: the process's counter starts at a pseudo-random value and
-// each handle keeps the number it was given first.
-unsigned numberForHandle(const std::string& handle)
-{
-    static bool started = false;
-    static unsigned id = 0;
-    static Common::map<std::string, unsigned> numbers;
-    const auto known = numbers.find(handle);
-    if (known != numbers.end())
-        return known->second;
-    if (!started) {
-        id = static_cast<unsigned>(std::rand());
-        started = true;
-    }
-    numbers[handle] = id;
-    return id++;
-}
-
 } // namespace
 
 bool DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(Common::shared_ptr<Core::Device> device, bool combined,
@@ -338,7 +317,10 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
     const std::string wwid = Conversion::arrayToString(name, sizeof name, "");
     const std::string serial = identifyText(data, "SerialNumber", TrimmedText);
     if (wwid == ZeroWorldWideName) {
-        drive->SetUniqueID(!serial.empty() ? serial : std::to_string(numberForHandle(drive->ConcreteSCSIDevice::handle())));
+        // A drive with neither is known by where it sits, as a nameless
+        // SCSI disk is (the discovery gives that identifier).
+        if (!serial.empty())
+            drive->SetUniqueID(serial);
     } else {
         drive->SetUniqueID(wwid);
         publishAttribute(*drive, ATTR_NAME_WWID, wwid);

@@ -352,14 +352,14 @@ TEST_F(DriveIdentification, AtaDrives)
         std::string serial, firmware;
         uint64_t wwn;
         uint16_t rotation;
-        const char* uniqueId; // null: a number
+        const char* uniqueId; // "": left to where the drive sits
         const char* firmwareShown;
         const char* interface;
     } const cases[] = {
         {"world wide name", "SN-1", "FW123456", 0x5000CCA012345678ull, 1, "5000CCA012345678", "3456",
          "ATTR_VALUE_INTERFACE_SATA_SSD"},
         {"serial only", "SN-2", "  FW1", 0, 7200, "SN-2", "  FW1", "ATTR_VALUE_INTERFACE_SATA"},
-        {"neither", "", "F2", 0, 0, nullptr, "F2", "ATTR_VALUE_INTERFACE_SATA"},
+        {"neither", "", "F2", 0, 0, "", "F2", "ATTR_VALUE_INTERFACE_SATA"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -368,9 +368,7 @@ TEST_F(DriveIdentification, AtaDrives)
         disk->ataIdentify = ataIdentify(c.serial, c.firmware, "ATA MODEL", 1953525168ull, c.wwn, c.rotation);
         auto drive = driveOn(attach("/dev/sd" + std::string(1, static_cast<char>('a' + n++)), disk, "SCSIPT"));
         ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(drive));
-        if (c.uniqueId) {
-            EXPECT_EQ(c.uniqueId, uniqueId(drive));
-        }
+        EXPECT_EQ(c.uniqueId, uniqueId(drive));
         EXPECT_EQ(c.wwn != 0, drive->hasAttribute("ATTR_NAME_WWID"));
         EXPECT_EQ(c.firmwareShown, drive->getValueFor("ATTR_NAME_FIRMWARE_REVISION"));
         EXPECT_EQ(c.interface, drive->getValueFor("ATTR_NAME_INTERFACE"));
@@ -378,27 +376,6 @@ TEST_F(DriveIdentification, AtaDrives)
         EXPECT_EQ("ATA MODEL", drive->getValueFor("ATTR_NAME_DRIVE_MODEL"));
         EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_MARKETING_BLOCKS"));
     }
-}
-
-// Drives without world wide name and serial number are numbered in turn,
-// and one drive keeps its number at every discovery.
-TEST_F(DriveIdentification, NumberedAtaDrivesKeepTheirNumber)
-{
-    auto first = std::make_shared<Sim::SimDisk>();
-    first->ataIdentify = ataIdentify("", "F1", "ATA ONE", 100, 0, 0);
-    auto second = std::make_shared<Sim::SimDisk>();
-    second->ataIdentify = ataIdentify("", "F1", "ATA TWO", 100, 0, 0);
-    const std::string one = attach("/dev/sdm", first, "SCSIPT"), two = attach("/dev/sdn", second, "SCSIPT");
-    std::vector<std::string> ids;
-    for (int pass = 0; pass < 2; ++pass)
-        for (const std::string& handle : {one, two}) {
-            auto drive = driveOn(handle);
-            ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(drive));
-            ids.push_back(uniqueId(drive));
-        }
-    EXPECT_EQ(std::to_string(std::stoul(ids[0]) + 1), ids[1]);
-    EXPECT_EQ(ids[0], ids[2]);
-    EXPECT_EQ(ids[1], ids[3]);
 }
 
 TEST_F(DriveIdentification, NvmeDrives)

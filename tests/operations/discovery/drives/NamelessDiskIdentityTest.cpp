@@ -201,3 +201,107 @@ TEST_F(NamelessDisks, KeepTheirIdWhenTheirHostIsNumberedAnew)
 }
 
 } // namespace
+
+namespace {
+
+// A SATA disk behind AHCI that reports neither serial number nor world wide
+// name in its IDENTIFY data, as a virtual machine's disk without a serial
+// does; the kernel's translation answers INQUIRY for it.
+std::shared_ptr<Sim::SimDisk> namelessSataDisk()
+{
+    auto disk = std::make_shared<Sim::SimDisk>();
+    disk->inquiry.assign(96, 0);
+    disk->inquiry[4] = 91;
+    const std::string identity = "ATA     NAMELESS SATA   1.0 ";
+    std::copy(identity.begin(), identity.end(), disk->inquiry.begin() + 8);
+    disk->vpdPages[0x00] = {0, 0, 0, 2, 0x00, 0x89};
+    disk->ataIdentify.assign(512, 0);
+    std::string model = "NAMELESS SATA";
+    model.resize(40, ' ');
+    for (std::size_t i = 0; i < model.size(); i += 2) { // words, high byte first
+        disk->ataIdentify[54 + i] = static_cast<uint8_t>(model[i + 1]);
+        disk->ataIdentify[54 + i + 1] = static_cast<uint8_t>(model[i]);
+    }
+    disk->ataIdentify[200] = 0x40; // 64 sectors
+    disk->blockCount = 64;
+    return disk;
+}
+
+// Two such disks on the first two ports of an AHCI function. Each keeps its
+// id and its object when /etc/fstab lists a swap partition of one (its
+// volume then in use), when the kernel names them the other way round, and
+// when the ports' hosts are numbered anew; they never share one.
+TEST(NamelessSataDisks, KeepTheirIdThroughSwapLinesRenamesAndRenumbering)
+{
+    DiscoveryTest::DiscoveryMachine machine;
+    Sim::Kernel& k = machine.sim.kernel();
+    k.addFile("/etc/mtab", "");
+    k.addFile("/etc/fstab", "");
+    const std::string ahci =
+        Sim::addPciFunction(k, {"0000:00:1f.2", "0x010601", "0x8086", "0x2922", "0x1af4", "0x1100", "ahci"});
+    const std::shared_ptr<Sim::SimDisk> disks[] = {namelessSataDisk(), namelessSataDisk()};
+    std::string devices[2];
+    // The ports' hosts from `first` on; port p's disk is block device names[p].
+    const auto attach = [&](int first, const std::string (&names)[2]) {
+        for (int port = 0; port < 2; ++port) {
+            const std::string h = std::to_string(first + port);
+            const std::string host = Sim::addScsiHost(k, ahci + "/ata" + std::to_string(port + 1), "host" + h, "ahci");
+            devices[port] = Sim::addScsiDevice(k, host, h + ":0:0:0", "0");
+            Sim::addBlockDevice(k, devices[port], {names[port], "64", "0", "ATA", "NAMELESS SATA", ""});
+            k.addNode("/dev/" + names[port], std::make_shared<Sim::SgDevice>(disks[port]));
+        }
+    };
+    const auto detach = [&](int first, const std::string (&names)[2]) {
+        for (int port = 0; port < 2; ++port) {
+            const std::string host = "host" + std::to_string(first + port);
+            k.removePath("/sys/block/" + names[port]);
+            k.removePath("/dev/" + names[port]);
+            k.removePath("/sys/class/scsi_host/" + host);
+            k.removePath("/sys/bus/scsi/devices/" + host);
+            k.removePath(ahci + "/ata" + std::to_string(port + 1));
+        }
+    };
+    // Each port's drive after a full pass, by the node its handle names.
+    const auto pass = [&](const std::string (&names)[2]) {
+        machine.reenumerate();
+        std::map<std::string, Common::shared_ptr<Core::Device>> byNode;
+        for (const auto& drive : machine.all(DriveType))
+            byNode[Core::SysMod::handleField(
+                dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drive).ConcreteSCSIDevice::handle(),
+                Core::SysMod::HandleField::NodePath)] = drive;
+        EXPECT_EQ(2u, byNode.size());
+        return std::vector<Common::shared_ptr<Core::Device>>{byNode["/dev/" + names[0]], byNode["/dev/" + names[1]]};
+    };
+    const auto idOf = [](const Common::shared_ptr<Core::Device>& drive) {
+        return drive ? dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drive).UniqueID() : std::string("none");
+    };
+
+    const std::string named[2] = {"sda", "sdb"}, swapped[2] = {"sdb", "sda"};
+    attach(0, named);
+    const auto before = pass(named);
+    const std::string ids[2] = {idOf(before[0]), idOf(before[1])};
+    for (const std::string& id : ids)
+        EXPECT_EQ(0u, id.rfind("CHK_", 0)) << id;
+    EXPECT_NE(ids[0], ids[1]);
+
+    k.addFile("/etc/fstab", "/dev/sda1 swap swap defaults 0 0\n");
+    const auto withSwap = pass(named);
+    detach(0, named);
+    attach(0, swapped);
+    const auto renamed = pass(swapped);
+    detach(0, swapped);
+    for (int host = 0; host < 4; ++host) // another driver's hosts first
+        Sim::addScsiHost(k, "/sys/devices/platform/other" + std::to_string(host), "host" + std::to_string(host),
+                         "other");
+    attach(4, swapped);
+    const auto renumbered = pass(swapped);
+    for (int port = 0; port < 2; ++port) {
+        SCOPED_TRACE(port);
+        for (const auto* found : {&withSwap, &renamed, &renumbered}) {
+            EXPECT_EQ(ids[port], idOf((*found)[port]));
+            EXPECT_EQ(before[port].get(), (*found)[port].get());
+        }
+    }
+}
+
+} // namespace
