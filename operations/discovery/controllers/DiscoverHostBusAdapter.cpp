@@ -69,9 +69,8 @@ const char* adapterType(const std::string& kind)
 
 // Publishes the parts of a ten-character PCI location that are not all F's;
 // false for a location of any other length.
-bool publishPciLocation(Core::Device& device, const std::string& location)
+bool publishPciLocation(Core::Device& device, const PciLocation& pci)
 {
-    const PciLocation pci(location);
     publish(device, ATTR_NAME_PCI_DOMAIN, pci.domain);
     publish(device, ATTR_NAME_PCI_BUS, pci.bus);
     publish(device, ATTR_NAME_PCI_DEVICE, pci.device);
@@ -127,11 +126,18 @@ bool DiscoverHostBusAdapter::SetHBAProperties(Core::Device* adapter, const std::
     publish(device, ATTR_NAME_ADAPTER_TYPE, adapterType(fields[Field::DeviceType]));
     const unsigned int subsystemId = hexValue(fields[Field::PciSubsystemIdentity]);
     const unsigned int deviceId = hexValue(fields[Field::PciIdentity]);
-    publish(device, ATTR_NAME_BUS_TYPE, ATTR_VALUE_BUS_TYPE_PCI);
-    const bool accepted = publishPciLocation(device, fields[PciLocationField]);
+    const PciLocation pci(fields[PciLocationField]);
+    // An adapter on no PCI function has no PCI bus and no PCI identifiers:
+    // the zeros its handle carries in their place name no device.
+    const bool pciFunction = !pci.onNoPciFunction();
+    if (pciFunction)
+        publish(device, ATTR_NAME_BUS_TYPE, ATTR_VALUE_BUS_TYPE_PCI);
+    const bool accepted = publishPciLocation(device, pci);
     publish(device, ATTR_NAME_SLOT, slotOf(fields[Field::Slot]));
-    publishNumber(device, ATTR_NAME_SUBSYSTEM_ID, ATTR_NAME_SUBSYSTEM_ID_HEX, subsystemId);
-    publishNumber(device, ATTR_NAME_DEVICE_ID, ATTR_NAME_DEVICE_ID_HEX, deviceId);
+    if (pciFunction) {
+        publishNumber(device, ATTR_NAME_SUBSYSTEM_ID, ATTR_NAME_SUBSYSTEM_ID_HEX, subsystemId);
+        publishNumber(device, ATTR_NAME_DEVICE_ID, ATTR_NAME_DEVICE_ID_HEX, deviceId);
+    }
     PublishHBAName(adapter);
 
     std::string model = HBAMarketingNameFor(adapter);

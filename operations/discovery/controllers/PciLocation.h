@@ -18,6 +18,9 @@ struct PciLocation {
     std::string domain, bus, device, function;
 
     explicit PciLocation(const std::string& location);
+    // A valid location with every part all F's: the adapter is on no PCI
+    // function (a SCSI host of a pseudo or virtual-bus driver).
+    bool onNoPciFunction() const { return valid && domain.empty() && bus.empty() && device.empty() && function.empty(); }
 };
 
 } // namespace Operations

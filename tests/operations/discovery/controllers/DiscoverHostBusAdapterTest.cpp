@@ -138,6 +138,25 @@ TEST(HostBusAdapterProperties, PciLocationDecidesAcceptanceAndAllFPartsStayUnpub
     }
 }
 
+// A SCSI host on no PCI function (its location all F's, its PCI identity
+// fields zeros) publishes no PCI bus type and no device or subsystem
+// identifier; one whose location has any part is on a PCI function.
+TEST(HostBusAdapterProperties, AnAdapterOnNoPciFunctionHasNoPciBusNorIdentifiers)
+{
+    const Published host = publishFrom(
+        adapterHandle({{0, "0000"}, {1, "0000"}, {15, "FFFFFFFFFF"}, {17, "scsi_debug"}, {23, "DUMB_HBA"}}));
+    ASSERT_TRUE(host.accepted);
+    for (const char* name : {"ATTR_NAME_BUS_TYPE", "ATTR_NAME_DEVICE_ID", "ATTR_NAME_DEVICE_ID_HEX",
+                             "ATTR_NAME_SUBSYSTEM_ID", "ATTR_NAME_SUBSYSTEM_ID_HEX"})
+        EXPECT_FALSE(host.has(name)) << name;
+    EXPECT_EQ("scsi_debug", host["ATTR_NAME_MARKETING_NAME"]);
+    EXPECT_EQ("ATTR_VALUE_STATUS_OK", host["ATTR_NAME_STATUS"]);
+
+    const Published partly = publishFrom(adapterHandle({{15, "FFFF02FF01"}}));
+    EXPECT_EQ("ATTR_VALUE_BUS_TYPE_PCI", partly["ATTR_NAME_BUS_TYPE"]);
+    EXPECT_EQ("ABCD0072", partly["ATTR_NAME_DEVICE_ID_HEX"]);
+}
+
 TEST(HostBusAdapterProperties, SlotForms)
 {
     // nullptr: "ATTR_NAME_SLOT" is not published.
