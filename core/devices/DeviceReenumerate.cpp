@@ -88,6 +88,11 @@ bool isReadOrDiscover(const DeviceOperation& operation)
 
 } // namespace
 
+bool reenumeratingOnThisThread()
+{
+    return t_reenumerating;
+}
+
 Device::ResultList Device::Reenumerate(const ReenumeratePredicate& predicate)
 {
     // One lock order everywhere: the tree lock, then reenumMutex.

@@ -155,6 +155,9 @@ bool dropAtMemoEnd(KeptStateDrop drop);
 bool dropAtPassEnd(KeptStateDrop drop);
 // Runs the drops handed to dropAtPassEnd: the end of a re-enumeration.
 void endOfPass();
+// True while a re-enumeration runs on this thread: from its start until
+// its drops have run.
+bool reenumeratingOnThisThread();
 
 // Opens a memo on this thread unless one is open already, where the open
 // one serves on, as it would for a memo opened inside it, without a memo

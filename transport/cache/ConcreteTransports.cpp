@@ -6,6 +6,9 @@
 #include "transport/passthrough/CommandEntryPoints.h"
 #include "transport/cache/CommandProfiling.h"
 #include "transport/cache/TransportPassThrough.h"
+#include "transport/devices/UnansweredDevices.h"
+
+#include <cerrno>
 
 using namespace Interface::SysMod::Command;
 using Common::Synchronization::Timer;
@@ -14,13 +17,26 @@ namespace {
 
 constexpr int CommandTrace = Common::DebugLogger::CommandMask;
 
+// A device that timed out earlier in the running re-enumeration is sent
+// nothing: the command fails at once as one that timed out.
+bool skipUnanswered(const std::string& handle, uint32_t& lowLevelError)
+{
+    if (!Core::SysMod::timedOutInThisPass(handle))
+        return false;
+    lowLevelError = ETIMEDOUT;
+    return true;
+}
+
 } // namespace
 
 bool ConcreteSCSIDevice::sendSCSIRequest(SCSIRequest& request, bool passThrough, bool noCache) const
 {
+    if (skipUnanswered(m_handle, request.lowLevelError))
+        return false;
     const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessSCSICommand(m_handle, request, passThrough, noCache);
     logCommandTime(timer, CommandTrace, "SCSI Command", request.cdb != nullptr ? request.cdb[0] : 0);
+    Core::SysMod::noteCommandError(m_handle, request.lowLevelError);
     return sent && request.scsiStatus == 0;
 }
 
@@ -41,9 +57,12 @@ bool ConcreteSCSIDevice::rescanScsiBus() const { return ProcessRegNewDisk(m_hand
 
 bool ConcreteATADevice::sendATARequest(ATARequest& request, bool passThrough, bool noCache) const
 {
+    if (skipUnanswered(m_handle, request.lowLevelError))
+        return false;
     const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessATACommand(m_handle, request, passThrough, noCache);
     logCommandTime(timer, CommandTrace, "ATA Command");
+    Core::SysMod::noteCommandError(m_handle, request.lowLevelError);
     return sent;
 }
 

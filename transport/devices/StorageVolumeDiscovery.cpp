@@ -4,6 +4,7 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/passthrough/OpenDeviceNode.h"
 #include "transport/handles/StorageAdapterType.h"
+#include "transport/devices/UnansweredDevices.h"
 #include "transport/devices/VolumeAttributes.h"
 #include "transport/devices/VpdInquiry.h"
 #include "transport/records/AtaIdentifyLayout.h"
@@ -128,16 +129,28 @@ void identifyNvme(const std::string& controllerFolder, Record& volume)
 Identity identify(OpenDeviceNode& node, const Record& adapter, Record& volume)
 {
     Identity identity;
+    const std::string& nodePath = volume[HandleField::NodePath];
+    const std::string& address = volume[HandleField::Address];
+    if (timedOutInThisPass(nodePath, address))
+        return identity;
     InquiryTarget target;
     target.kind = StorageAdapterGeneric;
     target.deviceKind = "STORAGE_VOLUME";
     std::vector<uint8_t> pages;
     uint32_t error = 0;
-    if (inquireVpdPage(node, target, 0x00, pages, error)) {
+    const bool listed = inquireVpdPage(node, target, 0x00, pages, error);
+    noteCommandError(nodePath, address, error);
+    if (timedOutInThisPass(nodePath, address))
+        return identity;
+    if (listed) {
         identity.scsiAnswered = true;
         for (uint8_t page : supportedVpdPages(pages)) {
             std::vector<uint8_t> serial;
-            if (page == SerialNumberPage && inquireVpdPage(node, target, SerialNumberPage, serial, error)) {
+            if (page != SerialNumberPage)
+                continue;
+            const bool read = inquireVpdPage(node, target, SerialNumberPage, serial, error);
+            noteCommandError(nodePath, address, error);
+            if (read) {
                 const std::string text = serialNumberOf(serial);
                 if (!text.empty())
                     volume[HandleField::SerialNumber] = text;

@@ -8,6 +8,7 @@
 #include "transport/passthrough/SCSICommandHandler.h"
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
+#include "transport/devices/UnansweredDevices.h"
 #include "transport/devices/VolumeAttributes.h"
 #include "transport/records/AtaIdentifyLayout.h"
 #include "common/bytes/WireBytes.h"
@@ -28,25 +29,38 @@ namespace {
 
 constexpr uint32_t ModeSenseLength = 64;
 
-// A data-in SCSI command on the volume's node; the bytes returned.
-bool scsiIn(OpenDeviceNode& node, const unsigned char* cdb, uint8_t cdbLength, std::vector<unsigned char>& data)
+// The volume as the commands reach it: its opened node, and its node path
+// and address, by which a volume that timed out in this pass is known.
+struct VolumeNode {
+    OpenDeviceNode& node;
+    const std::string& path;
+    const std::string& address;
+};
+
+// A data-in SCSI command on the volume's node; the bytes returned. Nothing
+// is sent to a volume that timed out earlier in this pass.
+bool scsiIn(const VolumeNode& volume, const unsigned char* cdb, uint8_t cdbLength, std::vector<unsigned char>& data)
 {
+    if (timedOutInThisPass(volume.path, volume.address))
+        return false;
+    OpenDeviceNode& node = volume.node;
     data.assign(ModeSenseLength, 0);
     uint32_t length = ModeSenseLength;
     unsigned char sense[32] = {};
     uint32_t senseLength = sizeof sense;
     uint8_t status = 0;
     SCSICommandHandler scsi;
-    if (!scsi.SendSCSICommand(node, StorageAdapterGeneric, "", "", "STORAGE_VOLUME",
-                              Interface::SysMod::Command::TransferIn, cdb, cdbLength, data.data(), length, 0, sense,
-                              senseLength, status) ||
-        status != 0)
+    const bool sent = scsi.SendSCSICommand(node, StorageAdapterGeneric, "", "", "STORAGE_VOLUME",
+                                           Interface::SysMod::Command::TransferIn, cdb, cdbLength, data.data(),
+                                           length, 0, sense, senseLength, status);
+    noteCommandError(volume.path, volume.address, scsi.error);
+    if (!sent || status != 0)
         return false;
     data.resize(std::min<uint32_t>(length, ModeSenseLength));
     return true;
 }
 
-void measureScsi(OpenDeviceNode& node, Info& info)
+void measureScsi(const VolumeNode& node, Info& info)
 {
     std::vector<unsigned char> data;
     const unsigned char formatPage[10] = {0x5A, 0x08, 0x03, 0, 0, 0, 0, 0, ModeSenseLength, 0};
@@ -108,13 +122,21 @@ void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldC
                         Info& info)
 {
     measureGeometry(node, info);
+    const std::string& path = volume[HandleField::NodePath];
+    const std::string& address = volume[HandleField::Address];
+    if (timedOutInThisPass(path, address)) {
+        measureQueueLimits(folder, info);
+        return;
+    }
     unsigned char identify[AtaIdentifyLayout::RecordSize] = {};
     Interface::SysMod::Command::ATARequest request;
     request.transfer = Interface::SysMod::Command::TransferIn;
     request.registers[14] = 0xEC; // IDENTIFY DEVICE
     request.data = identify;
     request.dataLength = sizeof identify;
-    if (!SendATACommandEx(node, volume, request)) {
+    const bool sent = SendATACommandEx(node, volume, request);
+    noteCommandError(path, address, request.lowLevelError);
+    if (!sent) {
         measureQueueLimits(folder, info);
         return;
     }
@@ -149,7 +171,7 @@ bool GetStorageVolumeInformation(const std::string& volumeInfo, StorageVolumeInf
     information.mask |= Info::Size;
     const std::string& interfaceText = volume[HandleField::InterfaceType];
     if (interfaceText == "SCSI" || interfaceText == "RAID" || interfaceText == "OTHER") {
-        measureScsi(node, information);
+        measureScsi({node, volume[HandleField::NodePath], volume[HandleField::Address]}, information);
     } else if (interfaceText == "NVME") {
         measureGeometry(node, information);
         measureQueueLimits(folder, information);

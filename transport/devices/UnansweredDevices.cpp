@@ -1,0 +1,60 @@
+#include "transport/devices/UnansweredDevices.h"
+
+#include "core/search/DeviceSearchMemo.h"
+#include "transport/TransportLog.h"
+#include "transport/handles/DeviceHandle.h"
+
+#include <cerrno>
+#include <set>
+#include <utility>
+
+namespace Core {
+namespace SysMod {
+
+namespace {
+
+using Device = std::pair<std::string, std::string>; // node, address
+
+// A pass runs on one thread, and its drops run on it as it ends.
+thread_local std::set<Device> t_unanswered;
+
+[[maybe_unused]] const bool unansweredDropHandedIn = Core::dropAtPassEnd([] { t_unanswered.clear(); });
+
+} // namespace
+
+bool timedOutInThisPass(const std::string& node, const std::string& address)
+{
+    return !t_unanswered.empty() && t_unanswered.count(Device(node, address)) != 0;
+}
+
+bool timedOutInThisPass(const std::string& handle)
+{
+    return !t_unanswered.empty() &&
+           timedOutInThisPass(handleField(handle, HandleField::NodePath), handleField(handle, HandleField::Address));
+}
+
+void noteCommandError(const std::string& node, const std::string& address, unsigned error)
+{
+    if (error != ETIMEDOUT || !Core::reenumeratingOnThisThread())
+        return;
+    if (!t_unanswered.insert(Device(node, address)).second)
+        return;
+    if (address.empty())
+        transportLog(LogMask::Discovery | LogMask::Scsi,
+                     "Device %s did not answer within the command's time-out: this discovery sends it nothing more",
+                     node.c_str());
+    else
+        transportLog(LogMask::Discovery | LogMask::Scsi,
+                     "Device %s at %s did not answer within the command's time-out: this discovery sends it "
+                     "nothing more",
+                     node.c_str(), address.c_str());
+}
+
+void noteCommandError(const std::string& handle, unsigned error)
+{
+    if (error == ETIMEDOUT)
+        noteCommandError(handleField(handle, HandleField::NodePath), handleField(handle, HandleField::Address), error);
+}
+
+} // namespace SysMod
+} // namespace Core

@@ -1,0 +1,29 @@
+// The devices that let a command run out its time-out in the running
+// re-enumeration. A disk that hangs, or a target that is gone while its node
+// stays, makes every command wait its whole time-out (a minute, as a rule):
+// the pass sends such a device nothing more, and the next pass asks it
+// again. Outside a re-enumeration nothing is kept and every device is asked.
+//
+// A device is its node and the address it is reached by behind that node
+// (the handle's fields 4 and 21), so the drives behind one adapter node
+// stay apart.
+#pragma once
+
+#include <string>
+
+namespace Core {
+namespace SysMod {
+
+// True when the device timed out earlier in this thread's re-enumeration.
+bool timedOutInThisPass(const std::string& node, const std::string& address);
+bool timedOutInThisPass(const std::string& handle);
+
+// Takes note of a command that ended with `error` (the handler's errno):
+// ETIMEDOUT, while a re-enumeration runs, keeps the device out of the rest
+// of the pass, with a line in the log that names it. Any other value is
+// ignored.
+void noteCommandError(const std::string& node, const std::string& address, unsigned error);
+void noteCommandError(const std::string& handle, unsigned error);
+
+} // namespace SysMod
+} // namespace Core
