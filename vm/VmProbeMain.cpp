@@ -241,7 +241,7 @@ void probeVolumes(const std::string& adapter)
 
 std::string value(const Core::Device& device, const char* name) { return word(device.getValueFor(name)); }
 
-// Every drive and volume below `device`, depth first.
+// Every adapter, drive and volume below `device`, depth first.
 void printTree(const Common::shared_ptr<Core::Device>& device)
 {
     for (auto child = device->beginChild(); child != device->endChild(); ++child) {
@@ -256,6 +256,9 @@ void printTree(const Common::shared_ptr<Core::Device>& device)
                         value(found, "ATTR_NAME_DRIVE_MODEL").c_str(),
                         value(found, "ATTR_NAME_FIRMWARE_REVISION").c_str(),
                         value(found, "ATTR_NAME_TOTAL_BLOCKS").c_str(), value(found, "ATTR_NAME_WWID").c_str());
+        } else if (type == "ATTR_VALUE_TYPE_HBA") {
+            std::printf("tree-adapter id=%s bus=%s deviceid=%s\n", word(found.toString()).c_str(),
+                        value(found, "ATTR_NAME_BUS_TYPE").c_str(), value(found, "ATTR_NAME_DEVICE_ID_HEX").c_str());
         } else if (type == "ATTR_VALUE_TYPE_STORAGE_VOLUME") {
             std::printf("tree-volume node=%s blocksize=%s native=%s blocks=%s\n",
                         value(found, "ATTR_NAME_DRIVE_ACCESS_NAME").c_str(), value(found, "ATTR_NAME_BLOCK_SIZE").c_str(),
