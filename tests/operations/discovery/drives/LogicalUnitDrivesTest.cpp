@@ -4,6 +4,7 @@
 // (which shows one logical unit designator on both) is one drive.
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/operations/discovery/drives/AdapterDiskMachine.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/drives/SimDisk.h"
@@ -56,8 +57,7 @@ protected:
     void SetUp() override
     {
         Sim::Kernel& k = machine.sim.kernel();
-        k.addFile("/etc/mtab", "");
-        k.addFile("/etc/fstab", "");
+        DiscoveryTest::withoutMounts(k);
         const std::string function = Sim::addPciFunction(
             k, {"0000:05:00.0", "0x010700", "0x1000", "0x0097", "0x1000", "0x3090", "mpt3sas"});
         host = Sim::addScsiHost(k, function, "host2", "mpt3sas");

@@ -3,6 +3,7 @@
 // not by its node's name or whether it is mounted.
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/operations/discovery/drives/AdapterDiskMachine.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/drives/SimDisk.h"
@@ -51,9 +52,7 @@ class NamelessDisks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Sim::Kernel& k = machine.sim.kernel();
-        k.addFile("/etc/mtab", "");
-        k.addFile("/etc/fstab", "");
+        DiscoveryTest::withoutMounts(machine.sim.kernel());
         function = addVirtioFunction("0000:00:04.0");
         attach("virtio1", 0);
     }
@@ -179,8 +178,7 @@ TEST_F(NamelessDisks, KeepTheirIdWhenTheirHostIsNumberedAnew)
 
     detach();
     Sim::Kernel& k = machine.sim.kernel();
-    const std::string ahci = Sim::addPciFunction(
-        k, {"0000:00:1f.2", "0x010601", "0x8086", "0x2922", "0x1af4", "0x1100", "ahci"});
+    const std::string ahci = DiscoveryTest::addAhciFunction(k);
     for (int port = 0; port < 6; ++port)
         Sim::addScsiHost(k, ahci + "/ata" + std::to_string(port + 1), "host" + std::to_string(port), "ahci");
     attach("virtio0", 6);
@@ -235,10 +233,8 @@ TEST(NamelessSataDisks, KeepTheirIdThroughSwapLinesRenamesAndRenumbering)
 {
     DiscoveryTest::DiscoveryMachine machine;
     Sim::Kernel& k = machine.sim.kernel();
-    k.addFile("/etc/mtab", "");
-    k.addFile("/etc/fstab", "");
-    const std::string ahci =
-        Sim::addPciFunction(k, {"0000:00:1f.2", "0x010601", "0x8086", "0x2922", "0x1af4", "0x1100", "ahci"});
+    DiscoveryTest::withoutMounts(k);
+    const std::string ahci = DiscoveryTest::addAhciFunction(k);
     const std::shared_ptr<Sim::SimDisk> disks[] = {namelessSataDisk(), namelessSataDisk()};
     std::string devices[2];
     // The ports' hosts from `first` on; port p's disk is block device names[p].

@@ -4,6 +4,7 @@
 // discovered as ever.
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/operations/discovery/drives/AdapterDiskMachine.h"
 #include "tests/transport/LogCapture.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/SgDevice.h"
@@ -29,10 +30,8 @@ TEST(UnansweredDevice, GetsNoMoreCommandsInThePassThatFoundIt)
 {
     DiscoveryTest::DiscoveryMachine machine;
     Sim::Kernel& k = machine.sim.kernel();
-    k.addFile("/etc/mtab", "");
-    k.addFile("/etc/fstab", "");
-    const std::string ahci =
-        Sim::addPciFunction(k, {"0000:00:1f.2", "0x010601", "0x8086", "0x2922", "0x1af4", "0x1100", "ahci"});
+    DiscoveryTest::withoutMounts(k);
+    const std::string ahci = DiscoveryTest::addAhciFunction(k);
     Sim::ScsiAnswer late;
     late.takesMilliseconds = UINT32_MAX; // past any time-out
     // sda answers nothing; sdb lists its pages and then hangs; sdc answers.
