@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <linux/cciss_ioctl.h>
 #include <vector>
@@ -216,10 +217,12 @@ protected:
         CSMICommandHandler handler(false);
         const unsigned char lun[8] = {};
         unsigned char cdb[10] = {0x26, 0, 0, 0, 0, 0, 0x11, 0x02, 0x00, 0};
-        return handler.SendCISSPassthruCommand(opened, lun, transfer, cdb, 10, timeout,
-                                               data.empty() ? nullptr : data.data(),
-                                               static_cast<uint32_t>(data.size()), sense, senseLength, status,
-                                               commandStatus);
+        const bool sent = handler.SendCISSPassthruCommand(opened, lun, transfer, cdb, 10, timeout,
+                                                          data.empty() ? nullptr : data.data(),
+                                                          static_cast<uint32_t>(data.size()), sense, senseLength,
+                                                          status, commandStatus);
+        error = handler.error;
+        return sent;
     }
 
     Sim::Environment sim;
@@ -228,6 +231,7 @@ protected:
     std::shared_ptr<Sim::CissDevice> ciss;
     uint8_t status = 0xFF;
     uint16_t commandStatus = 0xFFFF;
+    uint32_t error = 0;
 };
 
 TEST_F(CissPath, TheIoctlNumbersAreTheDriversOwn)
@@ -313,18 +317,33 @@ TEST_F(CissPath, ACommandThatOutlastsItsTimeoutComesBackWithTheControllersStatus
     EXPECT_EQ(commandStatus, 0);
 }
 
-TEST_F(CissPath, OverBsgTheTimeoutIsAtLeast30SecondsAndTheTransportStatusIsTheCommandStatus)
+TEST_F(CissPath, OverBsgTheTimeoutIsAtLeast30Seconds)
 {
-    Sim::ScsiAnswer answer;
-    answer.transportStatus = 0x0002;
-    controller->answerAll(answer);
     std::vector<unsigned char> data(16);
     ASSERT_TRUE(send("/dev/bsg/c0", TransferIn, 0, data));
-    EXPECT_EQ(commandStatus, 2);
+    EXPECT_EQ(commandStatus, 0);
     EXPECT_EQ(controller->exchanges().back().timeoutMilliseconds, 30000u);
     ASSERT_TRUE(send("/dev/bsg/c0", TransferIn, 1000, data));
     EXPECT_EQ(controller->exchanges().back().timeoutMilliseconds, 1000001u);
     EXPECT_TRUE(ciss->records().empty());
+}
+
+// bsg's transport status is the host's (DID_BUS_BUSY, DID_TIME_OUT, a
+// value past 16 bits), never a CISS under-run or over-run: a read or a
+// write it marks fails as undelivered.
+TEST_F(CissPath, OverBsgAnyTransportStatusFailsTheTransfer)
+{
+    for (const uint32_t transport : {0x0002u, 0x0003u, 0x10000u}) {
+        for (const EnTransferType transfer : {TransferIn, TransferOut}) {
+            SCOPED_TRACE(std::to_string(transport) + " transfer " + std::to_string(transfer));
+            Sim::ScsiAnswer answer;
+            answer.transportStatus = transport;
+            controller->answerAll(answer);
+            std::vector<unsigned char> data(16);
+            EXPECT_FALSE(send("/dev/bsg/c0", transfer, 0, data));
+            EXPECT_EQ(error, static_cast<uint32_t>(EIO));
+        }
+    }
 }
 
 TEST_F(CissPath, MessagesCarryOneScratchByteAndNoData)
