@@ -73,6 +73,10 @@ int CsmiHba::ioctl(unsigned long request, void* argument, int& error)
         break;
     case Smp:
         answerSmp(buffer, record.length);
+        if (smpReturnCode != 0)
+            answerCode = smpReturnCode;
+        if (smpConnectionStatus != 0 && record.length > 1056)
+            buffer[1056] = smpConnectionStatus;
         break;
     case Ssp:
         if (answerCode == 0)

@@ -61,6 +61,11 @@ public:
     // value is a target that never took the connection: the command does
     // not reach it and nothing moves, the return code staying 0.
     uint8_t sspConnectionStatus = 0;
+    // The return code and connection status of every SMP answer (0 and 0:
+    // answered), the response still laid out as the expander would send
+    // it.
+    uint32_t smpReturnCode = 0;
+    uint8_t smpConnectionStatus = 0;
     // Control codes whose ioctl fails with this errno.
     std::vector<uint32_t> failing;
     int failErrno = EIO;

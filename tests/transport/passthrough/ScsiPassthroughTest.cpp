@@ -36,6 +36,7 @@ struct Sent {
     uint32_t dataLength = 0;
     uint8_t status = 0xFF;
     uint32_t error = 0;
+    ExchangeOutcome outcome;
 };
 
 class SgIoPath : public ::testing::Test {
@@ -61,6 +62,7 @@ protected:
                                               data.empty() ? nullptr : data.data(), sent.dataLength, timeout, sense,
                                               senseLength, sent.status);
         sent.error = handler.error;
+        sent.outcome = handler.outcome;
         return sent;
     }
 
@@ -181,6 +183,30 @@ TEST_F(SgIoPath, FailedTransfersAreNeverSuccesses)
     transport.transportStatus = 0x0D;
     target->answerAll(transport);
     EXPECT_FALSE(send("/dev/bsg/2:0:0:0", TransferNone, 2).result);
+}
+
+// A bsg command that moves data both ways has a residual for each: the
+// exchange moved what the shorter direction moved, and it succeeds only
+// when both moved every byte.
+TEST_F(SgIoPath, OnBsgDataBothWaysIsJudgedOnBothResiduals)
+{
+    struct Case {
+        const char* what;
+        uint32_t answered;
+        int outResidual;
+        bool whole;
+    } const cases[] = {{"both whole", 96, 0, true}, {"sent in part", 96, 40, false}, {"read in part", 56, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim::ScsiAnswer answer;
+        answer.dataIn.assign(c.answered, 0x44);
+        answer.dataOutResidualOverride = c.outResidual;
+        target->answerAll(answer);
+        const Sent sent = send("/dev/bsg/2:0:0:0", TransferInOut, 3);
+        ASSERT_TRUE(sent.result);
+        EXPECT_EQ(sent.dataLength, c.whole ? 96u : 56u);
+        EXPECT_EQ(exchangeSucceeded(TransferInOut, sent.outcome), c.whole);
+    }
 }
 
 TEST_F(SgIoPath, AClosedNodeOrABadCdbSendsNothing)
