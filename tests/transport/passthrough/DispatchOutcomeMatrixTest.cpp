@@ -70,6 +70,26 @@ using Core::SysMod::DispatchCommand;
 using Command = DispatchCommand;
 enum class Transport { Ciss, CissOverBsg, Csmi, AacSrb, AacWrapped, SgIo };
 
+// How each transport's simulated end names the exchanges it carried.
+const char* viaOf(Transport transport)
+{
+    switch (transport) {
+    case Transport::Ciss:
+        return "ciss";
+    case Transport::CissOverBsg:
+        return "bsg";
+    case Transport::Csmi:
+        return "csmi";
+    case Transport::AacSrb:
+        return "srb";
+    case Transport::AacWrapped:
+        return "srb-ssp";
+    case Transport::SgIo:
+        return "sg";
+    }
+    return "";
+}
+
 constexpr uint32_t CsmiSsp = 0xCC770018;
 constexpr uint32_t Forever = UINT32_MAX; // outlasts every time-out
 
@@ -418,10 +438,16 @@ TEST_F(DispatchOutcomeMatrix, EveryPathSucceedsWhenEveryPieceArrives)
             return whole;
         }());
         uint32_t moved = 0;
+        path.target->clearExchanges();
         EXPECT_TRUE(send(path, false, moved));
         EXPECT_EQ(moved, Asked);
         EXPECT_TRUE(send(path, true, moved));
         EXPECT_EQ(moved, Asked);
+        // The row names the transport that carried it, so every path the
+        // cciss pass-through serves has its twin through a bsg node.
+        const auto exchanges = path.target->exchanges();
+        ASSERT_EQ(exchanges.size(), 2u);
+        EXPECT_EQ(exchanges.back().via, viaOf(path.transport));
     }
 }
 
