@@ -10,5 +10,5 @@ void QorScsiCommand::setRequest(Interface::SysMod::Command::SCSIRequest& request
 
 bool QorScsiCommand::sendCommand(SCSIDevice& device)
 {
-    return sendRequest(device) && Request().scsiStatus == 0;
+    return ScsiCommand::sendCommand(device);
 }

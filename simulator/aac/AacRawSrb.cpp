@@ -92,7 +92,8 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
             answerWrappedSsp(data, record.sgLength);
         else if (cdb[5] == 0x17)
             answerWrappedSmp(data, record.sgLength);
-        srb.u32(reply + 12, record.sgLength);
+        srb.u32(reply + 8, wrapperScsiStatus);
+        srb.u32(reply + 12, record.sgLength - std::min(wrapperShortBy, record.sgLength));
         return 0;
     }
     std::shared_ptr<ScsiTarget> target =
@@ -158,6 +159,10 @@ void AacRawSrb::answerWrappedSsp(unsigned char* buffer, uint32_t size)
     std::shared_ptr<ScsiTarget> target = model_->atLun(address8(buffer + 40));
     if (!target) {
         putLe32(buffer, 20, 1); // return code: no device
+        return;
+    }
+    if (wrappedConnectionStatus != 0) {
+        buffer[100] = wrappedConnectionStatus;
         return;
     }
     const uint32_t flags = le32At(buffer, 68);

@@ -57,6 +57,15 @@ public:
     // taken as a queued status is: a device that answers one command in
     // error, wherever it falls among the others.
     std::function<uint32_t(const std::vector<uint8_t>& cdb)> srbStatusFor;
+    // The wrapper SRB of a wrapped CSMI buffer as it comes back: its own
+    // SCSI status, and the bytes of the buffer it leaves unmoved (its SRB
+    // status is srbStatus).
+    uint32_t wrapperScsiStatus = 0;
+    uint32_t wrapperShortBy = 0;
+    // The connection status of every wrapped SSP answer (0: accepted); any
+    // other value is a drive that never took the connection, the command
+    // not reaching it.
+    uint8_t wrappedConnectionStatus = 0;
 
 private:
     int answer(Aac::Bytes record, int& error);

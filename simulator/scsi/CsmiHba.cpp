@@ -73,6 +73,10 @@ int CsmiHba::ioctl(unsigned long request, void* argument, int& error)
         break;
     case Smp:
         answerSmp(buffer, record.length);
+        if (smpReturnCode != 0)
+            answerCode = smpReturnCode;
+        if (smpConnectionStatus != 0 && record.length > 1056)
+            buffer[1056] = smpConnectionStatus;
         break;
     case Ssp:
         if (answerCode == 0)
@@ -152,6 +156,10 @@ uint32_t CsmiHba::answerSsp(unsigned char* buffer, uint32_t length)
     std::shared_ptr<ScsiTarget> target = model_->atSas(addressAt(buffer, 24));
     if (!target)
         return NoDevice;
+    if (sspConnectionStatus != 0) {
+        buffer[92] = sspConnectionStatus;
+        return 0;
+    }
     const uint32_t flags = le32At(buffer, 60);
     const uint32_t dataLength = std::min<uint32_t>(le32At(buffer, 88), length - Data);
     ScsiExchange exchange;

@@ -57,6 +57,15 @@ public:
     // request to an address the model does not hold.
     uint32_t returnCode = 0;
     static constexpr uint32_t NoDevice = 1;
+    // The connection status of every SSP answer (0: accepted). Any other
+    // value is a target that never took the connection: the command does
+    // not reach it and nothing moves, the return code staying 0.
+    uint8_t sspConnectionStatus = 0;
+    // The return code and connection status of every SMP answer (0 and 0:
+    // answered), the response still laid out as the expander would send
+    // it.
+    uint32_t smpReturnCode = 0;
+    uint8_t smpConnectionStatus = 0;
     // Control codes whose ioctl fails with this errno.
     std::vector<uint32_t> failing;
     int failErrno = EIO;

@@ -39,6 +39,7 @@ struct ScsiAnswer {
     uint16_t commandStatus = 0;     // CISS command status
     uint32_t takesMilliseconds = 0; // longer than the time-out: the command times out
     int residualOverride = -1;      // a residual count to report instead of the true one
+    int dataOutResidualOverride = -1; // bsg: the residual of the data sent, when it differs from the one above
 };
 
 class ScsiTarget {

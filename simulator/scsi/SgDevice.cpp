@@ -114,7 +114,8 @@ int SgDevice::answerBsg(sg_io_v4& header, int& error)
     header.din_resid = answer.residualOverride >= 0 ? answer.residualOverride
                                                     : static_cast<int>(header.din_xfer_len - moved);
     // A write is taken whole unless the target reports a residual.
-    header.dout_resid = header.dout_xfer_len != 0 && answer.residualOverride >= 0 ? answer.residualOverride : 0;
+    const int outResidual = answer.dataOutResidualOverride >= 0 ? answer.dataOutResidualOverride : answer.residualOverride;
+    header.dout_resid = header.dout_xfer_len != 0 && outResidual >= 0 ? outResidual : 0;
     header.device_status = answer.status;
     header.transport_status = answer.transportStatus != 0 ? answer.transportStatus : answer.hostStatus; // the host byte
     header.driver_status = answer.driverStatus;

@@ -140,10 +140,14 @@ void _BMIC_READ_CACHE::forget()
     Common::wipeText(sense);
 }
 
-bool _SCSI_KEY::operator<(const _SCSI_KEY& other) const { return std::memcmp(bytes, other.bytes, sizeof bytes) < 0; }
+bool _SCSI_KEY::operator<(const _SCSI_KEY& other) const
+{
+    const int order = std::memcmp(bytes, other.bytes, sizeof bytes);
+    return order != 0 ? order < 0 : address < other.address;
+}
 bool _SCSI_KEY::operator==(const _SCSI_KEY& other) const
 {
-    return std::memcmp(bytes, other.bytes, sizeof bytes) == 0;
+    return std::memcmp(bytes, other.bytes, sizeof bytes) == 0 && address == other.address;
 }
 
 unsigned long long MAKE_BMIC_KEY(const BMICRequest& request)
@@ -157,6 +161,7 @@ _SCSI_KEY MAKE_SCSI_KEY(const std::string& handle, const unsigned char* cdb, uin
     _SCSI_KEY key;
     key.bytes[0] = 0x53;
     Core::SysMod::getSasAddress(handle, key.bytes + 1);
+    key.address = Core::SysMod::handleField(handle, Core::SysMod::HandleField::Address);
     const uint8_t length = std::min<uint8_t>(cdbLength, 16);
     if (cdb != nullptr && length != 0)
         std::memcpy(key.bytes + 9, cdb, length);

@@ -40,9 +40,13 @@ struct _SCSI_READ_CACHE {
 };
 
 // 0x53, the device's SAS address, the CDB with its allocation length
-// cleared; ordered bytewise.
+// cleared; ordered bytewise, then by the device's whole address (field 21
+// of its handle). The address tells apart the devices that share one node
+// and have no SAS address of their own: the logical drives and drives a
+// controller reaches by CISS LUN or BMIC number.
 struct _SCSI_KEY {
     unsigned char bytes[25] = {};
+    std::string address;
     bool operator<(const _SCSI_KEY& other) const;
     bool operator==(const _SCSI_KEY& other) const;
 };

@@ -12,6 +12,7 @@
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -53,17 +54,22 @@ CSMIPhysicalDeviceInfo recordFor(const Common::WireBytes& entity, uint8_t device
     return info;
 }
 
-// The product identification of an INQUIRY answer: from its first byte to
-// the first zero byte or the end of the answer.
-std::string productOf(const std::vector<unsigned char>& data)
+// The bytes of a standard INQUIRY answer read here: the peripheral device
+// byte and the product identification.
+constexpr uint32_t InquiryNeeded = StandardInquiryLayout::field("ProductIdentification").end();
+
+// The product identification of an INQUIRY answer of `length` bytes: from
+// its first byte to the first zero byte or the end of the answer.
+std::string productOf(const std::vector<unsigned char>& data, uint32_t length)
 {
-    const Common::ByteReader answer(data.data(), data.size());
-    return Common::textAt(answer, StandardInquiryLayout::at("ProductIdentification"), data.size());
+    const Common::ByteReader answer(data.data(), std::min<std::size_t>(length, data.size()));
+    return Common::textAt(answer, StandardInquiryLayout::at("ProductIdentification"), length);
 }
 
 // One SMP request to the expander at `destination` through the adapter's
-// phy and port; false when the send fails or the answer is shorter than
-// `needed` response bytes.
+// phy and port; false when the send fails, the driver refuses it (its
+// return code), the expander never took the connection or the answer is
+// shorter than `needed` response bytes.
 bool sendSmp(CSMICommandHandler& handler, OpenDeviceNode& node, const Common::WireBytes& entity,
              const unsigned char* destination, uint8_t function, uint32_t requestLength, int phyToDiscover,
              std::vector<unsigned char>& buffer, uint32_t needed)
@@ -80,7 +86,8 @@ bool sendSmp(CSMICommandHandler& handler, OpenDeviceNode& node, const Common::Wi
     if (phyToDiscover >= 0) // byte 9 of a DISCOVER request frame
         wire.set8(Smp::at("FrameType") + 9, static_cast<uint8_t>(phyToDiscover));
     uint32_t returnCode = 0;
-    if (!handler.SendCSMICommand(node, Csmi::SmpPassthru, buffer.data(), Smp::Length, returnCode))
+    if (!handler.SendCSMICommand(node, Csmi::SmpPassthru, buffer.data(), Smp::Length, returnCode) ||
+        returnCode != 0 || wire.u8(Smp::at("ConnectionStatus")) != Csmi::ConnectionAccepted)
         return false;
     const uint32_t responseBytes = wire.le32(Smp::at("ResponseBytes"));
     return responseBytes != 0 && responseBytes >= needed;
@@ -118,20 +125,23 @@ void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, con
     unsigned char sense[40] = {};
     uint32_t length = InquiryLength;
     uint8_t status = 0;
+    // A device that answered CHECK CONDITION (or any status but GOOD), or
+    // too few bytes to tell its type and name, is no disk to record.
     if (!handler.SendCSMISSPPassthruCommand(node, Command::TransferIn, target, cdb, sizeof cdb, data.data(), length,
-                                            sense, sizeof sense, status))
+                                            sense, sizeof sense, status) ||
+        status != 0 || length < InquiryNeeded)
         return;
     uint8_t deviceType = 0;
     switch (data[StandardInquiryLayout::at("PeripheralDevice")]) {
     case 0x00:
-        transportLog(LogMask::Discovery, "Direct Access Device. Product ID: %s", productOf(data).c_str());
+        transportLog(LogMask::Discovery, "Direct Access Device. Product ID: %s", productOf(data, length).c_str());
         deviceType = EndDevice;
         break;
     case 0x01:
-        transportLog(LogMask::Discovery, "Sequential Access Device. Product ID: %s", productOf(data).c_str());
+        transportLog(LogMask::Discovery, "Sequential Access Device. Product ID: %s", productOf(data, length).c_str());
         return;
     case 0x0D:
-        transportLog(LogMask::Discovery, "SES Device. Product ID: %s", productOf(data).c_str());
+        transportLog(LogMask::Discovery, "SES Device. Product ID: %s", productOf(data, length).c_str());
         deviceType = SesDevice;
         break;
     default:

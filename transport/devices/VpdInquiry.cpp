@@ -1,5 +1,6 @@
 #include "transport/devices/VpdInquiry.h"
 
+#include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/SCSICommandHandler.h"
 #include "transport/records/InquiryLayout.h"
 #include "common/bytes/WireBytes.h"
@@ -29,7 +30,9 @@ bool inquireVpdPage(OpenDeviceNode& node, const InquiryTarget& target, uint8_t p
                                            target.deviceKind, Interface::SysMod::Command::TransferIn, cdb,
                                            sizeof cdb, data, length, 0, sense, senseLength, status);
     error = scsi.error;
-    if (!sent || status != 0)
+    // The path's own status counts as much as the target's: a page the
+    // transport failed to carry is no page.
+    if (!sent || !Interface::SysMod::Command::exchangeSucceeded(Interface::SysMod::Command::TransferIn, scsi.outcome))
         return false;
     bytes.assign(data, data + std::min<uint32_t>(length, sizeof data));
     return true;

@@ -95,7 +95,9 @@ bool ATACommandHandler::CheckSenseData(const unsigned char* senseData, uint32_t 
         return (sense.u8(21) & 0x01) == 0;
     if (isFixed(code))
         return sense.has(FixedAtaStatus, 1) && (sense.u8(FixedAtaStatus) & 0x01) == 0;
-    return code == 0;
+    // No sense at all, or sense without the returned registers: nothing
+    // shows that the command ran, let alone without error.
+    return false;
 }
 
 void ATACommandHandler::DecodeResult(const unsigned char* senseData, uint32_t length, ATARequest& request)

@@ -15,7 +15,9 @@ public:
     // Builds the 16-byte CDB; refuses any other buffer length.
     static bool ConvertToSCSIRequest(const Interface::SysMod::Command::ATARequest& request, unsigned char* cdb,
                                      uint32_t cdbLength);
-    // True when the sense data reports no ATA error.
+    // True when the sense data carries the returned ATA registers (an ATA
+    // Status Return descriptor, or fixed format) and they show no error;
+    // empty sense shows nothing and is false.
     static bool CheckSenseData(const unsigned char* sense, uint32_t length);
     // Clears the 12 result bytes and fills them from the sense data.
     static void DecodeResult(const unsigned char* sense, uint32_t length,

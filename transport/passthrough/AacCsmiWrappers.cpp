@@ -2,6 +2,7 @@
 // inside a BMIC write sent as a raw SRB.
 #include "common/text/SecretWipe.h"
 #include "transport/records/AacLayout.h"
+#include "transport/records/CsmiLayout.h"
 #include "transport/passthrough/AacPassthrough.h"
 #include "transport/handles/DeviceAddress.h"
 #include "transport/passthrough/SCSICommandHandler.h"
@@ -65,18 +66,30 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
     if (!sendWrappedCsmiBuffer(node, bus, target, lun, Ssp::CdbControlCode, storage.data(), size, wrapperStatus,
                                error))
         return false;
-    // The wrapper's SRB did not bring the buffer back whole: nothing in it
-    // is the drive's answer, and no byte counts as moved.
+    // The wrapper's SRB did not bring the buffer back whole (short, an
+    // over- or under-run, a status of its own such as CHECK CONDITION or
+    // RESERVATION CONFLICT): nothing in it is the drive's answer. That is a
+    // failure of the transport, never a read that moved no bytes.
     if (wrapperStatus != CMD_SUCCESS) {
         commandStatus = wrapperStatus;
         scsiStatus = 0;
         dataLength = 0;
-        return true;
+        error = EIO;
+        return false;
     }
     // The controller's own verdict on the wrapped command, then the drive's.
     commandStatus = commandStatusOfCsmiReturnCode(wire.le32(Aac::Modified::at("ReturnCode")));
     if (commandStatus != CMD_SUCCESS) {
         transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", wire.le32(Aac::Modified::at("ReturnCode")));
+        scsiStatus = 0;
+        dataLength = 0;
+        return true;
+    }
+    // The drive never took the connection: the command did not reach it.
+    const uint8_t connection = wire.u8(Ssp::at("ConnectionStatus"));
+    if (connection != Csmi::ConnectionAccepted) {
+        transportLog(LogMask::Csmi, "CSMIPT Failed. Connection status 0x%02X", connection);
+        commandStatus = CMD_CONNECTION_LOST;
         scsiStatus = 0;
         dataLength = 0;
         return true;

@@ -6,6 +6,7 @@
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace Core {
@@ -126,8 +127,15 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
         uint32_t returnCode = 0;
         if (SendCSMICommand(node, Csmi::SspPassthru, storage.data(), used, returnCode)) {
             scsiStatus = wire.u8(Csmi::Ssp::at("ScsiStatus"));
+            const uint8_t connection = wire.u8(Csmi::Ssp::at("ConnectionStatus"));
             if (returnCode != 0) {
                 transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", returnCode);
+            } else if (connection != Csmi::ConnectionAccepted) {
+                // The target never took the connection: nothing reached it,
+                // whatever the rest of the answer holds.
+                transportLog(LogMask::Csmi, "CSMIPT Failed. Connection status 0x%02X", connection);
+                dataLength = 0;
+                error = EIO;
             } else {
                 const uint32_t dataBytes = wire.le32(Csmi::Ssp::at("DataBytes"));
                 if (readsData(transfer))
@@ -159,9 +167,11 @@ bool CSMICommandHandler::SendPauseBackgroundActivityCommand(OpenDeviceNode& node
         error = node.error;
         return false;
     }
+    // The driver answers a request it refused through the return code.
     uint32_t returnCode = 0;
     return SendCSMICommand(node, pause ? Csmi::PauseActivity : Csmi::ResumeActivity, storage.data(),
-                           Csmi::Pause::Length, returnCode);
+                           Csmi::Pause::Length, returnCode) &&
+           returnCode == 0;
 }
 
 } // namespace SysMod

@@ -94,12 +94,17 @@ bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8]
         exchange.timeoutMilliseconds = std::max(sgTimeoutMilliseconds(timeoutSeconds), MinimumBsgMilliseconds);
         SgIoOutcome outcome;
         if (sendSgIo(node, exchange, outcome, error)) {
-            const unsigned int failure = sgKernelFailure(outcome);
+            // bsg's transport status is the host's verdict (a bus busy, a
+            // time-out, a lost device), never a CISS command status: any
+            // value but 0 is a transfer that failed, as on the SG_IO path.
+            unsigned int failure = sgKernelFailure(outcome);
+            if (failure == 0 && outcome.transportStatus != 0)
+                failure = EIO;
             if (failure != 0) {
                 error = failure;
             } else {
                 scsiStatus = outcome.scsiStatus;
-                commandStatus = static_cast<uint16_t>(outcome.transportStatus & 0xFFFF);
+                commandStatus = 0;
                 if (moved != nullptr && direction != DirectionNone)
                     *moved = outcome.transferred;
                 result = true;

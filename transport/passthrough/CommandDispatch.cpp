@@ -195,8 +195,11 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
             request.dataLength = scsi.dataLength; // the bytes moved
         // The CDB asks for a check condition: success is CHECK CONDITION with
         // sense data that shows no ATA error, and the data moved as judged
-        // for any transfer.
-        const bool result = sent && scsi.scsiStatus != 0 && ATACommandHandler::CheckSenseData(sense, AtaSenseLength) &&
+        // for any transfer. Any other status (BUSY, TASK SET FULL,
+        // RESERVATION CONFLICT, GOOD) means the device never returned the
+        // registers.
+        const bool result = sent && scsi.scsiStatus == ScsiStatusCheckCondition &&
+                            ATACommandHandler::CheckSenseData(sense, AtaSenseLength) &&
                             ataDataMoved(request.transfer, scsi.commandStatus, asked, scsi.dataLength);
         if (request.sense != nullptr)
             std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));

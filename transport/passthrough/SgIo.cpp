@@ -2,6 +2,7 @@
 
 #include "transport/TransportLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <linux/bsg.h>
@@ -91,10 +92,16 @@ bool sendBsg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& ou
     outcome.scsiStatus = static_cast<uint8_t>(header.device_status);
     outcome.transportStatus = header.transport_status;
     outcome.driverStatus = header.driver_status;
-    const uint32_t length = in ? header.din_xfer_len : header.dout_xfer_len;
-    const int32_t residual = in ? header.din_resid : header.dout_resid;
-    outcome.residualValid = residual >= 0 && static_cast<uint32_t>(residual) <= length;
-    outcome.transferred = outcome.residualValid ? length - static_cast<uint32_t>(residual) : 0;
+    // Data both ways: each direction has its residual, and the exchange
+    // moved only what the shorter of the two moved.
+    auto moved = [&](uint32_t length, int32_t residual) {
+        if (residual < 0 || static_cast<uint32_t>(residual) > length)
+            outcome.residualValid = false;
+        return outcome.residualValid ? length - static_cast<uint32_t>(residual) : 0;
+    };
+    const uint32_t inMoved = in ? moved(header.din_xfer_len, header.din_resid) : UINT32_MAX;
+    const uint32_t outMoved = out ? moved(header.dout_xfer_len, header.dout_resid) : UINT32_MAX;
+    outcome.transferred = !outcome.residualValid ? 0 : (in || out) ? std::min(inMoved, outMoved) : 0;
     return true;
 }
 

@@ -25,6 +25,11 @@ constexpr uint32_t SspPassthru = 0xCC770018;
 constexpr uint32_t PauseActivity = 0xCC770031;
 constexpr uint32_t ResumeActivity = 0xCC770032;
 
+// The connection status of an SSP or SMP pass-through whose target
+// accepted the connection; any other value means the frame never reached
+// it.
+constexpr uint8_t ConnectionAccepted = 0;
+
 // The control header at the start of every buffer (20 bytes).
 namespace Header {
 inline constexpr StructureLayout::Member Members[] = {

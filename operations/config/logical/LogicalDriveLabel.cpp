@@ -1,6 +1,7 @@
 #include "operations/config/logical/LogicalDriveLabel.h"
 
 #include "schema/devices/DeviceCommandReturn.h"
+#include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/LogicalDriveLayouts.h"
 #include "common/bytes/WireBytes.h"
@@ -35,8 +36,10 @@ void write(BMICDevice& transport, unsigned short number, const std::string& name
 {
     if (!result)
         return;
+    // The label carries the identifier read back: a reply cut short would
+    // send an identifier of zeros the drive never held.
     SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> identify(number);
-    if (!DeviceCommandReturn::executeCommand(identify, transport, result))
+    if (!WholeRecord::sense(identify, transport, result))
         return;
     const Common::WireBytes identity(identify.payload.bytes(), identify.payload.size());
     std::vector<unsigned char> label = buffer(identity.le32(VolumeIdentifierOffset), name);

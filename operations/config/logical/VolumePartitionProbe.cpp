@@ -16,7 +16,8 @@ constexpr std::size_t BackupHeaderBlock = 32;
 const char HeaderSignature[] = "EFI PART";
 constexpr std::size_t HeaderSignatureBytes = 8;
 
-// Block `block` of the volume; false when it cannot be read.
+// Block `block` of the volume; false when it cannot be read whole (a read
+// cut short leaves zeros that are no part of the block).
 bool readBlock(Schema::LogicalDrive& drive, unsigned long long block, std::vector<unsigned char>& bytes)
 {
     bytes.assign(drive.logicalDriveBlockSize(), 0);
@@ -27,7 +28,7 @@ bool readBlock(Schema::LogicalDrive& drive, unsigned long long block, std::vecto
         return false;
     LogicalIOCommand read(false, bytes.data(), static_cast<unsigned>(bytes.size()),
                           static_cast<unsigned short>(bytes.size()), block * units);
-    return read(drive);
+    return read(drive) && read.bytesMoved() == bytes.size();
 }
 
 bool isHeader(const std::vector<unsigned char>& bytes)

@@ -1,7 +1,8 @@
 // The records a drive's package ends with: after a download that the drive
-// activates itself (WRITE BUFFER modes 5 and 7) an SPC-4 drive is given
-// time and a bus device reset as its ACTIVATE MICROCODE field asks (SATA
-// drives need neither), and every drive is then woken and awaited.
+// activates itself (WRITE BUFFER modes 5 and 7) a drive of SPC-4 or later
+// (whose Extended INQUIRY Data page keeps the ACTIVATE MICROCODE field) is
+// given time and a bus device reset as that field asks (SATA drives need
+// neither), and every drive is then woken and awaited.
 #include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
 
 #include "transport/cache/ConcreteTransports.h"
@@ -50,7 +51,7 @@ void PhysicalDriveWriteDeferredUpdate::PhysicalDriveFendrel::buildInstructions(c
         m_device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE") && scsi != nullptr) {
         _StandardInquiry standard{};
         ReportStandardInquiry inquiry(standard);
-        if (sendTo(inquiry, *scsi) && standard.bytes[StandardInquiryLayout::at("Version")] == Spc4) {
+        if (sendTo(inquiry, *scsi) && standard.bytes[StandardInquiryLayout::at("Version")] >= Spc4) {
             const int kind = activationKind(*m_device, *scsi);
             if (kind != 1 && kind != 2)
                 addInstruction(new CtrlSleepInstruction(10000));

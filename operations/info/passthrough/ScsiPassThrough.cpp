@@ -41,9 +41,10 @@ public:
         unsigned char* own = Request().sense;
         const uint32_t ownRoom = Request().senseLength;
         Request() = m_caller;
+        const uint32_t asked = Interface::SysMod::Command::movesData(m_caller.transfer) ? m_caller.dataLength : 0;
         const bool sent = sendRequest(device);
         keepSenseForEvaluation(Request(), m_caller, own, ownRoom);
-        return sent;
+        return sent && endedWell(Request(), asked);
     }
 
 private:

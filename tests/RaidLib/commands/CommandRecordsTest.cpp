@@ -186,6 +186,10 @@ public:
         seenPassThrough = command.PassThrough();
         seenCdbLength = command.Request().cdbLength;
         command.Request().scsiStatus = answerStatus;
+        command.Request().commandStatus = answerCommandStatus;
+        command.Request().lowLevelError = answerError;
+        if (answerMoved >= 0)
+            command.Request().dataLength = static_cast<uint32_t>(answerMoved);
         return processed;
     }
     std::size_t bufferSizeLimit() const override { return 65536; }
@@ -195,6 +199,9 @@ public:
 
     bool processed = true;
     uint8_t answerStatus = 0;
+    uint16_t answerCommandStatus = 0;
+    uint32_t answerError = 0;
+    int answerMoved = -1; // the bytes moved, when not every byte asked
     mutable unsigned seenTimeout = 0;
     mutable bool seenNoCache = true;
     mutable bool seenPassThrough = true;
@@ -229,6 +236,46 @@ TEST(QorScsiCommand, SendsTheRequestAndAcceptsOnlyGoodStatus)
     device.answerStatus = 0;
     device.processed = false;
     EXPECT_FALSE(command.sendCommand(device));
+}
+
+// The statuses beside the target's count too: the path's own command
+// status, an error below it, and a write that moved part of its data.
+TEST(QorScsiCommand, TheWholeExchangeIsJudged)
+{
+    struct Case {
+        const char* what;
+        Interface::SysMod::Command::EnTransferType transfer;
+        uint16_t commandStatus;
+        uint32_t error;
+        int moved;
+        bool good;
+    } const cases[] = {
+        {"read whole", Interface::SysMod::Command::TransferIn, 0, 0, -1, true},
+        {"read in part", Interface::SysMod::Command::TransferIn, 2, 0, 20, true},
+        {"invalid command", Interface::SysMod::Command::TransferIn, 4, 0, -1, false},
+        {"connection lost", Interface::SysMod::Command::TransferIn, 7, 0, 0, false},
+        {"not delivered", Interface::SysMod::Command::TransferIn, 0, 5, -1, false},
+        {"write in part", Interface::SysMod::Command::TransferOut, 2, 0, 18, false},
+        {"write whole", Interface::SysMod::Command::TransferOut, 0, 0, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unsigned char cdb[6] = {0x12, 0, 0, 0, 36, 0};
+        unsigned char data[36] = {};
+        Interface::SysMod::Command::SCSIRequest request;
+        request.transfer = c.transfer;
+        request.cdb = cdb;
+        request.cdbLength = 6;
+        request.data = data;
+        request.dataLength = sizeof(data);
+        QorScsiCommand command;
+        command.setRequest(request);
+        RecordingDevice device;
+        device.answerCommandStatus = c.commandStatus;
+        device.answerError = c.error;
+        device.answerMoved = c.moved;
+        EXPECT_EQ(command.sendCommand(device), c.good);
+    }
 }
 
 TEST(SmpCommand, FramesAndResponseSizes)

@@ -1,4 +1,5 @@
 #include "simulator/bmic/BmicControlNode.h"
+#include "simulator/bmic/CissDevice.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/SgDevice.h"
 #include "tests/transport/BmicControllerRig.h"
@@ -221,6 +222,55 @@ TEST_F(CommandCache, LongerScsiAnswerServesAShorterRequest)
     EXPECT_EQ(3, inquiry(36, data));
     EXPECT_EQ(std::vector<unsigned char>(36, 0x33), data);
     EXPECT_EQ(1u, disk->exchanges().size());
+}
+
+// Logical drives reached by CISS LUN (named by their number, as a masked
+// logical drive is) share their controller's node and cache entry and have
+// no SAS address: each keeps its own answers by its whole address, so each
+// drive's serial number page is its own.
+TEST_F(CommandCache, DevicesBehindOneNodeKeepTheirOwnAnswers)
+{
+    auto model = std::make_shared<Sim::StorageModel>();
+    const Sim::Address8 luns[] = {{0x05, 0x00, 0x00, 0x40}, {0x06, 0x00, 0x00, 0x40}};
+    const std::string addresses[] = {"BMIC:5", "BMIC:6"};
+    const std::string serials[] = {"VOLUME-FIVE", "VOLUME-SIX"};
+    std::vector<std::shared_ptr<Sim::ScriptedTarget>> volumes;
+    for (int i = 0; i < 2; ++i) {
+        auto volume = std::make_shared<Sim::ScriptedTarget>();
+        Sim::ScsiAnswer answer;
+        answer.dataIn = {0x00, 0x80, 0x00, static_cast<unsigned char>(serials[i].size())};
+        answer.dataIn.insert(answer.dataIn.end(), serials[i].begin(), serials[i].end());
+        answer.dataIn.resize(96, 0x20);
+        volume->answerAll(answer);
+        model->attachLun(luns[i], volume);
+        volumes.push_back(volume);
+    }
+    sim->addNode("/dev/cciss/c1d0", std::make_shared<Sim::CissDevice>(model));
+    auto handleOf = [&](int i) {
+        return handleWith({{3, "/sys/controller1"}, {4, "/dev/cciss/c1d0"}, {20, "4"}, {21, addresses[i]}});
+    };
+    enableFor(handleOf(0));
+    auto serialPage = [&](int i) {
+        unsigned char cdb[6] = {0x12, 0x01, 0x80, 0, 96, 0};
+        unsigned char sense[32] = {};
+        std::vector<unsigned char> data(96, 0);
+        SCSIRequest request;
+        request.cdb = cdb;
+        request.cdbLength = 6;
+        request.data = data.data();
+        request.dataLength = 96;
+        request.sense = sense;
+        request.senseLength = sizeof sense;
+        EXPECT_TRUE(ProcessSCSICommand(handleOf(i), request, false, false));
+        return std::string(data.begin() + 4, data.begin() + 4 + data[3]);
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(serialPage(0), serials[0]);
+        EXPECT_EQ(serialPage(1), serials[1]);
+    }
+    // Asked once each: the second round came from the cache.
+    EXPECT_EQ(volumes[0]->exchanges().size(), 1u);
+    EXPECT_EQ(volumes[1]->exchanges().size(), 1u);
 }
 
 TEST_F(CommandCache, AdapterListsComeFromTheFirstDiscoveryWhileOn)

@@ -375,6 +375,47 @@ TEST_F(CsmiDiscovery, FailuresLeaveNothingOrPartsMissing)
     EXPECT_EQ(devices[0].size(), 1u);
 }
 
+// An SMP answer the driver refused (its return code) or that never reached
+// the expander (its connection status) tells nothing of what hangs on it:
+// the expander keeps its handle and nothing behind it is walked.
+TEST_F(CsmiDiscovery, AnSmpAnswerRefusedOrNeverConnectedWalksNothingBehindTheExpander)
+{
+    struct Case {
+        const char* what;
+        uint32_t returnCode;
+        uint8_t connection;
+    } const cases[] = {{"return code", 4, 0}, {"connection status", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hba->smpReturnCode = c.returnCode;
+        hba->smpConnectionStatus = c.connection;
+        PhysicalDeviceMap devices;
+        EXPECT_EQ(DiscoverCSMIPhysicalDevices(handle, devices), 2);
+        EXPECT_EQ(devices[5].size(), 1u);
+        ASSERT_EQ(devices[0].size(), 1u);
+        EXPECT_EQ(field(devices[0].front(), 21), "CSMI:0:5000C50000000001");
+        EXPECT_TRUE(devices[6].empty());
+    }
+}
+
+// An end device whose INQUIRY came back CHECK CONDITION, or too short to
+// hold its type and product, is no disk, whatever the buffer's zeros say.
+TEST_F(CsmiDiscovery, AnEndDeviceWhoseInquiryFailedOrCameBackShortIsNoDisk)
+{
+    Sim::ScsiAnswer checked = inquiryOf(0x00, "DISK ONE");
+    checked.status = 2;
+    checked.sense = Sim::fixedSense(0x05, 0x24, 0x00);
+    Sim::ScsiAnswer cut = inquiryOf(0x00, "DISK ONE");
+    cut.dataIn.resize(20);
+    for (const Sim::ScsiAnswer& answer : {checked, cut}) {
+        disk1->on(0x12, [answer](const Sim::ScsiExchange&) { return answer; });
+        PhysicalDeviceMap devices;
+        EXPECT_EQ(DiscoverCSMIPhysicalDevices(handle, devices), 3);
+        ASSERT_EQ(devices[0].size(), 1u);
+        EXPECT_EQ(field(devices[0].front(), 21), "CSMI:1:5000C50000000002");
+    }
+}
+
 TEST(CsmiDeviceKey, TheAddressReadAsANumberWithByteZeroLeastSignificant)
 {
     Core::SysMod::CSMIPhysicalDeviceInfo info;

@@ -132,7 +132,7 @@ TEST(AtaSense, TheErrorBitDecides)
                        {"fixed clean", fixed, true},
                        {"fixed error", fixedError, false},
                        {"other descriptor", otherDescriptor, false},
-                       {"no sense", empty, true},
+                       {"no sense", empty, false},
                        {"truncated descriptor", truncated, false},
                        {"fixed illegal request", refused, false},
                        {"fixed aborted, ATA information", ranOnSata, true},

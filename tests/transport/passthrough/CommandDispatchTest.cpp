@@ -227,11 +227,28 @@ TEST_F(CommandDispatch, AtaOverCissSucceedsOnlyWithACleanCheckCondition)
     Sim::ScsiAnswer failed = clean;
     failed.sense[21] = 0x51;
     Sim::ScsiAnswer good; // GOOD: the check condition that was asked for did not come
+    // Any other status says the device never ran the command, whatever
+    // sense the path hands back beside it; a check condition without sense
+    // shows no registers.
+    Sim::ScsiAnswer busy = clean;
+    busy.status = 0x08;
+    Sim::ScsiAnswer taskSetFull = clean;
+    taskSetFull.status = 0x28;
+    Sim::ScsiAnswer conflict = clean;
+    conflict.status = 0x18;
+    Sim::ScsiAnswer noSense = clean;
+    noSense.sense.clear();
     struct Case {
         const char* what;
         Sim::ScsiAnswer answer;
         bool result;
-    } const cases[] = {{"clean", clean, true}, {"error bit", failed, false}, {"good", good, false}};
+    } const cases[] = {{"clean", clean, true},
+                       {"error bit", failed, false},
+                       {"good", good, false},
+                       {"busy", busy, false},
+                       {"task set full", taskSetFull, false},
+                       {"reservation conflict", conflict, false},
+                       {"check condition without sense", noSense, false}};
     const std::string drive = controllerHandle("CISS:0000000000000000");
     for (const Case& c : cases) {
         controller->answerAll(c.answer);

@@ -215,4 +215,18 @@ TEST_F(CsmiHandler, PauseAndResumeSendTheDeviceAddress)
     EXPECT_EQ(records[0].bytes[Csmi::Pause::at("SasAddress") + 7], 0x90);
 }
 
+// The driver refuses a pause or a resume through the return code of an
+// ioctl that itself succeeded: the request fails, either way.
+TEST_F(CsmiHandler, APauseOrResumeTheDriverRefusesFails)
+{
+    OpenDeviceNode node(std::string("/dev/mpt2ctl"), false);
+    CSMICommandHandler handler(false);
+    for (const uint32_t refusal : {1u, 3u, 0x80000000u}) {
+        hba->returnCode = refusal;
+        EXPECT_FALSE(handler.SendPauseBackgroundActivityCommand(node, address, true)) << refusal;
+        EXPECT_FALSE(handler.SendPauseBackgroundActivityCommand(node, address, false)) << refusal;
+    }
+    EXPECT_EQ(hba->records().size(), 6u);
+}
+
 } // namespace

@@ -1,9 +1,12 @@
 // Every path the dispatch can take, as its table of paths names them
-// (command kind x adapter kind x address form), meets the same four faults:
-// the target's CHECK CONDITION, a short read, a write the path takes in part
-// and a failure of the transport. Each ends in failure as the one judgement
-// sees it, but the short read, whose bytes moved reach the request. A path
-// of the table without its row here fails every case.
+// (command kind x adapter kind x address form), meets the same faults: each
+// status a target answers instead of GOOD (CHECK CONDITION, BUSY, TASK SET
+// FULL, RESERVATION CONFLICT), a short read, a write the path takes in part,
+// a failure of the transport and its time-out. Each ends in failure as the
+// one judgement sees it, but the short read, whose bytes moved reach the
+// request. A path of the table without its row here fails every case; each
+// path the cciss pass-through serves runs again through a bsg node, and a
+// fault added to the list below meets every path.
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/aac/AacRawSrb.h"
 #include "simulator/bmic/CissDevice.h"
@@ -20,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,10 +36,62 @@ using TransportTest::handleWith;
 
 namespace {
 
-enum class Fault { CheckCondition, ShortRead, WriteInPart, TransportError };
+enum class Fault {
+    CheckCondition,
+    Busy,
+    TaskSetFull,
+    ReservationConflict,
+    ShortRead,
+    WriteInPart,
+    TransportError,
+    TransportTimeout,
+};
+const Fault Faults[] = {Fault::CheckCondition, Fault::Busy,        Fault::TaskSetFull,    Fault::ReservationConflict,
+                        Fault::ShortRead,      Fault::WriteInPart, Fault::TransportError, Fault::TransportTimeout};
+
+// The target's status for a fault that is one, else GOOD.
+uint8_t targetStatusOf(Fault fault)
+{
+    switch (fault) {
+    case Fault::CheckCondition:
+        return 0x02;
+    case Fault::Busy:
+        return 0x08;
+    case Fault::ReservationConflict:
+        return 0x18;
+    case Fault::TaskSetFull:
+        return 0x28;
+    default:
+        return 0x00;
+    }
+}
+
 using Core::SysMod::DispatchCommand;
 using Command = DispatchCommand;
-enum class Transport { Ciss, Csmi, AacSrb, AacWrapped, SgIo };
+enum class Transport { Ciss, CissOverBsg, Csmi, AacSrb, AacWrapped, SgIo };
+
+// How each transport's simulated end names the exchanges it carried.
+const char* viaOf(Transport transport)
+{
+    switch (transport) {
+    case Transport::Ciss:
+        return "ciss";
+    case Transport::CissOverBsg:
+        return "bsg";
+    case Transport::Csmi:
+        return "csmi";
+    case Transport::AacSrb:
+        return "srb";
+    case Transport::AacWrapped:
+        return "srb-ssp";
+    case Transport::SgIo:
+        return "sg";
+    }
+    return "";
+}
+
+constexpr uint32_t CsmiSsp = 0xCC770018;
+constexpr uint32_t Forever = UINT32_MAX; // outlasts every time-out
 
 constexpr uint32_t Asked = 512;
 constexpr uint32_t ShortAnswer = 100;
@@ -78,6 +135,7 @@ protected:
         sim->addNode("/dev/mpt2ctl", hba);
         sim->addNode("/dev/sg3", std::make_shared<Sim::SgDevice>(sgDisk));
         sim->addNode("/dev/sg4", std::make_shared<Sim::SgDevice>(sgController));
+        sim->addNode("/dev/bsg/ciss0", std::make_shared<Sim::SgDevice>(bsgController));
 
         aacModel = std::make_shared<Sim::StorageModel>();
         aacModel->attachBtl(0, 1, 0, aacController);
@@ -144,8 +202,20 @@ protected:
         };
     }
 
-    // The rows of the dispatch's paths that send, in the table's order; a
-    // path without its row fails the test that asked.
+    // A cciss row's twin through a bsg node, where SG_IO carries the same
+    // command to the controller.
+    Path overBsg(const Path& row)
+    {
+        std::string table[Core::SysMod::HandleFieldCount];
+        Core::SysMod::toPropertyTable(row.handle, table);
+        table[Core::SysMod::HandleField::NodePath] = "/dev/bsg/ciss0";
+        return {row.name + " over bsg", row.command, Transport::CissOverBsg, Core::SysMod::toDeviceInfo(table),
+                bsgController.get()};
+    }
+
+    // The rows of the dispatch's paths that send, in the table's order,
+    // each cciss one followed by its bsg twin; a path without its row fails
+    // the test that asked.
     std::vector<Path> paths()
     {
         const std::vector<Path> all = rows();
@@ -154,24 +224,44 @@ protected:
             if (path.name == nullptr)
                 continue;
             auto row = std::find_if(all.begin(), all.end(), [&](const Path& r) { return r.name == path.name; });
-            if (row == all.end())
+            if (row == all.end()) {
                 ADD_FAILURE() << "the dispatch path " << path.name << " has no row";
-            else
-                found.push_back(*row);
+                continue;
+            }
+            found.push_back(*row);
+            if (row->transport == Transport::Ciss)
+                found.push_back(overBsg(*row));
         }
         return found;
+    }
+
+    // Every scripted fault undone.
+    void clearFaults()
+    {
+        srb->pendingSrbStatus.clear();
+        srb->pendingMovedOut.clear();
+        srb->srbStatus = 1;
+        srb->wrapperScsiStatus = 0;
+        srb->wrapperShortBy = 0;
+        srb->wrappedConnectionStatus = 0;
+        hba->returnCode = 0;
+        hba->sspConnectionStatus = 0;
+        hba->failing.clear();
     }
 
     // Scripts the fault on the path's transport and target.
     void inject(const Path& path, Fault fault)
     {
         Sim::ScsiAnswer answer;
-        if (path.command == Command::Ata) {
+        const uint8_t status = targetStatusOf(fault);
+        if (path.command == Command::Ata && (status == 0 || status == 2)) {
             answer.status = 2; // the CDB asks for a check condition
             answer.sense = ataSense(fault == Fault::CheckCondition);
         } else if (fault == Fault::CheckCondition) {
             answer.status = 2;
             answer.sense = Sim::fixedSense(0x05, 0x26, 0x00);
+        } else {
+            answer.status = status; // a status without sense: the command never ran
         }
         answer.dataIn.assign(fault == Fault::ShortRead ? ShortAnswer : Asked, 0x5A);
         if (fault == Fault::WriteInPart) {
@@ -184,6 +274,9 @@ protected:
             switch (path.transport) {
             case Transport::Ciss:
                 answer.commandStatus = 4; // CMD_INVALID
+                break;
+            case Transport::CissOverBsg:
+                answer.transportStatus = 0x02; // DID_BUS_BUSY
                 break;
             case Transport::Csmi:
                 hba->returnCode = 3;
@@ -199,6 +292,25 @@ protected:
                 break;
             }
         }
+        if (fault == Fault::TransportTimeout) {
+            switch (path.transport) {
+            case Transport::Ciss:
+            case Transport::CissOverBsg:
+            case Transport::SgIo:
+                answer.takesMilliseconds = Forever;
+                break;
+            case Transport::Csmi:
+                hba->failing = {CsmiSsp};
+                hba->failErrno = ETIMEDOUT;
+                break;
+            case Transport::AacSrb:
+                srb->pendingSrbStatus.push_back(0x09); // SRB time-out
+                break;
+            case Transport::AacWrapped:
+                srb->srbStatus = 0x0B; // the wrapper's command timed out
+                break;
+            }
+        }
         path.target->answerAll(answer);
     }
 
@@ -207,39 +319,50 @@ protected:
     // request says were moved.
     bool send(const Path& path, bool write, uint32_t& moved)
     {
+        return send(path, write ? TransferOut : TransferIn, moved);
+    }
+
+    // The same for any transfer; one without data sends TEST UNIT READY as
+    // SCSI and the BMIC command 98h.
+    bool send(const Path& path, EnTransferType transfer, uint32_t& moved)
+    {
         std::vector<unsigned char> data(Asked, 0x11);
-        const EnTransferType transfer = write ? TransferOut : TransferIn;
+        const bool write = writesData(transfer);
+        const bool none = !movesData(transfer);
+        const uint32_t asked = none ? 0 : Asked;
         unsigned char sense[32] = {};
         switch (path.command) {
         case Command::Scsi: {
             unsigned char cdb[10] = {static_cast<unsigned char>(write ? 0x3B : 0x3C), 0x02, 0, 0, 0, 0, 0, 0x02, 0, 0};
+            if (none)
+                std::fill(std::begin(cdb), std::end(cdb), 0); // TEST UNIT READY
             SCSIRequest request;
             request.transfer = transfer;
             request.cdb = cdb;
             request.cdbLength = sizeof cdb;
-            request.data = data.data();
-            request.dataLength = Asked;
+            request.data = none ? nullptr : data.data();
+            request.dataLength = asked;
             request.sense = sense;
             request.senseLength = sizeof sense;
             const bool sent = SendSCSICommand(path.handle, request);
             moved = request.dataLength;
             return exchangeSucceeded(transfer, exchangeOutcome(sent && request.lowLevelError == 0,
-                                                               request.commandStatus, request.scsiStatus, Asked,
+                                                               request.commandStatus, request.scsiStatus, asked,
                                                                request.dataLength));
         }
         case Command::Bmic: {
             BMICRequest request;
             request.transfer = transfer;
-            request.opcode = write ? 0x27 : 0x11;
-            request.data = data.data();
-            request.dataLength = Asked;
-            request.received = Asked;
+            request.opcode = none ? 0x98 : write ? 0x27 : 0x11;
+            request.data = none ? nullptr : data.data();
+            request.dataLength = asked;
+            request.received = asked;
             request.sense = sense;
             request.senseLength = sizeof sense;
             const bool sent = SendBMICCommand(path.handle, request);
             moved = request.received;
             return exchangeSucceeded(transfer, exchangeOutcome(sent && request.lowLevelError == 0,
-                                                               request.commandStatus, request.scsiStatus, Asked,
+                                                               request.commandStatus, request.scsiStatus, asked,
                                                                request.received));
         }
         case Command::LogicalIo: {
@@ -276,6 +399,7 @@ protected:
     std::shared_ptr<Sim::ScriptedTarget> sgController = std::make_shared<Sim::ScriptedTarget>();
     std::shared_ptr<Sim::ScriptedTarget> aacController = std::make_shared<Sim::ScriptedTarget>();
     std::shared_ptr<Sim::ScriptedTarget> aacDrive = std::make_shared<Sim::ScriptedTarget>();
+    std::shared_ptr<Sim::ScriptedTarget> bsgController = std::make_shared<Sim::ScriptedTarget>();
     std::shared_ptr<Sim::CsmiHba> hba;
     std::shared_ptr<Sim::AacAdapter> adapter;
     std::unique_ptr<Sim::AacRawSrb> srb;
@@ -314,30 +438,28 @@ TEST_F(DispatchOutcomeMatrix, EveryPathSucceedsWhenEveryPieceArrives)
             return whole;
         }());
         uint32_t moved = 0;
+        path.target->clearExchanges();
         EXPECT_TRUE(send(path, false, moved));
         EXPECT_EQ(moved, Asked);
         EXPECT_TRUE(send(path, true, moved));
         EXPECT_EQ(moved, Asked);
+        // The row names the transport that carried it, so every path the
+        // cciss pass-through serves has its twin through a bsg node.
+        const auto exchanges = path.target->exchanges();
+        ASSERT_EQ(exchanges.size(), 2u);
+        EXPECT_EQ(exchanges.back().via, viaOf(path.transport));
     }
 }
 
 TEST_F(DispatchOutcomeMatrix, EveryFaultOnEveryPathEndsInFailureOrHandsOnTheBytesMoved)
 {
     for (const Path& path : paths()) {
-        for (const Fault fault : {Fault::CheckCondition, Fault::ShortRead, Fault::WriteInPart, Fault::TransportError}) {
+        for (const Fault fault : Faults) {
             SCOPED_TRACE(path.name + " fault " + std::to_string(static_cast<int>(fault)));
-            srb->pendingSrbStatus.clear();
-            srb->pendingMovedOut.clear();
-            srb->srbStatus = 1;
-            hba->returnCode = 0;
+            clearFaults();
             inject(path, fault);
             uint32_t moved = 0;
             switch (fault) {
-            case Fault::CheckCondition:
-                EXPECT_FALSE(send(path, false, moved));
-                inject(path, fault);
-                EXPECT_FALSE(send(path, true, moved));
-                break;
             case Fault::ShortRead:
                 // Judged by its statuses, a short read hands its bytes on.
                 send(path, false, moved);
@@ -347,7 +469,7 @@ TEST_F(DispatchOutcomeMatrix, EveryFaultOnEveryPathEndsInFailureOrHandsOnTheByte
                 EXPECT_FALSE(send(path, true, moved));
                 EXPECT_LT(moved, Asked);
                 break;
-            case Fault::TransportError:
+            default: // a status of the target or a failure of the transport
                 EXPECT_FALSE(send(path, false, moved));
                 inject(path, fault);
                 EXPECT_FALSE(send(path, true, moved));
@@ -355,6 +477,93 @@ TEST_F(DispatchOutcomeMatrix, EveryFaultOnEveryPathEndsInFailureOrHandsOnTheByte
             }
         }
     }
+    clearFaults();
+}
+
+// A CSMI SSP pass-through, direct or wrapped for aacraid, whose target
+// never took the connection reached nothing: a command without data (TEST
+// UNIT READY, BMIC 98h) fails as surely as a transfer does.
+TEST_F(DispatchOutcomeMatrix, ACommandWhoseConnectionWasNeverAcceptedFails)
+{
+    for (const Path& path : paths()) {
+        if ((path.transport != Transport::Csmi && path.transport != Transport::AacWrapped) ||
+            path.command == Command::Ata || path.command == Command::LogicalIo)
+            continue;
+        for (const EnTransferType transfer : {TransferNone, TransferIn, TransferOut}) {
+            SCOPED_TRACE(path.name + " transfer " + std::to_string(transfer));
+            clearFaults();
+            inject(path, Fault::ShortRead);
+            path.target->answerAll([] {
+                Sim::ScsiAnswer whole;
+                whole.dataIn.assign(Asked, 0x5A);
+                return whole;
+            }());
+            uint32_t moved = 0;
+            ASSERT_TRUE(send(path, transfer, moved));
+            hba->sspConnectionStatus = 1;
+            srb->wrappedConnectionStatus = 1;
+            path.target->clearExchanges();
+            EXPECT_FALSE(send(path, transfer, moved));
+            EXPECT_TRUE(path.target->exchanges().empty());
+        }
+    }
+    clearFaults();
+}
+
+// The wrapper SRB that carries a CSMI SSP buffer to an aacraid controller
+// must bring the whole buffer back with a good status of its own; one that
+// does not leaves no answer of the drive's to read, and the command fails
+// as undelivered, a read as much as a write.
+TEST_F(DispatchOutcomeMatrix, AWrappedSspWhoseWrapperComesBackWrongIsATransportFailure)
+{
+    struct Case {
+        const char* what;
+        uint32_t srbStatus;
+        uint32_t scsiStatus;
+        uint32_t shortBy;
+    } const cases[] = {{"short", 0x01, 0x00, 8},
+                       {"over-run", 0x12, 0x00, 0},
+                       {"under-run", 0x12, 0x00, 8},
+                       {"check condition", 0x01, 0x02, 0},
+                       {"check condition with sense", 0x84, 0x02, 0},
+                       {"reservation conflict", 0x01, 0x18, 0}};
+    for (const Path& path : paths()) {
+        if (path.transport != Transport::AacWrapped)
+            continue;
+        for (const Case& c : cases) {
+            for (const bool write : {false, true}) {
+                SCOPED_TRACE(path.name + " " + c.what + (write ? " write" : " read"));
+                clearFaults();
+                inject(path, Fault::ShortRead);
+                path.target->answerAll([&] {
+                    Sim::ScsiAnswer whole;
+                    if (path.command == Command::Ata) {
+                        whole.status = 2;
+                        whole.sense = ataSense(false);
+                    }
+                    whole.dataIn.assign(Asked, 0x5A);
+                    return whole;
+                }());
+                srb->srbStatus = c.srbStatus;
+                srb->wrapperScsiStatus = c.scsiStatus;
+                srb->wrapperShortBy = c.shortBy;
+                uint32_t moved = 0;
+                EXPECT_FALSE(send(path, write, moved));
+                if (path.command == Command::Scsi) {
+                    SCSIRequest request;
+                    unsigned char cdb[6] = {0x12, 0, 0, 0, 96, 0};
+                    unsigned char data[96] = {};
+                    request.cdb = cdb;
+                    request.cdbLength = sizeof cdb;
+                    request.data = data;
+                    request.dataLength = sizeof data;
+                    EXPECT_FALSE(SendSCSICommand(path.handle, request));
+                    EXPECT_NE(0u, request.lowLevelError);
+                }
+            }
+        }
+    }
+    clearFaults();
 }
 
 } // namespace

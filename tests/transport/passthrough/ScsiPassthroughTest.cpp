@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <linux/cciss_ioctl.h>
 #include <vector>
@@ -35,6 +36,7 @@ struct Sent {
     uint32_t dataLength = 0;
     uint8_t status = 0xFF;
     uint32_t error = 0;
+    ExchangeOutcome outcome;
 };
 
 class SgIoPath : public ::testing::Test {
@@ -60,6 +62,7 @@ protected:
                                               data.empty() ? nullptr : data.data(), sent.dataLength, timeout, sense,
                                               senseLength, sent.status);
         sent.error = handler.error;
+        sent.outcome = handler.outcome;
         return sent;
     }
 
@@ -182,6 +185,30 @@ TEST_F(SgIoPath, FailedTransfersAreNeverSuccesses)
     EXPECT_FALSE(send("/dev/bsg/2:0:0:0", TransferNone, 2).result);
 }
 
+// A bsg command that moves data both ways has a residual for each: the
+// exchange moved what the shorter direction moved, and it succeeds only
+// when both moved every byte.
+TEST_F(SgIoPath, OnBsgDataBothWaysIsJudgedOnBothResiduals)
+{
+    struct Case {
+        const char* what;
+        uint32_t answered;
+        int outResidual;
+        bool whole;
+    } const cases[] = {{"both whole", 96, 0, true}, {"sent in part", 96, 40, false}, {"read in part", 56, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim::ScsiAnswer answer;
+        answer.dataIn.assign(c.answered, 0x44);
+        answer.dataOutResidualOverride = c.outResidual;
+        target->answerAll(answer);
+        const Sent sent = send("/dev/bsg/2:0:0:0", TransferInOut, 3);
+        ASSERT_TRUE(sent.result);
+        EXPECT_EQ(sent.dataLength, c.whole ? 96u : 56u);
+        EXPECT_EQ(exchangeSucceeded(TransferInOut, sent.outcome), c.whole);
+    }
+}
+
 TEST_F(SgIoPath, AClosedNodeOrABadCdbSendsNothing)
 {
     const Sent closed = send("/dev/sg7", TransferIn, 1);
@@ -216,10 +243,12 @@ protected:
         CSMICommandHandler handler(false);
         const unsigned char lun[8] = {};
         unsigned char cdb[10] = {0x26, 0, 0, 0, 0, 0, 0x11, 0x02, 0x00, 0};
-        return handler.SendCISSPassthruCommand(opened, lun, transfer, cdb, 10, timeout,
-                                               data.empty() ? nullptr : data.data(),
-                                               static_cast<uint32_t>(data.size()), sense, senseLength, status,
-                                               commandStatus);
+        const bool sent = handler.SendCISSPassthruCommand(opened, lun, transfer, cdb, 10, timeout,
+                                                          data.empty() ? nullptr : data.data(),
+                                                          static_cast<uint32_t>(data.size()), sense, senseLength,
+                                                          status, commandStatus);
+        error = handler.error;
+        return sent;
     }
 
     Sim::Environment sim;
@@ -228,6 +257,7 @@ protected:
     std::shared_ptr<Sim::CissDevice> ciss;
     uint8_t status = 0xFF;
     uint16_t commandStatus = 0xFFFF;
+    uint32_t error = 0;
 };
 
 TEST_F(CissPath, TheIoctlNumbersAreTheDriversOwn)
@@ -313,18 +343,33 @@ TEST_F(CissPath, ACommandThatOutlastsItsTimeoutComesBackWithTheControllersStatus
     EXPECT_EQ(commandStatus, 0);
 }
 
-TEST_F(CissPath, OverBsgTheTimeoutIsAtLeast30SecondsAndTheTransportStatusIsTheCommandStatus)
+TEST_F(CissPath, OverBsgTheTimeoutIsAtLeast30Seconds)
 {
-    Sim::ScsiAnswer answer;
-    answer.transportStatus = 0x0002;
-    controller->answerAll(answer);
     std::vector<unsigned char> data(16);
     ASSERT_TRUE(send("/dev/bsg/c0", TransferIn, 0, data));
-    EXPECT_EQ(commandStatus, 2);
+    EXPECT_EQ(commandStatus, 0);
     EXPECT_EQ(controller->exchanges().back().timeoutMilliseconds, 30000u);
     ASSERT_TRUE(send("/dev/bsg/c0", TransferIn, 1000, data));
     EXPECT_EQ(controller->exchanges().back().timeoutMilliseconds, 1000001u);
     EXPECT_TRUE(ciss->records().empty());
+}
+
+// bsg's transport status is the host's (DID_BUS_BUSY, DID_TIME_OUT, a
+// value past 16 bits), never a CISS under-run or over-run: a read or a
+// write it marks fails as undelivered.
+TEST_F(CissPath, OverBsgAnyTransportStatusFailsTheTransfer)
+{
+    for (const uint32_t transport : {0x0002u, 0x0003u, 0x10000u}) {
+        for (const EnTransferType transfer : {TransferIn, TransferOut}) {
+            SCOPED_TRACE(std::to_string(transport) + " transfer " + std::to_string(transfer));
+            Sim::ScsiAnswer answer;
+            answer.transportStatus = transport;
+            controller->answerAll(answer);
+            std::vector<unsigned char> data(16);
+            EXPECT_FALSE(send("/dev/bsg/c0", transfer, 0, data));
+            EXPECT_EQ(error, static_cast<uint32_t>(EIO));
+        }
+    }
 }
 
 TEST_F(CissPath, MessagesCarryOneScratchByteAndNoData)

@@ -111,6 +111,24 @@ TEST(LogicalDriveName, ArgumentAndCommandFailuresStopIt)
     }
 }
 
+// The label is written back with the identifier read: an Identify Logical
+// Drive the controller answered in part (before the identifier, or after
+// it but short of the whole record) sends no label.
+TEST(LogicalDriveName, AShortIdentifySendsNoLabel)
+{
+    for (const uint32_t arrived : {20u, 100u, 511u}) {
+        SCOPED_TRACE(arrived);
+        NameRig rig;
+        Sim::BmicController::Fault cut;
+        cut.commandStatus = 2;
+        cut.dataLength = arrived;
+        rig.bmic->injectFaultFor(Identify, cut);
+        const Core::OperationReturn result = rig.rename({{"ATTR_NAME_LOGICAL_DRIVE_NAME", "New"}});
+        EXPECT_FALSE(result);
+        EXPECT_EQ(rig.opcodes(), std::vector<uint8_t>{Identify});
+    }
+}
+
 TEST(LogicalDriveName, TheRenamedDriveIdentifiesWithItsNewLabel)
 {
     NameRig rig;

@@ -132,6 +132,10 @@ TEST_F(DeferredUpdate, TheDrivesPackageNamesItAndEndsWithItsRecords)
          {{'C', 1}, {'C', 2}, {'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
         {"SPC-4 without the page", "ATTR_VALUE_INTERFACE_SAS", 6, -1,
          {{'C', 1}, {'C', 2}, {'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
+        // A later standard keeps the field: the drive is waited for alike.
+        {"SPC-5, kind 0", "ATTR_VALUE_INTERFACE_SAS", 7, 0,
+         {{'C', 1}, {'C', 2}, {'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
+        {"SPC-5, kind 2", "ATTR_VALUE_INTERFACE_SAS", 7, 2, {{'C', 2}, {'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,8 @@
 #include "operations/info/passthrough/ScsiPassThrough.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "schema/controllers/Port.h"
+#include "simulator/scsi/SgDevice.h"
+#include "tests/transport/HandleBuilder.h"
 #include "tests/operations/info/ControllerProfile.h"
 #include "tests/operations/info/passthrough/PassThroughRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
@@ -262,6 +264,37 @@ TEST(PassThroughRequestForm, TheCallersRequestIsLeftAsItWasAndItsSenseReadOnlyAs
     });
     EXPECT_EQ("2", valueOf(noSense, "ATTR_NAME_SCSI_STATUS"));
     EXPECT_EQ("0", valueOf(noSense, "ATTR_NAME_SCSI_SENSE_KEY"));
+}
+
+// A path that reports no status of its own (SG_IO) and took a write in
+// part: the request form is judged whole as the command form is, so the
+// write fails.
+TEST(PassThroughRequestForm, AWriteTheDriveTookInPartFails)
+{
+    Sim::Environment sim;
+    auto disk = std::make_shared<Sim::ScriptedTarget>();
+    sim->addNode("/dev/sg5", std::make_shared<Sim::SgDevice>(disk));
+    const std::string handle = TransportTest::handleWith({{3, "/sys/disk5"}, {4, "/dev/sg5"}, {20, "5"}});
+    SchemaTest::DevicePtr root = SchemaTest::newRoot();
+    auto drive = SchemaTest::attach(
+        root, Common::shared_ptr<Schema::NonBrisnelPhysicalDrive>(new Schema::NonBrisnelPhysicalDrive(handle, handle)));
+    unsigned char cdb[10] = {0x3B, 0x02, 0, 0, 0, 0, 0, 0x02, 0, 0}; // WRITE BUFFER
+    unsigned char data[512] = {};
+    SCSIRequest request;
+    request.transfer = Interface::SysMod::Command::TransferOut;
+    request.cdb = cdb;
+    request.cdbLength = sizeof cdb;
+    request.data = data;
+    request.dataLength = sizeof data;
+    const auto argument = [&](Core::DeviceOperation& op) {
+        setArgument(op, "ATTR_NAME_SCSI_REQUEST", Core::AttributeValue(&request));
+    };
+    EXPECT_TRUE(perform<WriteSCSICommand>(*drive, argument));
+    Sim::ScsiAnswer part;
+    part.residualOverride = 384; // 128 of 512 bytes taken
+    disk->answerAll(part);
+    EXPECT_FALSE(perform<WriteSCSICommand>(*drive, argument));
+    EXPECT_EQ(2u, disk->exchanges().size());
 }
 
 TEST(PassThroughRequestForm, BmicRetriesOnTheSimulatedClock)
