@@ -581,8 +581,12 @@ TEST_F(QorAdapterWholeTreeTest, EverySpareIsReadAndAFailureIsTheResult)
         addDevice(0, n, 0);
     auto storage = std::make_shared<Sim::StorageModel>();
     Sim::AacRawSrb srb(*adapter, storage);
-    for (uint8_t target = 0; target < 3; ++target)
-        storage->attachBtl(0, target, 0, std::make_shared<Sim::SimDisk>());
+    std::vector<std::shared_ptr<Sim::SimDisk>> disks;
+    for (uint8_t target = 0; target < 3; ++target) {
+        disks.push_back(std::make_shared<Sim::SimDisk>());
+        disks.back()->blockCount = 1000;
+        storage->attachBtl(0, target, 0, disks.back());
+    }
     open();
     build();
     auto reads = [&srb] {
@@ -605,6 +609,12 @@ TEST_F(QorAdapterWholeTreeTest, EverySpareIsReadAndAFailureIsTheResult)
     srb.srbStatus = 1;
     EXPECT_EQ(controller->testAllSpares().ReturnCode, 0);
     EXPECT_EQ(reads(), 4u);
+
+    // A spare that refuses the read with CHECK CONDITION fails the test,
+    // though its SRB ended well.
+    disks[1]->blockCount = 0;
+    EXPECT_EQ(controller->testAllSpares().ReturnCode, -10);
+    EXPECT_EQ(reads(), 6u);
 }
 
 TEST_F(QorAdapterWholeTreeTest, ASynchronousRescanLeavesTheControllerRescanning)
