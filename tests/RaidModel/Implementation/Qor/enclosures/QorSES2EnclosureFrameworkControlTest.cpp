@@ -40,6 +40,17 @@ protected:
         QorAdapterWorld::TearDown();
     }
 
+    // The enclosure device over a scripted processor whose page 0 lists
+    // page 0 alone; `sep` takes the processor.
+    QorSES2EnclosureDevice* enclosureDevice(Common::shared_ptr<Core::Device>& sep)
+    {
+        Common::shared_ptr<Core::Device> enclosure(new Schema::StorageEnclosure(3, "ENC1", "UID1", 0));
+        sep = Common::shared_ptr<Core::Device>(new Sim::ScsiOperationDevice<Schema::SEP>(script, "sep"));
+        enclosure->receive(sep);
+        script.diagnosticPages[0] = {0x00, 0, 0, 1, 0x00};
+        return new QorSES2EnclosureDevice(controller.get(), channel, 0, enclosure);
+    }
+
     std::unique_ptr<QorAdapter> controller;
     SASChannel* channel = nullptr;
     Sim::ScsiOperationScript script;
@@ -47,11 +58,8 @@ protected:
 
 TEST_F(QorSES2EnclosureFrameworkControlTest, WithheldOperationsAnswerTheReasonsCode)
 {
-    Common::shared_ptr<Core::Device> enclosure(new Schema::StorageEnclosure(3, "ENC1", "UID1", 0));
-    Common::shared_ptr<Core::Device> sep(new Sim::ScsiOperationDevice<Schema::SEP>(script, "sep"));
-    enclosure->receive(sep);
-    script.diagnosticPages[0] = {0x00, 0, 0, 1, 0x00};
-    auto* device = new QorSES2EnclosureDevice(controller.get(), channel, 0, enclosure);
+    Common::shared_ptr<Core::Device> sep;
+    auto* device = enclosureDevice(sep);
     ASSERT_EQ(sep, device->getFrameworkDevice());
 
     // Neither device records a reason: a general failure.
@@ -75,11 +83,8 @@ TEST_F(QorSES2EnclosureFrameworkControlTest, WithheldOperationsAnswerTheReasonsC
 // header states is no page; behind a whole one the room is cleared.
 TEST_F(QorSES2EnclosureFrameworkControlTest, ASesPageIsTakenOnlyAsFarAsItArrived)
 {
-    Common::shared_ptr<Core::Device> enclosure(new Schema::StorageEnclosure(3, "ENC1", "UID1", 0));
-    Common::shared_ptr<Core::Device> sep(new Sim::ScsiOperationDevice<Schema::SEP>(script, "sep"));
-    enclosure->receive(sep);
-    script.diagnosticPages[0] = {0x00, 0, 0, 1, 0x00};
-    auto* device = new QorSES2EnclosureDevice(controller.get(), channel, 0, enclosure);
+    Common::shared_ptr<Core::Device> sep;
+    auto* device = enclosureDevice(sep);
     std::vector<uint8_t> page(4 + 12, 0x5A);
     page[0] = 0x07;
     page[1] = 0;

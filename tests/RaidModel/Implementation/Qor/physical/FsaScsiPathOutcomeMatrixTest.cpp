@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,60 +134,43 @@ protected:
         return {
             {"fsa-sg-node", sgAttachment, sgTarget,
              [](Fault fault, Sim::ScsiAnswer& answer) {
-                 switch (fault) {
-                 case Fault::WriteInPart:
+                 // The host byte of each fault the kernel reports.
+                 static const std::map<Fault, uint32_t> hostStatuses = {
+                     {Fault::TransportError, 0x07},   // DID_ERROR
+                     {Fault::SelectionTimeout, 0x01}, // DID_NO_CONNECT
+                     {Fault::InvalidLun, 0x04},       // DID_BAD_TARGET
+                 };
+                 const auto host = hostStatuses.find(fault);
+                 if (host != hostStatuses.end())
+                     answer.hostStatus = host->second;
+                 if (fault == Fault::WriteInPart)
                      answer.residualOverride = static_cast<int>(Asked - Asked / 4);
-                     break;
-                 case Fault::TransportError:
-                     answer.hostStatus = 0x07; // DID_ERROR
-                     break;
-                 case Fault::TransportTimeout:
+                 if (fault == Fault::TransportTimeout)
                      answer.takesMilliseconds = 2 * SgTimeoutMilliseconds;
-                     break;
-                 case Fault::SelectionTimeout:
-                     answer.hostStatus = 0x01; // DID_NO_CONNECT
-                     break;
-                 case Fault::InvalidLun:
-                     answer.hostStatus = 0x04; // DID_BAD_TARGET
-                     break;
-                 case Fault::QueueFrozen:
+                 if (fault == Fault::QueueFrozen)
                      answer.driverStatus = 0x04; // DRIVER_ERROR: the sg node knows no frozen queue
-                     break;
-                 default:
-                     break;
-                 }
              },
              [this] { return sgNode->sgHeaders().size(); }},
             {"fsa-raw-srb", srbAttachment, srbTarget,
              [this](Fault fault, Sim::ScsiAnswer&) {
-                 // A status with the sense-valid bit (80h) reaches the
-                 // target; one without ends the SRB before it.
-                 switch (fault) {
-                 case Fault::CheckCondition:
-                 case Fault::ShortRead:
-                     srb->pendingSrbStatus.push_back(0x92); // data under-run
-                     break;
-                 case Fault::WriteInPart:
+                 // The SRB status each fault ends with: one with the
+                 // sense-valid bit (80h) reaches the target, one without
+                 // ends the SRB before it. The target's own statuses come
+                 // behind an SRB that ended well.
+                 static const std::map<Fault, uint32_t> srbStatuses = {
+                     {Fault::CheckCondition, 0x92}, // data under-run
+                     {Fault::ShortRead, 0x92},
+                     {Fault::TransportError, 0x04},
+                     {Fault::TransportTimeout, 0x09},
+                     {Fault::SelectionTimeout, 0x0A},
+                     {Fault::InvalidLun, 0x20},
+                     {Fault::QueueFrozen, 0x44},
+                 };
+                 const auto status = srbStatuses.find(fault);
+                 if (status != srbStatuses.end())
+                     srb->pendingSrbStatus.push_back(status->second);
+                 if (fault == Fault::WriteInPart)
                      srb->pendingMovedOut.push_back(Asked / 4);
-                     break;
-                 case Fault::TransportError:
-                     srb->pendingSrbStatus.push_back(0x04);
-                     break;
-                 case Fault::TransportTimeout:
-                     srb->pendingSrbStatus.push_back(0x09);
-                     break;
-                 case Fault::SelectionTimeout:
-                     srb->pendingSrbStatus.push_back(0x0A);
-                     break;
-                 case Fault::InvalidLun:
-                     srb->pendingSrbStatus.push_back(0x20);
-                     break;
-                 case Fault::QueueFrozen:
-                     srb->pendingSrbStatus.push_back(0x44);
-                     break;
-                 default:
-                     break; // the target's status behind an SRB that ended well
-                 }
              },
              [this] {
                  size_t count = 0;
