@@ -70,6 +70,12 @@ void SCSICommand::wipeSecret()
 
 void SCSICommand::setReadData(Buffer& data) { readData = data; }
 
+Buffer SCSICommand::receivedData() const
+{
+    const unsigned long received = transferred < readData.length ? transferred : static_cast<unsigned long>(readData.length);
+    return Buffer(received, readData.data);
+}
+
 void SCSICommand::setWriteData(Buffer& data)
 {
     wipeSecret();

@@ -51,6 +51,10 @@ public:
     // The bytes the command moved, as the sender counted them (0 before it
     // was sent): the part of the data-in buffer that holds an answer.
     uint32_t getTransferred() const { return transferred; }
+    // A copy of the bytes of the data-in buffer that hold the answer: the
+    // first getTransferred() of them, never more than the buffer holds. A
+    // decoder reads these, never the fill behind them.
+    Buffer receivedData() const;
     // The data-out buffer holds a secret (an ATA security password block):
     // its bytes are never logged, traced or shown.
     bool isSecret() const { return secret; }

@@ -32,6 +32,19 @@ void zeroed(Buffer& buffer, unsigned long length)
 
 }  // namespace
 
+unsigned long SmpCommand::fixedResponseLength(uint8_t function)
+{
+    constexpr unsigned long Crc = 4;
+    const unsigned long length = responseLengthOf(function);
+    return length > Crc ? length - Crc : 0;
+}
+
+void SmpCommand::keepResponse(unsigned long received)
+{
+    if (received < response.length)
+        response.Alloc(received, true);
+}
+
 bool SmpCommand::initSMPCommand(uint8_t function, uint32_t requestLength)
 {
     if (requestLength < 2)

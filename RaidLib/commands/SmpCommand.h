@@ -34,6 +34,13 @@ public:
     void createSMPCommand(uint32_t requestLength, uint32_t responseLength,
                           const unsigned char* data);
 
+    // The bytes of a function's response up to the end of its fixed
+    // fields (the CRC behind them aside); 0 when it is not known here.
+    static unsigned long fixedResponseLength(uint8_t function);
+    // Cuts the response to the `received` bytes that arrived (a longer
+    // count keeps it whole).
+    void keepResponse(unsigned long received);
+
     Buffer& getResponseData() { return response; }
     const Buffer& getResponseData() const { return response; }
     Buffer& getRequestData() { return request; }

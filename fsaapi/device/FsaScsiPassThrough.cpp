@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint32_t REQUEST_STATUS_SENSE_VALID = 0x80;
-
 bool readOnlyAtaCommand(uint8_t command, uint8_t feature)
 {
     switch (command) {
@@ -107,9 +105,9 @@ FSA_STATUS FsaSendScsiCommand(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* devic
             faos_SendScsiCommand(context, device, cdbLength, cdb, transferred, data, dataLength, direction, senseWanted,
                                  senseLength, senseBuffer, senseBufferSize, scsiStatus, requestStatus);
         if (sent == FSA_STS_SUCCESS && requestStatus != nullptr) {
-            if (senseWanted != 0 && (*requestStatus & REQUEST_STATUS_SENSE_VALID) == 0 && senseLength != nullptr)
+            if (senseWanted != 0 && (*requestStatus & FSA_SCSI_REQUEST_SENSE_VALID) == 0 && senseLength != nullptr)
                 *senseLength = 0;
-            *requestStatus &= ~REQUEST_STATUS_SENSE_VALID;
+            *requestStatus &= ~FSA_SCSI_REQUEST_SENSE_VALID;
         }
         return sent;
     });

@@ -3,6 +3,7 @@
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/os/FaosScsiPaths.h"
 #include "fsaapi/os/FauxScsiGeneric.h"
 #include "platform/Kernel.h"
 
@@ -47,9 +48,9 @@ bool isAtaSecurityFreeze(const FSA_SCSI_COMMAND& command)
     return command.cdbLength == 12 && command.cdb[0] == 0xA1 && command.cdb[9] == 0xF4;
 }
 
-FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command, uint32_t channel, uint32_t target,
-                          uint32_t lun)
+FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command, const FaosScsiAddress& address)
 {
+    const uint32_t channel = address.channel, target = address.target, lun = address.lun;
     const bool withData = command.direction != FSA_SCSI_NO_DATA;
     if (withData && (command.data == nullptr || command.dataLength == 0))
         return FSA_STS_BAD_PARAMETER;
@@ -126,7 +127,39 @@ std::string genericNodeOf(FSAAPI_CONTEXT* context, const FauxScsiAddress& addres
     return node;
 }
 
+// The device's own generic node, unless the command must go through the
+// adapter: it declines a command it cannot carry, and one whose SG_IO the
+// kernel refused.
+bool carryOnGenericNode(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command, const FaosScsiAddress& address,
+                        FSA_STATUS& status)
+{
+    if (isAtaSecurityFreeze(command) || (command.direction != FSA_SCSI_NO_DATA && command.data == nullptr))
+        return false;
+    const std::string node = genericNodeOf(context, address.os);
+    if (node.empty() || !faux_SendScsiGeneric(node, command))
+        return false;
+    status = FSA_STS_SUCCESS;
+    return true;
+}
+
+// The raw request through the adapter's driver carries every command.
+bool carryAsRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command, const FaosScsiAddress& address,
+                       FSA_STATUS& status)
+{
+    status = sendRawRequest(context, command, address);
+    return true;
+}
+
 } // namespace
+
+const std::vector<FaosScsiPath>& faosScsiPaths()
+{
+    static const std::vector<FaosScsiPath> paths = {
+        {"fsa-sg-node", carryOnGenericNode},
+        {"fsa-raw-srb", carryAsRawRequest},
+    };
+    return paths;
+}
 
 FSA_STATUS faux_SendScsiCommand(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command)
 {
@@ -142,15 +175,15 @@ FSA_STATUS faux_SendScsiCommand(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND&
     const uint32_t channel = osAddress ? device.osChannel : device.bus;
     const uint32_t target = osAddress ? device.osTarget : device.target;
     const uint32_t lun = osAddress ? device.osLun : device.lun;
-    const FauxScsiAddress address{host, static_cast<int>(osAddress ? channel : channel + 1), static_cast<int>(target),
-                                  static_cast<int>(lun)};
-
-    if (!isAtaSecurityFreeze(command) && (command.direction == FSA_SCSI_NO_DATA || command.data != nullptr)) {
-        const std::string node = genericNodeOf(context, address);
-        if (!node.empty() && faux_SendScsiGeneric(node, command))
-            return FSA_STS_SUCCESS;
-    }
-    return sendRawRequest(context, command, channel, target, lun);
+    const FaosScsiAddress address{
+        FauxScsiAddress{host, static_cast<int>(osAddress ? channel : channel + 1), static_cast<int>(target),
+                        static_cast<int>(lun)},
+        channel, target, lun};
+    FSA_STATUS status = FSA_STS_FAILURE;
+    for (const FaosScsiPath& path : faosScsiPaths())
+        if (path.carry(context, command, address, status))
+            return status;
+    return status;
 }
 
 FSA_STATUS faos_SendScsiCommand(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device, uint32_t cdbLength,

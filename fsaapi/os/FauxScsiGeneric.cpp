@@ -42,6 +42,50 @@ uint32_t requestStatusOf(unsigned char masked)
     }
 }
 
+// The request status of a host byte the kernel set: the SRB status a raw
+// request through the adapter ends with for the same fault.
+struct HostStatusRequest {
+    unsigned short hostStatus;
+    uint32_t requestStatus;
+};
+
+constexpr HostStatusRequest HostStatusRequests[] = {
+    {0x01, FSA_SCSI_REQUEST_SELECTION_TIMEOUT}, // DID_NO_CONNECT
+    {0x02, FSA_SCSI_REQUEST_BUSY},              // DID_BUS_BUSY
+    {0x03, FSA_SCSI_REQUEST_TIMEOUT},           // DID_TIME_OUT
+    {0x04, FSA_SCSI_REQUEST_INVALID_TARGET},    // DID_BAD_TARGET
+    {0x05, FSA_SCSI_REQUEST_TERMINATED},        // DID_ABORT
+    {0x06, FSA_SCSI_REQUEST_PARITY_ERROR},      // DID_PARITY
+    {0x08, FSA_SCSI_REQUEST_BUS_RESET},         // DID_RESET
+};
+
+constexpr unsigned short DriverSense = 0x08;   // DRIVER_SENSE: sense data is present, no fault
+constexpr unsigned short DriverTimedOut = 0x06; // DRIVER_TIMEOUT
+
+// The request status of a delivered SG_IO: the host and driver status
+// first (a command that never reached the device, or that the driver gave
+// up on, failed whatever its SCSI status reads), then the device's status;
+// a good command that moved less than asked is a data under-run, as on
+// the raw path.
+uint32_t requestStatusOf(const sg_io_hdr_t& header, bool residualValid)
+{
+    if (header.host_status != 0) {
+        for (const HostStatusRequest& entry : HostStatusRequests)
+            if (entry.hostStatus == header.host_status)
+                return entry.requestStatus;
+        return FSA_SCSI_REQUEST_CHECK;
+    }
+    const unsigned short driver = static_cast<unsigned short>(header.driver_status & ~DriverSense);
+    if (driver == DriverTimedOut)
+        return FSA_SCSI_REQUEST_TIMEOUT;
+    if (driver != 0 || !residualValid)
+        return FSA_SCSI_REQUEST_CHECK;
+    const uint32_t status = requestStatusOf(header.masked_status);
+    if (status == FSA_SCSI_REQUEST_GOOD && header.resid > 0)
+        return FSA_SCSI_REQUEST_UNDERRUN;
+    return status;
+}
+
 bool nodeExists(const std::string& node)
 {
     struct stat info;
@@ -168,14 +212,16 @@ bool faux_SendScsiGeneric(const std::string& node, const FSA_SCSI_COMMAND& comma
     kernel.close(fd);
     if (result < 0)
         return false;
-    const uint32_t residual = header.resid > 0 ? static_cast<uint32_t>(header.resid) : 0;
+    const bool residualValid = header.resid >= 0 && static_cast<uint32_t>(header.resid) <= header.dxfer_len;
     if (command.transferred != nullptr)
-        *command.transferred = residual < header.dxfer_len ? header.dxfer_len - residual : 0;
+        *command.transferred = residualValid ? header.dxfer_len - static_cast<uint32_t>(header.resid) : 0;
+    const unsigned char senseWritten = header.sb_len_wr <= header.mx_sb_len ? header.sb_len_wr : header.mx_sb_len;
     if (command.requestStatus != nullptr)
-        *command.requestStatus = requestStatusOf(header.masked_status);
+        *command.requestStatus =
+            requestStatusOf(header, residualValid) | (senseWritten != 0 ? FSA_SCSI_REQUEST_SENSE_VALID : 0u);
     if (command.scsiStatus != nullptr)
         *command.scsiStatus = header.status;
     if (command.senseLength != nullptr)
-        *command.senseLength = header.sb_len_wr <= header.mx_sb_len ? header.sb_len_wr : header.mx_sb_len;
+        *command.senseLength = senseWritten;
     return true;
 }

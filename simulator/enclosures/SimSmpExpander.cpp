@@ -41,6 +41,14 @@ void putText(std::vector<uint8_t>& frame, std::size_t at, const std::string& tex
 
 std::vector<uint8_t> SimSmpExpander::answer(const std::vector<uint8_t>& request)
 {
+    std::vector<uint8_t> frame = wholeAnswer(request);
+    if (cutAnswersTo != 0 && frame.size() > cutAnswersTo)
+        frame.resize(cutAnswersTo);
+    return frame;
+}
+
+std::vector<uint8_t> SimSmpExpander::wholeAnswer(const std::vector<uint8_t>& request)
+{
     requests_.push_back(request);
     const uint8_t function = request.size() > 1 ? request[1] : 0xFF;
     std::vector<uint8_t> frame(4, 0);

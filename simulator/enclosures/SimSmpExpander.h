@@ -10,6 +10,7 @@
 
 #include "simulator/scsi/StorageModel.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,11 +40,16 @@ public:
     std::string revision = "0100";  // 4 characters
     uint16_t changeCount = 1;
     std::vector<Phy> phys;
+    // Every answer cut to this many bytes, as a transport that lost the
+    // rest hands it back (0: whole).
+    std::size_t cutAnswersTo = 0;
 
     std::vector<uint8_t> answer(const std::vector<uint8_t>& request);
     const std::vector<std::vector<uint8_t>>& requests() const { return requests_; }
 
 private:
+    std::vector<uint8_t> wholeAnswer(const std::vector<uint8_t>& request);
+
     std::vector<std::vector<uint8_t>> requests_;
 };
 

@@ -8,6 +8,8 @@
 #include "transport/commands/ATACommand.h"
 #include "transport/commands/SMPCommand.h"
 
+#include <algorithm>
+
 namespace Operations {
 
 using namespace PassThroughArguments;
@@ -139,6 +141,9 @@ Core::OperationReturn SendSMPCommand::visit(Schema::Expander& expander)
             request->function = answered.function;
             request->functionResult = answered.functionResult;
             request->responseByte3 = answered.responseByte3;
+            // The response bytes that arrived: the caller decodes those
+            // alone.
+            request->responseLength = std::min(answered.responseLength, request->responseLength);
             publishStatus(result, sent);
         }
         return result;

@@ -10,6 +10,7 @@
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -23,6 +24,8 @@ char emptyText[] = "";
 constexpr uint32_t SesRequestKind = 100;
 constexpr uint32_t ReceiveDiagnosticPage = 0x2002;
 constexpr unsigned long PageBufferLength = SES2EnclosureDevice::PageBufferSize;
+// A diagnostic page's header: page code, a byte, and the length of the rest.
+constexpr size_t SesPageHeader = 4;
 
 // A device-slot element copied with its protocol identifier.
 class CopiedSESDevice : public SESDevice {
@@ -210,10 +213,17 @@ bool QorSES2EnclosureDevice::frameworkSesPage(unsigned char pageCode, unsigned l
     attachment->doScsiPassThru(command, ret);
     if (ret.ReturnCode != 0)
         return false;
+    // Only the bytes that arrived are taken, and only a page that arrived
+    // as far as its header states it (or as far as the room goes) is one.
     // The whole buffer is written: the answer and the cleared bytes behind
     // it, so no setter sees what a longer earlier page left behind.
-    const Buffer& data = command.getReadData();
+    const Buffer data = command.receivedData();
     const size_t copied = static_cast<size_t>(data.length < length ? data.length : length);
+    const size_t stated = data.length < SesPageHeader
+                              ? SesPageHeader
+                              : SesPageHeader + (static_cast<size_t>(data.getByte(2)) << 8 | data.getByte(3));
+    if (copied < std::min<size_t>(stated, length))
+        return false;
     std::memcpy(destination, data.data, copied);
     if (copied < length)
         std::memset(destination + copied, 0, length - copied);

@@ -52,7 +52,8 @@ constexpr int MaxWaits = 2;
 constexpr int MaxResends = 2;
 constexpr long BusyWaitMilliseconds = 10000;
 constexpr int32_t ApiBusy = 10;
-constexpr uint32_t SrbSuccess = 1;
+// The pass-through carried the chunk, and its statuses report a failure.
+constexpr int32_t AnsweredInError = -10;
 constexpr uint32_t SrbRetry = 10;
 constexpr uint32_t CheckCondition = 2;
 constexpr uint32_t SenseNotReady = 2;
@@ -227,7 +228,11 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
         QorTracePrintf("Value of scsi.getScsiStatus = %d, scsi.getSrbStatus  = %d", static_cast<int>(scsiStatus),
                        static_cast<int>(srbStatus));
 
-        if (sent.ReturnCode != 0) {
+        // A chunk the drive or the SRB answered in error (-10, its
+        // statuses kept) is judged by those statuses below: a drive that
+        // is not ready, or a status that asks for a retry, is sent again.
+        const bool answeredInError = sent.ReturnCode == AnsweredInError;
+        if (sent.ReturnCode != 0 && !answeredInError) {
             if (sent.APIReturnCode == ApiBusy && waits < MaxWaits) {
                 StorDebugTracer wait(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
                                      "QorHardDrive::flashSataHarddrive() waiting for the controller");
@@ -245,7 +250,7 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
             failed.IOCTLReturnCode = sent.IOCTLReturnCode;
             return failed;
         }
-        if (srbStatus == SrbSuccess) {
+        if (!answeredInError) {
             QorTracePrintf(" scsiPassThruCommand- successful");
             offset += blocks;
             continue;

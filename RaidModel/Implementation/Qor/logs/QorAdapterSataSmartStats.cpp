@@ -96,7 +96,8 @@ void QorAdapter::writeSataDriveSmartStats(HardDrive& drive, VStream& stream, Ret
     } else {
         writer.writeRawString(" >\n");
         const std::map<std::string, const char*>& names = getSmartNameMaps()->*rules.names;
-        const Buffer& data = command.getReadData();
+        // The table the drive answered, never the fill behind it.
+        const Buffer data = command.receivedData();
         double powerOnHours = 0;
         double writtenGiB = 0;
         unsigned wear = 0;

@@ -28,9 +28,12 @@ namespace {
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr unsigned int NotGiven = 0x7FFFFFFF;
 constexpr uint8_t ResponseFrameType = 0x41;
+constexpr uint8_t FunctionAccepted = 0x00;
 constexpr FSA_STATUS FrameworkFailure = 6;
 constexpr FSA_STATUS WrongFrameType = 665;
 constexpr FSA_STATUS WrongFunction = 664;
+// Fewer bytes came back than the answer needs.
+constexpr int ShortResponse = 5;
 constexpr unsigned long ResponseHeader = 4;
 constexpr const char* SendSmpOperation = "OPERATION_SEND_SMP_COMMAND";
 constexpr const char* SmpRequestArgument = "ATTR_NAME_SMP_REQUEST";
@@ -49,7 +52,8 @@ Ret badParameter(int line, const char* what, int value)
 // the firmware API would give it, or -9 in `ret` when the device names why
 // it cannot.
 static FSA_STATUS frameworkSmp(QorAdapter& controller, unsigned int expander, SmpCommand& command,
-                               unsigned int enclosureNumber, unsigned int connector, Ret& ret, bool& refused)
+                               unsigned int enclosureNumber, unsigned int connector, Ret& ret, bool& refused,
+                               uint32_t& received)
 {
     if (enclosureNumber == NotGiven && connector == NotGiven)
         return FrameworkFailure;
@@ -112,14 +116,13 @@ static FSA_STATUS frameworkSmp(QorAdapter& controller, unsigned int expander, Sm
         const unsigned char header[ResponseHeader] = {record.frameType, record.function, record.functionResult,
                                                       record.responseByte3};
         std::memcpy(response.data, header, std::min<unsigned long>(ResponseHeader, response.length));
-        // Only the response bytes that arrived are taken; the rest of the
-        // response stays zero.
-        if (responseData != 0) {
-            const unsigned long arrived =
-                std::min<unsigned long>(std::min<unsigned long>(responseData, exchange.size()), record.responseLength);
-            std::memset(response.data + ResponseHeader, 0, responseData);
+        // Only the response bytes that arrived are taken: the frame is its
+        // header and those.
+        const unsigned long arrived =
+            std::min<unsigned long>(std::min<unsigned long>(responseData, exchange.size()), record.responseLength);
+        if (arrived != 0)
             std::memcpy(response.data + ResponseHeader, exchange.data(), arrived);
-        }
+        received = static_cast<uint32_t>(std::min<unsigned long>(ResponseHeader + arrived, response.length));
         return status == "ATTR_VALUE_STATUS_SUCCESS" ? FSA_STS_SUCCESS : FrameworkFailure;
     }
     if (device && device->hasUnavailableOperationReason(SendSmpOperation)) {
@@ -151,14 +154,15 @@ Ret QorAdapter::smpPassThrough(unsigned char function, unsigned int expander, Sm
 
         Ret ret(0);
         FSA_STATUS status = FSA_STS_SUCCESS;
+        uint32_t received = static_cast<uint32_t>(response.length);
         if (!isBrisnelController(this)) {
             QorTracePrintf("QorAdapter::smpPassThrough() calling FsaSendSMPCommand()");
-            uint32_t received = static_cast<uint32_t>(response.length);
             status = FsaSendSMPCommand(m_hAdapter, expander, static_cast<uint32_t>(request.length), request.data,
                                        response.data, &received);
         } else {
             bool refused = false;
-            status = frameworkSmp(*this, expander, command, enclosureNumber, connector, ret, refused);
+            received = 0;
+            status = frameworkSmp(*this, expander, command, enclosureNumber, connector, ret, refused, received);
             if (refused)
                 return ret;
         }
@@ -169,6 +173,8 @@ Ret QorAdapter::smpPassThrough(unsigned char function, unsigned int expander, Sm
                            static_cast<int>(status));
             return ret;
         }
+        // The response is what arrived, never the room behind it.
+        command.keepResponse(received);
         const uint8_t frameType = response.length > 0 ? response.data[0] : 0;
         const uint8_t answered = response.length > 1 ? response.data[1] : 0;
         if (frameType != ResponseFrameType || answered != function) {
@@ -176,6 +182,16 @@ Ret QorAdapter::smpPassThrough(unsigned char function, unsigned int expander, Sm
             ret.APIReturnCode = static_cast<int32_t>(frameType != ResponseFrameType ? WrongFrameType : WrongFunction);
             QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
                            "FsaSendSMPCommand() - Reponse", static_cast<int>(ret.APIReturnCode));
+        } else if (response.length < ResponseHeader ||
+                   (response.data[2] == FunctionAccepted && response.length < SmpCommand::fixedResponseLength(function))) {
+            // A frame that stops inside its header, or an accepted one that
+            // stops inside its function's fixed fields, holds no answer to
+            // print (a refused function answers with its header alone).
+            ret.ReturnCode = -5;
+            ret.APIReturnCode = ShortResponse;
+            ret.UnsignedReturnValue = static_cast<uint32_t>(response.length);
+            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
+                           "FsaSendSMPCommand() - Response shorter than its function's fields", ShortResponse);
         }
         return ret;
     } catch (...) {

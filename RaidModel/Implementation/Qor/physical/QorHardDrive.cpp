@@ -6,6 +6,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/physical/QorShortAnswer.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 #include "core/devices/Device.h"
@@ -132,7 +133,10 @@ Ret QorHardDrive::GetSataIdentifyWord(unsigned long word, unsigned long* value)
     if (ret.ReturnCode != 0)
         return ret;
     QorTracePrintf(" doScsiPassThru- successful");
-    const Buffer& data = command.getReadData();
+    // The word must be in what the drive answered.
+    const Buffer data = command.receivedData();
+    if (data.length < 2 * word + 2)
+        return qorShortAnswer(SourceFile, __LINE__, static_cast<unsigned long>(data.length));
     *value = static_cast<unsigned long>(data.getByte(2 * word)) +
              256ul * static_cast<unsigned long>(data.getByte(2 * word + 1));
     QorTracePrintf("Value of Word %lx = %lx", word, *value);

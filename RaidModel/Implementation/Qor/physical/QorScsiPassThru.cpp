@@ -25,6 +25,8 @@
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "transport/commands/CommandRequests.h"
+#include "transport/commands/ExchangeOutcome.h"
+#include "transport/passthrough/SrbOutcome.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,8 +42,6 @@ constexpr const char* ScsiCommandArgument = "ATTR_NAME_SCSI_COMMAND";
 constexpr const char* StatusSuccess = "ATTR_VALUE_STATUS_SUCCESS";
 constexpr const char* NotAScsiDevice = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SCSI_DEVICE";
 constexpr uint32_t FrameworkTimeoutSeconds = 60;
-// The firmware API's direction of data to the device.
-constexpr uint32_t ToDevice = 2;
 // SRB statuses: success, and a data under-run or over-run.
 constexpr uint32_t SrbSuccess = 0x01;
 constexpr uint32_t SrbDataOverrun = 0x12;
@@ -89,6 +89,9 @@ void dumpBytes(const char* label, const unsigned char* bytes, unsigned long coun
 
 // The call needs a handle opened for reading and writing.
 bool needsWriteHandle(FSA_STATUS status) { return status == FSA_STS_NEEDS_READ_WRITE; }
+
+// The device's status byte; a value that cannot be one is no good status.
+uint8_t targetStatus(uint32_t status) { return static_cast<uint8_t>(status > 0xFF ? 0xFF : status); }
 
 uint32_t senseKeyOf(const Buffer& sense, bool wanted)
 {
@@ -182,14 +185,14 @@ void QorPhysicalDeviceAttach::fsaScsiPassThru(SCSICommand& command, unsigned cha
     command.setTransferred(status == FSA_STS_SUCCESS ? std::min(transferred, length) : 0);
     const uint32_t senseKey = senseKeyOf(sense, senseWanted);
     if (status == FSA_STS_SUCCESS) {
-        bool done;
-        if (srbStatus == 0x01 || srbStatus == 0x12 || srbStatus == 0x23)
-            done = direction != ToDevice || transferred >= length; // a write needs every byte taken
-        else if (srbStatus == 0x04)
-            done = false;
-        else
-            done = scsiStatus == 0 || scsiStatus == 2;
-        if (!done) {
+        // The SRB status, the device's status and the bytes moved make one
+        // outcome: only success, or a read's data under-run handing on the
+        // bytes that came, is done.
+        const uint32_t moved = std::min(transferred, length);
+        const Interface::SysMod::Command::ExchangeOutcome outcome = Interface::SysMod::Command::exchangeOutcome(
+            true, Core::SysMod::commandStatusOfSrb(static_cast<uint8_t>(srbStatus), moved, length, targetStatus(scsiStatus)),
+            targetStatus(scsiStatus), length, moved);
+        if (!Interface::SysMod::Command::exchangeSucceeded(directionRule(command.getDirection()).transfer, outcome)) {
             QorErrorPrintf(SourceFile, __LINE__, "FsaSendScsiCommand(),srbStatus = %x scsiStatus = %x", srbStatus,
                            scsiStatus);
             ret.ReturnCode = -10;
@@ -256,14 +259,13 @@ void QorPhysicalDeviceAttach::frameworkScsiPassThru(SCSICommand& command, unsign
     const uint32_t scsiStatus = ran.scsiStatus;
     const bool succeeded = status == StatusSuccess;
     const uint32_t moved = rule.hasData ? std::min(ran.dataLength, length) : 0;
-    const bool ranThrough = srbStatus == 0 || srbStatus == DataUnderrunStatus || srbStatus == DataOverrunStatus;
     // A read is judged by the bytes it brought back; a write needs plain
-    // success and every byte taken: an under- or over-run of a write is a
-    // piece the device did not take whole.
-    const bool writeWhole = rule.transfer != Interface::SysMod::Command::TransferOut ||
-                            (srbStatus == 0 && moved == length);
-    if (succeeded && ranThrough)
-        srbStatus = writeWhole ? SrbSuccess : SrbDataOverrun;
+    // success and every byte taken.
+    const bool whole = Interface::SysMod::Command::exchangeSucceeded(
+        rule.transfer, Interface::SysMod::Command::exchangeOutcome(true, ran.commandStatus, targetStatus(scsiStatus),
+                                                                   length, moved));
+    if (succeeded && (srbStatus == 0 || srbStatus == DataUnderrunStatus || srbStatus == DataOverrunStatus))
+        srbStatus = whole ? SrbSuccess : SrbDataOverrun;
     command.setScsiStatus(scsiStatus);
     command.setSrbStatus(srbStatus);
     command.setTransferred(succeeded ? moved : 0);
@@ -274,8 +276,8 @@ void QorPhysicalDeviceAttach::frameworkScsiPassThru(SCSICommand& command, unsign
             ret.ReturnCode = -5;
             ret.APIReturnCode = static_cast<int32_t>(getFsaReturnCode(status));
         }
-    } else if (!writeWhole) {
-        QorErrorPrintf(SourceFile, __LINE__, "Write of %u bytes taken in part: %u moved, command status %u",
+    } else if (!whole) {
+        QorErrorPrintf(SourceFile, __LINE__, "Transfer of %u bytes ended in part: %u moved, command status %u",
                        static_cast<unsigned>(length), static_cast<unsigned>(moved),
                        static_cast<unsigned>(ran.commandStatus));
         ret.ReturnCode = -10;

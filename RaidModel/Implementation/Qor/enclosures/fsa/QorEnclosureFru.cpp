@@ -83,7 +83,7 @@ void QorEnclosure::buildEnclosureFruItems()
     QorPhysicalDeviceAttach* attachment = qorAttachmentOf(*this);
     if (attachment == nullptr)
         return;
-    // Reads one page; the bytes that came back, cut to the page's room.
+    // Reads one page; the bytes that came back, and only those.
     auto readPage = [&](uint8_t page, unsigned long length, std::vector<unsigned char>& bytes) {
         SCSICommand command;
         command.initReadSES(page, length);
@@ -91,16 +91,15 @@ void QorEnclosure::buildEnclosureFruItems()
         attachment->doScsiPassThru(command, ret);
         if (ret.ReturnCode != 0)
             return false;
-        const Buffer& data = command.getReadData();
-        bytes.assign(length, 0);
-        std::memcpy(bytes.data(), data.data, data.length < length ? data.length : length);
+        const Buffer data = command.receivedData();
+        bytes.assign(data.data, data.data + data.length);
         return true;
     };
     std::vector<unsigned char> configuration;
     std::vector<unsigned char> descriptors;
     if (!readPage(1, ConfigurationPageLength, configuration) || !readPage(7, DescriptorPageLength, descriptors))
         return;
-    if (configuration[TypeCountByte] == 0)
+    if (configuration.size() <= TypeCountByte || configuration[TypeCountByte] == 0)
         return;
     applyFruPages(configuration.data(), configuration.size(), descriptors.data(), descriptors.size());
 }

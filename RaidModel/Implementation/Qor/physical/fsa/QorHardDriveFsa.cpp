@@ -14,6 +14,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/physical/QorShortAnswer.h"
 #include "fsaapi/spares/FsaFailoverOption.h"
 #include "fsaapi/device/FsaDeviceCodes.h"
 #include "fsaapi/device/FsaJbod.h"
@@ -224,7 +225,10 @@ Ret QorHardDrive::GetSataIdentifyFirmware(char* revision)
         QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "doScsiPassThru - failed", -5);
         return ret;
     }
-    const Buffer& data = command.getReadData();
+    // The revision's words must be in what the drive answered.
+    const Buffer data = command.receivedData();
+    if (data.length < FirmwareRevisionOffset + FirmwareRevisionLength)
+        return qorShortAnswer(SourceFile, __LINE__, static_cast<unsigned long>(data.length));
     for (unsigned long i = 0; i < FirmwareRevisionLength; ++i) {
         unsigned long position = FirmwareRevisionOffset + i;
         revision[i] = static_cast<char>(data.getByte(position));
@@ -249,7 +253,11 @@ Ret QorHardDrive::GetWriteCacheSetting()
     if (ret.ReturnCode != 0)
         return ret;
     QorTracePrintf(" doScsiPassThru- successful");
-    bool enabled = (command.getReadData().getByte(CachingPageByte) & WriteCacheEnabledBit) != 0;
+    // The caching page's byte must be in what the drive answered.
+    const Buffer data = command.receivedData();
+    if (data.length <= CachingPageByte)
+        return qorShortAnswer(SourceFile, __LINE__, static_cast<unsigned long>(data.length));
+    bool enabled = (data.getByte(CachingPageByte) & WriteCacheEnabledBit) != 0;
     writeCacheEnable = static_cast<EnumHardDriveCacheMode>(enabled ? 0 : 1);
     return ret;
 }

@@ -54,9 +54,13 @@ std::string inquiryText(const Buffer& data, unsigned long offset, unsigned long 
 }
 
 // The length of the whole page whose header was read: the header and as
-// many bytes as the low byte of its page length counts.
-unsigned long wholePageLength(const Buffer& header)
+// many bytes as the low byte of its page length counts; 0 when the header
+// did not arrive whole.
+unsigned long wholePageLength(const SCSICommand& command)
 {
+    const Buffer header = command.receivedData();
+    if (header.length < PageDataStart)
+        return 0;
     return static_cast<unsigned long>(header.getByte(Vpd::PageLengthLowByte)) + PageDataStart;
 }
 
@@ -89,9 +93,9 @@ void QorPhysicalDeviceAttach::readSerialNumber()
         Ret ret(0);
         doScsiPassThru(command, ret);
         if (ret.ReturnCode == 0) {
-            pDevice->setFruNumber(inquiryText(command.getReadData(), InquiryFruNumber, InquiryFruNumberLength).c_str());
-            pDevice->setSerialNumber(
-                inquiryText(command.getReadData(), InquirySerialNumber, InquirySerialNumberLength).c_str());
+            const Buffer answer = command.receivedData();
+            pDevice->setFruNumber(inquiryText(answer, InquiryFruNumber, InquiryFruNumberLength).c_str());
+            pDevice->setSerialNumber(inquiryText(answer, InquirySerialNumber, InquirySerialNumberLength).c_str());
         }
         return;
     }
@@ -115,11 +119,11 @@ void QorPhysicalDeviceAttach::readUnitSerialNumberPage()
 {
     SCSICommand command;
     bool read = inquire(SupportedPagesPage, PageHeaderLength, command);
-    if (read)
-        read = inquire(SupportedPagesPage, wholePageLength(command.getReadData()), command);
+    const unsigned long listLength = read ? wholePageLength(command) : 0;
+    read = listLength != 0 && inquire(SupportedPagesPage, listLength, command);
     bool listed = false;
     if (read) {
-        const Buffer& pages = command.getReadData();
+        const Buffer pages = command.receivedData();
         const unsigned long count = static_cast<unsigned long>(pages.getByte(Vpd::PageLengthLowByte));
         for (unsigned long i = 0; i < count && PageDataStart + i < pages.length; ++i)
             listed = listed || pages.getByte(PageDataStart + i) == UnitSerialNumberPage;
@@ -132,14 +136,15 @@ void QorPhysicalDeviceAttach::readUnitSerialNumberPage()
         rejectSerialQuery("Device %d/%d/%d page80 read #1 failed.");
         return;
     }
-    if (!inquire(UnitSerialNumberPage, wholePageLength(command.getReadData()), command)) {
+    const unsigned long serialLength = wholePageLength(command);
+    if (serialLength == 0 || !inquire(UnitSerialNumberPage, serialLength, command)) {
         rejectSerialQuery("Device %d/%d/%d page80 read #2 failed.");
         return;
     }
     // The serial number is as many characters as the low byte of the page
     // length counts, after the header, and never more than the answer holds
     // or the field takes.
-    const Buffer& page = command.getReadData();
+    const Buffer page = command.receivedData();
     unsigned long count = static_cast<unsigned long>(page.getByte(Vpd::PageLengthLowByte));
     if (page.length < PageDataStart)
         count = 0;

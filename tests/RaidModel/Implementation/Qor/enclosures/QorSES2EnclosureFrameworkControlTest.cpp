@@ -13,7 +13,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace QorTest {
 namespace {
@@ -38,6 +40,17 @@ protected:
         QorAdapterWorld::TearDown();
     }
 
+    // The enclosure device over a scripted processor whose page 0 lists
+    // page 0 alone; `sep` takes the processor.
+    QorSES2EnclosureDevice* enclosureDevice(Common::shared_ptr<Core::Device>& sep)
+    {
+        Common::shared_ptr<Core::Device> enclosure(new Schema::StorageEnclosure(3, "ENC1", "UID1", 0));
+        sep = Common::shared_ptr<Core::Device>(new Sim::ScsiOperationDevice<Schema::SEP>(script, "sep"));
+        enclosure->receive(sep);
+        script.diagnosticPages[0] = {0x00, 0, 0, 1, 0x00};
+        return new QorSES2EnclosureDevice(controller.get(), channel, 0, enclosure);
+    }
+
     std::unique_ptr<QorAdapter> controller;
     SASChannel* channel = nullptr;
     Sim::ScsiOperationScript script;
@@ -45,11 +58,8 @@ protected:
 
 TEST_F(QorSES2EnclosureFrameworkControlTest, WithheldOperationsAnswerTheReasonsCode)
 {
-    Common::shared_ptr<Core::Device> enclosure(new Schema::StorageEnclosure(3, "ENC1", "UID1", 0));
-    Common::shared_ptr<Core::Device> sep(new Sim::ScsiOperationDevice<Schema::SEP>(script, "sep"));
-    enclosure->receive(sep);
-    script.diagnosticPages[0] = {0x00, 0, 0, 1, 0x00};
-    auto* device = new QorSES2EnclosureDevice(controller.get(), channel, 0, enclosure);
+    Common::shared_ptr<Core::Device> sep;
+    auto* device = enclosureDevice(sep);
     ASSERT_EQ(sep, device->getFrameworkDevice());
 
     // Neither device records a reason: a general failure.
@@ -67,6 +77,33 @@ TEST_F(QorSES2EnclosureFrameworkControlTest, WithheldOperationsAnswerTheReasonsC
     EXPECT_EQ(-1, device->sendDiagnosticPage(static_cast<EnumSESPageCodes>(2), page, 8).ReturnCode);
     Buffer data;
     EXPECT_EQ(-1, device->sendDownloadMicrocodeControlPage(0, 0, 0, 0, 0, data).ReturnCode);
+}
+
+// A page is taken only as far as it arrived: one cut inside what its
+// header states is no page; behind a whole one the room is cleared.
+TEST_F(QorSES2EnclosureFrameworkControlTest, ASesPageIsTakenOnlyAsFarAsItArrived)
+{
+    Common::shared_ptr<Core::Device> sep;
+    auto* device = enclosureDevice(sep);
+    std::vector<uint8_t> page(4 + 12, 0x5A);
+    page[0] = 0x07;
+    page[1] = 0;
+    page[2] = 0;
+    page[3] = 12;
+    script.diagnosticPages[7] = page;
+    unsigned char destination[64];
+    std::memset(destination, 0xEE, sizeof destination);
+
+    script.moved = 16;
+    EXPECT_TRUE(device->GetSesPage(nullptr, 7, sizeof destination, destination));
+    EXPECT_EQ(0x5A, destination[15]);
+    EXPECT_EQ(0, destination[16]);
+    EXPECT_EQ(0, destination[63]);
+
+    std::memset(destination, 0xEE, sizeof destination);
+    script.moved = 10;
+    EXPECT_FALSE(device->GetSesPage(nullptr, 7, sizeof destination, destination));
+    script.moved = -1;
 }
 
 } // namespace

@@ -134,12 +134,14 @@ TEST_F(QorAdapterSasSmartStatsTest, EveryPageOfADriveBecomesItsAttributes)
 }
 
 // One drive per case, its pages changed from the full drive; the lines the
-// report must and must not hold.
+// report must and must not hold, and its result: that of the last command
+// sent.
 struct PageCase {
     const char* name;
     void (*change)(Sim::SimDisk&);
     std::vector<const char*> present;
     std::vector<const char*> absent;
+    int result = 0;
 };
 
 TEST_F(QorAdapterSasSmartStatsTest, AttributeRulesOfEachPage)
@@ -186,7 +188,8 @@ TEST_F(QorAdapterSasSmartStatsTest, AttributeRulesOfEachPage)
         {"a factory page the drive refuses gives no factory attributes",
          [](Sim::SimDisk& d) { d.logPages.erase(0x40 | 0x3E); },
          {"whose size &gt; segment size\" Value=\"5\""},
-         {"powered up", "minutes until"}},
+         {"powered up", "minutes until"},
+         -10},
         {"a cache page the drive refuses reads Not Available",
          [](Sim::SimDisk& d) { d.logPages.erase(0x40 | 0x37); },
          {"Blocks sent to initiator\" Value=\"Not Available\"", "Number of hours powered up\" Value=\"2\""},
@@ -206,7 +209,7 @@ TEST_F(QorAdapterSasSmartStatsTest, AttributeRulesOfEachPage)
         auto disk = sasDrive(target++, &drive);
         fullDrive(*disk);
         c.change(*disk);
-        const std::string text = report();
+        const std::string text = report(c.result);
         for (const char* line : c.present)
             EXPECT_THAT(text, HasSubstr(line));
         for (const char* line : c.absent)
@@ -229,7 +232,8 @@ TEST_F(QorAdapterSasSmartStatsTest, DrivesLeftOutOfTheReport)
     auto unlisted = sasDrive(5);
     fullDrive(*unlisted);
     unlisted->logPages.erase(0x40);
-    EXPECT_EQ("", report());
+    // The refused list is the last command sent: its failure is the result.
+    EXPECT_EQ("", report(-10));
     size_t logSenses = 0;
     for (const auto& exchange : unlisted->exchanges())
         logSenses += exchange.cdb[0] == 0x4D ? 1 : 0;

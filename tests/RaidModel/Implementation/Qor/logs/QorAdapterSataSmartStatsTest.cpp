@@ -318,12 +318,11 @@ TEST_F(QorAdapterSataSmartStatsTest, PagesLongerOrShorterThanTheTable)
     EXPECT_EQ(30u, count);
 
     full->smartData = Sim::smartPage({{0x09, 100, 90, 12}, {0x0C, 100, 90, 3}});
-    // The second entry cut after its current value: the pass-through hands
-    // back the whole 512-byte buffer, cleared before the command, so the
-    // bytes the drive did not send read as 0.
+    // The second entry cut after its current value: only the bytes the
+    // drive sent are read, never the cleared rest of the 512-byte buffer,
+    // so the cut entry is no entry.
     full->smartData.resize(14 + 4);
-    EXPECT_EQ(opening(1, false) + attribute("0x09", "Power-On Hours", 100, 90, "12") +
-                  attribute("0x0C", "Power Cycle Count", 100, 0, "0") + "</PhysicalDriveSmartStats>\n",
+    EXPECT_EQ(opening(1, false) + attribute("0x09", "Power-On Hours", 100, 90, "12") + "</PhysicalDriveSmartStats>\n",
               report());
 }
 

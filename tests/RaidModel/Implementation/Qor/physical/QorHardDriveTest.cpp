@@ -8,6 +8,8 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,8 +29,11 @@ public:
             return Ret(answer);
         for (uint64_t i = 0; i < command.getReadData().length; ++i)
             command.getReadData().data[i] = static_cast<unsigned char>(i * 7 + 3);
+        command.setTransferred(std::min(answered, static_cast<uint32_t>(command.getReadData().length)));
         return Ret(0);
     }
+    // The bytes the drive answers of those asked.
+    uint32_t answered = UINT32_MAX;
     int sent = 0;
     int answer = 0;
     std::vector<unsigned char> cdb;
@@ -92,6 +97,18 @@ TEST_F(QorHardDriveTest, IdentifyWordsComeLittleEndianFromAtaPassThrough12)
     value = 77;
     EXPECT_EQ(-5, drive->GetSataIdentifyWord(1, &value).ReturnCode);
     EXPECT_EQ(77u, value);
+
+    // An identify answer that stops before the word holds no word: the
+    // fill behind it is not read.
+    drive->answer = 0;
+    drive->answered = 171;
+    ret = drive->GetSataIdentifyWord(85, &value);
+    EXPECT_EQ(-5, ret.ReturnCode);
+    EXPECT_EQ(5, ret.APIReturnCode);
+    EXPECT_EQ(171u, ret.UnsignedReturnValue);
+    EXPECT_EQ(77u, value);
+    drive->answered = 172;
+    EXPECT_EQ(0, drive->GetSataIdentifyWord(85, &value).ReturnCode);
 }
 
 TEST_F(QorHardDriveTest, IdentifyWordsAreRefusedForDrivesThatAreNotSata)

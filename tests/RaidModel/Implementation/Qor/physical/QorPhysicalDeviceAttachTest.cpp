@@ -314,14 +314,23 @@ struct PassThroughCase {
     bool dumped;
 };
 
+// Only SRB success, or a read's data under-run, with a good SCSI status is
+// done; every other pair fails with the dump.
 TEST_F(QorPhysicalDeviceAttachTest, SrbAndScsiStatusPairsDecideTheOutcome)
 {
     const PassThroughCase cases[] = {
         {"good", 0x01, 0, 0, false},
-        {"data overrun with check condition", 0x12, 2, 0, false},
+        {"data under-run of a read", 0x12, 0, 0, false},
+        {"data under-run with check condition", 0x12, 2, -10, true},
+        {"success with check condition", 0x01, 2, -10, true},
         {"srb 4", 0x04, 0, -10, true},
         {"srb 6 with busy", 0x06, 8, -10, true},
-        {"srb 6 with check condition", 0x06, 2, 0, false},
+        {"srb 6 with check condition", 0x06, 2, -10, true},
+        {"time-out", 0x09, 0, -10, true},
+        {"selection time-out", 0x0A, 0, -10, true},
+        {"invalid LUN", 0x20, 0, -10, true},
+        {"error with the queue frozen", 0x44, 0, -10, true},
+        {"error recovery", 0x23, 0, -10, true},
     };
     serialDisk(1, "X");
     FSA_STORAGE_DEVICE_INFO info = record(1);
@@ -402,6 +411,7 @@ TEST_F(QorPhysicalDeviceAttachTest, LimitFirmwareFailureAndTheSenseDump)
     std::shared_ptr<Sim::SimDisk> disk;
     QorPhysicalDeviceAttach* attachment = attachedDisk(disk);
     controller->setMaxPassthroughBufferSize(4096);
+    disk->diagnosticPages[2] = {2, 0, 0, 4, 1, 2, 3, 4};
 
     // At the limit the command is sent; one byte more never reaches the drive.
     for (unsigned long length : {4096ul, 4097ul}) {

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -85,6 +86,7 @@ protected:
             std::memcpy(response.data() + 20, "SIM EXPANDER 24 ", 16);
             std::memcpy(response.data() + 36, "0102", 4);
             smpTargets.push_back(expander);
+            response.resize(std::min(response.size(), answerLength));
             return response;
         };
     }
@@ -165,6 +167,8 @@ protected:
     uint8_t frameType = 0x41;
     std::optional<uint8_t> answeredFunction;
     uint8_t functionResult = 0;
+    // The bytes of each SMP answer that arrive.
+    size_t answerLength = 64;
     std::vector<uint32_t> smpTargets;
 };
 
@@ -417,6 +421,27 @@ TEST_F(QorAdapterWholeTreeTest, SmpResponsesAreCheckedForFrameTypeAndFunction)
         EXPECT_EQ(ret.ReturnCode, c.ret) << int(c.frameType);
         EXPECT_EQ(ret.APIReturnCode, c.status) << int(c.frameType);
     }
+    // The response holds what arrived; an accepted answer that stops
+    // inside its function's fields fails, a refused function answers with
+    // its header alone.
+    frameType = 0x41;
+    answeredFunction.reset();
+    answerLength = 40;
+    SmpCommand cut;
+    cut.initSMPCommand(SmpCommand::ReportManufacturerInformation, 4);
+    const Ret shortAnswer = controller->smpPassThrough(1, 8, cut, NotGiven, NotGiven);
+    EXPECT_EQ(shortAnswer.ReturnCode, -5);
+    EXPECT_EQ(shortAnswer.APIReturnCode, 5);
+    EXPECT_EQ(cut.getResponseData().length, 40u);
+    functionResult = 0x10;
+    answerLength = 4;
+    SmpCommand refused;
+    refused.initSMPCommand(SmpCommand::ReportManufacturerInformation, 4);
+    EXPECT_EQ(controller->smpPassThrough(1, 8, refused, NotGiven, NotGiven).ReturnCode, 0);
+    EXPECT_EQ(refused.getResponseData().length, 4u);
+    functionResult = 0;
+    answerLength = 64;
+
     SmpCommand empty;
     const Ret noRequest = controller->smpPassThrough(1, 8, empty, NotGiven, NotGiven);
     EXPECT_EQ(noRequest.ReturnCode, -2);
@@ -581,8 +606,12 @@ TEST_F(QorAdapterWholeTreeTest, EverySpareIsReadAndAFailureIsTheResult)
         addDevice(0, n, 0);
     auto storage = std::make_shared<Sim::StorageModel>();
     Sim::AacRawSrb srb(*adapter, storage);
-    for (uint8_t target = 0; target < 3; ++target)
-        storage->attachBtl(0, target, 0, std::make_shared<Sim::SimDisk>());
+    std::vector<std::shared_ptr<Sim::SimDisk>> disks;
+    for (uint8_t target = 0; target < 3; ++target) {
+        disks.push_back(std::make_shared<Sim::SimDisk>());
+        disks.back()->blockCount = 1000;
+        storage->attachBtl(0, target, 0, disks.back());
+    }
     open();
     build();
     auto reads = [&srb] {
@@ -605,6 +634,12 @@ TEST_F(QorAdapterWholeTreeTest, EverySpareIsReadAndAFailureIsTheResult)
     srb.srbStatus = 1;
     EXPECT_EQ(controller->testAllSpares().ReturnCode, 0);
     EXPECT_EQ(reads(), 4u);
+
+    // A spare that refuses the read with CHECK CONDITION fails the test,
+    // though its SRB ended well.
+    disks[1]->blockCount = 0;
+    EXPECT_EQ(controller->testAllSpares().ReturnCode, -10);
+    EXPECT_EQ(reads(), 6u);
 }
 
 TEST_F(QorAdapterWholeTreeTest, ASynchronousRescanLeavesTheControllerRescanning)

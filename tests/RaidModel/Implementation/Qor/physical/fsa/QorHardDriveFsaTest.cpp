@@ -84,6 +84,24 @@ TEST_F(QorHardDriveFsaTest, SataIdentifyDataAndCachingPageThroughThePassThrough)
     ASSERT_EQ(0, drive->GetWriteCacheSetting().ReturnCode);
     EXPECT_EQ(1, drive->getWriteCacheEnable());
 
+    // Answers that stop before the field they hold give no value: the
+    // cleared rest of the buffer is not read as the drive's.
+    disk->cachingPage.resize(2);
+    Ret cut = drive->GetWriteCacheSetting();
+    EXPECT_EQ(-5, cut.ReturnCode);
+    EXPECT_EQ(6u, cut.UnsignedReturnValue);
+    EXPECT_EQ(1, drive->getWriteCacheEnable());
+    const std::vector<uint8_t> identify = disk->ataIdentify;
+    disk->ataIdentify.resize(2 * 85 + 1);
+    word = 0;
+    EXPECT_EQ(-5, drive->GetSataIdentifyWord(85, &word).ReturnCode);
+    EXPECT_EQ(0u, word);
+    disk->ataIdentify.resize(46 + 4);
+    std::memset(revision, 'z', sizeof revision);
+    EXPECT_EQ(-5, drive->GetSataIdentifyFirmware(revision).ReturnCode);
+    EXPECT_EQ('z', revision[0]);
+    disk->ataIdentify = identify;
+
     // The drive's XML carries what was read and the class's own fields.
     drive->setScsiAddress(4, 0, 0);
     char* text = nullptr;
