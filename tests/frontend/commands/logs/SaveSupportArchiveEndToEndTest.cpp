@@ -26,19 +26,46 @@ using namespace FrontendTest;
 
 namespace {
 
-TEST(SaveSupportArchiveEndToEnd, TheMixedMachinesArchive)
+// The regular files below `folder`, by their paths below it.
+std::set<std::string> filesBelow(const std::string& folder)
 {
-    UtilFreeHandleResources();
-    StorDebugDeleteAll();
+    std::set<std::string> files;
+    std::error_code failed;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, failed);
+         !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed))
+        if (it->is_regular_file(failed))
+            files.insert(std::filesystem::relative(it->path(), folder, failed).string());
+    return files;
+}
+
+// The simulated "mixed" machine of the test, with its /var/log.
+class SaveSupportArchiveEndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        StorDebugDeleteAll();
+        sim->addDirectory("/var/log");
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::buildNamedMachine("mixed", sim.kernel(), machine, error)) << error;
+    }
+
     Sim::Environment sim;
-    sim->addDirectory("/var/log");
     Sim::Machines::BuiltMachine machine;
-    std::string error;
-    ASSERT_TRUE(Sim::Machines::buildNamedMachine("mixed", sim.kernel(), machine, error)) << error;
-    const RunResult result = runEntry({"veldran", "SAVESUPPORTARCHIVE", Platform::path("/tmp/archive")},
+};
+
+RunResult archiveTo(const std::string& target)
+{
+    const RunResult result = runEntry({"veldran", "SAVESUPPORTARCHIVE", target},
                                       [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
     UtilFreeHandleResources();
     StorDebugDeleteAll();
+    return result;
+}
+
+TEST_F(SaveSupportArchiveEndToEnd, TheMixedMachinesArchive)
+{
+    const RunResult result = archiveTo(Platform::path("/tmp/archive"));
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in " + Platform::path("/tmp/archive/Support\n"))) << result.out;
 
@@ -69,40 +96,12 @@ TEST(SaveSupportArchiveEndToEnd, TheMixedMachinesArchive)
         EXPECT_TRUE(has(xml, id)) << id;
 }
 
-// The regular files below `folder`, by their paths below it.
-std::set<std::string> filesBelow(const std::string& folder)
-{
-    std::set<std::string> files;
-    std::error_code failed;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, failed);
-         !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed))
-        if (it->is_regular_file(failed))
-            files.insert(std::filesystem::relative(it->path(), folder, failed).string());
-    return files;
-}
-
-RunResult archiveTo(const std::string& target)
-{
-    const RunResult result = runEntry({"veldran", "SAVESUPPORTARCHIVE", target},
-                                      [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
-    UtilFreeHandleResources();
-    StorDebugDeleteAll();
-    return result;
-}
-
 // The archive on a disk that fills up after a number of bytes: each file
 // the archive holds on a roomy disk is then either there whole or named as
 // not written whole, none is left cut short or under a passing name, and
 // the run fails.
-TEST(SaveSupportArchiveEndToEnd, OnAFullDiskEveryFileCutShortIsNamedAndTheRunFails)
+TEST_F(SaveSupportArchiveEndToEnd, OnAFullDiskEveryFileCutShortIsNamedAndTheRunFails)
 {
-    UtilFreeHandleResources();
-    StorDebugDeleteAll();
-    Sim::Environment sim;
-    sim->addDirectory("/var/log");
-    Sim::Machines::BuiltMachine machine;
-    std::string error;
-    ASSERT_TRUE(Sim::Machines::buildNamedMachine("mixed", sim.kernel(), machine, error)) << error;
     const std::string roomy = Platform::path("/tmp/roomy");
     const RunResult whole = archiveTo(roomy);
     ASSERT_EQ(whole.exitCode, 0) << whole.out;
