@@ -72,10 +72,6 @@ public:
     // The performance-mode parameter file; false when nothing was written.
     bool PerfModeWriteInFile(Adapter* controller);
 
-    // The files of the archive that could not be written whole in the
-    // last run, as the user finds their names.
-    const std::vector<std::string>& unwrittenFiles() const { return unwritten; }
-
     // The kept argument words, in order.
     const std::vector<std::string>& keptWords() const { return words; }
     bool collectsAllParts() const { return allParts; }

@@ -295,8 +295,11 @@ bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
 {
     const std::string name = perController("Config.txt");
     Common::ReplacedFile file(partFile(FirmwareFolder, name), 0666);
-    if (!openReport(file, shown(saveSupportPath + "Support/Firmware/" + name)))
+    const std::string shownName = shown(saveSupportPath + "Support/Firmware/" + name);
+    if (!openReport(file, shownName)) {
+        unwritten.push_back(shownName);
         return false;
+    }
     const bool second = isBrisnelController(controller);
     reportBanner();
     write("\n");
@@ -353,8 +356,11 @@ bool SaveSupportArchive::writePhyLog(Adapter* controller)
 {
     const std::string name = perController("Phy_log.txt");
     Common::ReplacedFile file(partFile(FirmwareFolder, name), 0666);
-    if (!openReport(file, shown(saveSupportPath + "Support/Firmware/" + name)))
+    const std::string shownName = shown(saveSupportPath + "Support/Firmware/" + name);
+    if (!openReport(file, shownName)) {
+        unwritten.push_back(shownName);
         return true;
+    }
     const int number = static_cast<int>(controllerIndex + 1);
     const std::vector<SASPhy*>& phys = controller->getControllerSASPhys();
     if (!phys.empty()) {

@@ -3,8 +3,8 @@
 // links or leaving its file system, copies that keep their source's
 // permissions or narrower, written files that never follow a link planted
 // where they go and take their names only once written whole, and the
-// names of a folder's entries. Paths are full paths
-// as the process sees them.
+// names of a folder's entries. Paths are full paths as the process sees
+// them.
 #pragma once
 
 #include "common/streams/ReplacedFile.h"

@@ -2,7 +2,8 @@
 // asked before the logical drives; every drive looked at for one waiting
 // for a key that is not volatile, a drive that does not say counting as
 // volatile), and the visit that sends the name in its 32-byte field (a
-// longer one refused) only with a live login, keeping it out of the return and the arguments.
+// longer one refused) only with a live login, keeping it out of the return
+// and the arguments.
 #include "operations/encryption/keys/WriteSetEncryptionForeignLocalKeyImport.h"
 
 #include "tests/operations/encryption/CapabilityShape.h"
