@@ -1,6 +1,7 @@
 #include "frontend/CommandLineSecrets.h"
 
 #include "frontend/ArgumentHelpers.h"
+#include "frontend/CommandTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,6 +28,17 @@ bool isNumberWord(const char* word)
         return false;
     const std::string first(word, static_cast<std::size_t>(comma - word));
     return isNumber(first.c_str());
+}
+
+// True when a command of the table bears `word`.
+bool namesCommand(const char* word)
+{
+    size_t count = 0;
+    const CommandRow* rows = commandRows(count);
+    for (size_t i = 0; i < count; ++i)
+        if (rows[i].create != nullptr && sameWord(word, rows[i].word))
+            return true;
+    return false;
 }
 
 //   ATAPASSWORD <Controller#> SET|CLEAR <password> <Channel# ID#>
@@ -67,10 +79,63 @@ constexpr const char* TaskWords[] = {"START",      "STOP",         "LOGICALDRIVE
                                      "secureerase", "Pattern",      "force",          "verify", "verify_fix",
                                      "clear",       "initialize",   "uninitialize",   "COHERENCYCHECK",
                                      "Always",      "Once",         nullptr};
+// The words that name the task of a TASK START line.
+constexpr const char* TaskNames[] = {"secureerase",  "verify",         "verify_fix", "clear",
+                                     "initialize",   "uninitialize",   "COHERENCYCHECK", nullptr};
+
+bool inList(const char* const* list, const char* word)
+{
+    for (const char* const* entry = list; *entry != nullptr; ++entry)
+        if (sameWord(word, *entry))
+            return true;
+    return false;
+}
+
+// On a line not in the command's form: the index right after the first
+// word of `leading`, or of the first word that is neither a number (a
+// channel and device pair among them) nor one of `keywords`, whichever
+// comes first; -1 when the line has neither.
+int firstPossibleSecret(int count, char* const* words, const char* const* leading, const char* const* keywords)
+{
+    for (int i = FirstAnchorIndex; i < count; ++i) {
+        if (words[i] == nullptr)
+            continue;
+        if (inList(leading, words[i]))
+            return i + 1;
+        if (!inList(keywords, words[i]) && !isNumberWord(words[i]))
+            return i;
+    }
+    return -1;
+}
+
+// Every ATAPASSWORD line holds a password: after SET or CLEAR, at the
+// first word of no use to the command, or else anywhere after the command
+// word.
+int ataPasswordSecretStart(int count, char* const* words)
+{
+    const int start = firstPossibleSecret(count, words, AtaPasswordWords, AtaPasswordWords);
+    return start < 0 ? FirstAnchorIndex : start;
+}
+
+// A TASK line holds one after secureerase or at the first word of no use
+// to the command; a START line that names no task may be an erase with
+// its task word left out: anything after START may be its password.
+int taskSecretStart(int count, char* const* words)
+{
+    constexpr const char* SecureErase[] = {"secureerase", nullptr};
+    const int start = firstPossibleSecret(count, words, SecureErase, TaskWords);
+    if (start >= 0 || count <= FirstAnchorIndex || !sameWord(words[FirstAnchorIndex], "START"))
+        return start;
+    for (int i = FirstAnchorIndex + 1; i < count; ++i)
+        if (words[i] != nullptr && inList(TaskNames, words[i]))
+            return -1;
+    return FirstAnchorIndex + 1;
+}
 
 constexpr SecretWordRule Rules[] = {
-    {"ATAPASSWORD", SecretPlace::AtPosition, 4, nullptr, nullptr, &ataPasswordInForm, AtaPasswordWords},
-    {"TASK", SecretPlace::AfterWord, 0, "secureerase", "Pattern", &secureEraseInForm, TaskWords},
+    {"ATAPASSWORD", SecretPlace::AtPosition, 4, nullptr, nullptr, &ataPasswordInForm, AtaPasswordWords,
+     &ataPasswordSecretStart},
+    {"TASK", SecretPlace::AfterWord, 0, "secureerase", "Pattern", &secureEraseInForm, TaskWords, &taskSecretStart},
 };
 
 bool optionInsteadAt(const SecretWordRule& rule, int count, char* const* words, int index)
@@ -81,10 +146,7 @@ bool optionInsteadAt(const SecretWordRule& rule, int count, char* const* words, 
 
 bool isKeyword(const SecretWordRule& rule, const char* word)
 {
-    for (const char* const* keyword = rule.keywords; *keyword != nullptr; ++keyword)
-        if (sameWord(word, *keyword))
-            return true;
-    return false;
+    return inList(rule.keywords, word);
 }
 
 // The secret's index on a line in the command's form, or -1.
@@ -115,6 +177,14 @@ std::vector<int> secretWordIndices(int count, char* const* words)
     std::vector<int> indices;
     if (words == nullptr || count < 2)
         return indices;
+    // A command word that names no command (mistyped, or left out): what
+    // its words are cannot be told, so each of them may be a secret.
+    if (!namesCommand(words[1])) {
+        for (int i = FirstAnchorIndex; i < count; ++i)
+            if (words[i] != nullptr)
+                indices.push_back(i);
+        return indices;
+    }
     const SecretWordRule* rule = secretWordRule(words[1]);
     if (rule == nullptr)
         return indices;
@@ -124,8 +194,11 @@ std::vector<int> secretWordIndices(int count, char* const* words)
             indices.push_back(placed);
         return indices;
     }
-    for (int i = FirstAnchorIndex; i < count; ++i)
-        if (words[i] != nullptr && !isNumberWord(words[i]) && !isKeyword(*rule, words[i]))
+    // A password may be made of digits: from where it may start, every
+    // word but the command's own is taken for one.
+    const int start = rule->secretStart(count, words);
+    for (int i = start < 0 ? count : start; i < count; ++i)
+        if (words[i] != nullptr && !isKeyword(*rule, words[i]))
             indices.push_back(i);
     return indices;
 }

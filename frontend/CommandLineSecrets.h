@@ -9,11 +9,17 @@
 // A line in the form its command takes has its secret at the place the
 // grammar gives. A mistyped line of a command that takes a secret (a word
 // left out, two words swapped, the task word of an erase misspelt) has no
-// such place: there every word after the command word that is neither a
-// number, a channel and device pair nor one of the command's own words
-// counts as secret, so that the echo, the event log and the process's
+// such place: there the secret may start after the word that leads to it
+// (SET or CLEAR, secureerase), at the first word that is neither a number
+// nor one of the command's own words, or (a TASK START line naming no task,
+// an ATAPASSWORD line without either) after the command word, and from
+// there on every word
+// but the command's own counts as secret, numbers too (a password may be
+// made of digits), so that the echo, the event log and the process's
 // argument vector show none of them. A TASK line of another task holds
-// only such words, so it has no secret.
+// only the command's words and numbers, so it has no secret. A line whose
+// command word names no command (mistyped, or left out) cannot be read by
+// any grammar: every word after the command word counts as secret.
 #pragma once
 
 #include "frontend/SecretArgument.h"
@@ -40,6 +46,9 @@ struct SecretWordRule {
     bool (*inForm)(int count, char* const* words);
     // The command's own words, null-terminated: never a secret.
     const char* const* keywords;
+    // On a line not in the form: the index from which every word but the
+    // command's own counts as secret, or -1 when the line holds none.
+    int (*secretStart)(int count, char* const* words);
 };
 
 // The rule of command word `word` (any case), or null for a command that

@@ -57,18 +57,34 @@ const char* config_read(const char* name, const fileconfig_t* record)
     return nullptr;
 }
 
+std::string config_line(const char* name, const char* value, char marker, bool commented)
+{
+    const char* n = name == nullptr ? "" : name;
+    const char* v = value == nullptr ? "" : value;
+    if (name == nullptr || value == nullptr)
+        return commented ? std::string(1, marker) + " " + n + " " + v + "\n" : std::string(n) + " " + v + "\n";
+    if (commented)
+        return std::string(1, marker) + " " + formattedLabel(0, name, 43) + " " + value + "\n";
+    return formattedLabel(0, name, 45) + " " + value + "\n";
+}
+
+bool config_may_replace(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return true;
+    std::printf("\n %s file exists.", path.c_str());
+    return userwarning("\nAre you sure you want to continue?\n");
+}
+
 int config_overwrite(const char* name, const char* value, fileconfig_t* record, bool commented)
 {
     if (record == nullptr)
         return 0;
     FILE* file = nullptr;
     if (!record->written) {
-        struct stat info {};
-        if (::stat(record->path.c_str(), &info) == 0) {
-            std::printf("\n %s file exists.", record->path.c_str());
-            if (!userwarning("\nAre you sure you want to continue?\n"))
-                return 0;
-        }
+        if (!config_may_replace(record->path))
+            return 0;
         file = std::fopen(record->path.c_str(), "w");
     } else {
         file = std::fopen(record->path.c_str(), "a");
@@ -77,18 +93,7 @@ int config_overwrite(const char* name, const char* value, fileconfig_t* record, 
         std::fputs("\nUnable to write to file\n", stdout);
         return 0;
     }
-    if (name == nullptr || value == nullptr) {
-        const char* n = name == nullptr ? "" : name;
-        const char* v = value == nullptr ? "" : value;
-        if (commented)
-            std::fprintf(file, "%c %s %s\n", record->marker, n, v);
-        else
-            std::fprintf(file, "%s %s\n", n, v);
-    } else if (commented) {
-        std::fprintf(file, "%c %s %s\n", record->marker, formattedLabel(0, name, 43).c_str(), value);
-    } else {
-        std::fprintf(file, "%s %s\n", formattedLabel(0, name, 45).c_str(), value);
-    }
+    std::fputs(config_line(name, value, record->marker, commented).c_str(), file);
     record->written = true;
     std::fclose(file);
     return 1;

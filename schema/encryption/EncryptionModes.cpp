@@ -181,13 +181,22 @@ void Encryption::EnableMixing(bool plaintextVolumes, Core::OperationReturn& resu
 
 namespace {
 
+constexpr const char* KeyNameArgument = "ATTR_NAME_KEK_NAME";
+
 // A key name set with the login's credentials: the password, role and name
-// members of the command's layout.
+// members of the command's layout. A name longer than its member is
+// refused, nothing sent: cut to the member it would name another key.
 template <class Command>
 void sendKeyName(Encryption& encryption, BMICDevice& transport, const StructureLayout::Member& password,
                  const StructureLayout::Member& role, const StructureLayout::Member& nameMember,
                  const std::string& name, Core::OperationReturn& result)
 {
+    if (result && name.size() > nameMember.size) {
+        DeviceCommandReturn::ArgumentProblem(Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
+                                             KeyNameArgument, result);
+        result.Receive(Core::Attribute(FailureReason, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT"));
+        return;
+    }
     Staged<Command> request;
     fillLogin(encryption, request.fields, password, role);
     request.fields.setText(nameMember, name);

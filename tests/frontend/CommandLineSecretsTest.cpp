@@ -10,11 +10,15 @@
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
 #include "simulator/drives/SimDisk.h"
+#include "platform/Kernel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,21 +66,41 @@ TEST(CommandLineSecrets, EachCommandsGrammarFindsItsSecretWord)
         {{"TASK", "STOP", "1", "DEVICE", "0,4"}, {}},
         {{"GETCONFIG", "1", "AD"}, {}},
         {{}, {}},
-        // Lines not in their command's form: every word that is neither a
-        // number nor one of the command's words.
-        {{"ATAPASSWORD", "SET", "Qx9TypoAAA1", "0", "6"}, {3}},
-        {{"ATAPASSWORD", "1", "Qx9TypoCCC3", "SET", "0", "6"}, {3}},
+        // Lines not in their command's form: from where the password may
+        // start (after SET, CLEAR or secureerase, at the first word of no
+        // use to the command) every word but the command's own, numbers
+        // too: a password may be made of digits.
+        {{"ATAPASSWORD", "SET", "Qx9TypoAAA1", "0", "6"}, {3, 4, 5}},
+        {{"ATAPASSWORD", "1", "Qx9TypoCCC3", "SET", "0", "6"}, {3, 5, 6}},
         {{"atapassword", "1", "clear", "pw"}, {4}},
-        {{"ATAPASSWORD", "1", "SET", "pw", "0", "6", "7"}, {4}},
+        {{"ATAPASSWORD", "1", "SET", "pw", "0", "6", "7"}, {4, 5, 6, 7}},
         {{"ATAPASSWORD", "1", "SET"}, {}},
+        {{"ATAPASSWORD", "1", "SETT", "20250104", "0", "6"}, {3, 4, 5, 6}},
+        {{"ATAPASSWORD", "1", "SET", "20250101", "0"}, {4, 5}},
+        {{"ATAPASSWORD", "1", "SETT", "12,34", "0", "6"}, {3, 4, 5, 6}},
+        {{"ATAPASSWORD", "1", "20250102", "0", "6"}, {2, 3, 4, 5}},
+        {{"ATAPASSWORD", "1", "SET", "12,34", "0", "6"}, {4}},
         {{"TASK", "START", "1", "DEVICE", "0", "6", "Qx9TypoBBB2", "secureerase"}, {7}},
-        {{"TASK", "START", "1", "DEVICE", "0", "secureerase", "Qx9TypoDDD4", "PATTERN", "2"}, {7}},
-        {{"TASK", "START", "1", "DEVICE", "0", "6", "secureerase", "pw", "PATTERN", "2", "typo"}, {8, 11}},
+        {{"TASK", "START", "1", "DEVICE", "0", "secureerase", "Qx9TypoDDD4", "PATTERN", "2"}, {7, 9}},
+        {{"TASK", "START", "1", "DEVICE", "0", "6", "secureerase", "pw", "PATTERN", "2", "typo"}, {8, 10, 11}},
         {{"TASK", "STOP", "1", "DEVICE", "0,6", "secureerase", "pw"}, {7}},
+        {{"TASK", "START", "1", "DEVICE", "0", "9", "secureerase", "20250103"}, {8}},
         // The erase word mistyped: no word secureerase, yet the password
         // and the misspelt words are taken out.
         {{"TASK", "START", "1", "DEVICE", "0", "6", "secure", "erase", "Qx9TypoEEE5"}, {7, 8, 9}},
+        {{"TASK", "START", "1", "DEVICE", "0", "9", "SECURE_ERASE", "20250101"}, {7, 8}},
+        {{"TASK", "START", "1", "DEVICE", "0", "9", "SECURE_ERASE", "12,34"}, {7, 8}},
         {{"TASK", "START", "1", "DEVICE", "0", "4", "verify", "pw"}, {8}},
+        // The task word left out: a START line naming no task.
+        {{"TASK", "START", "1", "DEVICE", "0", "9", "20250105"}, {3, 5, 6, 7}},
+        {{"TASK", "START", "1", "DEVICE", "0,9", "12,34"}, {3, 5, 6}},
+        // A command word that names no command: every word after it.
+        {{"ATAPASWORD", "1", "SET", "Sekr1tPw", "0", "6"}, {2, 3, 4, 5, 6}},
+        {{"TAKS", "START", "1", "DEVICE", "0", "9", "SECUREERASE", "PwTau19"}, {2, 3, 4, 5, 6, 7, 8}},
+        {{"SETT", "20250104"}, {2}},
+        {{"1", "SET", "pw", "0", "6"}, {2, 3, 4, 5}},
+        // A command that takes no secret keeps its line.
+        {{"SETCACHE", "1", "LOGICALDRIVE", "1", "con"}, {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = c.words;
@@ -116,16 +140,20 @@ TEST(CommandLineSecrets, TheWordIsOverwrittenTheCopyHandedOnAndWiped)
     EXPECT_EQ(line.word(4), "*********");
 }
 
-// A mistyped line: each word that may be the password is overwritten and
-// copied; the numbers and the command's own words stay as typed.
+// A mistyped line: each word that may be the password, numbers too, is
+// overwritten and copied; the command's own words and the option word
+// stay as typed.
 TEST(CommandLineSecrets, EveryWordThatMayBeThePasswordOfAMistypedLineIsTakenOut)
 {
     Line line({"veldran", "ATAPASSWORD", "Qx9TypoAAA1", "SET", "1", "other", "0", "6", "noprompt"});
     Frontend::CommandLineSecrets secrets(line.argc(), line.argv.data(), line.argc() - 1);
     EXPECT_EQ(line.word(2), "***********");
+    EXPECT_EQ(line.word(4), "*");
     EXPECT_EQ(line.word(5), "*****");
-    for (int kept : {1, 3, 4, 6, 7, 8})
+    for (int kept : {1, 3, 8})
         EXPECT_FALSE(secrets.isSecret(kept)) << kept;
+    EXPECT_TRUE(secrets.isSecret(6) && secrets.isSecret(7));
+    EXPECT_STREQ(secrets.words()[4], "1");
     EXPECT_STREQ(secrets.words()[2], "Qx9TypoAAA1");
     EXPECT_STREQ(secrets.words()[5], "other");
     EXPECT_EQ(secrets.words()[3], line.argv[3]);
@@ -228,6 +256,55 @@ TEST_F(SecretsOnTheMixedMachine, TheSecureErasePasswordIsGoneBeforeTheFirstReque
     EXPECT_EQ(seen.front().copyBytes, "Erase-pw-3");
     EXPECT_EQ(line.word(8), "**********");
     EXPECT_FALSE(contains(result.out + result.err, "Erase-pw-3"));
+}
+
+} // namespace
+
+namespace {
+
+// Every regular file below `folder` that holds `text`.
+std::vector<std::string> filesHolding(const std::string& folder, const std::string& text)
+{
+    std::vector<std::string> found;
+    std::error_code failed;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, failed);
+         !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed)) {
+        if (!it->is_regular_file(failed))
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.find(text) != std::string::npos)
+            found.push_back(it->path().string());
+    }
+    return found;
+}
+
+class MistypedLinesOnTheMixedMachine : public MixedMachineRun {};
+
+// Lines no grammar reads (a mistyped command word, a mistyped task or
+// subcommand word, a password made of digits): the password reaches no
+// output, no log and no debug file, while the line itself is logged.
+TEST_F(MistypedLinesOnTheMixedMachine, NoOutputOrFileHoldsTheirPasswords)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::string password;
+    } const cases[] = {
+        {{"ATAPASWORD", "1", "SET", "Sekr1tPw", "0", "6", "echo"}, "Sekr1tPw"},
+        {{"TAKS", "START", "1", "DEVICE", "0", "9", "SECUREERASE", "PwTau19", "noprompt"}, "PwTau19"},
+        {{"TASK", "START", "1", "DEVICE", "0", "9", "SECURE_ERASE", "20250101", "noprompt"}, "20250101"},
+        {{"ATAPASSWORD", "1", "SETT", "20250104", "0", "6", "echo"}, "20250104"},
+        {{"ATAPASSWORD", "1", "SETT", "12,34", "0", "6"}, "12,34"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front() + " " + c.password);
+        const RunResult result = run(c.words);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_FALSE(contains(result.out + result.err, c.password)) << result.out << result.err;
+        EXPECT_EQ(filesHolding(sim.kernel().root(), c.password), std::vector<std::string>());
+        EXPECT_FALSE(filesHolding(Platform::path("/var/log"), c.words.front() + " ").empty())
+            << "the line is in the event log";
+    }
 }
 
 } // namespace

@@ -134,18 +134,24 @@ TEST(Entry, PasswordsNeverReachTheEchoOrTheLog)
         {{"veldran", "TASK", "START", "1", "DEVICE", "0", "4", "secureerase", "noprompt", "echo"},
          "veldran TASK START 1 DEVICE 0 4 secureerase noprompt echo ", ""},
         // Mistyped lines: the password is not where the grammar puts it, so
-        // every word but the numbers and the command's own is masked.
+        // from where it may start every word but the command's own is
+        // masked, numbers too.
         {{"veldran", "ATAPASSWORD", "SET", "Qx9TypoAAA1", "0", "6", "noprompt", "echo"},
-         "veldran ATAPASSWORD SET ******** 0 6 noprompt echo ", "Qx9TypoAAA1"},
+         "veldran ATAPASSWORD SET ******** ******** ******** noprompt echo ", "Qx9TypoAAA1"},
         {{"veldran", "ATAPASSWORD", "1", "Qx9TypoCCC3", "SET", "0", "6", "echo"},
-         "veldran ATAPASSWORD 1 ******** SET 0 6 echo ", "Qx9TypoCCC3"},
+         "veldran ATAPASSWORD 1 ******** SET ******** ******** echo ", "Qx9TypoCCC3"},
+        {{"veldran", "ATAPASSWORD", "1", "SETT", "20250104", "0", "6", "echo"},
+         "veldran ATAPASSWORD 1 ******** ******** ******** ******** echo ", "20250104"},
+        // A command word that names no command: every word after it.
+        {{"veldran", "ATAPASWORD", "1", "SET", "Sekr1tPw", "0", "6", "echo"},
+         "veldran ATAPASWORD ******** ******** ******** ******** ******** echo ", "Sekr1tPw"},
         {{"veldran", "TASK", "START", "1", "DEVICE", "0", "6", "Qx9TypoBBB2", "secureerase", "echo"},
          "veldran TASK START 1 DEVICE 0 6 ******** secureerase echo ", "Qx9TypoBBB2"},
         {{"veldran", "TASK", "START", "1", "DEVICE", "0", "secureerase", "6", "Qx9TypoDDD4", "nologs", "echo"},
-         "veldran TASK START 1 DEVICE 0 secureerase 6 ******** nologs echo ", "Qx9TypoDDD4"},
+         "veldran TASK START 1 DEVICE 0 secureerase ******** ******** nologs echo ", "Qx9TypoDDD4"},
         {{"veldran", "TASK", "START", "1", "DEVICE", "0", "6", "secureerase", "Qx9TypoEEE5", "PATTERN", "2", "extra",
           "echo"},
-         "veldran TASK START 1 DEVICE 0 6 secureerase ******** PATTERN 2 ******** echo ", "Qx9TypoEEE5"},
+         "veldran TASK START 1 DEVICE 0 6 secureerase ******** PATTERN ******** ******** echo ", "Qx9TypoEEE5"},
         // The erase word typed as two words: no word names the task, yet
         // the password is masked.
         {{"veldran", "TASK", "START", "1", "DEVICE", "0", "6", "secure", "erase", "Qx9TypoFFF6", "noprompt", "echo"},
@@ -174,8 +180,9 @@ TEST(Entry, PasswordsNeverReachTheEchoOrTheLog)
 TEST(Entry, EchoKeepsOnlyWholeWordsThatFit)
 {
     World world;
-    std::vector<std::string> words = {"veldran"};
-    for (int i = 0; i < 120; ++i)
+    // A command that takes no secret: its words are echoed as typed.
+    std::vector<std::string> words = {"veldran", "GETCONFIG"};
+    for (int i = 1; i < 120; ++i)
         words.push_back("word" + std::to_string(1000 + i));
     words.push_back("echo");
     RunResult run = world.run(words);

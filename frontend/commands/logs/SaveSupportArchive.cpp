@@ -11,6 +11,7 @@
 #include "platform/Kernel.h"
 #include "platform/ShownPath.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -149,7 +150,35 @@ const std::string& SaveSupportArchive::getPath()
 
 bool SaveSupportArchive::copySupportLogFile(const std::string& from, const std::string& to)
 {
-    return SupportArchive::copyFile(from, to);
+    int error = 0;
+    const SupportArchive::Copied copied = SupportArchive::copyFile(from, to, error);
+    if (copied == SupportArchive::Copied::NotWritten)
+        noteUnwritten(to, error);
+    return copied == SupportArchive::Copied::Whole;
+}
+
+void SaveSupportArchive::noteUnwritten(const std::string& path, int error)
+{
+    const std::string name = Platform::shownPath(path);
+    std::printf("The file %s could not be written whole: %s.\n", name.c_str(), std::strerror(error != 0 ? error : EIO));
+    unwritten.push_back(name);
+}
+
+bool SaveSupportArchive::keep(Common::ReplacedFile& file)
+{
+    if (file.commit())
+        return true;
+    noteUnwritten(file.path(), file.error());
+    return false;
+}
+
+bool SaveSupportArchive::saveBytes(const std::string& path, const void* data, std::size_t length)
+{
+    int error = 0;
+    if (SupportArchive::writeFile(path, data, length, error))
+        return true;
+    noteUnwritten(path, error);
+    return false;
 }
 
 std::string SaveSupportArchive::onDisk(const std::string& belowTarget) const
@@ -204,7 +233,7 @@ void SaveSupportArchive::getNexlorLogs(NexlorPlugin* library)
     if (returnCodes.ReturnCode == 0 && document != nullptr) {
         const std::string target = partFile("Nexlor", "qorconfig.xml");
         if (!target.empty())
-            SupportArchive::writeFile(target, document, std::strlen(document));
+            saveBytes(target, document, std::strlen(document));
     }
     library->freeBuffer(document);
     for (const char* file : NexlorFilesAfterXml)
@@ -254,6 +283,7 @@ void SaveSupportArchive::runNamedPart(NexlorPlugin* library, const std::string& 
 int SaveSupportArchive::execute(NexlorPlugin* library)
 {
     debugExecuting(Word);
+    unwritten.clear();
     // Without a controller the back end's count reports a failure (-5):
     // the archive is still made, with no controller's part in it.
     if (library == nullptr)
@@ -304,5 +334,11 @@ int SaveSupportArchive::execute(NexlorPlugin* library)
         }
     }
     std::printf("The logs are saved in relevant folders in %s\n", shown(archive).c_str());
+    // A file cut short by a full disk or a failed write is no log: the
+    // archive is not complete, and the run says so.
+    if (!unwritten.empty()) {
+        std::printf("%zu file(s) of the archive could not be written whole.\n", unwritten.size());
+        return 1;
+    }
     return 0;
 }

@@ -4,7 +4,8 @@
 // parameters and internal logs, the library's debug files and the
 // configuration XML, this program's event and error logs, and the logs of
 // the sibling management tools installed on the host. It asks nothing,
-// collects what it can, names each log it could not capture and ends with
+// collects what it can, names each log it could not capture and each file
+// it could not write whole (a full disk: the run then fails) and ends with
 // a line that names the tree.
 #pragma once
 
@@ -18,6 +19,9 @@
 #include <vector>
 
 class Adapter;
+namespace Common {
+class ReplacedFile;
+}
 
 // The controller flags the archive tests.
 constexpr int ControllerLogExtractFeature = 291;
@@ -97,10 +101,19 @@ private:
     void writeDrivePhyLogs(Adapter* controller);
     void getPerformanceModeFile(NexlorPlugin* library, Adapter* controller);
     bool getSecondFamilyLogs(NexlorPlugin* library, Adapter* controller);
-    void writeMonitorLog(int fd, const std::string& folder, const char* data);
+    void writeMonitorLog(Common::ReplacedFile& file, const char* data);
+    // A file of the archive that could not be written whole: named on
+    // standard output and counted, so that the run fails.
+    void noteUnwritten(const std::string& path, int error);
+    // Puts the file in place; false (and noted) when it is not whole.
+    bool keep(Common::ReplacedFile& file);
+    // Writes the bytes as the file `path`; false (and noted) when they could
+    // not all be written.
+    bool saveBytes(const std::string& path, const void* data, std::size_t length);
     void runNamedPart(NexlorPlugin* library, const std::string& word);
 
     std::vector<std::string> words;
+    std::vector<std::string> unwritten;
     bool allParts = true;
     unsigned long controllerIndex = 0;
     unsigned long controllerCount = 0;

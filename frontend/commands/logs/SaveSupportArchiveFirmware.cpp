@@ -29,11 +29,12 @@
 #include "frontend/printers/SmpResponsePrinters.h"
 #include "frontend/printers/XmlTablePrinter.h"
 #include "platform/Kernel.h"
+#include "platform/ShownPath.h"
 #include "common/bytes/WireBytes.h"
-
-#include <unistd.h>
+#include "common/streams/ReplacedFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -150,21 +151,17 @@ Adapter* controllerAt(NexlorPlugin* library, unsigned long index)
     return Frontend::controllerAt(library, static_cast<long>(index));
 }
 
-// Opens a report file as CONFIGOUT; the message when it cannot be opened.
-FILE* openReport(const std::string& path, const std::string& shown)
+// A report file made CONFIGOUT, the printers' stream; the message when it
+// cannot be opened (and CONFIGOUT left on standard output).
+bool openReport(Common::ReplacedFile& file, const std::string& shown)
 {
-    FILE* file = path.empty() ? nullptr : setFilePointer(path.c_str());
-    if (file == nullptr) {
+    CONFIGOUT = file.stream();
+    if (CONFIGOUT == nullptr) {
         CONFIGOUT = stdout;
         std::printf("File Pointer cannot be obtained for log File %s.\n", shown.c_str());
+        return false;
     }
-    return file;
-}
-
-void closeReport(FILE* file)
-{
-    std::fclose(file);
-    CONFIGOUT = stdout;
+    return true;
 }
 
 } // namespace
@@ -220,58 +217,47 @@ void SaveSupportArchive::saveFirmwareLogs(const std::string& kind, const std::st
     }
     if (path.empty() || data == nullptr)
         return;
-    const int fd = SupportArchive::openForWriting(path);
-    if (fd < 0)
-        return;
+    Common::ReplacedFile file(path, 0664);
     if (basecode) {
-        SupportArchive::writeAll(fd, data, length);
+        file.write(data, length);
     } else if (kind == "Logs.txt") {
         const char* cdata = std::strstr(data, "CDATA[");
         if (cdata != nullptr) {
             const char* start = cdata + 6;
             const char* end = std::strstr(start, "]]>");
-            SupportArchive::writeAll(fd, start, end != nullptr ? static_cast<std::size_t>(end - start) : std::strlen(start));
-            SupportArchive::writeAll(fd, "\n", 1);
+            file.write(start, end != nullptr ? static_cast<std::size_t>(end - start) : std::strlen(start));
+            file.write("\n", 1);
         }
     } else if (kind == "Device_log.txt" || kind == "Event_log.txt" || kind == "SmartStats.xml") {
-        SupportArchive::writeAll(fd, data, std::strlen(data));
+        file.write(data, std::strlen(data));
     } else if (kind == "Monitor_log.txt") {
-        writeMonitorLog(fd, name, data);
-    } else {
-        FILE* file = ::fdopen(fd, "w");
-        if (file == nullptr) {
-            ::close(fd);
-            return;
-        }
-        printXML(data, file);
-        std::fclose(file);
-        return;
+        writeMonitorLog(file, data);
+    } else if (std::FILE* stream = file.stream()) {
+        printXML(data, stream);
     }
-    ::close(fd);
+    keep(file);
 }
 
-void SaveSupportArchive::writeMonitorLog(int fd, const std::string&, const char* data)
+void SaveSupportArchive::writeMonitorLog(Common::ReplacedFile& file, const char* data)
 {
     const std::string text = data;
     if (!historyLog) {
         const std::size_t last = text.rfind('=');
         if (last != std::string::npos)
-            SupportArchive::appendFile(unescaped(quotedAfter(text, last + 1)), fd);
+            SupportArchive::appendFile(unescaped(quotedAfter(text, last + 1)), file);
         return;
     }
     const std::string textFile = attributeValue(text, "textFileName=");
     if (!textFile.empty())
-        SupportArchive::appendFile(textFile, fd);
+        SupportArchive::appendFile(textFile, file);
     const std::string csv = partFile(FirmwareFolder, perController("Monitor_log.csv"));
     if (csv.empty())
         return;
-    const int csvFd = SupportArchive::openForWriting(csv);
-    if (csvFd < 0)
-        return;
+    Common::ReplacedFile csvCopy(csv, 0664);
     const std::string csvFile = attributeValue(text, "csvFileName=");
     if (!csvFile.empty())
-        SupportArchive::appendFile(csvFile, csvFd);
-    ::close(csvFd);
+        SupportArchive::appendFile(csvFile, csvCopy);
+    keep(csvCopy);
 }
 
 void SaveSupportArchive::getSmartStatsLogs(NexlorPlugin* library, unsigned long index)
@@ -308,9 +294,12 @@ void SaveSupportArchive::getSmartStatsLogs(NexlorPlugin* library, unsigned long 
 bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
 {
     const std::string name = perController("Config.txt");
-    FILE* file = openReport(partFile(FirmwareFolder, name), shown(saveSupportPath + "Support/Firmware/" + name));
-    if (file == nullptr)
+    Common::ReplacedFile file(partFile(FirmwareFolder, name), 0666);
+    const std::string shownName = shown(saveSupportPath + "Support/Firmware/" + name);
+    if (!openReport(file, shownName)) {
+        unwritten.push_back(shownName);
         return false;
+    }
     const bool second = isBrisnelController(controller);
     reportBanner();
     write("\n");
@@ -358,16 +347,20 @@ bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
         }
         write("\n");
     }
-    closeReport(file);
+    CONFIGOUT = stdout;
+    keep(file);
     return true;
 }
 
 bool SaveSupportArchive::writePhyLog(Adapter* controller)
 {
     const std::string name = perController("Phy_log.txt");
-    FILE* file = openReport(partFile(FirmwareFolder, name), shown(saveSupportPath + "Support/Firmware/" + name));
-    if (file == nullptr)
+    Common::ReplacedFile file(partFile(FirmwareFolder, name), 0666);
+    const std::string shownName = shown(saveSupportPath + "Support/Firmware/" + name);
+    if (!openReport(file, shownName)) {
+        unwritten.push_back(shownName);
         return true;
+    }
     const int number = static_cast<int>(controllerIndex + 1);
     const std::vector<SASPhy*>& phys = controller->getControllerSASPhys();
     if (!phys.empty()) {
@@ -388,11 +381,13 @@ bool SaveSupportArchive::writePhyLog(Adapter* controller)
     hashSeparator();
     if (Frontend::hardDrivesOf(controller).empty()) {
         write(format("No physical devices connected to controller %d\n", number));
-        closeReport(file);
+        CONFIGOUT = stdout;
+        keep(file);
         return false;
     }
     writeDrivePhyLogs(controller);
-    closeReport(file);
+    CONFIGOUT = stdout;
+    keep(file);
     return true;
 }
 
@@ -465,7 +460,12 @@ bool SaveSupportArchive::PerfModeWriteInFile(Adapter*)
         std::fputs("The specified filepath is invalid", stdout);
         return false;
     }
-    return GetPerform::SaveInFile(path, perfMode, perfParams) == 0;
+    int error = 0;
+    if (GetPerform::SaveInFile(path, perfMode, perfParams, &error) == 0)
+        return true;
+    if (error != 0)
+        noteUnwritten(path, error);
+    return false;
 }
 
 bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* controller)
@@ -477,7 +477,16 @@ bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* con
     const Addr address(static_cast<uint64_t>(controllerIndex));
     std::vector<char> directory(folder.begin(), folder.end());
     directory.push_back('\0');
-    library->getDiagnosticData(address, directory.data(), static_cast<unsigned long>(directory.size()));
+    // The library writes the controller's report archives into the folder;
+    // one it could not write whole is not left there.
+    const Ret reports =
+        library->getDiagnosticData(address, directory.data(), static_cast<unsigned long>(directory.size()));
+    if (reports.ReturnCode != 0) {
+        const int error = reports.SignedReturnValue > 0 ? reports.SignedReturnValue : EIO;
+        std::printf("The diagnostic reports of controller %d could not be written whole in %s: %s.\n",
+                    static_cast<int>(controllerIndex + 1), Platform::shownPath(folder).c_str(), std::strerror(error));
+        unwritten.push_back(Platform::shownPath(folder));
+    }
 
     std::unique_ptr<char[]> buffer(new char[LogBufferSize + 1]());
     unsigned long length = LogBufferSize;
@@ -486,7 +495,7 @@ bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* con
     const int number = static_cast<int>(controllerIndex + 1);
     if (returnCodes.ReturnCode == 0) {
         const std::string path = format("%s%s%d%s", folder.c_str(), "Controller_", number, "_Log.txt");
-        SupportArchive::writeFile(path, buffer.get(), std::min<unsigned long>(length, LogBufferSize));
+        saveBytes(path, buffer.get(), std::min<unsigned long>(length, LogBufferSize));
     } else {
         std::printf("There was an error in capturing %s %s log file.\n",
                     shown(format("%s%s%d%s", firmwareFolder.c_str(), "Controller_", number, "_Log.txt")).c_str(), "text");

@@ -101,36 +101,6 @@ bool writableTarget(const std::string& path)
     }
 }
 
-int openForWriting(const std::string& path)
-{
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, FileMode);
-}
-
-bool writeAll(int fd, const void* data, std::size_t length)
-{
-    const auto* bytes = static_cast<const char*>(data);
-    while (length > 0) {
-        const ssize_t wrote = ::write(fd, bytes, length);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        bytes += wrote;
-        length -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-bool writeFile(const std::string& path, const void* data, std::size_t length)
-{
-    const int fd = openForWriting(path);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, data, length);
-    ::close(fd);
-    return written;
-}
-
 namespace {
 
 // Opens a regular file for reading (never blocking on a pipe or device);
@@ -147,7 +117,8 @@ int openSource(const std::string& from, struct stat& info)
     return fd;
 }
 
-bool pump(int from, int to)
+// The rest of `from` into `to`; false when a read or a write failed.
+bool pump(int from, Common::ReplacedFile& to)
 {
     std::unique_ptr<char[]> chunk(new char[CopyChunk]);
     for (;;) {
@@ -158,42 +129,53 @@ bool pump(int from, int to)
             return false;
         if (got == 0)
             return true;
-        if (!writeAll(to, chunk.get(), static_cast<std::size_t>(got)))
+        if (!to.write(chunk.get(), static_cast<std::size_t>(got)))
             return false;
     }
 }
 
 } // namespace
 
-bool copyFile(const std::string& from, const std::string& to)
+Copied copyFile(const std::string& from, const std::string& to, int& error)
+{
+    error = 0;
+    struct stat info {};
+    const int source = openSource(from, info);
+    if (source < 0)
+        return Copied::NoSource;
+    Common::ReplacedFile target(to, info.st_mode & 0777);
+    const bool pumped = pump(source, target);
+    const int readError = errno;
+    ::close(source);
+    // A source that could not be read to its end is no whole copy either.
+    if (!pumped && target.error() == 0) {
+        error = readError != 0 ? readError : EIO;
+        return Copied::NotWritten;
+    }
+    if (!target.commit()) {
+        error = target.error();
+        return Copied::NotWritten;
+    }
+    return Copied::Whole;
+}
+
+bool appendFile(const std::string& from, Common::ReplacedFile& to)
 {
     struct stat info {};
     const int source = openSource(from, info);
     if (source < 0)
         return false;
-    const mode_t mode = info.st_mode & 0777;
-    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (target < 0) {
-        ::close(source);
-        return false;
-    }
-    // A file that was there before keeps no wider permissions either.
-    ::fchmod(target, mode);
-    const bool copied = pump(source, target);
-    ::close(target);
+    const bool copied = pump(source, to);
     ::close(source);
     return copied;
 }
 
-bool appendFile(const std::string& from, int fd)
+bool writeFile(const std::string& path, const void* data, std::size_t length, int& error)
 {
-    struct stat info {};
-    const int source = openSource(from, info);
-    if (source < 0)
-        return false;
-    const bool copied = pump(source, fd);
-    ::close(source);
-    return copied;
+    Common::ReplacedFile file(path, FileMode);
+    const bool whole = file.write(data, length) && file.commit();
+    error = whole ? 0 : file.error();
+    return whole;
 }
 
 bool folderEntries(const std::string& path, std::vector<std::string>& names)

@@ -2,9 +2,12 @@
 // parents (mode 0775), an old archive folder removed without following
 // links or leaving its file system, copies that keep their source's
 // permissions or narrower, written files that never follow a link planted
-// where they go, and the names of a folder's entries. Paths are full paths
-// as the process sees them.
+// where they go and take their names only once written whole, and the
+// names of a folder's entries. Paths are full paths as the process sees
+// them.
 #pragma once
+
+#include "common/streams/ReplacedFile.h"
 
 #include <cstddef>
 #include <string>
@@ -27,18 +30,23 @@ bool removeTree(const std::string& path);
 // a path whose nearest existing ancestor is a writable folder.
 bool writableTarget(const std::string& path);
 
-// Copies the regular file `from` to `to` (created or emptied, mode no wider
-// than the source's); a source that is missing, unreadable or not a regular
-// file, or a target that cannot be opened, copies nothing. True when copied.
-bool copyFile(const std::string& from, const std::string& to);
-// Appends the regular file `from` to the open descriptor `fd`.
-bool appendFile(const std::string& from, int fd);
-// Opens `path` for writing (created or emptied, mode 0664 before the
-// umask), not through a link; -1 when it cannot be opened.
-int openForWriting(const std::string& path);
-// Writes `length` bytes to `path`; false when it cannot be opened.
-bool writeFile(const std::string& path, const void* data, std::size_t length);
-bool writeAll(int fd, const void* data, std::size_t length);
+// What a copy into the archive came to.
+enum class Copied {
+    Whole,      // the file is in place, all of it
+    NoSource,   // the source is missing, unreadable or no regular file
+    NotWritten, // the target could not be written whole (see `error`)
+};
+
+// Copies the regular file `from` to `to` (mode no wider than the
+// source's), put in place only once all of it was written; a write
+// failure's errno goes to `error`.
+Copied copyFile(const std::string& from, const std::string& to, int& error);
+// Appends the regular file `from` to `to`; false when it cannot be read
+// or (then `to` is spoilt) written. A missing source appends nothing.
+bool appendFile(const std::string& from, Common::ReplacedFile& to);
+// Writes `length` bytes as the file `path`, put in place only once all of
+// them were written; false (errno in `error`) otherwise.
+bool writeFile(const std::string& path, const void* data, std::size_t length, int& error);
 
 // The names of the entries of the folder `path` (without "." and ".."),
 // in the order the folder lists them; false when it cannot be opened.

@@ -3,6 +3,7 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "frontend/Globals.h"
 #include "frontend/commands/saved/ConfigFileArgument.h"
+#include "common/streams/ReplacedFile.h"
 
 #include <cstdio>
 #include <new>
@@ -28,43 +29,6 @@ void logLine(FILE* log, const char* text, int code)
 {
     logTimedLine(log, LogLineWithCode, text, code);
 }
-
-// Writes the saved configuration beside `path` and moves it over `path`
-// only when all of it was written, so a failure keeps the previous save.
-class ReplacedFile {
-public:
-    explicit ReplacedFile(const std::string& path)
-        : target(path), temporary(path + ".new"), file(std::fopen(temporary.c_str(), "w"))
-    {
-    }
-    ~ReplacedFile()
-    {
-        if (file != nullptr)
-            std::fclose(file);
-        if (!kept)
-            std::remove(temporary.c_str());
-    }
-    ReplacedFile(const ReplacedFile&) = delete;
-    ReplacedFile& operator=(const ReplacedFile&) = delete;
-
-    FILE* get() const { return file; }
-
-    // True when the whole text reached the disk and replaced the target.
-    bool commit()
-    {
-        const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
-        const bool closed = std::fclose(file) == 0;
-        file = nullptr;
-        kept = written && closed && std::rename(temporary.c_str(), target.c_str()) == 0;
-        return kept;
-    }
-
-private:
-    std::string target;
-    std::string temporary;
-    FILE* file;
-    bool kept = false;
-};
 
 } // namespace
 
@@ -132,9 +96,11 @@ int SaveConfig::execute(NexlorPlugin* library)
     FILE* log = std::fopen(logFile.c_str(), "a");
     if (log == nullptr)
         std::printf("\n %s \n", "Unable to find log file");
-    ReplacedFile xml(xmlFile);
+    // Written beside the file and moved over it only when all of it was
+    // written, so a failure keeps the previous save.
+    Common::ReplacedFile xml(xmlFile, 0666);
     int outcome = 20;
-    if (xml.get() == nullptr) {
+    if (xml.stream() == nullptr) {
         logLine(log, "Unable to create XML file");
         std::printf("\n %s \n", "Unable to create XML file");
     } else {
@@ -145,8 +111,8 @@ int SaveConfig::execute(NexlorPlugin* library)
         } else {
             returnCodes = library->getUserConfig(&document);
             const std::string header = savedConfigHeader();
-            std::fputs(header.c_str(), xml.get());
-            std::fputs(document, xml.get());
+            std::fputs(header.c_str(), xml.stream());
+            std::fputs(document, xml.stream());
             delete[] document;
         }
         // The file replaces the previous save only when the library

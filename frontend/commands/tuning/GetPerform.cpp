@@ -8,6 +8,7 @@
 #include "frontend/Globals.h"
 #include "frontend/ParameterFile.h"
 #include "frontend/commands/tuning/PerformanceParameters.h"
+#include "common/streams/ReplacedFile.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -157,27 +158,31 @@ void GetPerform::DisplayPerformanceDetails(int mode, const PERF_MODE_PARAMS& rec
     }
 }
 
-int GetPerform::SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record)
+int GetPerform::SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record, int* writeError)
 {
-    fileconfig_t config;
-    if (config_init(path.c_str(), &config) == 0) {
-        std::fputs("The specified filepath is invalid", stdout);
+    if (!config_may_replace(path))
         return 2;
-    }
     // What a file held before is not written back: the save starts afresh.
-    config.entries.clear();
-    config.marker = '#';
-    if (config_overwrite("", "", &config, true) == 0)
-        return 2;
-    config_overwrite("Performance Mode", getPerfModeString(mode), &config, true);
-    config_overwrite("", "\n", &config, true);
+    constexpr char Marker = '#';
+    std::string text = config_line("", "", Marker, true);
+    text += config_line("Performance Mode", getPerfModeString(mode), Marker, true);
+    text += config_line("", "\n", Marker, true);
     const Performance::Flag* flags = Performance::flags();
     for (int i = 0; i < Performance::FlagCount; ++i)
         if (Performance::flagCarried(record, flags[i].number))
-            config_overwrite(flags[i].key, flagText(record, flags[i].number), &config, false);
+            text += config_line(flags[i].key, flagText(record, flags[i].number), Marker, false);
     const Performance::Parameter* parameters = Performance::parameters();
     for (int i = 0; i < Performance::ParameterCount; ++i)
         if (Performance::parameterCarried(record, parameters[i].number))
-            config_overwrite(parameters[i].key, valueText(record, parameters[i]).c_str(), &config, false);
+            text += config_line(parameters[i].key, valueText(record, parameters[i]).c_str(), Marker, false);
+    // Put in place only once written whole: a full disk leaves no file cut
+    // short under the name.
+    Common::ReplacedFile file(path, 0666);
+    if (!file.write(text) || !file.commit()) {
+        if (writeError != nullptr)
+            *writeError = file.error();
+        std::fputs("\nUnable to write to file\n", stdout);
+        return 2;
+    }
     return 0;
 }

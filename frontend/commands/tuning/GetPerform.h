@@ -20,9 +20,11 @@ public:
 
     // The record's flags and parameters under the mode's name.
     static void DisplayPerformanceDetails(int mode, const PERF_MODE_PARAMS& record);
-    // Writes the record as a parameter file: 0, or 2 when nothing could be
-    // written.
-    static int SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record);
+    // Writes the record as a parameter file, put in place only once written
+    // whole: 0, or 2 when the user declined to replace the file or it could
+    // not be written (its errno then in `writeError`).
+    static int SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record,
+                          int* writeError = nullptr);
 
 private:
     int32_t mode = -1; // -1: the controller's current mode

@@ -131,9 +131,17 @@ TEST_F(FrameworkEncryptionKeys, LocalKeysNamedRecoveryStoredForeignKeyImportedTh
     controller = discoverController();
     ASSERT_TRUE(controller);
     ASSERT_TRUE(controller->hasOperation(KEK)) << unavailable(controller, KEK);
+    // A name longer than the local key's 32-byte field is refused, and
+    // nothing is set: cut, it would name another key.
     const std::string name40 = "local-master-key-of-forty-characters-040";
-    expectSuccess(MachineRun::performByName(controller, KEK, {{"ATTR_NAME_KEK_NAME", name40.c_str()}}));
-    EXPECT_EQ(name40.substr(0, 32), engine->localKekName());
+    const std::string before = engine->localKekName();
+    EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_INVALID",
+              MachineRun::performByName(controller, KEK, {{"ATTR_NAME_KEK_NAME", name40.c_str()}})
+                  .getValueFor("ATTR_NAME_STATUS"));
+    EXPECT_EQ(before, engine->localKekName());
+    const std::string name32 = name40.substr(0, 32);
+    expectSuccess(MachineRun::performByName(controller, KEK, {{"ATTR_NAME_KEK_NAME", name32.c_str()}}));
+    EXPECT_EQ(name32, engine->localKekName());
 
     ASSERT_TRUE(controller->hasOperation(Recovery)) << unavailable(controller, Recovery);
     const char* question = "What was the name of my first cat?";

@@ -358,11 +358,15 @@ TEST(EncryptionUnits, TextsOfExactlyAndOverTheirFieldWidth)
         std::function<void(Encryption&, std::string&, Core::OperationReturn&)> run;
         uint32_t subCommand;
         size_t offset, width;
+        // A key name longer than its field is refused: cut, it would name
+        // another key.
+        bool longerRefused = false;
     };
     const Case cases[] = {
-        {"remote key name", [](E& e, std::string& t, auto& r) { e.SetIKEKName(t, r); }, 0x0A, 20, 64},
-        {"local key name", [](E& e, std::string& t, auto& r) { e.SetLocalKEKName(t, r); }, 0x13, 20, 32},
-        {"foreign key name", [](E& e, std::string& t, auto& r) { e.SetForeignLocalKeyName(t, r); }, 0x17, 20, 32},
+        {"remote key name", [](E& e, std::string& t, auto& r) { e.SetIKEKName(t, r); }, 0x0A, 20, 64, true},
+        {"local key name", [](E& e, std::string& t, auto& r) { e.SetLocalKEKName(t, r); }, 0x13, 20, 32, true},
+        {"foreign key name", [](E& e, std::string& t, auto& r) { e.SetForeignLocalKeyName(t, r); }, 0x17, 20, 32,
+         true},
         {"server name", [](E& e, std::string& t, auto& r) { e.SetServerName(t, r); }, 0x0B, 0, 64},
         {"boot password", [](E& e, std::string& t, auto& r) { e.SetBootPassword(t, r); }, 0x19, 20, 32},
         {"unlock boot password",
@@ -395,6 +399,15 @@ TEST(EncryptionUnits, TextsOfExactlyAndOverTheirFieldWidth)
             text[c.width - 1] = 'z';
             Core::OperationReturn result;
             c.run(encryption, text, result);
+            if (c.longerRefused && length > c.width) {
+                EXPECT_FALSE(result);
+                EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_ARGUMENT_INVALID");
+                EXPECT_EQ(result.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_KEK_NAME");
+                EXPECT_EQ(result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"),
+                          "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_ARGUMENT");
+                EXPECT_TRUE(rig.engine->sets(c.subCommand).empty()) << "nothing sent";
+                continue;
+            }
             EXPECT_TRUE(result);
             const auto sets = rig.engine->sets(c.subCommand);
             ASSERT_EQ(sets.size(), 1u);

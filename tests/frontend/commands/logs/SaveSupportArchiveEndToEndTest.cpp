@@ -10,9 +10,13 @@
 #include "simulator/machines/MachineCatalog.h"
 #include "simulator/machines/SimulatedMachine.h"
 #include "tests/frontend/TextChecks.h"
+#include "simulator/kernel/KernelOverride.h"
+#include "tests/support/FullDiskKernel.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,19 +26,46 @@ using namespace FrontendTest;
 
 namespace {
 
-TEST(SaveSupportArchiveEndToEnd, TheMixedMachinesArchive)
+// The regular files below `folder`, by their paths below it.
+std::set<std::string> filesBelow(const std::string& folder)
 {
-    UtilFreeHandleResources();
-    StorDebugDeleteAll();
+    std::set<std::string> files;
+    std::error_code failed;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, failed);
+         !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed))
+        if (it->is_regular_file(failed))
+            files.insert(std::filesystem::relative(it->path(), folder, failed).string());
+    return files;
+}
+
+// The simulated "mixed" machine of the test, with its /var/log.
+class SaveSupportArchiveEndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        StorDebugDeleteAll();
+        sim->addDirectory("/var/log");
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::buildNamedMachine("mixed", sim.kernel(), machine, error)) << error;
+    }
+
     Sim::Environment sim;
-    sim->addDirectory("/var/log");
     Sim::Machines::BuiltMachine machine;
-    std::string error;
-    ASSERT_TRUE(Sim::Machines::buildNamedMachine("mixed", sim.kernel(), machine, error)) << error;
-    const RunResult result = runEntry({"veldran", "SAVESUPPORTARCHIVE", Platform::path("/tmp/archive")},
+};
+
+RunResult archiveTo(const std::string& target)
+{
+    const RunResult result = runEntry({"veldran", "SAVESUPPORTARCHIVE", target},
                                       [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
     UtilFreeHandleResources();
     StorDebugDeleteAll();
+    return result;
+}
+
+TEST_F(SaveSupportArchiveEndToEnd, TheMixedMachinesArchive)
+{
+    const RunResult result = archiveTo(Platform::path("/tmp/archive"));
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_TRUE(has(result.out, "The logs are saved in relevant folders in " + Platform::path("/tmp/archive/Support\n"))) << result.out;
 
@@ -63,6 +94,51 @@ TEST(SaveSupportArchiveEndToEnd, TheMixedMachinesArchive)
                                 : "";
     for (const char* id : {"controllerID=\"0\"", "controllerID=\"1\"", "controllerID=\"2\""})
         EXPECT_TRUE(has(xml, id)) << id;
+}
+
+// The archive on a disk that fills up after a number of bytes: each file
+// the archive holds on a roomy disk is then either there whole or named as
+// not written whole, none is left cut short or under a passing name, and
+// the run fails.
+TEST_F(SaveSupportArchiveEndToEnd, OnAFullDiskEveryFileCutShortIsNamedAndTheRunFails)
+{
+    const std::string roomy = Platform::path("/tmp/roomy");
+    const RunResult whole = archiveTo(roomy);
+    ASSERT_EQ(whole.exitCode, 0) << whole.out;
+    const std::set<std::string> expected = filesBelow(roomy + "/Support");
+    ASSERT_GT(expected.size(), 10u);
+
+    for (size_t room : {size_t(0), size_t(8192), size_t(100000)}) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+        const std::string target = Platform::path("/tmp/full-" + std::to_string(room));
+        TestSupport::FullDiskKernel full(sim.kernel(), target, room);
+        RunResult result;
+        {
+            Sim::KernelOverride onFullDisk(full);
+            result = archiveTo(target);
+        }
+        EXPECT_LE(full.written(), room);
+        EXPECT_EQ(result.exitCode, 1) << result.out;
+        EXPECT_TRUE(has(result.out, "\nCommand failed.\n")) << result.out;
+        EXPECT_TRUE(has(result.out, "could not be written whole")) << result.out;
+        const std::set<std::string> found = filesBelow(target + "/Support");
+        for (const std::string& file : found)
+            EXPECT_EQ(expected.count(file), 1u) << file << " is no file of the archive";
+        for (const std::string& file : expected) {
+            const std::string path = target + "/Support/" + file;
+            const std::string folder = path.substr(0, path.rfind('/') + 1);
+            const bool named = has(result.out, "The file " + path + " could not be written whole: ") ||
+                               (file.find("Report_Controller_") != std::string::npos &&
+                                has(result.out, " could not be written whole in " + folder + ": "));
+            EXPECT_NE(found.count(file) == 1, named) << file << (named ? " named yet there" : " neither there nor named");
+        }
+        // Without room only the empty files are whole.
+        if (room == 0) {
+            for (const std::string& file : found) {
+                EXPECT_EQ(std::filesystem::file_size(target + "/Support/" + file), 0u) << file;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Importing a foreign local key: the filter's seven steps (the key mode
 // asked before the logical drives; every drive looked at for one waiting
 // for a key that is not volatile, a drive that does not say counting as
-// volatile), and the visit that sends the name cut to its 32-byte field
-// only with a live login, keeping it out of the return and the arguments.
+// volatile), and the visit that sends the name in its 32-byte field (a
+// longer one refused) only with a live login, keeping it out of the return
+// and the arguments.
 #include "operations/encryption/keys/WriteSetEncryptionForeignLocalKeyImport.h"
 
 #include "tests/operations/encryption/CapabilityShape.h"
@@ -112,7 +113,6 @@ TEST(EncryptionForeignLocalKeyImport, TheNameInItsField)
         std::string sentAs;
     };
     const Case cases[] = {
-        {"40 bytes sent as the first 32", Name40, Name40.substr(0, 32)},
         {"exactly 32 bytes fill the field", Name40.substr(0, 32), Name40.substr(0, 32)},
         {"3 bytes sent unchanged", "abc", "abc"},
         {"an empty name sent as zeros", "", ""},
@@ -158,6 +158,10 @@ TEST(EncryptionForeignLocalKeyImport, NothingIsSentWithoutTheNameOrALiveLogin)
          FailureReason, TimeoutFailure},
         {"no drive waits any more", [](ImportRig& r) { r.waitingDrive->Clear(KeyWait); }, {{KekName, Name40}},
          Failure, "ATTR_NAME_UNAVAILABLE_REASON", NoneWait},
+        // The capability offers 64 bytes; cut to the field's 32 the name
+        // would name another key.
+        {"a name longer than its 32-byte field", [](ImportRig&) {}, {{KekName, Name40}},
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", ArgumentName, KekName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

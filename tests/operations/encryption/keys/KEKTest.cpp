@@ -1,9 +1,9 @@
 // Naming the master key: the filter's steps (the shared filters, then the
 // scan of the arrays' logical drives that stops at an encrypted drive of a
 // controller whose encryption is off), the bounds by key mode, and the
-// one set the visit sends: the local name cut to its 32-byte field, the
-// remote one to 64 and awaited, nothing after a refused set or without a
-// live login. The name stays out of the return and the arguments.
+// one set the visit sends: the local name in its 32-byte field, the
+// remote one in 64 and awaited, nothing for a name longer than its field,
+// after a refused set or without a live login. The name stays out of the return and the arguments.
 #include "operations/encryption/keys/WriteSetEncryptionKEK.h"
 
 #include "tests/operations/encryption/CapabilityShape.h"
@@ -110,10 +110,12 @@ TEST(EncryptionKEK, TheNameGoesInItsFieldForTheKeyMode)
         size_t width;
     };
     const Case cases[] = {
-        {"a local name of 40 bytes sent as its first 32", false, Name40, LocalSet, Name40.substr(0, 32), 32},
+        {"a local name of its field's 32 bytes sent whole", false, Name40.substr(0, 32), LocalSet,
+         Name40.substr(0, 32), 32},
         {"an empty local name sent as zeros", false, "", LocalSet, "", 32},
         {"a short local name sent unchanged", false, "abc", LocalSet, "abc", 32},
-        {"a remote name of 70 bytes sent as its first 64", true, Name70, RemoteSet, Name70.substr(0, 64), 64},
+        {"a remote name of its field's 64 bytes sent whole", true, Name70.substr(0, 64), RemoteSet,
+         Name70.substr(0, 64), 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,6 +171,11 @@ TEST(EncryptionKEK, NothingIsSentWithoutTheNameOrALiveLogin)
          {{KekName, Name40}}, Failure, FailureReason, PrivilegeReason},
         {"a keyless volume with encryption on", [](KEKRig& r) { r.driveWith(0, WithoutKey); }, {{KekName, Name40}},
          Failure, "ATTR_NAME_UNAVAILABLE_REASON", "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_ENCRYPTION_STATUS_NOT_OK"},
+        // Cut to its field the name would name another key.
+        {"a local name longer than its 32-byte field", [](KEKRig&) {}, {{KekName, Name40}},
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", ArgumentName, KekName},
+        {"a remote name longer than its 64-byte field", [](KEKRig& r) { r.remoteKeys(); }, {{KekName, Name70}},
+         "ATTR_VALUE_STATUS_ARGUMENT_INVALID", ArgumentName, KekName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +212,7 @@ TEST(EncryptionKEK, ASuccessRefreshesTheLogin)
 {
     KEKRig rig;
     rig.idle(700);
-    ASSERT_TRUE(rig.perform({{KekName, Name40}}));
+    ASSERT_TRUE(rig.perform({{KekName, Name40.substr(0, 32)}}));
     rig.idle(700);
     // 1400 s after the login, 700 after the set.
     EXPECT_EQ("available", reasonOf(rig.operation.pFilter()->applyImpl(rig.controller->getDevicePtr())));

@@ -1,6 +1,7 @@
 // Choosing local key management or the key manager: the filter's steps,
 // the visit's own login and right, the mode argument's two texts, the key
-// name required or given for the chosen mode and cut to its field, the
+// name required or given for the chosen mode and refused when longer than
+// its field, the
 // remote key awaited on the virtual clock (found, not found, still in
 // progress for all 480 reads), the mode request only on a change, and the
 // capability's two modes with their key-name bounds.
@@ -145,6 +146,11 @@ TEST(EncryptionModeKeyManager, RefusesBeforeSendingAnything)
              r.engine->clearSets();
          },
          {{Standalone, Remote}, {KekName, Name64}}, Failure, PrivilegeReason},
+        // The capability offers 64 characters; the local key's field holds
+        // 32. Neither the name nor the switch from the key manager is sent.
+        {"a local key name longer than its field",
+         [](KeyManagerRig& r) { r.engine->setEncryptionStatus(StatusOn); },
+         {{Standalone, Local}, {KekName, Name40}}, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", KekName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,8 +178,8 @@ TEST(EncryptionModeKeyManager, SetsTheKeyNameOfTheChosenModeAndTheModeOnlyOnACha
     };
     const Case cases[] = {
         {"local already, its key name set, none given", StatusOn | StatusLocal, false, {{Standalone, Local}}, {}, {}, 0},
-        {"a local key name renamed, cut to 32", StatusOn | StatusLocal, false, {{Standalone, Local}, {KekName, Name40}},
-         {}, {SetLocalKey}, 0},
+        {"a local key name of its field's 32 bytes renamed", StatusOn | StatusLocal, false,
+         {{Standalone, Local}, {KekName, Name40.substr(0, 32)}}, {}, {SetLocalKey}, 0},
         {"to the key manager: the key awaited, then the mode", StatusOn | StatusLocal | StatusPlaintext, false,
          {{Standalone, Remote}, {KekName, Name64}}, {{0, 0, 0}, {3, 0, 0}, {3, 0, 3}}, {SetRemoteKey, SetMode}, 0x5},
         {"back to local keys with its name kept", StatusOn, true, {{Standalone, Local}}, {}, {SetMode}, 0x3},

@@ -136,6 +136,14 @@ public:
     // The first eight identity bytes in memory order.
     void IdentityBytes(uint8_t (&out)[8]) const { std::memcpy(out, &i.dynProp7C, 8); }
     const uint8_t (&HbaModeBytes() const)[8] { return i.dynNibblesCC; }
+    // The per-connector host-bus-adapter values, one byte per connector
+    // index each: the record holds them after the identity bytes as the
+    // HBA-capable lanes, the RAID-capable lanes, the lanes not in HBA mode
+    // and the lanes changing mode (the HBA-mode bytes above).
+    const uint8_t (&ConnectorHbaCapable() const)[8] { return i.dynNibblesC0; }
+    const uint8_t (&ConnectorRaidCapable() const)[8] { return i.dynNibblesC4; }
+    const uint8_t (&ConnectorNotHbaMode() const)[8] { return i.dynNibblesC8; }
+    const uint8_t (&ConnectorChangingMode() const)[8] { return i.dynNibblesCC; }
 
     // The extended limits, at their places in the limit block.
     uint16_t ExtendedLimitsVersion() const { return limit(0); }

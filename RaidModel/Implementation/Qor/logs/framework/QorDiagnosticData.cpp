@@ -1,7 +1,9 @@
 // The two report archives of a framework-family controller that the
 // diagnostics library produces: the controller diagnostic report and the
 // SSD wear report, written as files into a directory the caller names or
-// copied into the caller's buffers. The controller's device is selected
+// copied into the caller's buffers (a file only once written whole; a
+// report that could not be is a failure, -1 with the errno as the signed
+// value). The controller's device is selected
 // first; the library reports on whatever it has selected, so where it does
 // not list the controller or refuses to select it no report is made for
 // it. Each report is generated on the calling thread. A buffer variant's archive that does not fit the
@@ -15,6 +17,7 @@
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "common/streams/OutputStream.h"
 #include "common/streams/OutputStreamToBuffer.h"
+#include "common/streams/ReplacedFile.h"
 
 #include <cstring>
 #include <string>
@@ -53,6 +56,16 @@ void copyReport(QorDiagnosticsLibrary& library, Report report, char* buffer, uns
     }
     *size = length;
 }
+
+// The report's bytes into a file put in place once written whole.
+class ToReplacedFile : public Common::OutputStream {
+public:
+    explicit ToReplacedFile(Common::ReplacedFile& file) : m_file(file) {}
+    void Accept(const char* data, const unsigned long& length) override { m_file.write(data, length); }
+
+private:
+    Common::ReplacedFile& m_file;
+};
 
 } // namespace
 
@@ -102,10 +115,18 @@ Ret QorAdapter::getDiagnosticData(char* directory, unsigned long length)
         // A report the library did not make leaves no file behind.
         if (!begin(*library, one.report))
             continue;
-        // Replaced when it exists; a file that does not open gets nothing.
-        Common::OutputStreamToFile file(path.c_str(), false);
+        // Replaced when it exists, and only by a whole archive: one that
+        // could not be written whole (a full disk) is not left there.
+        Common::ReplacedFile file(path, 0600);
+        ToReplacedFile contents(file);
         if (file.isOpen())
-            library->SDLGetCompleteReportContents(file);
+            library->SDLGetCompleteReportContents(contents);
+        if (!file.commit()) {
+            ret.ReturnCode = -1;
+            ret.SignedReturnValue = file.error();
+            QorErrorPrintf(SourceFile, __LINE__, "*** File Error: %s could not be written whole, errno=%d ***",
+                           path.c_str(), file.error());
+        }
     }
     return ret;
 }

@@ -4,6 +4,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/controller/fsa/QorGeneralInfoFields.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorSASConnector.h"
 #include "RaidModel/Implementation/Qor/physical/fsa/QorSASLaneInfo.h"
@@ -32,20 +33,17 @@ constexpr size_t LaneEntrySize = sizeof(FSA_DEV_INFO_STRUCT);
 constexpr size_t LaneConnectorAt = 4;
 
 // The connector's byte in each of the four per-connector arrays of general
-// information, in the order of the host-bus-adapter values' fields: the
-// second is the byte of the identity value at the connector's index, in
-// memory order.
+// information, in the order of the host-bus-adapter values' fields (RAID
+// capable, HBA capable, not in HBA mode, changing mode), read by the
+// members that hold them.
 CONNECTOR_OSTQUIN_INFO_STRUCT connectorValues(const FSA_GENERAL_INFO2& info, uint8_t k)
 {
-    constexpr size_t Connectors = sizeof info.dynNibblesC0;
-    static_assert(sizeof info.dynProp7C == Connectors && sizeof info.dynNibblesC4 == Connectors &&
-                      sizeof info.dynNibblesC8 == Connectors,
-                  "the four arrays hold one byte for each connector");
+    const QorGeneralInfoFields fields(info);
+    constexpr size_t Connectors = sizeof fields.ConnectorRaidCapable();
     if (k >= Connectors)
         return {0, 0, 0, 0};
-    uint8_t identity[Connectors];
-    std::memcpy(identity, &info.dynProp7C, sizeof identity);
-    return {info.dynNibblesC0[k], identity[k], info.dynNibblesC4[k], info.dynNibblesC8[k]};
+    return {fields.ConnectorRaidCapable()[k], fields.ConnectorHbaCapable()[k], fields.ConnectorNotHbaMode()[k],
+            fields.ConnectorChangingMode()[k]};
 }
 
 void apiError(Ret& ret, int line, const char* what, FSA_STATUS status)

@@ -332,6 +332,53 @@ TEST_F(QorAdapterWholeTreeTest, AConnectorMapAnnouncingEntriesBeyondItsSizeIsRef
     EXPECT_EQ(controller->getConnectorCount(), 1u);
 }
 
+// Each connector's four host-bus-adapter values come from the array of
+// general information that holds them, connector k at index k: one array
+// set per connector (the identity bytes before them all ones) shows which
+// value each array feeds, for the connector and for its lane.
+TEST_F(QorAdapterWholeTreeTest, EachConnectorValueIsReadFromItsOwnArray)
+{
+    map->connectors = {{0, 1, "CN0"}, {1, 1, "CN1"}, {2, 1, "CN2"}, {3, 1, "CN3"}};
+    map->lanes = {{0, 0, 0, 0, {}}, {0, 1, 0, 1, {}}, {0, 2, 0, 2, {}}, {0, 3, 0, 3, {}}};
+    open();
+    FSA_GENERAL_INFO2 info = controller->getGeneralInfo();
+    info.dynProp7C = ~0ull;
+    for (uint8_t(*array)[8] : {&info.dynNibblesC0, &info.dynNibblesC4, &info.dynNibblesC8, &info.dynNibblesCC})
+        std::memset(*array, 0, sizeof *array);
+    info.dynNibblesC4[0] = 0xF; // RAID-capable lanes
+    info.dynNibblesC0[1] = 0xF; // HBA-capable lanes
+    info.dynNibblesC8[2] = 0xF; // lanes not in HBA mode
+    info.dynNibblesCC[3] = 0xF; // lanes changing mode
+    Ret ret(0);
+    controller->initConnectionMap(&info, ret);
+    ASSERT_EQ(ret.ReturnCode, 0) << errors();
+
+    struct Expected {
+        bool raid, hba, transit;
+        int mode; // 1: HBA mode, 0: not
+    } const expected[] = {{true, false, false, 1}, {false, true, false, 1}, {false, false, false, 0},
+                          {false, false, true, 1}};
+    RaidObjectList connectors;
+    controller->getChildren(connectors, "SASConnector", true, true);
+    ASSERT_EQ(connectors.size(), 4u);
+    for (RaidObject* object : connectors) {
+        auto* connector = static_cast<SASConnector*>(object);
+        const uint32_t k = connector->getConnectorID();
+        ASSERT_LT(k, 4u);
+        SCOPED_TRACE("connector " + std::to_string(k));
+        const Expected& e = expected[k];
+        EXPECT_EQ(connector->isRAIDCapable(), e.raid);
+        EXPECT_EQ(connector->isHBACapable(), e.hba);
+        EXPECT_EQ(connector->isTransitMode(), e.transit);
+        EXPECT_EQ(static_cast<int>(connector->getFunctionalMode()), e.mode);
+        SASLaneInfo* lane = connector->getSASLaneInfo(0);
+        ASSERT_NE(lane, nullptr);
+        EXPECT_EQ(lane->isLaneRAIDCapable(), e.raid);
+        EXPECT_EQ(lane->isLaneHBACapable(), e.hba);
+        EXPECT_EQ(lane->isLaneTransitMode(), e.transit);
+    }
+}
+
 // With the SSD cache supported the build's cache-pool phase reads the
 // background coherency-check status from the cache drives built (none
 // here: no check); without it the status is not touched.

@@ -1,15 +1,18 @@
 // The diagnostic and SSD report archives of a framework-family controller
 // through a scripted stand-in of the diagnostics library: the calls in
-// order, the files numbered after the controller, the buffers and their
-// capacities.
+// order, the files numbered after the controller (none left cut short on a
+// full disk), the buffers and their capacities.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/RaidModel/Implementation/Qor/ScriptedDiagnosticsLibrary.h"
+#include "simulator/kernel/KernelOverride.h"
+#include "tests/support/FullDiskKernel.h"
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,11 +61,36 @@ TEST_F(QorDiagnosticDataTest, BothArchivesAsFilesNumberedAfterTheController)
     EXPECT_EQ(std::string("KWT archive of ") + ControllerId + " #3",
               sim->readFile("/reports/KWTReport_Controller_3.zip"));
 
-    // A directory that does not exist gets nothing, and the call succeeds.
+    // A directory that does not exist gets nothing, and the call says so.
     std::string missing = sim->root() + "/none";
-    EXPECT_EQ(Ret(0), controller->getDiagnosticData(&missing[0], missing.size() + 1));
+    const Ret nowhere = controller->getDiagnosticData(&missing[0], missing.size() + 1);
+    EXPECT_EQ(-1, nowhere.ReturnCode);
+    EXPECT_EQ(ENOENT, nowhere.SignedReturnValue);
+    EXPECT_FALSE(sim->exists("/none"));
     char unterminated[4] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(-2, controller->getDiagnosticData(unterminated, sizeof unterminated).ReturnCode);
+}
+
+// On a disk that fills up an archive cut short is not left under its
+// name (nor beside it), and the call fails with the write's errno.
+TEST_F(QorDiagnosticDataTest, AnArchiveCutShortIsNotLeftThere)
+{
+    std::string directory = sim->root() + "/reports";
+    for (size_t room : {size_t(0), size_t(10)}) {
+        SCOPED_TRACE(room);
+        TestSupport::FullDiskKernel full(sim.kernel(), directory, room);
+        Ret ret(0);
+        {
+            Sim::KernelOverride onFullDisk(full);
+            ret = controller->getDiagnosticData(&directory[0], directory.size() + 1);
+        }
+        EXPECT_EQ(-1, ret.ReturnCode);
+        EXPECT_EQ(ENOSPC, ret.SignedReturnValue);
+        for (const char* name : {"KWTReport_Controller_3.zip", "SSDReport_Controller_3.zip"}) {
+            EXPECT_FALSE(sim->exists(std::string("/reports/") + name)) << name;
+            EXPECT_FALSE(sim->exists(std::string("/reports/") + name + ".new")) << name;
+        }
+    }
 }
 
 TEST_F(QorDiagnosticDataTest, BuffersTakeNoMoreThanTheirCapacity)

@@ -1,0 +1,60 @@
+// A file written beside its final name ("<name>.new") and moved over it
+// only when every byte reached the disk: a full file system, a failed
+// write, flush or close leaves the final name as it was and the partial
+// file removed. Every write is checked; the first failure is kept (its
+// errno) and makes commit() fail. The writes go through the kernel seam.
+//
+//     Common::ReplacedFile file(path);
+//     file.write(text);                    // or std::fputs(text, file.stream())
+//     if (!file.commit()) report(path, file.error());
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+
+namespace Common {
+
+class ReplacedFile {
+public:
+    // Opens the file beside `path` (never through a symbolic link) with
+    // `mode` before the umask; one left there before is narrowed to it.
+    explicit ReplacedFile(const std::string& path, mode_t mode = 0644);
+    // Removes the unfinished file unless commit() put it in place.
+    ~ReplacedFile();
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return target_; }
+
+    // Appends `length` bytes; false (and the file spoilt) when they could
+    // not all be written.
+    bool write(const void* data, std::size_t length);
+    bool write(const std::string& text) { return write(text.data(), text.size()); }
+    // A stdio stream whose writes are this file's writes, for printers that
+    // write to a FILE*; null when the file did not open. Owned here.
+    std::FILE* stream();
+
+    // True when the whole file was written and now has its final name.
+    bool commit();
+    // The errno of the first failure (opening included), 0 without one.
+    int error() const { return error_; }
+
+private:
+    static ssize_t streamWrite(void* cookie, const char* data, std::size_t length);
+    void fail(int error);
+    void discard();
+
+    std::string target_;
+    std::string temporary_;
+    mode_t mode_;
+    int fd_ = -1;
+    int error_ = 0;
+    std::FILE* stream_ = nullptr;
+    bool opened_ = false;
+    bool committed_ = false;
+};
+
+} // namespace Common

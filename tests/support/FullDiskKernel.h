@@ -1,0 +1,132 @@
+// A file system that fills up: every call goes to the kernel the test
+// builds on (the simulated one), except that the files opened for writing
+// below one folder share `room` bytes. A write that finds the room used up
+// fails with ENOSPC; one that finds less room than it carries writes what
+// fits, as a nearly full disk does. In force while a Sim::KernelOverride
+// of it lives:
+//
+//     TestSupport::FullDiskKernel full(sim.kernel(), Platform::path("/tmp/archive"), 8192);
+//     Sim::KernelOverride onFullDisk(full);
+#pragma once
+
+#include "platform/Kernel.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace TestSupport {
+
+class FullDiskKernel : public Platform::Kernel {
+public:
+    FullDiskKernel(Platform::Kernel& base, std::string folder, size_t room)
+        : base_(base), folder_(std::move(folder)), room_(room)
+    {
+    }
+
+    // The bytes written below the folder so far.
+    size_t written() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return written_;
+    }
+
+    const std::string& root() const override { return base_.root(); }
+    int open(const std::string& path, int flags, mode_t mode = 0) override
+    {
+        const int fd = base_.open(path, flags, mode);
+        if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY && path.compare(0, folder_.size(), folder_) == 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            filling_.insert(fd);
+        }
+        return fd;
+    }
+    int close(int fd) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            filling_.erase(fd);
+        }
+        return base_.close(fd);
+    }
+    ssize_t write(int fd, const void* buffer, size_t length) override
+    {
+        const size_t fits = take(fd, length);
+        if (fits == 0 && length > 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return settle(fd, fits, base_.write(fd, buffer, fits));
+    }
+    ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset) override
+    {
+        const size_t fits = take(fd, length);
+        if (fits == 0 && length > 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return settle(fd, fits, base_.pwrite(fd, buffer, fits, offset));
+    }
+
+    int ioctl(int fd, unsigned long request, void* argument) override { return base_.ioctl(fd, request, argument); }
+    ssize_t read(int fd, void* buffer, size_t length) override { return base_.read(fd, buffer, length); }
+    ssize_t pread(int fd, void* buffer, size_t length, off_t offset) override
+    {
+        return base_.pread(fd, buffer, length, offset);
+    }
+    int mknod(const std::string& path, mode_t mode, dev_t device) override { return base_.mknod(path, mode, device); }
+    int unlink(const std::string& path) override { return base_.unlink(path); }
+    int stat(const std::string& path, struct stat& info) override { return base_.stat(path, info); }
+    int lstat(const std::string& path, struct stat& info) override { return base_.lstat(path, info); }
+    int fstat(int fd, struct stat& info) override { return base_.fstat(fd, info); }
+    int access(const std::string& path, int mode) override { return base_.access(path, mode); }
+    bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override
+    {
+        return base_.readPhysicalMemory(address, buffer, length);
+    }
+    bool sharedLibraryPresent(const std::string& path) override { return base_.sharedLibraryPresent(path); }
+    std::unique_ptr<Platform::SharedLibrary> loadSharedLibrary(const std::string& path) override
+    {
+        return base_.loadSharedLibrary(path);
+    }
+    std::string readLink(const std::string& path, std::size_t limit) override { return base_.readLink(path, limit); }
+    void sleepMicroseconds(uint64_t microseconds) override { base_.sleepMicroseconds(microseconds); }
+    uint64_t monotonicMicroseconds() override { return base_.monotonicMicroseconds(); }
+    std::time_t wallClock() override { return base_.wallClock(); }
+    std::clock_t processorClock() override { return base_.processorClock(); }
+    int startThread(pthread_t& thread, void* (*entry)(void*), void* argument) override
+    {
+        return base_.startThread(thread, entry, argument);
+    }
+    uid_t effectiveUserId() override { return base_.effectiveUserId(); }
+    void sync() override { base_.sync(); }
+    bool secureRandom(void* buffer, std::size_t length) override { return base_.secureRandom(buffer, length); }
+
+private:
+    // The part of `length` that fits (all of it for a file elsewhere).
+    size_t take(int fd, size_t length)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (filling_.count(fd) == 0)
+            return length;
+        return length < room_ - written_ ? length : room_ - written_;
+    }
+    ssize_t settle(int fd, size_t fits, ssize_t wrote)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (wrote > 0 && filling_.count(fd) != 0)
+            written_ += static_cast<size_t>(wrote) < fits ? static_cast<size_t>(wrote) : fits;
+        return wrote;
+    }
+
+    Platform::Kernel& base_;
+    const std::string folder_;
+    const size_t room_;
+    mutable std::mutex mutex_;
+    std::set<int> filling_;
+    size_t written_ = 0;
+};
+
+} // namespace TestSupport
