@@ -120,6 +120,19 @@ std::vector<uint8_t> ataSense(bool error)
     return sense;
 }
 
+// The answer of a target that takes the whole exchange: every byte asked,
+// and for an ATA command the CHECK CONDITION that carries clean registers.
+Sim::ScsiAnswer wholeAnswer(const Path& path)
+{
+    Sim::ScsiAnswer whole;
+    if (path.command == Command::Ata) {
+        whole.status = 2;
+        whole.sense = ataSense(false);
+    }
+    whole.dataIn.assign(Asked, 0x5A);
+    return whole;
+}
+
 class DispatchOutcomeMatrix : public ::testing::Test {
 protected:
     DispatchOutcomeMatrix()
@@ -428,15 +441,7 @@ TEST_F(DispatchOutcomeMatrix, EveryPathSucceedsWhenEveryPieceArrives)
     for (const Path& path : paths()) {
         SCOPED_TRACE(path.name);
         inject(path, Fault::ShortRead);
-        path.target->answerAll([&] {
-            Sim::ScsiAnswer whole;
-            if (path.command == Command::Ata) {
-                whole.status = 2;
-                whole.sense = ataSense(false);
-            }
-            whole.dataIn.assign(Asked, 0x5A);
-            return whole;
-        }());
+        path.target->answerAll(wholeAnswer(path));
         uint32_t moved = 0;
         path.target->clearExchanges();
         EXPECT_TRUE(send(path, false, moved));
@@ -535,15 +540,7 @@ TEST_F(DispatchOutcomeMatrix, AWrappedSspWhoseWrapperComesBackWrongIsATransportF
                 SCOPED_TRACE(path.name + " " + c.what + (write ? " write" : " read"));
                 clearFaults();
                 inject(path, Fault::ShortRead);
-                path.target->answerAll([&] {
-                    Sim::ScsiAnswer whole;
-                    if (path.command == Command::Ata) {
-                        whole.status = 2;
-                        whole.sense = ataSense(false);
-                    }
-                    whole.dataIn.assign(Asked, 0x5A);
-                    return whole;
-                }());
+                path.target->answerAll(wholeAnswer(path));
                 srb->srbStatus = c.srbStatus;
                 srb->wrapperScsiStatus = c.scsiStatus;
                 srb->wrapperShortBy = c.shortBy;
