@@ -252,3 +252,60 @@ TEST(XmlReadBack, ASpareOfARepeatedLogicalDriveNumberIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A logical drive's chunk is written with its controller's number and
+// family whatever the file gave: one that leaves either out is matched to
+// the drive's record as it will be written, so the drive that backs the
+// logical drive is the same after every read and every text written from
+// the first on is the same.
+TEST(XmlReadBack, AChunkWithoutItsControllerIsMatchedAsItWillBeWritten)
+{
+    const char* chunks[] = {
+        "<Chunk nexlorType=\"9\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+        "<Chunk controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+        "<Chunk channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+    };
+    for (const char* chunk : chunks) {
+        SCOPED_TRACE(chunk);
+        std::string text = RecordsHead + recordAtNine(nullptr) +
+                           "</HardDrive></Channel><LogicalDrive logicalDriveID=\"1\">" + chunk +
+                           "</LogicalDrive></Controller>";
+        std::string first;
+        for (int round = 0; round < 3; ++round) {
+            std::vector<char> bytes(text.begin(), text.end());
+            SimpleXmlParser parser(bytes.data(), static_cast<unsigned long>(bytes.size()));
+            parser.parseNext();
+            Adapter adapter(parser);
+            RaidObjectList records;
+            adapter.getHardDrive(0)->getChildren(records, "Chunk", false, true);
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(static_cast<Chunk*>(records[0])->getConsumer(), adapter.getLogicalDrive(0)) << "round " << round;
+            char* out = nullptr;
+            {
+                XMLWriter writer(&out);
+                writer.writeTree(adapter);
+                text = out == nullptr ? std::string() : out;
+            }
+            if (round == 0)
+                first = text;
+            EXPECT_EQ(text, first) << "round " << round;
+            adapter.deleteAllChildren();
+        }
+    }
+}
+
+// A chunk that names another controller or family lies on no drive of the
+// controller it is read under: the file is refused whole.
+TEST(XmlReadBack, AChunkOfAnotherControllerIsRefused)
+{
+    for (const char* chunk : {"<Chunk nexlorType=\"9\" controllerID=\"1\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+                              "<Chunk nexlorType=\"3\" controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>"}) {
+        SCOPED_TRACE(chunk);
+        expectRefusedWhole(RecordsHead + recordAtNine(nullptr) + "</HardDrive></Channel><LogicalDrive logicalDriveID=\"1\">" +
+                           chunk + "</LogicalDrive></Controller>");
+    }
+}
+
+} // namespace
