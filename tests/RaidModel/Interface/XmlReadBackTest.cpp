@@ -308,4 +308,42 @@ TEST(XmlReadBack, AChunkOfAnotherControllerIsRefused)
     }
 }
 
+// A controller's number given twice counts by its first value, for the
+// controller and for the children linked with it alike: the text written
+// reads back as the same text.
+TEST(XmlReadBack, AControllerNumberGivenTwiceCountsByItsFirstValue)
+{
+    std::string text = "<Controller controllerID=\"3\" controllerID=\"9\"><LogicalDrive logicalDriveID=\"0\"/></Controller>";
+    std::string first;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<char> bytes(text.begin(), text.end());
+        SimpleXmlParser parser(bytes.data(), static_cast<unsigned long>(bytes.size()));
+        parser.parseNext();
+        Adapter adapter(parser);
+        EXPECT_EQ(adapter.getAddr().getAdapterID(), 3u) << "round " << round;
+        ASSERT_NE(adapter.getLogicalDrive(0), nullptr);
+        EXPECT_EQ(adapter.getLogicalDrive(0)->getAddr().getAdapterID(), 3u) << "round " << round;
+        char* out = nullptr;
+        {
+            XMLWriter writer(&out);
+            writer.writeTree(adapter);
+            text = out == nullptr ? std::string() : out;
+        }
+        if (round == 0)
+            first = text;
+        EXPECT_EQ(text, first) << "round " << round;
+        adapter.deleteAllChildren();
+    }
+}
+
+// Attributes of a controller after its first child are those of a
+// controller nested in it, which would change the family or number its
+// children were linked with: the file is refused whole.
+TEST(XmlReadBack, AControllerNestedInAnotherIsRefused)
+{
+    expectRefusedWhole("<Controller><SASPhy/><Controller nexlorType=\"9\"/></Controller>");
+    expectRefusedWhole("<Controller controllerID=\"0\"><LogicalDrive logicalDriveID=\"0\"/>"
+                       "<Controller controllerID=\"1\"/></Controller>");
+}
+
 } // namespace
