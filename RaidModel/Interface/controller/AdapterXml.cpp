@@ -36,9 +36,6 @@ void Adapter::build(SimpleXmlParser& parser)
 {
     delete features;
     features = new AdapterFeatures();
-    // The controller's attributes come before its children; its number and
-    // family are those its children are linked with.
-    bool childRead = false;
     do {
         const char* tag = parser.getTagName();
         if (tag == nullptr)
@@ -46,14 +43,10 @@ void Adapter::build(SimpleXmlParser& parser)
         if (std::strcmp(tag, "Controller") == 0) {
             if (parser.isTagEnd())
                 break;
+            refuseAttributeAfterChildren(parser, getChildCount());
             const char* name = parser.getAttrName();
             if (name == nullptr)
                 continue;
-            // One after a child is a controller's within this one: its
-            // children would be linked with numbers the file does not give
-            // them. No saved configuration nests controllers.
-            if (childRead)
-                throw SimpleXmlException('<', parser.offset());
             attributes.Append(name, parser.getAttrValue());
             // A repeated attribute counts by its first value, as every
             // attribute read by name does.
@@ -62,21 +55,16 @@ void Adapter::build(SimpleXmlParser& parser)
             else if (std::strcmp(name, "controllerID") == 0)
                 address.setAdapterID(attributes.GetULong("controllerID"));
         } else if (std::strcmp(tag, "Channel") == 0) {
-            childRead = true;
             addChild(readChannel(parser));
         } else if (std::strcmp(tag, "LogicalDrive") == 0 && parser.isTagStart()) {
-            childRead = true;
             addChild(new BasicLogicalDrive(this, parser));
         } else if (std::strcmp(tag, "Array") == 0 && parser.isTagStart()) {
-            childRead = true;
             auto* array = new Array(this, parser);
             addChild(array);
             arrays.push_back(array);
         } else if (std::strcmp(tag, "SASPhy") == 0 && parser.isTagStart()) {
-            childRead = true;
             addChild(new SASPhy(parser));
         } else if (std::strcmp(tag, "SASConnector") == 0 && parser.isTagStart()) {
-            childRead = true;
             features->initFromXML(attributes);
             addChild(new SASConnector(parser));
         }

@@ -178,22 +178,11 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
     auto* chunk = new Chunk(nullptr, this, parser);
     if (adapter != nullptr) {
         // Linked into the controller the chunk takes its number and family,
-        // and is written with them: it is matched to the drives' records by
-        // that address. One that names another controller or family lies on
-        // no drive of this one.
-        const Addr2& controllerAddress = adapter->getAddr();
+        // whatever the file gave, and is written with them: it is matched
+        // to the drives' records by that address.
         Addr2& place = chunk->getAddr();
-        const XmlAttributeList_C& given = chunk->getAttributes();
-        if ((given.Exists("controllerID") && place.getAdapterID() != controllerAddress.getAdapterID()) ||
-            (given.Exists("nexlorType") && place.getNexlorType() != controllerAddress.getNexlorType())) {
-            delete chunk;
-            StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
-                            "*** Bad Parameter: %s, paramValue=%d ***", "chunk of another controller",
-                            static_cast<int>(address.getLogicalDriveID()));
-            throw SimpleXmlException('<', parser.offset());
-        }
-        place.setAdapterID(controllerAddress.getAdapterID());
-        place.setNexlorType(controllerAddress.getNexlorType());
+        place.setAdapterID(adapter->getAddr().getAdapterID());
+        place.setNexlorType(adapter->getAddr().getNexlorType());
         RaidObjectList drives;
         adapter->getChildren(drives, "HardDrive", true, true);
         // The drive's records at this chunk's place: those that name this

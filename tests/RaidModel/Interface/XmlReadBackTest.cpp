@@ -256,16 +256,19 @@ TEST(XmlReadBack, ASpareOfARepeatedLogicalDriveNumberIsRefused)
 namespace {
 
 // A logical drive's chunk is written with its controller's number and
-// family whatever the file gave: one that leaves either out is matched to
-// the drive's record as it will be written, so the drive that backs the
-// logical drive is the same after every read and every text written from
-// the first on is the same.
-TEST(XmlReadBack, AChunkWithoutItsControllerIsMatchedAsItWillBeWritten)
+// family whatever the file gave: one that leaves either out, or names
+// another (a controller's element copied and only its own number changed),
+// is matched to the drive's record as it will be written, so the drive
+// that backs the logical drive is the same after every read and every
+// text written from the first on is the same.
+TEST(XmlReadBack, AChunkIsMatchedByTheControllerItIsWrittenWith)
 {
     const char* chunks[] = {
         "<Chunk nexlorType=\"9\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
         "<Chunk controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
         "<Chunk channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+        "<Chunk nexlorType=\"9\" controllerID=\"1\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+        "<Chunk nexlorType=\"3\" controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
     };
     for (const char* chunk : chunks) {
         SCOPED_TRACE(chunk);
@@ -293,18 +296,6 @@ TEST(XmlReadBack, AChunkWithoutItsControllerIsMatchedAsItWillBeWritten)
             EXPECT_EQ(text, first) << "round " << round;
             adapter.deleteAllChildren();
         }
-    }
-}
-
-// A chunk that names another controller or family lies on no drive of the
-// controller it is read under: the file is refused whole.
-TEST(XmlReadBack, AChunkOfAnotherControllerIsRefused)
-{
-    for (const char* chunk : {"<Chunk nexlorType=\"9\" controllerID=\"1\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
-                              "<Chunk nexlorType=\"3\" controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>"}) {
-        SCOPED_TRACE(chunk);
-        expectRefusedWhole(RecordsHead + recordAtNine(nullptr) + "</HardDrive></Channel><LogicalDrive logicalDriveID=\"1\">" +
-                           chunk + "</LogicalDrive></Controller>");
     }
 }
 
@@ -336,14 +327,27 @@ TEST(XmlReadBack, AControllerNumberGivenTwiceCountsByItsFirstValue)
     }
 }
 
-// Attributes of a controller after its first child are those of a
-// controller nested in it, which would change the family or number its
-// children were linked with: the file is refused whole.
-TEST(XmlReadBack, AControllerNestedInAnotherIsRefused)
+// Attributes of an element after its first child are those of an element
+// of the same name nested in it, which would change the address its
+// children took from it: the file is refused whole.
+TEST(XmlReadBack, AnElementNestedInOneOfItsOwnNameIsRefused)
 {
-    expectRefusedWhole("<Controller><SASPhy/><Controller nexlorType=\"9\"/></Controller>");
-    expectRefusedWhole("<Controller controllerID=\"0\"><LogicalDrive logicalDriveID=\"0\"/>"
-                       "<Controller controllerID=\"1\"/></Controller>");
+    const char* const texts[] = {
+        "<Controller><SASPhy/><Controller nexlorType=\"9\"/></Controller>",
+        "<Controller controllerID=\"0\"><LogicalDrive logicalDriveID=\"0\"/><Controller controllerID=\"1\"/></Controller>",
+        "<Controller><Channel typeName=\"SCSIChannel\"><CDROMDrive/><Channel channelID=\"2\"/></Channel></Controller>",
+        "<Controller><Channel typeName=\"SASChannel\" channelID=\"0\"><TapeDrive><SASPhy/><TapeDrive deviceID=\"6\"/>"
+        "</TapeDrive></Channel></Controller>",
+        "<Controller><Channel typeName=\"SASChannel\" channelID=\"0\"><HardDrive><Chunk/><HardDrive deviceID=\"6\"/>"
+        "</HardDrive></Channel></Controller>",
+        "<Controller><Channel typeName=\"SCSIChannel\" channelID=\"0\"><Enclosure><SafteConfig/>"
+        "<Enclosure deviceID=\"7\"/></Enclosure></Channel></Controller>",
+        "<Controller><Array><Chunk/><Array arrayID=\"1\"/></Array></Controller>",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        expectRefusedWhole(text);
+    }
 }
 
 } // namespace
