@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,32 @@ TEST(XmlReadBack, ASpareOfARepeatedLogicalDriveNumberIsRefused)
 
 namespace {
 
+// Reads `text` as a controller, hands it to `check` and writes it, three
+// times over, each round reading what the last wrote: every text written
+// from the first on is the same.
+void writesTheSameFromTheFirstWrite(std::string text, const std::function<void(Adapter&)>& check)
+{
+    std::string first;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<char> bytes(text.begin(), text.end());
+        SimpleXmlParser parser(bytes.data(), static_cast<unsigned long>(bytes.size()));
+        parser.parseNext();
+        Adapter adapter(parser);
+        check(adapter);
+        char* out = nullptr;
+        {
+            XMLWriter writer(&out);
+            writer.writeTree(adapter);
+            text = out == nullptr ? std::string() : out;
+        }
+        if (round == 0)
+            first = text;
+        EXPECT_EQ(text, first);
+        adapter.deleteAllChildren();
+    }
+}
+
 // A logical drive's chunk is written with its controller's number and
 // family whatever the file gave: one that leaves either out, or names
 // another (a controller's element copied and only its own number changed),
@@ -272,30 +299,16 @@ TEST(XmlReadBack, AChunkIsMatchedByTheControllerItIsWrittenWith)
     };
     for (const char* chunk : chunks) {
         SCOPED_TRACE(chunk);
-        std::string text = RecordsHead + recordAtNine(nullptr) +
-                           "</HardDrive></Channel><LogicalDrive logicalDriveID=\"1\">" + chunk +
-                           "</LogicalDrive></Controller>";
-        std::string first;
-        for (int round = 0; round < 3; ++round) {
-            std::vector<char> bytes(text.begin(), text.end());
-            SimpleXmlParser parser(bytes.data(), static_cast<unsigned long>(bytes.size()));
-            parser.parseNext();
-            Adapter adapter(parser);
-            RaidObjectList records;
-            adapter.getHardDrive(0)->getChildren(records, "Chunk", false, true);
-            ASSERT_EQ(records.size(), 1u);
-            EXPECT_EQ(static_cast<Chunk*>(records[0])->getConsumer(), adapter.getLogicalDrive(0)) << "round " << round;
-            char* out = nullptr;
-            {
-                XMLWriter writer(&out);
-                writer.writeTree(adapter);
-                text = out == nullptr ? std::string() : out;
-            }
-            if (round == 0)
-                first = text;
-            EXPECT_EQ(text, first) << "round " << round;
-            adapter.deleteAllChildren();
-        }
+        writesTheSameFromTheFirstWrite(RecordsHead + recordAtNine(nullptr) +
+                                           "</HardDrive></Channel><LogicalDrive logicalDriveID=\"1\">" + chunk +
+                                           "</LogicalDrive></Controller>",
+                                       [](Adapter& adapter) {
+                                           RaidObjectList records;
+                                           adapter.getHardDrive(0)->getChildren(records, "Chunk", false, true);
+                                           ASSERT_EQ(records.size(), 1u);
+                                           EXPECT_EQ(static_cast<Chunk*>(records[0])->getConsumer(),
+                                                     adapter.getLogicalDrive(0));
+                                       });
     }
 }
 
@@ -304,27 +317,13 @@ TEST(XmlReadBack, AChunkIsMatchedByTheControllerItIsWrittenWith)
 // reads back as the same text.
 TEST(XmlReadBack, AControllerNumberGivenTwiceCountsByItsFirstValue)
 {
-    std::string text = "<Controller controllerID=\"3\" controllerID=\"9\"><LogicalDrive logicalDriveID=\"0\"/></Controller>";
-    std::string first;
-    for (int round = 0; round < 3; ++round) {
-        std::vector<char> bytes(text.begin(), text.end());
-        SimpleXmlParser parser(bytes.data(), static_cast<unsigned long>(bytes.size()));
-        parser.parseNext();
-        Adapter adapter(parser);
-        EXPECT_EQ(adapter.getAddr().getAdapterID(), 3u) << "round " << round;
-        ASSERT_NE(adapter.getLogicalDrive(0), nullptr);
-        EXPECT_EQ(adapter.getLogicalDrive(0)->getAddr().getAdapterID(), 3u) << "round " << round;
-        char* out = nullptr;
-        {
-            XMLWriter writer(&out);
-            writer.writeTree(adapter);
-            text = out == nullptr ? std::string() : out;
-        }
-        if (round == 0)
-            first = text;
-        EXPECT_EQ(text, first) << "round " << round;
-        adapter.deleteAllChildren();
-    }
+    writesTheSameFromTheFirstWrite(
+        "<Controller controllerID=\"3\" controllerID=\"9\"><LogicalDrive logicalDriveID=\"0\"/></Controller>",
+        [](Adapter& adapter) {
+            EXPECT_EQ(adapter.getAddr().getAdapterID(), 3u);
+            ASSERT_NE(adapter.getLogicalDrive(0), nullptr);
+            EXPECT_EQ(adapter.getLogicalDrive(0)->getAddr().getAdapterID(), 3u);
+        });
 }
 
 // Attributes of an element after its first child are those of an element
