@@ -3,6 +3,7 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/device/FsaStorageDeviceInfoPaths.h"
+#include "fsaapi/device/FsaWalkPlaces.h"
 
 namespace {
 
@@ -17,15 +18,17 @@ FSAAPI_CHANNEL_MODE channelModeOf(const FSAAPI_CONTEXT* context, uint32_t bus)
 }
 
 // Runs one walk step after another until one yields a device (or a
-// failure) rather than a device the walk passes over.
+// failure) rather than a device the walk passes over; a place the walk
+// goes on from twice ends it.
 FSA_STATUS describeDevice(FSAAPI_CONTEXT* context, int next, const FSA_STORAGE_DEVICE* device,
                           FSA_STORAGE_DEVICE_INFO* info)
 {
     if (FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_CONFIG_SNAPSHOT))
         return FsaStorageDeviceInfoFromSnapshot(context, next, device, info);
     FsaDeviceInfoStep step = FsaStorageDeviceInfoFromProbe(context, next, device, info);
+    FsaWalkPlaces places;
     for (unsigned steps = 1; step.walkOn; ++steps) {
-        if (steps >= FSA_MAX_WALK_STEPS)
+        if (steps >= FSA_MAX_WALK_STEPS || !places.enter(step.from))
             return FSA_STS_NO_MORE_DEVICES;
         const FSA_STORAGE_DEVICE from = step.from;
         step = FsaStorageDeviceInfoFromProbe(context, 1, &from, info);
@@ -61,9 +64,12 @@ FSA_STATUS FsaApiInternalGetStorageDeviceInfoForChanMode(FSA_HANDLE handle, int 
         if (next == 0)
             PCK_ValidateChannelMode(context, mode, device, 1);
         FSA_STATUS status = FsaApiInternalGetStorageDeviceInfo(handle, next, device, info);
+        // Devices on buses of another mode are passed over; a place passed
+        // over twice ends the walk.
+        FsaWalkPlaces places;
         for (unsigned steps = 1; next != 0 && status == FSA_STS_SUCCESS && channelModeOf(context, info->device.bus) != mode;
              ++steps) {
-            if (steps >= FSA_MAX_WALK_STEPS)
+            if (steps >= FSA_MAX_WALK_STEPS || !places.enter(info->device))
                 return FSA_STS_NO_MORE_DEVICES;
             status = FsaApiInternalGetStorageDeviceInfo(handle, next, &info->device, info);
         }

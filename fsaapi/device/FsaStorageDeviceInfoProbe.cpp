@@ -160,6 +160,21 @@ void takeProbe(const FSAAPI_CONTEXT* context, const EnhancedGetDeviceProbeInfo_C
     info->identWord = in.u32(PROBE_IDENT_WORD);
 }
 
+// The device's place is the one its handle names. A probe record that
+// gives another place (one cut short gives bus, target and LUN 0) would
+// send a walk that goes on from this device back to one it has passed.
+void placeAtHandle(const FSAAPI_CONTEXT* context, uint32_t handle, const FsaApiEntryExit& trace,
+                   FSA_STORAGE_DEVICE* device)
+{
+    if (SCSI_GetInternalID(context, device) == handle)
+        return;
+    trace.logToFileV("probe record of handle 0x%x gives b:%u t:%u l:%u; taking the handle's place", handle,
+                     device->bus, device->target, device->lun);
+    const uint32_t kind = device->reserved;
+    SCSI_GetStandardID(context, device, handle);
+    device->reserved = kind;
+}
+
 uint32_t channelTypeFromSpeed(uint32_t speed, uint8_t transferFlags, bool wide)
 {
     if (speed >= 301)
@@ -321,6 +336,7 @@ FsaDeviceInfoStep FsaStorageDeviceInfoFromProbe(FSAAPI_CONTEXT* context, int nex
     if (step.status != FSA_STS_SUCCESS)
         return step;
     takeProbe(context, probe, info);
+    placeAtHandle(context, handle, trace, &info->device);
     takeTransfer(probe, info);
     info->worldWideName = worldWideName(context, handle, probe, info);
     info->isSpareCandidate =

@@ -43,15 +43,17 @@ void Adapter::build(SimpleXmlParser& parser)
         if (std::strcmp(tag, "Controller") == 0) {
             if (parser.isTagEnd())
                 break;
+            refuseAttributeAfterChildren(parser, getChildCount());
             const char* name = parser.getAttrName();
             if (name == nullptr)
                 continue;
             attributes.Append(name, parser.getAttrValue());
+            // A repeated attribute counts by its first value, as every
+            // attribute read by name does.
             if (std::strcmp(name, "nexlorType") == 0)
-                address.setNexlorType(
-                    static_cast<EnumNexlorType>(attributes.GetULong(attributes.Count() - 1)));
+                address.setNexlorType(static_cast<EnumNexlorType>(attributes.GetULong("nexlorType")));
             else if (std::strcmp(name, "controllerID") == 0)
-                address.setAdapterID(attributes.GetULong(attributes.Count() - 1));
+                address.setAdapterID(attributes.GetULong("controllerID"));
         } else if (std::strcmp(tag, "Channel") == 0) {
             addChild(readChannel(parser));
         } else if (std::strcmp(tag, "LogicalDrive") == 0 && parser.isTagStart()) {

@@ -169,6 +169,7 @@ void Array::build(SimpleXmlParser& parser)
         if (atElement(parser, "Array")) {
             if (parser.isTagEnd())
                 break;
+            refuseAttributeAfterChildren(parser, getChildCount());
             if (parser.getAttrName() != nullptr) {
                 attributes.Append(parser.getAttrName(), parser.getAttrValue());
                 if (std::strcmp(parser.getAttrName(), "arrayID") == 0)

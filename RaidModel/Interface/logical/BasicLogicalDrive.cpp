@@ -177,6 +177,12 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
     }
     auto* chunk = new Chunk(nullptr, this, parser);
     if (adapter != nullptr) {
+        // Linked into the controller the chunk takes its number and family,
+        // whatever the file gave, and is written with them: it is matched
+        // to the drives' records by that address.
+        Addr2& place = chunk->getAddr();
+        place.setAdapterID(adapter->getAddr().getAdapterID());
+        place.setNexlorType(adapter->getAddr().getNexlorType());
         RaidObjectList drives;
         adapter->getChildren(drives, "HardDrive", true, true);
         // The drive's records at this chunk's place: those that name this

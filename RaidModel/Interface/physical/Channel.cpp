@@ -158,6 +158,7 @@ void Channel::readElement(Adapter* adapterIN, SimpleXmlParser& parser, bool with
         if (atElement(parser, serializedName())) {
             if (parser.isTagEnd())
                 break;
+            refuseAttributeAfterChildren(parser, getChildCount());
             if (parser.getAttrName() != nullptr) {
                 attributes.Append(parser.getAttrName(), parser.getAttrValue());
                 // Devices read later in the element take this channelID.

@@ -213,6 +213,7 @@ void PhysicalDevice::build()
 
 void PhysicalDevice::collectDeviceAttribute(const SimpleXmlParser& parser)
 {
+    refuseAttributeAfterChildren(parser, getChildCount());
     if (parser.getAttrName() == nullptr)
         return;
     attributes.Append(parser.getAttrName(), parser.getAttrValue());

@@ -21,6 +21,12 @@ void readElementAttributes(SimpleXmlParser& parser, const char* element,
     } while (parser.parseNext());
 }
 
+void refuseAttributeAfterChildren(const SimpleXmlParser& parser, unsigned long children)
+{
+    if (children != 0 && parser.getAttrName() != nullptr)
+        throw SimpleXmlException('<', parser.offset());
+}
+
 void readFlag(const XmlAttributeList_C& list, const char* name, bool& field)
 {
     if (list.Exists(name))

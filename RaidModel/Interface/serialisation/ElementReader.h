@@ -22,6 +22,13 @@ bool atElement(const SimpleXmlParser& parser, const char* name);
 void readElementAttributes(SimpleXmlParser& parser, const char* element,
                            XmlAttributeList_C& attributes);
 
+// Refuses, with the parser's exception, an attribute of an element read
+// once `children` of its children are linked: it belongs to an element of
+// the same name nested in this one, and would change the address the
+// children already took from it. No saved configuration nests such
+// elements.
+void refuseAttributeAfterChildren(const SimpleXmlParser& parser, unsigned long children);
+
 // Copies `text` into a buffer of `size` bytes, keeping at most size - 1
 // characters and the terminating zero; a null text gives an empty one.
 void copyBoundedText(char* target, size_t size, const char* text);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,6 +250,103 @@ TEST(XmlReadBack, ASpareOfARepeatedLogicalDriveNumberIsRefused)
                        "<Channel typeName=\"SASChannel\" channelID=\"0\"><HardDrive typeName=\"HardDrive\" "
                        "deviceID=\"4\" spareType=\"2\" assignedTo=\"0\"/></Channel>"
                        "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/></Controller>");
+}
+
+} // namespace
+
+namespace {
+
+// Reads `text` as a controller, hands it to `check` and writes it, three
+// times over, each round reading what the last wrote: every text written
+// from the first on is the same.
+void writesTheSameFromTheFirstWrite(std::string text, const std::function<void(Adapter&)>& check)
+{
+    std::string first;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<char> bytes(text.begin(), text.end());
+        SimpleXmlParser parser(bytes.data(), static_cast<unsigned long>(bytes.size()));
+        parser.parseNext();
+        Adapter adapter(parser);
+        check(adapter);
+        char* out = nullptr;
+        {
+            XMLWriter writer(&out);
+            writer.writeTree(adapter);
+            text = out == nullptr ? std::string() : out;
+        }
+        if (round == 0)
+            first = text;
+        EXPECT_EQ(text, first);
+        adapter.deleteAllChildren();
+    }
+}
+
+// A logical drive's chunk is written with its controller's number and
+// family whatever the file gave: one that leaves either out, or names
+// another (a controller's element copied and only its own number changed),
+// is matched to the drive's record as it will be written, so the drive
+// that backs the logical drive is the same after every read and every
+// text written from the first on is the same.
+TEST(XmlReadBack, AChunkIsMatchedByTheControllerItIsWrittenWith)
+{
+    const char* chunks[] = {
+        "<Chunk nexlorType=\"9\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+        "<Chunk controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+        "<Chunk channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+        "<Chunk nexlorType=\"9\" controllerID=\"1\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+        "<Chunk nexlorType=\"3\" controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>",
+    };
+    for (const char* chunk : chunks) {
+        SCOPED_TRACE(chunk);
+        writesTheSameFromTheFirstWrite(RecordsHead + recordAtNine(nullptr) +
+                                           "</HardDrive></Channel><LogicalDrive logicalDriveID=\"1\">" + chunk +
+                                           "</LogicalDrive></Controller>",
+                                       [](Adapter& adapter) {
+                                           RaidObjectList records;
+                                           adapter.getHardDrive(0)->getChildren(records, "Chunk", false, true);
+                                           ASSERT_EQ(records.size(), 1u);
+                                           EXPECT_EQ(static_cast<Chunk*>(records[0])->getConsumer(),
+                                                     adapter.getLogicalDrive(0));
+                                       });
+    }
+}
+
+// A controller's number given twice counts by its first value, for the
+// controller and for the children linked with it alike: the text written
+// reads back as the same text.
+TEST(XmlReadBack, AControllerNumberGivenTwiceCountsByItsFirstValue)
+{
+    writesTheSameFromTheFirstWrite(
+        "<Controller controllerID=\"3\" controllerID=\"9\"><LogicalDrive logicalDriveID=\"0\"/></Controller>",
+        [](Adapter& adapter) {
+            EXPECT_EQ(adapter.getAddr().getAdapterID(), 3u);
+            ASSERT_NE(adapter.getLogicalDrive(0), nullptr);
+            EXPECT_EQ(adapter.getLogicalDrive(0)->getAddr().getAdapterID(), 3u);
+        });
+}
+
+// Attributes of an element after its first child are those of an element
+// of the same name nested in it, which would change the address its
+// children took from it: the file is refused whole.
+TEST(XmlReadBack, AnElementNestedInOneOfItsOwnNameIsRefused)
+{
+    const char* const texts[] = {
+        "<Controller><SASPhy/><Controller nexlorType=\"9\"/></Controller>",
+        "<Controller controllerID=\"0\"><LogicalDrive logicalDriveID=\"0\"/><Controller controllerID=\"1\"/></Controller>",
+        "<Controller><Channel typeName=\"SCSIChannel\"><CDROMDrive/><Channel channelID=\"2\"/></Channel></Controller>",
+        "<Controller><Channel typeName=\"SASChannel\" channelID=\"0\"><TapeDrive><SASPhy/><TapeDrive deviceID=\"6\"/>"
+        "</TapeDrive></Channel></Controller>",
+        "<Controller><Channel typeName=\"SASChannel\" channelID=\"0\"><HardDrive><Chunk/><HardDrive deviceID=\"6\"/>"
+        "</HardDrive></Channel></Controller>",
+        "<Controller><Channel typeName=\"SCSIChannel\" channelID=\"0\"><Enclosure><SafteConfig/>"
+        "<Enclosure deviceID=\"7\"/></Enclosure></Channel></Controller>",
+        "<Controller><Array><Chunk/><Array arrayID=\"1\"/></Array></Controller>",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        expectRefusedWhole(text);
+    }
 }
 
 } // namespace

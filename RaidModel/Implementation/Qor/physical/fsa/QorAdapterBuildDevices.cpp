@@ -12,6 +12,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorTapeDrive.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/FsaWalkPlaces.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 
 #include <memory>
@@ -36,6 +37,11 @@ bool QorAdapterChildBuilder::scanDevices()
     FSA_STORAGE_DEVICE_INFO info{};
     bool first = true;
     unsigned failures = 0;
+    // Each step goes on from the place of the device the last one found:
+    // a place the walk has been at, or more devices than the adapter can
+    // hold, ends it with the devices found so far.
+    FsaWalkPlaces places;
+    const size_t room = FsaAdapterDeviceRoom(controller.getGeneralInfo());
     for (;;) {
         FSA_STORAGE_DEVICE previous = info.device;
         FSA_STATUS status = FsaGetStorageDeviceInfo(handle, 1, first ? nullptr : &previous, &info);
@@ -52,6 +58,14 @@ bool QorAdapterChildBuilder::scanDevices()
             continue;
         }
         first = false;
+        if (!places.enter(info.device)) {
+            apiError(__LINE__, "FsaGetStorageDeviceInfo() named a device already listed", status);
+            return true;
+        }
+        if (places.count() > room) {
+            apiError(__LINE__, "FsaGetStorageDeviceInfo() named more devices than the adapter holds", status);
+            return true;
+        }
         try {
             // The channel of the device's bus, or the placeholder made for
             // it in this scan.

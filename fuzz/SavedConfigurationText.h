@@ -1,0 +1,72 @@
+// A saved configuration read into a System from its text alone (no
+// controller is asked), and the text the System writes.
+#pragma once
+
+#include "RaidLib/text/SimpleXmlParser.h"
+#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/tree/System.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace SavedConfigurationText {
+
+class ReadSystem : public System {
+public:
+    ReadSystem() : System(NEXLOR_TYPE_QOR) {}
+    using System::buildChildren;
+    // A saved configuration is read from its text only: no controller.
+    void buildChildren(Nexlor*, Ret& result) override { result.ReturnCode = -1; }
+    unsigned long getControllerCount(Nexlor*, Ret& result) override
+    {
+        result.ReturnCode = -1;
+        return 0;
+    }
+};
+
+inline std::string written(const RaidObject& root)
+{
+    char* text = nullptr;
+    XMLWriter writer(&text);
+    writer.writeTree(root);
+    return text == nullptr ? std::string() : std::string(text);
+}
+
+// Reads `text` (kept by the caller while the system lives) into `system`;
+// false when the parser refuses it.
+inline bool read(std::vector<char>& text, ReadSystem& system)
+{
+    SimpleXmlParser parser(text.data(), static_cast<unsigned long>(text.size()));
+    try {
+        system.buildChildren(parser);
+    } catch (const SimpleXmlException&) {
+        return false;
+    }
+    return true;
+}
+
+// Reads `text`, writes the tree as `first`, reads that and writes it as
+// `second`; false when the reader refuses `text`. A written text that does
+// not read back is a finding.
+inline bool writtenTwice(const char* data, size_t size, std::string& first, std::string& second)
+{
+    std::vector<char> text(data, data + size);
+    {
+        ReadSystem system;
+        if (!read(text, system))
+            return false;
+        first = written(system);
+    }
+    std::vector<char> again(first.begin(), first.end());
+    ReadSystem system;
+    if (!read(again, system)) {
+        std::fprintf(stderr, "the written configuration does not read back:\n%s\n", first.c_str());
+        std::abort();
+    }
+    second = written(system);
+    return true;
+}
+
+} // namespace SavedConfigurationText

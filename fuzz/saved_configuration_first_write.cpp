@@ -1,0 +1,26 @@
+// The saved-configuration round trip from the first write on: a text the
+// reader takes is written, and what was written reads back into a tree
+// that writes the very same text. A reader that matches what it reads
+// otherwise than the writer writes it (a drive's record taken by one
+// logical drive on the first read and by another, or none, on the next)
+// gives two texts.
+#include "fuzz/SavedConfigurationText.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string first, second;
+    if (!SavedConfigurationText::writtenTwice(reinterpret_cast<const char*>(data), size, first, second))
+        return 0;
+    if (second != first) {
+        std::fprintf(stderr, "the first text written reads back as another:\n%s\n---\n%s\n", first.c_str(),
+                     second.c_str());
+        std::abort();
+    }
+    return 0;
+}
