@@ -199,6 +199,24 @@ TEST_F(KeptState, TypingTheStandInIsAWrongPasswordAndTheReplayAgrees)
     EXPECT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
 }
 
+// The failing machine's drive was locked the older way (its field holds
+// the password from its second character on): a clear typed there is kept
+// by the stand-in of the password as typed, and stays done.
+TEST(KeptRuns, AClearOfADriveLockedTheOlderWayStaysDone)
+{
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string state = "--state=" + folder.path + "/failing.runs";
+    const std::vector<std::string> clear = {state, "failing", "ATAPASSWORD", "1", "CLEAR", "Old-pw-6", "0", "6", "noprompt"};
+    const Outcome cleared = runSimulated(folder, clear);
+    ASSERT_EQ(cleared.exitCode, 0) << cleared.out << cleared.err;
+    // Nothing left to clear, and a new password may be set.
+    const Outcome again = runSimulated(folder, clear);
+    EXPECT_NE(again.exitCode, 0) << again.out;
+    const Outcome set = runSimulated(folder, {state, "failing", "ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
+    EXPECT_EQ(set.exitCode, 0) << set.out << set.err;
+}
+
 TEST(KeptRuns, AStandInMatchesItsPasswordAndATypedStandInNothingElse)
 {
     const auto field = [](const std::string& text) {
