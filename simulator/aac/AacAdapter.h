@@ -219,6 +219,7 @@ enum : uint32_t {
     AacCtAlarmGetState = 190,
     AacCtGetEeOemId = 193,
     AacCtContainerOptions500 = 217,
+    AacCtGetRaid6Options500 = 219,
     AacCtGetControllerDeviceCachePolicy = 239,
 };
 constexpr uint32_t AacVmContainerConfig = 2;

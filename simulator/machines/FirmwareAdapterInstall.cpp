@@ -13,6 +13,7 @@
 #include "simulator/aac/AacDriverTree.h"
 #include "simulator/aac/AacFib.h"
 #include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/jobs/AacScrubJob.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"
 #include "simulator/aac/logical/AacMemberState.h"
 #include "simulator/aac/jobs/AacMorphJob.h"
@@ -174,6 +175,13 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     for (unsigned word = 0; word < 2; ++word)
         for (unsigned byte = 0; byte < 4; ++byte)
             model.miscStatus[serialAt + 4 * word + byte] = static_cast<unsigned char>(model.serial[word] >> (8 * byte));
+    // RAID 6 over 4 to 35 members, whose geometries it reports.
+    model.raid6Geometries = 32;
+    // Room in its partition table for four partitions on every drive (and
+    // the adapter's usual 64 at least): a machine of many drives holds its
+    // logical drives and room to build them again.
+    model.accessibleContainers =
+        std::max<uint32_t>(model.accessibleContainers, static_cast<uint32_t>(4 * controller.drives.size()));
     model.devicesPerBus = DrivesPerBus;
     const auto busesNeeded = static_cast<uint32_t>((controller.drives.size() + DrivesPerBus - 1) / DrivesPerBus);
     model.busCount = std::max<uint32_t>(2, busesNeeded);
@@ -242,6 +250,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     AacDriveSlices slices(*adapter);
     AacPartitionTable table(*adapter);
     AacContainerInfo info(*adapter, table);
+    // A logical drive's consistency check runs as a job of that drive.
+    AacScrubJob::install(*adapter, states, table.model(), jobs);
     // The firmware builds the logical drives it is asked to create and
     // destroys those it is asked to delete, on the same partition table,
     // and keeps 10 MB of each drive it builds for itself, as real firmware

@@ -53,7 +53,7 @@ void freeEntry(AacPartitionTableModel& table, uint32_t entry)
                                     }),
                      onDisk.end());
     }
-    table.table[entry] = AacPartitionRecord();
+    table.giveBack(entry);
 }
 
 // Drive `number` gone from the logical-device lists and the adapter's
