@@ -77,6 +77,14 @@ bool replay(const std::string& program, const std::vector<Sim::Machines::Command
     const int savedIn = ::dup(0), savedOut = ::dup(1), savedErr = ::dup(2);
     bool quiet = nowhere >= 0 && savedIn >= 0 && savedOut >= 0 && savedErr >= 0 && ::dup2(nowhere, 0) >= 0 &&
                  ::dup2(nowhere, 1) >= 0 && ::dup2(nowhere, 2) >= 0;
+    // A replay works in a folder of the run's root: a bare name it writes
+    // (a log a kept run named without a folder) is written there, not in
+    // the user's working folder.
+    const int savedFolder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string working = scratch + "/working";
+    std::error_code failed;
+    std::filesystem::create_directories(working, failed);
+    quiet = quiet && savedFolder >= 0 && !failed && ::chdir(working.c_str()) == 0;
     Sim::setReplayingKeptRuns(true);
     if (quiet)
         for (const Sim::Machines::CommandLine& words : runs) {
@@ -88,6 +96,10 @@ bool replay(const std::string& program, const std::vector<Sim::Machines::Command
             runOnce(program, resolved);
         }
     Sim::setReplayingKeptRuns(false);
+    if (savedFolder >= 0) {
+        quiet = ::fchdir(savedFolder) == 0 && quiet;
+        ::close(savedFolder);
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     std::clearerr(stdin);
@@ -154,6 +166,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // The run's root is made in the temporary folder.
+    if (!Sim::usableTemporaryFolder(error)) {
+        std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
+        return 2;
+    }
     // Roots of runs ended by a signal that could not be caught.
     Sim::clearAbandonedRunRoots();
     // The kept /var/log folder is made for this run, and left only when

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -126,6 +127,23 @@ SimulatedRunRoot::~SimulatedRunRoot()
     ::unlink(m_lockFile.c_str());
     if (m_lock >= 0)
         ::close(m_lock);
+}
+
+bool usableTemporaryFolder(std::string& error)
+{
+    const char* named = std::getenv("TMPDIR");
+    const std::string shown = named != nullptr && named[0] != '\0' ? std::string("TMPDIR ") + named : "/tmp";
+    std::error_code failed;
+    const fs::path temporary = fs::temp_directory_path(failed);
+    if (failed) {
+        error = "the temporary folder (" + shown + ") cannot be used: " + failed.message();
+        return false;
+    }
+    if (::access(temporary.c_str(), W_OK | X_OK) != 0) {
+        error = "the temporary folder (" + shown + ") cannot be used: " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 unsigned clearAbandonedRunRoots()

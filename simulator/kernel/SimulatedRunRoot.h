@@ -25,6 +25,10 @@ private:
     int m_lock = -1;
 };
 
+// Whether the temporary folder (TMPDIR, else /tmp) is a folder a run can
+// make its root in; false with `error` naming it and what is wrong.
+bool usableTemporaryFolder(std::string& error);
+
 // Removes the roots of runs in the temporary folder whose process is gone:
 // their lock file is held by no one and older than a minute. Roots without
 // a lock file (those of tests) are left alone. The number removed.

@@ -34,6 +34,29 @@ bool namesFiles(const CommandLine& words)
     return false;
 }
 
+// The words of the trailing "eventlog FILE" and "errorlog FILE" pairs, any
+// command's: the logs the run writes besides its own. The option words at
+// the end of a line are read from the last back, as the program reads them.
+std::vector<std::size_t> logFileWords(const CommandLine& words)
+{
+    std::vector<std::size_t> files;
+    std::size_t count = words.size();
+    while (count >= 2) {
+        const std::string& last = words[count - 1];
+        const std::string* before = count >= 3 ? &words[count - 2] : nullptr;
+        if (sameWord(last, "noprompt") || sameWord(last, "echo") || sameWord(last, "eventlog") ||
+            sameWord(last, "errorlog")) {
+            --count;
+        } else if (before != nullptr && (sameWord(*before, "eventlog") || sameWord(*before, "errorlog"))) {
+            files.push_back(count - 1);
+            count -= 2;
+        } else {
+            break;
+        }
+    }
+    return files;
+}
+
 bool allDigits(const std::string& word)
 {
     return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
@@ -137,18 +160,22 @@ bool keepGroup(const std::vector<fs::path>& files, const std::string& folder, st
 bool keepNamedFiles(const CommandLine& words, const std::string& folder, CommandLine& kept, std::string& error)
 {
     kept = words;
-    if (!namesFiles(words))
-        return true;
-    const bool romUpdate = sameWord(words.front(), "ROMUPDATE");
+    const std::vector<std::size_t> logs = logFileWords(words);
+    const bool fileCommand = namesFiles(words);
+    const bool romUpdate = fileCommand && sameWord(words.front(), "ROMUPDATE");
     for (std::size_t i = 1; i < kept.size(); ++i) {
         const std::string& word = kept[i];
+        const bool log = std::find(logs.begin(), logs.end(), i) != logs.end();
+        if (!fileCommand && !log)
+            continue;
         const bool asBaseName = romUpdate && i == 2;
-        // A number or a word of the command's own names no file.
-        if (word.empty() || allDigits(word) ||
-            (!asBaseName && word.find('/') == std::string::npos && word.find('.') == std::string::npos))
+        // A number names no file; a word of the command's own (neither a
+        // path nor a name with an ending) names one only when that file is
+        // there. A log the run writes is a file word whatever its name.
+        if (word.empty() || (allDigits(word) && !log))
             continue;
         const std::vector<fs::path> files = filesNamed(word, asBaseName);
-        if (files.empty() && word.find('/') == std::string::npos)
+        if (files.empty() && !log && word.find('/') == std::string::npos)
             continue;
         if (files.size() > MostFilesOfAWord) {
             error = "too many files named by " + word + " to keep for the machine's state";

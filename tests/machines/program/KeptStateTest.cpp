@@ -398,6 +398,31 @@ TEST_F(KeptState, AFailedRunThatChangedTheMachineIsKept)
     EXPECT_EQ(3u, occurrences(run({"GETCONFIG", "1", "LD"}).out, "Logical Device Number")) << slurp(state());
 }
 
+// The logs a kept run names with "eventlog FILE" and "errorlog FILE" (a
+// bare file name among them) are file words like any other: a later run
+// reads the kept copy of the configuration and writes none of the user's
+// files again.
+TEST_F(KeptState, LogFilesAndBareFileNamesAreKeptAsFileWords)
+{
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_EQ(0, run({"SAVECONFIG", folder.path + "/cfg.xml", folder.path + "/save.log"}).exitCode);
+    for (const char* controller : {"1", "2"})
+        ASSERT_EQ(0, run({"DELETE", controller, "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
+    const std::string events = folder.path + "/events";
+    const Outcome played =
+        run({"PLAYCONFIG", "cfg.xml", "play.log", "errorlog", folder.path + "/errors.log", "eventlog", "events"});
+    ASSERT_EQ(0, played.exitCode) << played.out << played.err;
+    const std::string eventsAfterRun = slurp(events);
+    const std::string errorsAfterRun = slurp(folder.path + "/errors.log");
+    ASSERT_FALSE(eventsAfterRun.empty());
+
+    ASSERT_EQ(0, std::remove((folder.path + "/cfg.xml").c_str()));
+    const Outcome listed = run({"GETCONFIG", "2", "LD"});
+    EXPECT_EQ(2u, occurrences(listed.out, "Logical Device Number")) << listed.out << slurp(state());
+    EXPECT_EQ(eventsAfterRun, slurp(events));
+    EXPECT_EQ(errorsAfterRun, slurp(folder.path + "/errors.log"));
+}
+
 TEST_F(KeptState, AStateFileThatIsNotOursIsRefusedBeforeAnythingRuns)
 {
     ASSERT_FALSE(folder.path.empty());

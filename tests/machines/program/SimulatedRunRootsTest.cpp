@@ -162,4 +162,23 @@ TEST(SimulatedRunRoots, OnlyARunThatWritesInVarLogKeepsItsFolder)
     EXPECT_EQ(0, ::lstat((kept + "/Support").c_str(), &seen));
 }
 
+// A temporary folder that cannot hold a root (none there, a file) is
+// refused by name with the program's own exit code, before the machine is
+// built.
+TEST(SimulatedRunRoots, AnUnusableTemporaryFolderIsRefusedByName)
+{
+    TestSupport::ScratchDir scratch;
+    const std::string file = scratch.write("a-file", "");
+    for (const std::string& temporary : {scratch.path("missing"), file}) {
+        const std::string command = "TMPDIR=" + shellWord(temporary) + " " + shellWord(VELDRAN_SIM_PATH) + " mixed LIST >" +
+                                    shellWord(scratch.path("out")) + " 2>" + shellWord(scratch.path("err"));
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(2, WEXITSTATUS(status)) << temporary;
+        EXPECT_EQ("", slurp(scratch.path("out")));
+        EXPECT_NE(std::string::npos, slurp(scratch.path("err")).find("the temporary folder (TMPDIR " + temporary + ")"))
+            << slurp(scratch.path("err"));
+    }
+}
+
 } // namespace
