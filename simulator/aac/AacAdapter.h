@@ -15,6 +15,7 @@
 #include "simulator/kernel/RecordLog.h"
 #include "simulator/kernel/SimDevice.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -133,6 +134,12 @@ public:
 
     int ioctl(unsigned long request, void* argument, int& error) override;
 
+    // The changes of its configuration the firmware has made (a logical
+    // drive built or destroyed), counted by the answers that make them;
+    // safe to read from any thread.
+    void noteConfigurationChange() { ++configurationChanges_; }
+    uint64_t configurationChanges() const { return configurationChanges_.load(); }
+
 private:
     // `recorded` is the FIB's bytes as kept when the ioctl came in, while
     // nothing has written to the FIB since; null when that is not known.
@@ -173,6 +180,7 @@ private:
     };
 
     AacAdapterModel model_;
+    std::atomic<uint64_t> configurationChanges_{0};
     mutable std::recursive_mutex mutex_;
     ByteLog requestBytes_;
     RecordLog<KeptRequest, 64, 4096> requests_;

@@ -34,29 +34,6 @@ bool namesFiles(const CommandLine& words)
     return false;
 }
 
-// The words of the trailing "eventlog FILE" and "errorlog FILE" pairs, any
-// command's: the logs the run writes besides its own. The option words at
-// the end of a line are read from the last back, as the program reads them.
-std::vector<std::size_t> logFileWords(const CommandLine& words)
-{
-    std::vector<std::size_t> files;
-    std::size_t count = words.size();
-    while (count >= 2) {
-        const std::string& last = words[count - 1];
-        const std::string* before = count >= 3 ? &words[count - 2] : nullptr;
-        if (sameWord(last, "noprompt") || sameWord(last, "echo") || sameWord(last, "eventlog") ||
-            sameWord(last, "errorlog")) {
-            --count;
-        } else if (before != nullptr && (sameWord(*before, "eventlog") || sameWord(*before, "errorlog"))) {
-            files.push_back(count - 1);
-            count -= 2;
-        } else {
-            break;
-        }
-    }
-    return files;
-}
-
 bool allDigits(const std::string& word)
 {
     return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
@@ -160,7 +137,8 @@ bool keepGroup(const std::vector<fs::path>& files, const std::string& folder, st
 bool keepNamedFiles(const CommandLine& words, const std::string& folder, CommandLine& kept, std::string& error)
 {
     kept = words;
-    const std::vector<std::size_t> logs = logFileWords(words);
+    std::vector<std::size_t> logs;
+    wordsBeforeOptions(words, &logs);
     const bool fileCommand = namesFiles(words);
     const bool romUpdate = fileCommand && sameWord(words.front(), "ROMUPDATE");
     for (std::size_t i = 1; i < kept.size(); ++i) {

@@ -133,6 +133,7 @@ void build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoM
     container.uniqueId = uid;
     container.sizeBlocks = presented;
     adapter.model().containers.push_back(container);
+    adapter.noteConfigurationChange();
 }
 
 } // namespace
