@@ -4,6 +4,8 @@
 // `memberBlocks` on each member (the logical drives of one array stacked
 // on its drives), with their sizes, states and spares.
 #include "simulator/aac/services/AacBattery.h"
+#include "simulator/aac/services/AacFlashImage.h"
+#include "simulator/aac/services/AacFlashMemory.h"
 #include "simulator/aac/physical/AacBusModel.h"
 #include "simulator/aac/logical/AacContainerCache.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
@@ -32,6 +34,9 @@ namespace Sim {
 namespace Machines {
 
 namespace {
+
+// The device control status of a flash write the flash refuses.
+constexpr uint32_t FlashWriteRefused = 5;
 
 // Firmware type codes of the partition table's logical drives.
 uint32_t firmwareType(int raidLevel)
@@ -348,6 +353,12 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
 
     addFirmwareAdapterServices(*adapter);
     addFirmwareAdapterLogs(*adapter, controller);
+    // Its flash, which takes images made for the vendor and type it
+    // reports (those user images are made for by default).
+    const AacFlashImageRecipe flashIdentity;
+    AacFlashMemory flash(*adapter, flashIdentity.identity1, flashIdentity.identity2);
+    if (controller.refusedFlashChunk != 0)
+        flash.failAt(AacFlashMemory::WriteChunk, controller.refusedFlashChunk, FlashWriteRefused);
 
     AacDriverTree drivers(kernel);
     drivers.addHost(host);
