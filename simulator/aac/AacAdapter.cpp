@@ -100,6 +100,7 @@ AacContainerRequest AacAdapter::decodedWords(const uint32_t (&words)[8])
     // Bit 31 of the answer size is a flag the host sets for adapters that
     // take large requests; the size is the bits below it.
     request.answerSize = words[7] & AnswerSizeMask;
+    request.largeAnswerFlag = (words[7] & ~AnswerSizeMask) != 0;
     return request;
 }
 

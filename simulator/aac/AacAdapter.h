@@ -31,7 +31,8 @@ struct AacContainerRequest {
     uint32_t parameters[3] = {0, 0, 0};
     uint32_t pageHandle = 0;
     uint32_t pageIndex = 0;
-    uint32_t answerSize = 0;
+    uint32_t answerSize = 0;          // without its flag bit
+    bool largeAnswerFlag = false;     // bit 31 of the answer size word was set
     std::vector<unsigned char> data; // the request data (Size - 32 bytes)
 };
 

@@ -182,11 +182,15 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
             model.miscStatus[serialAt + 4 * word + byte] = static_cast<unsigned char>(model.serial[word] >> (8 * byte));
     // RAID 6 over 4 to 35 members, whose geometries it reports.
     model.raid6Geometries = 32;
-    // Room in its partition table for four partitions on every drive (and
-    // the adapter's usual 64 at least): a machine of many drives holds its
-    // logical drives and room to build them again.
+    // Room in its partition table for twice the partitions its logical
+    // drives lie on (and the adapter's usual 64 at least): a machine of many
+    // drives holds its logical drives and room to build them again.
+    std::size_t partitionsHeld = 0;
+    for (const ArraySpec& array : controller.arrays)
+        for (const LogicalDriveSpec& ld : array.logicalDrives)
+            partitionsHeld += ld.members.size();
     model.accessibleContainers =
-        std::max<uint32_t>(model.accessibleContainers, static_cast<uint32_t>(4 * controller.drives.size()));
+        std::max<uint32_t>(model.accessibleContainers, static_cast<uint32_t>(2 * partitionsHeld));
     model.devicesPerBus = DrivesPerBus;
     const auto busesNeeded = static_cast<uint32_t>((controller.drives.size() + DrivesPerBus - 1) / DrivesPerBus);
     model.busCount = std::max<uint32_t>(2, busesNeeded);

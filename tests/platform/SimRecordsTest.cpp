@@ -347,6 +347,7 @@ TEST(SimRecords, AContainerCommandsAnswerSizeIsTakenWithoutItsFlag)
     const auto commands = adapter.containerRequests();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].answerSize, 64u);
+    EXPECT_TRUE(commands[0].largeAnswerFlag);
     EXPECT_EQ(slices.reads(2), 1u);
     EXPECT_EQ(fib[40], Sim::AacDriveSlices::CtStatusReadData); // the answer's CT status
 }
