@@ -16,6 +16,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/CommandLineSecrets.h"
+#include "frontend/CommandTable.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
@@ -34,6 +35,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
+#include <strings.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,12 +73,28 @@ int runOnce(const std::string& program, const Sim::Machines::CommandLine& words)
 // going nowhere; the files they name are the copies kept in `keptFiles`,
 // copied again below `scratch` for each run.
 bool replay(const std::string& program, const std::vector<Sim::Machines::CommandLine>& runs,
-            const std::string& keptFiles, const std::string& scratch, std::string& error)
+            const std::string& keptFilesGiven, const std::string& scratchGiven, std::string& error)
 {
+    // Named from the root of the file tree: the replay works in a folder of
+    // its own.
+    std::error_code failed;
+    const std::string keptFiles = std::filesystem::absolute(keptFilesGiven, failed).string();
+    const std::string scratch = std::filesystem::absolute(scratchGiven, failed).string();
+    if (failed) {
+        error = "cannot name the kept files " + keptFilesGiven + ": " + failed.message();
+        return false;
+    }
     const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     const int savedIn = ::dup(0), savedOut = ::dup(1), savedErr = ::dup(2);
     bool quiet = nowhere >= 0 && savedIn >= 0 && savedOut >= 0 && savedErr >= 0 && ::dup2(nowhere, 0) >= 0 &&
                  ::dup2(nowhere, 1) >= 0 && ::dup2(nowhere, 2) >= 0;
+    // A replay works in a folder of the run's root: a bare name it writes
+    // (a log a kept run named without a folder) is written there, not in
+    // the user's working folder.
+    const int savedFolder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string working = scratch + "/working";
+    std::filesystem::create_directories(working, failed);
+    quiet = quiet && savedFolder >= 0 && !failed && ::chdir(working.c_str()) == 0;
     Sim::setReplayingKeptRuns(true);
     if (quiet)
         for (const Sim::Machines::CommandLine& words : runs) {
@@ -88,6 +106,10 @@ bool replay(const std::string& program, const std::vector<Sim::Machines::Command
             runOnce(program, resolved);
         }
     Sim::setReplayingKeptRuns(false);
+    if (savedFolder >= 0) {
+        quiet = ::fchdir(savedFolder) == 0 && quiet;
+        ::close(savedFolder);
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     std::clearerr(stdin);
@@ -96,6 +118,32 @@ bool replay(const std::string& program, const std::vector<Sim::Machines::Command
         if (fd >= 0)
             ::close(fd);
     return quiet;
+}
+
+// Whether the line's command word is one of the program's commands.
+bool namesCommand(const Sim::Machines::CommandLine& words)
+{
+    std::size_t count = 0;
+    const CommandRow* rows = commandRows(count);
+    for (std::size_t i = 0; !words.empty() && i < count; ++i)
+        if (rows[i].create != nullptr && ::strcasecmp(rows[i].word, words.front().c_str()) == 0)
+            return true;
+    return false;
+}
+
+// Adds `words` to the runs file `statePath`. A kept run names the copies
+// of the files it named, so that a replay reads what this run read and
+// writes nothing the user named.
+bool keepRun(const std::string& statePath, const Sim::Machines::CommandLine& words, std::string* error = nullptr)
+{
+    Sim::Machines::CommandLine keptWords;
+    std::string failure;
+    const bool kept = Sim::Machines::keepNamedFiles(words, Sim::Machines::keptFilesFolder(statePath), keptWords, failure) &&
+                      Sim::Machines::appendKeptRun(statePath, keptWords, failure);
+    Sim::Machines::wipeCommandLine(keptWords);
+    if (error != nullptr)
+        *error = failure;
+    return kept;
 }
 
 } // namespace
@@ -149,11 +197,42 @@ int main(int argc, char** argv)
 
     std::vector<Sim::Machines::CommandLine> kept;
     std::string error;
+    // The state is this run's alone from its replay to its own line: a
+    // second run on it waits.
+    struct HeldState {
+        int fd = -1;
+        ~HeldState()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } held;
+    if (!statePath.empty()) {
+        held.fd = Sim::Machines::holdKeptState(
+            statePath,
+            [&statePath] {
+                std::fprintf(stderr, "veldran-sim: waiting for another run on %s to end\n", statePath.c_str());
+                std::fflush(stderr);
+            },
+            error);
+        if (held.fd < 0) {
+            std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // A help request or a word that names no command changes nothing and
+    // is never kept, whatever it ends with.
+    const bool mayBeKept = !statePath.empty() && namesCommand(words) && !Sim::Machines::helpRequest(words);
     if (!statePath.empty() && !Sim::Machines::readKeptRuns(statePath, kept, error)) {
         std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
         return 2;
     }
 
+    // The run's root is made in the temporary folder.
+    if (!Sim::usableTemporaryFolder(error)) {
+        std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
+        return 2;
+    }
     // Roots of runs ended by a signal that could not be caught.
     Sim::clearAbandonedRunRoots();
     // The kept /var/log folder is made for this run, and left only when
@@ -164,11 +243,12 @@ int main(int argc, char** argv)
 
     int status = 0;
     bool wroteToController = false;
+    Sim::holdRunEndingSignals();
     {
         // The simulated root lives for the run and is removed after it,
         // also when a signal ends the run.
         Sim::Environment environment;
-        const Sim::SimulatedRunRoot held(environment.kernel().root(), madeLogFolder);
+        Sim::SimulatedRunRoot root(environment.kernel().root(), madeLogFolder);
         Sim::Machines::BuiltMachine machine;
         if (!Sim::Machines::buildNamedMachine(machineName, environment.kernel(), machine, error)) {
             std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
@@ -198,21 +278,25 @@ int main(int argc, char** argv)
         // The program's own name stays first; the machine word is the
         // simulator's, not the program's.
         const uint64_t writesBefore = Sim::Machines::frameworkWritesSent(machine);
+        // A signal that ends the run after a controller took a change keeps
+        // the run, as its end would have.
+        const uint64_t changesBefore = Sim::Machines::changesTaken(machine);
+        if (mayBeKept)
+            root.beforeEndingBySignal([&] {
+                if (Sim::Machines::signalEndedRunChangesMachine(words,
+                                                                Sim::Machines::changesTaken(machine) != changesBefore))
+                    keepRun(statePath, words);
+            });
         status = runOnce(argv[0], words);
+        root.beforeEndingBySignal({});
         wroteToController = Sim::Machines::frameworkWritesSent(machine) != writesBefore;
     }
     if (!madeLogFolder.empty())
         ::rmdir(madeLogFolder.c_str()); // refused unless empty
-    // A kept run names the copies of the files it named, so that a replay
-    // reads what this run read and writes nothing the user named.
-    Sim::Machines::CommandLine keptWords;
-    if (!statePath.empty() && Sim::Machines::runChangesMachine(words, status, wroteToController) &&
-        (!Sim::Machines::keepNamedFiles(words, Sim::Machines::keptFilesFolder(statePath), keptWords, error) ||
-         !Sim::Machines::appendKeptRun(statePath, keptWords, error))) {
-        Sim::Machines::wipeCommandLine(keptWords);
+    if (mayBeKept && Sim::Machines::runChangesMachine(words, status, wroteToController) &&
+        !keepRun(statePath, words, &error)) {
         std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
         return status == 0 ? 2 : status;
     }
-    Sim::Machines::wipeCommandLine(keptWords);
     return status;
 }

@@ -7,6 +7,8 @@ namespace Sim {
 
 namespace {
 
+constexpr uint32_t AnswerSizeMask = 0x7FFFFFFFu;
+
 void putRevision(const Aac::Bytes& out, size_t offset, const AacRevision& revision)
 {
     out.u8(offset, revision.dash);
@@ -95,7 +97,10 @@ AacContainerRequest AacAdapter::decodedWords(const uint32_t (&words)[8])
     std::copy(words + 2, words + 5, request.parameters);
     request.pageHandle = words[5];
     request.pageIndex = words[6];
-    request.answerSize = words[7];
+    // Bit 31 of the answer size is a flag the host sets for adapters that
+    // take large requests; the size is the bits below it.
+    request.answerSize = words[7] & AnswerSizeMask;
+    request.largeAnswerFlag = (words[7] & ~AnswerSizeMask) != 0;
     return request;
 }
 

@@ -15,6 +15,7 @@
 #include "simulator/kernel/RecordLog.h"
 #include "simulator/kernel/SimDevice.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -30,7 +31,8 @@ struct AacContainerRequest {
     uint32_t parameters[3] = {0, 0, 0};
     uint32_t pageHandle = 0;
     uint32_t pageIndex = 0;
-    uint32_t answerSize = 0;
+    uint32_t answerSize = 0;          // without its flag bit
+    bool largeAnswerFlag = false;     // bit 31 of the answer size word was set
     std::vector<unsigned char> data; // the request data (Size - 32 bytes)
 };
 
@@ -133,6 +135,12 @@ public:
 
     int ioctl(unsigned long request, void* argument, int& error) override;
 
+    // The changes of its configuration the firmware has made (a logical
+    // drive built or destroyed), counted by the answers that make them;
+    // safe to read from any thread.
+    void noteConfigurationChange() { ++configurationChanges_; }
+    uint64_t configurationChanges() const { return configurationChanges_.load(); }
+
 private:
     // `recorded` is the FIB's bytes as kept when the ioctl came in, while
     // nothing has written to the FIB since; null when that is not known.
@@ -173,6 +181,7 @@ private:
     };
 
     AacAdapterModel model_;
+    std::atomic<uint64_t> configurationChanges_{0};
     mutable std::recursive_mutex mutex_;
     ByteLog requestBytes_;
     RecordLog<KeptRequest, 64, 4096> requests_;
@@ -219,6 +228,7 @@ enum : uint32_t {
     AacCtAlarmGetState = 190,
     AacCtGetEeOemId = 193,
     AacCtContainerOptions500 = 217,
+    AacCtGetRaid6Options500 = 219,
     AacCtGetControllerDeviceCachePolicy = 239,
 };
 constexpr uint32_t AacVmContainerConfig = 2;

@@ -146,6 +146,12 @@ struct AacAdapterModel {
         {-1, -1, 0, 0, 0, 0, 0, 0, 8},
     }};
 
+    // The RAID-6 geometries the firmware reports (CT_GET_RAID6_OPTIONS_500),
+    // one for each member count from 4 on: two units of parity for every
+    // n - 2 units of data over n members, so that a member gives its size
+    // rounded down to whole megabytes. 0: it answers no RAID-6 options.
+    uint32_t raid6Geometries = 0;
+
     // Miscellaneous status (48 bytes) and SCSI method.
     std::array<unsigned char, 48> miscStatus{};
     uint32_t scsiMethod = 0;

@@ -28,6 +28,24 @@ AacContainerAnswer withStatus(uint32_t ctStatus, std::vector<unsigned char> data
     return answer;
 }
 
+// The 340-byte RAID-6 options: the entry count at 12, then one 4-byte
+// geometry per member count n from 4 at 84: the parity units in byte 1,
+// the data units in bytes 2-3. The flags at 16 announce no second table.
+std::vector<unsigned char> raid6Options(uint32_t geometries)
+{
+    constexpr size_t Size = 340, Count = 12, Table = 84;
+    constexpr uint32_t MostEntries = 32, FirstMemberCount = 4, ParityUnits = 2;
+    std::vector<unsigned char> bytes(Size, 0);
+    Aac::Bytes out(bytes);
+    const uint32_t entries = std::min(geometries, MostEntries);
+    out.u32(Count, entries);
+    for (uint32_t k = 0; k < entries; ++k) {
+        out.u8(Table + 4 * k + 1, ParityUnits);
+        out.u16(Table + 4 * k + 2, static_cast<uint16_t>(FirstMemberCount + k - ParityUnits));
+    }
+    return bytes;
+}
+
 } // namespace
 
 AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& request)
@@ -66,6 +84,10 @@ AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& r
         return withStatus(192, optionBytes(m.containerOptions.data(), m.containerOptions.size()));
     case AacCtContainerOptions500:
         return withStatus(192, optionBytes(m.extendedOptions.data(), m.extendedOptions.size()));
+    case AacCtGetRaid6Options500:
+        if (m.raid6Geometries == 0)
+            break;
+        return withStatus(218, raid6Options(m.raid6Geometries));
     case AacCtGetMiscStatus:
         return withStatus(205, std::vector<unsigned char>(m.miscStatus.begin(), m.miscStatus.end()));
     case AacCtAlarmGetState:
@@ -78,8 +100,9 @@ AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& r
         return answer;
     }
     default:
-        return withStatus(226); // nothing to deliver
+        break;
     }
+    return withStatus(226); // nothing to deliver
 }
 
 void AacAdapter::answerContainerCommand(Aac::Fib& fib, const ByteLog::Kept* recorded)

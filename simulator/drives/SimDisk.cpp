@@ -44,6 +44,15 @@ ScsiAnswer lookUp(const std::map<Key, std::vector<uint8_t>>& pages, const Key& k
     return it == pages.end() ? illegalRequest() : withData(it->second);
 }
 
+// A password field with the byte placed before it in its block put back
+// in front: the password as typed when it was placed the older way.
+std::vector<uint8_t> withLead(uint8_t lead, const std::vector<uint8_t>& field)
+{
+    std::vector<uint8_t> text(1, lead);
+    text.insert(text.end(), field.begin(), field.end());
+    return text;
+}
+
 } // namespace
 
 ScsiAnswer ataStatusReturn(const std::vector<uint8_t>& registers)
@@ -264,7 +273,10 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
         const bool givenIsStandIn = replayingKeptRuns();
         const bool accepted =
             command == 0xF1 ? ataPassword.empty()
-                            : !ataPassword.empty() && passwordMatches(ataPassword, ataPasswordIsStandIn, given, givenIsStandIn);
+                            : !ataPassword.empty() &&
+                                  (passwordMatches(ataPassword, ataPasswordIsStandIn, given, givenIsStandIn) ||
+                                   (givenIsStandIn && !ataPasswordIsStandIn && ataPasswordLead != 0 &&
+                                    passwordMatches(withLead(ataPasswordLead, ataPassword), false, given, true)));
         if (!accepted) {
             out[0] = 0x04;
             out[10] = 0x51;
@@ -272,6 +284,7 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
         }
         ataPassword = command == 0xF1 ? given : std::vector<uint8_t>();
         ataPasswordIsStandIn = command == 0xF1 && givenIsStandIn;
+        ataPasswordLead = command == 0xF1 && exchange.dataOut.size() > 1 ? exchange.dataOut[1] : 0;
         // Security enabled: word 85 bit 1 and word 128 bit 1.
         for (const size_t enabled : {size_t(170), size_t(256)})
             if (ataIdentify.size() > enabled)

@@ -83,6 +83,12 @@ public:
     // True when the password held is a kept stand-in: it was set by a
     // replayed run (simulator/drives/KeptSecret.h).
     bool ataPasswordIsStandIn = false;
+    // Byte 1 of the block that set the password (the byte before the
+    // field): the first character of a password placed the older way,
+    // which the drive does not hold in its field. A kept stand-in is made
+    // from the password as typed, so a replayed disable is matched against
+    // the text from here on as well.
+    uint8_t ataPasswordLead = 0;
     // Locks the drive as SECURITY SET PASSWORD does with a block that holds
     // `password` from byte `blockOffset` on: 2 is the password field, 1 the
     // placement older releases used (the drive then keeps the text from its

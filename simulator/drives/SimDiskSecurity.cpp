@@ -15,6 +15,7 @@ void SimDisk::lockAtaSecurity(const std::string& password, size_t blockOffset)
     std::copy_n(password.begin(), std::min(password.size(), room), block.begin() + blockOffset);
     ataPassword.assign(block.begin() + 2, block.begin() + 34);
     ataPasswordIsStandIn = false;
+    ataPasswordLead = block[1];
     for (const size_t enabled : {size_t(170), size_t(256)})
         if (ataIdentify.size() > enabled)
             ataIdentify[enabled] |= 0x02;

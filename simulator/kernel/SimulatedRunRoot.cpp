@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -20,11 +21,8 @@ constexpr const char* RootPrefix = "veldran-sim-";
 constexpr const char* LockSuffix = ".run";
 constexpr auto AbandonedAfter = std::chrono::minutes(1);
 
-// --- what the signal handler uses: fixed buffers, system calls only.
-
-char signalRoot[4096];
-char signalLock[4096];
-char signalFolder[4096];
+// How often the signal thread looks whether its run is over.
+constexpr long WatchNanoseconds = 50 * 1000 * 1000;
 
 struct LinuxDirent {
     unsigned long long inode;
@@ -73,59 +71,119 @@ void emptyFolderAt(int folder, unsigned depth)
     }
 }
 
-void removeAndEnd(int signal)
+// The ending signals the run was not started to ignore (nohup, a
+// background job): those stay ignored.
+sigset_t runEndingSignals()
 {
-    const int root = ::open(signalRoot, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (root >= 0) {
-        emptyFolderAt(root, 0);
-        ::close(root);
-        ::rmdir(signalRoot);
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        sigaddset(&signals, signal);
     }
-    ::unlink(signalLock);
-    if (signalFolder[0] != '\0')
-        ::rmdir(signalFolder); // refused unless empty
-    // The handler is back to the default and the signal not held back: the
-    // process ends as the signal ends it.
-    ::raise(signal);
-}
-
-bool copyPath(const std::string& path, char (&into)[4096])
-{
-    if (path.size() >= sizeof into)
-        return false;
-    std::memcpy(into, path.c_str(), path.size() + 1);
-    return true;
+    return signals;
 }
 
 } // namespace
 
+void holdRunEndingSignals()
+{
+    const sigset_t signals = runEndingSignals();
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
 SimulatedRunRoot::SimulatedRunRoot(const std::string& root, const std::string& emptyFolder)
-    : m_lockFile(root + LockSuffix)
+    : m_root(root), m_lockFile(root + LockSuffix), m_emptyFolder(emptyFolder)
 {
     m_lock = ::open(m_lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_lock >= 0)
         ::flock(m_lock, LOCK_EX | LOCK_NB);
-    if (!copyPath(root, signalRoot) || !copyPath(m_lockFile, signalLock) || !copyPath(emptyFolder, signalFolder))
-        return;
-    struct sigaction action {};
-    action.sa_handler = removeAndEnd;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-        // A signal the run was started to ignore (nohup, a background job)
-        // stays ignored.
-        struct sigaction before {};
-        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
-            continue;
-        ::sigaction(signal, &action, nullptr);
-    }
+    m_signals = runEndingSignals();
+    // Held back here and in every thread made from now on; the watching
+    // thread takes them.
+    if (::pthread_sigmask(SIG_BLOCK, &m_signals, nullptr) == 0)
+        m_watcher = std::thread([this] { watch(); });
 }
 
 SimulatedRunRoot::~SimulatedRunRoot()
 {
+    m_stop = true;
+    if (m_watcher.joinable())
+        m_watcher.join();
+    // A run ended now (SIGKILL) leaves its lock file, which a later run
+    // finds free, never a root without one.
+    std::error_code ignored;
+    fs::remove_all(m_root, ignored);
     ::unlink(m_lockFile.c_str());
     if (m_lock >= 0)
         ::close(m_lock);
+}
+
+void SimulatedRunRoot::beforeEndingBySignal(std::function<void()> keep)
+{
+    std::lock_guard<std::mutex> guard(m_keeping);
+    m_keep = std::move(keep);
+}
+
+void SimulatedRunRoot::remove() const
+{
+    const int root = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (root >= 0) {
+        emptyFolderAt(root, 0);
+        ::close(root);
+        ::rmdir(m_root.c_str());
+    }
+    ::unlink(m_lockFile.c_str());
+    if (!m_emptyFolder.empty())
+        ::rmdir(m_emptyFolder.c_str()); // refused unless empty
+}
+
+void SimulatedRunRoot::watch()
+{
+    int signal = -1;
+    while (signal < 0) {
+        if (m_stop)
+            return;
+        const timespec wait{0, WatchNanoseconds};
+        signal = ::sigtimedwait(&m_signals, nullptr, &wait);
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_keeping);
+        if (m_keep)
+            m_keep();
+    }
+    remove();
+    // The process ends as the signal ends it: its default action, let
+    // through on this thread.
+    struct sigaction ending {};
+    ending.sa_handler = SIG_DFL;
+    sigemptyset(&ending.sa_mask);
+    ::sigaction(signal, &ending, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
+}
+
+bool usableTemporaryFolder(std::string& error)
+{
+    const char* named = std::getenv("TMPDIR");
+    const std::string shown = named != nullptr && named[0] != '\0' ? std::string("TMPDIR ") + named : "/tmp";
+    std::error_code failed;
+    const fs::path temporary = fs::temp_directory_path(failed);
+    if (failed) {
+        error = "the temporary folder (" + shown + ") cannot be used: " + failed.message();
+        return false;
+    }
+    if (::access(temporary.c_str(), W_OK | X_OK) != 0) {
+        error = "the temporary folder (" + shown + ") cannot be used: " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 unsigned clearAbandonedRunRoots()

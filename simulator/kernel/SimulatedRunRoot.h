@@ -1,29 +1,62 @@
 // The temporary root of a veldran-sim run beyond the run's own end. While
 // the run lives it holds a lock file beside its root (the root's name and
 // ".run"), so a later run tells the root of a live run from one whose
-// process is gone; a run ended by a signal removes its root first.
+// process is gone; a run ended by a signal removes its root first, and the
+// root always goes before its lock file.
 #pragma once
 
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace Sim {
 
 class SimulatedRunRoot {
 public:
     // Holds `root` for this run, and from now on SIGINT, SIGTERM, SIGHUP
-    // and SIGPIPE remove it (with its lock file, and `emptyFolder` when
-    // that is an empty folder) and then end the process as the signal
-    // does; a signal ignored now stays ignored. One at a time per process.
+    // and SIGPIPE sent to the process end it as the signal does after the
+    // root is removed (with its lock file, and `emptyFolder` when that is
+    // an empty folder); a signal ignored now stays ignored. The signals are
+    // taken by a thread of this object's own, so the threads made after it
+    // hold them back. One at a time per process.
     SimulatedRunRoot(const std::string& root, const std::string& emptyFolder);
-    // Gives up the lock file; the root goes with its kernel.
+    // Removes the root, then gives up the lock file.
     ~SimulatedRunRoot();
     SimulatedRunRoot(const SimulatedRunRoot&) = delete;
     SimulatedRunRoot& operator=(const SimulatedRunRoot&) = delete;
 
+    // `keep` runs (on the thread that took the signal, while the run goes
+    // on) before a signal ends the run; empty: nothing does. Set to empty
+    // before what `keep` reads goes.
+    void beforeEndingBySignal(std::function<void()> keep);
+
 private:
+    void watch();
+    void remove() const;
+
+    std::string m_root;
     std::string m_lockFile;
+    std::string m_emptyFolder;
     int m_lock = -1;
+    sigset_t m_signals{};
+    std::mutex m_keeping;
+    std::function<void()> m_keep;
+    std::atomic<bool> m_stop{false};
+    std::thread m_watcher;
 };
+
+// Holds back SIGINT, SIGTERM, SIGHUP and SIGPIPE (those not ignored) in
+// this thread and the threads it makes from now on, until a
+// SimulatedRunRoot takes them: called before the root is made, so that no
+// signal ends the run between the root's making and its lock file.
+void holdRunEndingSignals();
+
+// Whether the temporary folder (TMPDIR, else /tmp) is a folder a run can
+// make its root in; false with `error` naming it and what is wrong.
+bool usableTemporaryFolder(std::string& error);
 
 // Removes the roots of runs in the temporary folder whose process is gone:
 // their lock file is held by no one and older than a minute. Roots without

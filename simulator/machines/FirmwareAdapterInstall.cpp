@@ -4,6 +4,8 @@
 // `memberBlocks` on each member (the logical drives of one array stacked
 // on its drives), with their sizes, states and spares.
 #include "simulator/aac/services/AacBattery.h"
+#include "simulator/aac/services/AacFlashImage.h"
+#include "simulator/aac/services/AacFlashMemory.h"
 #include "simulator/aac/physical/AacBusModel.h"
 #include "simulator/aac/logical/AacContainerCache.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
@@ -13,6 +15,7 @@
 #include "simulator/aac/AacDriverTree.h"
 #include "simulator/aac/AacFib.h"
 #include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/jobs/AacScrubJob.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"
 #include "simulator/aac/logical/AacMemberState.h"
 #include "simulator/aac/jobs/AacMorphJob.h"
@@ -31,6 +34,9 @@ namespace Sim {
 namespace Machines {
 
 namespace {
+
+// The device control status of a flash write the flash refuses.
+constexpr uint32_t FlashWriteRefused = 5;
 
 // Firmware type codes of the partition table's logical drives.
 uint32_t firmwareType(int raidLevel)
@@ -174,6 +180,17 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     for (unsigned word = 0; word < 2; ++word)
         for (unsigned byte = 0; byte < 4; ++byte)
             model.miscStatus[serialAt + 4 * word + byte] = static_cast<unsigned char>(model.serial[word] >> (8 * byte));
+    // RAID 6 over 4 to 35 members, whose geometries it reports.
+    model.raid6Geometries = 32;
+    // Room in its partition table for twice the partitions its logical
+    // drives lie on (and the adapter's usual 64 at least): a machine of many
+    // drives holds its logical drives and room to build them again.
+    std::size_t partitionsHeld = 0;
+    for (const ArraySpec& array : controller.arrays)
+        for (const LogicalDriveSpec& ld : array.logicalDrives)
+            partitionsHeld += ld.members.size();
+    model.accessibleContainers =
+        std::max<uint32_t>(model.accessibleContainers, static_cast<uint32_t>(2 * partitionsHeld));
     model.devicesPerBus = DrivesPerBus;
     const auto busesNeeded = static_cast<uint32_t>((controller.drives.size() + DrivesPerBus - 1) / DrivesPerBus);
     model.busCount = std::max<uint32_t>(2, busesNeeded);
@@ -242,6 +259,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     AacDriveSlices slices(*adapter);
     AacPartitionTable table(*adapter);
     AacContainerInfo info(*adapter, table);
+    // A logical drive's consistency check runs as a job of that drive.
+    AacScrubJob::install(*adapter, states, table.model(), jobs);
     // The firmware builds the logical drives it is asked to create and
     // destroys those it is asked to delete, on the same partition table,
     // and keeps 10 MB of each drive it builds for itself, as real firmware
@@ -338,6 +357,12 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
 
     addFirmwareAdapterServices(*adapter);
     addFirmwareAdapterLogs(*adapter, controller);
+    // Its flash, which takes images made for the vendor and type it
+    // reports (those user images are made for by default).
+    const AacFlashImageRecipe flashIdentity;
+    AacFlashMemory flash(*adapter, flashIdentity.identity1, flashIdentity.identity2);
+    if (controller.refusedFlashChunk != 0)
+        flash.failAt(AacFlashMemory::WriteChunk, controller.refusedFlashChunk, FlashWriteRefused);
 
     AacDriverTree drivers(kernel);
     drivers.addHost(host);

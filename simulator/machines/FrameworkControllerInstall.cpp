@@ -19,6 +19,7 @@
 #include "simulator/machines/SimulatedMachine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace Sim {
@@ -308,16 +309,61 @@ std::vector<uint8_t> configurationOf(std::vector<uint8_t> record, const LogicalD
 // label, and its 16-byte volume identifier (NAA 6, made from the
 // controller's number and the drive's).
 constexpr uint8_t IdentifyLogicalDrive = 0x10;
+std::array<uint8_t, 16> volumeIdentifier(const LogicalDriveSpec& ld, unsigned controllerIndex)
+{
+    return {0x60, 0x0C, 0x0D, 0xE0, 0x51, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+            0x00, static_cast<uint8_t>(controllerIndex), static_cast<uint8_t>(ld.number >> 8),
+            static_cast<uint8_t>(ld.number)};
+}
+
 std::vector<uint8_t> logicalDriveIdentity(const LogicalDriveSpec& ld, unsigned controllerIndex)
 {
     constexpr std::size_t Size = 512, Label = 30, LabelWidth = 64, Identifier = 102;
     std::vector<uint8_t> identify(Size, 0);
     std::copy_n(ld.name.begin(), std::min(ld.name.size(), LabelWidth), identify.begin() + Label);
-    const uint8_t identifier[16] = {0x60, 0x0C, 0x0D, 0xE0, 0x51, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                    0x00, static_cast<uint8_t>(controllerIndex), static_cast<uint8_t>(ld.number >> 8),
-                                    static_cast<uint8_t>(ld.number)};
-    std::copy(std::begin(identifier), std::end(identifier), identify.begin() + Identifier);
+    const std::array<uint8_t, 16> identifier = volumeIdentifier(ld, controllerIndex);
+    std::copy(identifier.begin(), identifier.end(), identify.begin() + Identifier);
     return identify;
+}
+
+// A logical drive as a SCSI volume at its address (volume addressing: its
+// number in bytes 0 and 1, 40h in byte 3): a disk of the controller's
+// vendor that answers INQUIRY with its serial number page (the
+// controller's serial and the drive's number) and its identification page
+// (the 16-byte volume identifier its identify answer carries), and READ
+// CAPACITY with its size.
+Address8 volumeLunOf(uint16_t number)
+{
+    Address8 lun{};
+    lun[0] = static_cast<uint8_t>(number & 0xFF);
+    lun[1] = static_cast<uint8_t>(number >> 8);
+    lun[3] = 0x40;
+    return lun;
+}
+
+std::shared_ptr<SimDisk> logicalVolume(const ControllerSpec& controller, const LogicalDriveSpec& ld, unsigned index)
+{
+    DriveSpec identity;
+    identity.vendor = "SIMCTRL";
+    identity.product = "LOGICAL VOLUME";
+    identity.firmware = "1.00";
+    identity.serial = controller.serial + "V" + std::to_string(ld.number);
+    auto volume = std::make_shared<SimDisk>();
+    volume->inquiry = standardInquiry(identity);
+    volume->vpdPages[0x00] = {0x00, 0x00, 0x00, 0x02, 0x80, 0x83};
+    volume->vpdPages[0x80] = serialNumberPage(identity);
+    const std::array<uint8_t, 16> identifier = volumeIdentifier(ld, index);
+    std::vector<uint8_t> page(4 + 4 + identifier.size(), 0);
+    page[1] = 0x83;
+    page[3] = static_cast<uint8_t>(4 + identifier.size());
+    page[4] = 0x01; // binary code set
+    page[5] = 0x03; // NAA, associated with the logical unit
+    page[7] = static_cast<uint8_t>(identifier.size());
+    std::copy(identifier.begin(), identifier.end(), page.begin() + 8);
+    volume->vpdPages[0x83] = page;
+    volume->blockCount = logicalDriveBlocks(ld);
+    volume->blockSize = 512;
+    return volume;
 }
 
 // The status answer of a logical drive: which member is being rebuilt, and
@@ -667,6 +713,9 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
         parts.model->attachLun(lunOf(n), disk);
         parts.drives.push_back(disk);
     }
+    for (const ArraySpec& array : controller.arrays)
+        for (const LogicalDriveSpec& ld : array.logicalDrives)
+            parts.model->attachLun(volumeLunOf(ld.number), logicalVolume(controller, ld, index));
     for (std::size_t e = 0; e < controller.enclosures.size(); ++e) {
         parts.enclosureProcessors.push_back(enclosureProcessorOf(controller, e));
         addCageSesPages(controller, e, *parts.enclosureProcessors.back());

@@ -137,18 +137,23 @@ bool keepGroup(const std::vector<fs::path>& files, const std::string& folder, st
 bool keepNamedFiles(const CommandLine& words, const std::string& folder, CommandLine& kept, std::string& error)
 {
     kept = words;
-    if (!namesFiles(words))
-        return true;
-    const bool romUpdate = sameWord(words.front(), "ROMUPDATE");
+    std::vector<std::size_t> logs;
+    wordsBeforeOptions(words, &logs);
+    const bool fileCommand = namesFiles(words);
+    const bool romUpdate = fileCommand && sameWord(words.front(), "ROMUPDATE");
     for (std::size_t i = 1; i < kept.size(); ++i) {
         const std::string& word = kept[i];
+        const bool log = std::find(logs.begin(), logs.end(), i) != logs.end();
+        if (!fileCommand && !log)
+            continue;
         const bool asBaseName = romUpdate && i == 2;
-        // A number or a word of the command's own names no file.
-        if (word.empty() || allDigits(word) ||
-            (!asBaseName && word.find('/') == std::string::npos && word.find('.') == std::string::npos))
+        // A number names no file; a word of the command's own (neither a
+        // path nor a name with an ending) names one only when that file is
+        // there. A log the run writes is a file word whatever its name.
+        if (word.empty() || (allDigits(word) && !log))
             continue;
         const std::vector<fs::path> files = filesNamed(word, asBaseName);
-        if (files.empty() && word.find('/') == std::string::npos)
+        if (files.empty() && !log && word.find('/') == std::string::npos)
             continue;
         if (files.size() > MostFilesOfAWord) {
             error = "too many files named by " + word + " to keep for the machine's state";

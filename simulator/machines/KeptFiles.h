@@ -18,13 +18,14 @@ namespace Sim {
 namespace Machines {
 
 // `words` with each word that names a file turned into a reference, the
-// files it names copied into a group of `folder` (made when missing). Only
-// the commands that read or write files the user names are looked at:
-// there a word naming a regular file keeps that file, ROMUPDATE's base name
-// keeps every file of its folder whose name starts with it, and any other
-// word holding a "/" (a file the run may write) keeps nothing but is
-// written into the replay's root. False (with `error`) when a file cannot
-// be kept.
+// files it names copied into a group of `folder` (made when missing). The
+// commands that read or write files the user names are looked at word by
+// word: there a word naming a regular file (a bare name too) keeps that
+// file, ROMUPDATE's base name keeps every file of its folder whose name
+// starts with it, and any other word holding a "/" (a file the run may
+// write) keeps nothing but is written into the replay's root. The file of
+// a trailing "eventlog FILE" or "errorlog FILE", on any command, is a file
+// word of the same kind. False (with `error`) when a file cannot be kept.
 bool keepNamedFiles(const CommandLine& words, const std::string& folder, CommandLine& kept, std::string& error);
 
 // `words` with each reference turned into a path below `scratch`: a fresh

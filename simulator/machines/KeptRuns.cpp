@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <strings.h>
 #include <unistd.h>
@@ -58,12 +59,10 @@ std::string besideRuns(const std::string& path, const char* ending)
 // Longest line read back: far beyond any command line a person types.
 constexpr std::size_t LongestLine = 1u << 16;
 
-} // namespace
-
-bool runChangesMachine(const CommandLine& words, int exitCode, bool wroteToController)
+// Whether `words` name a command that may change the machine.
+bool changingCommand(const CommandLine& words)
 {
-    if ((exitCode != 0 && exitCode != LibraryCallFailed && !wroteToController) || words.empty() ||
-        words.front().empty())
+    if (words.empty() || words.front().empty())
         return false;
     // GETLOGS only reads unless it is told to clear the log it reads.
     if (sameWord(words.front(), "GETLOGS"))
@@ -72,6 +71,71 @@ bool runChangesMachine(const CommandLine& words, int exitCode, bool wroteToContr
         if (sameWord(words.front(), reading))
             return false;
     return true;
+}
+
+} // namespace
+
+bool runChangesMachine(const CommandLine& words, int exitCode, bool wroteToController)
+{
+    if (exitCode != 0 && exitCode != LibraryCallFailed && !wroteToController)
+        return false;
+    return changingCommand(words);
+}
+
+bool signalEndedRunChangesMachine(const CommandLine& words, bool changeSeen)
+{
+    return changeSeen && changingCommand(words);
+}
+
+int holdKeptState(const std::string& path, const std::function<void()>& beforeWaiting, std::string& error)
+{
+    const std::string lockFile = besideRuns(path, ".lock");
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot hold the kept state with " + lockFile + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    if (beforeWaiting)
+        beforeWaiting();
+    int held = -1;
+    do
+        held = ::flock(fd, LOCK_EX);
+    while (held != 0 && errno == EINTR);
+    if (held != 0) {
+        error = "cannot hold the kept state with " + lockFile + ": " + std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::size_t wordsBeforeOptions(const CommandLine& words, std::vector<std::size_t>* logFiles)
+{
+    std::size_t count = words.size();
+    while (count >= 1) {
+        const std::string& last = words[count - 1];
+        const std::string* before = count >= 2 ? &words[count - 2] : nullptr;
+        if (sameWord(last, "noprompt") || sameWord(last, "echo") || sameWord(last, "eventlog") ||
+            sameWord(last, "errorlog")) {
+            --count;
+        } else if (before != nullptr && (sameWord(*before, "eventlog") || sameWord(*before, "errorlog"))) {
+            if (logFiles != nullptr)
+                logFiles->push_back(count - 1);
+            count -= 2;
+        } else {
+            if (sameWord(last, "nologs"))
+                --count;
+            break;
+        }
+    }
+    return count;
+}
+
+bool helpRequest(const CommandLine& words)
+{
+    return wordsBeforeOptions(words) <= 1;
 }
 
 void wipeCommandLine(CommandLine& words)

@@ -4,6 +4,7 @@
 // machine (their output discarded) before the new command line runs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,16 @@ using CommandLine = std::vector<std::string>;
 // sent) is not kept; replayed, it could do what the user declined. Reading
 // commands are never kept, so a replay never writes a file the user named.
 bool runChangesMachine(const CommandLine& words, int exitCode, bool wroteToController);
+
+// The number of `words` before the option words at the end of the line
+// ("noprompt", "echo", "nologs", "eventlog FILE", "errorlog FILE"), read
+// from the last back as the program reads them; the places of the two log
+// files go into `logFiles` when given.
+std::size_t wordsBeforeOptions(const CommandLine& words, std::vector<std::size_t>* logFiles = nullptr);
+
+// True for a line the program answers with the help of its command word
+// or its menu alone: a command word with nothing after it but options.
+bool helpRequest(const CommandLine& words);
 
 // `words` as the state keeps them: each secret they carry (the password
 // of ATAPASSWORD, the password of a TASK's SECUREERASE) replaced by its
@@ -50,6 +61,19 @@ bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::
 // Appends `words` to `path`, made (for its owner alone) when missing,
 // without the secrets they carry.
 bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error);
+
+// Holds the state of runs file `path` for this run alone: an exclusive
+// lock on the file "MACHINE.lock" beside it (made for its owner alone when
+// missing), waited for while another run holds it (`beforeWaiting` is
+// called first), so that a run replays the runs file and adds its own line
+// before the next run reads it. The lock goes with the descriptor returned
+// (-1, with `error`, when the lock cannot be had).
+int holdKeptState(const std::string& path, const std::function<void()>& beforeWaiting, std::string& error);
+
+// True when a run of `words` ended by a signal may have changed the
+// machine: its command word is not one that only reads the machine, and a
+// controller took a change before the signal (`changeSeen`).
+bool signalEndedRunChangesMachine(const CommandLine& words, bool changeSeen);
 
 // The folder that keeps the machine's /var/log beside its runs file
 // `path`: "MACHINE.var-log" for "MACHINE.runs" (the name with ".var-log"

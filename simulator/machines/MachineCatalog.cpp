@@ -224,6 +224,8 @@ MachineSpec failing()
     adapter.drives[3].state = DriveState::Failed;
     adapter.drives[4].state = DriveState::Failed;
     adapter.arrays[1].logicalDrives[0].state = LogicalDriveState::Failed;
+    // Its flash refuses the second chunk of an image written to it.
+    adapter.refusedFlashChunk = 2;
 
     ControllerSpec broken = controllerHead(ControllerFamily::Framework, "Stellix A5", "PSIM0A5000", false);
     broken.drives = {drive(3, 0, DriveInterface::Sas, 1172123568ull)};

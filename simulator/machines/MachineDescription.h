@@ -112,6 +112,10 @@ struct ControllerSpec {
     // The code of the lockup that dump records, which its identify record
     // reports as its last lockup (0: none).
     uint32_t lastLockupCode = 0;
+    // A firmware-API adapter whose flash refuses this chunk of an image
+    // written to it (1 for the first), so that no image is flashed whole;
+    // 0: it takes every chunk.
+    unsigned refusedFlashChunk = 0;
 };
 
 struct MachineSpec {

@@ -14,6 +14,14 @@ uint64_t frameworkWritesSent(const BuiltMachine& machine)
     return writes;
 }
 
+uint64_t changesTaken(const BuiltMachine& machine)
+{
+    uint64_t changes = frameworkWritesSent(machine);
+    for (const std::shared_ptr<AacAdapter>& adapter : machine.adapters)
+        changes += adapter->configurationChanges();
+    return changes;
+}
+
 BuiltMachine buildMachine(const MachineSpec& spec, Kernel& kernel)
 {
     BuiltMachine machine;

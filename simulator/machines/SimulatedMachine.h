@@ -71,6 +71,10 @@ BuiltMachine buildMachine(const MachineSpec& spec, Kernel& kernel);
 // The BMIC writes the machine's framework-family controllers have been
 // sent, all together.
 uint64_t frameworkWritesSent(const BuiltMachine& machine);
+// Those writes and the configuration changes of the firmware-API adapters
+// together: a count that moves when a controller took a change. Safe to
+// read while another thread runs the program.
+uint64_t changesTaken(const BuiltMachine& machine);
 
 // Builds the named machine; false (with `error` set) for an unknown name.
 bool buildNamedMachine(const std::string& name, Kernel& kernel, BuiltMachine& machine, std::string& error);

@@ -5,6 +5,8 @@
 #include "tests/support/ScratchDir.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +79,37 @@ inline Outcome runSimulated(const Folder& folder, const std::vector<std::string>
     run.out = slurp(folder.path + "/out");
     run.err = slurp(folder.path + "/err");
     return run;
+}
+
+// veldran-sim with `words` started as a child process, its standard input
+// `input`, output `output` and error `errors` (-1: nothing); with TMPDIR
+// `temporary` and working folder `folder` when they are given.
+// Its signals are those of a process started from a shell in the
+// foreground.
+inline pid_t startSimulated(const std::vector<std::string>& words, int input, int output,
+                            const std::string& temporary = "", const std::string& folder = "", int errors = -1)
+{
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    if (!temporary.empty())
+        ::setenv("TMPDIR", temporary.c_str(), 1);
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+        ::_exit(127);
+    const int nothing = ::open("/dev/null", O_RDWR);
+    ::dup2(input >= 0 ? input : nothing, 0);
+    ::dup2(output >= 0 ? output : nothing, 1);
+    ::dup2(errors >= 0 ? errors : nothing, 2);
+    std::vector<std::string> line(1, VELDRAN_SIM_PATH);
+    line.insert(line.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& word : line)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        std::signal(signal, SIG_DFL);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
 }
 
 } // namespace SimulatedProgramRun

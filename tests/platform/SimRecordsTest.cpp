@@ -5,6 +5,7 @@
 #include "platform/Kernel.h"
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/aac/AacContainerRouter.h"
+#include "simulator/aac/logical/AacDriveSlices.h"
 #include "simulator/kernel/ByteLog.h"
 #include "simulator/kernel/RecordLog.h"
 #include "simulator/scsi/ScsiTarget.h"
@@ -316,6 +317,39 @@ TEST(SimRecords, ContainerCommandsAndDeviceControlsAreKeptAsTheyReachTheAdapter)
             }
         }
     }
+}
+
+// A host that takes large requests sets bit 31 of a container command's
+// answer size: the adapter reads the size below it, and a slice read
+// answers that many bytes (not 2 GiB).
+TEST(SimRecords, AContainerCommandsAnswerSizeIsTakenWithoutItsFlag)
+{
+    Sim::AacAdapter adapter;
+    Sim::AacDriveSlices slices(adapter);
+    Sim::AacDriveSlice drive;
+    drive.handle = 3;
+    drive.slice = 2;
+    slices.add(drive);
+    std::vector<unsigned char> fib(512, 0);
+    fib[4] = Sim::Aac::ContainerCommand & 0xFF;
+    fib[5] = Sim::Aac::ContainerCommand >> 8;
+    fib[8] = 32; // the command's size: its eight words
+    fib[10] = 512 & 0xFF;
+    fib[11] = 512 >> 8;
+    fib[32] = Sim::AacVmContainerConfig;
+    fib[36] = Sim::AacDriveSlices::CtReadData;
+    fib[40] = 2; // the slice
+    const uint32_t flaggedSize = 0x80000000u | 64u;
+    for (std::size_t i = 0; i < 4; ++i)
+        fib[60 + i] = static_cast<unsigned char>(flaggedSize >> (8 * i));
+    int error = 0;
+    ASSERT_EQ(adapter.ioctl(Sim::Aac::SendFib, fib.data(), error), 0);
+    const auto commands = adapter.containerRequests();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].answerSize, 64u);
+    EXPECT_TRUE(commands[0].largeAnswerFlag);
+    EXPECT_EQ(slices.reads(2), 1u);
+    EXPECT_EQ(fib[40], Sim::AacDriveSlices::CtStatusReadData); // the answer's CT status
 }
 
 } // namespace

@@ -53,7 +53,7 @@ void freeEntry(AacPartitionTableModel& table, uint32_t entry)
                                     }),
                      onDisk.end());
     }
-    table.table[entry] = AacPartitionRecord();
+    table.giveBack(entry);
 }
 
 // Drive `number` gone from the logical-device lists and the adapter's
@@ -68,6 +68,7 @@ void forget(AacAdapter& adapter, AacPartitionTableModel& table, uint32_t number)
                      containers.end());
     ++table.configAge;
     ++table.listAge;
+    adapter.noteConfigurationChange();
 }
 
 AacContainerAnswer destroy(AacAdapter& adapter, AacContainerOpsModel& model, AacPartitionTableModel& table,

@@ -108,7 +108,6 @@ void build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoM
     drive.type = wanted.type;
     for (size_t m = 0; m < wanted.members.size(); ++m) {
         const AacNewDrive::Member& member = wanted.members[m];
-        drive.members.push_back(static_cast<uint32_t>(table.table.size()));
         AacPartitionRecord record = AacPartitionRecord::make(adapter.model().serial[0], member.slice,
                                                              static_cast<uint16_t>(wanted.number), wanted.type,
                                                              member.start, member.blocks);
@@ -116,7 +115,7 @@ void build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoM
         AacMemberState::inService(record, wanted.type);
         if (wanted.type == AacMemberState::MirrorType)
             record.u32(AacMemberState::MirrorStateAt, MirrorInSync);
-        table.table.push_back(record);
+        drive.members.push_back(table.place(record));
     }
     table.drives[wanted.number] = drive;
     const uint32_t uid = freeUid(table, wanted.number);
@@ -134,6 +133,7 @@ void build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoM
     container.uniqueId = uid;
     container.sizeBlocks = presented;
     adapter.model().containers.push_back(container);
+    adapter.noteConfigurationChange();
 }
 
 } // namespace

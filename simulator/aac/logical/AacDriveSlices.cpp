@@ -1,5 +1,7 @@
 #include "simulator/aac/logical/AacDriveSlices.h"
 
+#include <algorithm>
+
 namespace Sim {
 
 namespace {
@@ -9,6 +11,9 @@ constexpr uint32_t IoctlBadHandle = 10001;
 constexpr uint32_t IoctlIo = 5;
 constexpr uint32_t NoSlice = 0xFFFFFFFFu;
 constexpr uint32_t SliceCookie = 0x21956;
+
+// The largest FIB a host sends (its size is a 16-bit field).
+constexpr size_t LargestFib = 0xFFFF;
 
 AacContainerAnswer statusOnly(uint32_t status, size_t dataSize = 0)
 {
@@ -85,7 +90,8 @@ AacDriveSlices::AacDriveSlices(AacAdapter& adapter)
         const int32_t slice = static_cast<int32_t>(request.parameters[0]);
         state->reads[slice].push_back(request.parameters[1]);
         const AacDriveSlice* drive = state->bySlice(slice);
-        return statusOnly(drive != nullptr ? CtStatusReadData : 226, request.answerSize);
+        // What was read goes back in the FIB: no more than a FIB holds.
+        return statusOnly(drive != nullptr ? CtStatusReadData : 226, std::min<size_t>(request.answerSize, LargestFib));
     });
     adapter.setDeviceControlHandler(GetDeviceCapacity, [state](const AacAdapter::DeviceControl& request, Aac::Bytes data) {
         std::lock_guard<std::mutex> lock(state->mutex);

@@ -125,6 +125,31 @@ AacPartitionRecord AacPartitionRecord::make(uint32_t owner, uint32_t slice, uint
     return record;
 }
 
+bool AacPartitionRecord::blank() const
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](unsigned char byte) { return byte == 0; });
+}
+
+uint32_t AacPartitionTableModel::place(const AacPartitionRecord& record)
+{
+    for (size_t entry = 1; entry < table.size(); ++entry)
+        if (table[entry].blank()) {
+            table[entry] = record;
+            return static_cast<uint32_t>(entry);
+        }
+    table.push_back(record);
+    return static_cast<uint32_t>(table.size() - 1);
+}
+
+void AacPartitionTableModel::giveBack(uint32_t entry)
+{
+    if (entry == 0 || entry >= table.size())
+        return;
+    table[entry] = AacPartitionRecord();
+    while (table.size() > 1 && table.back().blank())
+        table.pop_back();
+}
+
 std::vector<unsigned char> AacPartitionTable::logDevRecord(uint32_t handle, int32_t containerNumber, uint32_t flags1)
 {
     std::vector<unsigned char> record(432, 0);

@@ -31,6 +31,8 @@ struct AacPartitionRecord {
     // (both the 32- and the 64-bit forms are set).
     static AacPartitionRecord make(uint32_t owner, uint32_t slice, uint16_t container, uint32_t type, uint64_t start,
                                    uint64_t count, bool live = true);
+    // An entry given back: every byte zero.
+    bool blank() const;
 };
 
 struct AacPartitionSlice {
@@ -92,6 +94,13 @@ struct AacPartitionTableModel {
 
     // How many times each subcommand was asked.
     std::map<uint32_t, unsigned> asked;
+
+    // Puts `record` in the first entry given back (not entry 0), else at
+    // the end; its entry number.
+    uint32_t place(const AacPartitionRecord& record);
+    // Gives entry `entry` back: blank, and the table ends at its last entry
+    // in use, so that the partition count is what the drives hold.
+    void giveBack(uint32_t entry);
 };
 
 class AacPartitionTable {

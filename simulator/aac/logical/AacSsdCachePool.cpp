@@ -99,7 +99,7 @@ AacContainerAnswer AacSsdCachePoolModel::pool254(const AacContainerRequest& requ
         for (size_t i = 0; i < cachingContainers.size(); ++i)
             putLe32(answer.data.data(), 4 * i, cachingContainers[i]);
         // The firmware sends no more than it was asked for.
-        answer.data.resize(std::min<size_t>(answer.data.size(), request.answerSize & 0x7FFFFFFFu));
+        answer.data.resize(std::min<size_t>(answer.data.size(), request.answerSize));
         return answer;
     }
     case 14:

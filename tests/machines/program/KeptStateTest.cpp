@@ -199,6 +199,24 @@ TEST_F(KeptState, TypingTheStandInIsAWrongPasswordAndTheReplayAgrees)
     EXPECT_EQ(fresh.exitCode, 0) << fresh.out << fresh.err;
 }
 
+// The failing machine's drive was locked the older way (its field holds
+// the password from its second character on): a clear typed there is kept
+// by the stand-in of the password as typed, and stays done.
+TEST(KeptRuns, AClearOfADriveLockedTheOlderWayStaysDone)
+{
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string state = "--state=" + folder.path + "/failing.runs";
+    const std::vector<std::string> clear = {state, "failing", "ATAPASSWORD", "1", "CLEAR", "Old-pw-6", "0", "6", "noprompt"};
+    const Outcome cleared = runSimulated(folder, clear);
+    ASSERT_EQ(cleared.exitCode, 0) << cleared.out << cleared.err;
+    // Nothing left to clear, and a new password may be set.
+    const Outcome again = runSimulated(folder, clear);
+    EXPECT_NE(again.exitCode, 0) << again.out;
+    const Outcome set = runSimulated(folder, {state, "failing", "ATAPASSWORD", "1", "SET", "New-pw-7", "0", "6", "noprompt"});
+    EXPECT_EQ(set.exitCode, 0) << set.out << set.err;
+}
+
 TEST(KeptRuns, AStandInMatchesItsPasswordAndATypedStandInNothingElse)
 {
     const auto field = [](const std::string& text) {
@@ -378,6 +396,31 @@ TEST_F(KeptState, AFailedRunThatChangedTheMachineIsKept)
     const Outcome played = run({"PLAYCONFIG", xml, folder.path + "/play.log"});
     EXPECT_EQ(1, played.exitCode) << played.out;
     EXPECT_EQ(3u, occurrences(run({"GETCONFIG", "1", "LD"}).out, "Logical Device Number")) << slurp(state());
+}
+
+// The logs a kept run names with "eventlog FILE" and "errorlog FILE" (a
+// bare file name among them) are file words like any other: a later run
+// reads the kept copy of the configuration and writes none of the user's
+// files again.
+TEST_F(KeptState, LogFilesAndBareFileNamesAreKeptAsFileWords)
+{
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_EQ(0, run({"SAVECONFIG", folder.path + "/cfg.xml", folder.path + "/save.log"}).exitCode);
+    for (const char* controller : {"1", "2"})
+        ASSERT_EQ(0, run({"DELETE", controller, "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
+    const std::string events = folder.path + "/events";
+    const Outcome played =
+        run({"PLAYCONFIG", "cfg.xml", "play.log", "errorlog", folder.path + "/errors.log", "eventlog", "events"});
+    ASSERT_EQ(0, played.exitCode) << played.out << played.err;
+    const std::string eventsAfterRun = slurp(events);
+    const std::string errorsAfterRun = slurp(folder.path + "/errors.log");
+    ASSERT_FALSE(eventsAfterRun.empty());
+
+    ASSERT_EQ(0, std::remove((folder.path + "/cfg.xml").c_str()));
+    const Outcome listed = run({"GETCONFIG", "2", "LD"});
+    EXPECT_EQ(2u, occurrences(listed.out, "Logical Device Number")) << listed.out << slurp(state());
+    EXPECT_EQ(eventsAfterRun, slurp(events));
+    EXPECT_EQ(errorsAfterRun, slurp(folder.path + "/errors.log"));
 }
 
 TEST_F(KeptState, AStateFileThatIsNotOursIsRefusedBeforeAnythingRuns)

@@ -38,30 +38,6 @@ std::vector<std::string> rootsIn(const std::string& folder)
     return roots;
 }
 
-// veldran-sim started with TMPDIR `temporary` and its standard output
-// `output`.
-pid_t startSimulated(const std::string& temporary, const std::vector<std::string>& words, int output)
-{
-    const pid_t child = ::fork();
-    if (child != 0)
-        return child;
-    ::setenv("TMPDIR", temporary.c_str(), 1);
-    const int nothing = ::open("/dev/null", O_RDWR);
-    ::dup2(nothing, 0);
-    ::dup2(output, 1);
-    ::dup2(nothing, 2);
-    std::vector<std::string> line(1, VELDRAN_SIM_PATH);
-    line.insert(line.end(), words.begin(), words.end());
-    std::vector<char*> argv;
-    for (std::string& word : line)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        std::signal(signal, SIG_DFL);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-}
-
 // A listing held up by a reader that reads nothing (its pipe holds one
 // page), ended by each signal while it waits to write, removes its root
 // and ends by that signal.
@@ -73,7 +49,7 @@ TEST(SimulatedRunRoots, ARunEndedBySignalLeavesNoRoot)
         int listing[2];
         ASSERT_EQ(0, ::pipe(listing));
         ::fcntl(listing[1], F_SETPIPE_SZ, 4096);
-        const pid_t run = startSimulated(temporary.path(), {"mixed", "GETCONFIG", "1", "AL"}, listing[1]);
+        const pid_t run = startSimulated({"mixed", "GETCONFIG", "1", "AL"}, -1, listing[1], temporary.path());
         ::close(listing[1]);
         ASSERT_GT(run, 0);
         // The listing fills the pipe: the run is past its start.
@@ -160,6 +136,25 @@ TEST(SimulatedRunRoots, OnlyARunThatWritesInVarLogKeepsItsFolder)
     const Outcome again = runSimulated(folder, {state, "mixed", "GETCONFIG", "1", "AD"});
     ASSERT_EQ(0, again.exitCode) << again.err;
     EXPECT_EQ(0, ::lstat((kept + "/Support").c_str(), &seen));
+}
+
+// A temporary folder that cannot hold a root (none there, a file) is
+// refused by name with the program's own exit code, before the machine is
+// built.
+TEST(SimulatedRunRoots, AnUnusableTemporaryFolderIsRefusedByName)
+{
+    TestSupport::ScratchDir scratch;
+    const std::string file = scratch.write("a-file", "");
+    for (const std::string& temporary : {scratch.path("missing"), file}) {
+        const std::string command = "TMPDIR=" + shellWord(temporary) + " " + shellWord(VELDRAN_SIM_PATH) + " mixed LIST >" +
+                                    shellWord(scratch.path("out")) + " 2>" + shellWord(scratch.path("err"));
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(2, WEXITSTATUS(status)) << temporary;
+        EXPECT_EQ("", slurp(scratch.path("out")));
+        EXPECT_NE(std::string::npos, slurp(scratch.path("err")).find("the temporary folder (TMPDIR " + temporary + ")"))
+            << slurp(scratch.path("err"));
+    }
 }
 
 } // namespace

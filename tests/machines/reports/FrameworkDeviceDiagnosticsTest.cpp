@@ -5,7 +5,7 @@
 // device node with its sections, read from the simulated controller,
 // processors and drives as discovery found them. The cage's bus parameters
 // name the processor and the expander that discovery found by the same
-// device numbers.
+// device numbers. A logical drive answers at its own address as a volume.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/devices/Device.h"
 #include "tests/machines/BackEndDiscovery.h"
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,19 @@ TEST_F(FrameworkDeviceDiagnostics, EveryDeviceTypeGivesItsSections)
             EXPECT_EQ(c.type, text(node, "ATTR_NAME_TYPE"));
             EXPECT_EQ(c.sections, sectionsOf(node));
         }
+    }
+}
+
+// A logical drive answers INQUIRY at its own address as a volume does:
+// its serial number and identification pages are read, not failed.
+TEST_F(FrameworkDeviceDiagnostics, ALogicalDriveGivesItsSerialAndIdentificationPages)
+{
+    const Core::DeviceList drives = devicesOf("ATTR_VALUE_TYPE_LOGICAL_DRIVE");
+    ASSERT_FALSE(drives.empty());
+    for (const Common::shared_ptr<Core::Device>& drive : drives) {
+        const Sections sections = sectionsOf(performDiagnostics(*drive));
+        for (const char* page : {"VPD_PAGE_80", "VPD_PAGE_83"})
+            EXPECT_NE(sections.end(), std::find(sections.begin(), sections.end(), dataSection(page))) << page;
     }
 }
 

@@ -99,7 +99,8 @@ TEST_F(ContainerCommandTest, UnpagedAnswerFillsWordsAndAtMostTheCallersBuffer)
     EXPECT_EQ(p2, 22u);
     EXPECT_EQ(r3, 0xFFFFFFFFu);
     EXPECT_EQ(buffer, std::vector<unsigned char>(answer.data.begin(), answer.data.begin() + 16));
-    EXPECT_EQ(adapter.adapter->containerRequests().at(0).answerSize, 16u | 0x80000000u);
+    EXPECT_EQ(adapter.adapter->containerRequests().at(0).answerSize, 16u);
+    EXPECT_TRUE(adapter.adapter->containerRequests().at(0).largeAnswerFlag);
 }
 
 TEST_F(ContainerCommandTest, FinishedAnswerWithNothingToDeliver)
