@@ -131,6 +131,23 @@ bool namesCommand(const Sim::Machines::CommandLine& words)
     return false;
 }
 
+// The places in `words` of the secrets the program itself takes out of
+// its command line, by the same reading of the words (mistyped lines too).
+std::vector<std::size_t> programSecretWords(const Sim::Machines::CommandLine& words)
+{
+    std::vector<char*> line;
+    line.push_back(const_cast<char*>("veldran"));
+    for (const std::string& word : words)
+        line.push_back(const_cast<char*>(word.c_str()));
+    line.push_back(nullptr);
+    const int count = 1 + static_cast<int>(Sim::Machines::wordsBeforeOptions(words));
+    std::vector<std::size_t> places;
+    for (int index : Frontend::secretWordIndices(count, line.data()))
+        if (index >= 1)
+            places.push_back(static_cast<std::size_t>(index - 1));
+    return places;
+}
+
 // Adds `words` to the runs file `statePath`. A kept run names the copies
 // of the files it named, so that a replay reads what this run read and
 // writes nothing the user named.
@@ -139,7 +156,7 @@ bool keepRun(const std::string& statePath, const Sim::Machines::CommandLine& wor
     Sim::Machines::CommandLine keptWords;
     std::string failure;
     const bool kept = Sim::Machines::keepNamedFiles(words, Sim::Machines::keptFilesFolder(statePath), keptWords, failure) &&
-                      Sim::Machines::appendKeptRun(statePath, keptWords, failure);
+                      Sim::Machines::appendKeptRun(statePath, keptWords, failure, programSecretWords(words));
     Sim::Machines::wipeCommandLine(keptWords);
     if (error != nullptr)
         *error = failure;

@@ -145,18 +145,25 @@ void wipeCommandLine(CommandLine& words)
     words.clear();
 }
 
-CommandLine withoutSecrets(const CommandLine& words)
+CommandLine withoutSecrets(const CommandLine& words, const std::vector<std::size_t>& secretWords)
 {
     CommandLine kept = words;
+    std::vector<bool> replaced(kept.size(), false);
+    for (std::size_t index : secretWords)
+        if (index < kept.size() && !replaced[index]) {
+            replaceByStandIn(kept[index]);
+            replaced[index] = true;
+        }
     // ATAPASSWORD <controller> SET|CLEAR <password> ...
-    if (kept.size() > 3 && sameWord(kept[0], "ATAPASSWORD"))
+    if (kept.size() > 3 && sameWord(kept[0], "ATAPASSWORD") && !replaced[3])
         replaceByStandIn(kept[3]);
     // TASK START ... SECUREERASE [<password>] [PATTERN] [<n>] ...
     if (!kept.empty() && sameWord(kept[0], "TASK"))
         for (std::size_t i = 1; i + 1 < kept.size(); ++i)
             if (sameWord(kept[i], "SECUREERASE")) {
                 std::string& next = kept[i + 1];
-                if (!sameWord(next, "PATTERN") && !sameWord(next, "noprompt") && !sameWord(next, "nologs"))
+                if (!replaced[i + 1] && !sameWord(next, "PATTERN") && !sameWord(next, "noprompt") &&
+                    !sameWord(next, "nologs"))
                     replaceByStandIn(next);
                 break;
             }
@@ -244,9 +251,10 @@ bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::
     return true;
 }
 
-bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error)
+bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error,
+                   const std::vector<std::size_t>& secretWords)
 {
-    const std::string line = encodeCommandLine(withoutSecrets(words)) + "\n";
+    const std::string line = encodeCommandLine(withoutSecrets(words, secretWords)) + "\n";
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = "cannot keep the state in " + path + ": " + std::strerror(errno);

@@ -41,7 +41,10 @@ bool helpRequest(const CommandLine& words);
 // of ATAPASSWORD, the password of a TASK's SECUREERASE) replaced by its
 // stand-in (simulator/drives/KeptSecret.h), which replays the same change and
 // which the simulated drives take for the secret later on.
-CommandLine withoutSecrets(const CommandLine& words);
+// `secretWords` adds the places (indices into `words`) the program itself
+// takes for secrets, mistyped lines included: each is kept as its stand-in
+// too.
+CommandLine withoutSecrets(const CommandLine& words, const std::vector<std::size_t>& secretWords = {});
 
 // Zeroes the characters of every word (the words may hold a password),
 // then empties the line.
@@ -59,8 +62,10 @@ bool decodeCommandLine(const std::string& line, CommandLine& words);
 // exist keeps nothing; a line that cannot be read fails (with `error`).
 bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::string& error);
 // Appends `words` to `path`, made (for its owner alone) when missing,
-// without the secrets they carry.
-bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error);
+// without the secrets they carry (those of `secretWords` too, as
+// withoutSecrets takes them).
+bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error,
+                   const std::vector<std::size_t>& secretWords = {});
 
 // Holds the state of runs file `path` for this run alone: an exclusive
 // lock on the file "MACHINE.lock" beside it (made for its owner alone when

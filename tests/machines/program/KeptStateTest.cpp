@@ -268,6 +268,14 @@ TEST(KeptRuns, SecretsAreReplacedByTheirStandIns)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.kept, Sim::Machines::withoutSecrets(c.words)) << c.words.front();
+    // The places the program itself reads as secrets, on a line whose task
+    // word is mistyped, are kept as stand-ins too (each once).
+    const CommandLine mistyped = {"TASK", "START", "1", "DEVICE", "0", "6", "SECURE_ERASE", "20250101"};
+    const CommandLine keptMistyped = {"TASK",         "START", "1", "DEVICE", "0", "6",
+                                      "SECURE_ERASE", Sim::keptStandIn("20250101")};
+    EXPECT_EQ(keptMistyped, Sim::Machines::withoutSecrets(mistyped, {7, 7}));
+    const CommandLine typed = {"atapassword", "1", "CLEAR", "pw1", "0", "6"};
+    EXPECT_EQ((CommandLine{"atapassword", "1", "CLEAR", standIn, "0", "6"}), Sim::Machines::withoutSecrets(typed, {3}));
 }
 
 // The machine's /var/log is kept beside the runs file: the support archive
