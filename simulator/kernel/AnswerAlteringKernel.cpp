@@ -1,6 +1,7 @@
 #include "simulator/kernel/AnswerAlteringKernel.h"
 
 #include "simulator/aac/AacFib.h"
+#include "simulator/kernel/SimBytes.h"
 #include "simulator/kernel/SimKernel.h"
 
 #include <cstdint>
@@ -24,12 +25,6 @@ constexpr unsigned long CsmiRequests = 0xCC770000;
 
 unsigned char* pointerOf(uint64_t address) { return reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(address)); }
 
-uint32_t le32(const unsigned char* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
-
 void add(std::vector<AnswerSpan>& spans, void* data, size_t size)
 {
     if (data != nullptr && size != 0)
@@ -46,12 +41,12 @@ void addTail(std::vector<AnswerSpan>& spans, Record& record, Field& first)
 
 void rawSrbSpans(std::vector<AnswerSpan>& spans, unsigned char* srb)
 {
-    const uint32_t requestPart = le32(srb + 24);
+    const uint32_t requestPart = le32At(srb, 24);
     if (requestPart != 56 && requestPart != 68)
         return;
     add(spans, srb + requestPart, RawSrbReply);
-    if (le32(srb + 52) != 0 && (le32(srb + 20) & RawSrbDataIn) != 0)
-        add(spans, pointerOf(le32(srb + 56) | static_cast<uint64_t>(le32(srb + 60)) << 32), le32(srb + 64));
+    if (le32At(srb, 52) != 0 && (le32At(srb, 20) & RawSrbDataIn) != 0)
+        add(spans, pointerOf(le32At(srb, 56) | static_cast<uint64_t>(le32At(srb, 60)) << 32), le32At(srb, 64));
 }
 
 void sgSpans(std::vector<AnswerSpan>& spans, void* argument)
@@ -110,7 +105,7 @@ std::vector<AnswerSpan> answerSpans(unsigned long request, void* argument)
         if ((command.opcode & 2u) != 0)
             add(spans, pointerOf(command.addr), command.data_len);
     } else if ((request & 0xFFFF0000ul) == CsmiRequests) {
-        const uint32_t length = le32(bytes + 4);
+        const uint32_t length = le32At(bytes, 4);
         if (length <= LargestCsmiBuffer)
             add(spans, bytes + CsmiHeader, length);
     }
