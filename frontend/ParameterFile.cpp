@@ -3,7 +3,9 @@
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Prompts.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -93,8 +95,14 @@ int config_overwrite(const char* name, const char* value, fileconfig_t* record, 
         std::fputs("\nUnable to write to file\n", stdout);
         return 0;
     }
-    std::fputs(config_line(name, value, record->marker, commented).c_str(), file);
+    // A line the file did not take whole (a full disk shows at the close,
+    // when the buffer goes out) is a failure, never a line written.
+    const bool put = std::fputs(config_line(name, value, record->marker, commented).c_str(), file) >= 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!put || !closed) {
+        std::printf("\nUnable to write to file %s: %s\n", record->path.c_str(), std::strerror(errno));
+        return 0;
+    }
     record->written = true;
-    std::fclose(file);
     return 1;
 }

@@ -28,5 +28,6 @@ std::string config_line(const char* name, const char* value, char marker, bool c
 // there.
 bool config_may_replace(const std::string& path);
 // Writes one parameter line (or a commented line); 1 when written, 0 when
-// the user declined or the file could not be opened.
+// the user declined or the file could not be opened or did not take the
+// line whole.
 int config_overwrite(const char* name, const char* value, fileconfig_t* record, bool commented);

@@ -144,4 +144,12 @@ TEST(ParameterFiles, LinesAreWrittenInTheirFieldsAndAnExistingFileIsReplaced)
     testing::internal::CaptureStdout();
     EXPECT_EQ(config_overwrite("A", "1", &unwritable, false), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nUnable to write to file\n");
+
+    // A device that is always full takes the open and refuses the line.
+    fileconfig_t full;
+    full.path = "/dev/full";
+    full.written = true;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(config_overwrite("A", "1", &full, false), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nUnable to write to file /dev/full: No space left on device\n");
 }
