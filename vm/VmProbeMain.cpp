@@ -61,9 +61,8 @@ std::string bytesText(const Common::WireBytes& bytes, std::size_t at, std::size_
 }
 
 // ATA strings hold two characters per word, the first in the high byte.
-std::string ataText(const unsigned char* identify, std::string_view member)
+std::string ataText(const unsigned char* identify, const StructureLayout::Member& field)
 {
-    const StructureLayout::Member& field = AtaIdentifyLayout::field(member);
     std::string text;
     for (std::size_t at = field.offset; at < field.end(); at += 2) {
         text += static_cast<char>(identify[at + 1]);
@@ -137,6 +136,9 @@ void probeScsi(const std::string& node, const std::string& handle)
     }
 }
 
+static constexpr const auto& AtaIdentifyModelNumber = AtaIdentifyLayout::field("ModelNumber");
+static constexpr const auto& AtaIdentifySerialNumber = AtaIdentifyLayout::field("SerialNumber");
+
 void probeAta(const std::string& node, const std::string& handle)
 {
     unsigned char identify[AtaIdentifyLayout::RecordSize] = {};
@@ -150,7 +152,7 @@ void probeAta(const std::string& node, const std::string& handle)
     request.senseLength = sizeof sense;
     if (SendATACommand(handle, request))
         std::printf("ata node=%s result=ok serial=%s model=%s\n", node.c_str(),
-                    ataText(identify, "SerialNumber").c_str(), ataText(identify, "ModelNumber").c_str());
+                    ataText(identify, AtaIdentifySerialNumber).c_str(), ataText(identify, AtaIdentifyModelNumber).c_str());
     else
         std::printf("ata node=%s result=refused sensekey=%u asc=%02x\n", node.c_str(),
                     static_cast<unsigned>(sense[FixedSenseLayout::SenseKey] & FixedSenseLayout::SenseKeyMask),

@@ -52,10 +52,20 @@ constexpr Structure structure(std::string_view name, std::size_t size, const Mem
     return Structure{name, size, members, N};
 }
 
-// The member of that name; a name the table lacks does not compile where
-// the lookup is a constant expression.
+// Declared and never defined: a call left in the compiled code fails the
+// build with this message (gcc and clang both keep the attribute).
+[[gnu::error("a record member looked up by name outside a constant expression")]] void memberLookedUpAtRunTime();
+
+// The member of that name, found while the code is compiled: every lookup
+// initialises a constant (a constexpr variable beside its reader or its
+// table), so a name the table lacks stops the compiler at the throw below,
+// and a lookup left to run time fails the build at the call above instead
+// of searching the table on every read. gcc names the reader's line when it
+// inlines (-O1 and up); at -O0 the failing object names the file.
 constexpr const Member& member(const Member* members, std::size_t count, std::string_view name)
 {
+    if (!__builtin_is_constant_evaluated())
+        memberLookedUpAtRunTime();
     for (std::size_t i = 0; i < count; ++i)
         if (members[i].name == name)
             return members[i];
@@ -66,6 +76,23 @@ template <std::size_t N>
 constexpr const Member& member(const Member (&members)[N], std::string_view name)
 {
     return member(members, N, name);
+}
+
+// The member of that name, or null when the table has none: a search at
+// run time, for a name that arrives only then (a test's table of cases).
+// A reader of a record names its members through member() above.
+inline const Member* findAtRunTime(const Member* members, std::size_t count, std::string_view name)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (members[i].name == name)
+            return &members[i];
+    return nullptr;
+}
+
+template <std::size_t N>
+const Member* findAtRunTime(const Member (&members)[N], std::string_view name)
+{
+    return findAtRunTime(members, N, name);
 }
 
 // Members in rising offsets without overlaps, each name once, the last

@@ -108,11 +108,15 @@ bool Encryption::PlaintextVolumesEnabled()
     return own && (status & StatusPlaintextVolumes) != 0;
 }
 
+static constexpr const auto& SetModePassword = Layout::SetMode::field("bPassword");
+static constexpr const auto& SetModeRole = Layout::SetMode::field("dwRole");
+static constexpr const auto& SetModeAction = Layout::SetMode::field("dwAction");
+
 void Encryption::sendMode(uint32_t action, Core::OperationReturn& result)
 {
     Staged<SetControllerEncryptionMode> request;
-    fillLogin(*this, request.fields, Layout::SetMode::field("bPassword"), Layout::SetMode::field("dwRole"));
-    request.fields.setNumber(Layout::SetMode::field("dwAction"), action);
+    fillLogin(*this, request.fields, SetModePassword, SetModeRole);
+    request.fields.setNumber(SetModeAction, action);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
 }
@@ -205,47 +209,62 @@ void sendKeyName(Encryption& encryption, BMICDevice& transport, const StructureL
 
 } // namespace
 
+static constexpr const auto& IKEKPassword = Layout::IKEK::field("bPassword");
+static constexpr const auto& IKEKRole = Layout::IKEK::field("dwRole");
+static constexpr const auto& IKEKIKEK = Layout::IKEK::field("bIKEK");
+
 void Encryption::SetIKEKName(std::string& name, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
-    namespace Key = Layout::IKEK;
-    sendKeyName<SetControllerEncryptionIKEK>(*this, *m_pController, Key::field("bPassword"), Key::field("dwRole"),
-                                             Key::field("bIKEK"), name, result);
+    sendKeyName<SetControllerEncryptionIKEK>(*this, *m_pController, IKEKPassword, IKEKRole,
+                                             IKEKIKEK, name, result);
     ResetLastAccess();
 }
+
+static constexpr const auto& LocalKEKPassword = Layout::LocalKEK::field("bPassword");
+static constexpr const auto& LocalKEKRole = Layout::LocalKEK::field("dwRole");
+static constexpr const auto& LocalKEKLocalKEK = Layout::LocalKEK::field("bLocalKEK");
 
 void Encryption::SetLocalKEKName(std::string& name, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
-    namespace Key = Layout::LocalKEK;
-    sendKeyName<SetControllerEncryptionLocalKEK>(*this, *m_pController, Key::field("bPassword"), Key::field("dwRole"),
-                                                 Key::field("bLocalKEK"), name, result);
+    sendKeyName<SetControllerEncryptionLocalKEK>(*this, *m_pController, LocalKEKPassword, LocalKEKRole,
+                                                 LocalKEKLocalKEK, name, result);
     ResetLastAccess();
 }
+
+static constexpr const auto& ForeignLocalKeyImportPassword = Layout::ForeignLocalKeyImport::field("bPassword");
+static constexpr const auto& ForeignLocalKeyImportKeyName = Layout::ForeignLocalKeyImport::field("bKeyName");
+static constexpr const auto& ForeignLocalKeyImportRole = Layout::ForeignLocalKeyImport::field("dwRole");
 
 void Encryption::SetForeignLocalKeyName(std::string& name, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
-    namespace Key = Layout::ForeignLocalKeyImport;
-    sendKeyName<SetControllerEncryptionForeignLocalKeyImport>(*this, *m_pController, Key::field("bPassword"),
-                                                              Key::field("dwRole"), Key::field("bKeyName"), name,
+    sendKeyName<SetControllerEncryptionForeignLocalKeyImport>(*this, *m_pController, ForeignLocalKeyImportPassword,
+                                                              ForeignLocalKeyImportRole, ForeignLocalKeyImportKeyName, name,
                                                               result);
     ResetLastAccess();
 }
+
+static constexpr const auto& ServerNameServerName = Layout::ServerName::field("bServerName");
 
 void Encryption::SetServerName(std::string& name, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionServerName> request;
-    request.fields.setText(Layout::ServerName::field("bServerName"), name);
+    request.fields.setText(ServerNameServerName, name);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
 }
+
+static constexpr const auto& IKEKStatusIkek = Layout::IKEKStatus::field("bIkek");
+static constexpr const auto& IKEKStatusIkekReset = Layout::IKEKStatus::field("bIkekReset");
+static constexpr const auto& IKEKStatusControllerKey = Layout::IKEKStatus::field("bControllerKey");
 
 void Encryption::SetKEKName(std::string& name, bool local, Core::OperationReturn& result)
 {
@@ -272,9 +291,9 @@ void Encryption::SetKEKName(std::string& name, bool local, Core::OperationReturn
         if (!DeviceCommandReturn::executeCommand(status, transport, result) || !result)
             return; // the status read's own failure stays
         const EncryptionFields answer(status.payload.bytes(), status.payload.size());
-        ikek = static_cast<uint8_t>(answer.number(Layout::IKEKStatus::field("bIkek")));
-        reset = static_cast<uint8_t>(answer.number(Layout::IKEKStatus::field("bIkekReset")));
-        const uint8_t controllerKey = static_cast<uint8_t>(answer.number(Layout::IKEKStatus::field("bControllerKey")));
+        ikek = static_cast<uint8_t>(answer.number(IKEKStatusIkek));
+        reset = static_cast<uint8_t>(answer.number(IKEKStatusIkekReset));
+        const uint8_t controllerKey = static_cast<uint8_t>(answer.number(IKEKStatusControllerKey));
         if (!replacing) {
             if (ikek == KeyInPlace && controllerKey == KeyInPlace)
                 return;
@@ -317,20 +336,35 @@ void Encryption::CheckRMGPStatus(Core::OperationReturn& result)
         failWith(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_KEY_MANAGER_NO_CONNECTION");
 }
 
+static constexpr const auto& LocalKEKCachePassword = Layout::LocalKEKCache::field("bPassword");
+static constexpr const auto& LocalKEKCacheRole = Layout::LocalKEKCache::field("dwRole");
+static constexpr const auto& LocalKEKCacheControl = Layout::LocalKEKCache::field("dwControl");
+static constexpr const auto& LocalKEKCacheRetryAttempts = Layout::LocalKEKCache::field("wRetryAttempts");
+static constexpr const auto& LocalKEKCacheRetryInterval = Layout::LocalKEKCache::field("wRetryInterval");
+
 void Encryption::SetLocalKEKCache(unsigned int control, unsigned short retryAttempts, unsigned short retryInterval,
                                   Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionLocalKEKCache> request;
-    fillLogin(*this, request.fields, Layout::LocalKEKCache::field("bPassword"), Layout::LocalKEKCache::field("dwRole"));
-    request.fields.setNumber(Layout::LocalKEKCache::field("dwControl"), control);
-    request.fields.setNumber(Layout::LocalKEKCache::field("wRetryAttempts"), retryAttempts);
-    request.fields.setNumber(Layout::LocalKEKCache::field("wRetryInterval"), retryInterval);
+    fillLogin(*this, request.fields, LocalKEKCachePassword, LocalKEKCacheRole);
+    request.fields.setNumber(LocalKEKCacheControl, control);
+    request.fields.setNumber(LocalKEKCacheRetryAttempts, retryAttempts);
+    request.fields.setNumber(LocalKEKCacheRetryInterval, retryInterval);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
 }
+
+static constexpr const auto& LocalKEKCacheAttributesSupportedBits = Layout::LocalKEKCacheAttributes::field("dwSupportedBits");
+static constexpr const auto& LocalKEKCacheAttributesFlags = Layout::LocalKEKCacheAttributes::field("dwFlags");
+static constexpr const auto& LocalKEKCacheAttributesMinRetryAttempts = Layout::LocalKEKCacheAttributes::field("wMinRetryAttempts");
+static constexpr const auto& LocalKEKCacheAttributesMaxRetryAttempts = Layout::LocalKEKCacheAttributes::field("wMaxRetryAttempts");
+static constexpr const auto& LocalKEKCacheAttributesCurrentRetryAttempts = Layout::LocalKEKCacheAttributes::field("wCurrentRetryAttempts");
+static constexpr const auto& LocalKEKCacheAttributesMinRetryInterval = Layout::LocalKEKCacheAttributes::field("wMinRetryInterval");
+static constexpr const auto& LocalKEKCacheAttributesMaxRetryInterval = Layout::LocalKEKCacheAttributes::field("wMaxRetryInterval");
+static constexpr const auto& LocalKEKCacheAttributesCurrentRetryInterval = Layout::LocalKEKCacheAttributes::field("wCurrentRetryInterval");
 
 void Encryption::SenseLocalKEKCache(bool& supported, bool& retryAttemptsValid, bool& retryIntervalValid,
                                     bool& reserved, bool& persistenceSupported, bool& persistenceEnabled,
@@ -350,9 +384,8 @@ void Encryption::SenseLocalKEKCache(bool& supported, bool& retryAttemptsValid, b
     if (!DeviceCommandReturn::executeCommand(sense, transport, result) || !result)
         return;
     const EncryptionFields answer(sense.payload.bytes(), sense.payload.size());
-    namespace Attributes = Layout::LocalKEKCacheAttributes;
-    const uint32_t bits = answer.number(Attributes::field("dwSupportedBits"));
-    flags = answer.number(Attributes::field("dwFlags"));
+    const uint32_t bits = answer.number(LocalKEKCacheAttributesSupportedBits);
+    flags = answer.number(LocalKEKCacheAttributesFlags);
     supported = (bits & 0x1) != 0;
     retryAttemptsValid = (bits & 0x2) != 0;
     retryIntervalValid = (bits & 0x4) != 0;
@@ -360,14 +393,14 @@ void Encryption::SenseLocalKEKCache(bool& supported, bool& retryAttemptsValid, b
     if (persistenceSupported)
         persistenceEnabled = (flags & 0x2) != 0;
     if (retryAttemptsValid) {
-        minRetryAttempts = static_cast<unsigned short>(answer.number(Attributes::field("wMinRetryAttempts")));
-        maxRetryAttempts = static_cast<unsigned short>(answer.number(Attributes::field("wMaxRetryAttempts")));
-        retryAttempts = static_cast<unsigned short>(answer.number(Attributes::field("wCurrentRetryAttempts")));
+        minRetryAttempts = static_cast<unsigned short>(answer.number(LocalKEKCacheAttributesMinRetryAttempts));
+        maxRetryAttempts = static_cast<unsigned short>(answer.number(LocalKEKCacheAttributesMaxRetryAttempts));
+        retryAttempts = static_cast<unsigned short>(answer.number(LocalKEKCacheAttributesCurrentRetryAttempts));
     }
     if (retryIntervalValid) {
-        minRetryInterval = static_cast<unsigned short>(answer.number(Attributes::field("wMinRetryInterval")));
-        maxRetryInterval = static_cast<unsigned short>(answer.number(Attributes::field("wMaxRetryInterval")));
-        retryInterval = static_cast<unsigned short>(answer.number(Attributes::field("wCurrentRetryInterval")));
+        minRetryInterval = static_cast<unsigned short>(answer.number(LocalKEKCacheAttributesMinRetryInterval));
+        maxRetryInterval = static_cast<unsigned short>(answer.number(LocalKEKCacheAttributesMaxRetryInterval));
+        retryInterval = static_cast<unsigned short>(answer.number(LocalKEKCacheAttributesCurrentRetryInterval));
     }
 }
 
@@ -405,6 +438,8 @@ bool Encryption::IsPersistentKEKCacheSupported()
     return own && answer.persistence;
 }
 
+static constexpr const auto& GetServerServerName = Layout::GetServer::field("bServerName");
+
 std::string Encryption::GetServerName()
 {
     if (!m_pController)
@@ -414,7 +449,7 @@ std::string Encryption::GetServerName()
     BMICDevice& transport = *m_pController;
     if (!DeviceCommandReturn::executeCommand(sense, transport, own) || !own)
         return std::string();
-    const auto& field = Layout::GetServer::field("bServerName");
+    const auto& field = GetServerServerName;
     std::string name(field.size, '\0');
     EncryptionFields(sense.payload.bytes(), sense.payload.size()).copyOut(field, &name[0], name.size());
     return name;

@@ -191,6 +191,8 @@ unsigned int Encryption::GetUserCapability(unsigned int index)
     return entryNumber(table, FirstRoleCapabilities, index);
 }
 
+static constexpr const auto& PasswordRecoveryQuestion = Layout::PasswordRecovery::field("bQuestion");
+
 std::string Encryption::GetRecoveryQuestion()
 {
     if (!m_pController)
@@ -201,8 +203,13 @@ std::string Encryption::GetRecoveryQuestion()
     if (!DeviceCommandReturn::executeCommand(sense, transport, own) || !own)
         return std::string();
     const EncryptionFields answer(sense.payload.bytes(), sense.payload.size());
-    return answer.text(Layout::PasswordRecovery::field("bQuestion"));
+    return answer.text(PasswordRecoveryQuestion);
 }
+
+static constexpr const auto& PasswordMyRole = Layout::Password::field("dwMyRole");
+static constexpr const auto& PasswordMyPassword = Layout::Password::field("bMyPassword");
+static constexpr const auto& PasswordRoleToChange = Layout::Password::field("dwRoleToChange");
+static constexpr const auto& PasswordNewPassword = Layout::Password::field("bNewPassword");
 
 void Encryption::SetPassword(eRole myRole, eRole roleToChange, std::string& newPassword, bool loginAfter,
                              Core::OperationReturn& result)
@@ -210,13 +217,13 @@ void Encryption::SetPassword(eRole myRole, eRole roleToChange, std::string& newP
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionPassword> request;
-    request.fields.setNumber(Layout::Password::field("dwMyRole"), static_cast<uint32_t>(myRole));
+    request.fields.setNumber(PasswordMyRole, static_cast<uint32_t>(myRole));
     std::array<unsigned char, 16> current{};
     GetCurrentPassword(current.data());
-    request.fields.setText(Layout::Password::field("bMyPassword"), current.data(), current.size());
+    request.fields.setText(PasswordMyPassword, current.data(), current.size());
     Common::wipeBytes(current.data(), current.size());
-    request.fields.setNumber(Layout::Password::field("dwRoleToChange"), static_cast<uint32_t>(roleToChange));
-    request.fields.setText(Layout::Password::field("bNewPassword"), newPassword);
+    request.fields.setNumber(PasswordRoleToChange, static_cast<uint32_t>(roleToChange));
+    request.fields.setText(PasswordNewPassword, newPassword);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     if (result && loginAfter)
@@ -224,65 +231,85 @@ void Encryption::SetPassword(eRole myRole, eRole roleToChange, std::string& newP
     ResetLastAccess();
 }
 
+static constexpr const auto& RoleServicesPassword = Layout::RoleServices::field("bPassword");
+static constexpr const auto& RoleServicesRole = Layout::RoleServices::field("dwRole");
+static constexpr const auto& RoleServicesRoleToModify = Layout::RoleServices::field("dwRoleToModify");
+static constexpr const auto& RoleServicesNewCaps = Layout::RoleServices::field("dwNewCaps");
+
 void Encryption::SetRoles(unsigned int newCapabilities, unsigned int roleToModify, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionRoleServices> request;
-    fillLogin(*this, request.fields, Layout::RoleServices::field("bPassword"), Layout::RoleServices::field("dwRole"));
-    request.fields.setNumber(Layout::RoleServices::field("dwRoleToModify"), roleToModify);
-    request.fields.setNumber(Layout::RoleServices::field("dwNewCaps"), newCapabilities);
+    fillLogin(*this, request.fields, RoleServicesPassword, RoleServicesRole);
+    request.fields.setNumber(RoleServicesRoleToModify, roleToModify);
+    request.fields.setNumber(RoleServicesNewCaps, newCapabilities);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
 }
+
+static constexpr const auto& RoleServicesResetPassword = Layout::RoleServicesReset::field("bPassword");
+static constexpr const auto& RoleServicesResetRole = Layout::RoleServicesReset::field("dwRole");
 
 void Encryption::ResetRoles(Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionRoleServicesReset> request;
-    fillLogin(*this, request.fields, Layout::RoleServicesReset::field("bPassword"),
-              Layout::RoleServicesReset::field("dwRole"));
+    fillLogin(*this, request.fields, RoleServicesResetPassword,
+              RoleServicesResetRole);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
 }
+
+static constexpr const auto& RecoveryParamsCheckAnswer = Layout::RecoveryParamsCheck::field("bAnswer");
+static constexpr const auto& RecoveryParamsCheckNewPassword = Layout::RecoveryParamsCheck::field("bNewPassword");
 
 void Encryption::RecoverPassword(std::string& newPassword, std::string& answer, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionRecoveryCheck> request;
-    request.fields.setText(Layout::RecoveryParamsCheck::field("bAnswer"), answer);
-    request.fields.setText(Layout::RecoveryParamsCheck::field("bNewPassword"), newPassword);
+    request.fields.setText(RecoveryParamsCheckAnswer, answer);
+    request.fields.setText(RecoveryParamsCheckNewPassword, newPassword);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     if (result)
         Login(CRYPTO_OFFICER, newPassword);
 }
 
+static constexpr const auto& RecoveryParamsPassword = Layout::RecoveryParams::field("bPassword");
+static constexpr const auto& RecoveryParamsRole = Layout::RecoveryParams::field("dwRole");
+static constexpr const auto& RecoveryParamsQuestion = Layout::RecoveryParams::field("bQuestion");
+static constexpr const auto& RecoveryParamsAnswer = Layout::RecoveryParams::field("bAnswer");
+
 void Encryption::SetRecoveryParams(std::string& question, std::string& answer, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionRecoveryParams> request;
-    fillLogin(*this, request.fields, Layout::RecoveryParams::field("bPassword"),
-              Layout::RecoveryParams::field("dwRole"));
-    request.fields.setText(Layout::RecoveryParams::field("bQuestion"), question);
-    request.fields.setText(Layout::RecoveryParams::field("bAnswer"), answer);
+    fillLogin(*this, request.fields, RecoveryParamsPassword,
+              RecoveryParamsRole);
+    request.fields.setText(RecoveryParamsQuestion, question);
+    request.fields.setText(RecoveryParamsAnswer, answer);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
 }
+
+static constexpr const auto& BootPasswordPassword = Layout::BootPassword::field("bPassword");
+static constexpr const auto& BootPasswordRole = Layout::BootPassword::field("dwRole");
+static constexpr const auto& BootPasswordBootPassword = Layout::BootPassword::field("bBootPassword");
 
 void Encryption::SetBootPassword(std::string& bootPassword, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionSetBootPassword> request;
-    fillLogin(*this, request.fields, Layout::BootPassword::field("bPassword"), Layout::BootPassword::field("dwRole"));
-    request.fields.setText(Layout::BootPassword::field("bBootPassword"), bootPassword, Layout::BootPasswordLength);
+    fillLogin(*this, request.fields, BootPasswordPassword, BootPasswordRole);
+    request.fields.setText(BootPasswordBootPassword, bootPassword, Layout::BootPasswordLength);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -294,8 +321,8 @@ template <class Command>
 void sendBootPasswordChange(Encryption& encryption, BMICDevice& transport, Core::OperationReturn& result)
 {
     Staged<Command> request;
-    fillLogin(encryption, request.fields, Layout::BootPassword::field("bPassword"),
-              Layout::BootPassword::field("dwRole"));
+    fillLogin(encryption, request.fields, BootPasswordPassword,
+              BootPasswordRole);
     send(transport, request, result);
 }
 
@@ -320,26 +347,34 @@ void Encryption::ModifyBootPasswordState(eBootPwd change, Core::OperationReturn&
     ResetLastAccess();
 }
 
+static constexpr const auto& LockFirmwarePassword = Layout::LockFirmware::field("bPassword");
+static constexpr const auto& LockFirmwareRole = Layout::LockFirmware::field("dwRole");
+static constexpr const auto& LockFirmwareAction = Layout::LockFirmware::field("dwAction");
+
 void Encryption::LockFirmware(bool lock, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionLockFirmware> request;
-    fillLogin(*this, request.fields, Layout::LockFirmware::field("bPassword"), Layout::LockFirmware::field("dwRole"));
-    request.fields.setNumber(Layout::LockFirmware::field("dwAction"), lock ? FirmwareLocked : FirmwareUnlocked);
+    fillLogin(*this, request.fields, LockFirmwarePassword, LockFirmwareRole);
+    request.fields.setNumber(LockFirmwareAction, lock ? FirmwareLocked : FirmwareUnlocked);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
 }
+
+static constexpr const auto& ReturnToFactoryAction = Layout::ReturnToFactory::field("dwAction");
+static constexpr const auto& ReturnToFactoryKEK = Layout::ReturnToFactory::field("bKEK");
+static constexpr const auto& ReturnToFactoryRole = Layout::ReturnToFactory::field("dwRole");
 
 void Encryption::ReturnToFactoryMode(const std::string& keyName, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionReturnToFactory> request;
-    request.fields.setNumber(Layout::ReturnToFactory::field("dwAction"), FactoryAction);
-    request.fields.setText(Layout::ReturnToFactory::field("bKEK"), keyName);
-    request.fields.setNumber(Layout::ReturnToFactory::field("dwRole"), 0);
+    request.fields.setNumber(ReturnToFactoryAction, FactoryAction);
+    request.fields.setText(ReturnToFactoryKEK, keyName);
+    request.fields.setNumber(ReturnToFactoryRole, 0);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     if (result) {

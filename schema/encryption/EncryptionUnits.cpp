@@ -23,15 +23,21 @@ constexpr uint32_t OneBootPassword = 1;
 
 } // namespace
 
+static constexpr const auto& RekeyPassword = Layout::Rekey::field("bPassword");
+static constexpr const auto& RekeyRole = Layout::Rekey::field("dwRole");
+static constexpr const auto& RekeyKeyType = Layout::Rekey::field("dwKeyType");
+static constexpr const auto& RekeyIndex = Layout::Rekey::field("dwIndex");
+static constexpr const auto& RekeyDriveType = Layout::Rekey::field("dwDriveType");
+
 void Encryption::sendUnitRequest(uint32_t keyType, uint32_t index, uint32_t driveType, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionRekey> request;
-    fillLogin(*this, request.fields, Layout::Rekey::field("bPassword"), Layout::Rekey::field("dwRole"));
-    request.fields.setNumber(Layout::Rekey::field("dwKeyType"), keyType);
-    request.fields.setNumber(Layout::Rekey::field("dwIndex"), index);
-    request.fields.setNumber(Layout::Rekey::field("dwDriveType"), driveType);
+    fillLogin(*this, request.fields, RekeyPassword, RekeyRole);
+    request.fields.setNumber(RekeyKeyType, keyType);
+    request.fields.setNumber(RekeyIndex, index);
+    request.fields.setNumber(RekeyDriveType, driveType);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
@@ -70,29 +76,39 @@ void Encryption::RekeyLogicalUnitDEK(unsigned int number, Core::OperationReturn&
 
 void Encryption::RekeyAllKEKs(Core::OperationReturn& result) { sendUnitRequest(RekeyAllMasterKeys, 0, 0, result); }
 
+static constexpr const auto& DriveFeaturesPassword = Layout::DriveFeatures::field("bPassword");
+static constexpr const auto& DriveFeaturesRole = Layout::DriveFeatures::field("dwRole");
+static constexpr const auto& DriveFeaturesFeature = Layout::DriveFeatures::field("wFeature");
+static constexpr const auto& DriveFeaturesOption = Layout::DriveFeatures::field("wOption");
+static constexpr const auto& DriveFeaturesDriveNumber = Layout::DriveFeatures::field("dwDriveNumber");
+static constexpr const auto& DriveFeaturesDriveType = Layout::DriveFeatures::field("dwDriveType");
+
 void Encryption::SetDriveOptions(unsigned int unit, unsigned short feature, unsigned short option,
                                  unsigned short deviceType, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionDriveFeatures> request;
-    fillLogin(*this, request.fields, Layout::DriveFeatures::field("bPassword"), Layout::DriveFeatures::field("dwRole"));
-    request.fields.setNumber(Layout::DriveFeatures::field("wFeature"), feature);
-    request.fields.setNumber(Layout::DriveFeatures::field("wOption"), option);
-    request.fields.setNumber(Layout::DriveFeatures::field("dwDriveNumber"), unit);
-    request.fields.setNumber(Layout::DriveFeatures::field("dwDriveType"), deviceType);
+    fillLogin(*this, request.fields, DriveFeaturesPassword, DriveFeaturesRole);
+    request.fields.setNumber(DriveFeaturesFeature, feature);
+    request.fields.setNumber(DriveFeaturesOption, option);
+    request.fields.setNumber(DriveFeaturesDriveNumber, unit);
+    request.fields.setNumber(DriveFeaturesDriveType, deviceType);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();
 }
+
+static constexpr const auto& UnlockVolumesCount = Layout::UnlockVolumes::field("bCount");
+static constexpr const auto& UnlockVolumesBootPassword = Layout::UnlockVolumes::field("bBootPassword");
 
 void Encryption::UnlockLogicalUnits(std::string& bootPassword, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionUnlockVolumes> request;
-    request.fields.setNumber(Layout::UnlockVolumes::field("bCount"), OneBootPassword);
-    request.fields.setText(Layout::UnlockVolumes::field("bBootPassword"), bootPassword, Layout::BootPasswordLength);
+    request.fields.setNumber(UnlockVolumesCount, OneBootPassword);
+    request.fields.setText(UnlockVolumesBootPassword, bootPassword, Layout::BootPasswordLength);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
 }
@@ -106,11 +122,13 @@ void Encryption::RescanKeys(Core::OperationReturn& result)
     send(transport, request, result);
 }
 
+static constexpr const auto& GetKeyKey = Layout::GetKey::field("bKey");
+
 void Encryption::GetEncryptionKey(unsigned char* key)
 {
     if (key == nullptr)
         return;
-    const auto& field = Layout::GetKey::field("bKey");
+    const auto& field = GetKeyKey;
     bool copied = false;
     if (m_pController) {
         Core::OperationReturn own;

@@ -98,12 +98,14 @@ unsigned short LogicalDrive::maxStripeAlignment(Common::shared_ptr<Core::Device>
     return largest == 0 ? DefaultStripeAlignment : largest;
 }
 
+constexpr auto LogicalDriveConfigOffsetToExtendedSpareAssignmentMapEnd = LogicalDriveConfigLayout::field("wOffsetToExtendedSpareAssignmentMap").end();
+
 bool LogicalDrive::greaterThan2TiBRequirement(BMICDevice& transport,
                                               const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config, bool& required)
 {
     required = false;
     const WireBytes record = recordBytes(config);
-    if (!record.has(0, LogicalDriveConfigLayout::field("wOffsetToExtendedSpareAssignmentMap").end()))
+    if (!record.has(0, LogicalDriveConfigOffsetToExtendedSpareAssignmentMapEnd))
         return false;
 
     // The data-drive map; an offset from the record must leave the whole

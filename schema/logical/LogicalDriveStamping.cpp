@@ -44,13 +44,15 @@ std::tm localNow()
     return local;
 }
 
+constexpr auto LogicalDriveConfigLUCacheWritePolicyEnd = LogicalDriveConfigLayout::field("bLUCacheWritePolicy").end();
+
 // The version by the first rule that holds; false when a rule cannot be
 // judged on this record.
 bool versionOf(const Common::shared_ptr<Core::Device>& controller, BMICDevice& transport,
                const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config, unsigned char& version)
 {
     const WireBytes record(config.bytes(), config.size());
-    if (!record.has(0, LogicalDriveConfigLayout::field("bLUCacheWritePolicy").end()))
+    if (!record.has(0, LogicalDriveConfigLUCacheWritePolicyEnd))
         return false;
     const unsigned char moreUnitFlags = record.u8(Field::MoreUnitFlags);
     const unsigned char property = record.u8(Field::LogicalDriveProperty);

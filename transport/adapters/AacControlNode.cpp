@@ -100,6 +100,17 @@ bool GetAACNodeName(FMDirectory& directory, std::string& node)
     return true;
 }
 
+constexpr auto FibData = Aac::Fib::at("Data");
+constexpr auto FibDataWidth = Aac::Fib::field("Data").size;
+constexpr auto AdapterInfoOptions = Aac::AdapterInfo::at("Options");
+constexpr auto SupplementAdapterInfoVirtualDeviceBus = Aac::SupplementAdapterInfo::at("VirtualDeviceBus");
+constexpr auto SupplementAdapterInfoVirtualDeviceTarget = Aac::SupplementAdapterInfo::at("VirtualDeviceTarget");
+constexpr auto SupplementAdapterInfoVirtualDeviceLun = Aac::SupplementAdapterInfo::at("VirtualDeviceLun");
+constexpr auto RevisionMajor = Aac::Revision::at("Major");
+constexpr auto RevisionDash = Aac::Revision::at("Dash");
+constexpr auto RevisionMinor = Aac::Revision::at("Minor");
+constexpr auto RevisionBuild = Aac::Revision::at("Build");
+
 bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
 {
     OpenDeviceNode node(table, true); // reads only
@@ -108,14 +119,14 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
         return false;
     }
     std::vector<unsigned char> fib(Aac::Fib::BufferSize, 0);
-    const Common::WireBytes data(fib.data() + Aac::Fib::at("Data"), Aac::Fib::field("Data").size);
+    const Common::WireBytes data(fib.data() + FibData, FibDataWidth);
     unsigned int error = 0;
     prepareFib2(fib.data(), Aac::Fib::RequestAdapterInfo);
     if (!SendFIB2(node, fib.data(), error)) {
         transportLog(Mask, "SendFIB Failed");
         return false;
     }
-    if ((data.le32(Aac::AdapterInfo::at("Options")) & Aac::AdapterInfo::SupplementalInfoFlag) == 0) {
+    if ((data.le32(AdapterInfoOptions) & Aac::AdapterInfo::SupplementalInfoFlag) == 0) {
         transportLog(Mask, "Supplemental adapter info flag not found");
         return false;
     }
@@ -124,9 +135,9 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
         transportLog(Mask, "Error in supplemental adapter info FIB");
         return false;
     }
-    const uint16_t bus = data.le16(Aac::SupplementAdapterInfo::at("VirtualDeviceBus"));
-    const uint16_t target = data.le16(Aac::SupplementAdapterInfo::at("VirtualDeviceTarget"));
-    const uint16_t lun = data.le16(Aac::SupplementAdapterInfo::at("VirtualDeviceLun"));
+    const uint16_t bus = data.le16(SupplementAdapterInfoVirtualDeviceBus);
+    const uint16_t target = data.le16(SupplementAdapterInfoVirtualDeviceTarget);
+    const uint16_t lun = data.le16(SupplementAdapterInfoVirtualDeviceLun);
     const std::string address = "SCSI:" + std::to_string(bus) + ":" + std::to_string(target) + ":" + std::to_string(lun);
     table[HandleField::Address] = address;
     table[HandleField::ParentAddress] = address;
@@ -135,9 +146,9 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
     if (SendIOCTL(node.fd, Aac::MiniportRevCheck, revision, error)) {
         const Common::WireBytes record(revision, sizeof revision);
         char text[64];
-        std::snprintf(text, sizeof text, "%d.%d.%d.%d\n", record.u8(Aac::Revision::at("Major")),
-                      record.u8(Aac::Revision::at("Minor")), record.u8(Aac::Revision::at("Dash")),
-                      static_cast<int>(record.le32(Aac::Revision::at("Build"))));
+        std::snprintf(text, sizeof text, "%d.%d.%d.%d\n", record.u8(RevisionMajor),
+                      record.u8(RevisionMinor), record.u8(RevisionDash),
+                      static_cast<int>(record.le32(RevisionBuild)));
         table[HandleField::DriverVersion] = text;
     } else {
         transportLog(Mask, "Error calling Rev. Check IOCTL");

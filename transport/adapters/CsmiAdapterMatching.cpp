@@ -76,6 +76,17 @@ const char* statusText(uint32_t status)
 
 } // namespace
 
+constexpr auto ConfigAnswerPciBus = ConfigAnswer::at("PciBus");
+constexpr auto ConfigAnswerPciDevice = ConfigAnswer::at("PciDevice");
+constexpr auto ConfigAnswerPciFunction = ConfigAnswer::at("PciFunction");
+constexpr auto ConfigAnswerSlotNumber = ConfigAnswer::at("SlotNumber");
+constexpr auto ConfigAnswerSerialNumber = ConfigAnswer::at("SerialNumber");
+constexpr auto ConfigAnswerSerialNumberWidth = ConfigAnswer::field("SerialNumber").size;
+constexpr auto ConfigAnswerFirmwareMajorRevision = ConfigAnswer::at("FirmwareMajorRevision");
+constexpr auto ConfigAnswerBiosMajorRevision = ConfigAnswer::at("BiosMajorRevision");
+constexpr auto DriverAnswerDriverMajorRevision = DriverAnswer::at("DriverMajorRevision");
+constexpr auto StatusAnswerStatus = StatusAnswer::at("Status");
+
 unsigned matchCsmiControlNodes(CsmiCandidates& held, Common::list<std::string>& csmiAdapters,
                                Common::list<std::string>& otherAdapters)
 {
@@ -91,8 +102,8 @@ unsigned matchCsmiControlNodes(CsmiCandidates& held, Common::list<std::string>& 
             continue;
         const Common::WireBytes config = answerOf(configuration);
         CsmiCandidates::iterator found =
-            heldAt(held, config.u8(ConfigAnswer::at("PciBus")), config.u8(ConfigAnswer::at("PciDevice")),
-                   config.u8(ConfigAnswer::at("PciFunction")));
+            heldAt(held, config.u8(ConfigAnswerPciBus), config.u8(ConfigAnswerPciDevice),
+                   config.u8(ConfigAnswerPciFunction));
         if (found == held.end())
             continue;
         Record record;
@@ -100,21 +111,21 @@ unsigned matchCsmiControlNodes(CsmiCandidates& held, Common::list<std::string>& 
         held.erase(found);
 
         record[HandleField::NodePath] = nodeText;
-        const unsigned short slot = config.le16(ConfigAnswer::at("SlotNumber"));
+        const unsigned short slot = config.le16(ConfigAnswerSlotNumber);
         if (slot != ConfigAnswer::NoSlotNumber)
             record[HandleField::Slot] = "S:" + std::to_string(slot);
-        record[HandleField::SerialNumber] = textAt(config, ConfigAnswer::at("SerialNumber"),
-                                                   ConfigAnswer::field("SerialNumber").size, Common::TrimmedText);
-        record[Firmware] = revision(config, ConfigAnswer::at("FirmwareMajorRevision"), "-");
-        record[Bios] = revision(config, ConfigAnswer::at("BiosMajorRevision"), "-");
+        record[HandleField::SerialNumber] = textAt(config, ConfigAnswerSerialNumber,
+                                                   ConfigAnswerSerialNumberWidth, Common::TrimmedText);
+        record[Firmware] = revision(config, ConfigAnswerFirmwareMajorRevision, "-");
+        record[Bios] = revision(config, ConfigAnswerBiosMajorRevision, "-");
 
         CSMICommandHandler driver(false);
         if (driver.SendDriverInfoCommand(node))
-            record[HandleField::DriverVersion] = revision(answerOf(driver), DriverAnswer::at("DriverMajorRevision"), ".");
+            record[HandleField::DriverVersion] = revision(answerOf(driver), DriverAnswerDriverMajorRevision, ".");
         record[HandleField::Status] = "UNKNOWN";
         CSMICommandHandler status(false);
         if (status.SendControllerStatusCommand(node))
-            record[HandleField::Status] = statusText(answerOf(status).le32(StatusAnswer::at("Status")));
+            record[HandleField::Status] = statusText(answerOf(status).le32(StatusAnswerStatus));
         csmiAdapters.push_back(toDeviceInfo(record));
         ++matched;
     }

@@ -57,15 +57,18 @@ ATAIdentify::ATAIdentify() : m_data(new unsigned char[Length]())
     Request().dataLength = Length;
 }
 
+constexpr auto AtaIdentifyTotalLba48Sectors = AtaIdentifyLayout::at("TotalLba48Sectors");
+constexpr const StructureLayout::Member* SwappedTexts[] = {
+    &AtaIdentifyLayout::field("SerialNumber"), &AtaIdentifyLayout::field("FirmwareRevision"),
+    &AtaIdentifyLayout::field("ModelNumber"), &AtaIdentifyLayout::field("WorldWideName")};
+
 void ATAIdentify::PostProcessCommand()
 {
     // Text fields arrive as big-endian words; the sector count as a
     // little-endian 64-bit value.
-    for (const char* text : {"SerialNumber", "FirmwareRevision", "ModelNumber", "WorldWideName"}) {
-        const StructureLayout::Member& field = AtaIdentifyLayout::field(text);
-        SwapBytes(m_data + field.offset, field.size);
-    }
-    const std::size_t sectorsAt = AtaIdentifyLayout::at("TotalLba48Sectors");
+    for (const StructureLayout::Member* field : SwappedTexts)
+        SwapBytes(m_data + field->offset, field->size);
+    const std::size_t sectorsAt = AtaIdentifyTotalLba48Sectors;
     const uint64_t sectors = Common::WireBytes(m_data, Length).le64(sectorsAt);
     std::memcpy(m_data + sectorsAt, &sectors, sizeof sectors);
 }

@@ -39,13 +39,16 @@ constexpr uint32_t DiscoverPauseMilliseconds = 50;
 constexpr uint32_t DiscoverResponseNeeded = 44;
 constexpr uint32_t ReportGeneralResponseNeeded = 10;
 
+constexpr auto EntityIdentifyPhy = Entity::at("IdentifyPhy");
+constexpr auto EntityAttachedSasAddress = Entity::at("AttachedSasAddress");
+
 CSMIPhysicalDeviceInfo recordFor(const Common::WireBytes& entity, uint8_t deviceType, bool hasParent,
                                  const CSMIAddress* parent, unsigned char attachedPhy)
 {
     CSMIPhysicalDeviceInfo info;
     info.deviceType = deviceType;
-    info.phyIdentifier = entity.u8(Entity::at("IdentifyPhy"));
-    entity.copyOut(Entity::at("AttachedSasAddress"), info.sasAddress, sizeof info.sasAddress);
+    info.phyIdentifier = entity.u8(EntityIdentifyPhy);
+    entity.copyOut(EntityAttachedSasAddress, info.sasAddress, sizeof info.sasAddress);
     info.attachedPhy = attachedPhy;
     if (hasParent && parent != nullptr) {
         info.parentPhyIdentifier = parent->phy;
@@ -58,13 +61,26 @@ CSMIPhysicalDeviceInfo recordFor(const Common::WireBytes& entity, uint8_t device
 // byte and the product identification.
 constexpr uint32_t InquiryNeeded = StandardInquiryLayout::field("ProductIdentification").end();
 
+constexpr auto StandardInquiryProductIdentification = StandardInquiryLayout::at("ProductIdentification");
+
 // The product identification of an INQUIRY answer of `length` bytes: from
 // its first byte to the first zero byte or the end of the answer.
 std::string productOf(const std::vector<unsigned char>& data, uint32_t length)
 {
     const Common::ByteReader answer(data.data(), std::min<std::size_t>(length, data.size()));
-    return Common::textAt(answer, StandardInquiryLayout::at("ProductIdentification"), length);
+    return Common::textAt(answer, StandardInquiryProductIdentification, length);
 }
+
+constexpr auto SmpPhy = Smp::at("Phy");
+constexpr auto EntityPortIdentifier = Entity::at("PortIdentifier");
+constexpr auto SmpPort = Smp::at("Port");
+constexpr auto SmpConnectionRate = Smp::at("ConnectionRate");
+constexpr auto SmpSasAddress = Smp::at("SasAddress");
+constexpr auto SmpRequestLength = Smp::at("RequestLength");
+constexpr auto SmpFrameType = Smp::at("FrameType");
+constexpr auto SmpFunction = Smp::at("Function");
+constexpr auto SmpConnectionStatus = Smp::at("ConnectionStatus");
+constexpr auto SmpResponseBytes = Smp::at("ResponseBytes");
 
 // One SMP request to the expander at `destination` through the adapter's
 // phy and port; false when the send fails, the driver refuses it (its
@@ -76,20 +92,20 @@ bool sendSmp(CSMICommandHandler& handler, OpenDeviceNode& node, const Common::Wi
 {
     buffer.assign(Smp::Length, 0);
     Common::WireBytes wire(buffer.data(), buffer.size());
-    wire.set8(Smp::at("Phy"), entity.u8(Entity::at("IdentifyPhy")));
-    wire.set8(Smp::at("Port"), entity.u8(Entity::at("PortIdentifier")));
-    wire.set8(Smp::at("ConnectionRate"), 0);
-    wire.copyIn(Smp::at("SasAddress"), destination, 8);
-    wire.setLe32(Smp::at("RequestLength"), requestLength);
-    wire.set8(Smp::at("FrameType"), 0x40);
-    wire.set8(Smp::at("Function"), function);
+    wire.set8(SmpPhy, entity.u8(EntityIdentifyPhy));
+    wire.set8(SmpPort, entity.u8(EntityPortIdentifier));
+    wire.set8(SmpConnectionRate, 0);
+    wire.copyIn(SmpSasAddress, destination, 8);
+    wire.setLe32(SmpRequestLength, requestLength);
+    wire.set8(SmpFrameType, 0x40);
+    wire.set8(SmpFunction, function);
     if (phyToDiscover >= 0) // byte 9 of a DISCOVER request frame
-        wire.set8(Smp::at("FrameType") + 9, static_cast<uint8_t>(phyToDiscover));
+        wire.set8(SmpFrameType + 9, static_cast<uint8_t>(phyToDiscover));
     uint32_t returnCode = 0;
     if (!handler.SendCSMICommand(node, Csmi::SmpPassthru, buffer.data(), Smp::Length, returnCode) ||
-        returnCode != 0 || wire.u8(Smp::at("ConnectionStatus")) != Csmi::ConnectionAccepted)
+        returnCode != 0 || wire.u8(SmpConnectionStatus) != Csmi::ConnectionAccepted)
         return false;
-    const uint32_t responseBytes = wire.le32(Smp::at("ResponseBytes"));
+    const uint32_t responseBytes = wire.le32(SmpResponseBytes);
     return responseBytes != 0 && responseBytes >= needed;
 }
 
@@ -108,6 +124,9 @@ unsigned long long AddressUniqueID(const CSMIPhysicalDeviceInfo& info)
     return key;
 }
 
+constexpr auto EntityAttachedDeviceType = Entity::at("AttachedDeviceType");
+constexpr auto StandardInquiryPeripheralDevice = StandardInquiryLayout::at("PeripheralDevice");
+
 void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, const unsigned char* phyEntity,
                           bool hasParent, const CSMIAddress* parent, CSMIDeviceRecords& records,
                           unsigned char attachedPhy)
@@ -115,11 +134,11 @@ void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, con
     if (phyEntity == nullptr)
         return;
     const Common::WireBytes entity(const_cast<unsigned char*>(phyEntity), Entity::RecordSize);
-    if (entity.u8(Entity::at("AttachedDeviceType")) != EndDevice)
+    if (entity.u8(EntityAttachedDeviceType) != EndDevice)
         return;
     CSMIAddress target;
-    target.phy = entity.u8(Entity::at("IdentifyPhy"));
-    entity.copyOut(Entity::at("AttachedSasAddress"), target.sasAddress, sizeof target.sasAddress);
+    target.phy = entity.u8(EntityIdentifyPhy);
+    entity.copyOut(EntityAttachedSasAddress, target.sasAddress, sizeof target.sasAddress);
     unsigned char cdb[6] = {0x12, 0x00, 0x00, 0x00, InquiryLength, 0x00};
     std::vector<unsigned char> data(InquiryLength, 0);
     unsigned char sense[40] = {};
@@ -132,7 +151,7 @@ void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, con
         status != 0 || length < InquiryNeeded)
         return;
     uint8_t deviceType = 0;
-    switch (data[StandardInquiryLayout::at("PeripheralDevice")]) {
+    switch (data[StandardInquiryPeripheralDevice]) {
     case 0x00:
         transportLog(LogMask::Discovery, "Direct Access Device. Product ID: %s", productOf(data, length).c_str());
         deviceType = EndDevice;
@@ -153,6 +172,10 @@ void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, con
         records[key] = info;
 }
 
+constexpr auto SmpResponseFrameType = Smp::at("ResponseFrameType");
+constexpr auto EntityIdentifySasAddress = Entity::at("IdentifySasAddress");
+constexpr auto EntityAttachedTargetProtocol = Entity::at("AttachedTargetProtocol");
+
 void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, const unsigned char* phyEntity,
                          bool hasParent, const CSMIAddress* parent, CSMIDeviceRecords& records,
                          unsigned char attachedPhy)
@@ -161,7 +184,7 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         return;
     const Common::WireBytes entity(const_cast<unsigned char*>(phyEntity), Entity::RecordSize);
     const CSMIPhysicalDeviceInfo expander =
-        recordFor(entity, entity.u8(Entity::at("AttachedDeviceType")), hasParent, parent, attachedPhy);
+        recordFor(entity, entity.u8(EntityAttachedDeviceType), hasParent, parent, attachedPhy);
     const unsigned long long key = AddressUniqueID(expander);
     if (records.count(key) != 0)
         return; // walked before: this also ends loops in the topology
@@ -171,19 +194,19 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
     if (!sendSmp(handler, node, entity, expander.sasAddress, 0x00, 4, -1, buffer, ReportGeneralResponseNeeded))
         return;
     const Common::WireBytes general(buffer.data(), buffer.size());
-    const unsigned phys = general.u8(Smp::at("ResponseFrameType") + 9);
+    const unsigned phys = general.u8(SmpResponseFrameType + 9);
     transportLog(LogMask::Discovery, "Expander reports %d phys", static_cast<int>(phys));
 
     CSMIAddress self;
-    self.phy = entity.u8(Entity::at("IdentifyPhy"));
+    self.phy = entity.u8(EntityIdentifyPhy);
     std::memcpy(self.sasAddress, expander.sasAddress, sizeof self.sasAddress);
     for (unsigned i = 0; i < phys; ++i) {
         Common::Synchronization::Sleep(DiscoverPauseMilliseconds);
         if (!sendSmp(handler, node, entity, expander.sasAddress, 0x10, 12, static_cast<int>(i), buffer,
                      DiscoverResponseNeeded))
             continue;
-        const Common::WireBytes answer(buffer.data() + Smp::at("ResponseFrameType"), Smp::ResponseFrameSize);
-        if (std::memcmp(buffer.data() + Smp::at("ResponseFrameType") + 24, expander.sasAddress, 8) == 0)
+        const Common::WireBytes answer(buffer.data() + SmpResponseFrameType, Smp::ResponseFrameSize);
+        if (std::memcmp(buffer.data() + SmpResponseFrameType + 24, expander.sasAddress, 8) == 0)
             continue;
         const uint8_t attachedType = static_cast<uint8_t>((answer.u8(12) >> 4) & 0x07);
         if (attachedType == 0)
@@ -192,12 +215,12 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         // adapter phy and port of the expander.
         unsigned char child[Entity::RecordSize] = {};
         Common::WireBytes childEntity(child, sizeof child);
-        childEntity.set8(Entity::at("IdentifyPhy"), entity.u8(Entity::at("IdentifyPhy")));
-        childEntity.set8(Entity::at("PortIdentifier"), entity.u8(Entity::at("PortIdentifier")));
-        answer.copyOut(16, child + Entity::at("IdentifySasAddress"), 8);
-        answer.copyOut(24, child + Entity::at("AttachedSasAddress"), 8);
-        childEntity.set8(Entity::at("AttachedDeviceType"), static_cast<uint8_t>(answer.u8(12) & 0x70));
-        childEntity.set8(Entity::at("AttachedTargetProtocol"), static_cast<uint8_t>(answer.u8(15) & 0x0F));
+        childEntity.set8(EntityIdentifyPhy, entity.u8(EntityIdentifyPhy));
+        childEntity.set8(EntityPortIdentifier, entity.u8(EntityPortIdentifier));
+        answer.copyOut(16, child + EntityIdentifySasAddress, 8);
+        answer.copyOut(24, child + EntityAttachedSasAddress, 8);
+        childEntity.set8(EntityAttachedDeviceType, static_cast<uint8_t>(answer.u8(12) & 0x70));
+        childEntity.set8(EntityAttachedTargetProtocol, static_cast<uint8_t>(answer.u8(15) & 0x0F));
         if (attachedType >= 2) {
             ProcessCSMIExpander(handler, node, child, true, &self, records, static_cast<unsigned char>(i));
         } else if ((answer.u8(43) & 0x80) != 0 || (answer.u8(15) & SspOrSata) != 0) {
@@ -205,6 +228,9 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         }
     }
 }
+
+constexpr auto PhyCount = Phy::at("Count");
+constexpr auto PhyEntities = Phy::at("Entities");
 
 int DiscoverCSMIPhysicalDevices(const std::string& handle, PhysicalDeviceMap& devices)
 {
@@ -227,13 +253,13 @@ int DiscoverCSMIPhysicalDevices(const std::string& handle, PhysicalDeviceMap& de
                      returnCode, handler.error);
     } else {
         const Common::WireBytes info(phyInfo.data(), phyInfo.size());
-        const unsigned count = info.u8(Phy::at("Count"));
+        const unsigned count = info.u8(PhyCount);
         transportLog(LogMask::Discovery, "CSMI GetPhysInfo returns %d phys", static_cast<int>(count));
         for (unsigned i = 0; i < count && i < Phy::MaxPhys; ++i) {
-            const std::size_t offset = Phy::at("Entities") + i * Entity::RecordSize;
+            const std::size_t offset = PhyEntities + i * Entity::RecordSize;
             const unsigned char* entity = phyInfo.data() + offset;
-            const uint8_t type = info.u8(offset + Entity::at("AttachedDeviceType"));
-            const uint8_t protocol = info.u8(offset + Entity::at("AttachedTargetProtocol"));
+            const uint8_t type = info.u8(offset + EntityAttachedDeviceType);
+            const uint8_t protocol = info.u8(offset + EntityAttachedTargetProtocol);
             if (type == EndDevice && (protocol & SspOrSata) != 0) {
                 transportLog(LogMask::Discovery, "Phy %d: End device.", static_cast<int>(i));
                 ProcessCSMIEndDevice(handler, node, entity, false, nullptr, records, static_cast<unsigned char>(i));

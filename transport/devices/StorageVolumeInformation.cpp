@@ -118,6 +118,9 @@ void measureGeometry(OpenDeviceNode& node, Info& info)
     }
 }
 
+constexpr auto AtaIdentifySectorSizes = AtaIdentifyLayout::at("SectorSizes");
+constexpr auto AtaIdentifyLogicalSectorWords = AtaIdentifyLayout::at("LogicalSectorWords");
+
 void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldCount], const std::string& folder,
                         Info& info)
 {
@@ -141,14 +144,14 @@ void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldC
         return;
     }
     const WireBytes words(identify, sizeof identify);
-    const uint16_t sectorSizes = words.le16(AtaIdentifyLayout::at("SectorSizes"));
+    const uint16_t sectorSizes = words.le16(AtaIdentifySectorSizes);
     const unsigned shift = sectorSizes & 0x0F;
     info.logicalSectorSize = 512;
     info.physicalSectorSize = 512;
     if ((sectorSizes >> 12) == 0x6) {
         info.physicalSectorSize = uint64_t(512) << shift;
     } else if ((sectorSizes >> 12) == 0x5) {
-        info.logicalSectorSize = 2 * uint64_t(words.le32(AtaIdentifyLayout::at("LogicalSectorWords")));
+        info.logicalSectorSize = 2 * uint64_t(words.le32(AtaIdentifyLogicalSectorWords));
         info.physicalSectorSize = info.logicalSectorSize << shift;
     }
     info.mask |= Info::LogicalSectorSize | Info::PhysicalSectorSize;

@@ -16,6 +16,9 @@ namespace {
 // Fixed-format sense of an ATA pass-through carries the returned registers
 // in its information bytes, the status register second.
 constexpr std::size_t FixedAtaStatus = Fixed::Information + 1;
+// The additional sense length that reaches each of these bytes.
+constexpr std::size_t AdditionalSenseCodeLength = Fixed::additionalLengthFor("AdditionalSenseCode");
+constexpr std::size_t CommandSpecificInformationLength = Fixed::additionalLengthFor("CommandSpecificInformation");
 
 bool isFixed(uint8_t code) { return code == 0x70 || code == 0x71; }
 bool isDescriptor(uint8_t code) { return code == 0x72 || code == 0x73; }
@@ -43,7 +46,7 @@ bool refusedCommand(const Common::WireBytes& sense)
     if (isFixed(code)) {
         key = sense.u8(Fixed::SenseKey) & Fixed::SenseKeyMask;
         if (sense.has(Fixed::AdditionalSenseCode, 1) &&
-            sense.u8(Fixed::AdditionalSenseLength) >= Fixed::additionalLengthFor("AdditionalSenseCode"))
+            sense.u8(Fixed::AdditionalSenseLength) >= AdditionalSenseCodeLength)
             asc = sense.u8(Fixed::AdditionalSenseCode);
     } else if (isDescriptor(code)) {
         key = sense.u8(1) & 0x0F;
@@ -114,7 +117,7 @@ void ATACommandHandler::DecodeResult(const unsigned char* senseData, uint32_t le
         request.result[10] = sense.u8(FixedAtaStatus);
         request.result[9] = sense.u8(Fixed::Information + 2);
         request.result[2] = sense.u8(Fixed::Information + 3);
-        if (sense.u8(Fixed::AdditionalSenseLength) >= Fixed::additionalLengthFor("CommandSpecificInformation")) {
+        if (sense.u8(Fixed::AdditionalSenseLength) >= CommandSpecificInformationLength) {
             request.result[7] = sense.u8(Fixed::CommandSpecificInformation);
             request.result[8] = sense.u8(Fixed::CommandSpecificInformation + 1);
             request.result[6] = sense.u8(Fixed::CommandSpecificInformation + 2);

@@ -20,6 +20,20 @@ namespace SysMod {
 
 using namespace Interface::SysMod::Command;
 
+constexpr auto WrappedSspLun = Aac::WrappedSsp::at("Lun");
+constexpr auto WrappedSspCdbLength = Aac::WrappedSsp::at("CdbLength");
+constexpr auto WrappedSspCdb = Aac::WrappedSsp::at("Cdb");
+constexpr auto WrappedSspFlags = Aac::WrappedSsp::at("Flags");
+constexpr auto WrappedSspDataLength = Aac::WrappedSsp::at("DataLength");
+constexpr auto ModifiedReturnCode = Aac::Modified::at("ReturnCode");
+constexpr auto WrappedSspConnectionStatus = Aac::WrappedSsp::at("ConnectionStatus");
+constexpr auto WrappedSspScsiStatus = Aac::WrappedSsp::at("ScsiStatus");
+constexpr auto WrappedSspDataBytes = Aac::WrappedSsp::at("DataBytes");
+constexpr auto WrappedSspDataPresent = Aac::WrappedSsp::at("DataPresent");
+constexpr auto WrappedSspResponseLength = Aac::WrappedSsp::at("ResponseLength");
+constexpr auto WrappedSspResponseWidth = Aac::WrappedSsp::field("Response").size;
+constexpr auto WrappedSspResponse = Aac::WrappedSsp::at("Response");
+
 bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string& address,
                                         const std::string& parentAddress, EnTransferType transfer,
                                         const unsigned char* cdb, uint8_t cdbLength, unsigned char* data,
@@ -44,10 +58,10 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
     Common::WipedBytes storage(size);
     Common::WireBytes wire(storage.data(), size);
     fillModifiedCsmiHeader(storage.data(), size, Ssp::ControlCode);
-    wire.copyIn(Ssp::at("Lun"), lunAddress, sizeof lunAddress);
-    wire.set8(Ssp::at("CdbLength"), cdbLength);
+    wire.copyIn(WrappedSspLun, lunAddress, sizeof lunAddress);
+    wire.set8(WrappedSspCdbLength, cdbLength);
     // A CDB of 1 to 15 bytes is copied as it is; the field is 16 bytes.
-    wire.copyIn(Ssp::at("Cdb"), cdb, cdbLength >= 1 && cdbLength <= 15 ? cdbLength : 16);
+    wire.copyIn(WrappedSspCdb, cdb, cdbLength >= 1 && cdbLength <= 15 ? cdbLength : 16);
     uint32_t flags = 0;
     if (transfer == TransferIn)
         flags = 1;
@@ -57,10 +71,10 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
         flags = 3;
     else if (transfer == TransferNone)
         flags = 4;
-    wire.setLe32(Ssp::at("Flags"), flags);
+    wire.setLe32(WrappedSspFlags, flags);
     if (writesData(transfer))
         wire.copyIn(Ssp::Data, data, dataLength);
-    wire.setLe32(Ssp::at("DataLength"), dataLength);
+    wire.setLe32(WrappedSspDataLength, dataLength);
 
     uint16_t wrapperStatus = 0;
     if (!sendWrappedCsmiBuffer(node, bus, target, lun, Ssp::CdbControlCode, storage.data(), size, wrapperStatus,
@@ -78,15 +92,15 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
         return false;
     }
     // The controller's own verdict on the wrapped command, then the drive's.
-    commandStatus = commandStatusOfCsmiReturnCode(wire.le32(Aac::Modified::at("ReturnCode")));
+    commandStatus = commandStatusOfCsmiReturnCode(wire.le32(ModifiedReturnCode));
     if (commandStatus != CMD_SUCCESS) {
-        transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", wire.le32(Aac::Modified::at("ReturnCode")));
+        transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", wire.le32(ModifiedReturnCode));
         scsiStatus = 0;
         dataLength = 0;
         return true;
     }
     // The drive never took the connection: the command did not reach it.
-    const uint8_t connection = wire.u8(Ssp::at("ConnectionStatus"));
+    const uint8_t connection = wire.u8(WrappedSspConnectionStatus);
     if (connection != Csmi::ConnectionAccepted) {
         transportLog(LogMask::Csmi, "CSMIPT Failed. Connection status 0x%02X", connection);
         commandStatus = CMD_CONNECTION_LOST;
@@ -94,21 +108,39 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
         dataLength = 0;
         return true;
     }
-    scsiStatus = wire.u8(Ssp::at("ScsiStatus"));
-    const uint32_t moved = std::min(wire.le32(Ssp::at("DataBytes")), moves ? dataLength : 0u);
+    scsiStatus = wire.u8(WrappedSspScsiStatus);
+    const uint32_t moved = std::min(wire.le32(WrappedSspDataBytes), moves ? dataLength : 0u);
     if (readsData(transfer))
         wire.copyOut(Ssp::Data, data, moved);
     if (moves && moved < dataLength)
         commandStatus = CMD_DATA_UNDERRUN;
     dataLength = moves ? moved : dataLength;
-    if (wire.u8(Ssp::at("DataPresent")) == 2 && sense != nullptr && senseLength != 0) {
-        const uint32_t responseLength = wire.be16(Ssp::at("ResponseLength"));
+    if (wire.u8(WrappedSspDataPresent) == 2 && sense != nullptr && senseLength != 0) {
+        const uint32_t responseLength = wire.be16(WrappedSspResponseLength);
         uint32_t count = responseLength == 0 ? senseLength : std::min(responseLength, senseLength);
-        count = std::min<uint32_t>(count, Ssp::field("Response").size);
-        wire.copyOut(Ssp::at("Response"), sense, count);
+        count = std::min<uint32_t>(count, WrappedSspResponseWidth);
+        wire.copyOut(WrappedSspResponse, sense, count);
     }
     return true;
 }
+
+constexpr auto WrappedSmpPhy = Aac::WrappedSmp::at("Phy");
+constexpr auto WrappedSmpPort = Aac::WrappedSmp::at("Port");
+constexpr auto WrappedSmpConnectionRate = Aac::WrappedSmp::at("ConnectionRate");
+constexpr auto WrappedSmpSasAddress = Aac::WrappedSmp::at("SasAddress");
+constexpr auto WrappedSmpRequestLength = Aac::WrappedSmp::at("RequestLength");
+constexpr auto WrappedSmpFrameType = Aac::WrappedSmp::at("FrameType");
+constexpr auto WrappedSmpFunction = Aac::WrappedSmp::at("Function");
+constexpr auto WrappedSmpRequestByte2 = Aac::WrappedSmp::at("RequestByte2");
+constexpr auto WrappedSmpRequestByte3 = Aac::WrappedSmp::at("RequestByte3");
+constexpr auto WrappedSmpRequestData = Aac::WrappedSmp::at("RequestData");
+constexpr auto WrappedSmpConnectionStatus = Aac::WrappedSmp::at("ConnectionStatus");
+constexpr auto WrappedSmpResponseBytes = Aac::WrappedSmp::at("ResponseBytes");
+constexpr auto WrappedSmpResponseFrameType = Aac::WrappedSmp::at("ResponseFrameType");
+constexpr auto WrappedSmpResponseFunction = Aac::WrappedSmp::at("ResponseFunction");
+constexpr auto WrappedSmpFunctionResult = Aac::WrappedSmp::at("FunctionResult");
+constexpr auto WrappedSmpResponseByte3 = Aac::WrappedSmp::at("ResponseByte3");
+constexpr auto WrappedSmpResponseData = Aac::WrappedSmp::at("ResponseData");
 
 bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
                                         const std::string& parentAddress, const std::string& deviceType,
@@ -127,17 +159,17 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, con
     std::vector<unsigned char> storage(Smp::Size, 0);
     Common::WireBytes wire(storage.data(), Smp::Size);
     fillModifiedCsmiHeader(storage.data(), Smp::Size, Smp::ControlCode);
-    wire.set8(Smp::at("Phy"), request.phy);
-    wire.set8(Smp::at("Port"), request.port);
-    wire.set8(Smp::at("ConnectionRate"), 0);
-    wire.copyIn(Smp::at("SasAddress"), request.sasAddress, sizeof request.sasAddress);
-    wire.setLe32(Smp::at("RequestLength"), request.requestLength);
-    wire.set8(Smp::at("FrameType"), request.frameType);
-    wire.set8(Smp::at("Function"), request.function);
-    wire.set8(Smp::at("RequestByte2"), request.requestByte2);
-    wire.set8(Smp::at("RequestByte3"), request.requestByte3);
+    wire.set8(WrappedSmpPhy, request.phy);
+    wire.set8(WrappedSmpPort, request.port);
+    wire.set8(WrappedSmpConnectionRate, 0);
+    wire.copyIn(WrappedSmpSasAddress, request.sasAddress, sizeof request.sasAddress);
+    wire.setLe32(WrappedSmpRequestLength, request.requestLength);
+    wire.set8(WrappedSmpFrameType, request.frameType);
+    wire.set8(WrappedSmpFunction, request.function);
+    wire.set8(WrappedSmpRequestByte2, request.requestByte2);
+    wire.set8(WrappedSmpRequestByte3, request.requestByte3);
     if (request.buffer != nullptr)
-        wire.copyIn(Smp::at("RequestData"), request.buffer, std::min(request.requestLength, Smp::DataRoom));
+        wire.copyIn(WrappedSmpRequestData, request.buffer, std::min(request.requestLength, Smp::DataRoom));
     transportLog(LogMask::Payload, "CSMI Payload. Total Length: %d", static_cast<int>(Smp::Size));
     transportLogBytes(LogMask::Payload, storage.data(), Smp::Size);
 
@@ -151,23 +183,23 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, con
     // controller ran the wrapped command, the expander accepted the
     // connection and at least the response header arrived.
     constexpr uint32_t ResponseHeader = 4;
-    const uint32_t returnCode = wire.le32(Aac::Modified::at("ReturnCode"));
-    const uint8_t connection = wire.u8(Smp::at("ConnectionStatus"));
-    const uint32_t responseBytes = wire.le32(Smp::at("ResponseBytes"));
+    const uint32_t returnCode = wire.le32(ModifiedReturnCode);
+    const uint8_t connection = wire.u8(WrappedSmpConnectionStatus);
+    const uint32_t responseBytes = wire.le32(WrappedSmpResponseBytes);
     if (wrapperStatus != 0 || returnCode != 0 || connection != 0 || responseBytes < ResponseHeader) {
         transportLog(LogMask::Scsi, "SMP frame not answered: return code 0x%08X, connection status %d, %u bytes",
                      returnCode, static_cast<int>(connection), static_cast<unsigned>(responseBytes));
         error = EIO;
         return false;
     }
-    request.frameType = wire.u8(Smp::at("ResponseFrameType"));
-    request.function = wire.u8(Smp::at("ResponseFunction"));
-    request.functionResult = wire.u8(Smp::at("FunctionResult"));
-    request.responseByte3 = wire.u8(Smp::at("ResponseByte3"));
+    request.frameType = wire.u8(WrappedSmpResponseFrameType);
+    request.function = wire.u8(WrappedSmpResponseFunction);
+    request.functionResult = wire.u8(WrappedSmpFunctionResult);
+    request.responseByte3 = wire.u8(WrappedSmpResponseByte3);
     // Only the response bytes the expander sent are handed on.
     request.responseLength = std::min(responseBytes - ResponseHeader, room);
     if (request.buffer != nullptr)
-        wire.copyOut(Smp::at("ResponseData"), request.buffer, request.responseLength);
+        wire.copyOut(WrappedSmpResponseData, request.buffer, request.responseLength);
     return true;
 }
 

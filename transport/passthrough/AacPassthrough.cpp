@@ -21,16 +21,44 @@ bool SendFIB2(OpenDeviceNode& node, unsigned char* fib, unsigned int& error)
     return SendIOCTL(node.fd, Aac::SendFib, fib, error);
 }
 
+constexpr auto FibXferState = Aac::Fib::at("XferState");
+constexpr auto FibCommand = Aac::Fib::at("Command");
+constexpr auto FibStructType = Aac::Fib::at("StructType");
+constexpr auto FibSize = Aac::Fib::at("Size");
+constexpr auto FibSenderSize = Aac::Fib::at("SenderSize");
+
 void prepareFib2(unsigned char* fib, uint16_t command)
 {
     Common::WireBytes wire(fib, Aac::Fib::BufferSize);
     wire.zero(0, Aac::Fib::BufferSize);
-    wire.setLe32(Aac::Fib::at("XferState"), 1);
-    wire.setLe16(Aac::Fib::at("Command"), command);
-    wire.set8(Aac::Fib::at("StructType"), 4);
-    wire.setLe16(Aac::Fib::at("Size"), 4);
-    wire.setLe16(Aac::Fib::at("SenderSize"), Aac::Fib::Used);
+    wire.setLe32(FibXferState, 1);
+    wire.setLe16(FibCommand, command);
+    wire.set8(FibStructType, 4);
+    wire.setLe16(FibSize, 4);
+    wire.setLe16(FibSenderSize, Aac::Fib::Used);
 }
+
+constexpr auto SrbFunction = Aac::Srb::at("Function");
+constexpr auto SrbChannel = Aac::Srb::at("Channel");
+constexpr auto SrbId = Aac::Srb::at("Id");
+constexpr auto SrbLun = Aac::Srb::at("Lun");
+constexpr auto SrbTimeout = Aac::Srb::at("Timeout");
+constexpr auto SrbFlags = Aac::Srb::at("Flags");
+constexpr auto SrbCount = Aac::Srb::at("Count");
+constexpr auto SrbRetryLimit = Aac::Srb::at("RetryLimit");
+constexpr auto SrbCdbSize = Aac::Srb::at("CdbSize");
+constexpr auto SrbCdb = Aac::Srb::at("Cdb");
+constexpr auto SrbSgCount = Aac::Srb::at("SgCount");
+constexpr auto SrbSgAddressLow = Aac::Srb::at("SgAddressLow");
+constexpr auto SrbSgAddressHigh = Aac::Srb::at("SgAddressHigh");
+constexpr auto SrbSgLength = Aac::Srb::at("SgLength");
+constexpr auto SrbReplyStatus = Aac::SrbReply::at("Status");
+constexpr auto SrbReplyDataTransferLength = Aac::SrbReply::at("DataTransferLength");
+constexpr auto SrbReplyScsiStatus = Aac::SrbReply::at("ScsiStatus");
+constexpr auto SrbReplySrbStatus = Aac::SrbReply::at("SrbStatus");
+constexpr auto SrbReplySenseSize = Aac::SrbReply::at("SenseSize");
+constexpr auto SrbReplySenseWidth = Aac::SrbReply::field("Sense").size;
+constexpr auto SrbReplySense = Aac::SrbReply::at("Sense");
 
 bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbLength,
                             const unsigned char* cdb, uint32_t& transferred, unsigned char* data,
@@ -61,22 +89,22 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
         flags = Aac::Srb::FlagDataOut;
     else if (transfer == TransferInOut)
         flags = Aac::Srb::FlagDataIn | Aac::Srb::FlagDataOut;
-    request.setLe32(Aac::Srb::at("Function"), 0);
-    request.setLe32(Aac::Srb::at("Channel"), bus);
-    request.setLe32(Aac::Srb::at("Id"), target);
-    request.setLe32(Aac::Srb::at("Lun"), lun);
-    request.setLe32(Aac::Srb::at("Timeout"), 0);
-    request.setLe32(Aac::Srb::at("Flags"), flags);
-    request.setLe32(Aac::Srb::at("Count"), requestSize);
-    request.setLe32(Aac::Srb::at("RetryLimit"), 0);
-    request.setLe32(Aac::Srb::at("CdbSize"), cdbLength);
-    request.copyIn(Aac::Srb::at("Cdb"), cdb, cdbLength);
+    request.setLe32(SrbFunction, 0);
+    request.setLe32(SrbChannel, bus);
+    request.setLe32(SrbId, target);
+    request.setLe32(SrbLun, lun);
+    request.setLe32(SrbTimeout, 0);
+    request.setLe32(SrbFlags, flags);
+    request.setLe32(SrbCount, requestSize);
+    request.setLe32(SrbRetryLimit, 0);
+    request.setLe32(SrbCdbSize, cdbLength);
+    request.copyIn(SrbCdb, cdb, cdbLength);
     if (withData) {
         const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(data));
-        request.setLe32(Aac::Srb::at("SgCount"), 1);
-        request.setLe32(Aac::Srb::at("SgAddressLow"), static_cast<uint32_t>(address));
-        request.setLe32(Aac::Srb::at("SgAddressHigh"), static_cast<uint32_t>(address >> 32));
-        request.setLe32(Aac::Srb::at("SgLength"), dataLength);
+        request.setLe32(SrbSgCount, 1);
+        request.setLe32(SrbSgAddressLow, static_cast<uint32_t>(address));
+        request.setLe32(SrbSgAddressHigh, static_cast<uint32_t>(address >> 32));
+        request.setLe32(SrbSgLength, dataLength);
     }
     if (!SendIOCTL(node.fd, Aac::SendRawSrb, storage.data(), error)) {
         if (error == ENOTTY)
@@ -86,35 +114,43 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
                          error == 0 ? "" : std::strerror(static_cast<int>(error)));
         return false;
     }
-    const uint32_t status = reply.le32(Aac::SrbReply::at("Status"));
+    const uint32_t status = reply.le32(SrbReplyStatus);
     if (status != 0) {
         transportLog(LogMask::Scsi, "SCSI command not sent, Firmware Status: %d\n", static_cast<int>(status));
         error = EIO;
         return false;
     }
     // A transfer can not be longer than the buffer it went to.
-    transferred = std::min(reply.le32(Aac::SrbReply::at("DataTransferLength")), withData ? dataLength : 0u);
-    scsiStatus = static_cast<uint8_t>(reply.le32(Aac::SrbReply::at("ScsiStatus")));
-    srbStatus = static_cast<uint8_t>(reply.le32(Aac::SrbReply::at("SrbStatus")));
+    transferred = std::min(reply.le32(SrbReplyDataTransferLength), withData ? dataLength : 0u);
+    scsiStatus = static_cast<uint8_t>(reply.le32(SrbReplyScsiStatus));
+    srbStatus = static_cast<uint8_t>(reply.le32(SrbReplySrbStatus));
     transportLog(LogMask::Scsi, "SCSI Status: %d, SRB Status: %d\n", scsiStatus, srbStatus);
     if (sense != nullptr && senseBufferLength != 0) {
         const uint32_t size =
-            std::min<uint32_t>(reply.le32(Aac::SrbReply::at("SenseSize")), Aac::SrbReply::field("Sense").size);
+            std::min<uint32_t>(reply.le32(SrbReplySenseSize), SrbReplySenseWidth);
         senseLength = std::min(senseBufferLength, size);
-        reply.copyOut(Aac::SrbReply::at("Sense"), sense, senseLength);
+        reply.copyOut(SrbReplySense, sense, senseLength);
     }
     return true;
 }
 
+constexpr auto ModifiedHeaderLength = Aac::Modified::at("HeaderLength");
+constexpr auto ModifiedSignature = Aac::Modified::at("Signature");
+constexpr auto ModifiedSignatureWidth = Aac::Modified::field("Signature").size;
+constexpr auto ModifiedTimeout = Aac::Modified::at("Timeout");
+constexpr auto ModifiedControlCode = Aac::Modified::at("ControlCode");
+constexpr auto ModifiedReturnCode = Aac::Modified::at("ReturnCode");
+constexpr auto ModifiedLength = Aac::Modified::at("Length");
+
 void fillModifiedCsmiHeader(unsigned char* buffer, uint32_t size, uint32_t controlCode)
 {
     Common::WireBytes wire(buffer, size);
-    wire.setLe32(Aac::Modified::at("HeaderLength"), Aac::Modified::HeaderSize);
-    wire.zero(Aac::Modified::at("Signature"), Aac::Modified::field("Signature").size);
-    wire.setLe32(Aac::Modified::at("Timeout"), Aac::Modified::TimeoutSeconds);
-    wire.setLe32(Aac::Modified::at("ControlCode"), controlCode);
-    wire.setLe32(Aac::Modified::at("ReturnCode"), 0);
-    wire.setLe32(Aac::Modified::at("Length"), size - Aac::Modified::HeaderSize);
+    wire.setLe32(ModifiedHeaderLength, Aac::Modified::HeaderSize);
+    wire.zero(ModifiedSignature, ModifiedSignatureWidth);
+    wire.setLe32(ModifiedTimeout, Aac::Modified::TimeoutSeconds);
+    wire.setLe32(ModifiedControlCode, controlCode);
+    wire.setLe32(ModifiedReturnCode, 0);
+    wire.setLe32(ModifiedLength, size - Aac::Modified::HeaderSize);
 }
 
 bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbControlCode,

@@ -14,15 +14,21 @@ namespace SysMod {
 
 using namespace Interface::SysMod::Command;
 
+constexpr auto HeaderControllerNumber = Csmi::Header::at("ControllerNumber");
+constexpr auto HeaderLength = Csmi::Header::at("Length");
+constexpr auto HeaderReturnCode = Csmi::Header::at("ReturnCode");
+constexpr auto HeaderTimeout = Csmi::Header::at("Timeout");
+constexpr auto HeaderDirection = Csmi::Header::at("Direction");
+
 void fillCsmiHeader(unsigned char* buffer, std::size_t size, const OpenDeviceNode& node, uint32_t length,
                     uint16_t direction)
 {
     Common::WireBytes header(buffer, size);
-    header.setLe32(Csmi::Header::at("ControllerNumber"), static_cast<uint32_t>(node.csmiController));
-    header.setLe32(Csmi::Header::at("Length"), length);
-    header.setLe32(Csmi::Header::at("ReturnCode"), 0);
-    header.setLe32(Csmi::Header::at("Timeout"), Csmi::TimeoutSeconds);
-    header.setLe16(Csmi::Header::at("Direction"), direction);
+    header.setLe32(HeaderControllerNumber, static_cast<uint32_t>(node.csmiController));
+    header.setLe32(HeaderLength, length);
+    header.setLe32(HeaderReturnCode, 0);
+    header.setLe32(HeaderTimeout, Csmi::TimeoutSeconds);
+    header.setLe16(HeaderDirection, direction);
 }
 
 CSMICommandHandler::CSMICommandHandler(bool flagValue) : flag(flagValue) {}
@@ -44,10 +50,10 @@ bool CSMICommandHandler::SendCSMICommand(OpenDeviceNode& node, uint32_t controlC
     error = 0;
     // The direction a caller set for a write stays in the header.
     Common::WireBytes header(data, length);
-    const uint16_t direction = header.le16(Csmi::Header::at("Direction"));
+    const uint16_t direction = header.le16(HeaderDirection);
     fillCsmiHeader(data, length, node, length, direction);
     const bool sent = SendIOCTL(node.fd, static_cast<int>(controlCode), data, error);
-    returnCode = header.le32(Csmi::Header::at("ReturnCode"));
+    returnCode = header.le32(HeaderReturnCode);
     transportLog(LogMask::Csmi, "CSMI(Opcode: 0x%08X) Status: %s, ReturnCode: 0x%08X, LLError: 0x%08X", controlCode,
                  sent ? "OK" : "Failed", returnCode, error);
     return sent;
@@ -85,6 +91,23 @@ bool CSMICommandHandler::SendBRControllerConfigCommand(OpenDeviceNode& node)
     return false;
 }
 
+constexpr auto SspPhy = Csmi::Ssp::at("Phy");
+constexpr auto SspPort = Csmi::Ssp::at("Port");
+constexpr auto SspConnectionRate = Csmi::Ssp::at("ConnectionRate");
+constexpr auto SspSasAddress = Csmi::Ssp::at("SasAddress");
+constexpr auto SspCdb = Csmi::Ssp::at("Cdb");
+constexpr auto SspCdbLength = Csmi::Ssp::at("CdbLength");
+constexpr auto SspFlags = Csmi::Ssp::at("Flags");
+constexpr auto SspDataLength = Csmi::Ssp::at("DataLength");
+constexpr auto SspScsiStatus = Csmi::Ssp::at("ScsiStatus");
+constexpr auto SspConnectionStatus = Csmi::Ssp::at("ConnectionStatus");
+constexpr auto SspDataBytes = Csmi::Ssp::at("DataBytes");
+constexpr auto SspSspStatus = Csmi::Ssp::at("SspStatus");
+constexpr auto SspDataPresent = Csmi::Ssp::at("DataPresent");
+constexpr auto SspResponseLength = Csmi::Ssp::at("ResponseLength");
+constexpr auto SspResponseWidth = Csmi::Ssp::field("Response").size;
+constexpr auto SspResponse = Csmi::Ssp::at("Response");
+
 bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTransferType transfer,
                                                     const CSMIAddress& address, const unsigned char* cdb,
                                                     uint8_t cdbLength, unsigned char* data, uint32_t& dataLength,
@@ -112,22 +135,22 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
         } else if (writesData(transfer)) {
             flags = Csmi::Ssp::FlagWrite;
             wire.copyIn(Csmi::Ssp::Data, data, dataLength);
-            wire.setLe16(Csmi::Header::at("Direction"), 1);
+            wire.setLe16(HeaderDirection, 1);
         } else if (transfer == TransferNone) {
             flags = Csmi::Ssp::FlagUnspecified;
         }
-        wire.set8(Csmi::Ssp::at("Phy"), address.phy);
-        wire.set8(Csmi::Ssp::at("Port"), 0xFF);
-        wire.set8(Csmi::Ssp::at("ConnectionRate"), 0);
-        wire.copyIn(Csmi::Ssp::at("SasAddress"), address.sasAddress, sizeof address.sasAddress);
-        wire.copyIn(Csmi::Ssp::at("Cdb"), cdb, cdbLength);
-        wire.set8(Csmi::Ssp::at("CdbLength"), cdbLength);
-        wire.setLe32(Csmi::Ssp::at("Flags"), flags);
-        wire.setLe32(Csmi::Ssp::at("DataLength"), dataLength);
+        wire.set8(SspPhy, address.phy);
+        wire.set8(SspPort, 0xFF);
+        wire.set8(SspConnectionRate, 0);
+        wire.copyIn(SspSasAddress, address.sasAddress, sizeof address.sasAddress);
+        wire.copyIn(SspCdb, cdb, cdbLength);
+        wire.set8(SspCdbLength, cdbLength);
+        wire.setLe32(SspFlags, flags);
+        wire.setLe32(SspDataLength, dataLength);
         uint32_t returnCode = 0;
         if (SendCSMICommand(node, Csmi::SspPassthru, storage.data(), used, returnCode)) {
-            scsiStatus = wire.u8(Csmi::Ssp::at("ScsiStatus"));
-            const uint8_t connection = wire.u8(Csmi::Ssp::at("ConnectionStatus"));
+            scsiStatus = wire.u8(SspScsiStatus);
+            const uint8_t connection = wire.u8(SspConnectionStatus);
             if (returnCode != 0) {
                 transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", returnCode);
             } else if (connection != Csmi::ConnectionAccepted) {
@@ -137,16 +160,16 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
                 dataLength = 0;
                 error = EIO;
             } else {
-                const uint32_t dataBytes = wire.le32(Csmi::Ssp::at("DataBytes"));
+                const uint32_t dataBytes = wire.le32(SspDataBytes);
                 if (readsData(transfer))
                     wire.copyOut(Csmi::Ssp::Data, data, std::min(dataBytes, dataLength));
                 dataLength = std::min(dataBytes, dataLength);
-                transportLog(LogMask::Csmi, "BSSPStatus = 0x%02X", wire.u8(Csmi::Ssp::at("SspStatus")));
-                if (wire.u8(Csmi::Ssp::at("DataPresent")) == Csmi::Ssp::SenseDataPresent && sense != nullptr &&
+                transportLog(LogMask::Csmi, "BSSPStatus = 0x%02X", wire.u8(SspSspStatus));
+                if (wire.u8(SspDataPresent) == Csmi::Ssp::SenseDataPresent && sense != nullptr &&
                     senseLength != 0) {
                     const std::size_t responseLength = std::min<std::size_t>(
-                        wire.be16(Csmi::Ssp::at("ResponseLength")), Csmi::Ssp::field("Response").size);
-                    wire.copyOut(Csmi::Ssp::at("Response"), sense, std::min<std::size_t>(senseLength, responseLength));
+                        wire.be16(SspResponseLength), SspResponseWidth);
+                    wire.copyOut(SspResponse, sense, std::min<std::size_t>(senseLength, responseLength));
                 }
                 result = true;
             }
@@ -157,12 +180,14 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
     return result;
 }
 
+constexpr auto PauseSasAddress = Csmi::Pause::at("SasAddress");
+
 bool CSMICommandHandler::SendPauseBackgroundActivityCommand(OpenDeviceNode& node, const CSMIAddress& address,
                                                             bool pause)
 {
     std::vector<unsigned char> storage(Csmi::Pause::Allocated, 0);
     Common::WireBytes wire(storage.data(), Csmi::Pause::Length);
-    wire.copyIn(Csmi::Pause::at("SasAddress"), address.sasAddress, sizeof address.sasAddress);
+    wire.copyIn(PauseSasAddress, address.sasAddress, sizeof address.sasAddress);
     if (!node.isOpen()) {
         error = node.error;
         return false;

@@ -120,8 +120,20 @@ inline constexpr std::size_t RecordSize = 512;
 constexpr const Member& field(std::string_view name) { return StructureLayout::member(Layout, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 
+// The members several readers of the reply take.
+inline constexpr const Member& ControllerFlags = field("bControllerFlags");
+inline constexpr const Member& ExtraControllerFlags = field("dwExtraControllerFlags");
+inline constexpr const Member& EvenMoreControllerFlags = field("dwEvenMoreControllerFlags");
+inline constexpr const Member& YetMoreControllerFlags = field("dwYetMoreControllerFlags");
+inline constexpr const Member& ConfiguredLogicalDrives = field("bConfiguredLogicalDrives");
+inline constexpr const Member& ExtendedLogicalUnitCount = field("wExtendedLogicalUnitCount");
+inline constexpr const Member& OffsetToExtendedDrivePresentMap = field("wOffsetToExtendedDrivePresentMap");
+inline constexpr const Member& EncryptionStatus = field("dwEncryptionStatus");
+inline constexpr const Member& CurrentControllerMode = field("bCurrentControllerMode");
+
 // Byte N of pbFeaturesSupported.
-constexpr std::size_t featureByte(std::size_t n) { return at("pbFeaturesSupported") + n; }
+inline constexpr std::size_t FeaturesSupported = at("pbFeaturesSupported");
+constexpr std::size_t featureByte(std::size_t n) { return FeaturesSupported + n; }
 
 // One flag of the reply: the byte that holds it and its bit.
 struct Flag {

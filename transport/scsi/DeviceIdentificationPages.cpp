@@ -18,11 +18,13 @@ constexpr unsigned char PageCode = 0x83;
 // An NAA 5 (IEEE Registered) designator.
 constexpr std::size_t RegisteredLength = 8;
 
+constexpr auto VpdPageLength = Vpd::at("PageLength");
+
 // The page length, bytes 2-3: a page of many designators (a logical unit
 // behind several ports) is longer than 255 bytes.
 std::size_t pageLength(const Common::WireBytes& page)
 {
-    return page.be16(Vpd::at("PageLength"));
+    return page.be16(VpdPageLength);
 }
 
 // The bytes of the page that can be walked: up to the header and its page
@@ -32,13 +34,15 @@ std::size_t walkEnd(const Common::WireBytes& page)
     return std::min<std::size_t>(Vpd::PageData + pageLength(page), page.size());
 }
 
+constexpr auto DescriptorDesignatorLength = Descriptor::at("DesignatorLength");
+
 template <class Visit>
 void walk(const Common::WireBytes& page, Visit visit)
 {
     const std::size_t end = walkEnd(page);
     std::size_t position = Vpd::PageData;
     while (position + Descriptor::RecordSize <= end) {
-        const std::size_t length = page.u8(position + Descriptor::at("DesignatorLength"));
+        const std::size_t length = page.u8(position + DescriptorDesignatorLength);
         if (position + Descriptor::Designator + length > end)
             break; // runs past the page or the answer
         visit(position, length);
@@ -47,6 +51,10 @@ void walk(const Common::WireBytes& page, Visit visit)
 }
 
 } // namespace
+
+constexpr auto VpdPageCode = Vpd::at("PageCode");
+constexpr auto DescriptorDesignatorType = Descriptor::at("DesignatorType");
+constexpr auto DescriptorCodeSet = Descriptor::at("CodeSet");
 
 bool VPDPage83::sendCommand(SCSIDevice& device)
 {
@@ -57,12 +65,12 @@ bool VPDPage83::sendCommand(SCSIDevice& device)
         return false;
     Request().data = nullptr;
     const Common::WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
-    if (page.u8(Vpd::at("PageCode")) != PageCode || pageLength(page) <= 7)
+    if (page.u8(VpdPageCode) != PageCode || pageLength(page) <= 7)
         return true;
     walk(page, [this, &page](std::size_t at, std::size_t length) {
         IdentificationDescriptor descriptor;
-        const unsigned char type = page.u8(at + Descriptor::at("DesignatorType"));
-        descriptor.codeSet = page.u8(at + Descriptor::at("CodeSet")) & 0x0F;
+        const unsigned char type = page.u8(at + DescriptorDesignatorType);
+        descriptor.codeSet = page.u8(at + DescriptorCodeSet) & 0x0F;
         descriptor.designatorType = type & 0x0F;
         descriptor.association = (type >> 4) & 0x03;
         descriptor.designatorLength = static_cast<unsigned char>(length);
@@ -89,14 +97,14 @@ bool VolumeIdentification::sendCommand(SCSIDevice& device)
     };
     unsigned char registered[RegisteredLength] = {};
     bool registeredSeen = false;
-    if (page.u8(Vpd::at("PageCode")) == PageCode) {
+    if (page.u8(VpdPageCode) == PageCode) {
         // The extended identifier and the vendor-specific one only from a
         // page that can hold both (more than 27 bytes); an 8-byte NAA 5
         // designator from any page that holds it.
         const bool full = pageLength(page) > 27;
         walk(page, [&](std::size_t at, std::size_t length) {
             const std::size_t designator = at + Descriptor::Designator;
-            const unsigned char type = page.u8(at + Descriptor::at("DesignatorType")) & 0x0F;
+            const unsigned char type = page.u8(at + DescriptorDesignatorType) & 0x0F;
             const unsigned char naa = page.u8(designator) >> 4;
             if (full && type == 3 && length == 16 && naa == 6) {
                 page.copyOut(designator, m_identifier->naa, 16);

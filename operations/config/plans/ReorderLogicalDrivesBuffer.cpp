@@ -4,6 +4,11 @@
 
 namespace ReorderLogicalDrives {
 
+constexpr auto OffsetToExtendedUnitNumber = Layout::at("wOffsetToExtendedUnitNumber");
+constexpr auto MaximumLogicalDevicesSupported = Layout::at("wMaximumLogicalDevicesSupported");
+constexpr auto TotalStructureLength = Layout::at("dwTotalStructureLength");
+constexpr auto FixedStructureLength = Layout::at("dwFixedStructureLength");
+
 std::vector<uint8_t> exchange(unsigned short logicalUnits, uint16_t from, uint16_t to)
 {
     if (logicalUnits > MostLogicalUnits || from >= logicalUnits || to >= logicalUnits)
@@ -12,14 +17,14 @@ std::vector<uint8_t> exchange(unsigned short logicalUnits, uint16_t from, uint16
     Common::WireBytes bytes(buffer.data(), buffer.size());
     const std::size_t mapBytes = 2u * logicalUnits;
     if (logicalUnits > SmallLogicalUnits) {
-        bytes.setLe16(Layout::at("wOffsetToExtendedUnitNumber"), HeaderedMapOffset);
-        bytes.setLe16(Layout::at("wMaximumLogicalDevicesSupported"), logicalUnits);
-        bytes.setLe32(Layout::at("dwTotalStructureLength"), static_cast<uint32_t>(HeaderedMapOffset + mapBytes));
-        bytes.setLe32(Layout::at("dwFixedStructureLength"), HeaderedMapOffset);
+        bytes.setLe16(OffsetToExtendedUnitNumber, HeaderedMapOffset);
+        bytes.setLe16(MaximumLogicalDevicesSupported, logicalUnits);
+        bytes.setLe32(TotalStructureLength, static_cast<uint32_t>(HeaderedMapOffset + mapBytes));
+        bytes.setLe32(FixedStructureLength, HeaderedMapOffset);
     }
     // The header, when written, says where the map goes; without one the
     // field reads 0 and the map begins the buffer.
-    const std::size_t map = bytes.le16(Layout::at("wOffsetToExtendedUnitNumber"));
+    const std::size_t map = bytes.le16(OffsetToExtendedUnitNumber);
     for (uint16_t k = 0; k < logicalUnits; ++k)
         bytes.setLe16(map + 2u * k, k);
     bytes.setLe16(map + 2u * from, to);

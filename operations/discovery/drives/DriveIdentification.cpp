@@ -48,10 +48,10 @@ constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
 constexpr const char* ZeroWorldWideName = "0000000000000000";
 
 // A text member of the IDENTIFY data, as wide as the member.
-std::string identifyText(const WireBytes& data, std::string_view member,
+std::string identifyText(const WireBytes& data, const StructureLayout::Member& member,
                          const Common::TextOptions& options = {})
 {
-    return StructureLayout::textOf(data, Ata::field(member), options);
+    return StructureLayout::textOf(data, member, options);
 }
 
 std::string hexText(const std::string& bytes)
@@ -74,6 +74,8 @@ struct ListedPages {
     bool characteristics = false; // B1h
 };
 
+constexpr auto VpdPageLength = Vpd::at("PageLength");
+
 ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsigned char>& buffer)
 {
     ListedPages listed;
@@ -82,7 +84,7 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
     if (!sendScsi(supported, drive))
         return listed;
     const Common::WireBytes page(buffer.data(), buffer.size());
-    const unsigned count = std::min<unsigned>(page.be16(Vpd::at("PageLength")), MaxListedPages);
+    const unsigned count = std::min<unsigned>(page.be16(VpdPageLength), MaxListedPages);
     for (unsigned i = 0; i < count && page.has(Vpd::PageData + i, 1); ++i) {
         switch (page.u8(Vpd::PageData + i)) {
         case 0x80: listed.serialNumber = true; break;
@@ -140,6 +142,8 @@ std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive)
     return !own.empty() ? own : identifierAmong(page, false);
 }
 
+constexpr auto SerialPageProductSerialNumber = SerialPage::at("ProductSerialNumber");
+
 std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
 {
     _VPD_PAGE_80 page{};
@@ -147,9 +151,11 @@ std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
     if (!sendScsi(command, drive))
         return std::string();
     const Common::WireBytes bytes(page.bytes, sizeof page.bytes);
-    return textAt(bytes, SerialPage::at("ProductSerialNumber"), bytes.u8(Vpd::PageLengthLowByte),
+    return textAt(bytes, SerialPageProductSerialNumber, bytes.u8(Vpd::PageLengthLowByte),
                   Common::TrimmedAllBytesText);
 }
+
+constexpr auto BlockDeviceCharacteristicsPageMediumRotationRate = BlockDeviceCharacteristicsPageLayout::at("MediumRotationRate");
 
 unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPages& listed)
 {
@@ -158,7 +164,7 @@ unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPage
         std::vector<unsigned char> page(Characteristics::RecordSize, 0);
         SCSIReadVPDPage command(page.data(), static_cast<unsigned>(page.size()), 0xB1);
         return sendScsi(command, drive)
-                   ? Common::WireBytes(page.data(), page.size()).be16(Characteristics::at("MediumRotationRate"))
+                   ? Common::WireBytes(page.data(), page.size()).be16(BlockDeviceCharacteristicsPageMediumRotationRate)
                    : 0;
     }
     std::vector<unsigned char> mode(32, 0);
@@ -178,6 +184,11 @@ const char* scsiInterface(bool combined, unsigned rotationRate, const ListedPage
     return listed.ataInformation ? ATTR_VALUE_INTERFACE_SATA : ATTR_VALUE_INTERFACE_SAS;
 }
 
+constexpr auto InquiryPeripheralDevice = Inquiry::at("PeripheralDevice");
+constexpr auto InquiryVendorIdentification = Inquiry::at("VendorIdentification");
+constexpr auto InquiryProductIdentificationEnd = Inquiry::field("ProductIdentification").end();
+static constexpr const auto& InquiryProductRevisionLevel = Inquiry::field("ProductRevisionLevel");
+
 // The identity part of the SCSI identification; true when it found a
 // world wide identifier. What INQUIRY and page 80h gave is published with
 // or without one: a disk whose page 83h holds only a vendor-specific or
@@ -192,13 +203,13 @@ bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
     if (!sendScsi(inquiry, drive))
         return false;
     const Common::WireBytes standard(buffer.data(), buffer.size());
-    if (standard.u8(Inquiry::at("PeripheralDevice")) != Inquiry::ConnectedDiskDevice)
+    if (standard.u8(InquiryPeripheralDevice) != Inquiry::ConnectedDiskDevice)
         return false;
     // The model is the vendor and product identification as one text.
-    const std::size_t modelAt = Inquiry::at("VendorIdentification");
+    const std::size_t modelAt = InquiryVendorIdentification;
     const std::string model =
-        textAt(standard, modelAt, Inquiry::field("ProductIdentification").end() - modelAt, TrimmedText);
-    const std::string firmware = StructureLayout::textOf(standard, Inquiry::field("ProductRevisionLevel"), TrimmedText);
+        textAt(standard, modelAt, InquiryProductIdentificationEnd - modelAt, TrimmedText);
+    const std::string firmware = StructureLayout::textOf(standard, InquiryProductRevisionLevel, TrimmedText);
 
     const ListedPages listed = listedPages(drive, buffer);
     const std::string wwid = listed.identification ? worldWideIdentifierOf(drive) : std::string();
@@ -302,6 +313,14 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(Common::shared_ptr<Core:
     return result || read;
 }
 
+constexpr auto AtaWorldWideName = Ata::at("WorldWideName");
+constexpr auto AtaNominalMediaRotationRate = Ata::at("NominalMediaRotationRate");
+constexpr auto AtaTotalLba48Sectors = Ata::at("TotalLba48Sectors");
+
+static constexpr const auto& AtaSerialNumber = Ata::field("SerialNumber");
+static constexpr const auto& AtaModelNumber = Ata::field("ModelNumber");
+static constexpr const auto& AtaFirmwareRevision = Ata::field("FirmwareRevision");
+
 bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core::Device> device)
 {
     Schema::NonBrisnelPhysicalDrive* drive = driveOf(device);
@@ -313,9 +332,9 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
         return false;
     const Common::WireBytes data(const_cast<unsigned char*>(identify.data()), ATAIdentify::Length);
     unsigned char name[8] = {};
-    data.copyOut(Ata::at("WorldWideName"), name, sizeof name);
+    data.copyOut(AtaWorldWideName, name, sizeof name);
     const std::string wwid = Conversion::arrayToString(name, sizeof name, "");
-    const std::string serial = identifyText(data, "SerialNumber", TrimmedText);
+    const std::string serial = identifyText(data, AtaSerialNumber, TrimmedText);
     if (wwid == ZeroWorldWideName) {
         // A drive with neither is known by where it sits, as a nameless
         // SCSI disk is (the discovery gives that identifier).
@@ -326,14 +345,14 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
         publishAttribute(*drive, ATTR_NAME_WWID, wwid);
     }
     publishAttribute(*drive, ATTR_NAME_INTERFACE,
-                     data.le16(Ata::at("NominalMediaRotationRate")) == 1 ? ATTR_VALUE_INTERFACE_SATA_SSD
+                     data.le16(AtaNominalMediaRotationRate) == 1 ? ATTR_VALUE_INTERFACE_SATA_SSD
                                                                          : ATTR_VALUE_INTERFACE_SATA);
     uint64_t sectors = 0;
-    data.copyOut(Ata::at("TotalLba48Sectors"), &sectors, sizeof sectors); // host order after the record's conversion
+    data.copyOut(AtaTotalLba48Sectors, &sectors, sizeof sectors); // host order after the record's conversion
     publishAttribute(*drive, ATTR_NAME_TOTAL_BLOCKS, std::to_string(sectors));
-    publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, identifyText(data, "ModelNumber", TrimmedText));
+    publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, identifyText(data, AtaModelNumber, TrimmedText));
     publishAttribute(*drive, ATTR_NAME_SERIAL_NUMBER, serial);
-    std::string firmware = Common::TrimRight(identifyText(data, "FirmwareRevision"));
+    std::string firmware = Common::TrimRight(identifyText(data, AtaFirmwareRevision));
     if (firmware.size() == 8)
         firmware = firmware.substr(4);
     publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, firmware);

@@ -50,6 +50,9 @@ struct SepIdentity {
     std::string firmwareRevision; // right-trimmed
 };
 
+static constexpr const auto& InquiryProductIdentification = Inquiry::field("ProductIdentification");
+static constexpr const auto& InquiryProductRevisionLevel = Inquiry::field("ProductRevisionLevel");
+
 bool identify(Schema::SEP& sep, SepIdentity& identity)
 {
     std::vector<unsigned char> data(InquiryLength, 0);
@@ -59,11 +62,13 @@ bool identify(Schema::SEP& sep, SepIdentity& identity)
         return false;
     const WireBytes standard(data.data(), data.size());
     identity.productId =
-        StructureLayout::textOf(standard, Inquiry::field("ProductIdentification"), Common::AllBytesText);
-    identity.firmwareRevision = StructureLayout::textOf(standard, Inquiry::field("ProductRevisionLevel"),
+        StructureLayout::textOf(standard, InquiryProductIdentification, Common::AllBytesText);
+    identity.firmwareRevision = StructureLayout::textOf(standard, InquiryProductRevisionLevel,
                                                         Common::TrailingTrimmedAllBytesText);
     return true;
 }
+
+constexpr auto UnitSerialNumberPageProductSerialNumber = UnitSerialNumberPageLayout::at("ProductSerialNumber");
 
 // The unit serial number, trimmed; empty when the page is not read.
 std::string serialNumberOf(Schema::SEP& sep)
@@ -75,7 +80,7 @@ std::string serialNumberOf(Schema::SEP& sep)
     if (!command(sep))
         return std::string();
     const WireBytes bytes(page.bytes, sizeof page.bytes);
-    return Common::textAt(bytes, UnitSerialNumberPageLayout::at("ProductSerialNumber"),
+    return Common::textAt(bytes, UnitSerialNumberPageProductSerialNumber,
                           bytes.u8(Vpd::PageLengthLowByte), Common::TrimmedAllBytesText);
 }
 

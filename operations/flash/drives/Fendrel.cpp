@@ -142,23 +142,33 @@ bool Fendrel::build(Common::shared_ptr<Core::Device> device, const unsigned char
     return true;
 }
 
+constexpr auto HeaderSignature = Header::at("dwSignature");
+constexpr auto HeaderHeaderSize = Header::at("dwHeaderSize");
+constexpr auto HeaderStatusOffset = Header::at("dwStatusOffset");
+constexpr auto HeaderStatusSize = Header::at("dwStatusSize");
+constexpr auto HeaderRequestOffset = Header::at("dwRequestOffset");
+constexpr auto HeaderRequestSize = Header::at("dwRequestSize");
+
 void Fendrel::buildDDFFHeader()
 {
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(Header::at("dwSignature"), Layout::Signature);
-    package.setLe32(Header::at("dwHeaderSize"), Header::RecordSize);
-    package.setLe32(Header::at("dwStatusOffset"), StatusAt);
-    package.setLe32(Header::at("dwStatusSize"), Status::RecordSize);
-    package.setLe32(Header::at("dwRequestOffset"), RequestAt);
-    package.setLe32(Header::at("dwRequestSize"), Request::RecordSize);
+    package.setLe32(HeaderSignature, Layout::Signature);
+    package.setLe32(HeaderHeaderSize, Header::RecordSize);
+    package.setLe32(HeaderStatusOffset, StatusAt);
+    package.setLe32(HeaderStatusSize, Status::RecordSize);
+    package.setLe32(HeaderRequestOffset, RequestAt);
+    package.setLe32(HeaderRequestSize, Request::RecordSize);
 }
+
+constexpr auto StatusFixedSize = Status::at("dwFixedSize");
+constexpr auto StatusStatus = Status::at("dwStatus");
 
 void Fendrel::buildDDFFStatus()
 {
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(StatusAt + Status::at("dwFixedSize"), Status::RecordSize);
+    package.setLe32(StatusAt + StatusFixedSize, Status::RecordSize);
     setRequestDateTime();
-    package.setLe32(StatusAt + Status::at("dwStatus"), 1);
+    package.setLe32(StatusAt + StatusStatus, 1);
     // The current version over its own length, at most the field's.
     const std::string version = getDeviceFirmwareVersion();
     constexpr StructureLayout::Member OldRomVersion = Status::field("sOldRomVersion");
@@ -166,43 +176,60 @@ void Fendrel::buildDDFFStatus()
     copyStr(StatusAt + OldRomVersion.offset, width, version);
 }
 
+constexpr auto StatusRequestDate = Status::at("dwRequestDate");
+constexpr auto StatusRequestTime = Status::at("dwRequestTime");
+
 void Fendrel::setRequestDateTime()
 {
     const std::time_t now = Platform::current().wallClock();
     std::tm local = {};
     localtime_r(&now, &local);
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(StatusAt + Status::at("dwRequestDate"),
+    package.setLe32(StatusAt + StatusRequestDate,
                     static_cast<uint32_t>((local.tm_year + 1900) * 65536 + (local.tm_mon + 1) * 256 + local.tm_mday));
-    package.setLe32(StatusAt + Status::at("dwRequestTime"),
+    package.setLe32(StatusAt + StatusRequestTime,
                     static_cast<uint32_t>(local.tm_hour * 65536 + local.tm_min * 256 + local.tm_sec));
 }
+
+constexpr auto RequestFixedSize = Request::at("dwFixedSize");
+static constexpr const auto& RequestComponentName = Request::field("sComponentName");
+static constexpr const auto& RequestComponentVersion = Request::field("sComponentVersion");
+static constexpr const auto& RequestComponentROMVersion = Request::field("sComponentROMVersion");
+static constexpr const auto& RequestMinimumEngineVersion = Request::field("sMinimumEngineVersion");
+static constexpr const auto& RequestDeviceVendorId = Request::field("sDeviceVendorId");
+static constexpr const auto& RequestDeviceProductId = Request::field("sDeviceProductId");
+static constexpr const auto& RequestDeviceFWRevision = Request::field("sDeviceFWRevision");
+static constexpr const auto& RequestDeviceSerialNumber = Request::field("sDeviceSerialNumber");
+constexpr auto RequestInstructionOff = Request::at("dwInstructionOff");
+constexpr auto RequestInstructionSize = Request::at("dwInstructionSize");
 
 void Fendrel::buildDDFFRequest(bool flashOption)
 {
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(RequestAt + Request::at("dwFixedSize"), Request::RecordSize);
+    package.setLe32(RequestAt + RequestFixedSize, Request::RecordSize);
     setFlashOptions(flashOption);
     // A text member of the request, filled to its width.
     const auto copyText = [this](const StructureLayout::Member& member, const std::string& text,
                                  unsigned char fill = ' ') { copyStr(RequestAt + member.offset, member.size, text, fill); };
-    copyText(Request::field("sComponentName"), getComponentName());
-    copyText(Request::field("sComponentVersion"), getTargetFirmwareVersion());
-    copyText(Request::field("sComponentROMVersion"), getTargetFirmwareVersion());
-    copyText(Request::field("sMinimumEngineVersion"), getUpdateEngine());
+    copyText(RequestComponentName, getComponentName());
+    copyText(RequestComponentVersion, getTargetFirmwareVersion());
+    copyText(RequestComponentROMVersion, getTargetFirmwareVersion());
+    copyText(RequestMinimumEngineVersion, getUpdateEngine());
     const std::string model = getDeviceModel();
     constexpr std::size_t VendorWidth = Request::field("sDeviceVendorId").size;
-    copyText(Request::field("sDeviceVendorId"), model.substr(0, VendorWidth));
+    copyText(RequestDeviceVendorId, model.substr(0, VendorWidth));
     if (model.size() > VendorWidth)
-        copyText(Request::field("sDeviceProductId"), model.substr(VendorWidth));
-    copyText(Request::field("sDeviceFWRevision"), getDeviceFirmwareVersion());
+        copyText(RequestDeviceProductId, model.substr(VendorWidth));
+    copyText(RequestDeviceFWRevision, getDeviceFirmwareVersion());
     std::string serial = getDeviceSerialNumber();
     if (serial.size() < SerialPrefixWidth)
         serial.insert(0, SerialPrefixWidth - serial.size(), ' ');
-    copyText(Request::field("sDeviceSerialNumber"), serial, 0);
-    package.setLe32(RequestAt + Request::at("dwInstructionOff"), Request::RecordSize);
-    package.setLe32(RequestAt + Request::at("dwInstructionSize"), Layout::InstructionSize);
+    copyText(RequestDeviceSerialNumber, serial, 0);
+    package.setLe32(RequestAt + RequestInstructionOff, Request::RecordSize);
+    package.setLe32(RequestAt + RequestInstructionSize, Layout::InstructionSize);
 }
+
+constexpr auto RequestFlags = Request::at("dwFlags");
 
 void Fendrel::setFlashOptions(bool flashOption)
 {
@@ -216,8 +243,10 @@ void Fendrel::setFlashOptions(bool flashOption)
     if (flashOption)
         flags |= Layout::FlashOption;
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(RequestAt + Request::at("dwFlags"), flags);
+    package.setLe32(RequestAt + RequestFlags, flags);
 }
+
+constexpr auto HeaderDataSize = Header::at("dwDataSize");
 
 void Fendrel::buildInstructions(const unsigned char*, uint64_t imageSize, int mode, bool flashOption,
                                 uint64_t chunkSize)
@@ -243,15 +272,15 @@ void Fendrel::buildInstructions(const unsigned char*, uint64_t imageSize, int mo
         addInstruction(activate);
     }
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(Header::at("dwDataSize"), m_dataOffset);
+    package.setLe32(HeaderDataSize, m_dataOffset);
 }
 
 void Fendrel::reallocForDataAndInstructions()
 {
     const Common::WireBytes package(m_buffer.data(), m_buffer.size());
     const std::size_t total = Package::RecordSize +
-                              m_instructions.size() * package.le32(RequestAt + Request::at("dwInstructionSize")) +
-                              package.le32(Header::at("dwDataSize"));
+                              m_instructions.size() * package.le32(RequestAt + RequestInstructionSize) +
+                              package.le32(HeaderDataSize);
     m_buffer.resize(total, 0);
 }
 
@@ -261,9 +290,9 @@ void Fendrel::fillInstructions()
     constexpr std::size_t CountAt = RequestAt + Request::at("dwInstructionCount");
     constexpr std::size_t RequestSizeAt = Header::at("dwRequestSize");
     package.setLe32(CountAt, 0);
-    const uint32_t size = package.le32(RequestAt + Request::at("dwInstructionSize"));
+    const uint32_t size = package.le32(RequestAt + RequestInstructionSize);
     const uint32_t first =
-        package.le32(Header::at("dwRequestOffset")) + package.le32(RequestAt + Request::at("dwInstructionOff"));
+        package.le32(HeaderRequestOffset) + package.le32(RequestAt + RequestInstructionOff);
     for (std::size_t i = 0; i < m_instructions.size(); ++i) {
         const uint32_t length = m_instructions[i]->getInstructionSize();
         const unsigned char* record = m_instructions[i]->getInstruction();
@@ -274,28 +303,35 @@ void Fendrel::fillInstructions()
     }
 }
 
+constexpr auto HeaderDataOffset = Header::at("dwDataOffset");
+
 void Fendrel::fillFirmwareImage(const unsigned char* image, uint64_t imageSize)
 {
     if (image == nullptr || imageSize == 0)
         return;
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    const uint32_t dataOffset = package.le32(Header::at("dwRequestOffset")) + package.le32(Header::at("dwRequestSize"));
-    package.setLe32(Header::at("dwDataOffset"), dataOffset);
+    const uint32_t dataOffset = package.le32(HeaderRequestOffset) + package.le32(HeaderRequestSize);
+    package.setLe32(HeaderDataOffset, dataOffset);
     package.copyIn(static_cast<std::size_t>(dataOffset) + m_imageStart, image, imageSize);
 }
+
+constexpr auto HeaderStatusCRC = Header::at("dwStatusCRC");
+constexpr auto HeaderRequestCRC = Header::at("dwRequestCRC");
+constexpr auto HeaderDataCRC = Header::at("dwDataCRC");
+constexpr auto HeaderCRC = Header::at("dwCRC");
 
 void Fendrel::setCrcFields()
 {
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
-    package.setLe32(Header::at("dwStatusCRC"), crcOf(m_buffer, package.le32(Header::at("dwStatusOffset")),
-                                                     package.le32(Header::at("dwStatusSize"))));
-    package.setLe32(Header::at("dwRequestCRC"), crcOf(m_buffer, package.le32(Header::at("dwRequestOffset")),
-                                                      package.le32(Header::at("dwRequestSize"))));
-    package.setLe32(Header::at("dwDataCRC"),
-                    crcOf(m_buffer, package.le32(Header::at("dwDataOffset")), package.le32(Header::at("dwDataSize"))));
+    package.setLe32(HeaderStatusCRC, crcOf(m_buffer, package.le32(HeaderStatusOffset),
+                                                     package.le32(HeaderStatusSize)));
+    package.setLe32(HeaderRequestCRC, crcOf(m_buffer, package.le32(HeaderRequestOffset),
+                                                      package.le32(HeaderRequestSize)));
+    package.setLe32(HeaderDataCRC,
+                    crcOf(m_buffer, package.le32(HeaderDataOffset), package.le32(HeaderDataSize)));
     // The header's own CRC covers the bytes after it, to the header's end.
     constexpr std::size_t CrcFrom = Header::field("dwCRC").end();
-    package.setLe32(Header::at("dwCRC"), crcOf(m_buffer, CrcFrom, Header::RecordSize - CrcFrom));
+    package.setLe32(HeaderCRC, crcOf(m_buffer, CrcFrom, Header::RecordSize - CrcFrom));
 }
 
 void Fendrel::copyStr(std::size_t offset, std::size_t width, const std::string& text, unsigned char fill)

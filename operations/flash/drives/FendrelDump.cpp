@@ -64,6 +64,16 @@ std::string Fendrel::dumpBuffer(const unsigned char* data, std::size_t length)
     return text;
 }
 
+constexpr auto PackageDDFFStatus = Layout::Package::at("DDFFStatus");
+constexpr auto ReadBackDDFFStatus = Layout::ReadBack::at("DDFFStatus");
+constexpr auto PackageDDFFRequest = Layout::Package::at("DDFFRequest");
+constexpr auto ReadBackDDFFREquest = Layout::ReadBack::at("DDFFREquest");
+constexpr auto PackageDDFFHeader = Layout::Package::at("DDFFHeader");
+constexpr auto RequestInstructionCount = Layout::Request::at("dwInstructionCount");
+constexpr auto RequestInstructionSize = Layout::Request::at("dwInstructionSize");
+constexpr auto RequestFixedSize = Layout::Request::at("dwFixedSize");
+constexpr auto ScsiRecordTag = Layout::ScsiRecord::at("bTag");
+
 std::string Fendrel::dump(const unsigned char* data, std::size_t length)
 {
     const Common::WireBytes bytes(const_cast<unsigned char*>(data), data == nullptr ? 0 : length);
@@ -74,12 +84,12 @@ std::string Fendrel::dump(const unsigned char* data, std::size_t length)
         bytes.has(Signature.offset, Signature.size) && bytes.le32(Signature.offset) == Layout::Signature;
     // A package's blocks follow its header; the read-back starts with the
     // status block.
-    const std::size_t statusAt = package ? Layout::Package::at("DDFFStatus") : Layout::ReadBack::at("DDFFStatus");
-    const std::size_t requestAt = package ? Layout::Package::at("DDFFRequest") : Layout::ReadBack::at("DDFFREquest");
+    const std::size_t statusAt = package ? PackageDDFFStatus : ReadBackDDFFStatus;
+    const std::size_t requestAt = package ? PackageDDFFRequest : ReadBackDDFFREquest;
     const std::size_t fixed = requestAt + Layout::Request::RecordSize;
 
     std::string text = "Fendrel Header:\n";
-    text += package ? blockDump(data, size, Layout::Package::at("DDFFHeader"), Layout::Header::RecordSize)
+    text += package ? blockDump(data, size, PackageDDFFHeader, Layout::Header::RecordSize)
                     : std::string("N/A\n");
     text += "\nFendrel Status:\n";
     text += blockDump(data, size, statusAt, Layout::Status::RecordSize);
@@ -92,10 +102,9 @@ std::string Fendrel::dump(const unsigned char* data, std::size_t length)
     if (remaining == 0)
         return text;
     text += "\nFendrel Instructions:\n";
-    namespace Request = Layout::Request;
-    const uint32_t count = bytes.le32(requestAt + Request::at("dwInstructionCount"));
-    const uint32_t step = bytes.le32(requestAt + Request::at("dwInstructionSize"));
-    const uint64_t first = requestAt + static_cast<uint64_t>(bytes.le32(requestAt + Request::at("dwFixedSize")));
+    const uint32_t count = bytes.le32(requestAt + RequestInstructionCount);
+    const uint32_t step = bytes.le32(requestAt + RequestInstructionSize);
+    const uint64_t first = requestAt + static_cast<uint64_t>(bytes.le32(requestAt + RequestFixedSize));
     for (uint32_t i = 1; i <= count; ++i) {
         const uint64_t at = first + static_cast<uint64_t>(i - 1) * step;
         // A record the buffer does not hold whole, or records that do not
@@ -105,7 +114,7 @@ std::string Fendrel::dump(const unsigned char* data, std::size_t length)
             break;
         }
         // Both kinds of record keep their tag in the same place.
-        const uint8_t tag = bytes.u8(static_cast<std::size_t>(at) + Layout::ScsiRecord::at("bTag"));
+        const uint8_t tag = bytes.u8(static_cast<std::size_t>(at) + ScsiRecordTag);
         if (tag != Layout::CtrlRecord::Tag && tag != Layout::ScsiRecord::Tag)
             continue;
         text += tag == Layout::CtrlRecord::Tag ? "CTRL Instruction (" : "SCSI Instruction (";

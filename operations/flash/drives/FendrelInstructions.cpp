@@ -69,6 +69,14 @@ void Fendrel::InstructionInterface::zeroRecord()
         m_record->fill(0);
 }
 
+constexpr auto ScsiTag = Scsi::at("bTag");
+constexpr auto ScsiTimeoutOffset = Scsi::at("bTimeout");
+constexpr auto ScsiFlags = Scsi::at("wFlags");
+constexpr auto ScsiDataOffset = Scsi::at("dwDataOffset");
+constexpr auto ScsiDataLength = Scsi::at("dwDataLength");
+constexpr auto ScsiRepeatCount = Scsi::at("wRepeatCount");
+constexpr auto ScsiRepeatDelay = Scsi::at("wRepeatDelay");
+
 unsigned char* Fendrel::InstructionInterface::renderCommon()
 {
     using Bytes = std::remove_reference_t<decltype(*m_record)>;
@@ -79,13 +87,13 @@ unsigned char* Fendrel::InstructionInterface::renderCommon()
     // The members both kinds of record share, at the places both tables
     // give them (FendrelLayout.h checks that they agree).
     Common::WireBytes record(m_record->data(), m_record->size());
-    record.set8(Scsi::at("bTag"), bTag);
-    record.set8(Scsi::at("bTimeout"), bTimeout);
-    record.setLe16(Scsi::at("wFlags"), wFlags);
-    record.setLe32(Scsi::at("dwDataOffset"), dwDataOffset);
-    record.setLe32(Scsi::at("dwDataLength"), dwDataLength);
-    record.setLe16(Scsi::at("wRepeatCount"), wRepeatCount);
-    record.setLe16(Scsi::at("wRepeatDelay"), wRepeatDelay);
+    record.set8(ScsiTag, bTag);
+    record.set8(ScsiTimeoutOffset, bTimeout);
+    record.setLe16(ScsiFlags, wFlags);
+    record.setLe32(ScsiDataOffset, dwDataOffset);
+    record.setLe32(ScsiDataLength, dwDataLength);
+    record.setLe16(ScsiRepeatCount, wRepeatCount);
+    record.setLe16(ScsiRepeatDelay, wRepeatDelay);
     return m_record->data();
 }
 
@@ -98,18 +106,25 @@ uint32_t Fendrel::ScsiInstruction::getInstructionSize() const
     return bCDBLength != 0 ? Scsi::RecordSize : 0;
 }
 
+constexpr auto ScsiSCSIParameterFlags = Scsi::at("dwSCSIParameterFlags");
+constexpr auto ScsiKey = Scsi::at("bKey");
+constexpr auto ScsiASC = Scsi::at("bASC");
+constexpr auto ScsiASCQ = Scsi::at("bASCQ");
+constexpr auto ScsiCDBLength = Scsi::at("bCDBLength");
+constexpr auto ScsiCDB = Scsi::at("bCDB");
+
 const unsigned char* Fendrel::ScsiInstruction::getInstruction()
 {
     if (getInstructionSize() == 0)
         return nullptr;
     unsigned char* bytes = renderCommon();
     Common::WireBytes record(bytes, Scsi::RecordSize);
-    record.setLe32(Scsi::at("dwSCSIParameterFlags"), dwSCSIParameterFlags);
-    record.set8(Scsi::at("bKey"), bKey);
-    record.set8(Scsi::at("bASC"), bASC);
-    record.set8(Scsi::at("bASCQ"), bASCQ);
-    record.set8(Scsi::at("bCDBLength"), bCDBLength);
-    record.copyIn(Scsi::at("bCDB"), bCDB.data(), bCDB.size());
+    record.setLe32(ScsiSCSIParameterFlags, dwSCSIParameterFlags);
+    record.set8(ScsiKey, bKey);
+    record.set8(ScsiASC, bASC);
+    record.set8(ScsiASCQ, bASCQ);
+    record.set8(ScsiCDBLength, bCDBLength);
+    record.copyIn(ScsiCDB, bCDB.data(), bCDB.size());
     return bytes;
 }
 
@@ -192,15 +207,19 @@ uint32_t Fendrel::CtrlInstruction::getInstructionSize() const
     return bCommand != 0 ? Ctrl::RecordSize : 0;
 }
 
+constexpr auto CtrlCommandLength = Ctrl::at("bCommandLength");
+constexpr auto CtrlCommand = Ctrl::at("bCommand");
+constexpr auto CtrlParameters = Ctrl::at("bParameters");
+
 const unsigned char* Fendrel::CtrlInstruction::getInstruction()
 {
     if (getInstructionSize() == 0)
         return nullptr;
     unsigned char* bytes = renderCommon();
     Common::WireBytes record(bytes, Ctrl::RecordSize);
-    record.set8(Ctrl::at("bCommandLength"), bCommandLength);
-    record.set8(Ctrl::at("bCommand"), bCommand);
-    record.copyIn(Ctrl::at("bParameters"), bParameters.data(), bParameters.size());
+    record.set8(CtrlCommandLength, bCommandLength);
+    record.set8(CtrlCommand, bCommand);
+    record.copyIn(CtrlParameters, bParameters.data(), bParameters.size());
     return bytes;
 }
 

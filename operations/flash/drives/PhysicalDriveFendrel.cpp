@@ -25,6 +25,8 @@ bool sendTo(Command& command, SCSIDevice& device)
     return command(device);
 }
 
+constexpr auto ExtendedInquiryPageActivateMicrocode = ExtendedInquiryPageLayout::at("ActivateMicrocode");
+
 int activationKind(const Core::Device& device, SCSIDevice& scsi)
 {
     if (!device.hasAttribute("ATTR_NAME_INTERFACE"))
@@ -36,10 +38,12 @@ int activationKind(const Core::Device& device, SCSIDevice& scsi)
     VPDPage86 inquiry(page);
     if (!sendTo(inquiry, scsi))
         return NoKind;
-    return (page.bytes[ExtendedInquiryPageLayout::at("ActivateMicrocode")] >> 6) & 0x03;
+    return (page.bytes[ExtendedInquiryPageActivateMicrocode] >> 6) & 0x03;
 }
 
 } // namespace
+
+constexpr auto StandardInquiryVersion = StandardInquiryLayout::at("Version");
 
 void PhysicalDriveWriteDeferredUpdate::PhysicalDriveFendrel::buildInstructions(const unsigned char* image,
                                                                                uint64_t imageSize, int mode,
@@ -51,7 +55,7 @@ void PhysicalDriveWriteDeferredUpdate::PhysicalDriveFendrel::buildInstructions(c
         m_device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE") && scsi != nullptr) {
         _StandardInquiry standard{};
         ReportStandardInquiry inquiry(standard);
-        if (sendTo(inquiry, *scsi) && standard.bytes[StandardInquiryLayout::at("Version")] >= Spc4) {
+        if (sendTo(inquiry, *scsi) && standard.bytes[StandardInquiryVersion] >= Spc4) {
             const int kind = activationKind(*m_device, *scsi);
             if (kind != 1 && kind != 2)
                 addInstruction(new CtrlSleepInstruction(10000));

@@ -43,14 +43,16 @@ std::string pendingMode(uint8_t nvramFlags)
 
 } // namespace
 
+static constexpr const auto& PowerUpNVRAMFlags = field("bPowerUpNVRAMFlags");
+
 void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayController& controller,
                                                               const Identify& identify, const EnumerationSenses& senses)
 {
     const IdentifyFields fields(identify);
     const bool extraValid = isExtraControllerFlagsValid(identify);
-    const bool hba = fields.bit(field("dwYetMoreControllerFlags"), HbaSupportedBit);
-    const bool ostquin = extraValid && fields.bit(field("dwExtraControllerFlags"), OstquinSupportedBit);
-    const bool mixed = extraValid && fields.bit(field("dwExtraControllerFlags"), MixedSupportedBit);
+    const bool hba = fields.bit(IdentifyController::YetMoreControllerFlags, HbaSupportedBit);
+    const bool ostquin = extraValid && fields.bit(IdentifyController::ExtraControllerFlags, OstquinSupportedBit);
+    const bool mixed = extraValid && fields.bit(IdentifyController::ExtraControllerFlags, MixedSupportedBit);
     publishFlag(controller, ATTR_NAME_HBA_MODE_SUPPORTED, hba);
     publishFlag(controller, ATTR_NAME_OSTQUIN_MODE_SUPPORTED, ostquin);
     publishFlag(controller, ATTR_NAME_HBA_MIXED_MODE_SUPPORTED, mixed);
@@ -58,7 +60,7 @@ void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayContr
     if (mixed) {
         publish(controller, ATTR_NAME_CONTROLLER_MODE, ATTR_VALUE_CONTROLLER_MODE_MIXED);
     } else if (isControllerModeFieldValid(identify)) {
-        switch (fields.value(field("bCurrentControllerMode"))) {
+        switch (fields.value(IdentifyController::CurrentControllerMode)) {
         case 0:
             publish(controller, ATTR_NAME_CONTROLLER_MODE, ATTR_VALUE_CONTROLLER_MODE_BRISNEL);
             break;
@@ -80,7 +82,7 @@ void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayContr
     if (!senses.execute<SenseControllerParametersTrait>(sense, controller, 0, senseResult) || mixed)
         return;
     const uint8_t nvramFlags = Common::WireBytes(sense.payload.bytes(), sense.payload.size()).u8(NvramFlagsOffset);
-    publishFlag(controller, ATTR_NAME_HBA_MODE_CHANGED, fields.value(field("bPowerUpNVRAMFlags")) != nvramFlags);
+    publishFlag(controller, ATTR_NAME_HBA_MODE_CHANGED, fields.value(PowerUpNVRAMFlags) != nvramFlags);
     if (ostquin) {
         publishFlag(controller, ATTR_NAME_HBA_MODE_ENABLED, (nvramFlags & NvramHbaMode) != 0);
         publishFlag(controller, ATTR_NAME_HBA_MIXED_MODE_ENABLED, (nvramFlags & NvramMixedMode) != 0);

@@ -145,6 +145,8 @@ const char* enabledOrDisabled(bool enabled, const char* whenEnabled, const char*
 
 } // namespace
 
+static constexpr const auto& MoreControllerFlags = field("bMoreControllerFlags");
+
 void ReadArrayControllerInfo::publishParameterInfo(Core::Device& controller, const Identify& identify,
                                                    const Common::copy_ptr<_CONTROLLER_PARAMETERS>& parameterRecord,
                                                    const Common::copy_ptr<_SUBSYSTEM_PARAMETERS>& subsystemRecord,
@@ -156,13 +158,13 @@ void ReadArrayControllerInfo::publishParameterInfo(Core::Device& controller, con
     const Common::WireBytes parameters(parameterRecord.bytes(), parameterRecord.size());
     const Common::WireBytes subsystem(subsystemRecord.bytes(), subsystemRecord.size());
 
-    const uint32_t configuredByte = fields.value(field("bConfiguredLogicalDrives"));
+    const uint32_t configuredByte = fields.value(IdentifyController::ConfiguredLogicalDrives);
     const auto configured = static_cast<uint16_t>(
-        configuredByte == 0xFF ? fields.value(field("wExtendedLogicalUnitCount")) : configuredByte);
+        configuredByte == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configuredByte);
     const bool transformer = arrayController != nullptr && isATransformer(*arrayController);
     const bool evenMoreValid = isEvenMoreControllerFlagsValid(identify);
     const auto evenMore = [&](unsigned bit) {
-        return evenMoreValid && fields.bit(field("dwEvenMoreControllerFlags"), bit);
+        return evenMoreValid && fields.bit(IdentifyController::EvenMoreControllerFlags, bit);
     };
     const bool raidMode = isBrisnelMode(identify);
     const uint8_t configFlags = parameters.u8(bControllerConfigurationFlags);
@@ -200,8 +202,8 @@ void ReadArrayControllerInfo::publishParameterInfo(Core::Device& controller, con
         }
     }
 
-    if (fields.bit(field("bMoreControllerFlags"), DriveWriteCacheSupportedBit) &&
-        !fields.bit(field("dwYetMoreControllerFlags"), DriveWriteCacheFixedBit))
+    if (fields.bit(MoreControllerFlags, DriveWriteCacheSupportedBit) &&
+        !fields.bit(IdentifyController::YetMoreControllerFlags, DriveWriteCacheFixedBit))
         publish(controller, ATTR_NAME_DRIVE_WRITE_CACHE,
                 enabledOrDisabled(configured != 0 && (driveFlags & DriveWriteCache) != 0,
                                   ATTR_VALUE_DRIVE_WRITE_CACHE_ENABLED, ATTR_VALUE_DRIVE_WRITE_CACHE_DISABLED));

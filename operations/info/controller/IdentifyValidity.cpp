@@ -10,37 +10,45 @@ namespace {
 using IdentifyController::at;
 using IdentifyController::field;
 
+static constexpr const auto& FixedStructureLength = field("dwFixedStructureLength");
+
 // The firmware reports dwFixedStructureLength, and it reaches past the
 // first byte of the member at `threshold`.
 bool memberIsFilled(const ReadArrayControllerInfo::Identify& identify, std::size_t threshold)
 {
     const IdentifyFields fields(identify);
-    return fields.bit(field("dwYetMoreControllerFlags"), 20) &&
-           fields.value(field("dwFixedStructureLength")) > threshold;
+    return fields.bit(IdentifyController::YetMoreControllerFlags, 20) &&
+           fields.value(FixedStructureLength) > threshold;
 }
 
 } // namespace
 
+constexpr auto CurrentControllerMode = at("bCurrentControllerMode");
+
 bool ReadArrayControllerInfo::isControllerModeFieldValid(const Identify& identify)
 {
-    return memberIsFilled(identify, at("bCurrentControllerMode"));
+    return memberIsFilled(identify, CurrentControllerMode);
 }
+
+constexpr auto ExtraControllerFlags = at("dwExtraControllerFlags");
 
 bool ReadArrayControllerInfo::isExtraControllerFlagsValid(const Identify& identify)
 {
-    return memberIsFilled(identify, at("dwExtraControllerFlags"));
+    return memberIsFilled(identify, ExtraControllerFlags);
 }
+
+constexpr auto EvenMoreControllerFlags = at("dwEvenMoreControllerFlags");
 
 bool ReadArrayControllerInfo::isEvenMoreControllerFlagsValid(const Identify& identify)
 {
-    return memberIsFilled(identify, at("dwEvenMoreControllerFlags"));
+    return memberIsFilled(identify, EvenMoreControllerFlags);
 }
 
 bool ReadArrayControllerInfo::isBrisnelMode(const Identify& identify)
 {
     if (!isControllerModeFieldValid(identify))
         return true;
-    const uint32_t mode = IdentifyFields(identify).value(field("bCurrentControllerMode"));
+    const uint32_t mode = IdentifyFields(identify).value(IdentifyController::CurrentControllerMode);
     return mode == 0 || mode == 2;
 }
 

@@ -60,6 +60,8 @@ std::string rebootWarning(uint32_t warnings)
 
 } // namespace
 
+constexpr auto TotalBoardPowerTotalBoardPower = StructureLayouts::TotalBoardPowerLayout::at("dwTotalBoardPower");
+
 void ReadArrayControllerInfo::publishPowerMode(Schema::ArrayController& controller, const Identify& identify)
 {
     for (const char* name :
@@ -83,7 +85,7 @@ void ReadArrayControllerInfo::publishPowerMode(Schema::ArrayController& controll
     Core::OperationReturn boardResult;
     if (DeviceCommandReturn::executeCommand(board, controller, boardResult)) {
         const uint32_t power = Common::WireBytes(board.payload.bytes(), board.payload.size())
-                                   .le32(StructureLayouts::TotalBoardPowerLayout::at("dwTotalBoardPower"));
+                                   .le32(TotalBoardPowerTotalBoardPower);
         publishU32(controller, ATTR_NAME_POWER_CONSUMPTION, power == NoBoardPowerReading ? 0 : power);
     }
 

@@ -60,32 +60,37 @@ constexpr ExtraFlagRow ExtraFlags[] = {
 
 void publishExtraFlag(Core::Device& controller, const IdentifyFields& fields, bool valid, const ExtraFlagRow& row)
 {
-    const bool set = valid && fields.bit(field("dwExtraControllerFlags"), row.bit);
+    const bool set = valid && fields.bit(IdentifyController::ExtraControllerFlags, row.bit);
     publishFlag(controller, row.name, row.withdraws ? !set : set);
 }
 
 // One drive map: the 16-byte map for up to 128 units, else the extended
 // map the controller places at `extendedOffset`. Only bytes inside the
 // reply are taken; the rest stay zero.
-std::vector<uint8_t> driveMap(const IdentifyFields& fields, unsigned short units, const char* bigMap,
-                              const char* extendedOffset)
+std::vector<uint8_t> driveMap(const IdentifyFields& fields, unsigned short units,
+                              const IdentifyController::Member& bigMap,
+                              const IdentifyController::Member& extendedOffset)
 {
     const bool extended = units > SmallPhysicalUnits;
-    const std::size_t length = extended ? (units + 7u) / 8u : field(bigMap).size;
-    const std::size_t start = extended ? fields.value(field(extendedOffset)) : field(bigMap).offset;
+    const std::size_t length = extended ? (units + 7u) / 8u : bigMap.size;
+    const std::size_t start = extended ? fields.value(extendedOffset) : bigMap.offset;
     std::vector<uint8_t> map(length, 0);
     for (std::size_t i = 0; i < length && fields.bytes().has(start + i, 1); ++i)
         map[i] = fields.byteAt(start + i);
     return map;
 }
 
+static constexpr const auto& BigDrivePresentMap = field("pbBigDrivePresentMap");
+static constexpr const auto& BigExternalDriveMap = field("pbBigExternalDriveMap");
+static constexpr const auto& OffsetToExtendedExternalDriveMap = field("wOffsetToExtendedExternalDriveMap");
+
 // The drives present, internal or external, each counted once.
 uint16_t physicalDriveCount(Schema::ArrayController& controller, const IdentifyFields& fields)
 {
     std::vector<uint8_t> present =
-        driveMap(fields, controller.maxPhysicalUnits(), "pbBigDrivePresentMap", "wOffsetToExtendedDrivePresentMap");
+        driveMap(fields, controller.maxPhysicalUnits(), BigDrivePresentMap, IdentifyController::OffsetToExtendedDrivePresentMap);
     const std::vector<uint8_t> external =
-        driveMap(fields, controller.maxPhysicalUnits(), "pbBigExternalDriveMap", "wOffsetToExtendedExternalDriveMap");
+        driveMap(fields, controller.maxPhysicalUnits(), BigExternalDriveMap, OffsetToExtendedExternalDriveMap);
     for (std::size_t i = 0; i < present.size() && i < external.size(); ++i)
         present[i] |= external[i];
     uint16_t count = 0;
@@ -97,13 +102,25 @@ uint16_t physicalDriveCount(Schema::ArrayController& controller, const IdentifyF
 
 } // namespace
 
+static constexpr const auto& ActiveROMStatus = field("bActiveROMStatus");
+static constexpr const auto& DaughterboardType = field("bDaughterboardType");
+static constexpr const auto& MaximumSafeFullStripeSizeMB = field("dwMaximumSafeFullStripeSizeMB");
+static constexpr const auto& MaximumRAID01StripeSize = field("wMaximumRAID01StripeSize");
+static constexpr const auto& MaximumRAID45StripeSize = field("wMaximumRAID45StripeSize");
+static constexpr const auto& MaximumRAID6StripeSize = field("wMaximumRAID6StripeSize");
+static constexpr const auto& MoreSwappedCableFlags = field("bMoreSwappedCableFlags");
+static constexpr const auto& SwappedCableFlags = field("bSwappedCableFlags");
+static constexpr const auto& TotalAvailableMemorySize = field("wTotalAvailableMemorySize");
+static constexpr const auto& OptionRomFWRev = field("sOptionRomFWRev");
+static constexpr const auto& OptionRomFWBuild = field("wOptionRomFWBuild");
+
 void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& controller, const Identify& identify,
                                                       const std::string& family)
 {
     const IdentifyFields fields(identify);
-    const auto& yetMoreFlags = field("dwYetMoreControllerFlags");
-    const bool zmr = fields.bit(yetMoreFlags, 5) && fields.bit(field("bActiveROMStatus"), 5) &&
-                     fields.value(field("bDaughterboardType")) == 0;
+    const auto& yetMoreFlags = IdentifyController::YetMoreControllerFlags;
+    const bool zmr = fields.bit(yetMoreFlags, 5) && fields.bit(ActiveROMStatus, 5) &&
+                     fields.value(DaughterboardType) == 0;
     const bool hotPlugFamily = isHotPlugReportingFamily(family);
 
     if (!isBrisnelMode(identify)) {
@@ -114,19 +131,19 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
     }
 
     publishFlag(controller, ATTR_NAME_CONTROLLER_ZMR_MODE, zmr);
-    const uint32_t safeStripe = fields.value(field("dwMaximumSafeFullStripeSizeMB"));
+    const uint32_t safeStripe = fields.value(MaximumSafeFullStripeSizeMB);
     if (safeStripe != 0)
         publishU64(controller, ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE, safeStripe * BlocksPerMegabyte);
-    publishU16(controller, ATTR_NAME_RAID_01_STRIPE_SIZE, fields.value(field("wMaximumRAID01StripeSize")));
-    publishU16(controller, ATTR_NAME_RAID_45_STRIPE_SIZE, fields.value(field("wMaximumRAID45StripeSize")));
-    publishU16(controller, ATTR_NAME_RAID_6_STRIPE_SIZE, fields.value(field("wMaximumRAID6StripeSize")));
+    publishU16(controller, ATTR_NAME_RAID_01_STRIPE_SIZE, fields.value(MaximumRAID01StripeSize));
+    publishU16(controller, ATTR_NAME_RAID_45_STRIPE_SIZE, fields.value(MaximumRAID45StripeSize));
+    publishU16(controller, ATTR_NAME_RAID_6_STRIPE_SIZE, fields.value(MaximumRAID6StripeSize));
     publishFlag(controller, ATTR_NAME_HAS_SWAPPED_CABLE_FLAGS,
-                fields.value(field("bSwappedCableFlags")) != 0 || fields.value(field("bMoreSwappedCableFlags")) != 0);
+                fields.value(SwappedCableFlags) != 0 || fields.value(MoreSwappedCableFlags) != 0);
     publishU32(controller, ATTR_NAME_CONTROLLER_MEMORY_SIZE,
-               fields.value(field("wTotalAvailableMemorySize")) * BlocksPerMegabyte);
-    const uint32_t configured = fields.value(field("bConfiguredLogicalDrives"));
+               fields.value(TotalAvailableMemorySize) * BlocksPerMegabyte);
+    const uint32_t configured = fields.value(IdentifyController::ConfiguredLogicalDrives);
     publishIfNotEmpty(controller, ATTR_NAME_LOGICAL_DRIVE_COUNT,
-                      std::to_string(configured == 0xFF ? fields.value(field("wExtendedLogicalUnitCount")) : configured));
+                      std::to_string(configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured));
     publishIfNotEmpty(controller, ATTR_NAME_PHYSICAL_DRIVE_COUNT, std::to_string(physicalDriveCount(controller, fields)));
     publishFlag(controller, ATTR_NAME_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE, fields.bit(yetMoreFlags, 27));
 
@@ -135,9 +152,9 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
         for (const FeatureBitRow& row : GarnolFlags)
             publishFlag(controller, row.name, (fields.feature(row.featureByte) & row.mask) != 0);
         if (mercanBase) {
-            publishIfNotEmpty(controller, ATTR_NAME_MERCAN_OPTION_ROM_FW_REVISION, fields.text(field("sOptionRomFWRev")));
+            publishIfNotEmpty(controller, ATTR_NAME_MERCAN_OPTION_ROM_FW_REVISION, fields.text(OptionRomFWRev));
             publishIfNotEmpty(controller, ATTR_NAME_MERCAN_OPTION_ROM_FW_BUILD,
-                              std::to_string(fields.value(field("wOptionRomFWBuild"))));
+                              std::to_string(fields.value(OptionRomFWBuild)));
         }
         for (const FeatureBitRow& row : MercanFlags)
             publishFlag(controller, row.name, (fields.feature(row.featureByte) & row.mask) != 0);
@@ -150,7 +167,7 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
     for (const ExtraFlagRow& row : ExtraFlags)
         publishExtraFlag(controller, fields, valid, row);
     publishFlag(controller, ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED,
-                valid && fields.bit(field("dwExtraControllerFlags"), 11) &&
+                valid && fields.bit(IdentifyController::ExtraControllerFlags, 11) &&
                     Interface::StorageMod::GlobalCapabilityMaskClass::m_SanitizeSupport);
 }
 

@@ -96,16 +96,19 @@ void publishCacheRamInfo(Schema::ArrayController& controller, const Common::Wire
 
 } // namespace
 
+static constexpr const auto& PCIEGeneration = field("bPCIEGeneration");
+static constexpr const auto& PCIEWidth = field("bPCIEWidth");
+
 void ReadArrayControllerInfo::publishIdentifyPcieAndSsdCaching(Schema::ArrayController& controller,
                                                                const Identify& identify, const std::string& family)
 {
     const IdentifyFields fields(identify);
     if (family == ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VOXTRAL ||
         family == ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN) {
-        const uint32_t generation = fields.value(field("bPCIEGeneration"));
+        const uint32_t generation = fields.value(PCIEGeneration);
         if (generation >= 1 && generation <= 3) {
             publish(controller, ATTR_NAME_PCIE_GEN, PcieGenerations[generation - 1]);
-            const uint32_t width = fields.value(field("bPCIEWidth"));
+            const uint32_t width = fields.value(PCIEWidth);
             if (width != 0)
                 publishU8(controller, ATTR_NAME_PCIE_WIDTH, width);
         }

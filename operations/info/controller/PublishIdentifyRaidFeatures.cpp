@@ -19,24 +19,24 @@ namespace {
 // A flag set (or, with `whenClear`, cleared) by one bit of a member.
 struct BitFlagRow {
     const char* name;
-    const char* memberName;
+    const IdentifyController::Member* member;
     unsigned bit;
     bool whenClear;
 };
 
 constexpr BitFlagRow PathAndAlgorithmFlags[] = {
-    {ATTR_NAME_REDUNDANT_PATHS_TO_SOME_DRIVES, "dwYetMoreControllerFlags", 6, false},
-    {ATTR_NAME_REDUNDANT_PATHS_TO_ALL_DRIVES, "dwYetMoreControllerFlags", 8, false},
-    {ATTR_NAME_MPG_SUPPORTED, "dwYetMoreControllerFlags", 4, false},
-    {ATTR_NAME_MINIMUM_MEMORY_RAID, "dwYetMoreControllerFlags", 5, false},
-    {ATTR_NAME_NCQ_SUPPORTED, "dwYetMoreControllerFlags", 9, false},
-    {ATTR_NAME_PARITY_RAID_SUPPORTED, "dwYetMoreControllerFlags", 0, true},
-    {ATTR_NAME_ALTERNATE_VORN_CACHE_ALGORITHM, "dwYetMoreControllerFlags", 10, false},
-    {ATTR_NAME_ALTERNATE_VORN_SURFACE_DELAY_ALGORITHM, "dwYetMoreControllerFlags", 11, false},
-    {ATTR_NAME_ALTERNATE_VORN_PREFERRED_PATH_ALGORITHM, "dwYetMoreControllerFlags", 12, false},
-    {ATTR_NAME_MULTI_PATH_SUPPORTED, "dwYetMoreControllerFlags", 17, false},
-    {ATTR_NAME_RECOVERY_ROM_SUPPORTED, "bActiveROMStatus", 4, true},
-    {ATTR_NAME_ZONING_ENABLED, "dwYetMoreControllerFlags", 19, false},
+    {ATTR_NAME_REDUNDANT_PATHS_TO_SOME_DRIVES, &field("dwYetMoreControllerFlags"), 6, false},
+    {ATTR_NAME_REDUNDANT_PATHS_TO_ALL_DRIVES, &field("dwYetMoreControllerFlags"), 8, false},
+    {ATTR_NAME_MPG_SUPPORTED, &field("dwYetMoreControllerFlags"), 4, false},
+    {ATTR_NAME_MINIMUM_MEMORY_RAID, &field("dwYetMoreControllerFlags"), 5, false},
+    {ATTR_NAME_NCQ_SUPPORTED, &field("dwYetMoreControllerFlags"), 9, false},
+    {ATTR_NAME_PARITY_RAID_SUPPORTED, &field("dwYetMoreControllerFlags"), 0, true},
+    {ATTR_NAME_ALTERNATE_VORN_CACHE_ALGORITHM, &field("dwYetMoreControllerFlags"), 10, false},
+    {ATTR_NAME_ALTERNATE_VORN_SURFACE_DELAY_ALGORITHM, &field("dwYetMoreControllerFlags"), 11, false},
+    {ATTR_NAME_ALTERNATE_VORN_PREFERRED_PATH_ALGORITHM, &field("dwYetMoreControllerFlags"), 12, false},
+    {ATTR_NAME_MULTI_PATH_SUPPORTED, &field("dwYetMoreControllerFlags"), 17, false},
+    {ATTR_NAME_RECOVERY_ROM_SUPPORTED, &field("bActiveROMStatus"), 4, true},
+    {ATTR_NAME_ZONING_ENABLED, &field("dwYetMoreControllerFlags"), 19, false},
 };
 
 // Optional RAID features, by feature byte; the split-mirror rows are
@@ -81,17 +81,21 @@ constexpr uint32_t SplitCacheReadAllocationError = 0x4002000; // bits 13 and 26
 constexpr uint32_t VendorIdPresentAfter = 208;                  // dwTotalStructureLength
 constexpr uint32_t CompileStampPresentAfter = 244;              // wOffsetToExtendedDrivePresentMap
 
+static constexpr const auto& CMarketingRevision = field("cMarketingRevision");
+
 std::string hardwareRevision(const IdentifyFields& fields)
 {
-    const auto letter = static_cast<signed char>(fields.value(field("cMarketingRevision")));
+    const auto letter = static_cast<signed char>(fields.value(CMarketingRevision));
     if (letter >= 'A' && letter <= 'Z')
         return std::string(1, static_cast<char>(letter));
     return ATTR_VALUE_HARDWARE_REVISION_UNKNOWN;
 }
 
+static constexpr const auto& DDFFVersion = field("sDDFFVersion");
+
 std::string ddffVersion(const IdentifyFields& fields)
 {
-    const auto& version = field("sDDFFVersion");
+    const auto& version = DDFFVersion;
     std::string text;
     for (std::size_t i = 0; i < version.size; ++i)
         text += static_cast<char>(fields.byteAt(version.offset + i));
@@ -104,11 +108,25 @@ std::string ddffVersion(const IdentifyFields& fields)
 
 } // namespace
 
+static constexpr const auto& ProtocolChipCount = field("bProtocolChipCount");
+static constexpr const auto& MaximumPhysicalDrivesPerLogicalUnit = field("wMaximumPhysicalDrivesPerLogicalUnit");
+static constexpr const auto& MaximumLogicalDevicesSupported = field("wMaximumLogicalDevicesSupported");
+static constexpr const auto& DrivesPerBus = field("bDrivesPerBus");
+static constexpr const auto& TotalStructureLength = field("dwTotalStructureLength");
+static constexpr const auto& VendorID = field("sVendorID");
+static constexpr const auto& ProductID = field("sProductID");
+static constexpr const auto& FirmwareBuildNumber = field("wFirmwareBuildNumber");
+static constexpr const auto& ROMInactiveRev = field("sROMInactiveRev");
+static constexpr const auto& FirmwareCompileTimeStamp = field("sFirmwareCompileTimeStamp");
+static constexpr const auto& QVGSupport = field("bQVGSupport");
+static constexpr const auto& CPLDRevision = field("bCPLDRevision");
+static constexpr const auto& CPURev = field("bCPURev");
+
 void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayController& controller,
                                                           const Identify& identify, const std::string& family)
 {
     const IdentifyFields fields(identify);
-    const auto& yetMoreFlags = field("dwYetMoreControllerFlags");
+    const auto& yetMoreFlags = IdentifyController::YetMoreControllerFlags;
     const bool raidMode = isBrisnelMode(identify);
     const bool sas = controller.sasFeatureSupport();
 
@@ -117,7 +135,7 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
                     fields.flag(IdentifyController::NWayMirroringSupported));
         publishFlag(controller, ATTR_NAME_FIRMWARE_SUPPORTS_REORDER_COMMAND, !sas || fields.bit(yetMoreFlags, 2));
         for (const BitFlagRow& row : PathAndAlgorithmFlags)
-            publishFlag(controller, row.name, fields.bit(field(row.memberName), row.bit) != row.whenClear);
+            publishFlag(controller, row.name, fields.bit(*row.member, row.bit) != row.whenClear);
     }
     publishFlag(controller, ATTR_NAME_BOOT_VOLUME_SUPPORTED, fields.bit(yetMoreFlags, 28));
 
@@ -135,38 +153,38 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
     }
 
     if (!sas)
-        publishIfNotEmpty(controller, ATTR_NAME_PORTS, std::to_string(fields.value(field("bProtocolChipCount"))));
+        publishIfNotEmpty(controller, ATTR_NAME_PORTS, std::to_string(fields.value(ProtocolChipCount)));
 
     if (raidMode) {
-        const uint32_t drivesPerArray = fields.value(field("wMaximumPhysicalDrivesPerLogicalUnit"));
+        const uint32_t drivesPerArray = fields.value(MaximumPhysicalDrivesPerLogicalUnit);
         publishU16(controller, ATTR_NAME_MAX_DRIVES_PER_ARRAY,
                    drivesPerArray != 0 ? drivesPerArray : controller.maxPhysicalUnits());
-        const uint32_t logicalVolumes = fields.value(field("wMaximumLogicalDevicesSupported"));
+        const uint32_t logicalVolumes = fields.value(MaximumLogicalDevicesSupported);
         publishU16(controller, ATTR_NAME_MAX_LOGICAL_VOLUMES,
                    logicalVolumes != 0 ? logicalVolumes : controller.maxLogicalUnits());
-        const uint32_t drivesPerBus = fields.value(field("bDrivesPerBus"));
+        const uint32_t drivesPerBus = fields.value(DrivesPerBus);
         publishIfNotEmpty(controller, ATTR_NAME_DRIVES_PER_PORT,
                           std::to_string(sas && drivesPerBus == 0 ? 256 : drivesPerBus));
     }
 
-    if (fields.value(field("dwTotalStructureLength")) > VendorIdPresentAfter) {
-        publishIfNotEmpty(controller, ATTR_NAME_CONTROLLER_VENDOR_ID, fields.text(field("sVendorID")));
-        publishIfNotEmpty(controller, ATTR_NAME_CONTROLLER_PRODUCT_ID, fields.text(field("sProductID")));
+    if (fields.value(TotalStructureLength) > VendorIdPresentAfter) {
+        publishIfNotEmpty(controller, ATTR_NAME_CONTROLLER_VENDOR_ID, fields.text(VendorID));
+        publishIfNotEmpty(controller, ATTR_NAME_CONTROLLER_PRODUCT_ID, fields.text(ProductID));
     }
-    const uint32_t build = fields.value(field("wFirmwareBuildNumber"));
+    const uint32_t build = fields.value(FirmwareBuildNumber);
     if (build != 0)
         publishIfNotEmpty(controller, ATTR_NAME_FIRMWARE_BUILD, std::to_string(build));
     publishIfNotEmpty(controller, ATTR_NAME_HARDWARE_REVISION, hardwareRevision(fields));
-    publishIfNotEmpty(controller, ATTR_NAME_INACTIVE_FIRMWARE_REVISION, fields.text(field("sROMInactiveRev")));
+    publishIfNotEmpty(controller, ATTR_NAME_INACTIVE_FIRMWARE_REVISION, fields.text(ROMInactiveRev));
     // The stamp ends at its first NUL byte or at the end of its 24-byte
     // field, whichever comes first.
-    const auto& stamp = field("sFirmwareCompileTimeStamp");
-    if (fields.value(field("wOffsetToExtendedDrivePresentMap")) > CompileStampPresentAfter &&
+    const auto& stamp = FirmwareCompileTimeStamp;
+    if (fields.value(IdentifyController::OffsetToExtendedDrivePresentMap) > CompileStampPresentAfter &&
         static_cast<signed char>(fields.byteAt(stamp.offset)) > 0)
         publishIfNotEmpty(controller, ATTR_NAME_FIRMWARE_COMPILE_STAMP, fields.text(stamp));
 
     const bool valid = isEvenMoreControllerFlagsValid(identify);
-    const uint32_t evenMore = valid ? fields.value(field("dwEvenMoreControllerFlags")) : 0;
+    const uint32_t evenMore = valid ? fields.value(IdentifyController::EvenMoreControllerFlags) : 0;
     auto evenMoreBit = [evenMore](unsigned bit) { return ((evenMore >> bit) & 1u) != 0; };
     if (valid) {
         publishIfNotEmpty(controller, ATTR_NAME_NVRAM_CHECKSUM_STATUS, NvramChecksumStatus[evenMore & 3u]);
@@ -182,13 +200,13 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
                     evenMoreBit(17) && Interface::StorageMod::GlobalCapabilityMaskClass::m_LintraSupport);
         for (const EvenMoreFlagRow& row : EvenMoreFlags)
             publishFlag(controller, row.name, evenMoreBit(row.bit));
-        const uint32_t qvg = fields.value(field("bQVGSupport"));
+        const uint32_t qvg = fields.value(QVGSupport);
         publishFlag(controller, ATTR_NAME_IS_QVG_SUPPORTED, qvg >= 0xC0 && qvg <= 0xC9);
     }
 
-    publishU8(controller, ATTR_NAME_CPLD_REVISION, fields.value(field("bCPLDRevision")));
-    publishU8(controller, ATTR_NAME_CPU_REVISION, fields.value(field("bCPURev")));
-    publishFlag(controller, ATTR_NAME_DIAGNOSTIC_MODE_ENABLED, fields.bit(field("bControllerFlags"), 1));
+    publishU8(controller, ATTR_NAME_CPLD_REVISION, fields.value(CPLDRevision));
+    publishU8(controller, ATTR_NAME_CPU_REVISION, fields.value(CPURev));
+    publishFlag(controller, ATTR_NAME_DIAGNOSTIC_MODE_ENABLED, fields.bit(IdentifyController::ControllerFlags, 1));
     publishIfNotEmpty(controller, ATTR_NAME_DDFF_VERSION, ddffVersion(fields));
 }
 

@@ -101,12 +101,14 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
     return result;
 }
 
+static constexpr const auto& TaskFlags = field("wTaskFlags");
+
 void ReadArrayControllerInfo::readKnownController(Schema::ArrayController& controller, const Identify& identify,
                                                   const std::string& name, const std::string& family,
                                                   const EnumerationSenses& senses, Core::OperationReturn& result)
 {
     const IdentifyFields fields(identify);
-    const auto& yetMoreFlags = field("dwYetMoreControllerFlags");
+    const auto& yetMoreFlags = IdentifyController::YetMoreControllerFlags;
 
     if (fields.bit(yetMoreFlags, 22)) {
         SenseControllerCommand<SenseExpansionAbilityTrait> expansion;
@@ -119,14 +121,14 @@ void ReadArrayControllerInfo::readKnownController(Schema::ArrayController& contr
 
     if (isInControllerNameSet(ControllerNameSet::EncryptionConfigLockout, name)) {
         controller.Clear(ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT);
-        if (!fields.bit(field("dwEncryptionStatus"), 0))
+        if (!fields.bit(IdentifyController::EncryptionStatus, 0))
             publish(controller, ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT, ATTR_VALUE_ENCRYPTION_CONFIG_LOCKOUT_TRUE);
     }
 
-    if (isEvenMoreControllerFlagsValid(identify) && fields.bit(field("dwEvenMoreControllerFlags"), 8))
+    if (isEvenMoreControllerFlagsValid(identify) && fields.bit(IdentifyController::EvenMoreControllerFlags, 8))
         controller.SetControllerStatusNotOk(ATTR_VALUE_CONTROLLER_STATE_UNSUPPORTED_ZMR_MODE);
 
-    publishFlag(controller, ATTR_NAME_PMS_RUNNING, fields.bit(field("wTaskFlags"), 10));
+    publishFlag(controller, ATTR_NAME_PMS_RUNNING, fields.bit(TaskFlags, 10));
     publishControllerAndHBAModeInfo(controller, identify, senses);
     if (isBrisnelMode(identify))
         publishDisabledConfigInfo(controller, identify);
@@ -147,9 +149,9 @@ bool ReadArrayControllerInfo::scanLogicalDriveConfigurations(Schema::ArrayContro
                                                              const EnumerationSenses& senses)
 {
     const IdentifyFields fields(identify);
-    const uint32_t configured = fields.value(field("bConfiguredLogicalDrives"));
+    const uint32_t configured = fields.value(IdentifyController::ConfiguredLogicalDrives);
     const uint16_t wanted = static_cast<uint16_t>(
-        configured == 0xFF ? fields.value(field("wExtendedLogicalUnitCount")) : configured);
+        configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured);
     uint16_t found = 0;
     for (uint16_t index = 0; index < controller.maxLogicalUnits() && found < wanted; ++index) {
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration(index);

@@ -36,7 +36,7 @@ void ReadArrayControllerInfo::publishSurfaceStatusInfo(Core::Device& controller,
     for (const char* name : {ATTR_NAME_SURFACE_ANALYSIS_DELAY, ATTR_NAME_PARALLEL_SURFACE_SCAN_SUPPORTED,
                              ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT, ATTR_NAME_MAX_PARALLEL_SURFACE_SCAN_COUNT})
         controller.Clear(name);
-    if (IdentifyFields(identify).bit(field("dwYetMoreControllerFlags"), AlternateSurfaceDelayBit))
+    if (IdentifyFields(identify).bit(IdentifyController::YetMoreControllerFlags, AlternateSurfaceDelayBit))
         return;
 
     const Common::WireBytes answer(surface.bytes(), surface.size());
@@ -64,8 +64,8 @@ void ReadArrayControllerInfo::publishMNPStatusInfo(Core::Device& controller, con
     if (!controller.hasAttributeAndIs(ATTR_NAME_VOD_SUPPORTED, ATTR_VALUE_VOD_SUPPORTED_TRUE))
         return;
     const IdentifyFields fields(identify);
-    const uint32_t configured = fields.value(field("bConfiguredLogicalDrives"));
-    const uint32_t logicalDrives = configured == 0xFF ? fields.value(field("wExtendedLogicalUnitCount")) : configured;
+    const uint32_t configured = fields.value(IdentifyController::ConfiguredLogicalDrives);
+    const uint32_t logicalDrives = configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured;
     const unsigned delay =
         logicalDrives != 0 ? Common::WireBytes(mnp.bytes(), mnp.size()).le16(MNPDelayOffset) : MNP_DEFAULT;
     publish(controller, ATTR_NAME_MNP_DELAY, std::to_string(delay));

@@ -200,6 +200,8 @@ void Sanitize::InitializeWithUnsupportedController()
         ReadDirectSAS();
 }
 
+constexpr auto AtaIdentifySanitizeSupport = AtaIdentifyLayout::at("SanitizeSupport");
+
 void Sanitize::ReadDirectSATA()
 {
     if (m_pPhysicalDrive == nullptr)
@@ -218,7 +220,7 @@ void Sanitize::ReadDirectSATA()
     ATAIdentify identify;
     if (identify(ata)) {
         const unsigned short support = WireBytes(const_cast<unsigned char*>(identify.data()), ATAIdentify::Length)
-                                           .le16(AtaIdentifyLayout::at("SanitizeSupport"));
+                                           .le16(AtaIdentifySanitizeSupport);
         m_bCryptoScrambleSupported = (support & 0x2000) != 0;
         m_bOverwriteSupported = (support & 0x4000) != 0;
         m_bBlockEraseSupported = (support & 0x8000) != 0;
@@ -226,6 +228,8 @@ void Sanitize::ReadDirectSATA()
     }
     m_bUnrestrictedSupported = m_bSanitizeEraseSupported;
 }
+
+constexpr auto VpdPageHeaderPageLength = VpdPageHeaderLayout::at("PageLength");
 
 void Sanitize::ReadDirectSAS()
 {
@@ -238,7 +242,7 @@ void Sanitize::ReadDirectSAS()
     bool listed = false;
     if (supported(scsi)) {
         const Common::WireBytes list(pages.data(), pages.size());
-        const unsigned length = list.be16(VpdPageHeaderLayout::at("PageLength"));
+        const unsigned length = list.be16(VpdPageHeaderPageLength);
         for (unsigned i = 0; i <= 91 && i < length && !listed; ++i)
             listed = list.u8(VpdPageHeaderLayout::PageData + i) == 0xD0;
     }
@@ -269,27 +273,35 @@ void Sanitize::ReadDirectSAS()
     }
 }
 
+constexpr auto PageMethods = Page::at("Methods");
+constexpr auto PageCryptoScrambleTime = Page::at("CryptoScrambleTime");
+constexpr auto PageCryptoScrambleUnrestricted = Page::at("CryptoScrambleUnrestricted");
+constexpr auto PageOverwriteTime = Page::at("OverwriteTime");
+constexpr auto PageOverwriteUnrestricted = Page::at("OverwriteUnrestricted");
+constexpr auto PageBlockEraseTime = Page::at("BlockEraseTime");
+constexpr auto PageBlockEraseUnrestricted = Page::at("BlockEraseUnrestricted");
+
 void Sanitize::decodeCapabilityPage(const unsigned char* page, const char* rotatingValue,
                                     const char* solidStateValue)
 {
     const Common::WireBytes bytes(const_cast<unsigned char*>(page), Page::RecordSize);
-    const unsigned char methods = bytes.u8(Page::at("Methods"));
+    const unsigned char methods = bytes.u8(PageMethods);
     m_bWhitelistedDrive = true;
     if ((methods & 0x08) != 0) {
         m_bCryptoScrambleSupported = true;
-        m_wCryptoScrambleEstimatedTime = bytes.be16(Page::at("CryptoScrambleTime"));
-        if ((bytes.u8(Page::at("CryptoScrambleUnrestricted")) & 0x01) != 0)
+        m_wCryptoScrambleEstimatedTime = bytes.be16(PageCryptoScrambleTime);
+        if ((bytes.u8(PageCryptoScrambleUnrestricted) & 0x01) != 0)
             m_bUnrestrictedSupported = true;
     }
     if (interfaceIs(rotatingValue) && (methods & 0x02) != 0) {
         m_bOverwriteSupported = true;
-        m_wSanitizeEstimatedTime = bytes.be16(Page::at("OverwriteTime"));
-        if ((bytes.u8(Page::at("OverwriteUnrestricted")) & 0x01) != 0)
+        m_wSanitizeEstimatedTime = bytes.be16(PageOverwriteTime);
+        if ((bytes.u8(PageOverwriteUnrestricted) & 0x01) != 0)
             m_bUnrestrictedSupported = true;
     } else if (interfaceIs(solidStateValue) && (methods & 0x04) != 0) {
         m_bBlockEraseSupported = true;
-        m_wSanitizeEstimatedTime = bytes.be16(Page::at("BlockEraseTime"));
-        if ((bytes.u8(Page::at("BlockEraseUnrestricted")) & 0x01) != 0)
+        m_wSanitizeEstimatedTime = bytes.be16(PageBlockEraseTime);
+        if ((bytes.u8(PageBlockEraseUnrestricted) & 0x01) != 0)
             m_bUnrestrictedSupported = true;
     }
     m_bSanitizeEraseSupported = m_bCryptoScrambleSupported || m_bBlockEraseSupported || m_bOverwriteSupported;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,13 @@ struct IdentifyBlock : Block {
     IdentifyBlock() : Block(IdentifyController::RecordSize) {}
     IdentifyBlock& field(const char* name, uint64_t value)
     {
-        const IdentifyController::Member& m = IdentifyController::field(name);
+        const IdentifyController::Member& m = named(name);
         set(m.offset, m.size, value);
         return *this;
     }
     IdentifyBlock& characters(const char* name, const std::string& value)
     {
-        text(IdentifyController::field(name).offset, value);
+        text(named(name).offset, value);
         return *this;
     }
     IdentifyBlock& feature(std::size_t n, uint8_t value)
@@ -60,11 +61,21 @@ struct IdentifyBlock : Block {
     }
     uint32_t bytesValue(const char* name) const
     {
-        const IdentifyController::Member& m = IdentifyController::field(name);
+        const IdentifyController::Member& m = named(name);
         uint32_t value = 0;
         for (std::size_t i = 0; i < m.size && i < 4; ++i)
             value |= uint32_t(bytes.at(m.offset + i)) << (8 * i);
         return value;
+    }
+
+private:
+    // Cases name the members they set; a name the reply lacks fails the test.
+    static const IdentifyController::Member& named(const char* name)
+    {
+        const IdentifyController::Member* m = StructureLayout::findAtRunTime(IdentifyController::Layout, name);
+        if (m == nullptr)
+            throw std::invalid_argument(std::string("the identify reply has no member ") + name);
+        return *m;
     }
 };
 

@@ -229,21 +229,32 @@ TEST(EncryptionLayouts, EveryLayoutMemberByMember)
     EXPECT_EQ(roles->members[31].offset, 204u);
 }
 
+static constexpr const auto& DriveFeaturesFeature = EncryptionLayout::DriveFeatures::field("wFeature");
+static constexpr const auto& DriveFeaturesDriveNumber = EncryptionLayout::DriveFeatures::field("dwDriveNumber");
+static constexpr const auto& DriveFeaturesPassword = EncryptionLayout::DriveFeatures::field("bPassword");
+static constexpr const auto& DriveFeaturesReserved1 = EncryptionLayout::DriveFeatures::field("reserved1");
+static constexpr const auto& VerifyPasswordPassword = EncryptionLayout::VerifyPassword::field("bPassword");
+static constexpr const auto& BootPasswordBootPassword = EncryptionLayout::BootPassword::field("bBootPassword");
+static constexpr const auto& UnlockVolumesBootPassword = EncryptionLayout::UnlockVolumes::field("bBootPassword");
+static constexpr const auto& IKEKIKEK = EncryptionLayout::IKEK::field("bIKEK");
+static constexpr const auto& ServerNameServerName = EncryptionLayout::ServerName::field("bServerName");
+static constexpr const auto& DriveFeaturesDriveType = EncryptionLayout::DriveFeatures::field("dwDriveType");
+static constexpr const auto& GetServerServerName = EncryptionLayout::GetServer::field("bServerName");
+
 TEST(EncryptionLayouts, FieldsAreLittleEndianAndTextsAreCutWithoutTerminator)
 {
     namespace Layout = EncryptionLayout;
     std::vector<unsigned char> block(512, 0);
     EncryptionFields fields(block.data(), block.size());
-    namespace Features = Layout::DriveFeatures;
-    fields.setNumber(Features::field("wFeature"), 0x1234);
-    fields.setNumber(Features::field("dwDriveNumber"), 0x01020304);
+    fields.setNumber(DriveFeaturesFeature, 0x1234);
+    fields.setNumber(DriveFeaturesDriveNumber, 0x01020304);
     EXPECT_EQ(std::vector<unsigned char>(block.begin() + 20, block.begin() + 28),
               (std::vector<unsigned char>{0x34, 0x12, 0, 0, 4, 3, 2, 1}));
-    EXPECT_EQ(fields.number(Features::field("dwDriveNumber")), 0x01020304u);
+    EXPECT_EQ(fields.number(DriveFeaturesDriveNumber), 0x01020304u);
     // A byte array takes no number and reads as none.
-    EXPECT_FALSE(fields.setNumber(Features::field("bPassword"), 7));
+    EXPECT_FALSE(fields.setNumber(DriveFeaturesPassword, 7));
     EXPECT_EQ(block[0], 0);
-    EXPECT_EQ(fields.number(Features::field("reserved1")), 0u);
+    EXPECT_EQ(fields.number(DriveFeaturesReserved1), 0u);
 
     struct Case {
         const char* what;
@@ -254,13 +265,13 @@ TEST(EncryptionLayouts, FieldsAreLittleEndianAndTextsAreCutWithoutTerminator)
     };
     const std::size_t boot = Layout::BootPasswordLength;
     const Case cases[] = {
-        {"password of 16 fills the field", Layout::VerifyPassword::field("bPassword"), 0, "ABCDEFGHIJKLMNOP", 16},
-        {"password of 17 is cut", Layout::VerifyPassword::field("bPassword"), 0, "ABCDEFGHIJKLMNOPQ", 16},
-        {"boot password cut to 32", Layout::BootPassword::field("bBootPassword"), boot, std::string(40, 'b'), 32},
-        {"unlock boot password cut to 32", Layout::UnlockVolumes::field("bBootPassword"), boot, std::string(33, 'u'),
+        {"password of 16 fills the field", VerifyPasswordPassword, 0, "ABCDEFGHIJKLMNOP", 16},
+        {"password of 17 is cut", VerifyPasswordPassword, 0, "ABCDEFGHIJKLMNOPQ", 16},
+        {"boot password cut to 32", BootPasswordBootPassword, boot, std::string(40, 'b'), 32},
+        {"unlock boot password cut to 32", UnlockVolumesBootPassword, boot, std::string(33, 'u'),
          32},
-        {"IKEK name of 64", Layout::IKEK::field("bIKEK"), 0, std::string(64, 'k'), 64},
-        {"a room beyond the member", Layout::ServerName::field("bServerName"), 100, std::string(80, 's'), 64},
+        {"IKEK name of 64", IKEKIKEK, 0, std::string(64, 'k'), 64},
+        {"a room beyond the member", ServerNameServerName, 100, std::string(80, 's'), 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,9 +284,9 @@ TEST(EncryptionLayouts, FieldsAreLittleEndianAndTextsAreCutWithoutTerminator)
     // A member past the end of a short answer reads nothing.
     std::vector<unsigned char> shortAnswer(8, 0xFF);
     EncryptionFields partial(shortAnswer.data(), shortAnswer.size());
-    EXPECT_EQ(partial.number(Features::field("dwDriveType")), 0u);
-    EXPECT_EQ(partial.text(Layout::GetServer::field("bServerName")), "");
-    EXPECT_EQ(partial.setText(Features::field("bPassword"), "secret"), 0u);
+    EXPECT_EQ(partial.number(DriveFeaturesDriveType), 0u);
+    EXPECT_EQ(partial.text(GetServerServerName), "");
+    EXPECT_EQ(partial.setText(DriveFeaturesPassword, "secret"), 0u);
 }
 
 } // namespace

@@ -94,6 +94,8 @@ TEST_F(CommandDispatch, ABmicReadReachesTheControllerAndClosesTheNode)
     EXPECT_EQ(sim->openDescriptors(), 0u);
 }
 
+constexpr auto SspPhy = Core::SysMod::Csmi::Ssp::at("Phy");
+
 TEST_F(CommandDispatch, ABmicCommandOnACsmiAdapterGoesToPhyZero)
 {
     const std::string adapter =
@@ -105,7 +107,7 @@ TEST_F(CommandDispatch, ABmicCommandOnACsmiAdapterGoesToPhyZero)
     const auto record = hba->records().at(0);
     EXPECT_EQ(record.controlCode, Core::SysMod::Csmi::SspPassthru);
     EXPECT_EQ(record.controllerNumber, 1u);
-    EXPECT_EQ(record.bytes[Core::SysMod::Csmi::Ssp::at("Phy")], 0);
+    EXPECT_EQ(record.bytes[SspPhy], 0);
     EXPECT_EQ(controller->exchanges().at(0).cdb[6], 0x20);
     EXPECT_EQ(controller->exchanges().at(0).via, "csmi");
 }
@@ -207,7 +209,7 @@ TEST_F(CommandDispatch, CsmiAddressesGoBySspAndNeedAPhy)
     ASSERT_TRUE(SendSCSICommand(disk, request));
     EXPECT_EQ(request.dataLength, 3u); // the bytes the device moved
     EXPECT_EQ(data[2], 0x06);
-    EXPECT_EQ(hba->records().at(0).bytes[Core::SysMod::Csmi::Ssp::at("Phy")], 4);
+    EXPECT_EQ(hba->records().at(0).bytes[SspPhy], 4);
 
     const std::string noPhy = handleWith({{4, "/dev/mpt2ctl"}, {20, "2"}, {21, "CSMI::5000C50000000001"}});
     EXPECT_FALSE(SendSCSICommand(noPhy, request));

@@ -76,6 +76,8 @@ TEST_F(CsmiHandler, TheIdentityLandsAfterTheHeader)
     EXPECT_EQ(handler.answer()[175], 0); // the answer stays within its 196 bytes
 }
 
+constexpr auto HeaderLength = Csmi::Header::at("Length");
+
 TEST_F(CsmiHandler, APathWithoutTheMarkerSendsControllerNumberMinusOne)
 {
     OpenDeviceNode node(std::string("/dev/mpt2ctl"), false);
@@ -84,7 +86,7 @@ TEST_F(CsmiHandler, APathWithoutTheMarkerSendsControllerNumberMinusOne)
     EXPECT_EQ(hba->records().at(0).controllerNumber, 0xFFFFFFFFu);
     // The BR configuration request is prepared but never sent.
     EXPECT_FALSE(handler.SendBRControllerConfigCommand(node));
-    EXPECT_EQ(Sim::le32At(handler.buffer, Csmi::Header::at("Length")), 188u);
+    EXPECT_EQ(Sim::le32At(handler.buffer, HeaderLength), 188u);
     EXPECT_EQ(hba->records().size(), 1u);
 }
 
@@ -103,6 +105,12 @@ TEST_F(CsmiHandler, AClosedNodeSendsNothing)
     EXPECT_FALSE(handler.SendBRControllerConfigCommand(node));
     EXPECT_TRUE(hba->records().empty());
 }
+
+constexpr auto SspPhy = Csmi::Ssp::at("Phy");
+constexpr auto SspPort = Csmi::Ssp::at("Port");
+constexpr auto SspCdbLength = Csmi::Ssp::at("CdbLength");
+constexpr auto SspFlags = Csmi::Ssp::at("Flags");
+constexpr auto SspDataLength = Csmi::Ssp::at("DataLength");
 
 TEST_F(CsmiHandler, SspReadRoutesBySasAddressAndCopiesDataAndSense)
 {
@@ -133,11 +141,11 @@ TEST_F(CsmiHandler, SspReadRoutesBySasAddressAndCopiesDataAndSense)
     const auto record = hba->records().at(0);
     EXPECT_EQ(record.controlCode, Csmi::SspPassthru);
     EXPECT_EQ(record.length, 36u + 360u);
-    EXPECT_EQ(record.bytes[Csmi::Ssp::at("Phy")], 3);
-    EXPECT_EQ(record.bytes[Csmi::Ssp::at("Port")], 0xFF);
-    EXPECT_EQ(record.bytes[Csmi::Ssp::at("CdbLength")], 6);
-    EXPECT_EQ(Sim::le32At(record.bytes.data(), Csmi::Ssp::at("Flags")), Csmi::Ssp::FlagRead);
-    EXPECT_EQ(Sim::le32At(record.bytes.data(), Csmi::Ssp::at("DataLength")), 36u);
+    EXPECT_EQ(record.bytes[SspPhy], 3);
+    EXPECT_EQ(record.bytes[SspPort], 0xFF);
+    EXPECT_EQ(record.bytes[SspCdbLength], 6);
+    EXPECT_EQ(Sim::le32At(record.bytes.data(), SspFlags), Csmi::Ssp::FlagRead);
+    EXPECT_EQ(Sim::le32At(record.bytes.data(), SspDataLength), 36u);
     EXPECT_EQ(disk->exchanges().at(0).cdb[4], 36);
 }
 
@@ -159,7 +167,7 @@ TEST_F(CsmiHandler, SspBothWaysSendsTheDataAsAWriteAndCopiesTheAreaBack)
         handler.SendCSMISSPPassthruCommand(node, TransferInOut, address, cdb, 10, data, length, nullptr, 0, status));
     const auto record = hba->records().at(0);
     EXPECT_EQ(record.direction, 1);
-    EXPECT_EQ(Sim::le32At(record.bytes.data(), Csmi::Ssp::at("Flags")), Csmi::Ssp::FlagWrite);
+    EXPECT_EQ(Sim::le32At(record.bytes.data(), SspFlags), Csmi::Ssp::FlagWrite);
     EXPECT_EQ(record.bytes[Csmi::Ssp::Data + 7], 8);
     EXPECT_EQ(disk->exchanges().at(0).dataOut.size(), 8u);
     EXPECT_EQ(data[0], 0xA5);
@@ -179,7 +187,7 @@ TEST_F(CsmiHandler, AReturnCodeFailsTheSspPathWithTheStatusByte)
     EXPECT_FALSE(handler.SendCSMISSPPassthruCommand(node, TransferNone, nobody, cdb, 6, nullptr, length, nullptr, 0,
                                                      status));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Sim::le32At(hba->records().at(0).bytes.data(), Csmi::Ssp::at("Flags")), Csmi::Ssp::FlagUnspecified);
+    EXPECT_EQ(Sim::le32At(hba->records().at(0).bytes.data(), SspFlags), Csmi::Ssp::FlagUnspecified);
 
     hba->failing = {Csmi::SspPassthru};
     hba->failErrno = EIO;
@@ -200,6 +208,8 @@ TEST_F(CsmiHandler, RefusesCdbsLongerThanTheirField)
     EXPECT_TRUE(hba->records().empty());
 }
 
+constexpr auto PauseSasAddress = Csmi::Pause::at("SasAddress");
+
 TEST_F(CsmiHandler, PauseAndResumeSendTheDeviceAddress)
 {
     OpenDeviceNode node(std::string("/dev/mpt2ctl"), false);
@@ -211,8 +221,8 @@ TEST_F(CsmiHandler, PauseAndResumeSendTheDeviceAddress)
     EXPECT_EQ(records[0].controlCode, Csmi::PauseActivity);
     EXPECT_EQ(records[1].controlCode, Csmi::ResumeActivity);
     EXPECT_EQ(records[0].length, 92u);
-    EXPECT_EQ(records[0].bytes[Csmi::Pause::at("SasAddress")], 0x50);
-    EXPECT_EQ(records[0].bytes[Csmi::Pause::at("SasAddress") + 7], 0x90);
+    EXPECT_EQ(records[0].bytes[PauseSasAddress], 0x50);
+    EXPECT_EQ(records[0].bytes[PauseSasAddress + 7], 0x90);
 }
 
 // The driver refuses a pause or a resume through the return code of an

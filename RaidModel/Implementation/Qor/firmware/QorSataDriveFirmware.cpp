@@ -87,6 +87,9 @@ Ret chunkFailure(const SCSICommand& command)
 
 } // namespace
 
+constexpr auto AtaIdentifyMajorVersionNumberWord = AtaIdentifyLayout::word("MajorVersionNumber");
+constexpr auto AtaIdentifyCommandSetsEnabledMoreWord = AtaIdentifyLayout::word("CommandSetsEnabledMore");
+
 Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunkSize, unsigned char mode)
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorHardDrive::upgradeSATADriveFirmware()");
@@ -144,12 +147,12 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
     }
 
     unsigned long word = 0;
-    GetSataIdentifyWord(AtaIdentifyLayout::word("MajorVersionNumber"), &word);
+    GetSataIdentifyWord(AtaIdentifyMajorVersionNumberWord, &word);
     if ((word & 0x100) != 0) {
         QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "ATA 8 is supported",
                        static_cast<int>(word));
         word = 0;
-        GetSataIdentifyWord(AtaIdentifyLayout::word("CommandSetsEnabledMore"), &word);
+        GetSataIdentifyWord(AtaIdentifyCommandSetsEnabledMoreWord, &word);
         if ((word & 0x10) != 0)
             QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "Mode 3 is supported",
                            static_cast<int>(word));

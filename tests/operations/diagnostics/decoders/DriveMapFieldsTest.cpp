@@ -258,13 +258,15 @@ TEST(DriveMapFields, TheLogicalDriveConfigurationKeepsTheFieldsAfterTheOffsetFie
     const Bytes sent = config;
     const DriveMapTemplateBase field = take(data, config, 128);
     field.WriteToPreProcess(config.data());
-    for (const char* kept : {"wOffsetToExtendedSpareAssignmentMap", "wOffsetToExtendedPhysicalDriveOrderList",
-                             "dwTotalStructureLength", "wMaximumPhysicalDevicesSupported",
-                             "wMaximumPhysicalDrivesPerLogicalUnit", "dwFixedStructureLength"}) {
-        const StructureLayout::Member& m = L::field(kept);
+    static constexpr const StructureLayout::Member* Kept[] = {
+        &L::field("wOffsetToExtendedSpareAssignmentMap"), &L::field("wOffsetToExtendedPhysicalDriveOrderList"),
+        &L::field("dwTotalStructureLength"),              &L::field("wMaximumPhysicalDevicesSupported"),
+        &L::field("wMaximumPhysicalDrivesPerLogicalUnit"), &L::field("dwFixedStructureLength")};
+    for (const StructureLayout::Member* kept : Kept) {
+        const StructureLayout::Member& m = *kept;
         EXPECT_EQ(Bytes(sent.begin() + m.offset, sent.begin() + m.end()),
                   Bytes(config.begin() + m.offset, config.begin() + m.end()))
-            << kept;
+            << m.name;
     }
     EXPECT_EQ(Bytes(2, 0), Bytes(config.begin() + 250, config.begin() + 252));
     EXPECT_EQ(Bytes(4, 0), Bytes(config.begin() + 46, config.begin() + 50));

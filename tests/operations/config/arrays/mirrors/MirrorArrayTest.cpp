@@ -26,6 +26,8 @@ constexpr const char* Planned = "ATTR_VALUE_MIRROR_TYPE_EXPAND_EXISTING";
 constexpr const char* Temporary = "ATTR_VALUE_MIRROR_TYPE_TEMP_REMIRROR";
 constexpr uint8_t Sense = 0x50, Set = 0x51, Join = 0x5E;
 
+constexpr auto IdentifyControllerMoreControllerFlags = IdentifyController::at("bMoreControllerFlags");
+
 // An array of RAID 0 logical drives over `members`, drives 4 to 7 free,
 // on a controller that may or may not join mirrors.
 struct MirrorRig : DataDriveRig {
@@ -33,7 +35,7 @@ struct MirrorRig : DataDriveRig {
     {
         if (joins) {
             std::vector<uint8_t> identify(512, 0);
-            identify[IdentifyController::at("bMoreControllerFlags")] = 0x10;
+            identify[IdentifyControllerMoreControllerFlags] = 0x10;
             controller->InitializeSupport(Common::copy_ptr<_IDENTIFY_CONTROLLER>(identify.data(), identify.size()));
         }
         says({{"ATTR_NAME_PHYSICAL_DRIVE_COUNT", "8"}});
