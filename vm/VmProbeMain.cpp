@@ -152,7 +152,8 @@ void probeAta(const std::string& node, const std::string& handle)
     request.senseLength = sizeof sense;
     if (SendATACommand(handle, request))
         std::printf("ata node=%s result=ok serial=%s model=%s\n", node.c_str(),
-                    ataText(identify, AtaIdentifySerialNumber).c_str(), ataText(identify, AtaIdentifyModelNumber).c_str());
+                    ataText(identify, AtaIdentifySerialNumber).c_str(),
+                    ataText(identify, AtaIdentifyModelNumber).c_str());
     else
         std::printf("ata node=%s result=refused sensekey=%u asc=%02x\n", node.c_str(),
                     static_cast<unsigned>(sense[FixedSenseLayout::SenseKey] & FixedSenseLayout::SenseKeyMask),

@@ -244,8 +244,8 @@ void Encryption::SetForeignLocalKeyName(std::string& name, Core::OperationReturn
     if (!m_pController)
         return;
     sendKeyName<SetControllerEncryptionForeignLocalKeyImport>(*this, *m_pController, ForeignLocalKeyImportPassword,
-                                                              ForeignLocalKeyImportRole, ForeignLocalKeyImportKeyName, name,
-                                                              result);
+                                                              ForeignLocalKeyImportRole,
+                                                              ForeignLocalKeyImportKeyName, name, result);
     ResetLastAccess();
 }
 
@@ -357,14 +357,21 @@ void Encryption::SetLocalKEKCache(unsigned int control, unsigned short retryAtte
     ResetLastAccess();
 }
 
-static constexpr const auto& LocalKEKCacheAttributesSupportedBits = Layout::LocalKEKCacheAttributes::field("dwSupportedBits");
+static constexpr const auto& LocalKEKCacheAttributesSupportedBits =
+    Layout::LocalKEKCacheAttributes::field("dwSupportedBits");
 static constexpr const auto& LocalKEKCacheAttributesFlags = Layout::LocalKEKCacheAttributes::field("dwFlags");
-static constexpr const auto& LocalKEKCacheAttributesMinRetryAttempts = Layout::LocalKEKCacheAttributes::field("wMinRetryAttempts");
-static constexpr const auto& LocalKEKCacheAttributesMaxRetryAttempts = Layout::LocalKEKCacheAttributes::field("wMaxRetryAttempts");
-static constexpr const auto& LocalKEKCacheAttributesCurrentRetryAttempts = Layout::LocalKEKCacheAttributes::field("wCurrentRetryAttempts");
-static constexpr const auto& LocalKEKCacheAttributesMinRetryInterval = Layout::LocalKEKCacheAttributes::field("wMinRetryInterval");
-static constexpr const auto& LocalKEKCacheAttributesMaxRetryInterval = Layout::LocalKEKCacheAttributes::field("wMaxRetryInterval");
-static constexpr const auto& LocalKEKCacheAttributesCurrentRetryInterval = Layout::LocalKEKCacheAttributes::field("wCurrentRetryInterval");
+static constexpr const auto& LocalKEKCacheAttributesMinRetryAttempts =
+    Layout::LocalKEKCacheAttributes::field("wMinRetryAttempts");
+static constexpr const auto& LocalKEKCacheAttributesMaxRetryAttempts =
+    Layout::LocalKEKCacheAttributes::field("wMaxRetryAttempts");
+static constexpr const auto& LocalKEKCacheAttributesCurrentRetryAttempts =
+    Layout::LocalKEKCacheAttributes::field("wCurrentRetryAttempts");
+static constexpr const auto& LocalKEKCacheAttributesMinRetryInterval =
+    Layout::LocalKEKCacheAttributes::field("wMinRetryInterval");
+static constexpr const auto& LocalKEKCacheAttributesMaxRetryInterval =
+    Layout::LocalKEKCacheAttributes::field("wMaxRetryInterval");
+static constexpr const auto& LocalKEKCacheAttributesCurrentRetryInterval =
+    Layout::LocalKEKCacheAttributes::field("wCurrentRetryInterval");
 
 void Encryption::SenseLocalKEKCache(bool& supported, bool& retryAttemptsValid, bool& retryIntervalValid,
                                     bool& reserved, bool& persistenceSupported, bool& persistenceEnabled,

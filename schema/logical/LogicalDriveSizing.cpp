@@ -98,7 +98,8 @@ unsigned short LogicalDrive::maxStripeAlignment(Common::shared_ptr<Core::Device>
     return largest == 0 ? DefaultStripeAlignment : largest;
 }
 
-constexpr auto LogicalDriveConfigOffsetToExtendedSpareAssignmentMapEnd = LogicalDriveConfigLayout::field("wOffsetToExtendedSpareAssignmentMap").end();
+constexpr auto LogicalDriveConfigOffsetToExtendedSpareAssignmentMapEnd =
+    LogicalDriveConfigLayout::field("wOffsetToExtendedSpareAssignmentMap").end();
 
 bool LogicalDrive::greaterThan2TiBRequirement(BMICDevice& transport,
                                               const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config, bool& required)

@@ -155,7 +155,8 @@ std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
                   Common::TrimmedAllBytesText);
 }
 
-constexpr auto BlockDeviceCharacteristicsPageMediumRotationRate = BlockDeviceCharacteristicsPageLayout::at("MediumRotationRate");
+constexpr auto BlockDeviceCharacteristicsPageMediumRotationRate =
+    BlockDeviceCharacteristicsPageLayout::at("MediumRotationRate");
 
 unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPages& listed)
 {

@@ -53,7 +53,8 @@ void ReadArrayControllerInfo::publishCacheRatioInfo(Core::Device& controller, co
 
     const IdentifyFields fields(identify);
     const uint32_t configured = fields.value(IdentifyController::ConfiguredLogicalDrives);
-    const uint32_t logicalDrives = configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured;
+    const uint32_t logicalDrives =
+        configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured;
     const unsigned readPercent = cache.u8(bPercentReadCache);
     const unsigned writePercent = cache.u8(bPercentWriteCache);
     std::string current = ATTR_VALUE_CACHE_RATIO_100_0;

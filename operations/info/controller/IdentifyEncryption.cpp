@@ -93,7 +93,8 @@ void ReadArrayControllerInfo::publishIdentifyEncryption(Schema::ArrayController&
     publishFlag(controller, ATTR_NAME_LOOK_FOR_SPARES_DURING_LOAD_SWITCH_SUPPORTED,
                 extraValid && ((extra >> 16) & 1u) != 0);
     publishFlag(controller, ATTR_NAME_GASGAUGE_SUPPORTED,
-                isEvenMoreControllerFlagsValid(identify) && fields.bit(IdentifyController::EvenMoreControllerFlags, 12));
+                isEvenMoreControllerFlagsValid(identify) &&
+                    fields.bit(IdentifyController::EvenMoreControllerFlags, 12));
 
     const uint8_t features = fields.feature(EncryptionFeatureByte);
     const bool supported = (features & EncryptionSupportedBit) != 0 &&

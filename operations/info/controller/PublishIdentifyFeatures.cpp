@@ -88,7 +88,8 @@ static constexpr const auto& OffsetToExtendedExternalDriveMap = field("wOffsetTo
 uint16_t physicalDriveCount(Schema::ArrayController& controller, const IdentifyFields& fields)
 {
     std::vector<uint8_t> present =
-        driveMap(fields, controller.maxPhysicalUnits(), BigDrivePresentMap, IdentifyController::OffsetToExtendedDrivePresentMap);
+        driveMap(fields, controller.maxPhysicalUnits(), BigDrivePresentMap,
+                 IdentifyController::OffsetToExtendedDrivePresentMap);
     const std::vector<uint8_t> external =
         driveMap(fields, controller.maxPhysicalUnits(), BigExternalDriveMap, OffsetToExtendedExternalDriveMap);
     for (std::size_t i = 0; i < present.size() && i < external.size(); ++i)
@@ -143,7 +144,8 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
                fields.value(TotalAvailableMemorySize) * BlocksPerMegabyte);
     const uint32_t configured = fields.value(IdentifyController::ConfiguredLogicalDrives);
     publishIfNotEmpty(controller, ATTR_NAME_LOGICAL_DRIVE_COUNT,
-                      std::to_string(configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured));
+                      std::to_string(configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount)
+                                                        : configured));
     publishIfNotEmpty(controller, ATTR_NAME_PHYSICAL_DRIVE_COUNT, std::to_string(physicalDriveCount(controller, fields)));
     publishFlag(controller, ATTR_NAME_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE, fields.bit(yetMoreFlags, 27));
 

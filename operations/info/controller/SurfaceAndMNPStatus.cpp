@@ -65,7 +65,8 @@ void ReadArrayControllerInfo::publishMNPStatusInfo(Core::Device& controller, con
         return;
     const IdentifyFields fields(identify);
     const uint32_t configured = fields.value(IdentifyController::ConfiguredLogicalDrives);
-    const uint32_t logicalDrives = configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured;
+    const uint32_t logicalDrives =
+        configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured;
     const unsigned delay =
         logicalDrives != 0 ? Common::WireBytes(mnp.bytes(), mnp.size()).le16(MNPDelayOffset) : MNP_DEFAULT;
     publish(controller, ATTR_NAME_MNP_DELAY, std::to_string(delay));
