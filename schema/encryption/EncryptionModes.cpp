@@ -211,27 +211,27 @@ void sendKeyName(Encryption& encryption, BMICDevice& transport, const StructureL
 
 static constexpr const auto& IKEKPassword = Layout::IKEK::field("bPassword");
 static constexpr const auto& IKEKRole = Layout::IKEK::field("dwRole");
-static constexpr const auto& IKEKIKEK = Layout::IKEK::field("bIKEK");
+static constexpr const auto& IKEKValue = Layout::IKEK::field("bIKEK");
 
 void Encryption::SetIKEKName(std::string& name, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     sendKeyName<SetControllerEncryptionIKEK>(*this, *m_pController, IKEKPassword, IKEKRole,
-                                             IKEKIKEK, name, result);
+                                             IKEKValue, name, result);
     ResetLastAccess();
 }
 
 static constexpr const auto& LocalKEKPassword = Layout::LocalKEK::field("bPassword");
 static constexpr const auto& LocalKEKRole = Layout::LocalKEK::field("dwRole");
-static constexpr const auto& LocalKEKLocalKEK = Layout::LocalKEK::field("bLocalKEK");
+static constexpr const auto& LocalKEKValue = Layout::LocalKEK::field("bLocalKEK");
 
 void Encryption::SetLocalKEKName(std::string& name, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     sendKeyName<SetControllerEncryptionLocalKEK>(*this, *m_pController, LocalKEKPassword, LocalKEKRole,
-                                                 LocalKEKLocalKEK, name, result);
+                                                 LocalKEKValue, name, result);
     ResetLastAccess();
 }
 
@@ -249,14 +249,14 @@ void Encryption::SetForeignLocalKeyName(std::string& name, Core::OperationReturn
     ResetLastAccess();
 }
 
-static constexpr const auto& ServerNameServerName = Layout::ServerName::field("bServerName");
+static constexpr const auto& ServerNameText = Layout::ServerName::field("bServerName");
 
 void Encryption::SetServerName(std::string& name, Core::OperationReturn& result)
 {
     if (!m_pController)
         return;
     Staged<SetControllerEncryptionServerName> request;
-    request.fields.setText(ServerNameServerName, name);
+    request.fields.setText(ServerNameText, name);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();

@@ -301,7 +301,7 @@ void Encryption::SetRecoveryParams(std::string& question, std::string& answer, C
 
 static constexpr const auto& BootPasswordPassword = Layout::BootPassword::field("bPassword");
 static constexpr const auto& BootPasswordRole = Layout::BootPassword::field("dwRole");
-static constexpr const auto& BootPasswordBootPassword = Layout::BootPassword::field("bBootPassword");
+static constexpr const auto& BootPasswordValue = Layout::BootPassword::field("bBootPassword");
 
 void Encryption::SetBootPassword(std::string& bootPassword, Core::OperationReturn& result)
 {
@@ -309,7 +309,7 @@ void Encryption::SetBootPassword(std::string& bootPassword, Core::OperationRetur
         return;
     Staged<SetControllerEncryptionSetBootPassword> request;
     fillLogin(*this, request.fields, BootPasswordPassword, BootPasswordRole);
-    request.fields.setText(BootPasswordBootPassword, bootPassword, Layout::BootPasswordLength);
+    request.fields.setText(BootPasswordValue, bootPassword, Layout::BootPasswordLength);
     BMICDevice& transport = *m_pController;
     send(transport, request, result);
     ResetLastAccess();

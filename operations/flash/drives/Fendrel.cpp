@@ -161,14 +161,14 @@ void Fendrel::buildDDFFHeader()
 }
 
 constexpr auto StatusFixedSize = Status::at("dwFixedSize");
-constexpr auto StatusStatus = Status::at("dwStatus");
+constexpr auto StatusCode = Status::at("dwStatus");
 
 void Fendrel::buildDDFFStatus()
 {
     Common::WireBytes package(m_buffer.data(), m_buffer.size());
     package.setLe32(StatusAt + StatusFixedSize, Status::RecordSize);
     setRequestDateTime();
-    package.setLe32(StatusAt + StatusStatus, 1);
+    package.setLe32(StatusAt + StatusCode, 1);
     // The current version over its own length, at most the field's.
     const std::string version = getDeviceFirmwareVersion();
     constexpr StructureLayout::Member OldRomVersion = Status::field("sOldRomVersion");

@@ -234,10 +234,10 @@ static constexpr const auto& DriveFeaturesDriveNumber = EncryptionLayout::DriveF
 static constexpr const auto& DriveFeaturesPassword = EncryptionLayout::DriveFeatures::field("bPassword");
 static constexpr const auto& DriveFeaturesReserved1 = EncryptionLayout::DriveFeatures::field("reserved1");
 static constexpr const auto& VerifyPasswordPassword = EncryptionLayout::VerifyPassword::field("bPassword");
-static constexpr const auto& BootPasswordBootPassword = EncryptionLayout::BootPassword::field("bBootPassword");
+static constexpr const auto& BootPasswordValue = EncryptionLayout::BootPassword::field("bBootPassword");
 static constexpr const auto& UnlockVolumesBootPassword = EncryptionLayout::UnlockVolumes::field("bBootPassword");
-static constexpr const auto& IKEKIKEK = EncryptionLayout::IKEK::field("bIKEK");
-static constexpr const auto& ServerNameServerName = EncryptionLayout::ServerName::field("bServerName");
+static constexpr const auto& IKEKValue = EncryptionLayout::IKEK::field("bIKEK");
+static constexpr const auto& ServerNameText = EncryptionLayout::ServerName::field("bServerName");
 static constexpr const auto& DriveFeaturesDriveType = EncryptionLayout::DriveFeatures::field("dwDriveType");
 static constexpr const auto& GetServerServerName = EncryptionLayout::GetServer::field("bServerName");
 
@@ -267,11 +267,11 @@ TEST(EncryptionLayouts, FieldsAreLittleEndianAndTextsAreCutWithoutTerminator)
     const Case cases[] = {
         {"password of 16 fills the field", VerifyPasswordPassword, 0, "ABCDEFGHIJKLMNOP", 16},
         {"password of 17 is cut", VerifyPasswordPassword, 0, "ABCDEFGHIJKLMNOPQ", 16},
-        {"boot password cut to 32", BootPasswordBootPassword, boot, std::string(40, 'b'), 32},
+        {"boot password cut to 32", BootPasswordValue, boot, std::string(40, 'b'), 32},
         {"unlock boot password cut to 32", UnlockVolumesBootPassword, boot, std::string(33, 'u'),
          32},
-        {"IKEK name of 64", IKEKIKEK, 0, std::string(64, 'k'), 64},
-        {"a room beyond the member", ServerNameServerName, 100, std::string(80, 's'), 64},
+        {"IKEK name of 64", IKEKValue, 0, std::string(64, 'k'), 64},
+        {"a room beyond the member", ServerNameText, 100, std::string(80, 's'), 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
