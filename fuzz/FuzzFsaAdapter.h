@@ -5,7 +5,7 @@
 
 #include "fuzz/SimulatedKernel.h"
 #include "platform/Kernel.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 struct FuzzFsaAdapter : FsaTestAdapter {
     FuzzFsaAdapter() : FsaTestAdapter(fuzzKernel()) {}

@@ -10,7 +10,7 @@
 #include "fuzz/FuzzInput.h"
 #include "fuzz/InputBmicAnswers.h"
 #include "operations/config/plans/VirtualArray.h"
-#include "tests/operations/config/CreationRig.h"
+#include "tests/support/rigs/CreationRig.h"
 
 #include <cstddef>
 #include <cstdint>

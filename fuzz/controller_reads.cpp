@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fuzz/FuzzInput.h"
 #include "schema/enclosures/Phy.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "simulator/bmic/BmicControllerProfile.h"
 
 #include <cstddef>

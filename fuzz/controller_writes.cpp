@@ -13,7 +13,7 @@
 #include "operations/config/arrays/spares/WriteManageSpareDrive.h"
 #include "fuzz/FuzzInput.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "operations/diagnostics/debuglog/ReadDebugLog.h"
 #include "operations/diagnostics/data/ReadPhysicalDriveExtInfo.h"
 #include "operations/diagnostics/performance/ReadSSDCacheStats.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "transport/commands/ATACommand.h"
 
 #include <cstddef>

@@ -24,7 +24,7 @@
 #include "simulator/drives/NvmeNamespaceNode.h"
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/scsi/ScsiTarget.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "fuzz/FuzzInput.h"
 #include "schema/encryption/Encryption.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "simulator/bmic/BmicControllerProfile.h"
 #include "simulator/machines/FrameworkEncryption.h"
 

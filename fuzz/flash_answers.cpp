@@ -10,7 +10,7 @@
 #include "operations/flash/nvram/NvramDevices.h"
 #include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
 #include "operations/flash/enclosures/SepIdentity.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <cstddef>
 #include <cstdint>

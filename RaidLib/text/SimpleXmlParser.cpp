@@ -1,4 +1,5 @@
 #include "RaidLib/text/SimpleXmlParser.h"
+#include "common/text/XmlEscape.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -181,41 +182,11 @@ SimpleXmlParser::Step SimpleXmlParser::readAttribute()
         attrValue = nullptr;
         return Step::ReturnTrue;
     }
-    *decodeReferences(attrValue, cursor) = '\0';
+    // The writer escapes five characters in attribute values; each becomes
+    // its character again, so the value reads back as it was written.
+    *XmlEscape::unescapeInPlace(attrValue, cursor) = '\0';
     *cursor++ = '\0';
     return Step::ReturnTrue;
-}
-
-// The writer escapes five characters in attribute values; each reference
-// it writes becomes its character again, in one pass from left to right,
-// so the value reads back as it was before it was written. Any other '&'
-// stays as it is. The text only shrinks, so this works in place.
-char* SimpleXmlParser::decodeReferences(char* from, char* to)
-{
-    static constexpr struct {
-        const char* text;
-        size_t length;
-        char character;
-    } References[] = {{"&quot;", 6, '"'}, {"&amp;", 5, '&'}, {"&apos;", 6, '\''},
-                      {"&lt;", 4, '<'},   {"&gt;", 4, '>'}};
-    char* out = from;
-    for (char* in = from; in < to;) {
-        bool decoded = false;
-        if (*in == '&') {
-            for (const auto& reference : References) {
-                if (static_cast<size_t>(to - in) >= reference.length &&
-                    std::memcmp(in, reference.text, reference.length) == 0) {
-                    *out++ = reference.character;
-                    in += reference.length;
-                    decoded = true;
-                    break;
-                }
-            }
-        }
-        if (!decoded)
-            *out++ = *in++;
-    }
-    return out;
 }
 
 int SimpleXmlParser::numberBase() const

@@ -86,8 +86,6 @@ private:
     Step readEndTag();
     Step readAttribute();
     Step readSlash();
-    // Decodes the references in [from, to) in place; the new end.
-    static char* decodeReferences(char* from, char* to);
 
     char* begin = nullptr;
     char* end = nullptr;

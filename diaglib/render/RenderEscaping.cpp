@@ -1,4 +1,5 @@
 #include "diaglib/render/RenderEscaping.h"
+#include "common/text/XmlEscape.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -87,7 +88,7 @@ bool allowedControl(char c)
 
 // A byte that is no part of a valid UTF-8 sequence, as the character
 // reference of its Windows-1252 character.
-void strayReference(std::string& out, unsigned char byte) { out += "&#" + std::to_string(windows1252(byte)) + ";"; }
+void strayReference(std::string& out, unsigned char byte) { out += XmlEscape::numericReference(windows1252(byte)); }
 
 std::string hex4(unsigned value)
 {
@@ -113,15 +114,11 @@ std::string htmlText(const std::string& text)
     return byCharacter(
         text,
         [](std::string& out, char c) {
-            switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default:
-                if (allowedControl(c))
-                    out += c;
-            }
+            using namespace XmlEscape;
+            if (const char* reference = referenceOf(c, Ampersand | LessThan | GreaterThan | Quote))
+                out += reference;
+            else if (allowedControl(c))
+                out += c;
         },
         strayReference);
 }
@@ -143,12 +140,9 @@ std::string xmlAttribute(const std::string& text)
     return byCharacter(
         text,
         [](std::string& out, char c) {
-            if (c == '&')
-                out += "&amp;";
-            else if (c == '<')
-                out += "&lt;";
-            else if (c == '"')
-                out += "&quot;";
+            using namespace XmlEscape;
+            if (const char* reference = referenceOf(c, Ampersand | LessThan | Quote))
+                out += reference;
             else if (allowedControl(c))
                 out += c;
         },

@@ -14,7 +14,7 @@
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/scsi/StorageModel.h"
 #include "simulator/machines/SimulatedMachine.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
 #include "transport/cache/CommandCache.h"
 

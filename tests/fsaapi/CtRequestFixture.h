@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fsaapi/core/FsaStatus.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // slice t - 1.
 #pragma once
 
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacDeadPartitions.h"
 
 struct DeadPartitionWorld {

@@ -4,7 +4,7 @@
 
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/FaosContainerOs.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacDiskNodes.h"
 
 #include <gtest/gtest.h>

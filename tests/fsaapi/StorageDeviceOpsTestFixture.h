@@ -5,7 +5,7 @@
 
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacDriveSlices.h"
 
 #include <gtest/gtest.h>

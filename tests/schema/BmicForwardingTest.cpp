@@ -2,9 +2,9 @@
 // controller's own transport and reach the simulated controller on its
 // handle; identify physical drive over that path.
 #include "core/module/KAVUModVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandModVocabulary.h"
 

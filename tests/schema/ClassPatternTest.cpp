@@ -5,7 +5,7 @@
 #include "core/operations/VisitorDevice.h"
 #include "schema/logical/ArrayVocabulary.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

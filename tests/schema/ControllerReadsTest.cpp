@@ -2,9 +2,9 @@
 // decoded by the classes: the controller's own identify for its support
 // flags, and a logical drive's status read through its controller.
 #include "schema/logical/LogicalDriveVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "schema/encryption/Encryption.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/bmic/encryption/BmicEncryption.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 
 #include <string>
 

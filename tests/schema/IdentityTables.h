@@ -1,7 +1,7 @@
 // Tables of key texts and identities, checked case by case.
 #pragma once
 
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

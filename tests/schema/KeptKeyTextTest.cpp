@@ -5,7 +5,7 @@
 #include "schema/enclosures/Phy.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "schema/controllers/Port.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 // drive number.
 #pragma once
 
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 
 #include <cstdio>
 #include <map>

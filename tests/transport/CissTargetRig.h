@@ -6,7 +6,7 @@
 #include "simulator/bmic/CissDevice.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/scsi/StorageModel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/cache/ConcreteTransports.h"
 
 #include <memory>

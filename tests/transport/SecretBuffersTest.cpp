@@ -6,8 +6,8 @@
 // while it runs for the secret.
 #include "simulator/kernel/SimKernel.h"
 #include "tests/support/FreedSecretScan.h"
-#include "tests/transport/BmicControllerRig.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/BmicControllerRig.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/passthrough/CSMICommandHandler.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/passthrough/CommandEntryPoints.h"

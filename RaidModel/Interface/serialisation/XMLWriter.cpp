@@ -3,6 +3,7 @@
 
 #include "RaidLib/types/Addr.h"
 #include "RaidModel/Interface/tree/RaidObject.h"
+#include "common/text/XmlEscape.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -12,25 +13,6 @@ namespace {
 
 constexpr unsigned long OpeningIndentLimit = 62;
 constexpr unsigned long ClosingIndentLimit = 61;
-
-// The five characters XML reserves, or null for any other byte.
-const char* entityOf(char c)
-{
-    switch (c) {
-    case '"':
-        return "&quot;";
-    case '&':
-        return "&amp;";
-    case '\'':
-        return "&apos;";
-    case '<':
-        return "&lt;";
-    case '>':
-        return "&gt;";
-    default:
-        return nullptr;
-    }
-}
 
 bool isControlByte(char c)
 {
@@ -85,7 +67,7 @@ void XMLWriter::writeEscaped(const char* name, const char* value)
 {
     workArea.clear();
     for (const char* p = value; *p != '\0'; ++p) {
-        if (const char* entity = entityOf(*p))
+        if (const char* entity = XmlEscape::referenceOf(*p))
             workArea += entity;
         else if (isControlByte(*p))
             workArea += "DELIM";
@@ -98,7 +80,7 @@ void XMLWriter::writeEscaped(const char* name, const char* value)
 void XMLWriter::writeChar(const char* name, char value)
 {
     workArea.clear();
-    if (const char* entity = entityOf(value))
+    if (const char* entity = XmlEscape::referenceOf(value))
         workArea = entity;
     else if (value != '\0')
         workArea = value;

@@ -32,6 +32,7 @@
 #include "platform/ShownPath.h"
 #include "common/bytes/WireBytes.h"
 #include "common/streams/ReplacedFile.h"
+#include "common/text/XmlEscape.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -90,35 +91,10 @@ std::string quotedAfter(const std::string& text, std::size_t at)
     return text.substr(open + 1, close - open - 1);
 }
 
-// An attribute value as written in XML back to its characters.
-std::string unescaped(const std::string& value)
-{
-    static constexpr struct {
-        const char* entity;
-        char c;
-    } Entities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    std::string text;
-    for (std::size_t i = 0; i < value.size();) {
-        bool replaced = false;
-        for (const auto& e : Entities) {
-            const std::size_t n = std::strlen(e.entity);
-            if (value.compare(i, n, e.entity) == 0) {
-                text += e.c;
-                i += n;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            text += value[i++];
-    }
-    return text;
-}
-
 std::string attributeValue(const std::string& text, const char* name)
 {
     const std::size_t at = text.find(name);
-    return at == std::string::npos ? std::string() : unescaped(quotedAfter(text, at + std::strlen(name)));
+    return at == std::string::npos ? std::string() : XmlEscape::unescaped(quotedAfter(text, at + std::strlen(name)));
 }
 
 // A controller's name for an internal log as a file name: letters, digits,
@@ -244,7 +220,7 @@ void SaveSupportArchive::writeMonitorLog(Common::ReplacedFile& file, const char*
     if (!historyLog) {
         const std::size_t last = text.rfind('=');
         if (last != std::string::npos)
-            SupportArchive::appendFile(unescaped(quotedAfter(text, last + 1)), file);
+            SupportArchive::appendFile(XmlEscape::unescaped(quotedAfter(text, last + 1)), file);
         return;
     }
     const std::string textFile = attributeValue(text, "textFileName=");

@@ -1,32 +1,17 @@
 #include "fsaapi/core/fib/FsaFibTransport.h"
 
-#include <array>
+#include <zlib.h>
 
-namespace {
-
-constexpr std::array<uint32_t, 256> makeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-constexpr std::array<uint32_t, 256> crcTable = makeCrcTable();
-static_assert(crcTable[1] == 0x77073096u, "standard reflected CRC-32 table");
-
-} // namespace
+#include <cstddef>
 
 uint32_t FsaInternalComputeCrc32(const unsigned char* first, const unsigned char* last, uint32_t initial)
 {
-    uint32_t crc = initial;
     if (first == nullptr || last == nullptr || first > last)
-        return crc;
-    for (const unsigned char* p = first; p <= last; ++p)
-        crc = (crc >> 8) ^ crcTable[(crc ^ *p) & 0xFFu];
-    return crc;
+        return initial;
+    // zlib's crc32 inverts the running value on entry and on return; the
+    // chunk CRC is the same reflected polynomial without either inversion,
+    // so both are undone around the call.
+    const auto length = static_cast<z_size_t>(last - first) + 1;
+    const uLong crc = crc32_z(static_cast<uLong>(initial ^ 0xFFFFFFFFu), first, length);
+    return static_cast<uint32_t>(crc) ^ 0xFFFFFFFFu;
 }

@@ -1,5 +1,7 @@
-// The monitoring-and-performance (MNP) statistics commands of one physical
-// drive. All three address the drive the same way: CDB byte 2 the drive
+// The monitoring-and-performance (MNP) statistics writes of one physical
+// drive; they are read with the BMIC sense record SenseMNPStatistics (one
+// class of that name: two would be one program's two meanings of its
+// inline members and vtable). Both writes address the drive as the read: CDB byte 2 the drive
 // index's low byte, byte 3 the statistics set (0 since the factory, 1
 // since the last reset), byte 4 the sub-command, byte 9 the index's high
 // byte. The set and sub-command are folded into the parameter when the
@@ -8,6 +10,7 @@
 #pragma once
 
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "transport/bmic/BmicSenseRecords.h"
 #include "transport/records/MnpStatisticsLayout.h"
 
 #include <cstddef>
@@ -42,11 +45,6 @@ protected:
 };
 
 } // namespace MNPStatistics
-
-class SenseMNPStatistics : public MNPStatistics::Addressed<SensePhysicalDriveCommand<SenseMNPStatisticsTrait, false>> {
-public:
-    using Addressed::Addressed;
-};
 
 // Writes the caller's record back, converted to the controller's order.
 class SetMNPStatistics : public MNPStatistics::Addressed<SetPhysicalDriveCommand<SetMNPStatisticsTrait, false>> {

@@ -2,7 +2,7 @@
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

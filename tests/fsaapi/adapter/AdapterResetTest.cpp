@@ -1,6 +1,6 @@
 #include "fsaapi/adapter/FsaAdapterReset.h"
 #include "fsaapi/device/ScsiSendFib.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "fsaapi/adapter/FsaAlarm.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/services/AacAlarm.h"
 
 #include <gtest/gtest.h>

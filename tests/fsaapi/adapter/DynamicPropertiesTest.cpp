@@ -1,5 +1,5 @@
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include "tests/fsaapi/TestTimeZone.h"
 

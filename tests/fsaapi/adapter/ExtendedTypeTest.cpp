@@ -1,7 +1,7 @@
 #include "fsaapi/adapter/FsaExtendedType.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

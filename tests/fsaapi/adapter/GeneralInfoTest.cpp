@@ -1,7 +1,7 @@
 #include "fsaapi/adapter/FsaAdapterType.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // plug-and-play wait.
 #include "fsaapi/adapter/FsaHostOsCalls.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "fsaapi/adapter/FsaPauseResume.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/services/AacPauseService.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Setting the parameters of a tunable performance mode.
 #include "fsaapi/adapter/FsaSpmParameters.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/services/AacPerformanceModes.h"
 
 #include <gtest/gtest.h>

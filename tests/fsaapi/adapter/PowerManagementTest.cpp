@@ -1,6 +1,6 @@
 #include "fsaapi/adapter/FsaPowerManagement.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

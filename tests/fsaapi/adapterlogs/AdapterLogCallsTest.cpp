@@ -7,7 +7,7 @@
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogsFrame.h"
 #include "fsaapi/core/fib/FsaFib.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "fsaapi/aif/AifDispatch.h"
 #include "fsaapi/aif/CTaskCallbackManager.h"
 #include "fsaapi/core/fib/FsaBytes.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Polling for events on an adapter's own event channel, and what one AIF
 // sets in motion (cache invalidation, the general callback).
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include "fsaapi/aif/AifChannel.h"
 #include "fsaapi/aif/AifDispatch.h"

@@ -6,7 +6,7 @@
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/os/FaosSemaphore.h"
 #include "tests/fsaapi/AifTestWorld.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

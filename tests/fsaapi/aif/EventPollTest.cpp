@@ -1,6 +1,6 @@
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacAifChannels.h"
 #include "simulator/aac/AacEventRecords.h"
 

@@ -1,7 +1,7 @@
 // The job calls against the simulated job service: task lists and their
 // descriptors, details, control of a task, progress callbacks and the
 // job-service requests.
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/aif/CTaskCallbackManager.h"

@@ -5,7 +5,7 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/jobs/AacContainerJobList.h"
 #include "simulator/aac/AacDiskNodes.h"

@@ -1,5 +1,5 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/jobs/AacJobService.h"
 
 #include <gtest/gtest.h>

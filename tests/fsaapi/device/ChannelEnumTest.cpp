@@ -1,5 +1,5 @@
 #include "fsaapi/device/FsaChannelEnum.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacBusModel.h"
 
 #include <gtest/gtest.h>

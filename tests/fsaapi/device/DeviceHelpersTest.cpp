@@ -5,7 +5,7 @@
 #include "fsaapi/device/ScsiDeviceTasks.h"
 #include "fsaapi/device/ScsiSendFib.h"
 #include "fsaapi/os/FaosScsiCommand.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "tests/support/FreedSecretScan.h"
 
 #include <gtest/gtest.h>

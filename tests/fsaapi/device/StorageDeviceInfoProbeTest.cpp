@@ -1,6 +1,6 @@
 #include "fsaapi/device/FsaBlinkManager.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacBusModel.h"
 #include "simulator/aac/logical/AacDriveSlices.h"
 #include "simulator/aac/jobs/AacJobService.h"

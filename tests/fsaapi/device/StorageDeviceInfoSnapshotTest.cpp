@@ -2,7 +2,7 @@
 #include "fsaapi/device/FsaConfigRead.h"
 #include "fsaapi/device/FsaPhysicalDeviceInfo.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacPhyDevSnapshot.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "fsaapi/dumps/MscMonitorArchive.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacDumpSources.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "fsaapi/enclosure/EcmSendReceiveFib.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacEnclosure.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacEventRecords.h"
 #include "simulator/kernel/SimBytes.h"
 

@@ -1,6 +1,6 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacEventRecords.h"
 
 #include <gtest/gtest.h>

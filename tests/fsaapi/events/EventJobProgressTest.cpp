@@ -1,7 +1,7 @@
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

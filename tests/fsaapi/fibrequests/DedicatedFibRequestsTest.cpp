@@ -1,5 +1,5 @@
 #include "fsaapi/fibrequests/FsaFibRequests.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "fsaapi/fibrequests/FsaFibRequests.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/services/AacDedicatedFibPattern.h"
 #include "simulator/aac/physical/AacDedicatedFibAta.h"
 #include "simulator/aac/services/AacDedicatedFibLog.h"

@@ -1,6 +1,6 @@
 #include "fsaapi/flash/FsaFlash.h"
 #include "fsaapi/flash/FsaUfiFileName.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/services/AacFlashImage.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "fsaapi/flash/FsaFlash.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/services/AacFlashImage.h"
 #include "simulator/aac/services/AacFlashMemory.h"
 

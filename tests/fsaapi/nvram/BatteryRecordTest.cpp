@@ -5,7 +5,7 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/nvram/FsaNvram.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/services/AacBattery.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/kernel/SimKernel.h"

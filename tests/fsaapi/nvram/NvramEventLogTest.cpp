@@ -4,7 +4,7 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/nvram/FsaNvram.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacEventRecords.h"
 #include "simulator/aac/services/AacNvram.h"
 #include "simulator/kernel/SimKernel.h"

@@ -1,7 +1,7 @@
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 #include "fsaapi/os/FaosServices.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include "tests/fsaapi/TestTimeZone.h"
 

@@ -5,7 +5,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "fsaapi/partitions/CtUpdateContainerLists.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/kernel/SimKernel.h"
 

@@ -5,7 +5,7 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/kernel/SimKernel.h"

@@ -1,7 +1,7 @@
 // The sorted list of partitions and free stretches built from the
 // adapter's in-memory table and its drives' on-disk tables.
 #include "fsaapi/partitions/CtSortedPartitionList.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/kernel/SimKernel.h"
 

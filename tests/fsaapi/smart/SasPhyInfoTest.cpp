@@ -2,7 +2,7 @@
 #include "fsaapi/device/FsaConfigRead.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacPhyDevSnapshot.h"
 #include "simulator/aac/physical/AacSasPhyCounters.h"
 #include "simulator/aac/physical/AacSasPhyModePage.h"

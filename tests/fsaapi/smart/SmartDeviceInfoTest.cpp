@@ -2,7 +2,7 @@
 #include "fsaapi/device/FsaConfigRead.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacBusModel.h"
 #include "simulator/aac/logical/AacDriveSlices.h"
 #include "simulator/aac/physical/AacPhyDevSnapshot.h"

@@ -3,7 +3,7 @@
 // list cannot be read; the calls still run the reading frame.
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "fsaapi/windows/FsaNtContainerChecks.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

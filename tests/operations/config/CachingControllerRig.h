@@ -3,7 +3,7 @@
 // little-endian field helpers the tests read records with.
 #pragma once
 
-#include "tests/operations/config/CreationRig.h"
+#include "tests/support/rigs/CreationRig.h"
 
 #include <cstdint>
 #include <string>

@@ -10,7 +10,7 @@
 #include "core/search/DeviceFinder.h"
 #include "operations/config/plans/VirtualArray.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/CreationRig.h"
+#include "tests/support/rigs/CreationRig.h"
 
 #include <initializer_list>
 #include <string>

@@ -12,7 +12,7 @@
 #include "operations/config/module/CommandManager.h"
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
 #include "schema/logical/LogicalDrive.h"
-#include "tests/operations/config/CreationRig.h"
+#include "tests/support/rigs/CreationRig.h"
 #include "tests/operations/info/ScopedOperations.h"
 #include "simulator/drives/SimDisk.h"
 

@@ -8,7 +8,7 @@
 #include "core/operations/OperationReturn.h"
 #include "schema/search/DevicesDown.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

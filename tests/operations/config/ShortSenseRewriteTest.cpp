@@ -10,7 +10,7 @@
 #include "operations/config/controller/WriteSetHBAMode.h"
 #include "operations/config/controller/WriteSetPortMode.h"
 #include "operations/config/logical/WriteSetBootVolume.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // controller was sent anything else.
 #pragma once
 
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // at the array's start.
 #pragma once
 
-#include "tests/operations/config/CreationRig.h"
+#include "tests/support/rigs/CreationRig.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // its sizes left 0 is sensed with them worked out, and a new drive without
 // an identity of its own answers Identify Logical Drive with the label
 // written.
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "common/bytes/WireBytes.h"
 

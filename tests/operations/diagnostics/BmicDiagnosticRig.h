@@ -10,13 +10,13 @@
 #include "core/operations/DeviceOperation.h"
 #include "tests/operations/diagnostics/DeviceVisitRig.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
-#include "tests/schema/SchemaTree.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/SchemaTree.h"
+#include "tests/support/rigs/ControllerProfile.h"
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/BmicControllerRig.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/BmicControllerRig.h"
+#include "tests/support/rigs/HandleBuilder.h"
 
 #include <gtest/gtest.h>
 

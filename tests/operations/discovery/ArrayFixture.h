@@ -5,8 +5,8 @@
 
 #include "core/associations/DeviceAssociation.h"
 #include "schema/logical/Array.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tests/operations/discovery/CsmiMachine.h"
 
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/cache/CommandCache.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 // as the root's only CSMI adapter.
 #pragma once
 
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "simulator/scsi/CsmiHba.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/scsi/StorageModel.h"

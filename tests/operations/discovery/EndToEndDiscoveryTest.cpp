@@ -7,7 +7,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 #include "simulator/bmic/BmicControlNode.h"
 #include "simulator/kernel/FakeSysfs.h"
 

@@ -8,10 +8,10 @@
 #include "core/operations/OperationReturn.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 
 #include <cstdio>
 #include <memory>

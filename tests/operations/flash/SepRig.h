@@ -13,7 +13,7 @@
 #include "schema/controllers/HostBusAdapter.h"
 #include "schema/enclosures/SEP.h"
 #include "tests/operations/flash/FlashRig.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 #include "simulator/bmic/BmicControllerProfile.h"
 #include "simulator/scsi/CsmiHba.h"
 #include "simulator/enclosures/EnclosureBufferTarget.h"

@@ -5,8 +5,8 @@
 // would have left.
 #pragma once
 
-#include "tests/operations/info/ControllerProfile.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/ControllerProfile.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
 

@@ -1,4 +1,4 @@
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 #include "transport/bmic/BmicSenseRecords.h"
 
 #include <gtest/gtest.h>

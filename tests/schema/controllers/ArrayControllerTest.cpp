@@ -2,7 +2,7 @@
 // over a rediscovered controller, status marking and the code maps.
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/enclosures/Phy.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

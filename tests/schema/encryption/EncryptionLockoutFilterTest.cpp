@@ -2,7 +2,7 @@
 // locked value itself, and then with its reason, comment and advice.
 #include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
 
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

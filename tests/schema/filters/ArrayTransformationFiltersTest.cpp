@@ -4,7 +4,7 @@
 #include "schema/filters/ArrayTransformationFilters.h"
 
 #include "core/search/DeviceSearchMemo.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "schema/filters/FilterIsCacheVolumeStatusOK.h"
 #include "schema/filters/FilterIsNotBackupSet.h"
 
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "core/associations/DeviceAssociation.h"
 #include "core/search/DeviceSearchMemo.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "schema/filters/TransformationFilters.h"
 
 #include "core/search/DeviceSearchMemo.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // a rediscovered array, and the drive-type-mixing texts.
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/logical/ArrayVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Blocks of a logical drive from its node: block 0 read and written
 // through the controller (sizes learned per controller, the count bytes),
 // and any block through the drive's own operating-system handle.
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/LogicalIOCommand.h"
 

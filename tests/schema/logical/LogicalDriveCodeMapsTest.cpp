@@ -1,7 +1,7 @@
 // The logical drive's record code maps and the drive-count rule per RAID
 // level.
 #include "schema/logical/LogicalDriveVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

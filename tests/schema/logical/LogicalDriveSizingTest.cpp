@@ -3,7 +3,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveConfigVocabulary.h"
 #include "tests/schema/LogicalDriveRecordFixture.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/associations/DeviceAssociation.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
 #include "schema/volumes/StorageVolumeVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and their controller.
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

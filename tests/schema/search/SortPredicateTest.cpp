@@ -2,7 +2,7 @@
 #include "schema/search/SortPredicate.h"
 
 #include "common/containers/Algorithms.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

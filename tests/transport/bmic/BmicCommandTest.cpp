@@ -1,5 +1,5 @@
 #include "simulator/scsi/SgDevice.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 #include "tests/transport/LogCapture.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/bmic/BmicCommandTemplates.h"

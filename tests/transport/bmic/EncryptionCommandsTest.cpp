@@ -2,7 +2,7 @@
 // CDB byte for byte and its buffer size, the staging block carried whole,
 // the read size learned for the opcode, and every buffer layout member by
 // member.
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 #include "transport/cache/ConcreteBMICDevice.h"
 #include "transport/bmic/EncryptionCommands.h"
 #include "transport/bmic/EncryptionFields.h"

@@ -2,7 +2,7 @@
 #include "simulator/bmic/CissDevice.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/SgDevice.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/cache/CommandCacheDiscovery.h"

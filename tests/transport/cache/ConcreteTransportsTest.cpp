@@ -2,7 +2,7 @@
 #include "core/devices/DeviceComposite.h"
 #include "simulator/scsi/CsmiHba.h"
 #include "simulator/scsi/SgDevice.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 #include "tests/transport/LogCapture.h"
 #include "transport/bmic/BMICForwardDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"

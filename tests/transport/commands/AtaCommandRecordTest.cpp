@@ -1,7 +1,7 @@
 #include "simulator/bmic/CissDevice.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/cache/ConcreteTransports.h"
 

@@ -2,7 +2,7 @@
 #include "simulator/drives/NvmeDevice.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/drives/SimNvmeDrive.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/cache/ConcreteTransports.h"
 #include "transport/commands/LogicalIOCommand.h"
 #include "transport/commands/NVMECommand.h"

@@ -1,7 +1,7 @@
 #include "simulator/bmic/CissDevice.h"
 #include "simulator/scsi/CsmiHba.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "tests/transport/LogCapture.h"
 #include "transport/devices/DeviceDiscovery.h"
 

@@ -2,7 +2,7 @@
 #include "simulator/bmic/BmicController.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/handles/DeviceHandle.h"

@@ -3,7 +3,7 @@
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/cache/ConcreteTransports.h"
 #include "transport/commands/NVMECommand.h"
 #include "transport/devices/NvmeNamespaceId.h"

@@ -1,7 +1,7 @@
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
 

@@ -1,6 +1,6 @@
 #include "common/text/Conversion.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/handles/DeviceAddress.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/passthrough/OpenDeviceNode.h"

@@ -3,7 +3,7 @@
 #include "simulator/aac/AacRawSrb.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "tests/transport/LogCapture.h"
 #include "transport/adapters/AacControlNode.h"
 #include "transport/passthrough/AacPassthrough.h"

@@ -4,7 +4,7 @@
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/passthrough/CommandEntryPoints.h"
 #include "transport/records/CsmiLayout.h"
 #include "transport/handles/StorageAdapterType.h"

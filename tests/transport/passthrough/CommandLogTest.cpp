@@ -2,7 +2,7 @@
 #include "simulator/scsi/CsmiHba.h"
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "tests/transport/LogCapture.h"
 #include "transport/passthrough/CommandEntryPoints.h"
 #include "transport/passthrough/CommandLog.h"

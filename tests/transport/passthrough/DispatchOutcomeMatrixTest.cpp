@@ -13,7 +13,7 @@
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/scsi/CsmiHba.h"
 #include "simulator/scsi/SgDevice.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/handles/DeviceHandleFields.h"
 #include "transport/handles/StorageAdapterType.h"

@@ -1,6 +1,7 @@
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 
 #include "RaidLib/debug/StorDebug.h"
+#include "common/text/XmlEscape.h"
 
 #include <cstring>
 
@@ -19,33 +20,7 @@ std::string controllerLogOpening(uint64_t controllerID, uint64_t type, uint64_t 
            attribute("time", time);
 }
 
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
+std::string escaped(const std::string& text) { return XmlEscape::escaped(text); }
 
 void put(VStream& stream, const std::string& text)
 {

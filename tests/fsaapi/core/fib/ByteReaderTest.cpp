@@ -2,7 +2,7 @@
 // are little-endian at any offset, and an access that does not fit the
 // buffer raises the failure status it was given.
 #include "fsaapi/core/fib/FsaBytes.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

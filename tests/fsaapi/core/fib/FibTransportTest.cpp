@@ -1,10 +1,12 @@
 #include "fsaapi/core/fib/FsaFibTransport.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,35 @@ TEST(Crc32Test, ChunkCrcStartsFromZeroWithoutInversion)
     const unsigned char abc[] = {'a', 'b', 'c'};
     EXPECT_EQ(FsaInternalComputeCrc32(abc, abc + 2, 0), 0xCA6598D0u);
     EXPECT_EQ(FsaInternalComputeCrc32(abc + 1, abc, 7), 7u); // no bytes
+    // With the inversions put back by the caller it is plain CRC-32.
+    const unsigned char check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(FsaInternalComputeCrc32(check, check + 8, 0xFFFFFFFFu) ^ 0xFFFFFFFFu, 0xCBF43926u);
+}
+
+// The bit-at-a-time definition the chunk CRC follows.
+uint32_t bitwiseCrc32(const std::vector<unsigned char>& bytes, size_t from, size_t to, uint32_t crc)
+{
+    for (size_t i = from; i <= to; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1u) != 0 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc;
+}
+
+TEST(Crc32Test, RunsOfRandomBytesFromAnyStartMatchTheBitwiseDefinition)
+{
+    std::mt19937 random(194);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<unsigned char> bytes(random() % 3000 + 1);
+        for (auto& byte : bytes)
+            byte = static_cast<unsigned char>(random());
+        const size_t from = random() % bytes.size();
+        const size_t to = from + random() % (bytes.size() - from);
+        const uint32_t initial = round % 2 == 0 ? 0u : static_cast<uint32_t>(random());
+        ASSERT_EQ(FsaInternalComputeCrc32(&bytes[from], &bytes[to], initial), bitwiseCrc32(bytes, from, to, initial))
+            << "round " << round;
+    }
 }
 
 class LargeTransferTest : public FibTransportTest {

@@ -1,6 +1,6 @@
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "fsaapi/core/tracing/FsaApiFibDebugger.h"
 #include "fsaapi/core/tracing/FsaCodeNames.h"
 #include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "tests/support/FreedSecretScan.h"
 
 #include <gtest/gtest.h>

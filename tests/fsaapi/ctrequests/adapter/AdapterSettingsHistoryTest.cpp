@@ -1,5 +1,5 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/services/AacDedicatedFibPattern.h"
 #include "simulator/aac/services/AacAdapterSettingsHistory.h"
 

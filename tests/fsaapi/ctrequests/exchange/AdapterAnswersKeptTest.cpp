@@ -11,7 +11,7 @@
 #include "fsaapi/nvram/NvramScsiMethod.h"
 #include "fsaapi/os/FaosServices.h"
 #include "tests/fsaapi/AdapterOpenWorld.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "fsaapi/device/ScsiSendFib.h"
 #include "fsaapi/os/FaosServices.h"
 #include "fsaapi/os/FaosScsiCommand.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // older records, completing 32-bit positions and the failures of the reads.
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/kernel/SimKernel.h"
 

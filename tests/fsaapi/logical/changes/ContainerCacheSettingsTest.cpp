@@ -8,7 +8,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerCache.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/AacDiskNodes.h"

@@ -5,7 +5,7 @@
 #include "fsaapi/logical/changes/CtEndApiTasks.h"
 #include "fsaapi/logical/creation/CtRemoveSourceContainers.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/AacDiskNodes.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"

@@ -8,7 +8,7 @@
 #include "fsaapi/logical/changes/FsaContainerPower.h"
 #include "fsaapi/logical/changes/FsaForceOnlineContainer.h"
 #include "fsaapi/logical/changes/FsaRemoveContainers.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/logical/AacContainerRemoval.h"
 #include "simulator/aac/logical/AacPartitionTable.h"

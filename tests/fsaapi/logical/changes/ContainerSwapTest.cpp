@@ -2,7 +2,7 @@
 // the simulated adapter's renumbering request.
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/logical/changes/FsaSwapContainer.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/logical/AacContainerRemoval.h"
 #include "simulator/aac/logical/AacPartitionTable.h"

@@ -8,7 +8,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/aac/physical/AacPhyDevSnapshot.h"

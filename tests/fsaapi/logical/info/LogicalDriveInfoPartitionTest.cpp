@@ -7,7 +7,7 @@
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/aac/physical/AacPhyDevSnapshot.h"

@@ -10,7 +10,7 @@
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/os/FaosContainerOs.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/AacDiskNodes.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"

@@ -2,7 +2,7 @@
 // adapter's partition table is a broken answer: the description is refused
 // with 6 and no partition record is asked for at that index.
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/logical/AacDeadPartitions.h"
 #include "simulator/aac/AacDiskNodes.h"

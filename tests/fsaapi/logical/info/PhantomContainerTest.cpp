@@ -8,7 +8,7 @@
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
-#include "tests/fsaapi/FsaTestAdapter.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/kernel/SimKernel.h"

@@ -4,7 +4,8 @@
 // its capability with the defaults a restoration sends.
 #include "operations/config/caching/WriteManageArrayAccelerator.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/operations/config/RefusedWrites.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

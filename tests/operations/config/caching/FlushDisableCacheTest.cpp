@@ -3,7 +3,7 @@
 // capability.
 #include "operations/config/caching/WriteFlushDisableCache.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

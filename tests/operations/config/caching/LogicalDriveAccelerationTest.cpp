@@ -5,7 +5,7 @@
 // both map layouts, the filter and the capability.
 #include "operations/config/caching/WriteManageLogicalDriveAcceleration.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // a failed request, the filter and the capability.
 #include "operations/config/caching/WriteDeleteSSDCaching.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "operations/config/caching/WriteManageSSDCaching.h"
 #include "transport/bmic/BmicCommand.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // rest of the variable kept, the arguments and the capability.
 #include "operations/config/caching/WriteSetSplitReadCache.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "simulator/kernel/PlatformHealthLibrary.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/boot/PlatformVariables.h"

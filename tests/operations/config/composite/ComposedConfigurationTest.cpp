@@ -14,7 +14,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/search/DevicesDown.h"
 #include "transport/records/IdentifyControllerLayout.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/config/DataDriveRig.h"
 
 #include <gtest/gtest.h>

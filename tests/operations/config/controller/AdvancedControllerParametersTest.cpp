@@ -2,7 +2,7 @@
 // commands each set of arguments sends with the bytes they carry, refused
 // values, failed commands, and the filter's reasons.
 #include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/capabilities/Capability.h"
 #include "operations/config/controller/WriteSetBootController.h"
 #include "operations/config/logical/WriteSetBootVolume.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "simulator/kernel/PlatformHealthLibrary.h"
 #include "tests/transport/ControllerOrderImage.h"
 #include "transport/boot/BootRecords.h"

@@ -3,7 +3,7 @@
 // and the filter's reasons for controllers and drives.
 #include "operations/config/controller/WriteClearControllerConfigBMIC.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

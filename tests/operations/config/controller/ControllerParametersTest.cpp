@@ -4,7 +4,7 @@
 // filter, and the capability trees with the defaults a restoration sends.
 #include "operations/config/controller/WriteManageControllerParameters.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

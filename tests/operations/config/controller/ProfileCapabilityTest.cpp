@@ -2,7 +2,7 @@
 // tree for controllers in different states, and the defaults an operation
 // takes from it.
 #include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 
 #include <gtest/gtest.h>

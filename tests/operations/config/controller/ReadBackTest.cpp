@@ -5,7 +5,7 @@
 #include "operations/config/arrays/spares/WriteSetSpareMode.h"
 #include "core/module/OperationRegistry.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // controller or argument that sends no write, and the failures.
 #include "operations/config/controller/WriteSetHBAMode.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

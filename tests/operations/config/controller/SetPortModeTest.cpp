@@ -6,7 +6,8 @@
 #include "core/associations/DeviceAssociation.h"
 #include "operations/config/controller/WriteSetPortMode.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/operations/config/RefusedWrites.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

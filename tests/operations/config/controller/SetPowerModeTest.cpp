@@ -4,7 +4,7 @@
 // the capability.
 #include "operations/config/controller/WriteSetPowerMode.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

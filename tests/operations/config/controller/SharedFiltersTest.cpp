@@ -4,7 +4,7 @@
 #include "core/search/DeviceSearchMemo.h"
 #include "operations/config/controller/FilterConfiguredController.h"
 #include "schema/filters/FilterControllerStatus.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

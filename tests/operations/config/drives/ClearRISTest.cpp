@@ -2,7 +2,7 @@
 // bus adapter: the requests on the simulated controller and the filter's
 // reasons for controllers and drives.
 #include "operations/config/drives/WriteClearRIS.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "core/associations/DeviceAssociation.h"
 #include "operations/config/drives/WriteDeviceBlink.h"
 #include "schema/controllers/Port.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

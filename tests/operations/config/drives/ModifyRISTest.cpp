@@ -4,7 +4,7 @@
 // and erase requests, the arguments, the filter and the capability.
 #include "operations/config/drives/WriteModifyRIS.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

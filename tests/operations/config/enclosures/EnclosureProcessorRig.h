@@ -5,7 +5,7 @@
 #pragma once
 
 #include "schema/enclosures/SEP.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 
 #include <functional>
 #include <memory>

@@ -8,7 +8,8 @@
 #include "operations/config/erase/WriteEraseDrive.h"
 #include "operations/config/erase/WriteStopDriveErase.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/operations/config/RefusedWrites.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // password argument, the time-out, the controller's rekey right asked
 // before anything is written, and the password kept out of the argument
 // list and of the result.
-#include "tests/operations/config/CreationRig.h"
+#include "tests/support/rigs/CreationRig.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // maps), the sizing and geometry refusals, the placement of further
 // volumes, the label, the disk signature, the command order per volume,
 // and the refusals made before anything is written.
-#include "tests/operations/config/CreationRig.h"
+#include "tests/support/rigs/CreationRig.h"
 
 #include "schema/logical/LogicalDrive.h"
 

@@ -5,7 +5,7 @@
 // choices, the accelerator and the trees of storage systems that offer no
 // RAID menu.
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/CreationRig.h"
+#include "tests/support/rigs/CreationRig.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // optimisation, the I/O bypass path, visibility, the first drive of an
 // array that may keep no spares, and the boot entries naming the array's
 // drives.
-#include "tests/operations/config/CreationRig.h"
+#include "tests/support/rigs/CreationRig.h"
 
 #include "core/associations/DeviceAssociation.h"
 #include "simulator/bmic/Underrun.h"

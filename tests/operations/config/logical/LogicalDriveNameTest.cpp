@@ -3,7 +3,7 @@
 // the failures that stop it, its filter and its capability.
 #include "operations/config/logical/WriteSetLogicalDriveName.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 

@@ -9,7 +9,7 @@
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/NamedDrives.h"
 #include "tests/operations/config/SoleChange.h"
-#include "tests/operations/config/CreationRig.h"
+#include "tests/support/rigs/CreationRig.h"
 
 #include <gtest/gtest.h>
 

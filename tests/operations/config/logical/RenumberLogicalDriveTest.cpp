@@ -3,7 +3,7 @@
 // the refusals that send nothing, the filter and the capability.
 #include "operations/config/logical/WriteRenumberLogicalDrive.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // filter under the experimental mask and the capability.
 #include "operations/config/logical/WriteSetVolumeMixFlag.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // and offline masks, and the capability.
 #include "operations/config/logical/WriteSetVolumeVisibility.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 

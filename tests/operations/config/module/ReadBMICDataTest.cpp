@@ -1,6 +1,6 @@
 #include "operations/config/module/ReadBMICData.h"
 #include "core/filters/Filter.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "schema/enclosures/SEP.h"
 #include "schema/drives/TapeDrive.h"
 #include "operations/config/module/CommandManager.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/config/ModuleStart.h"
 #include "tests/operations/config/RecordedChange.h"
 

@@ -2,7 +2,7 @@
 // undo comment and the visit, over the process-wide history.
 #include "operations/config/module/CommandManager.h"
 #include "operations/config/plans/WriteUndo.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/config/RecordedChange.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "operations/config/tape/WriteEnableQBRMMode.h"
 #include "schema/drives/TapeDrive.h"
 #include "tests/operations/config/ModuleStart.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 #include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>

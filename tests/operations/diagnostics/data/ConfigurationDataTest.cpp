@@ -6,10 +6,10 @@
 // and the read performed by name once the module is started.
 #include "operations/diagnostics/data/ReadConfigurationData.h"
 #include "tests/support/ByteListText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/diagnostics/EnabledControllerOperation.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 #include "simulator/bmic/ConfigurationAreaDrives.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "core/module/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/data/ReadPhysicalDriveExtInfo.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 
 #include <gtest/gtest.h>
 

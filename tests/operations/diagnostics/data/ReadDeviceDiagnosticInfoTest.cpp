@@ -5,7 +5,7 @@
 #include "core/module/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 
 #include <gtest/gtest.h>

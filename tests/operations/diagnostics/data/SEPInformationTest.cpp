@@ -9,7 +9,7 @@
 #include "core/module/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/data/ReadSEPInfo.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 #include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>

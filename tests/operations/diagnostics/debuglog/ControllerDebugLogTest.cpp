@@ -6,7 +6,7 @@
 // once the module is started.
 #include "operations/diagnostics/debuglog/ReadDebugLog.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/diagnostics/EnabledControllerOperation.h"
 #include "simulator/bmic/ControllerDebugLog.h"
 

@@ -6,7 +6,7 @@
 // controller's answer.
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/operations/diagnostics/layouts/LayoutCheck.h"
 #include "transport/bmic/BmicCommandTable.h"

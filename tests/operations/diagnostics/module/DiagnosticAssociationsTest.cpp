@@ -1,7 +1,7 @@
 // The association maps of the diagnostic data tree, and the small device
 // numbers (seven a port) placed in the controller's numbering.
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

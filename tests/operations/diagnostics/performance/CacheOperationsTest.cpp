@@ -7,7 +7,7 @@
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/performance/ReadSSDCacheStats.h"
 #include "operations/diagnostics/recovery/WriteRecoverCacheModule.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "operations/diagnostics/performance/ReadPMSData.h"
 #include "operations/diagnostics/performance/WriteSetPMSState.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/recovery/WriteFailPhysicalDrive.h"
 #include "operations/diagnostics/recovery/WriteRescanPhysicalDrives.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

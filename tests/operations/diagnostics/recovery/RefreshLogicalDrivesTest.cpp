@@ -8,7 +8,7 @@
 #include "core/module/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/recovery/WriteRefreshLogicalDrives.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

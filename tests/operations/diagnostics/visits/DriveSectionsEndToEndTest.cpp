@@ -9,7 +9,7 @@
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 
 #include <gtest/gtest.h>
 

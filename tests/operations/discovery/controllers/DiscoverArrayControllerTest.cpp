@@ -2,7 +2,7 @@
 #include "operations/discovery/controllers/DiscoverArrayController.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
 #include "transport/handles/DeviceHandle.h"
 

@@ -2,7 +2,7 @@
 #include "operations/discovery/controllers/DiscoverHostBusAdapter.h"
 #include "operations/discovery/controllers/HostBusAdapterNames.h"
 #include "schema/controllers/HostBusAdapter.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/handles/DeviceHandle.h"
 

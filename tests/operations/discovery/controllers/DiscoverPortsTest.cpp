@@ -1,6 +1,6 @@
 #include "operations/discovery/controllers/DiscoverPorts.h"
 #include "schema/controllers/Port.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // anew between two passes of one process.
 #include "schema/controllers/HostBusAdapter.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "simulator/drives/NvmeDevice.h"
 #include "simulator/drives/NvmeNamespaceNode.h"
 #include "simulator/drives/SimNvmeDrive.h"

@@ -5,7 +5,7 @@
 #include "tests/operations/discovery/CsmiMachine.h"
 #include "simulator/drives/NvmeDevice.h"
 #include "simulator/scsi/SgDevice.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>

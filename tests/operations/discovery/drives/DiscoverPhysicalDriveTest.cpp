@@ -1,7 +1,7 @@
 #include "operations/discovery/drives/DiscoverPhysicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 #include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>

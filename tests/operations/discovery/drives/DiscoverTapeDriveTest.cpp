@@ -3,7 +3,7 @@
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/drives/TapeDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 
 #include <gtest/gtest.h>
 

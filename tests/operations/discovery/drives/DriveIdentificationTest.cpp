@@ -1,7 +1,7 @@
 #include "operations/discovery/drives/DiscoverNonBrisnelPhysicalDrive.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "transport/handles/DeviceHandle.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/drives/NvmeDevice.h"
 #include "simulator/drives/NvmeNamespaceNode.h"
@@ -11,7 +11,7 @@
 #include "simulator/drives/SimNvmeDrive.h"
 #include "simulator/machines/DriveAnswers.h"
 #include "simulator/machines/SimulatedMachine.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "tests/operations/discovery/CsmiMachine.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/SgDevice.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // designator) are drives of their own, and a disk reached through two ports
 // (which shows one logical unit designator on both) is one drive.
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "tests/operations/discovery/drives/AdapterDiskMachine.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/SgDevice.h"

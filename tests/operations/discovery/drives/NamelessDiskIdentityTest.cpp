@@ -2,7 +2,7 @@
 // virtual machine's default disks do: each is known by what stays with it,
 // not by its node's name or whether it is mounted.
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "tests/operations/discovery/drives/AdapterDiskMachine.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/SgDevice.h"

@@ -3,7 +3,7 @@
 // the log names it; the next pass asks it again, and the other disks are
 // discovered as ever.
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "tests/operations/discovery/drives/AdapterDiskMachine.h"
 #include "tests/transport/LogCapture.h"
 #include "simulator/kernel/FakeSysfs.h"

@@ -5,7 +5,7 @@
 #include "schema/enclosures/Phy.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "schema/enclosures/StorageEnclosure.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/CsmiMachine.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 #include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "schema/enclosures/StorageEnclosure.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/operations/discovery/CsmiMachine.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "schema/enclosures/DriveCage.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 #include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 #include "transport/handles/DeviceHandle.h"
 
 #include <gtest/gtest.h>

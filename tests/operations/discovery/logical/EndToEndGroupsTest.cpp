@@ -4,7 +4,7 @@
 // in both directions where they are held on both sides.
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 #include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>

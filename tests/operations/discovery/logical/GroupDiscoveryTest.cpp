@@ -2,7 +2,7 @@
 #include "schema/logical/MirrorGroup.h"
 #include "schema/logical/ParityGroup.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/module/StorageModule.h"
 #include "operations/discovery/module/StorageModuleTypes.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 #include "transport/commands/SCSIStatus.h"
 
 #include <gtest/gtest.h>

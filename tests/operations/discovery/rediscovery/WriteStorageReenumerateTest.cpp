@@ -2,7 +2,7 @@
 #include "operations/discovery/rediscovery/WriteStorageReenumerate.h"
 #include "schema/logical/Array.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "operations/discovery/drives/DiscoverPhysicalDrive.h"
 #include "operations/discovery/senses/EnumerationSenses.h"
 #include "tests/operations/discovery/ArrayFixture.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 
 #include <gtest/gtest.h>
 

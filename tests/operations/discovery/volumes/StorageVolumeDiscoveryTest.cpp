@@ -1,10 +1,10 @@
 #include "operations/discovery/volumes/DiscoverStorageVolume.h"
 #include "schema/controllers/HostBusAdapter.h"
 #include "schema/volumes/StorageVolume.h"
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/VolumeMachine.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/handles/DeviceHandle.h"
 

@@ -16,9 +16,9 @@
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/encryption/EncryptionOperationRig.h"
 #include "tests/operations/encryption/SecretChecks.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/bmic/encryption/BmicEncryption.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 
 #include <gtest/gtest.h>
 

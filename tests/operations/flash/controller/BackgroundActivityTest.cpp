@@ -5,7 +5,8 @@
 #include "operations/flash/controller/WriteBackgroundActivity.h"
 #include "schema/controllers/HostBusAdapter.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/operations/config/RefusedWrites.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "simulator/scsi/CsmiHba.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "operations/flash/nvram/ReadNVRAM.h"
 #include "operations/flash/nvram/WriteFlashNVRAM.h"
 #include "tests/operations/flash/FlashRig.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/bmic/BmicController.h"
 #include "simulator/scsi/SgDevice.h"
 

@@ -3,7 +3,7 @@
 // read against Sense Maintenance answers of a simulated controller.
 #include "operations/info/controller/ReadArrayControllerBootableStatus.h"
 #include "operations/info/controller/ReadDeviceLEDInfo.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 #include "tests/operations/info/ScopedOperations.h"
 #include "schema/controllers/HostBusAdapter.h"
 #include "simulator/kernel/PlatformHealthLibrary.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "operations/info/controller/ReadArrayControllerInfo.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 
 #include <gtest/gtest.h>
 

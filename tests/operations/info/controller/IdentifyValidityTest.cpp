@@ -1,5 +1,5 @@
 #include "operations/info/controller/ReadArrayControllerInfo.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/capabilities/Capability.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "operations/info/policy/WriteBusRescanType.h"
 #include "schema/controllers/BusRescanPolicy.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // drive's own handle reaches a simulated disk that answers SCSI and ATA.
 #pragma once
 
-#include "tests/operations/info/ControllerProfile.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/ControllerProfile.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/drives/SimDisk.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 
 #include <cstdio>
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include "core/operations/OperationContext.h"
 #include "schema/logical/LogicalDriveRecords.h"
-#include "tests/operations/info/ControllerProfile.h"
+#include "tests/support/rigs/ControllerProfile.h"
 #include "simulator/drives/SimDisk.h"
 
 #include <gtest/gtest.h>

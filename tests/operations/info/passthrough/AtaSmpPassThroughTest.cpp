@@ -12,7 +12,7 @@
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/scsi/StorageModel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/commands/SMPCommand.h"
 

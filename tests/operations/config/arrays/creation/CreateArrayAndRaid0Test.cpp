@@ -8,7 +8,7 @@
 #include "operations/config/arrays/creation/WriteCreateArray.h"
 #include "operations/config/arrays/creation/WriteCreateArrayAndR0.h"
 #include "schema/search/DevicesDown.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/config/DataDriveRig.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "operations/config/arrays/creation/WriteCreateArray.h"
 #include "operations/config/caching/WriteCreateCachingArray.h"
 #include "tests/operations/config/CachingControllerRig.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 
 #include <gtest/gtest.h>
 

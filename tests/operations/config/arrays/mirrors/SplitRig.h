@@ -8,7 +8,7 @@
 #include "operations/config/arrays/mirrors/WriteManageSplitMirrorBackup.h"
 #include "operations/config/arrays/mirrors/WriteSplitArray.h"
 #include "schema/logical/LogicalDrive.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"

@@ -2,7 +2,7 @@
 // spare maps its RAID 0 logical drives receive or lose, byte for byte, the
 // drives it leaves alone, the failure outcomes, its filter and capability.
 #include "operations/config/arrays/spares/WriteSetSpareMode.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/config/SpareMapBlock.h"
 #include "tests/operations/info/PolicyTestSupport.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"

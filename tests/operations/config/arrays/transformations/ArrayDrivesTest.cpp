@@ -13,7 +13,8 @@
 #include "schema/logical/LogicalDriveRecords.h"
 #include "simulator/kernel/SimBytes.h"
 #include "tests/operations/config/CapabilityText.h"
-#include "tests/operations/config/CreationRig.h"
+#include "tests/operations/config/RefusedWrites.h"
+#include "tests/support/rigs/CreationRig.h"
 #include "tests/operations/config/SoleChange.h"
 
 #include <gtest/gtest.h>

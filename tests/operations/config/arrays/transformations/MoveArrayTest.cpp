@@ -7,6 +7,7 @@
 #include "tests/operations/config/NamedDrives.h"
 #include "tests/operations/config/SoleChange.h"
 #include "schema/search/DevicesDown.h"
+#include "tests/operations/config/RefusedWrites.h"
 #include "tests/operations/config/TransformationRig.h"
 
 #include <gtest/gtest.h>

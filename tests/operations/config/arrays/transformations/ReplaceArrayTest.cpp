@@ -10,6 +10,7 @@
 #include "operations/config/arrays/transformations/WriteReplaceArray.h"
 #include "schema/search/DevicesDown.h"
 #include "tests/operations/config/NamedDrives.h"
+#include "tests/operations/config/RefusedWrites.h"
 #include "tests/operations/config/TransformationRig.h"
 
 #include <gtest/gtest.h>

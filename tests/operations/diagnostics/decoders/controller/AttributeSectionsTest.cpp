@@ -4,7 +4,7 @@
 #include "operations/diagnostics/decoders/controller/FilterExtendedDrivemapController.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>
 

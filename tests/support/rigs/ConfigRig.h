@@ -6,15 +6,13 @@
 
 #include "core/operations/DeviceOperation.h"
 #include "core/filters/Filter.h"
-#include "tests/operations/info/ControllerProfile.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/ControllerProfile.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/bmic/CissDevice.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/scsi/StorageModel.h"
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
-#include "tests/transport/HandleBuilder.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/rigs/HandleBuilder.h"
 
 #include <initializer_list>
 #include <memory>
@@ -130,20 +128,6 @@ Core::OperationReturn performOn(Device& device, const Attributes& arguments = {}
     const Common::shared_ptr<Core::DeviceOperation> operation(new Operation());
     setArguments(*operation, arguments);
     return device.perform(operation);
-}
-
-// What a perform the guard refused answers: a failure with the filter's
-// `reason`, and nothing written to `rig`'s controller (no request carrying
-// data to it) since its requests were last cleared. A guard may sense what
-// it checks.
-inline void expectRefusedWithNothingWritten(const ControllerRig& rig, const Core::OperationReturn& result,
-                                            const std::string& reason, const std::string& what = std::string())
-{
-    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS")) << what;
-    EXPECT_EQ(reason, result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON")) << what;
-    for (const auto& request : rig.bmic->requests())
-        EXPECT_NE(Sim::BmicController::Direction::Out, request.direction)
-            << what << ": opcode " << static_cast<unsigned>(request.opcode) << " written";
 }
 
 // The reason of a filter's answer, empty when available.

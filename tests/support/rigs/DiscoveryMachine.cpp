@@ -1,11 +1,11 @@
-#include "tests/operations/discovery/DiscoveryMachine.h"
+#include "tests/support/rigs/DiscoveryMachine.h"
 
 #include "common/text/CompoundList.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "core/devices/ModRoot.h"
-#include "tests/operations/discovery/DiscoveryModule.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/DiscoveryModule.h"
+#include "tests/support/rigs/HandleBuilder.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
 #include "transport/cache/CommandCache.h"
 

@@ -1,4 +1,4 @@
-#include "tests/operations/discovery/DiscoveryModule.h"
+#include "tests/support/rigs/DiscoveryModule.h"
 
 #include "core/operations/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleTypes.h"

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "transport/records/IdentifyControllerLayout.h"
-#include "tests/schema/SchemaTree.h"
+#include "tests/support/rigs/SchemaTree.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/BmicControllerRig.h"
+#include "tests/support/rigs/BmicControllerRig.h"
 
 #include <cstdint>
 #include <map>

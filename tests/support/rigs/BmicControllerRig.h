@@ -5,7 +5,7 @@
 #include "simulator/bmic/BmicController.h"
 #include "simulator/bmic/CissDevice.h"
 #include "simulator/kernel/SimKernel.h"
-#include "tests/transport/HandleBuilder.h"
+#include "tests/support/rigs/HandleBuilder.h"
 
 #include <memory>
 #include <string>

@@ -10,7 +10,7 @@
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/encryption/Encryption.h"
-#include "tests/operations/config/ConfigRig.h"
+#include "tests/support/rigs/ConfigRig.h"
 #include "common/bytes/WireBytes.h"
 
 #include <initializer_list>
