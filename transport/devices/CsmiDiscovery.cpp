@@ -11,6 +11,7 @@
 #include "transport/records/InquiryLayout.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
+#include "common/records/SmpResponseLayouts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,9 +36,13 @@ constexpr uint8_t SspOrSata = 0x09;
 constexpr uint8_t SmpTarget = 0x02;
 constexpr uint32_t InquiryLength = 116;
 constexpr uint32_t DiscoverPauseMilliseconds = 50;
-// Response bytes a DISCOVER answer must hold for the fields read here.
-constexpr uint32_t DiscoverResponseNeeded = 44;
-constexpr uint32_t ReportGeneralResponseNeeded = 10;
+// Response bytes each answer must hold for the fields read here.
+constexpr uint32_t DiscoverResponseNeeded = SmpDiscoverLayout::ReadBytes;
+constexpr uint32_t ReportGeneralResponseNeeded = SmpReportGeneralLayout::ReadBytes;
+// Where the response frame starts in the pass-through buffer.
+constexpr std::size_t ResponseFrame = Smp::at("ResponseFrameType");
+constexpr std::size_t IdentifySasAddress = Entity::at("IdentifySasAddress");
+constexpr std::size_t AttachedSasAddress = Entity::at("AttachedSasAddress");
 
 CSMIPhysicalDeviceInfo recordFor(const Common::WireBytes& entity, uint8_t deviceType, bool hasParent,
                                  const CSMIAddress* parent, unsigned char attachedPhy)
@@ -170,8 +175,8 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
     std::vector<unsigned char> buffer;
     if (!sendSmp(handler, node, entity, expander.sasAddress, 0x00, 4, -1, buffer, ReportGeneralResponseNeeded))
         return;
-    const Common::WireBytes general(buffer.data(), buffer.size());
-    const unsigned phys = general.u8(Smp::at("ResponseFrameType") + 9);
+    const unsigned phys =
+        SmpReportGeneralLayout::read(buffer.data() + ResponseFrame, buffer.size() - ResponseFrame).phyCount;
     transportLog(LogMask::Discovery, "Expander reports %d phys", static_cast<int>(phys));
 
     CSMIAddress self;
@@ -182,11 +187,12 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         if (!sendSmp(handler, node, entity, expander.sasAddress, 0x10, 12, static_cast<int>(i), buffer,
                      DiscoverResponseNeeded))
             continue;
-        const Common::WireBytes answer(buffer.data() + Smp::at("ResponseFrameType"), Smp::ResponseFrameSize);
-        if (std::memcmp(buffer.data() + Smp::at("ResponseFrameType") + 24, expander.sasAddress, 8) == 0)
+        const SmpDiscoverLayout::Discover answer =
+            SmpDiscoverLayout::read(buffer.data() + ResponseFrame, Smp::ResponseFrameSize);
+        if (std::memcmp(answer.attachedSasAddress, expander.sasAddress, 8) == 0)
             continue;
-        const uint8_t attachedType = static_cast<uint8_t>((answer.u8(12) >> 4) & 0x07);
-        if (attachedType == 0)
+        const uint8_t attachedType = answer.attachedDeviceType;
+        if (attachedType == SmpDiscoverLayout::NoDeviceAttached)
             continue;
         // The device on that phy, as a phy entity reached through the
         // adapter phy and port of the expander.
@@ -194,13 +200,14 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         Common::WireBytes childEntity(child, sizeof child);
         childEntity.set8(Entity::at("IdentifyPhy"), entity.u8(Entity::at("IdentifyPhy")));
         childEntity.set8(Entity::at("PortIdentifier"), entity.u8(Entity::at("PortIdentifier")));
-        answer.copyOut(16, child + Entity::at("IdentifySasAddress"), 8);
-        answer.copyOut(24, child + Entity::at("AttachedSasAddress"), 8);
-        childEntity.set8(Entity::at("AttachedDeviceType"), static_cast<uint8_t>(answer.u8(12) & 0x70));
-        childEntity.set8(Entity::at("AttachedTargetProtocol"), static_cast<uint8_t>(answer.u8(15) & 0x0F));
+        std::memcpy(child + IdentifySasAddress, answer.sasAddress, sizeof answer.sasAddress);
+        std::memcpy(child + AttachedSasAddress, answer.attachedSasAddress, sizeof answer.attachedSasAddress);
+        childEntity.set8(Entity::at("AttachedDeviceType"), static_cast<uint8_t>(attachedType << 4));
+        childEntity.set8(Entity::at("AttachedTargetProtocol"),
+                         static_cast<uint8_t>(answer.attachedTargetProtocols & 0x0F));
         if (attachedType >= 2) {
             ProcessCSMIExpander(handler, node, child, true, &self, records, static_cast<unsigned char>(i));
-        } else if ((answer.u8(43) & 0x80) != 0 || (answer.u8(15) & SspOrSata) != 0) {
+        } else if (answer.virtualPhy || (answer.attachedTargetProtocols & SspOrSata) != 0) {
             ProcessCSMIEndDevice(handler, node, child, true, &self, records, static_cast<unsigned char>(i));
         }
     }

@@ -41,10 +41,12 @@ bool refusedCommand(const Common::WireBytes& sense)
     uint8_t key = 0;
     uint8_t asc = 0;
     if (isFixed(code)) {
-        key = sense.u8(Fixed::SenseKey) & Fixed::SenseKeyMask;
-        if (sense.has(Fixed::AdditionalSenseCode, 1) &&
-            sense.u8(Fixed::AdditionalSenseLength) >= Fixed::additionalLengthFor("AdditionalSenseCode"))
-            asc = sense.u8(Fixed::AdditionalSenseCode);
+        // The code counts only when the additional length reaches it.
+        constexpr std::size_t AscLength = Fixed::additionalLengthFor("AdditionalSenseCode");
+        const Fixed::FixedSense decoded = Fixed::decode(sense.data(), sense.size());
+        key = decoded.key;
+        if (decoded.hasAsc && sense.u8(Fixed::AdditionalSenseLength) >= AscLength)
+            asc = decoded.asc;
     } else if (isDescriptor(code)) {
         key = sense.u8(1) & 0x0F;
         asc = sense.u8(2);
