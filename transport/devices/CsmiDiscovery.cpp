@@ -43,6 +43,8 @@ constexpr uint32_t ReportGeneralResponseNeeded = SmpReportGeneralLayout::ReadByt
 constexpr std::size_t ResponseFrame = Smp::at("ResponseFrameType");
 constexpr std::size_t IdentifySasAddress = Entity::at("IdentifySasAddress");
 constexpr std::size_t AttachedSasAddress = Entity::at("AttachedSasAddress");
+constexpr std::size_t AttachedDeviceType = Entity::at("AttachedDeviceType");
+constexpr std::size_t AttachedTargetProtocol = Entity::at("AttachedTargetProtocol");
 
 CSMIPhysicalDeviceInfo recordFor(const Common::WireBytes& entity, uint8_t deviceType, bool hasParent,
                                  const CSMIAddress* parent, unsigned char attachedPhy)
@@ -202,9 +204,8 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         childEntity.set8(Entity::at("PortIdentifier"), entity.u8(Entity::at("PortIdentifier")));
         std::memcpy(child + IdentifySasAddress, answer.sasAddress, sizeof answer.sasAddress);
         std::memcpy(child + AttachedSasAddress, answer.attachedSasAddress, sizeof answer.attachedSasAddress);
-        childEntity.set8(Entity::at("AttachedDeviceType"), static_cast<uint8_t>(attachedType << 4));
-        childEntity.set8(Entity::at("AttachedTargetProtocol"),
-                         static_cast<uint8_t>(answer.attachedTargetProtocols & 0x0F));
+        childEntity.set8(AttachedDeviceType, static_cast<uint8_t>(attachedType << 4));
+        childEntity.set8(AttachedTargetProtocol, static_cast<uint8_t>(answer.attachedTargetProtocols & 0x0F));
         if (attachedType >= 2) {
             ProcessCSMIExpander(handler, node, child, true, &self, records, static_cast<unsigned char>(i));
         } else if (answer.virtualPhy || (answer.attachedTargetProtocols & SspOrSata) != 0) {

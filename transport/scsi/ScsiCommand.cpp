@@ -63,7 +63,7 @@ void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
     m_senseKey = decoded.key;
     m_asc = decoded.asc;
     m_ascq = decoded.ascq;
-    static_assert(sizeof decoded.specific == sizeof m_senseKeySpecific);
+    static_assert(FixedSenseLayout::SenseKeySpecificLength == sizeof m_senseKeySpecific);
     std::memcpy(m_senseKeySpecific, decoded.specific, sizeof m_senseKeySpecific);
 }
 
