@@ -23,7 +23,9 @@
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/commands/NVMECommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
+#include "common/records/ModeParameterLayouts.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -96,7 +98,16 @@ void runScsiRecords(SCSIDevice& device)
     _VolumeIdentifier identifier{};
     VolumeIdentification{identifier}(device);
     SCSIRequestSense{buffer, 252}(device);
-    SCSIModeSense{buffer, 0x200, 0x3F, 0}(device);
+    SCSIModeSense modeSense{buffer, 0x200, 0x3F, 0};
+    if (modeSense(device)) {
+        // The first page of what came back, read as both pages the
+        // volume measures.
+        const std::size_t delivered = std::min<std::size_t>(modeSense.Request().dataLength, 0x200);
+        const ModeParameterLayout::FirstPage page =
+            ModeParameterLayout::firstPage(buffer, delivered, ModeParameterLayout::Header::Ten);
+        (void)FormatDevicePageLayout::read(page);
+        (void)RigidDiskGeometryPageLayout::read(page);
+    }
     ReadSupportedLogPages{logPages}(device);
     ReadNVMESupportedLogPages{nvmeLogPages}(device);
     ReadWLLPage{wll}(device);

@@ -154,10 +154,12 @@ void probeAta(const std::string& node, const std::string& handle)
         std::printf("ata node=%s result=ok serial=%s model=%s\n", node.c_str(),
                     ataText(identify, AtaIdentifySerialNumber).c_str(),
                     ataText(identify, AtaIdentifyModelNumber).c_str());
-    else
-        std::printf("ata node=%s result=refused sensekey=%u asc=%02x\n", node.c_str(),
-                    static_cast<unsigned>(sense[FixedSenseLayout::SenseKey] & FixedSenseLayout::SenseKeyMask),
-                    sense[FixedSenseLayout::AdditionalSenseCode]);
+    else {
+        const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense, sizeof sense);
+        std::printf("ata node=%s result=refused sensekey=%u asc=%02x
+", node.c_str(), static_cast<unsigned>(decoded.key),
+                    decoded.asc);
+    }
 }
 
 // Identify (opcode 06h) of structure `cns` for namespace `namespaceId`,

@@ -6,6 +6,7 @@
 // bytes.
 #pragma once
 
+#include "common/bytes/ByteReader.h"
 #include "common/records/StructureLayout.h"
 
 #include <cstddef>
@@ -50,6 +51,42 @@ inline constexpr std::size_t ProgressIndication = SenseKeySpecific + 1;
 constexpr std::size_t additionalLengthFor(std::string_view name)
 {
     return field(name).end() - (AdditionalSenseLength + 1);
+}
+
+// What fixed-format sense says, read from the bytes the transport
+// delivered: a member the sense stops short of reads 0 and is marked as
+// not there (each sense-key-specific byte reads on its own, so a sense cut
+// inside them keeps the bytes it holds).
+struct FixedSense {
+    uint8_t key = 0;
+    uint8_t asc = 0;
+    uint8_t ascq = 0;
+    uint8_t specific[3] = {};
+    bool hasKey = false;
+    bool hasAsc = false;
+    bool hasAscq = false;
+    bool hasSpecific = false;
+
+    // The progress of an operation (a not-ready key's sense-key-specific
+    // bytes): a big-endian fraction of 65536.
+    uint16_t progress() const { return static_cast<uint16_t>((specific[1] << 8) | specific[2]); }
+};
+
+inline FixedSense decode(const void* sense, std::size_t delivered)
+{
+    static_assert(SenseKeySpecificLength == sizeof(FixedSense::specific), "the sense-key-specific member is 3 bytes");
+    const Common::ByteReader bytes(sense, delivered);
+    FixedSense decoded;
+    decoded.key = bytes.u8(SenseKey) & SenseKeyMask;
+    decoded.asc = bytes.u8(AdditionalSenseCode);
+    decoded.ascq = bytes.u8(AdditionalSenseCodeQualifier);
+    for (std::size_t i = 0; i < SenseKeySpecificLength; ++i)
+        decoded.specific[i] = bytes.u8(SenseKeySpecific + i);
+    decoded.hasKey = bytes.has(SenseKey, 1);
+    decoded.hasAsc = bytes.has(AdditionalSenseCode, 1);
+    decoded.hasAscq = bytes.has(AdditionalSenseCodeQualifier, 1);
+    decoded.hasSpecific = bytes.has(SenseKeySpecific, SenseKeySpecificLength);
+    return decoded;
 }
 
 } // namespace FixedSenseLayout

@@ -59,6 +59,13 @@ std::string rowCharacters(const Common::WireBytes& bytes, std::size_t offset)
     return text;
 }
 
+// A text field of a frame as the listing shows it.
+template <std::size_t N>
+std::string textOf(const char (&field)[N])
+{
+    return Common::textAt(Common::ByteReader(field, N), 0, N);
+}
+
 // The mapped part's opening: the title with its underline and a blank
 // line, then the mapped-data heading.
 void mappedHeading(const char* title)
@@ -67,12 +74,12 @@ void mappedHeading(const char* title)
     write("\n" + name + "\n" + std::string(name.size(), '-') + "\n\n" + "MAPPED DATA:\n------------\n");
 }
 
-const char* attachedDeviceType(const Common::WireBytes& frame)
+const char* attachedDeviceType(const SmpDiscoverLayout::Discover& frame)
 {
-    const unsigned type = (frame.u8(12) >> 4) & 0x7;
-    const unsigned targets = frame.u8(15) & 0xf;
-    const bool virtualPhy = (frame.u8(43) & 0x80) != 0;
-    const bool initiatorsForVirtual = (frame.u8(14) & 0x0a) == 0x0a;
+    const unsigned type = frame.attachedDeviceType;
+    const unsigned targets = frame.attachedTargetProtocols & 0xf;
+    const bool virtualPhy = frame.virtualPhy;
+    const bool initiatorsForVirtual = (frame.attachedInitiatorProtocols & 0x0a) == 0x0a;
     if (type == 1) {
         if (targets != 0x8 && targets != 0x1)
             return nullptr;
@@ -83,15 +90,15 @@ const char* attachedDeviceType(const Common::WireBytes& frame)
             return nullptr;
         return sas ? "VIRTUAL SAS PHY" : "VIRTUAL SATA PHY";
     }
-    if ((type == 2 || type == 3) && (frame.u8(15) & 0x2) != 0)
+    if ((type == 2 || type == 3) && (frame.attachedTargetProtocols & 0x2) != 0)
         return "EXPANDER";
     return nullptr;
 }
 
 // The negotiated logical link rate in Gbps, 0 when not known.
-int linkRateGbps(const Common::WireBytes& frame)
+int linkRateGbps(const SmpDiscoverLayout::Discover& frame)
 {
-    const unsigned rate = frame.u8(13) & 0xf;
+    const unsigned rate = frame.negotiatedLogicalLinkRate;
     auto has = [rate](unsigned bits) { return (rate & bits) == bits; };
     if (has(0xb))
         return 12;
@@ -163,7 +170,9 @@ void printSMPReportGeneralResponse(const Buffer& frame, bool withCharacters, boo
 {
     respond(frame, ReportGeneralMappedBytes, !rawOnly, "SMP REPORT GENERAL RESPONSE:", withCharacters, rawOnly,
             [](const Common::WireBytes& bytes) {
-                Listing::line(0, "Number of PHYs", format("%d", bytes.u8(9)), 20);
+                const SmpReportGeneralLayout::ReportGeneral general =
+                    SmpReportGeneralLayout::read(bytes.data(), bytes.size());
+                Listing::line(0, "Number of PHYs", format("%d", general.phyCount), 20);
                 write("\n");
             });
 }
@@ -173,12 +182,15 @@ void printSMPReportManufacturerResponse(const Buffer& frame, bool withCharacters
     respond(frame, ReportManufacturerMappedBytes, true, "SMP REPORT MANUFACTURERS RESPONSE:", withCharacters, false,
             [](const Common::WireBytes& bytes) {
                 constexpr int Width = 30;
-                Listing::line(0, "Vendor ID", Common::textAt(bytes, 12, 8), Width);
-                Listing::line(0, "Product ID", Common::textAt(bytes, 20, 16), Width);
-                Listing::line(0, "Product Revision Level", Common::textAt(bytes, 36, 4), Width);
-                Listing::line(0, "Component Vendor ID", Common::textAt(bytes, 40, 8), Width);
-                Listing::line(0, "Component ID", format("%02x%02x", bytes.u8(48), bytes.u8(49)), Width);
-                write(format("%s: %02x", formattedLabel(0, "Component Rev Level", Width).c_str(), bytes.u8(50)));
+                const SmpReportManufacturerLayout::ReportManufacturer answer =
+                    SmpReportManufacturerLayout::read(bytes.data(), bytes.size());
+                Listing::line(0, "Vendor ID", textOf(answer.vendor), Width);
+                Listing::line(0, "Product ID", textOf(answer.product), Width);
+                Listing::line(0, "Product Revision Level", textOf(answer.revision), Width);
+                Listing::line(0, "Component Vendor ID", textOf(answer.componentVendor), Width);
+                Listing::line(0, "Component ID", format("%04x", answer.componentIdentifier), Width);
+                write(format("%s: %02x", formattedLabel(0, "Component Rev Level", Width).c_str(),
+                             answer.componentRevision));
                 write("\n\n");
             });
 }
@@ -188,12 +200,14 @@ void printSMPDiscoverFunctionResponse(const Buffer& frame, bool withCharacters, 
     respond(frame, DiscoverMappedBytes, !rawOnly, "SMP DISCOVER FUNCTION RESPONSE:", withCharacters, rawOnly,
             [](const Common::WireBytes& bytes) {
                 constexpr int Width = 35;
-                Listing::line(0, "PHY Identifier", format("%d", bytes.u8(9)), Width);
+                const SmpDiscoverLayout::Discover answer = SmpDiscoverLayout::read(bytes.data(), bytes.size());
+                Listing::line(0, "PHY Identifier", format("%d", answer.phyIdentifier), Width);
                 Listing::line(0, "Attached SAS Address",
-                              format("%016llX", static_cast<unsigned long long>(bytes.be64(24))), Width);
-                if (const int rate = linkRateGbps(bytes))
+                              format("%016llX", static_cast<unsigned long long>(answer.attachedSasAddressValue())),
+                              Width);
+                if (const int rate = linkRateGbps(answer))
                     Listing::line(0, "Negotiated Logical Link Rate", format("%d Gbps", rate), Width);
-                if (const char* type = attachedDeviceType(bytes))
+                if (const char* type = attachedDeviceType(answer))
                     Listing::line(0, "Attached Device Type", type, Width);
                 write("\n");
             });

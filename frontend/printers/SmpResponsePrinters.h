@@ -6,6 +6,8 @@
 // only.
 #pragma once
 
+#include "common/records/SmpResponseLayouts.h"
+
 #include <cstdint>
 
 class Buffer;
@@ -28,7 +30,7 @@ void printSMPPhyErrorLogResponse(const Buffer& frame, bool withCharacters, bool 
 bool validateSMPResponse(const Buffer& frame);
 
 // The bytes each mapped part reads: a frame shorter prints its dump only.
-constexpr unsigned long ReportGeneralMappedBytes = 10;
-constexpr unsigned long ReportManufacturerMappedBytes = 51;
-constexpr unsigned long DiscoverMappedBytes = 44;
+constexpr unsigned long ReportGeneralMappedBytes = SmpReportGeneralLayout::ReadBytes;
+constexpr unsigned long ReportManufacturerMappedBytes = SmpReportManufacturerLayout::ReadBytes;
+constexpr unsigned long DiscoverMappedBytes = SmpDiscoverLayout::ReadBytes;
 constexpr unsigned long PhyErrorLogMappedBytes = 28;

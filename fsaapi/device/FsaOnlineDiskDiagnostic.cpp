@@ -55,18 +55,18 @@ bool commandFor(uint32_t type, Command& command)
     }
 }
 
-void takeSense(DISK_DIAGNOSTIC_STATE& state, const FsaByteReader& sense)
+void takeSense(DISK_DIAGNOSTIC_STATE& state, const FixedSenseLayout::FixedSense& sense)
 {
-    state.senseKey = sense.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
-    state.senseAsc = sense.u8(FixedSenseLayout::AdditionalSenseCode);
-    state.senseAscq = sense.u8(FixedSenseLayout::AdditionalSenseCodeQualifier);
+    state.senseKey = sense.key;
+    state.senseAsc = sense.asc;
+    state.senseAscq = sense.ascq;
 }
 
 void refused(DISK_DIAGNOSTIC_STATE& state, const unsigned char* sense, uint32_t senseLength)
 {
     state.diagStatus = FSA_DIAG_REFUSED;
     if (senseLength != 0)
-        takeSense(state, FsaByteReader(sense, SenseSize));
+        takeSense(state, FixedSenseLayout::decode(sense, SenseSize));
 }
 
 uint32_t selfTestResult(uint8_t code)
@@ -114,17 +114,16 @@ void judge(uint32_t type, uint32_t requestStatus, const unsigned char* data, con
             refused(state, sense, senseLength);
             return;
         }
-        const FsaByteReader in(data, SenseSize);
+        const FixedSenseLayout::FixedSense in = FixedSenseLayout::decode(data, SenseSize);
         state.diagStatus = FSA_DIAG_SENSE_ONLY;
         takeSense(state, in);
         if (state.senseKey == 0x02 && state.senseAsc == 0x04 && state.senseAscq == 0x09)
             state.diagStatus = FSA_DIAG_IN_PROGRESS;
         else if (state.senseKey == 0x0B && state.senseAsc == 0x3E && state.senseAscq == 0x03)
             state.diagStatus = FSA_DIAG_ABORTED;
-        if (in.u8(FixedSenseLayout::SenseKeySpecific) == 0x80) {
-            // The progress indication: a big-endian fraction of 65536.
-            const uint32_t fraction = (static_cast<uint32_t>(in.u8(FixedSenseLayout::ProgressIndication)) << 8) |
-                                      in.u8(FixedSenseLayout::ProgressIndication + 1);
+        if (in.specific[0] == 0x80) {
+            // The progress indication: a fraction of 65536.
+            const uint32_t fraction = in.progress();
             state.progress = (fraction * 1000) >> 16;
         }
         return;

@@ -24,9 +24,9 @@ bool BmicCommand::callsForRetry(unsigned char scsiStatus, const unsigned char* s
 {
     if (scsiStatus != CheckCondition)
         return false;
-    const Common::WireBytes bytes(const_cast<unsigned char*>(sense), senseLength);
-    const unsigned char key = bytes.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
-    const unsigned char asc = bytes.u8(FixedSenseLayout::AdditionalSenseCode);
+    const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense, senseLength);
+    const unsigned char key = decoded.key;
+    const unsigned char asc = decoded.asc;
     return key == UnitAttention || ((key == NotReady || key == IllegalRequest) && asc == LogicalUnitNotReady);
 }
 
@@ -86,9 +86,10 @@ bool BmicCommand::operator()(BMICDevice& device)
                                                                                 : m_request.commandStatus;
     m_scsiStatus = m_request.scsiStatus;
     if (senseBytes.size() > 1) {
-        m_senseKey = senseBytes.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
-        m_asc = senseBytes.u8(FixedSenseLayout::AdditionalSenseCode);
-        m_ascq = senseBytes.u8(FixedSenseLayout::AdditionalSenseCodeQualifier);
+        const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense, senseBytes.size());
+        m_senseKey = decoded.key;
+        m_asc = decoded.asc;
+        m_ascq = decoded.ascq;
     }
     // A short or long read that otherwise completed is a success (its caller
     // judges the bytes received); any error status fails it, and a write

@@ -11,6 +11,7 @@
 #include "transport/records/InquiryLayout.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
+#include "common/records/SmpResponseLayouts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,9 +36,9 @@ constexpr uint8_t SspOrSata = 0x09;
 constexpr uint8_t SmpTarget = 0x02;
 constexpr uint32_t InquiryLength = 116;
 constexpr uint32_t DiscoverPauseMilliseconds = 50;
-// Response bytes a DISCOVER answer must hold for the fields read here.
-constexpr uint32_t DiscoverResponseNeeded = 44;
-constexpr uint32_t ReportGeneralResponseNeeded = 10;
+// Response bytes each answer must hold for the fields read here.
+constexpr uint32_t DiscoverResponseNeeded = SmpDiscoverLayout::ReadBytes;
+constexpr uint32_t ReportGeneralResponseNeeded = SmpReportGeneralLayout::ReadBytes;
 
 constexpr auto EntityIdentifyPhy = Entity::at("IdentifyPhy");
 constexpr auto EntityAttachedSasAddress = Entity::at("AttachedSasAddress");
@@ -193,8 +194,9 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
     std::vector<unsigned char> buffer;
     if (!sendSmp(handler, node, entity, expander.sasAddress, 0x00, 4, -1, buffer, ReportGeneralResponseNeeded))
         return;
-    const Common::WireBytes general(buffer.data(), buffer.size());
-    const unsigned phys = general.u8(SmpResponseFrameType + 9);
+    const unsigned phys = SmpReportGeneralLayout::read(buffer.data() + SmpResponseFrameType,
+                                                       buffer.size() - SmpResponseFrameType)
+                              .phyCount;
     transportLog(LogMask::Discovery, "Expander reports %d phys", static_cast<int>(phys));
 
     CSMIAddress self;
@@ -205,11 +207,12 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         if (!sendSmp(handler, node, entity, expander.sasAddress, 0x10, 12, static_cast<int>(i), buffer,
                      DiscoverResponseNeeded))
             continue;
-        const Common::WireBytes answer(buffer.data() + SmpResponseFrameType, Smp::ResponseFrameSize);
-        if (std::memcmp(buffer.data() + SmpResponseFrameType + 24, expander.sasAddress, 8) == 0)
+        const SmpDiscoverLayout::Discover answer =
+            SmpDiscoverLayout::read(buffer.data() + SmpResponseFrameType, Smp::ResponseFrameSize);
+        if (std::memcmp(answer.attachedSasAddress, expander.sasAddress, 8) == 0)
             continue;
-        const uint8_t attachedType = static_cast<uint8_t>((answer.u8(12) >> 4) & 0x07);
-        if (attachedType == 0)
+        const uint8_t attachedType = answer.attachedDeviceType;
+        if (attachedType == SmpDiscoverLayout::NoDeviceAttached)
             continue;
         // The device on that phy, as a phy entity reached through the
         // adapter phy and port of the expander.
@@ -217,13 +220,13 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         Common::WireBytes childEntity(child, sizeof child);
         childEntity.set8(EntityIdentifyPhy, entity.u8(EntityIdentifyPhy));
         childEntity.set8(EntityPortIdentifier, entity.u8(EntityPortIdentifier));
-        answer.copyOut(16, child + EntityIdentifySasAddress, 8);
-        answer.copyOut(24, child + EntityAttachedSasAddress, 8);
-        childEntity.set8(EntityAttachedDeviceType, static_cast<uint8_t>(answer.u8(12) & 0x70));
-        childEntity.set8(EntityAttachedTargetProtocol, static_cast<uint8_t>(answer.u8(15) & 0x0F));
+        std::memcpy(child + EntityIdentifySasAddress, answer.sasAddress, sizeof answer.sasAddress);
+        std::memcpy(child + EntityAttachedSasAddress, answer.attachedSasAddress, sizeof answer.attachedSasAddress);
+        childEntity.set8(EntityAttachedDeviceType, static_cast<uint8_t>(attachedType << 4));
+        childEntity.set8(EntityAttachedTargetProtocol, static_cast<uint8_t>(answer.attachedTargetProtocols & 0x0F));
         if (attachedType >= 2) {
             ProcessCSMIExpander(handler, node, child, true, &self, records, static_cast<unsigned char>(i));
-        } else if ((answer.u8(43) & 0x80) != 0 || (answer.u8(15) & SspOrSata) != 0) {
+        } else if (answer.virtualPhy || (answer.attachedTargetProtocols & SspOrSata) != 0) {
             ProcessCSMIEndDevice(handler, node, child, true, &self, records, static_cast<unsigned char>(i));
         }
     }

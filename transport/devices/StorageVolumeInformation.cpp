@@ -11,6 +11,8 @@
 #include "transport/devices/UnansweredDevices.h"
 #include "transport/devices/VolumeAttributes.h"
 #include "transport/records/AtaIdentifyLayout.h"
+#include "transport/scsi/ScsiCommandRecords.h"
+#include "common/records/ModeParameterLayouts.h"
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>
@@ -27,67 +29,81 @@ using Info = StorageVolumeInformation;
 
 namespace {
 
-constexpr uint32_t ModeSenseLength = 64;
+constexpr uint32_t AnswerLength = 64;
 
-// The volume as the commands reach it: its opened node, and its node path
-// and address, by which a volume that timed out in this pass is known.
-struct VolumeNode {
-    OpenDeviceNode& node;
-    const std::string& path;
-    const std::string& address;
+// The volume as the command records reach it: SCSI commands on its opened
+// node by the generic path. Its node path and address name it among the
+// volumes that timed out in this pass; nothing is sent to one of those.
+class VolumeScsiPath : public SCSIDevice {
+public:
+    VolumeScsiPath(OpenDeviceNode& node, const std::string& path, const std::string& address)
+        : node_(node), path_(path), address_(address)
+    {
+    }
+
+    bool sendSCSICommand(ScsiCommand& command) const override
+    {
+        if (timedOutInThisPass(path_, address_))
+            return false;
+        Interface::SysMod::Command::SCSIRequest& request = command.Request();
+        uint32_t senseLength = request.senseLength;
+        SCSICommandHandler scsi;
+        const bool sent = scsi.SendSCSICommand(node_, StorageAdapterGeneric, "", "", "STORAGE_VOLUME",
+                                               request.transfer, request.cdb, request.cdbLength, request.data,
+                                               request.dataLength, request.timeout, request.sense, senseLength,
+                                               request.scsiStatus);
+        request.commandStatus = scsi.commandStatus;
+        request.lowLevelError = scsi.error;
+        noteCommandError(path_, address_, scsi.error);
+        return sent && request.scsiStatus == 0;
+    }
+    std::size_t bufferSizeLimit() const override { return 0; }
+    bool rescanScsiBus() const override { return false; }
+    bool CanSendSMPCommand() const override { return false; }
+    bool sendSMPCommand(SMPCommand&) const override { return false; }
+
+private:
+    OpenDeviceNode& node_;
+    const std::string& path_;
+    const std::string& address_;
 };
 
-// A data-in SCSI command on the volume's node; the bytes returned. Nothing
-// is sent to a volume that timed out earlier in this pass.
-bool scsiIn(const VolumeNode& volume, const unsigned char* cdb, uint8_t cdbLength, std::vector<unsigned char>& data)
+// The first page of MODE SENSE (10) for `page` (current values, no block
+// descriptors) as the volume returned it; no page when the command failed.
+ModeParameterLayout::FirstPage modePage(VolumeScsiPath& volume, uint8_t page, std::vector<unsigned char>& data)
 {
-    if (timedOutInThisPass(volume.path, volume.address))
-        return false;
-    OpenDeviceNode& node = volume.node;
-    data.assign(ModeSenseLength, 0);
-    uint32_t length = ModeSenseLength;
-    unsigned char sense[32] = {};
-    uint32_t senseLength = sizeof sense;
-    uint8_t status = 0;
-    SCSICommandHandler scsi;
-    const bool sent = scsi.SendSCSICommand(node, StorageAdapterGeneric, "", "", "STORAGE_VOLUME",
-                                           Interface::SysMod::Command::TransferIn, cdb, cdbLength, data.data(),
-                                           length, 0, sense, senseLength, status);
-    noteCommandError(volume.path, volume.address, scsi.error);
-    if (!sent || status != 0)
-        return false;
-    data.resize(std::min<uint32_t>(length, ModeSenseLength));
-    return true;
+    data.assign(AnswerLength, 0);
+    SCSIModeSense command(data.data(), AnswerLength, page, 0);
+    if (!command(volume))
+        return ModeParameterLayout::FirstPage();
+    const std::size_t delivered = std::min<std::size_t>(command.Request().dataLength, AnswerLength);
+    return ModeParameterLayout::firstPage(data.data(), delivered, ModeParameterLayout::Header::Ten);
 }
 
-void measureScsi(const VolumeNode& node, Info& info)
+void measureScsi(VolumeScsiPath& volume, Info& info)
 {
     std::vector<unsigned char> data;
-    const unsigned char formatPage[10] = {0x5A, 0x08, 0x03, 0, 0, 0, 0, 0, ModeSenseLength, 0};
-    if (scsiIn(node, formatPage, sizeof formatPage, data)) {
-        const Common::WireBytes page(data.data(), data.size());
-        if (page.has(20, 2) && (page.u8(8) & 0x3F) == 3) {
-            info.sectorsPerTrack = page.be16(18);
-            info.logicalSectorSize = page.be16(20);
-            info.physicalSectorSize = page.be16(20);
-            info.mask |= Info::SectorsPerTrack | Info::LogicalSectorSize | Info::PhysicalSectorSize;
-        }
+    const FormatDevicePageLayout::FormatDevice format =
+        FormatDevicePageLayout::read(modePage(volume, FormatDevicePageLayout::PageCode, data));
+    if (format.valid) {
+        info.sectorsPerTrack = format.sectorsPerTrack;
+        info.logicalSectorSize = format.bytesPerPhysicalSector;
+        info.physicalSectorSize = format.bytesPerPhysicalSector;
+        info.mask |= Info::SectorsPerTrack | Info::LogicalSectorSize | Info::PhysicalSectorSize;
     }
-    const unsigned char geometryPage[10] = {0x5A, 0x08, 0x04, 0, 0, 0, 0, 0, ModeSenseLength, 0};
-    if (scsiIn(node, geometryPage, sizeof geometryPage, data)) {
-        const Common::WireBytes page(data.data(), data.size());
-        if (page.has(13, 1) && (page.u8(8) & 0x3F) == 4) {
-            info.cylinders = (uint32_t(page.u8(10)) << 16) | (uint32_t(page.u8(11)) << 8) | page.u8(12);
-            info.heads = page.u8(13);
-            info.mask |= Info::Cylinders | Info::Heads;
-        }
+    const RigidDiskGeometryPageLayout::RigidDiskGeometry geometry =
+        RigidDiskGeometryPageLayout::read(modePage(volume, RigidDiskGeometryPageLayout::PageCode, data));
+    if (geometry.hasGeometry) {
+        info.cylinders = geometry.cylinders;
+        info.heads = geometry.heads;
+        info.mask |= Info::Cylinders | Info::Heads;
     }
-    const unsigned char readCapacity[16] = {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ModeSenseLength, 0, 0};
-    if (scsiIn(node, readCapacity, sizeof readCapacity, data)) {
-        const Common::WireBytes answer(data.data(), data.size());
-        const unsigned exponent = answer.u8(13) & 0x0F;
-        if (answer.has(13, 1) && exponent != 0) {
-            info.physicalSectorSize = uint64_t(answer.be32(8)) << exponent;
+    READ_CAPACITY_16 capacity;
+    SCSIReadCapacity16 readCapacity(0, capacity, AnswerLength);
+    if (readCapacity(volume)) {
+        const ReadCapacity16Layout::ReadCapacity16& answer = readCapacity.answer();
+        if (answer.hasExponent && answer.exponent != 0) {
+            info.physicalSectorSize = uint64_t(answer.blockLength) << answer.exponent;
             info.mask |= Info::PhysicalSectorSize;
         }
     }
@@ -174,7 +190,8 @@ bool GetStorageVolumeInformation(const std::string& volumeInfo, StorageVolumeInf
     information.mask |= Info::Size;
     const std::string& interfaceText = volume[HandleField::InterfaceType];
     if (interfaceText == "SCSI" || interfaceText == "RAID" || interfaceText == "OTHER") {
-        measureScsi({node, volume[HandleField::NodePath], volume[HandleField::Address]}, information);
+        VolumeScsiPath scsi(node, volume[HandleField::NodePath], volume[HandleField::Address]);
+        measureScsi(scsi, information);
     } else if (interfaceText == "NVME") {
         measureGeometry(node, information);
         measureQueueLimits(folder, information);

@@ -44,10 +44,11 @@ bool refusedCommand(const Common::WireBytes& sense)
     uint8_t key = 0;
     uint8_t asc = 0;
     if (isFixed(code)) {
-        key = sense.u8(Fixed::SenseKey) & Fixed::SenseKeyMask;
-        if (sense.has(Fixed::AdditionalSenseCode, 1) &&
-            sense.u8(Fixed::AdditionalSenseLength) >= AdditionalSenseCodeLength)
-            asc = sense.u8(Fixed::AdditionalSenseCode);
+        const Fixed::FixedSense decoded = Fixed::decode(sense.data(), sense.size());
+        key = decoded.key;
+        // The code counts only when the additional length reaches it.
+        if (decoded.hasAsc && sense.u8(Fixed::AdditionalSenseLength) >= AdditionalSenseCodeLength)
+            asc = decoded.asc;
     } else if (isDescriptor(code)) {
         key = sense.u8(1) & 0x0F;
         asc = sense.u8(2);

@@ -113,9 +113,8 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
             std::memset(request.sense, 0, request.senseLength);
         if (sendOnce(device))
             return true;
-        const Common::WireBytes sense(request.sense, request.senseLength);
         const bool delivered = request.lowLevelError == 0;
-        if (delivered && request.scsiStatus == 2 && (sense.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask) == 6) {
+        if (delivered && request.scsiStatus == 2 && FixedSenseLayout::decode(request.sense, request.senseLength).key == 6) {
             ++unitAttentions;
             Common::DebugLogger::LogCommand("Unit Attention %d Retrying Command\n", unitAttentions);
         } else if (delivered && request.scsiStatus == 0x28) {

@@ -2,7 +2,6 @@
 
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"
-#include "common/bytes/WireBytes.h"
 #include "common/records/FixedSenseLayout.h"
 
 #include <cstring>
@@ -60,13 +59,12 @@ bool ScsiCommand::operator()(SCSIDevice& device)
 
 void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
 {
-    const Common::WireBytes bytes(const_cast<unsigned char*>(sense), length);
-    m_senseKey = bytes.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
-    m_asc = bytes.u8(FixedSenseLayout::AdditionalSenseCode);
-    m_ascq = bytes.u8(FixedSenseLayout::AdditionalSenseCodeQualifier);
+    const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense, length);
+    m_senseKey = decoded.key;
+    m_asc = decoded.asc;
+    m_ascq = decoded.ascq;
     static_assert(FixedSenseLayout::SenseKeySpecificLength == sizeof m_senseKeySpecific);
-    for (std::size_t i = 0; i < FixedSenseLayout::SenseKeySpecificLength; ++i)
-        m_senseKeySpecific[i] = bytes.u8(FixedSenseLayout::SenseKeySpecific + i);
+    std::memcpy(m_senseKeySpecific, decoded.specific, sizeof m_senseKeySpecific);
 }
 
 bool ScsiCommand::endedWell(const SCSIRequest& request, uint32_t asked)

@@ -144,21 +144,28 @@ bool SCSIReadCapacity10::sendCommand(SCSIDevice& device)
 
 bool SCSIReadCapacity16::sendCommand(SCSIDevice& device)
 {
-    unsigned char answer[32] = {};
+    m_answer = ReadCapacity16Layout::ReadCapacity16();
+    if (m_allocation > LongestAllocation)
+        return false;
+    unsigned char answer[LongestAllocation] = {};
     unsigned char cdb[16] = {0x9E, 0x10};
     putBe64(cdb + 2, m_lba);
-    putBe32(cdb + 10, sizeof answer);
-    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, sizeof answer))
+    putBe32(cdb + 10, m_allocation);
+    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, m_allocation))
         return false;
-    const Common::WireBytes bytes(answer, std::min<std::size_t>(bytesMoved(), sizeof answer));
-    if (!bytes.has(0, 12)) {
+    const std::size_t delivered = std::min<std::size_t>(bytesMoved(), m_allocation);
+    const ReadCapacity16Layout::ReadCapacity16 capacity = ReadCapacity16Layout::read(answer, delivered);
+    m_answer = capacity;
+    if (!capacity.hasCapacity) {
         markShortResponse();
         return false;
     }
-    m_data.lastLba = bytes.be64(0);
-    m_data.blockLength = bytes.be32(8);
+    m_data.lastLba = capacity.lastLba;
+    m_data.blockLength = capacity.blockLength;
+    // The rest as received, after the address and the block length.
+    constexpr std::size_t Rest = ReadCapacity16Layout::CapacityBytes;
     std::memset(m_data.rest, 0, sizeof m_data.rest);
-    bytes.copyOut(12, m_data.rest, std::min<std::size_t>(bytes.size() - 12, sizeof m_data.rest));
+    std::memcpy(m_data.rest, answer + Rest, std::min<std::size_t>(delivered - Rest, sizeof m_data.rest));
     return true;
 }
 

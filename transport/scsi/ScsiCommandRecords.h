@@ -6,6 +6,7 @@
 
 #include "common/containers/Bitset.h"
 #include "transport/scsi/ScsiCommand.h"
+#include "transport/records/ReadCapacity16Layout.h"
 #include "transport/records/ScsiResponses.h"
 
 #include <cstdint>
@@ -137,14 +138,25 @@ private:
     READ_CAPACITY_10& m_data;
 };
 
+// READ CAPACITY (16) asking for `allocationLength` bytes (at most 64);
+// `answer` is the parameter data as the device returned it.
 class SCSIReadCapacity16 : public ScsiCommand {
 public:
-    SCSIReadCapacity16(const unsigned long long& lba, READ_CAPACITY_16& data) : m_lba(lba), m_data(data) {}
+    static constexpr uint32_t LongestAllocation = 64;
+
+    SCSIReadCapacity16(const unsigned long long& lba, READ_CAPACITY_16& data,
+                       uint32_t allocationLength = ReadCapacity16Layout::RecordSize)
+        : m_lba(lba), m_data(data), m_allocation(allocationLength)
+    {
+    }
     bool sendCommand(SCSIDevice& device) override;
+    const ReadCapacity16Layout::ReadCapacity16& answer() const { return m_answer; }
 
 private:
     unsigned long long m_lba;
     READ_CAPACITY_16& m_data;
+    uint32_t m_allocation;
+    ReadCapacity16Layout::ReadCapacity16 m_answer;
 };
 
 // READ/WRITE (10) and (16). The block count is the length in blocks of the

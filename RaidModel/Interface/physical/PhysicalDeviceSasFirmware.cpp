@@ -10,6 +10,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "common/records/FixedSenseLayout.h"
 
 #include <algorithm>
 #include <climits>
@@ -158,7 +159,7 @@ Ret PhysicalDevice::flashSasDevice(const char* path, unsigned long chunkSize, un
             offset += length;
             continue;
         }
-        const int senseKey = command.getSenseData().length > 2 ? command.getSenseData().getByte(2) & 0x0F : 0;
+        const int senseKey = FixedSenseLayout::decode(command.getSenseData().data, command.getSenseData().length).key;
         const bool notReady = command.getScsiStatus() == CheckCondition && senseKey == SenseNotReady;
         const bool refusedByDrive = command.getScsiStatus() == CheckCondition && senseKey > SenseNotReady;
         // A chunk the drive did not take, after the resends of a not-ready

@@ -13,6 +13,7 @@
 #include "frontend/commands/enclosures/SmpPhyList.h"
 #include "frontend/printers/SmpResponsePrinters.h"
 #include "common/bytes/WireBytes.h"
+#include "common/records/SmpResponseLayouts.h"
 
 #include <cstdio>
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr const char* Word = "SMP";
 constexpr std::size_t FunctionResultByte = 2;
-constexpr std::size_t PhyCountByte = 9;
 
 struct SmpCommandType {
     const char* word;
@@ -244,9 +244,10 @@ bool Smp::expanderHasPhy(Adapter* controller, SES2EnclosureDevice* enclosure, ui
     general.initSMPCommand(SmpCommand::ReportGeneral, 4);
     const Ret ret = controller->smpPassThrough(SmpCommand::ReportGeneral, static_cast<unsigned int>(expander),
                                                general, enclosure->getEnclosureID(), connector);
-    const Common::WireBytes frame = bytesOf(general.getResponseData());
+    const Buffer& frame = general.getResponseData();
+    const SmpReportGeneralLayout::ReportGeneral answer = SmpReportGeneralLayout::read(frame.data, frame.length);
     // Without a readable count the phy's own answer stands.
-    if (ret.GetReturnCode() != 0 || !frame.has(PhyCountByte, 1))
+    if (ret.GetReturnCode() != 0 || !answer.hasPhyCount)
         return true;
-    return frame.u8(PhyCountByte) >= phy;
+    return answer.phyCount >= phy;
 }

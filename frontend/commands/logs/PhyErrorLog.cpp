@@ -12,6 +12,7 @@
 #include "frontend/TreeLookup.h"
 #include "frontend/printers/PhyErrorLogPrinters.h"
 #include "frontend/printers/SmpResponsePrinters.h"
+#include "common/records/SmpResponseLayouts.h"
 
 #include <cstdio>
 #include <string>
@@ -26,7 +27,6 @@ constexpr int FailedState = 2;
 constexpr uint64_t ReducedRpm = 2;
 constexpr uint64_t PoweredOff = 3;
 constexpr int InvalidPage = -9;
-constexpr unsigned long PhyCountByte = 9;
 
 void put(const char* text)
 {
@@ -314,7 +314,8 @@ int PhyErrorLog::executeExpanderPhyErrorLog(Adapter* controller)
         return 5;
     if (!validateSMPResponse(command.getResponseData()))
         return 1;
-    const int phys = command.getResponseData().getByte(PhyCountByte);
+    const Buffer& general = command.getResponseData();
+    const int phys = SmpReportGeneralLayout::read(general.data, general.length).phyCount;
     const std::string rule = "\n" + std::string(97, '-') + "\n";
     for (int n = 0; n < phys; ++n) {
         SmpCommand log;

@@ -30,7 +30,7 @@
 #include "frontend/printers/XmlTablePrinter.h"
 #include "platform/Kernel.h"
 #include "platform/ShownPath.h"
-#include "common/bytes/WireBytes.h"
+#include "common/records/SmpResponseLayouts.h"
 #include "common/streams/ReplacedFile.h"
 #include "common/text/XmlEscape.h"
 
@@ -381,7 +381,7 @@ void SaveSupportArchive::writeExpanderLogs(Adapter* controller)
             !validateSMPResponse(general.getResponseData()))
             continue;
         const Buffer& answer = general.getResponseData();
-        const unsigned phys = Common::WireBytes(answer.data, static_cast<std::size_t>(answer.length)).u8(9);
+        const unsigned phys = SmpReportGeneralLayout::read(answer.data, answer.length).phyCount;
         for (unsigned phy = 0; phy < phys; ++phy) {
             SmpCommand log;
             log.initSMPCommand(SmpCommand::ReportPhyErrorLog, 12);

@@ -15,6 +15,7 @@
 #include "transport/records/AtaIdentifyLayout.h"
 #include "transport/records/InquiryLayout.h"
 #include "common/records/MemberText.h"
+#include "common/records/ModeParameterLayouts.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
@@ -169,11 +170,12 @@ unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPage
                    : 0;
     }
     std::vector<unsigned char> mode(32, 0);
-    SCSIModeSense command(mode.data(), static_cast<unsigned>(mode.size()), 0x04, 0);
+    SCSIModeSense command(mode.data(), static_cast<unsigned>(mode.size()), RigidDiskGeometryPageLayout::PageCode, 0);
     if (!sendScsi(command, drive))
         return 0;
-    const Common::WireBytes bytes(mode.data(), mode.size());
-    return (bytes.u8(8) & 0x3F) == 0x04 ? bytes.be16(28) : 0;
+    const RigidDiskGeometryPageLayout::RigidDiskGeometry geometry = RigidDiskGeometryPageLayout::read(
+        ModeParameterLayout::firstPage(mode.data(), mode.size(), ModeParameterLayout::Header::Ten));
+    return geometry.isPage ? geometry.rotationRate : 0;
 }
 
 const char* scsiInterface(bool combined, unsigned rotationRate, const ListedPages& listed)

@@ -419,12 +419,12 @@ void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus,
     SCSIRequestSense request(sense.data(), 32);
     if (!request(scsi))
         return;
-    const WireBytes bytes(sense.data(), sense.size());
-    const unsigned key = bytes.u8(FixedSenseLayout::SenseKey) & FixedSenseLayout::SenseKeyMask;
-    const unsigned asc = bytes.u8(FixedSenseLayout::AdditionalSenseCode);
-    const unsigned ascq = bytes.u8(FixedSenseLayout::AdditionalSenseCodeQualifier);
+    const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense.data(), sense.size());
+    const unsigned key = decoded.key;
+    const unsigned asc = decoded.asc;
+    const unsigned ascq = decoded.ascq;
     if (key == 2 && asc == 0x04 && ascq == 0x1B) {
-        inProgress(status, eraseStatus, pattern, progress, bytes.be16(FixedSenseLayout::ProgressIndication));
+        inProgress(status, eraseStatus, pattern, progress, decoded.progress());
     } else if (key == 3 && asc == 0x31 && ascq == 0x03) {
         status = StatusFailed;
         eraseStatus = EraseSanitizeFailed;

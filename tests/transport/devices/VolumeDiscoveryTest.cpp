@@ -209,6 +209,23 @@ TEST_F(VolumeDiscovery, ScsiVolumeMeasuresFromModePagesAndReadCapacity)
     EXPECT_EQ(0u, info.mask);
 }
 
+TEST_F(VolumeDiscovery, ScsiVolumeSendsModeSenseAndReadCapacityAsBefore)
+{
+    auto disk = scsiDisk("X");
+    sim->addNode("/dev/sda", std::make_shared<Sim::SgDevice>(disk));
+    StorageVolumeInformation info;
+    EXPECT_TRUE(GetStorageVolumeInformation(handleWith({{3, sim->root() + sda}, {4, "/dev/sda"}, {22, "SCSI"}}), info));
+    const std::vector<std::vector<uint8_t>> expected = {
+        {0x5A, 0x08, 0x03, 0, 0, 0, 0, 0, 64, 0},
+        {0x5A, 0x08, 0x04, 0, 0, 0, 0, 0, 64, 0},
+        {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0},
+    };
+    std::vector<std::vector<uint8_t>> sent;
+    for (const auto& exchange : disk->exchanges())
+        sent.emplace_back(exchange.cdb.begin(), exchange.cdb.end());
+    EXPECT_EQ(expected, sent);
+}
+
 TEST_F(VolumeDiscovery, ADiskRefusingAtaPassThroughTakesTheQueueLimits)
 {
     auto disk = scsiDisk("SN-V");

@@ -91,6 +91,8 @@ TEST_F(ScsiRecords, EachRecordSendsItsCdbDirectionAndLength)
          {0x25, 0, 1, 2, 3, 4, 0, 0, 0, 0}, 'i', 8},
         {"capacity 16", [] { return std::make_unique<SCSIReadCapacity16>(0x0102030405060708ull, capacity16); },
          {0x9E, 0x10, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0x20, 0, 0}, 'i', 32},
+        {"capacity 16 of 64 bytes", [] { return std::make_unique<SCSIReadCapacity16>(0, capacity16, 64); },
+         {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0}, 'i', 64},
         {"read 10", [b] { return std::make_unique<SCSIRead10>(0x10, b, 1024); }, {0x28, 0, 0, 0, 0, 0x10, 0, 0, 2, 0},
          'i', 1024},
         {"write 10 of 4k blocks", [b] { return std::make_unique<SCSIWrite10>(3, b, 8192, 4096); },

@@ -28,6 +28,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/firmware/framework/QorImageFile.h"
 #include "common/text/Conversion.h"
+#include "common/records/FixedSenseLayout.h"
 #include "transport/records/AtaIdentifyLayout.h"
 #include "core/devices/Device.h"
 
@@ -79,9 +80,10 @@ Ret chunkFailure(const SCSICommand& command)
     ret.ErrorData1 = static_cast<int32_t>(command.getScsiStatus());
     ret.ErrorData2 = static_cast<int32_t>(command.getSrbStatus());
     const Buffer& sense = command.getSenseData();
-    ret.SenseKey = sense.getByte(2) & 0x0F;
-    ret.SenseCode = sense.getByte(12);
-    ret.SenseCodeQualifier = sense.getByte(13);
+    const FixedSenseLayout::FixedSense fixed = FixedSenseLayout::decode(sense.data, sense.length);
+    ret.SenseKey = fixed.key;
+    ret.SenseCode = fixed.asc;
+    ret.SenseCodeQualifier = fixed.ascq;
     return ret;
 }
 
@@ -227,7 +229,8 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
         }
         const uint32_t scsiStatus = command.getScsiStatus();
         const uint32_t srbStatus = command.getSrbStatus();
-        const int senseKey = command.getSenseData().getByte(2) & 0x0F;
+        const int senseKey =
+            FixedSenseLayout::decode(command.getSenseData().data, command.getSenseData().length).key;
         QorTracePrintf("Value of scsi.getScsiStatus = %d, scsi.getSrbStatus  = %d", static_cast<int>(scsiStatus),
                        static_cast<int>(srbStatus));
 

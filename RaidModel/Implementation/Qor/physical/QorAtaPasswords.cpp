@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
 #include "RaidLib/types/Buffer.h"
+#include "common/records/FixedSenseLayout.h"
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
@@ -52,9 +53,16 @@ bool passwordFits(const char* password, Ret& ret)
 void senseFields(const Buffer& sense, Ret& ret)
 {
     const bool descriptor = (sense.getByte(0) & 0x7F) == 0x72 || (sense.getByte(0) & 0x7F) == 0x73;
-    ret.SenseKey = sense.getByte(descriptor ? 1 : 2) & 0x0F;
-    ret.SenseCode = sense.getByte(descriptor ? 2 : 12);
-    ret.SenseCodeQualifier = sense.getByte(descriptor ? 3 : 13);
+    if (descriptor) {
+        ret.SenseKey = sense.getByte(1) & 0x0F;
+        ret.SenseCode = sense.getByte(2);
+        ret.SenseCodeQualifier = sense.getByte(3);
+        return;
+    }
+    const FixedSenseLayout::FixedSense fixed = FixedSenseLayout::decode(sense.data, sense.length);
+    ret.SenseKey = fixed.key;
+    ret.SenseCode = fixed.asc;
+    ret.SenseCodeQualifier = fixed.ascq;
 }
 
 // The pass-through's outcome: a clean send is a fresh success; a CHECK

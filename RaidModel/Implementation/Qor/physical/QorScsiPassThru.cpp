@@ -27,6 +27,7 @@
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/SrbOutcome.h"
+#include "common/records/FixedSenseLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,7 +96,7 @@ uint8_t targetStatus(uint32_t status) { return static_cast<uint8_t>(status > 0xF
 
 uint32_t senseKeyOf(const Buffer& sense, bool wanted)
 {
-    return wanted ? static_cast<uint32_t>(sense.getByte(2) & 0x0f) : 0;
+    return wanted ? FixedSenseLayout::decode(sense.data, sense.length).key : 0;
 }
 
 } // namespace

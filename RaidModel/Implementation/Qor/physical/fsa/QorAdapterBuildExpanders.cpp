@@ -9,10 +9,11 @@
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
-#include "common/bytes/WireBytes.h"
+#include "common/records/SmpResponseLayouts.h"
 
 #include <strings.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -25,18 +26,13 @@ constexpr uint32_t SasAddressBuffer = 9;
 constexpr uint8_t InvalidRequestLength = 3;
 constexpr uint8_t PhyDoesNotExist = 16;
 constexpr uint8_t PhyVacant = 22;
-// REPORT MANUFACTURER INFORMATION response fields.
-constexpr size_t VendorAt = 12;
-constexpr size_t ProductAt = 20;
-constexpr size_t RevisionAt = 36;
-
-// `width` bytes of the response from `offset` into `text` (closed with a
-// zero); what the response does not hold stays zero.
-void copyText(const Buffer& response, size_t offset, char* text, size_t width)
+// The frame's text into `text`, closed with a zero; a text the response
+// does not hold whole stays zero.
+template <size_t N>
+void copyText(const char (&field)[N], char (&text)[N + 1])
 {
-    Common::WireBytes bytes(response.data, response.length);
-    bytes.copyOut(offset, text, width);
-    text[width] = 0;
+    std::memcpy(text, field, N);
+    text[N] = 0;
 }
 
 } // namespace
@@ -99,9 +95,11 @@ void QorAdapterChildBuilder::buildExpanderLists()
         expander->channelNumber = static_cast<uint32_t>(entry.bus);
         expander->deviceNumber = static_cast<uint32_t>(entry.target);
         std::memcpy(expander->sasAddress, address.get(), 8);
-        copyText(response, VendorAt, expander->vendorIdentification, 8);
-        copyText(response, ProductAt, expander->productIdentification, 16);
-        copyText(response, RevisionAt, expander->productRevisionLevel, 4);
+        const SmpReportManufacturerLayout::ReportManufacturer manufacturer =
+            SmpReportManufacturerLayout::read(response.data, response.length);
+        copyText(manufacturer.vendor, expander->vendorIdentification);
+        copyText(manufacturer.product, expander->productIdentification);
+        copyText(manufacturer.revision, expander->productRevisionLevel);
         enclosure->addExpander(expander.release());
         QorTracePrintf("--- BUILD THE EXPANDER INFO LIST BASED ON ENCLOSURES LIST --- SUCCESSFUL for Expander %d",
                        target);

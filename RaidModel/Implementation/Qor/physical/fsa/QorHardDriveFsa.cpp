@@ -23,6 +23,7 @@
 #include "fsaapi/device/FsaStorageDevice2.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "transport/records/AtaIdentifyLayout.h"
+#include "common/records/ModeParameterLayouts.h"
 
 #include <cstring>
 
@@ -34,7 +35,8 @@ constexpr const char* NoJbodAttachment = "pAttach==NULL";
 constexpr uint32_t CacheOperation = 8;
 constexpr unsigned long FirmwareRevisionOffset = AtaIdentifyLayout::at("FirmwareRevision");
 constexpr unsigned long FirmwareRevisionLength = AtaIdentifyLayout::field("FirmwareRevision").size;
-constexpr unsigned long CachingPageByte = 6;
+// The write cache bit's byte in the caching mode page.
+constexpr unsigned long CachingPageByte = 2;
 constexpr unsigned char WriteCacheEnabledBit = 0x04;
 
 // Diagnostic codes of the firmware.
@@ -255,9 +257,11 @@ Ret QorHardDrive::GetWriteCacheSetting()
     QorTracePrintf(" doScsiPassThru- successful");
     // The caching page's byte must be in what the drive answered.
     const Buffer data = command.receivedData();
-    if (data.length <= CachingPageByte)
+    const ModeParameterLayout::FirstPage page =
+        ModeParameterLayout::firstPage(data.data, data.length, ModeParameterLayout::Header::Six);
+    if (!page.found || page.size <= CachingPageByte)
         return qorShortAnswer(SourceFile, __LINE__, static_cast<unsigned long>(data.length));
-    bool enabled = (data.getByte(CachingPageByte) & WriteCacheEnabledBit) != 0;
+    bool enabled = (page.bytes[CachingPageByte] & WriteCacheEnabledBit) != 0;
     writeCacheEnable = static_cast<EnumHardDriveCacheMode>(enabled ? 0 : 1);
     return ret;
 }

@@ -1,0 +1,112 @@
+#include "common/records/SmpResponseLayouts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A response frame of `size` bytes whose response length (byte 3) claims
+// the most dwords a frame can: the readers must not believe it.
+std::vector<uint8_t> frame(uint8_t function, std::size_t size)
+{
+    std::vector<uint8_t> bytes(size, 0);
+    bytes[0] = 0x41;
+    bytes[1] = function;
+    bytes[3] = 0xFF;
+    return bytes;
+}
+
+TEST(SmpReportGeneralReader, PhyCountOnlyWhenItsByteArrived)
+{
+    std::vector<uint8_t> general = frame(0x00, SmpReportGeneralLayout::RecordSize);
+    general[9] = 36;
+    struct Case {
+        std::size_t delivered;
+        bool has;
+        uint8_t phys;
+    } const cases[] = {{32, true, 36}, {10, true, 36}, {9, false, 0}, {0, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delivered);
+        const SmpReportGeneralLayout::ReportGeneral read = SmpReportGeneralLayout::read(general.data(), c.delivered);
+        EXPECT_EQ(c.has, read.hasPhyCount);
+        EXPECT_EQ(c.phys, read.phyCount);
+    }
+    EXPECT_EQ(10u, SmpReportGeneralLayout::ReadBytes);
+}
+
+TEST(SmpReportManufacturerReader, TextsWholeOrNotAtAll)
+{
+    std::vector<uint8_t> answer = frame(0x01, SmpReportManufacturerLayout::RecordSize);
+    std::memcpy(answer.data() + 12, "VENDOR01PRODUCT-NAME-16BREV1CVENDOR8", 36);
+    answer[48] = 0x12;
+    answer[49] = 0x34;
+    answer[50] = 0x56;
+    struct Case {
+        std::size_t delivered;
+        const char* vendor;
+        const char* product;
+        const char* componentVendor;
+        uint16_t component;
+        uint8_t revision;
+    } const cases[] = {
+        {64, "VENDOR01", "PRODUCT-NAME-16B", "CVENDOR8", 0x1234, 0x56},
+        // Cut inside the product text: it stays empty, the vendor is there.
+        {30, "VENDOR01", "", "", 0, 0},
+        {49, "VENDOR01", "PRODUCT-NAME-16B", "CVENDOR8", 0, 0},
+        {4, "", "", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delivered);
+        const SmpReportManufacturerLayout::ReportManufacturer read =
+            SmpReportManufacturerLayout::read(answer.data(), c.delivered);
+        EXPECT_EQ(c.vendor, std::string(read.vendor, strnlen(read.vendor, sizeof read.vendor)));
+        EXPECT_EQ(c.product, std::string(read.product, strnlen(read.product, sizeof read.product)));
+        EXPECT_EQ(c.componentVendor,
+                  std::string(read.componentVendor, strnlen(read.componentVendor, sizeof read.componentVendor)));
+        EXPECT_EQ(c.component, read.componentIdentifier);
+        EXPECT_EQ(c.revision, read.componentRevision);
+    }
+}
+
+TEST(SmpDiscoverReader, FieldsOfTheDeliveredBytesOnly)
+{
+    std::vector<uint8_t> answer = frame(0x10, SmpDiscoverLayout::RecordSize);
+    answer[9] = 7;     // phy 7
+    answer[12] = 0x2F; // edge expander, with reserved bits set around the type
+    answer[13] = 0xFA; // 6 Gbps in the low four bits
+    answer[14] = 0x0A;
+    answer[15] = 0x02; // SMP target
+    for (int i = 0; i < 8; ++i) {
+        answer[16 + i] = static_cast<uint8_t>(0x50 + i);
+        answer[24 + i] = static_cast<uint8_t>(0xA0 + i);
+    }
+    answer[43] = 0x80;
+
+    const SmpDiscoverLayout::Discover whole = SmpDiscoverLayout::read(answer.data(), answer.size());
+    EXPECT_EQ(7u, whole.phyIdentifier);
+    EXPECT_EQ(2u, whole.attachedDeviceType);
+    EXPECT_EQ(0x0Au, whole.negotiatedLogicalLinkRate);
+    EXPECT_EQ(0x0Au, whole.attachedInitiatorProtocols);
+    EXPECT_EQ(0x02u, whole.attachedTargetProtocols);
+    EXPECT_EQ(0x50u, whole.sasAddress[0]);
+    EXPECT_EQ(0xA0A1A2A3A4A5A6A7ull, whole.attachedSasAddressValue());
+    EXPECT_TRUE(whole.virtualPhy);
+
+    // A frame that stops inside the attached address keeps the address
+    // before it and gives neither the attached address nor the virtual bit.
+    const SmpDiscoverLayout::Discover cut = SmpDiscoverLayout::read(answer.data(), 28);
+    EXPECT_EQ(0x57u, cut.sasAddress[7]);
+    EXPECT_EQ(0u, cut.attachedSasAddressValue());
+    EXPECT_FALSE(cut.virtualPhy);
+    // Only the header: nothing at all.
+    const SmpDiscoverLayout::Discover header = SmpDiscoverLayout::read(answer.data(), 4);
+    EXPECT_EQ(0u, header.phyIdentifier);
+    EXPECT_EQ(SmpDiscoverLayout::NoDeviceAttached, header.attachedDeviceType);
+    EXPECT_EQ(44u, SmpDiscoverLayout::ReadBytes);
+}
+
+} // namespace
