@@ -15,7 +15,6 @@ namespace {
 // Fields of the logical-drive status reply.
 constexpr std::size_t UnitStatusField = Operations::LogicalDriveStatusField::UnitStatus;
 constexpr std::size_t UnitFlagsField = Operations::LogicalDriveStatusField::UnitFlags;
-static_assert(UnitStatusField == 0 && UnitFlagsField == 538);
 constexpr uint8_t EraseInProgressFlag = 0x80;
 constexpr uint8_t OkStatus = 0;
 

@@ -105,11 +105,8 @@ namespace ControllerParametersField {
 constexpr std::size_t PrimaryBootLUN = ControllerParametersLayout::field("sPrimaryBootLUN").offset;
 constexpr std::size_t SecondaryBootLUN = ControllerParametersLayout::field("sSecondaryBootLUN").offset;
 constexpr std::size_t BootLUNBytes = ControllerParametersLayout::field("sPrimaryBootLUN").size;
-static_assert(PrimaryBootLUN == 156 && SecondaryBootLUN == 172 && BootLUNBytes == 16 &&
-              ControllerParametersLayout::field("sSecondaryBootLUN").size == BootLUNBytes);
 constexpr std::size_t NVRAMFlags = ControllerParametersLayout::field("bNVRAMFlags").offset;
 constexpr std::size_t DriveConfigurationFlags = ControllerParametersLayout::field("bDriveConfigurationFlags").offset;
-static_assert(NVRAMFlags == 123 && DriveConfigurationFlags == 125);
 } // namespace ControllerParametersField
 
 } // namespace Schema

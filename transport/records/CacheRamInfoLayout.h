@@ -51,4 +51,7 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 
+static_assert(field("bAlgo3Type").offset ==
+                  field("bAlgo0Type").offset + 3 * (field("bAlgo1Type").offset - field("bAlgo0Type").offset),
+              "the algorithm entries follow each other");
 } // namespace CacheRamInfoLayout

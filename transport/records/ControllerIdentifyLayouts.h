@@ -47,6 +47,7 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("bRequestedWritePolicy") == 13 && at("bWritePolicyReason") == 14);
 } // namespace LuCacheSenseLayout
 
 namespace LuCacheStatsLayout {
@@ -75,6 +76,13 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("wValidDataLength") == 0 && at("bCacheState") == 3 && at("dwDirtyCacheLines") == 4 &&
+              at("dwStartingDirtyCacheLines") == 108);
+static_assert(at("qwReadCacheHits") == 8 && at("qwReadCacheMissDoLoad") == 16 && at("qwReadCacheMissLoading") == 24 &&
+              at("qwReadCacheMissSkip") == 32 && at("qwReadCacheMissTotal") == 76 && at("qwReadCacheMissLocked") == 92);
+static_assert(at("qwWriteCacheHits") == 40 && at("qwWriteCacheMissDoLoad") == 48 &&
+              at("qwWriteCacheMissLoading") == 56 && at("qwWriteCacheMissSkip") == 64 &&
+              at("qwWriteCacheMissTotal") == 84 && at("qwWriteCacheMissLocked") == 100);
 } // namespace LuCacheStatsLayout
 
 } // namespace StructureLayouts

@@ -66,4 +66,13 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 
+// The places the readers and the configuration writes take.
+static_assert(field("bControllerConfigurationFlags").offset == 5 && field("bElevatorState").offset == 10 &&
+              field("bForcedTransferMode").offset == 12 && field("bForcedTransferWidth").offset == 13 &&
+              field("bRebuildPriority").offset == 14 && field("bExpandPriority").offset == 15 &&
+              field("bAutomaticDriveSlamming").offset == 121 && field("bDevicePathSelectionMethod").offset == 122 &&
+              field("bNVRAMFlags").offset == 123 && field("bDriveConfigurationFlags").offset == 125 &&
+              field("sPrimaryBootLUN").offset == 156 && field("sPrimaryBootLUN").size == 16 &&
+              field("sSecondaryBootLUN").offset == 172 && field("sSecondaryBootLUN").size == 16 &&
+              field("bConnectorMode").offset == 207 && field("bConnectorMode").size == 16);
 } // namespace ControllerParametersLayout

@@ -38,4 +38,5 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 
+static_assert(field("wDelay").offset == 0);
 } // namespace MnpDelayLayout

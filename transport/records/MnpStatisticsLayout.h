@@ -64,4 +64,5 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 
+static_assert(RecordSize == 512 && field("dwPredictiveFailureErrors").offset == 208);
 } // namespace MnpStatisticsLayout

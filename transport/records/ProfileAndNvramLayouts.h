@@ -60,6 +60,11 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("dwSupportFlags") == 0 && at("dwExpansionMemorySize") == 4 &&
+              at("pbTransformationCapabilityStatus") == 8 && field("pbTransformationCapabilityStatus").size == 32 &&
+              at("wOffsetToExtendedTransformationCapabilityStatus") == 40 &&
+              field("wOffsetToExtendedTransformationCapabilityStatus").size == 2 &&
+              at("wMaximumLogicalDevicesSupported") == 42 && at("dwTotalStructureLength") == 44);
 } // namespace SenseExpansionAbilityLayout
 
 // The standard INQUIRY data as the pass-through special inquiry holds it,
@@ -155,6 +160,34 @@ inline constexpr std::size_t RecordSize = 802;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+
+// The members the tape discovery reads, placed within the whole reply.
+namespace Placed {
+constexpr std::size_t standard(std::string_view name)
+{
+    return at("standardInquiryResponse") + ScsiStandardInquiryDataLayout::at(name);
+}
+constexpr std::size_t deviceInformation(std::string_view name)
+{
+    return at("deviceInformationResponse") + ScsiDeviceInformationLayout::at(name);
+}
+constexpr std::size_t vendorPage(std::string_view name)
+{
+    return at("baldrenInquiryResponse") + ScsiBaldrenInquiryDataLayout::at(name);
+}
+} // namespace Placed
+static_assert(Placed::standard("deviceInfo") == 14 && Placed::standard("sVendorID") == 22 &&
+              ScsiStandardInquiryDataLayout::field("sVendorID").size == 8 && Placed::standard("sProductID") == 30 &&
+              ScsiStandardInquiryDataLayout::field("sProductID").size == 16 &&
+              Placed::standard("sProductRevisionLevel") == 46 &&
+              ScsiStandardInquiryDataLayout::field("sProductRevisionLevel").size == 4 &&
+              Placed::standard("bVendorSpecific2") == 58);
+static_assert(Placed::deviceInformation("bDeviceType") == 280 && Placed::deviceInformation("sSerialNumber") == 284 &&
+              ScsiDeviceInformationLayout::field("sSerialNumber").size == 64);
+static_assert(Placed::vendorPage("sVendorID") == 554 && ScsiBaldrenInquiryDataLayout::field("sVendorID").size == 8 &&
+              Placed::vendorPage("sProductID") == 562 && ScsiBaldrenInquiryDataLayout::field("sProductID").size == 16 &&
+              Placed::vendorPage("sProductRevisionLevel") == 578 &&
+              ScsiBaldrenInquiryDataLayout::field("sProductRevisionLevel").size == 4);
 } // namespace PassThroughSpecialInquiryLayout
 
 namespace NotifyOnEventLayout {

@@ -24,7 +24,6 @@ constexpr std::size_t ElevatorLatencySetting = ControllerParametersLayout::field
 // The MNP delay block: the delay in minutes in its first word.
 constexpr std::size_t MnpDelayBlockSize = MnpDelayLayout::RecordSize;
 constexpr std::size_t MnpDelayField = MnpDelayLayout::field("wDelay").offset;
-static_assert(MnpDelayField == 0);
 constexpr unsigned MaximumMnpDelay = 1440;
 
 enum class Encoding {

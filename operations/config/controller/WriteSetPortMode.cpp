@@ -43,9 +43,7 @@ constexpr const char* NotSupported = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTE
 
 // _CONTROLLER_PARAMETERS
 constexpr std::size_t ConnectorMode = ControllerParametersLayout::field("bConnectorMode").offset;
-static_assert(ConnectorMode == 207);
 constexpr unsigned ConnectorModeEntries = ControllerParametersLayout::field("bConnectorMode").size;
-static_assert(ConnectorModeEntries == 16);
 constexpr unsigned char NoPort = 255;
 
 bool isTrue(const Core::Device& device, const char* name)

@@ -19,7 +19,6 @@ namespace MNPStatistics {
 constexpr std::size_t RecordBytes = MnpStatisticsLayout::RecordSize;
 constexpr std::size_t PredictiveFailureErrors =
     MnpStatisticsLayout::field("dwPredictiveFailureErrors").offset; // 32 bits
-static_assert(RecordBytes == 512 && PredictiveFailureErrors == 208);
 
 template <class Base>
 class Addressed : public Base {

@@ -45,7 +45,6 @@ constexpr const char* PlaintextArgument = "ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT
 constexpr const char* PlaintextTrue = "ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE";
 constexpr std::size_t IdentifyConfiguredLogicalDrives = IdentifyController::at("bConfiguredLogicalDrives");
 constexpr std::size_t IdentifyExtendedLogicalUnitCount = IdentifyController::at("wExtendedLogicalUnitCount");
-static_assert(IdentifyConfiguredLogicalDrives == 0 && IdentifyExtendedLogicalUnitCount == 154);
 constexpr uint8_t HiddenBit = 0x02;
 
 // Replaces the return by a failure carrying `reason` (none when null).

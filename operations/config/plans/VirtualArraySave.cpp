@@ -27,9 +27,7 @@ namespace {
 
 constexpr int PlanLogMask = 2;
 constexpr std::size_t UnitStatus = Operations::LogicalDriveStatusField::UnitStatus;
-static_assert(UnitStatus == 0);
 constexpr std::size_t EncryptionFlags = Operations::LogicalDriveStatusField::EncryptionFlags;
-static_assert(EncryptionFlags == 1026);
 constexpr uint8_t IoBypassBit = 0x08;
 
 } // namespace

@@ -96,7 +96,6 @@ bool refresh(uint16_t number, BMICDevice& transport, Core::OperationReturn& resu
     }
     // The sensed bytes, converted back before they go out, are the bytes
     // the controller sent.
-    static_assert(Operations::LogicalDriveStatusField::UnitStatus == 0, "the status byte is the first one sensed");
     const bool failed = status.payload.bytes()[Operations::LogicalDriveStatusField::UnitStatus] == FailedUnit;
     if (failed) {
         SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, configuration.payload.bytes(),

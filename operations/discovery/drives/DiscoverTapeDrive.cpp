@@ -41,9 +41,7 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 namespace {
 
 constexpr std::size_t DrivesPerBus = IdentifyController::at("bDrivesPerBus");
-static_assert(DrivesPerBus == 53);
 constexpr std::size_t LogicalBlockSize = Schema::PhysicalDriveStatusField::LogicalBlockSize; // 16 bits
-static_assert(LogicalBlockSize == 2);
 
 // Pass-Through Special Inquiry: the members read of the three responses
 // it holds, each placed within the whole reply.
@@ -72,11 +70,6 @@ constexpr StructureLayout::Member VendorPageProductId =
     inside("baldrenInquiryResponse", VendorPage::field("sProductID"));
 constexpr StructureLayout::Member VendorPageRevision =
     inside("baldrenInquiryResponse", VendorPage::field("sProductRevisionLevel"));
-static_assert(PeripheralType.offset == 14 && VendorId.offset == 22 && VendorId.size == 8 && ProductId.offset == 30 &&
-              ProductId.size == 16 && Revision.offset == 46 && Revision.size == 4 && RecoveryMarker.offset == 58 &&
-              DeviceClass.offset == 280 && SerialNumber.offset == 284 && SerialNumber.size == 64 &&
-              VendorPageVendorId.offset == 554 && VendorPageVendorId.size == 8 && VendorPageProductId.offset == 562 &&
-              VendorPageProductId.size == 16 && VendorPageRevision.offset == 578 && VendorPageRevision.size == 4);
 // A text member of the reply, up to its width.
 std::string textOf(const WireBytes& inquiry, const StructureLayout::Member& member)
 {

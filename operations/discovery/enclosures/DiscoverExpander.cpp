@@ -32,7 +32,6 @@ namespace {
 constexpr unsigned char ControllerBox = 255;
 // The expander's product identification sits in the serial number text.
 constexpr std::size_t ExpanderProductId = Field::DriveSerialNumber;
-static_assert(ExpanderProductId == 52);
 
 void publishExpander(Core::Device& expander, const Core::Device& controller, const Common::WireBytes& status)
 {

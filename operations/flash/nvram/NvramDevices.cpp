@@ -17,7 +17,6 @@ namespace {
 
 namespace Ctl = Interface::StorageMod::ArrayController;
 constexpr std::size_t BayCount = BusParametersLayout::at("bBayCount");
-static_assert(BayCount == 266);
 
 } // namespace
 

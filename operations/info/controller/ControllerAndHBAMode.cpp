@@ -24,7 +24,6 @@ constexpr unsigned OstquinSupportedBit = 5;  // dwExtraControllerFlags
 constexpr unsigned MixedSupportedBit = 12;   // dwExtraControllerFlags
 
 constexpr std::size_t NvramFlagsOffset = ControllerParametersLayout::field("bNVRAMFlags").offset;
-static_assert(NvramFlagsOffset == 123);
 constexpr uint8_t NvramHbaMode = 0x08;
 constexpr uint8_t NvramMixedMode = 0x04;
 constexpr uint8_t NvramModeBits = NvramHbaMode | NvramMixedMode;

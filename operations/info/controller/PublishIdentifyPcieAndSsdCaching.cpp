@@ -72,9 +72,6 @@ constexpr AlgorithmFieldRow AlgorithmFields[] = {
     algorithmField("MAXDATAVOL_BITS", "bAlgo0MaxDataVolumeSizeBits"),
 };
 
-static_assert(CacheRamInfo::at("bAlgo3Type") == CacheRamInfo::FirstAlgorithm + 3 * CacheRamInfo::AlgorithmLength,
-              "the algorithm entries follow each other");
-
 void publishCacheRamInfo(Schema::ArrayController& controller, const Common::WireBytes& info)
 {
     using namespace CacheRamInfo;

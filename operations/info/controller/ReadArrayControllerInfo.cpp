@@ -34,8 +34,6 @@ constexpr std::size_t ConfigMajorVersionOffset = Schema::LogicalDriveConfigLayou
 constexpr std::size_t SupportFlagsOffset = Expansion::at("dwSupportFlags");
 constexpr std::size_t ExpansionMemoryOffset = Expansion::at("dwExpansionMemorySize");
 constexpr std::size_t CurrentPowerOffset = SubsystemParametersLayout::at("dwCurrentControllerPowermW");
-static_assert(AssignedDrivesOffset == 10 && ConfigMajorVersionOffset == 82 && SupportFlagsOffset == 0 &&
-              ExpansionMemoryOffset == 4 && CurrentPowerOffset == 1580);
 
 std::string adapterTypeOf(const std::string& family, const std::string& name)
 {

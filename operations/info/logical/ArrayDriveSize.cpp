@@ -22,7 +22,6 @@ namespace Field = Schema::PhysicalDriveStatusField;
 using Identify = Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>;
 
 constexpr std::size_t IdentifyBytes = Field::RecordSize;
-static_assert(IdentifyBytes == 2560);
 
 // The first drive of the map numbered `n` or above, or the map's size when
 // there is none; a byte of the map without drives is passed over whole.

@@ -14,7 +14,6 @@ namespace {
 constexpr unsigned SmallPhysicalUnits = 128;
 constexpr std::size_t FixedReplacementMapBytes =
     StructureLayout::member(Field::Members, "pbBigReplacementDriveMap").size;
-static_assert(FixedReplacementMapBytes == 16);
 } // namespace
 
 bool cachingUnsupported(const Schema::LogicalDrive& drive)

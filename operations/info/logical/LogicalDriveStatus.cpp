@@ -26,7 +26,6 @@ constexpr unsigned Encrypted = 0x01;           // bEncryptionFlags
 constexpr unsigned PathFailure = 0x02;         // bRedundantCablingFlags
 constexpr unsigned CachingLogicalDrive = 0x04; // bLogicalDriveProperty
 constexpr std::size_t AdditionalEncryptionPresentAbove = Field::AdditionalEncryptionFlags;
-static_assert(AdditionalEncryptionPresentAbove == 1051);
 constexpr unsigned SmallPhysicalUnits = 128;
 
 // A flag bit and the attribute whose TRUE or FALSE value it gives.

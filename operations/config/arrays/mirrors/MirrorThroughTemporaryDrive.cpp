@@ -32,7 +32,6 @@ constexpr std::size_t ScratchPadBytes = Layout::field("bScratchPad").size;
 // From the configuration module's major version to the drive's alignment.
 constexpr std::size_t VersionBytes = Layout::field("bLogicalDriveAlignment").end() - Layout::at("bConfigModMajorVer");
 constexpr std::size_t ParamTableBytes = Layout::field("logicalDriveParamTable").size;
-static_assert(ScratchPad == 93 && ScratchPadBytes == 5 && VersionBytes == 7 && ParamTableBytes == 16);
 
 // The configuration of logical drive `number` as the controller holds it
 // now; false with the failure in `result` when the sense fails.

@@ -33,7 +33,6 @@ constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 // count when the byte reads 0xFF.
 constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::at("bConfiguredLogicalDrives");
 constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::at("wExtendedLogicalUnitCount");
-static_assert(ConfiguredLogicalDrives == 0 && ExtendedLogicalUnitCount == 154);
 
 // The parameters the decoding reads.
 namespace Parameters = ControllerParametersLayout;
@@ -46,9 +45,6 @@ constexpr std::size_t ExpandPriority = Parameters::field("bExpandPriority").offs
 constexpr std::size_t AutomaticDriveSlamming = Parameters::field("bAutomaticDriveSlamming").offset;
 constexpr std::size_t DevicePathSelectionMethod = Parameters::field("bDevicePathSelectionMethod").offset;
 constexpr std::size_t DriveConfigurationFlags = Parameters::field("bDriveConfigurationFlags").offset;
-static_assert(ControllerConfigurationFlags == 5 && ElevatorState == 10 && ForcedTransferMode == 12 &&
-              ForcedTransferWidth == 13 && RebuildPriority == 14 && ExpandPriority == 15 &&
-              AutomaticDriveSlamming == 121 && DevicePathSelectionMethod == 122 && DriveConfigurationFlags == 125);
 
 // Only bits 2 and 3 are tested.
 constexpr FlagBitRow ControllerConfigurationRows[] = {

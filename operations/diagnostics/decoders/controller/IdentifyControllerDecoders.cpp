@@ -37,7 +37,6 @@ constexpr const char* RedundancyState = "ATTR_NAME_REDUNDANCY_STATE";
 constexpr std::size_t CurrentRedundantControllerMode =
     IdentifyController::at("bCurrentRedundantControllerMode");
 constexpr std::size_t RedundantFailureReason = IdentifyController::at("bRedundantFailureReason");
-static_assert(CurrentRedundantControllerMode == 106 && RedundantFailureReason == 108);
 // Controllers of more units keep extended maps and the encryption status.
 constexpr unsigned short SmallPhysicalUnits = 128;
 

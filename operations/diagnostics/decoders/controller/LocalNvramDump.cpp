@@ -24,7 +24,6 @@ using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
 constexpr std::size_t BoardIdLow = IdentifyController::at("dwBoardID");
 constexpr std::size_t BoardIdBytes = IdentifyController::field("dwBoardID").size;
 constexpr std::size_t BoardIdHigh = BoardIdLow + 2;
-static_assert(BoardIdLow == 26 && BoardIdBytes == 4 && BoardIdHigh == 28);
 
 // The Dravik boards: one board family word, ten board revisions.
 constexpr BoardId DravikBoards[] = {

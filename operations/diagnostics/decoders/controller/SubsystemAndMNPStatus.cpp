@@ -35,8 +35,6 @@ constexpr RevisionText RevisionTexts[] = {
     revisionText("sHBAFirmwareRev", Ctl::ATTR_NAME_MERCAN_HBA_FIRMWARE_REV),
     revisionText("sHBAModeOptionROMRev", Ctl::ATTR_NAME_MERCAN_HBA_MODE_OPTION_ROM_REV),
 };
-static_assert(RevisionTexts[0].offset == 1224 && RevisionTexts[0].width == 16 && RevisionTexts[1].offset == 1240 &&
-              RevisionTexts[1].width == 16);
 
 } // namespace
 

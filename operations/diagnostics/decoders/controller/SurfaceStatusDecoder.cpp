@@ -35,7 +35,6 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 
 constexpr const char* SurfaceStatus = "SURFACE_STATUS";
 constexpr std::size_t CurrentVolume = SurfaceStatusLayout::at("wCurrentVolume");
-static_assert(CurrentVolume == 1390);
 // Controllers of more units than these keep the extended arrays.
 constexpr unsigned short SmallLogicalUnits = 32;
 constexpr unsigned short SmallPhysicalUnits = 128;
@@ -81,10 +80,6 @@ constexpr ExtendedDriveArray ExtendedArrays[] = {
     {"qwExtendedInconsistentBlock", SurfaceStatusLayout::at("dwOffsetToExtendedInconsistentBlock"), 8, true, true},
     {"qwExtendedCurrentBlock", SurfaceStatusLayout::at("dwOffsetToExtendedCurrentBlock"), 8, false, true},
 };
-static_assert(ExtendedArrays[0].offsetField == 1394 && ExtendedArrays[1].offsetField == 1398 &&
-              ExtendedArrays[2].offsetField == 1402 && ExtendedArrays[3].offsetField == 1406 &&
-              ExtendedArrays[4].offsetField == 1410 && ExtendedArrays[5].offsetField == 1414 &&
-              ExtendedArrays[6].offsetField == 1418);
 
 struct DriveLists {
     DevicePtr controller;

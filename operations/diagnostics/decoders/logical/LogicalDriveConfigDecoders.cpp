@@ -32,8 +32,6 @@ constexpr std::size_t DrivesConsumed = ConfigField::DrivesConsumedForFaultTolera
 constexpr std::size_t BigDriveAssignmentMap = ConfigField::BigDriveAssignmentMap;
 constexpr std::size_t BigSpareAssignmentMap = ConfigField::BigSpareAssignmentMap;
 constexpr std::size_t BigMapBytes = ConfigField::BigMapBytes;
-static_assert(DistributionMode == 6 && FaultToleranceMode == 12 && DrivesConsumed == 14 &&
-              BigDriveAssignmentMap == 98 && BigSpareAssignmentMap == 114 && BigMapBytes == 16);
 
 // --- identify
 

@@ -25,24 +25,15 @@ using namespace DecoderTable;
 namespace Status = Operations::LogicalDriveStatusField;
 
 constexpr std::size_t UnitStatus = Status::at("bUnitStatus");
-static_assert(UnitStatus == 0);
 constexpr uint8_t Rebuilding = 5;
 constexpr std::size_t DriveRebuilding = Status::at("bDriveRebuilding");
-static_assert(DriveRebuilding == 425);
 constexpr std::size_t ActiveSpareMap = Status::at("dwActiveSpareMap");
-static_assert(ActiveSpareMap == 494);
 constexpr std::size_t SpareToReplaceMap = Status::at("bSpareToReplaceMap");
-static_assert(SpareToReplaceMap == 499);
 constexpr std::size_t BigRemapCount = Status::at("pwBigRemapCount");
-static_assert(BigRemapCount == 555);
 constexpr std::size_t BigActiveSpareMap = Status::at("pbBigActiveSpareMap");
-static_assert(BigActiveSpareMap == 827);
 constexpr std::size_t BigSpareToReplaceMap = Status::at("pbBigSpareToReplaceMap");
-static_assert(BigSpareToReplaceMap == 843);
 constexpr std::size_t BigDriveRebuilding = Status::at("bBigDriveRebuilding");
-static_assert(BigDriveRebuilding == 987);
 constexpr std::size_t ExtendedDriveRebuilding = Status::at("wExtendedDriveRebuilding");
-static_assert(ExtendedDriveRebuilding == 1002);
 constexpr unsigned short NoDrive = 0xFFFF;
 
 // --- the leading members
