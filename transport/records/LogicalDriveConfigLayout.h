@@ -124,7 +124,8 @@ static_assert(at("bDataDistributionMode") == 6 && at("wAssignedDrives") == 10 &&
               at("bLUCacheCachingAlgorithm") == 273 && at("bLUCacheWritePolicy") == 274 &&
               at("dwCacheLineSizeBlocks") == 275);
 static_assert(field("bLogicalDriveAlignment").end() - at("bConfigModMajorVer") == 7 &&
-              field("logicalDriveParamTable").size == 16);
+              field("logicalDriveParamTable").size == 16 &&
+              at("logicalDriveParamTable") + DriveParamTableLayout::at("wLandingZone") == 42);
 static_assert(at("dwDriveAssignmentMap") == 46 && field("dwDriveAssignmentMap").size == 4 &&
               at("pbBigDriveAssignmentMap") == 98 && field("pbBigDriveAssignmentMap").size == 16 &&
               at("wOffsetToExtendedDriveAssignmentMap") == 250 &&
