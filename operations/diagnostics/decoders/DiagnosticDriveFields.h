@@ -11,7 +11,7 @@
 #include "transport/records/CacheConfigStatusLayout.h"
 #include "transport/records/EraseStateLayout.h"
 #include "transport/records/PhysicalDriveLayouts.h"
-#include "transport/records/ProfileAndNvramLayouts.h"
+#include "transport/records/SenseExpansionAbilityLayout.h"
 #include "transport/records/SurfaceStatusLayout.h"
 
 namespace DiagnosticDriveFields {

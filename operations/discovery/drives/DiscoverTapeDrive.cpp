@@ -19,7 +19,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/records/ProfileAndNvramLayouts.h"
+#include "transport/records/SpecialInquiryLayouts.h"
 #include "schema/drives/TapeDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/handles/DeviceHandle.h"

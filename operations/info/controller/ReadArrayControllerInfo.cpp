@@ -12,7 +12,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/LogicalDriveConfigLayout.h"
-#include "transport/records/ProfileAndNvramLayouts.h"
+#include "transport/records/SenseExpansionAbilityLayout.h"
 #include "transport/records/SubsystemParametersLayout.h"
 
 namespace Operations {

@@ -10,7 +10,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "transport/bmic/BmicSenseRecords.h"
 #include "transport/records/CacheConfigStatusLayout.h"
-#include "transport/records/ControllerIdentifyLayouts.h"
+#include "transport/records/LuCacheLayouts.h"
 
 namespace Operations {
 

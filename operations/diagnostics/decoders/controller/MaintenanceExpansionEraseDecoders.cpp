@@ -17,7 +17,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/EraseStateLayout.h"
 #include "transport/records/PhysicalDriveLayouts.h"
-#include "transport/records/ProfileAndNvramLayouts.h"
+#include "transport/records/SenseExpansionAbilityLayout.h"
 
 #include <cstdint>
 #include <string>
