@@ -63,7 +63,7 @@ std::string bytesText(const Common::WireBytes& bytes, std::size_t at, std::size_
 // ATA strings hold two characters per word, the first in the high byte.
 std::string ataText(const unsigned char* identify, std::string_view member)
 {
-    const StructureLayout::Member& field = AtaIdentifyLayout::field(member);
+    const StructureLayout::Member& field = StructureLayouts::AtaIdentifyLayout::field(member);
     std::string text;
     for (std::size_t at = field.offset; at < field.end(); at += 2) {
         text += static_cast<char>(identify[at + 1]);
@@ -139,7 +139,7 @@ void probeScsi(const std::string& node, const std::string& handle)
 
 void probeAta(const std::string& node, const std::string& handle)
 {
-    unsigned char identify[AtaIdentifyLayout::RecordSize] = {};
+    unsigned char identify[StructureLayouts::AtaIdentifyLayout::RecordSize] = {};
     unsigned char sense[64] = {};
     ATARequest request;
     request.transfer = TransferIn;

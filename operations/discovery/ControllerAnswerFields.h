@@ -14,8 +14,8 @@
 namespace Operations {
 
 namespace AnswerMap {
-namespace Identify = IdentifyController;
-namespace Bus = BusParametersLayout;
+namespace Identify = StructureLayouts::IdentifyControllerLayout;
+namespace Bus = StructureLayouts::BusParametersLayout;
 namespace Config = Schema::LogicalDriveConfigLayout;
 namespace Status = LogicalDriveStatusField;
 using Map = PhysicalDriveDriveMapTemplate3;
@@ -48,10 +48,10 @@ constexpr Array SpareToReplace =
 } // namespace AnswerArray
 
 namespace IdentifyField {
-constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::at("bConfiguredLogicalDrives"); // 0xFF: the extended count holds it
-constexpr std::size_t YetMoreControllerFlags = IdentifyController::at("dwYetMoreControllerFlags"); // bit 17: multi-domain path lists
-constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::at("wExtendedLogicalUnitCount");
-constexpr std::size_t EnclosureCount = IdentifyController::at("bEnclosureCount");
+constexpr std::size_t ConfiguredLogicalDrives = StructureLayouts::IdentifyControllerLayout::at("bConfiguredLogicalDrives"); // 0xFF: the extended count holds it
+constexpr std::size_t YetMoreControllerFlags = StructureLayouts::IdentifyControllerLayout::at("dwYetMoreControllerFlags"); // bit 17: multi-domain path lists
+constexpr std::size_t ExtendedLogicalUnitCount = StructureLayouts::IdentifyControllerLayout::at("wExtendedLogicalUnitCount");
+constexpr std::size_t EnclosureCount = StructureLayouts::IdentifyControllerLayout::at("bEnclosureCount");
 constexpr unsigned char CountInExtendedField = 0xFF;
 } // namespace IdentifyField
 
@@ -65,7 +65,7 @@ constexpr unsigned char OriginalConfiguration = 0x02; // in ConfigurationFlags
 } // namespace ConfigurationField
 
 namespace BusField {
-namespace Bus = BusParametersLayout;
+namespace Bus = StructureLayouts::BusParametersLayout;
 constexpr std::size_t Inquiry = Bus::at("boxInquiryData");
 constexpr std::size_t Alarms = Bus::at("alarmData");
 constexpr std::size_t VendorId = Inquiry + Bus::at(Bus::BoxInquiryData, "sVendorID"); // 8 characters
@@ -97,7 +97,7 @@ constexpr std::size_t LongConnectorName = Bus::at("bLongConnectorName"); // 64 c
 
 // The backplane block inside Sense Bus Parameters, from its start.
 namespace BackplaneField {
-namespace Bus = BusParametersLayout;
+namespace Bus = StructureLayouts::BusParametersLayout;
 constexpr std::size_t ApplicationVersion = Bus::at(Bus::SprockBackplaneInfo, "bApplicationFWVersion");
 constexpr std::size_t BootloaderVersion = Bus::at(Bus::SprockBackplaneInfo, "bBootloaderFWVersion");
 constexpr std::size_t InBootloader = Bus::at(Bus::SprockBackplaneInfo, "bPICInBootloader");

@@ -102,11 +102,11 @@ constexpr std::size_t Checksum = DriveParamTableLayout::at("bChecksum");
 // Byte offsets of the controller parameters' members that configuration
 // writes change: the boot entries and two flag bytes.
 namespace ControllerParametersField {
-constexpr std::size_t PrimaryBootLUN = ControllerParametersLayout::field("sPrimaryBootLUN").offset;
-constexpr std::size_t SecondaryBootLUN = ControllerParametersLayout::field("sSecondaryBootLUN").offset;
-constexpr std::size_t BootLUNBytes = ControllerParametersLayout::field("sPrimaryBootLUN").size;
-constexpr std::size_t NVRAMFlags = ControllerParametersLayout::field("bNVRAMFlags").offset;
-constexpr std::size_t DriveConfigurationFlags = ControllerParametersLayout::field("bDriveConfigurationFlags").offset;
+constexpr std::size_t PrimaryBootLUN = StructureLayouts::ControllerParametersLayout::field("sPrimaryBootLUN").offset;
+constexpr std::size_t SecondaryBootLUN = StructureLayouts::ControllerParametersLayout::field("sSecondaryBootLUN").offset;
+constexpr std::size_t BootLUNBytes = StructureLayouts::ControllerParametersLayout::field("sPrimaryBootLUN").size;
+constexpr std::size_t NVRAMFlags = StructureLayouts::ControllerParametersLayout::field("bNVRAMFlags").offset;
+constexpr std::size_t DriveConfigurationFlags = StructureLayouts::ControllerParametersLayout::field("bDriveConfigurationFlags").offset;
 } // namespace ControllerParametersField
 
 } // namespace Schema

@@ -62,10 +62,10 @@ void ATAIdentify::PostProcessCommand()
     // Text fields arrive as big-endian words; the sector count as a
     // little-endian 64-bit value.
     for (const char* text : {"SerialNumber", "FirmwareRevision", "ModelNumber", "WorldWideName"}) {
-        const StructureLayout::Member& field = AtaIdentifyLayout::field(text);
+        const StructureLayout::Member& field = StructureLayouts::AtaIdentifyLayout::field(text);
         SwapBytes(m_data + field.offset, field.size);
     }
-    const std::size_t sectorsAt = AtaIdentifyLayout::at("TotalLba48Sectors");
+    const std::size_t sectorsAt = StructureLayouts::AtaIdentifyLayout::at("TotalLba48Sectors");
     const uint64_t sectors = Common::WireBytes(m_data, Length).le64(sectorsAt);
     std::memcpy(m_data + sectorsAt, &sectors, sizeof sectors);
 }

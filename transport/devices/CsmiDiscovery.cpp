@@ -56,14 +56,14 @@ CSMIPhysicalDeviceInfo recordFor(const Common::WireBytes& entity, uint8_t device
 
 // The bytes of a standard INQUIRY answer read here: the peripheral device
 // byte and the product identification.
-constexpr uint32_t InquiryNeeded = StandardInquiryLayout::field("ProductIdentification").end();
+constexpr uint32_t InquiryNeeded = StructureLayouts::StandardInquiryLayout::field("ProductIdentification").end();
 
 // The product identification of an INQUIRY answer of `length` bytes: from
 // its first byte to the first zero byte or the end of the answer.
 std::string productOf(const std::vector<unsigned char>& data, uint32_t length)
 {
     const Common::ByteReader answer(data.data(), std::min<std::size_t>(length, data.size()));
-    return Common::textAt(answer, StandardInquiryLayout::at("ProductIdentification"), length);
+    return Common::textAt(answer, StructureLayouts::StandardInquiryLayout::at("ProductIdentification"), length);
 }
 
 // One SMP request to the expander at `destination` through the adapter's
@@ -132,7 +132,7 @@ void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, con
         status != 0 || length < InquiryNeeded)
         return;
     uint8_t deviceType = 0;
-    switch (data[StandardInquiryLayout::at("PeripheralDevice")]) {
+    switch (data[StructureLayouts::StandardInquiryLayout::at("PeripheralDevice")]) {
     case 0x00:
         transportLog(LogMask::Discovery, "Direct Access Device. Product ID: %s", productOf(data, length).c_str());
         deviceType = EndDevice;

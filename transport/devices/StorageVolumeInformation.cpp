@@ -128,7 +128,7 @@ void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldC
         measureQueueLimits(folder, info);
         return;
     }
-    unsigned char identify[AtaIdentifyLayout::RecordSize] = {};
+    unsigned char identify[StructureLayouts::AtaIdentifyLayout::RecordSize] = {};
     Interface::SysMod::Command::ATARequest request;
     request.transfer = Interface::SysMod::Command::TransferIn;
     request.registers[14] = 0xEC; // IDENTIFY DEVICE
@@ -141,14 +141,14 @@ void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldC
         return;
     }
     const WireBytes words(identify, sizeof identify);
-    const uint16_t sectorSizes = words.le16(AtaIdentifyLayout::at("SectorSizes"));
+    const uint16_t sectorSizes = words.le16(StructureLayouts::AtaIdentifyLayout::at("SectorSizes"));
     const unsigned shift = sectorSizes & 0x0F;
     info.logicalSectorSize = 512;
     info.physicalSectorSize = 512;
     if ((sectorSizes >> 12) == 0x6) {
         info.physicalSectorSize = uint64_t(512) << shift;
     } else if ((sectorSizes >> 12) == 0x5) {
-        info.logicalSectorSize = 2 * uint64_t(words.le32(AtaIdentifyLayout::at("LogicalSectorWords")));
+        info.logicalSectorSize = 2 * uint64_t(words.le32(StructureLayouts::AtaIdentifyLayout::at("LogicalSectorWords")));
         info.physicalSectorSize = info.logicalSectorSize << shift;
     }
     info.mask |= Info::LogicalSectorSize | Info::PhysicalSectorSize;

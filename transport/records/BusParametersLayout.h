@@ -11,23 +11,25 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace BusParametersLayout {
 
 // The enclosure's standard inquiry data, its first 36 bytes under the names
 // it is registered by, each where the standard data's own table puts it.
 inline constexpr StructureLayout::Member BoxInquiryData[] = {
-    StructureLayout::renamed("bPeripheralType", ::StandardInquiryLayout::field("PeripheralDevice")),
-    StructureLayout::renamed("bRMB", ::StandardInquiryLayout::field("RemovableMedium")),
-    StructureLayout::renamed("bVersions", ::StandardInquiryLayout::field("Version")),
-    StructureLayout::renamed("bMisc", ::StandardInquiryLayout::field("ResponseDataFormat")),
-    StructureLayout::renamed("bAdditionalLength", ::StandardInquiryLayout::field("AdditionalLength")),
-    {"reserved", ::StandardInquiryLayout::at("Flags5"), 2, "RESERVED []"}, // the flag bytes 5 and 6
-    StructureLayout::renamed("bSupportBits", ::StandardInquiryLayout::field("Flags7")),
-    StructureLayout::renamed("sVendorID", ::StandardInquiryLayout::field("VendorIdentification")),
-    StructureLayout::renamed("sProductID", ::StandardInquiryLayout::field("ProductIdentification")),
-    StructureLayout::renamed("sProductRevision", ::StandardInquiryLayout::field("ProductRevisionLevel")),
+    StructureLayout::renamed("bPeripheralType", StandardInquiryLayout::field("PeripheralDevice")),
+    StructureLayout::renamed("bRMB", StandardInquiryLayout::field("RemovableMedium")),
+    StructureLayout::renamed("bVersions", StandardInquiryLayout::field("Version")),
+    StructureLayout::renamed("bMisc", StandardInquiryLayout::field("ResponseDataFormat")),
+    StructureLayout::renamed("bAdditionalLength", StandardInquiryLayout::field("AdditionalLength")),
+    {"reserved", StandardInquiryLayout::at("Flags5"), 2, "RESERVED []"}, // the flag bytes 5 and 6
+    StructureLayout::renamed("bSupportBits", StandardInquiryLayout::field("Flags7")),
+    StructureLayout::renamed("sVendorID", StandardInquiryLayout::field("VendorIdentification")),
+    StructureLayout::renamed("sProductID", StandardInquiryLayout::field("ProductIdentification")),
+    StructureLayout::renamed("sProductRevision", StandardInquiryLayout::field("ProductRevisionLevel")),
 };
-inline constexpr std::size_t BoxInquiryDataSize = ::StandardInquiryLayout::field("ProductRevisionLevel").end();
+inline constexpr std::size_t BoxInquiryDataSize = StandardInquiryLayout::field("ProductRevisionLevel").end();
 static_assert(StructureLayout::wellFormed(BoxInquiryData, BoxInquiryDataSize), "the members follow each other and fill the record");
 static_assert(BoxInquiryDataSize == 36 && StructureLayout::member(BoxInquiryData, "bSupportBits").offset == 7 &&
                   StructureLayout::member(BoxInquiryData, "sVendorID").offset == 8 &&
@@ -193,3 +195,5 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 
 } // namespace ExternalBoxParametersLayout
+
+} // namespace StructureLayouts

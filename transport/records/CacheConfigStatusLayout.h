@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace CacheConfigStatusLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -61,11 +63,13 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 } // namespace CacheConfigStatusLayout
 
+} // namespace StructureLayouts
+
 namespace CacheConfigStatus {
 
 constexpr const StructureLayout::Member& field(std::string_view name)
 {
-    return StructureLayout::member(CacheConfigStatusLayout::Members, name);
+    return StructureLayout::member(StructureLayouts::CacheConfigStatusLayout::Members, name);
 }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace CacheRamInfoLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -55,3 +57,5 @@ static_assert(field("bAlgo3Type").offset ==
                   field("bAlgo0Type").offset + 3 * (field("bAlgo1Type").offset - field("bAlgo0Type").offset),
               "the algorithm entries follow each other");
 } // namespace CacheRamInfoLayout
+
+} // namespace StructureLayouts

@@ -17,7 +17,7 @@
 namespace StructureLayouts {
 
 const StructureLayout::Structure ControllerAndCacheLayouts[] = {
-    StructureLayout::structure("IDENTIFY_CONTROLLER", IdentifyController::RecordSize, IdentifyController::Layout),
+    StructureLayout::structure("IDENTIFY_CONTROLLER", IdentifyControllerLayout::RecordSize, IdentifyControllerLayout::Layout),
     StructureLayout::structure("CONTROLLER_PARAMETERS", ControllerParametersLayout::RecordSize, ControllerParametersLayout::Members),
     StructureLayout::structure("TRANSFER_DATA", TransferDataLayout::RecordSize, TransferDataLayout::Members),
     StructureLayout::structure("CACHE_CONFIG_STATUS", CacheConfigStatusLayout::RecordSize, CacheConfigStatusLayout::Members),

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace ControllerParametersLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -76,3 +78,5 @@ static_assert(field("bControllerConfigurationFlags").offset == 5 && field("bElev
               field("sSecondaryBootLUN").offset == 172 && field("sSecondaryBootLUN").size == 16 &&
               field("bConnectorMode").offset == 207 && field("bConnectorMode").size == 16);
 } // namespace ControllerParametersLayout
+
+} // namespace StructureLayouts

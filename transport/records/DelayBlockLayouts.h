@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace SurfaceDelayLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -40,3 +42,5 @@ constexpr const StructureLayout::Member& field(std::string_view name) { return S
 
 static_assert(field("wDelay").offset == 0);
 } // namespace MnpDelayLayout
+
+} // namespace StructureLayouts

@@ -11,7 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
-namespace IdentifyController {
+namespace StructureLayouts {
+namespace IdentifyControllerLayout {
 
 using Member = StructureLayout::Member;
 
@@ -149,4 +150,5 @@ static_assert(at("dwDrivePresentMap") == 18 && field("dwDrivePresentMap").size =
 static_assert(at("dwNonDiskMap") == 31 && field("dwNonDiskMap").size == 4 && at("pbBigNonDiskMap") == 86 &&
               field("pbBigNonDiskMap").size == 16 && at("wOffsetToExtendedNonDiskMap") == 166 &&
               field("wOffsetToExtendedNonDiskMap").size == 2);
-} // namespace IdentifyController
+} // namespace IdentifyControllerLayout
+} // namespace StructureLayouts

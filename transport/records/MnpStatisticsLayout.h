@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace MnpStatisticsLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -66,3 +68,5 @@ constexpr const StructureLayout::Member& field(std::string_view name) { return S
 
 static_assert(RecordSize == 512 && field("dwPredictiveFailureErrors").offset == 208);
 } // namespace MnpStatisticsLayout
+
+} // namespace StructureLayouts

@@ -18,13 +18,13 @@ namespace StructureLayouts {
 // the standard data's own table puts them.
 namespace ScsiStandardInquiryDataLayout {
 inline constexpr std::size_t RecordSize = 256;
-inline constexpr StructureLayout::Member Vendor = ::StandardInquiryLayout::field("VendorSpecific");
+inline constexpr StructureLayout::Member Vendor = StructureLayouts::StandardInquiryLayout::field("VendorSpecific");
 inline constexpr std::size_t VendorSplit = 8; // bytes 36 to 43, then 44 to 55
 inline constexpr StructureLayout::Member Members[] = {
-    {"deviceInfo", 0, ::StandardInquiryLayout::at("VendorIdentification"), "SCSI_DEVICE_INFO"},
-    StructureLayout::renamed("sVendorID", ::StandardInquiryLayout::field("VendorIdentification")),
-    StructureLayout::renamed("sProductID", ::StandardInquiryLayout::field("ProductIdentification")),
-    StructureLayout::renamed("sProductRevisionLevel", ::StandardInquiryLayout::field("ProductRevisionLevel")),
+    {"deviceInfo", 0, StructureLayouts::StandardInquiryLayout::at("VendorIdentification"), "SCSI_DEVICE_INFO"},
+    StructureLayout::renamed("sVendorID", StructureLayouts::StandardInquiryLayout::field("VendorIdentification")),
+    StructureLayout::renamed("sProductID", StructureLayouts::StandardInquiryLayout::field("ProductIdentification")),
+    StructureLayout::renamed("sProductRevisionLevel", StructureLayouts::StandardInquiryLayout::field("ProductRevisionLevel")),
     {"bVendorSpecific1", Vendor.offset, VendorSplit, "BYTE []"},
     {"bVendorSpecific2", Vendor.offset + VendorSplit, Vendor.size - VendorSplit, "BYTE []"},
     {"reserved", Vendor.end(), RecordSize - Vendor.end(), "RESERVED []"},
@@ -44,13 +44,13 @@ static_assert(at("sVendorID") == 8 && at("sProductID") == 16 && at("sProductRevi
 namespace ScsiDeviceInformationLayout {
 inline constexpr std::size_t RecordSize = 256;
 inline constexpr std::size_t SerialNumberBytes = 64;
-inline constexpr std::size_t SerialNumberEnd = ::VpdPageHeaderLayout::PageData + SerialNumberBytes;
+inline constexpr std::size_t SerialNumberEnd = StructureLayouts::VpdPageHeaderLayout::PageData + SerialNumberBytes;
 inline constexpr StructureLayout::Member Members[] = {
-    StructureLayout::renamed("bDeviceType", ::VpdPageHeaderLayout::field("PeripheralDevice")),
-    StructureLayout::renamed("bPageCode", ::VpdPageHeaderLayout::field("PageCode")),
-    {"reserved2", ::VpdPageHeaderLayout::at("PageLength"), 1, "RESERVED"},
-    {"bPageLength", ::VpdPageHeaderLayout::PageLengthLowByte, 1, "BYTE"},
-    {"sSerialNumber", ::VpdPageHeaderLayout::PageData, SerialNumberBytes, "char []"},
+    StructureLayout::renamed("bDeviceType", StructureLayouts::VpdPageHeaderLayout::field("PeripheralDevice")),
+    StructureLayout::renamed("bPageCode", StructureLayouts::VpdPageHeaderLayout::field("PageCode")),
+    {"reserved2", StructureLayouts::VpdPageHeaderLayout::at("PageLength"), 1, "RESERVED"},
+    {"bPageLength", StructureLayouts::VpdPageHeaderLayout::PageLengthLowByte, 1, "BYTE"},
+    {"sSerialNumber", StructureLayouts::VpdPageHeaderLayout::PageData, SerialNumberBytes, "char []"},
     {"reserved1", SerialNumberEnd, RecordSize - SerialNumberEnd, "RESERVED []"},
 };
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace SubsystemParametersLayout {
 
 // One 12-byte record per port: its phys and its two-character name.
@@ -123,3 +125,5 @@ static_assert(ManagedCableInfoSize == 40 && at(ManagedCableInfo, "dwCableState")
               at(ManagedCableInfo, "bVendorSerialNumber") == 22 && at(ManagedCableInfo, "wCableLength") == 38);
 static_assert(LongConnectorNameSize == 8);
 } // namespace SubsystemParametersLayout
+
+} // namespace StructureLayouts

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace SurfaceStatusLayout {
 inline constexpr StructureLayout::Member Members[] = {
     {"wCurrentDrive", 0, 2, "WORD"},
@@ -89,3 +91,5 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr std::size_t at(std::string_view name) { return StructureLayout::member(Members, name).offset; }
 } // namespace MnpStatusLayout
+
+} // namespace StructureLayouts

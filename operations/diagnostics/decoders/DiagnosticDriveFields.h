@@ -36,33 +36,33 @@ inline constexpr PhysicalDriveByteArrayTemplate2 MaintenanceFlags = layoutField<
 
 // SURFACE_STATUS (8192 bytes): the surface scan's per-drive counters.
 inline constexpr LogicalDriveByteWordArrayTemplate2 SurfaceAnalysisStatus =
-    layoutField<LogicalDriveByteWordArrayTemplate2>(SurfaceStatusLayout::Members, "pbBigSurfaceAnalysisStatus",
+    layoutField<LogicalDriveByteWordArrayTemplate2>(StructureLayouts::SurfaceStatusLayout::Members, "pbBigSurfaceAnalysisStatus",
                                                     "dwOffsetToExtendedSurfaceAnalysisStatus");
 inline constexpr LogicalDriveDWordArrayTemplate2 SurfaceAnalysisPassTime = layoutField<LogicalDriveDWordArrayTemplate2>(
-    SurfaceStatusLayout::Members, "pdwSurfaceAnalysisPassTime", "dwOffsetToExtendedSurfaceAnalysisPassTime");
+    StructureLayouts::SurfaceStatusLayout::Members, "pdwSurfaceAnalysisPassTime", "dwOffsetToExtendedSurfaceAnalysisPassTime");
 inline constexpr LogicalDriveDWordArrayTemplate2 SurfaceAnalysisPassCount =
-    layoutField<LogicalDriveDWordArrayTemplate2>(SurfaceStatusLayout::Members, "pdwSurfaceAnalysisPassCount",
+    layoutField<LogicalDriveDWordArrayTemplate2>(StructureLayouts::SurfaceStatusLayout::Members, "pdwSurfaceAnalysisPassCount",
                                                  "dwOffsetToExtendedSurfaceAnalysisPassCount");
 inline constexpr LogicalDriveWordArrayTemplate2 ControllerResets = layoutField<LogicalDriveWordArrayTemplate2>(
-    SurfaceStatusLayout::Members, "pwControllerResets", "dwOffsetToExtendedControllerResets");
+    StructureLayouts::SurfaceStatusLayout::Members, "pwControllerResets", "dwOffsetToExtendedControllerResets");
 inline constexpr LogicalDriveDWordArrayTemplate2 BlocksReassigned = layoutField<LogicalDriveDWordArrayTemplate2>(
-    SurfaceStatusLayout::Members, "pdwBlocksReassigned", "dwOffsetToExtendedBlocksReassigned");
+    StructureLayouts::SurfaceStatusLayout::Members, "pdwBlocksReassigned", "dwOffsetToExtendedBlocksReassigned");
 inline constexpr LogicalDriveDWordQWordArrayTemplate2 InconsistentBlock =
-    layoutField<LogicalDriveDWordQWordArrayTemplate2>(SurfaceStatusLayout::Members, "pdwBigInconsistentBlock",
+    layoutField<LogicalDriveDWordQWordArrayTemplate2>(StructureLayouts::SurfaceStatusLayout::Members, "pdwBigInconsistentBlock",
                                                       "dwOffsetToExtendedInconsistentBlock");
 inline constexpr PhysicalDriveDWordDWordQWordArrayTemplate3 CurrentBlock =
-    layoutField<PhysicalDriveDWordDWordQWordArrayTemplate3>(SurfaceStatusLayout::Members, "pdwCurrentBlock",
+    layoutField<PhysicalDriveDWordDWordQWordArrayTemplate3>(StructureLayouts::SurfaceStatusLayout::Members, "pdwCurrentBlock",
                                                             "pdwBigCurrentBlock", "dwOffsetToExtendedCurrentBlock");
 
 // CACHE_CONFIG_STATUS: the logical drives whose cache is disabled.
 inline constexpr LogicalDriveDriveMapTemplate2 CacheDisabledMap = layoutField<LogicalDriveDriveMapTemplate2>(
-    CacheConfigStatusLayout::Members, "dwCacheDisabledMap", "wOffsetToExtendedCacheDisabledMap");
+    StructureLayouts::CacheConfigStatusLayout::Members, "dwCacheDisabledMap", "wOffsetToExtendedCacheDisabledMap");
 
 // SENSE_BUS_PARAMETERS (1536 bytes): the drives installed on a bus and
 // the bus's drives.
 inline constexpr PhysicalDriveDriveMapTemplate3 InstalledDriveMap = layoutField<PhysicalDriveDriveMapTemplate3>(
-    BusParametersLayout::Members, "dwInstalledDriveMap", "pbBigInstalledDriveMap", "wOffsetToExtendedInstalledDriveMap");
+    StructureLayouts::BusParametersLayout::Members, "dwInstalledDriveMap", "pbBigInstalledDriveMap", "wOffsetToExtendedInstalledDriveMap");
 inline constexpr PhysicalDriveDriveMapTemplate3 BusMap = layoutField<PhysicalDriveDriveMapTemplate3>(
-    BusParametersLayout::Members, "dwBusMap", "pbBigBusMap", "wOffsetToExtendedBusMap");
+    StructureLayouts::BusParametersLayout::Members, "dwBusMap", "pbBigBusMap", "wOffsetToExtendedBusMap");
 
 } // namespace DiagnosticDriveFields

@@ -36,10 +36,10 @@ constexpr std::size_t DriverVersionField = 13;
 constexpr std::size_t IoBypassField = 14;
 
 namespace IdentifyField {
-constexpr std::size_t FirmwareVersion = IdentifyController::at("sRAMFirmwareRev");
-constexpr std::size_t MaxLogicalUnits = IdentifyController::at("wMaximumLogicalDevicesSupported");
-constexpr std::size_t MaxPhysicalUnits = IdentifyController::at("wMaximumPhysicalDevicesSupported");
-constexpr std::size_t SlotNumber = IdentifyController::at("bPCISlot");
+constexpr std::size_t FirmwareVersion = StructureLayouts::IdentifyControllerLayout::at("sRAMFirmwareRev");
+constexpr std::size_t MaxLogicalUnits = StructureLayouts::IdentifyControllerLayout::at("wMaximumLogicalDevicesSupported");
+constexpr std::size_t MaxPhysicalUnits = StructureLayouts::IdentifyControllerLayout::at("wMaximumPhysicalDevicesSupported");
+constexpr std::size_t SlotNumber = StructureLayouts::IdentifyControllerLayout::at("bPCISlot");
 } // namespace IdentifyField
 
 void publish(Core::Device& device, const char* name, const std::string& value)

@@ -35,7 +35,7 @@ constexpr unsigned UnknownMode = 3;
 
 // SUBSYSTEM_PARAMETERS
 namespace Subsystem {
-namespace L = SubsystemParametersLayout;
+namespace L = StructureLayouts::SubsystemParametersLayout;
 constexpr std::size_t InternalPortCount = L::at("bInternalPortCount");
 constexpr std::size_t ExternalPortCount = L::at("bExternalPortCount");
 constexpr std::size_t InternalPortInfo = L::at("internalPortInfo"); // 8 x 12
@@ -54,7 +54,7 @@ constexpr std::size_t LongConnectorNameSize = L::LongConnectorNameSize;
 
 // ADDITIONAL_PHYSICAL_PORT_INFO
 namespace Additional {
-namespace L = SubsystemParametersLayout;
+namespace L = StructureLayouts::SubsystemParametersLayout;
 constexpr std::size_t SasAddress = L::at(L::AdditionalPortInfo, "bSASAddress"); // 8 bytes
 constexpr std::size_t ConnectionNumber = L::at(L::AdditionalPortInfo, "bConnectionNumber");
 constexpr std::size_t ConnectionMode = L::at(L::AdditionalPortInfo, "bConnectionMode");
@@ -63,7 +63,7 @@ constexpr std::size_t ConnModeSupport = L::at(L::AdditionalPortInfo, "bConnModeS
 
 // MANAGED_CABLE_INFO
 namespace Cable {
-namespace L = SubsystemParametersLayout;
+namespace L = StructureLayouts::SubsystemParametersLayout;
 constexpr std::size_t State = L::at(L::ManagedCableInfo, "dwCableState"); // 32 bits
 constexpr std::size_t VendorPartNumber = L::at(L::ManagedCableInfo, "bVendorPartNumber"); // 16 characters
 constexpr std::size_t VendorRevision = L::at(L::ManagedCableInfo, "bVendorRevision"); // 2 characters
@@ -73,8 +73,8 @@ constexpr uint32_t Connected = 1u << 0;
 } // namespace Cable
 
 // CONTROLLER_PARAMETERS: the pending mode of each connection.
-constexpr std::size_t ConnectorMode = ControllerParametersLayout::field("bConnectorMode").offset;
-constexpr unsigned ConnectorModeEntries = ControllerParametersLayout::field("bConnectorMode").size;
+constexpr std::size_t ConnectorMode = StructureLayouts::ControllerParametersLayout::field("bConnectorMode").offset;
+constexpr unsigned ConnectorModeEntries = StructureLayouts::ControllerParametersLayout::field("bConnectorMode").size;
 
 // The cable flags published only while a cable is connected: the bit and
 // the attribute whose TRUE value it gives.

@@ -40,7 +40,7 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
 
-constexpr std::size_t DrivesPerBus = IdentifyController::at("bDrivesPerBus");
+constexpr std::size_t DrivesPerBus = StructureLayouts::IdentifyControllerLayout::at("bDrivesPerBus");
 constexpr std::size_t LogicalBlockSize = Schema::PhysicalDriveStatusField::LogicalBlockSize; // 16 bits
 
 // Pass-Through Special Inquiry: the members read of the three responses

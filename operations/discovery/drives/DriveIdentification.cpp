@@ -30,10 +30,10 @@ using namespace Interface::StorageMod::DriveIdentification;
 using Common::WireBytes;
 using Common::textAt;
 using Common::TrimmedText;
-namespace Ata = AtaIdentifyLayout;
-namespace Inquiry = StandardInquiryLayout;
-namespace Vpd = VpdPageHeaderLayout;
-namespace SerialPage = UnitSerialNumberPageLayout;
+namespace Ata = StructureLayouts::AtaIdentifyLayout;
+namespace Inquiry = StructureLayouts::StandardInquiryLayout;
+namespace Vpd = StructureLayouts::VpdPageHeaderLayout;
+namespace SerialPage = StructureLayouts::UnitSerialNumberPageLayout;
 
 namespace {
 
@@ -154,7 +154,7 @@ std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
 unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPages& listed)
 {
     if (listed.characteristics) {
-        namespace Characteristics = BlockDeviceCharacteristicsPageLayout;
+        namespace Characteristics = StructureLayouts::BlockDeviceCharacteristicsPageLayout;
         std::vector<unsigned char> page(Characteristics::RecordSize, 0);
         SCSIReadVPDPage command(page.data(), static_cast<unsigned>(page.size()), 0xB1);
         return sendScsi(command, drive)

@@ -20,8 +20,8 @@ namespace Operations {
 
 using namespace Interface::StorageMod::EnclosureDiscovery;
 using Common::WireBytes;
-namespace Inquiry = StandardInquiryLayout;
-namespace Vpd = VpdPageHeaderLayout;
+namespace Inquiry = StructureLayouts::StandardInquiryLayout;
+namespace Vpd = StructureLayouts::VpdPageHeaderLayout;
 
 namespace {
 
@@ -75,7 +75,7 @@ std::string serialNumberOf(Schema::SEP& sep)
     if (!command(sep))
         return std::string();
     const WireBytes bytes(page.bytes, sizeof page.bytes);
-    return Common::textAt(bytes, UnitSerialNumberPageLayout::at("ProductSerialNumber"),
+    return Common::textAt(bytes, StructureLayouts::UnitSerialNumberPageLayout::at("ProductSerialNumber"),
                           bytes.u8(Vpd::PageLengthLowByte), Common::TrimmedAllBytesText);
 }
 

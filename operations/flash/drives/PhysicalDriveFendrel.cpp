@@ -36,7 +36,7 @@ int activationKind(const Core::Device& device, SCSIDevice& scsi)
     VPDPage86 inquiry(page);
     if (!sendTo(inquiry, scsi))
         return NoKind;
-    return (page.bytes[ExtendedInquiryPageLayout::at("ActivateMicrocode")] >> 6) & 0x03;
+    return (page.bytes[StructureLayouts::ExtendedInquiryPageLayout::at("ActivateMicrocode")] >> 6) & 0x03;
 }
 
 } // namespace
@@ -51,7 +51,7 @@ void PhysicalDriveWriteDeferredUpdate::PhysicalDriveFendrel::buildInstructions(c
         m_device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE") && scsi != nullptr) {
         _StandardInquiry standard{};
         ReportStandardInquiry inquiry(standard);
-        if (sendTo(inquiry, *scsi) && standard.bytes[StandardInquiryLayout::at("Version")] >= Spc4) {
+        if (sendTo(inquiry, *scsi) && standard.bytes[StructureLayouts::StandardInquiryLayout::at("Version")] >= Spc4) {
             const int kind = activationKind(*m_device, *scsi);
             if (kind != 1 && kind != 2)
                 addInstruction(new CtrlSleepInstruction(10000));

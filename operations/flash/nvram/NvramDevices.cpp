@@ -16,7 +16,7 @@ namespace NvramDevices {
 namespace {
 
 namespace Ctl = Interface::StorageMod::ArrayController;
-constexpr std::size_t BayCount = BusParametersLayout::at("bBayCount");
+constexpr std::size_t BayCount = StructureLayouts::BusParametersLayout::at("bBayCount");
 
 } // namespace
 

@@ -15,7 +15,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr unsigned HbaSupportedBit = 25;     // dwYetMoreControllerFlags
 constexpr unsigned OstquinSupportedBit = 5;  // dwExtraControllerFlags
 constexpr unsigned MixedSupportedBit = 12;   // dwExtraControllerFlags
 
-constexpr std::size_t NvramFlagsOffset = ControllerParametersLayout::field("bNVRAMFlags").offset;
+constexpr std::size_t NvramFlagsOffset = StructureLayouts::ControllerParametersLayout::field("bNVRAMFlags").offset;
 constexpr uint8_t NvramHbaMode = 0x08;
 constexpr uint8_t NvramMixedMode = 0x04;
 constexpr uint8_t NvramModeBits = NvramHbaMode | NvramMixedMode;

@@ -7,8 +7,8 @@ namespace Operations {
 
 namespace {
 
-using IdentifyController::at;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::at;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 // The firmware reports dwFixedStructureLength, and it reaches past the
 // first byte of the member at `threshold`.

@@ -12,7 +12,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -114,7 +114,7 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
 
     if (raidMode) {
         publishFlag(controller, ATTR_NAME_NWAY_MIRRORING_SUPPORTED,
-                    fields.flag(IdentifyController::NWayMirroringSupported));
+                    fields.flag(StructureLayouts::IdentifyControllerLayout::NWayMirroringSupported));
         publishFlag(controller, ATTR_NAME_FIRMWARE_SUPPORTS_REORDER_COMMAND, !sas || fields.bit(yetMoreFlags, 2));
         for (const BitFlagRow& row : PathAndAlgorithmFlags)
             publishFlag(controller, row.name, fields.bit(field(row.memberName), row.bit) != row.whenClear);

@@ -20,7 +20,7 @@ namespace Operations {
 namespace Vocabulary = Interface::StorageMod::ArrayController;
 using namespace Vocabulary;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr std::size_t AssignedDrivesOffset = Schema::LogicalDriveConfigLayout::a
 constexpr std::size_t ConfigMajorVersionOffset = Schema::LogicalDriveConfigLayout::at("bConfigModMajorVer");
 constexpr std::size_t SupportFlagsOffset = Expansion::at("dwSupportFlags");
 constexpr std::size_t ExpansionMemoryOffset = Expansion::at("dwExpansionMemorySize");
-constexpr std::size_t CurrentPowerOffset = SubsystemParametersLayout::at("dwCurrentControllerPowermW");
+constexpr std::size_t CurrentPowerOffset = StructureLayouts::SubsystemParametersLayout::at("dwCurrentControllerPowermW");
 
 std::string adapterTypeOf(const std::string& family, const std::string& name)
 {

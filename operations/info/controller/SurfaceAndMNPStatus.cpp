@@ -11,18 +11,18 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
 // The Sense Surface Status answer.
-constexpr std::size_t SurfaceDelayOffset = SurfaceStatusLayout::at("wSurfaceDelay");
-constexpr std::size_t FixedStructureLengthOffset = SurfaceStatusLayout::at("dwFixedStructureLength");
-constexpr std::size_t MaxParallelScanLimitOffset = SurfaceStatusLayout::at("bMaxParallelScanLimit");
-constexpr std::size_t CurrentParallelScanLimitOffset = SurfaceStatusLayout::at("bCurrentParallelScanLimit");
+constexpr std::size_t SurfaceDelayOffset = StructureLayouts::SurfaceStatusLayout::at("wSurfaceDelay");
+constexpr std::size_t FixedStructureLengthOffset = StructureLayouts::SurfaceStatusLayout::at("dwFixedStructureLength");
+constexpr std::size_t MaxParallelScanLimitOffset = StructureLayouts::SurfaceStatusLayout::at("bMaxParallelScanLimit");
+constexpr std::size_t CurrentParallelScanLimitOffset = StructureLayouts::SurfaceStatusLayout::at("bCurrentParallelScanLimit");
 
 // The Sense MNP Status answer.
-constexpr std::size_t MNPDelayOffset = MnpStatusLayout::at("wMNPDelay");
+constexpr std::size_t MNPDelayOffset = StructureLayouts::MnpStatusLayout::at("wMNPDelay");
 
 // dwYetMoreControllerFlags: the controller times its surface analysis by
 // another algorithm, whose delay this answer does not carry.

@@ -44,7 +44,7 @@ constexpr const char* InterfaceSasSsd = "ATTR_VALUE_INTERFACE_SAS_SSD";
 namespace Field = Schema::PhysicalDriveStatusField;
 
 // The sanitize capability page (60 bytes, big-endian times).
-namespace Page = SanitizeCapabilityPageLayout;
+namespace Page = StructureLayouts::SanitizeCapabilityPageLayout;
 
 // The report word of the erase state.
 struct EraseStateText {
@@ -210,7 +210,7 @@ void Sanitize::ReadDirectSATA()
     if (readDirectory(ata) && Common::WireBytes(directory.data(), directory.size()).le16(2 * 0xD0) != 0) {
         std::array<unsigned char, Page::RecordSize> page{};
         ATAReadLogExt readPage(0xD0, 0, 1, page.data(), Page::RecordSize);
-        if (readPage(ata) && page[VpdPageHeaderLayout::PageLengthLowByte] == Page::WholePageLength) {
+        if (readPage(ata) && page[StructureLayouts::VpdPageHeaderLayout::PageLengthLowByte] == Page::WholePageLength) {
             decodeCapabilityPage(page.data(), InterfaceSata, InterfaceSataSsd);
             return;
         }
@@ -218,7 +218,7 @@ void Sanitize::ReadDirectSATA()
     ATAIdentify identify;
     if (identify(ata)) {
         const unsigned short support = WireBytes(const_cast<unsigned char*>(identify.data()), ATAIdentify::Length)
-                                           .le16(AtaIdentifyLayout::at("SanitizeSupport"));
+                                           .le16(StructureLayouts::AtaIdentifyLayout::at("SanitizeSupport"));
         m_bCryptoScrambleSupported = (support & 0x2000) != 0;
         m_bOverwriteSupported = (support & 0x4000) != 0;
         m_bBlockEraseSupported = (support & 0x8000) != 0;
@@ -238,14 +238,14 @@ void Sanitize::ReadDirectSAS()
     bool listed = false;
     if (supported(scsi)) {
         const Common::WireBytes list(pages.data(), pages.size());
-        const unsigned length = list.be16(VpdPageHeaderLayout::at("PageLength"));
+        const unsigned length = list.be16(StructureLayouts::VpdPageHeaderLayout::at("PageLength"));
         for (unsigned i = 0; i <= 91 && i < length && !listed; ++i)
-            listed = list.u8(VpdPageHeaderLayout::PageData + i) == 0xD0;
+            listed = list.u8(StructureLayouts::VpdPageHeaderLayout::PageData + i) == 0xD0;
     }
     if (listed) {
         std::array<unsigned char, Page::RecordSize> page{};
         SCSIReadVPDPage capability(page.data(), Page::RecordSize, 0xD0);
-        if (capability(scsi) && page[VpdPageHeaderLayout::PageLengthLowByte] == Page::WholePageLength) {
+        if (capability(scsi) && page[StructureLayouts::VpdPageHeaderLayout::PageLengthLowByte] == Page::WholePageLength) {
             decodeCapabilityPage(page.data(), InterfaceSas, InterfaceSasSsd);
             return;
         }

@@ -17,7 +17,7 @@ using namespace AttributeWriting;
 
 // SURFACE_STATUS
 namespace Field {
-using SurfaceStatusLayout::at;
+using StructureLayouts::SurfaceStatusLayout::at;
 constexpr std::size_t PassTime = at("pdwSurfaceAnalysisPassTime");              // 32 x 32 bits
 constexpr std::size_t PassCount = at("pdwSurfaceAnalysisPassCount");            // 32 x 32 bits
 constexpr std::size_t BlocksReassigned = at("pdwBlocksReassigned");             // 32 x 32 bits

@@ -35,21 +35,21 @@ struct Block {
 
 // The identify reply, by member name.
 struct IdentifyBlock : Block {
-    IdentifyBlock() : Block(IdentifyController::RecordSize) {}
+    IdentifyBlock() : Block(StructureLayouts::IdentifyControllerLayout::RecordSize) {}
     IdentifyBlock& field(const char* name, uint64_t value)
     {
-        const IdentifyController::Member& m = IdentifyController::field(name);
+        const StructureLayouts::IdentifyControllerLayout::Member& m = StructureLayouts::IdentifyControllerLayout::field(name);
         set(m.offset, m.size, value);
         return *this;
     }
     IdentifyBlock& characters(const char* name, const std::string& value)
     {
-        text(IdentifyController::field(name).offset, value);
+        text(StructureLayouts::IdentifyControllerLayout::field(name).offset, value);
         return *this;
     }
     IdentifyBlock& feature(std::size_t n, uint8_t value)
     {
-        set(IdentifyController::featureByte(n), 1, value);
+        set(StructureLayouts::IdentifyControllerLayout::featureByte(n), 1, value);
         return *this;
     }
     // The firmware fills every member up to `length`.
@@ -60,7 +60,7 @@ struct IdentifyBlock : Block {
     }
     uint32_t bytesValue(const char* name) const
     {
-        const IdentifyController::Member& m = IdentifyController::field(name);
+        const StructureLayouts::IdentifyControllerLayout::Member& m = StructureLayouts::IdentifyControllerLayout::field(name);
         uint32_t value = 0;
         for (std::size_t i = 0; i < m.size && i < 4; ++i)
             value |= uint32_t(bytes.at(m.offset + i)) << (8 * i);

@@ -144,12 +144,12 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
     }
 
     unsigned long word = 0;
-    GetSataIdentifyWord(AtaIdentifyLayout::word("MajorVersionNumber"), &word);
+    GetSataIdentifyWord(StructureLayouts::AtaIdentifyLayout::word("MajorVersionNumber"), &word);
     if ((word & 0x100) != 0) {
         QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "ATA 8 is supported",
                        static_cast<int>(word));
         word = 0;
-        GetSataIdentifyWord(AtaIdentifyLayout::word("CommandSetsEnabledMore"), &word);
+        GetSataIdentifyWord(StructureLayouts::AtaIdentifyLayout::word("CommandSetsEnabledMore"), &word);
         if ((word & 0x10) != 0)
             QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "Mode 3 is supported",
                            static_cast<int>(word));

@@ -31,11 +31,11 @@ constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 
 // The identify reply: the configured logical drives, and the extended
 // count when the byte reads 0xFF.
-constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::at("bConfiguredLogicalDrives");
-constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::at("wExtendedLogicalUnitCount");
+constexpr std::size_t ConfiguredLogicalDrives = StructureLayouts::IdentifyControllerLayout::at("bConfiguredLogicalDrives");
+constexpr std::size_t ExtendedLogicalUnitCount = StructureLayouts::IdentifyControllerLayout::at("wExtendedLogicalUnitCount");
 
 // The parameters the decoding reads.
-namespace Parameters = ControllerParametersLayout;
+namespace Parameters = StructureLayouts::ControllerParametersLayout;
 constexpr std::size_t ControllerConfigurationFlags = Parameters::field("bControllerConfigurationFlags").offset;
 constexpr std::size_t ElevatorState = Parameters::field("bElevatorState").offset;
 constexpr std::size_t ForcedTransferMode = Parameters::field("bForcedTransferMode").offset;

@@ -28,7 +28,7 @@ struct RevisionText {
 };
 constexpr RevisionText revisionText(const char* member, const char* attribute)
 {
-    const StructureLayout::Member& place = SubsystemParametersLayout::field(member);
+    const StructureLayout::Member& place = StructureLayouts::SubsystemParametersLayout::field(member);
     return RevisionText{member, place.offset, place.size, attribute};
 }
 constexpr RevisionText RevisionTexts[] = {

@@ -34,7 +34,7 @@ using Common::WireBytes;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
 constexpr const char* SurfaceStatus = "SURFACE_STATUS";
-constexpr std::size_t CurrentVolume = SurfaceStatusLayout::at("wCurrentVolume");
+constexpr std::size_t CurrentVolume = StructureLayouts::SurfaceStatusLayout::at("wCurrentVolume");
 // Controllers of more units than these keep the extended arrays.
 constexpr unsigned short SmallLogicalUnits = 32;
 constexpr unsigned short SmallPhysicalUnits = 128;
@@ -69,16 +69,16 @@ struct ExtendedDriveArray {
 
 // Each extended array with the status member that holds its offset.
 constexpr ExtendedDriveArray ExtendedArrays[] = {
-    {"wExtendedSurfaceAnalysisStatus", SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisStatus"), 2, true,
+    {"wExtendedSurfaceAnalysisStatus", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisStatus"), 2, true,
      false},
-    {"dwExtendedSurfaceAnalysisPassTime", SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisPassTime"), 4, true,
+    {"dwExtendedSurfaceAnalysisPassTime", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisPassTime"), 4, true,
      true},
-    {"dwExtendedSurfaceAnalysisPassCount", SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisPassCount"), 4,
+    {"dwExtendedSurfaceAnalysisPassCount", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisPassCount"), 4,
      true, true},
-    {"wExtendedControllerResets", SurfaceStatusLayout::at("dwOffsetToExtendedControllerResets"), 2, true, true},
-    {"dwExtendedBlocksReassigned", SurfaceStatusLayout::at("dwOffsetToExtendedBlocksReassigned"), 4, true, true},
-    {"qwExtendedInconsistentBlock", SurfaceStatusLayout::at("dwOffsetToExtendedInconsistentBlock"), 8, true, true},
-    {"qwExtendedCurrentBlock", SurfaceStatusLayout::at("dwOffsetToExtendedCurrentBlock"), 8, false, true},
+    {"wExtendedControllerResets", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedControllerResets"), 2, true, true},
+    {"dwExtendedBlocksReassigned", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedBlocksReassigned"), 4, true, true},
+    {"qwExtendedInconsistentBlock", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedInconsistentBlock"), 8, true, true},
+    {"qwExtendedCurrentBlock", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedCurrentBlock"), 8, false, true},
 };
 
 struct DriveLists {

@@ -28,14 +28,14 @@ namespace Cage = Interface::DiagnosticMod::DriveCage;
 namespace Enc = Interface::DiagnosticMod::StorageEnclosure;
 using namespace SenseEnrichment;
 using Common::WireBytes;
-namespace Bus = BusParametersLayout;
+namespace Bus = StructureLayouts::BusParametersLayout;
 
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
 constexpr const char* Structure = "SENSE_BUS_PARAMETERS";
 
-constexpr std::size_t MoreControllerFlags = IdentifyController::at("bMoreControllerFlags");
+constexpr std::size_t MoreControllerFlags = StructureLayouts::IdentifyControllerLayout::at("bMoreControllerFlags");
 constexpr uint8_t SasSupported = 0x20;
 
 constexpr std::size_t ConnectionFlags = Bus::at("wConnectionFlags");

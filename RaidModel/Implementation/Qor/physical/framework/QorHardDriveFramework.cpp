@@ -252,7 +252,7 @@ struct QorFrameworkDrive {
         unsigned long word = 0;
         // Word 82 bit 1: the security feature set is supported, whether
         // or not a password is set now (word 85 bit 1 tells that).
-        Ret ret = d.GetSataIdentifyWord(AtaIdentifyLayout::word("CommandSetsSupported"), &word);
+        Ret ret = d.GetSataIdentifyWord(StructureLayouts::AtaIdentifyLayout::word("CommandSetsSupported"), &word);
         if (ret.ReturnCode == 0 && (word & 0x2u) != 0)
             d.ataSecuritySupport = true;
         if (const std::string* text = read("ATTR_NAME_EXINFO_POWER_ON_HOURS"))

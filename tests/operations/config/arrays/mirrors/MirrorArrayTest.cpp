@@ -33,7 +33,7 @@ struct MirrorRig : DataDriveRig {
     {
         if (joins) {
             std::vector<uint8_t> identify(512, 0);
-            identify[IdentifyController::at("bMoreControllerFlags")] = 0x10;
+            identify[StructureLayouts::IdentifyControllerLayout::at("bMoreControllerFlags")] = 0x10;
             controller->InitializeSupport(Common::copy_ptr<_IDENTIFY_CONTROLLER>(identify.data(), identify.size()));
         }
         says({{"ATTR_NAME_PHYSICAL_DRIVE_COUNT", "8"}});
