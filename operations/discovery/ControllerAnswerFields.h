@@ -7,7 +7,7 @@
 #include "transport/records/BusParametersLayout.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "transport/records/LogicalDriveConfigLayout.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 
 #include <cstddef>
 
@@ -16,8 +16,8 @@ namespace Operations {
 namespace AnswerMap {
 namespace Identify = StructureLayouts::IdentifyControllerLayout;
 namespace Bus = StructureLayouts::BusParametersLayout;
-namespace Config = Schema::LogicalDriveConfigLayout;
-namespace Status = LogicalDriveStatusField;
+namespace Config = StructureLayouts::LogicalDriveConfigLayout;
+namespace Status = StructureLayouts::LogicalDriveStatusLayout;
 using Map = PhysicalDriveDriveMapTemplate3;
 // Identify Controller.
 constexpr Map DrivesPresent =
@@ -43,7 +43,7 @@ namespace AnswerArray {
 // Sense Logical Drive Status: the drive each active spare replaces.
 using Array = PhysicalDriveByteByteWordArrayTemplate3;
 constexpr Array SpareToReplace =
-    layoutField<Array>(LogicalDriveStatusField::Members, "bSpareToReplaceMap", "pbBigSpareToReplaceMap",
+    layoutField<Array>(StructureLayouts::LogicalDriveStatusLayout::Members, "bSpareToReplaceMap", "pbBigSpareToReplaceMap",
                        "wOffsetToExtendedSpareToReplaceMap");
 } // namespace AnswerArray
 
@@ -56,9 +56,9 @@ constexpr unsigned char CountInExtendedField = 0xFF;
 } // namespace IdentifyField
 
 namespace ConfigurationField {
-constexpr std::size_t AssignedDrives = Schema::LogicalDriveConfigLayout::at("wAssignedDrives"); // 0: no logical drive of this number
-constexpr std::size_t MoreUnitFlags = Schema::LogicalDriveConfigLayout::at("bMoreUnitFlags");
-constexpr std::size_t ConfigurationFlags = Schema::LogicalDriveConfigLayout::at("bConfigurationFlags");
+constexpr std::size_t AssignedDrives = StructureLayouts::LogicalDriveConfigLayout::at("wAssignedDrives"); // 0: no logical drive of this number
+constexpr std::size_t MoreUnitFlags = StructureLayouts::LogicalDriveConfigLayout::at("bMoreUnitFlags");
+constexpr std::size_t ConfigurationFlags = StructureLayouts::LogicalDriveConfigLayout::at("bConfigurationFlags");
 constexpr unsigned char RoamingSpares = 0x01;      // in MoreUnitFlags
 constexpr unsigned char AcceleratedIO = 0x08;      // in MoreUnitFlags
 constexpr unsigned char OriginalConfiguration = 0x02; // in ConfigurationFlags

@@ -103,7 +103,7 @@ bool LogicalDrive::greaterThan2TiBRequirement(BMICDevice& transport,
 {
     required = false;
     const WireBytes record = recordBytes(config);
-    if (!record.has(0, LogicalDriveConfigLayout::field("wOffsetToExtendedSpareAssignmentMap").end()))
+    if (!record.has(0, StructureLayouts::LogicalDriveConfigLayout::field("wOffsetToExtendedSpareAssignmentMap").end()))
         return false;
 
     // The data-drive map; an offset from the record must leave the whole

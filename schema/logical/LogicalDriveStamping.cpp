@@ -50,7 +50,7 @@ bool versionOf(const Common::shared_ptr<Core::Device>& controller, BMICDevice& t
                const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config, unsigned char& version)
 {
     const WireBytes record(config.bytes(), config.size());
-    if (!record.has(0, LogicalDriveConfigLayout::field("bLUCacheWritePolicy").end()))
+    if (!record.has(0, StructureLayouts::LogicalDriveConfigLayout::field("bLUCacheWritePolicy").end()))
         return false;
     const unsigned char moreUnitFlags = record.u8(Field::MoreUnitFlags);
     const unsigned char property = record.u8(Field::LogicalDriveProperty);

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace Schema {
+namespace StructureLayouts {
 
 namespace DriveParamTableLayout {
 inline constexpr StructureLayout::Member Members[] = {
@@ -125,7 +125,7 @@ static_assert(at("bDataDistributionMode") == 6 && at("wAssignedDrives") == 10 &&
               at("dwCacheLineSizeBlocks") == 275);
 static_assert(field("bLogicalDriveAlignment").end() - at("bConfigModMajorVer") == 7 &&
               field("logicalDriveParamTable").size == 16 &&
-              at("logicalDriveParamTable") + DriveParamTableLayout::at("wLandingZone") == 42);
+              at("logicalDriveParamTable") + StructureLayouts::DriveParamTableLayout::at("wLandingZone") == 42);
 static_assert(at("dwDriveAssignmentMap") == 46 && field("dwDriveAssignmentMap").size == 4 &&
               at("pbBigDriveAssignmentMap") == 98 && field("pbBigDriveAssignmentMap").size == 16 &&
               at("wOffsetToExtendedDriveAssignmentMap") == 250 &&
@@ -136,4 +136,4 @@ static_assert(at("dwSpareAssignmentMap") == 52 && field("dwSpareAssignmentMap").
               field("wOffsetToExtendedSpareAssignmentMap").size == 2);
 } // namespace LogicalDriveConfigLayout
 
-} // namespace Schema
+} // namespace StructureLayouts

@@ -12,7 +12,7 @@ namespace Operations {
 
 namespace SplitMirrorRecord {
 
-namespace Layout = Schema::LogicalDriveConfigLayout;
+namespace Layout = StructureLayouts::LogicalDriveConfigLayout;
 constexpr std::size_t BreakUpFlags = Layout::at("bBreakUpFlags");                     // 8 bits
 constexpr std::size_t OtherVolumeDriveNumber = Layout::at("wOtherVolumeDriveNumber"); // 16 bits
 

@@ -18,7 +18,7 @@
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/IdentifyControllerLayout.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "transport/records/SpecialInquiryLayouts.h"
 #include "schema/drives/TapeDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
@@ -34,14 +34,14 @@ using AttributeWriting::textAt;
 
 using namespace Interface::StorageMod::PeripheryDiscovery;
 namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 using Common::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
 
 constexpr std::size_t DrivesPerBus = StructureLayouts::IdentifyControllerLayout::at("bDrivesPerBus");
-constexpr std::size_t LogicalBlockSize = Schema::PhysicalDriveStatusField::LogicalBlockSize; // 16 bits
+constexpr std::size_t LogicalBlockSize = StructureLayouts::PhysicalDriveStatusLayout::LogicalBlockSize; // 16 bits
 
 // Pass-Through Special Inquiry: the members read of the three responses
 // it holds, each placed within the whole reply.

@@ -29,8 +29,8 @@ constexpr uint8_t NewestConfigurationMajorVersion = 16;
 // The logical-drive configuration, the expansion ability and the
 // subsystem information.
 namespace Expansion = StructureLayouts::SenseExpansionAbilityLayout;
-constexpr std::size_t AssignedDrivesOffset = Schema::LogicalDriveConfigLayout::at("wAssignedDrives");
-constexpr std::size_t ConfigMajorVersionOffset = Schema::LogicalDriveConfigLayout::at("bConfigModMajorVer");
+constexpr std::size_t AssignedDrivesOffset = StructureLayouts::LogicalDriveConfigLayout::at("wAssignedDrives");
+constexpr std::size_t ConfigMajorVersionOffset = StructureLayouts::LogicalDriveConfigLayout::at("bConfigModMajorVer");
 constexpr std::size_t SupportFlagsOffset = Expansion::at("dwSupportFlags");
 constexpr std::size_t ExpansionMemoryOffset = Expansion::at("dwExpansionMemorySize");
 constexpr std::size_t CurrentPowerOffset = StructureLayouts::SubsystemParametersLayout::at("dwCurrentControllerPowermW");

@@ -6,7 +6,7 @@
 #include "transport/records/MnpStatisticsLayout.h"
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "transport/bmic/BmicSenseRecords.h"
 
 #include <limits>
@@ -93,7 +93,7 @@ bool reported(const Common::WireBytes& answer, const Counter& counter, unsigned 
 void ReadPhysicalDriveInfo::ReadMNPInfo(Common::shared_ptr<Core::Device>, Schema::PhysicalDrive& drive,
                                         const Identify& identify)
 {
-    if (replyBytes(identify).u8(Schema::PhysicalDriveStatusField::DriveStamped) == 0)
+    if (replyBytes(identify).u8(StructureLayouts::PhysicalDriveStatusLayout::DriveStamped) == 0)
         return;
     // The counters kept since the factory.
     SenseMNPStatistics sense(drive.physicalDriveNumber(), SenseMNPStatistics::SinceFactory);

@@ -12,7 +12,7 @@
 #include "transport/records/AtaIdentifyLayout.h"
 #include "common/records/FixedSenseLayout.h"
 #include "transport/records/InquiryLayout.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
@@ -41,7 +41,7 @@ constexpr const char* InterfaceSataSsd = "ATTR_VALUE_INTERFACE_SATA_SSD";
 constexpr const char* InterfaceSas = "ATTR_VALUE_INTERFACE_SAS";
 constexpr const char* InterfaceSasSsd = "ATTR_VALUE_INTERFACE_SAS_SSD";
 
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 // The sanitize capability page (60 bytes, big-endian times).
 namespace Page = StructureLayouts::SanitizeCapabilityPageLayout;

@@ -3,7 +3,7 @@
 // on the physical drives being rebuilt, and its spare flags.
 #include "common/text/Conversion.h"
 #include "operations/info/logical/LogicalDriveProgress.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/logical/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
@@ -19,7 +19,7 @@ namespace {
 
 using Common::WireBytes;
 using namespace AttributeWriting;
-namespace Field = LogicalDriveStatusField;
+namespace Field = StructureLayouts::LogicalDriveStatusLayout;
 namespace Progress = LogicalDriveProgress;
 
 constexpr unsigned Encrypted = 0x01;           // bEncryptionFlags

@@ -26,7 +26,7 @@ namespace Status = Interface::KAVUMod::OperationReturn;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using Config = Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>;
 
-namespace Layout = Schema::LogicalDriveConfigLayout;
+namespace Layout = StructureLayouts::LogicalDriveConfigLayout;
 constexpr std::size_t ScratchPad = Layout::at("bScratchPad");
 constexpr std::size_t ScratchPadBytes = Layout::field("bScratchPad").size;
 // From the configuration module's major version to the drive's alignment.

@@ -19,7 +19,7 @@ using SenseEnrichment::FlagBitRow;
 using SenseEnrichment::setOnly;
 using SenseEnrichment::setOrClear;
 using namespace DecoderTable;
-namespace Config = Schema::LogicalDriveConfigLayout;
+namespace Config = StructureLayouts::LogicalDriveConfigLayout;
 
 constexpr const char* BootSupport = "ATTR_NAME_BOOT_SUPPORT";
 constexpr const char* BootDisabled = "ATTR_VALUE_BOOT_SUPPORT_DISABLED";

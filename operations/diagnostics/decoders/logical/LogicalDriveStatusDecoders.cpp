@@ -8,7 +8,7 @@
 #include "operations/diagnostics/decoders/logical/LogicalDriveSteps.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "schema/logical/LogicalDrive.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 
 #include <string>
 
@@ -22,7 +22,7 @@ using SenseEnrichment::FlagBitRow;
 using SenseEnrichment::setOnly;
 using SenseEnrichment::setOrClear;
 using namespace DecoderTable;
-namespace Status = Operations::LogicalDriveStatusField;
+namespace Status = StructureLayouts::LogicalDriveStatusLayout;
 
 constexpr std::size_t UnitStatus = Status::at("bUnitStatus");
 constexpr uint8_t Rebuilding = 5;

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
-namespace Operations {
-namespace LogicalDriveStatusField {
+namespace StructureLayouts {
+namespace LogicalDriveStatusLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
     {"bUnitStatus", 0, 1, "BYTE"},
@@ -102,5 +102,5 @@ static_assert(field("dwActiveSpareMap").size == 4 && field("pbBigActiveSpareMap"
 static_assert(field("bSpareToReplaceMap").size == 32 && field("pbBigSpareToReplaceMap").size == 128 &&
               at("wOffsetToExtendedSpareToReplaceMap") == 1012 &&
               field("wOffsetToExtendedSpareToReplaceMap").size == 2);
-} // namespace LogicalDriveStatusField
-} // namespace Operations
+} // namespace LogicalDriveStatusLayout
+} // namespace StructureLayouts
