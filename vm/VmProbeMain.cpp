@@ -136,12 +136,12 @@ void probeScsi(const std::string& node, const std::string& handle)
     }
 }
 
-static constexpr const auto& AtaIdentifyModelNumber = AtaIdentifyLayout::field("ModelNumber");
-static constexpr const auto& AtaIdentifySerialNumber = AtaIdentifyLayout::field("SerialNumber");
+static constexpr const auto& AtaIdentifyModelNumber = StructureLayouts::AtaIdentifyLayout::field("ModelNumber");
+static constexpr const auto& AtaIdentifySerialNumber = StructureLayouts::AtaIdentifyLayout::field("SerialNumber");
 
 void probeAta(const std::string& node, const std::string& handle)
 {
-    unsigned char identify[AtaIdentifyLayout::RecordSize] = {};
+    unsigned char identify[StructureLayouts::AtaIdentifyLayout::RecordSize] = {};
     unsigned char sense[64] = {};
     ATARequest request;
     request.transfer = TransferIn;
@@ -156,8 +156,7 @@ void probeAta(const std::string& node, const std::string& handle)
                     ataText(identify, AtaIdentifyModelNumber).c_str());
     else {
         const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense, sizeof sense);
-        std::printf("ata node=%s result=refused sensekey=%u asc=%02x
-", node.c_str(), static_cast<unsigned>(decoded.key),
+        std::printf("ata node=%s result=refused sensekey=%u asc=%02x\n", node.c_str(), static_cast<unsigned>(decoded.key),
                     decoded.asc);
     }
 }

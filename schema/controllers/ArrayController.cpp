@@ -17,8 +17,8 @@ using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 namespace {
 
 // Where the support flags lie in the identify-controller reply.
-constexpr std::size_t YetMoreControllerFlags = IdentifyController::at("dwYetMoreControllerFlags");
-constexpr std::size_t MoreControllerFlags = IdentifyController::at("bMoreControllerFlags");
+constexpr std::size_t YetMoreControllerFlags = StructureLayouts::IdentifyControllerLayout::at("dwYetMoreControllerFlags");
+constexpr std::size_t MoreControllerFlags = StructureLayouts::IdentifyControllerLayout::at("bMoreControllerFlags");
 
 void readBit(const Common::WireBytes& reply, std::size_t offset, unsigned bit, bool& flag)
 {
@@ -42,7 +42,7 @@ void ArrayController::InitializeSupport(const Common::copy_ptr<_IDENTIFY_CONTROL
     const Common::WireBytes reply(identify.bytes(), identify.size());
     if (reply.has(YetMoreControllerFlags, 4))
         m_allowRAID56 = (reply.le32(YetMoreControllerFlags) & 1u) == 0;
-    readBit(reply, IdentifyController::NWayMirroringSupported.offset, IdentifyController::NWayMirroringSupported.bit,
+    readBit(reply, StructureLayouts::IdentifyControllerLayout::NWayMirroringSupported.offset, StructureLayouts::IdentifyControllerLayout::NWayMirroringSupported.bit,
             m_allowNWayMirror);
     readBit(reply, MoreControllerFlags, 6, m_extendedDrivemapSupport);
     readBit(reply, MoreControllerFlags, 7, m_over2TBSupport);

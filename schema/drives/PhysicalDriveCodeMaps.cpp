@@ -1,7 +1,7 @@
 // The physical drive's code-to-text maps of identify-reply fields.
 #include "schema/devices/CodeText.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "common/bytes/WireBytes.h"
 
@@ -13,9 +13,9 @@ namespace {
 
 // Fields of the identify-physical-drive reply: an RPM of 1 or bit 5 of the
 // extra device flags marks a solid-state drive.
-constexpr std::size_t RpmField = PhysicalDriveStatusField::Rpm;
-constexpr std::size_t DeviceTypeField = PhysicalDriveStatusField::DeviceType;
-constexpr std::size_t ExtraDeviceFlagsField = PhysicalDriveStatusField::ExtraDeviceFlags;
+constexpr std::size_t RpmField = StructureLayouts::PhysicalDriveStatusLayout::Rpm;
+constexpr std::size_t DeviceTypeField = StructureLayouts::PhysicalDriveStatusLayout::DeviceType;
+constexpr std::size_t ExtraDeviceFlagsField = StructureLayouts::PhysicalDriveStatusLayout::ExtraDeviceFlags;
 constexpr uint16_t SolidStateFlag = 0x20;
 
 constexpr CodeText InterfaceTexts[] = {

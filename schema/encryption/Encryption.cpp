@@ -26,13 +26,12 @@ constexpr const char* LoginStatusCrypto = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_CR
 constexpr const char* LoginStatusUser = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_USER";
 constexpr const char* LoginStatusTimeout = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_TIMEOUT";
 
-constexpr std::size_t PasswordBytes = 16;
 constexpr uint16_t DefaultLoginAttempts = 10;
 constexpr uint16_t DefaultUnlockAttempts = 3;
 
 constexpr const StructureLayout::Member& VerifyPasswordText = Layout::VerifyPassword::field("bPassword");
 constexpr const StructureLayout::Member& VerifyPasswordRole = Layout::VerifyPassword::field("dwRole");
-static_assert(VerifyPasswordText.size == PasswordBytes, "a role's password takes 16 bytes");
+constexpr std::size_t PasswordBytes = VerifyPasswordText.size;
 
 long long now() { return static_cast<long long>(Platform::current().wallClock()); }
 

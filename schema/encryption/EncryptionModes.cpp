@@ -30,7 +30,7 @@ constexpr uint32_t StatusEncryptionOn = 0x1;
 constexpr uint32_t StatusLocalKeyMode = 0x4;
 constexpr uint32_t StatusSelfTestFailed = 0x8;
 constexpr uint32_t StatusPlaintextVolumes = 0x80000;
-constexpr const IdentifyController::Member& EncryptionStatusWord = IdentifyController::field("dwEncryptionStatus");
+constexpr const StructureLayouts::IdentifyControllerLayout::Member& EncryptionStatusWord = StructureLayouts::IdentifyControllerLayout::field("dwEncryptionStatus");
 
 // dwAction of the mode command.
 constexpr uint32_t ActionEncryptionOn = 0x1;

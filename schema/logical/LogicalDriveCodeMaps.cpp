@@ -3,7 +3,7 @@
 #include "schema/devices/CodeText.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 #include "common/bytes/WireBytes.h"
 
 namespace Schema {
@@ -13,9 +13,8 @@ using namespace Interface::StorageMod::LogicalDrive;
 namespace {
 
 // Fields of the logical-drive status reply.
-constexpr std::size_t UnitStatusField = Operations::LogicalDriveStatusField::UnitStatus;
-constexpr std::size_t UnitFlagsField = Operations::LogicalDriveStatusField::UnitFlags;
-static_assert(UnitStatusField == 0 && UnitFlagsField == 538);
+constexpr std::size_t UnitStatusField = StructureLayouts::LogicalDriveStatusLayout::UnitStatus;
+constexpr std::size_t UnitFlagsField = StructureLayouts::LogicalDriveStatusLayout::UnitFlags;
 constexpr uint8_t EraseInProgressFlag = 0x80;
 constexpr uint8_t OkStatus = 0;
 

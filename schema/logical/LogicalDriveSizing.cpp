@@ -99,7 +99,7 @@ unsigned short LogicalDrive::maxStripeAlignment(Common::shared_ptr<Core::Device>
 }
 
 constexpr auto LogicalDriveConfigOffsetToExtendedSpareAssignmentMapEnd =
-    LogicalDriveConfigLayout::field("wOffsetToExtendedSpareAssignmentMap").end();
+    StructureLayouts::LogicalDriveConfigLayout::field("wOffsetToExtendedSpareAssignmentMap").end();
 
 bool LogicalDrive::greaterThan2TiBRequirement(BMICDevice& transport,
                                               const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& config, bool& required)

@@ -44,7 +44,7 @@ std::tm localNow()
     return local;
 }
 
-constexpr auto LogicalDriveConfigLUCacheWritePolicyEnd = LogicalDriveConfigLayout::field("bLUCacheWritePolicy").end();
+constexpr auto LogicalDriveConfigLUCacheWritePolicyEnd = StructureLayouts::LogicalDriveConfigLayout::field("bLUCacheWritePolicy").end();
 
 // The version by the first rule that holds; false when a rule cannot be
 // judged on this record.

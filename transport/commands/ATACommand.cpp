@@ -57,10 +57,10 @@ ATAIdentify::ATAIdentify() : m_data(new unsigned char[Length]())
     Request().dataLength = Length;
 }
 
-constexpr auto AtaIdentifyTotalLba48Sectors = AtaIdentifyLayout::at("TotalLba48Sectors");
+constexpr auto AtaIdentifyTotalLba48Sectors = StructureLayouts::AtaIdentifyLayout::at("TotalLba48Sectors");
 constexpr const StructureLayout::Member* SwappedTexts[] = {
-    &AtaIdentifyLayout::field("SerialNumber"), &AtaIdentifyLayout::field("FirmwareRevision"),
-    &AtaIdentifyLayout::field("ModelNumber"), &AtaIdentifyLayout::field("WorldWideName")};
+    &StructureLayouts::AtaIdentifyLayout::field("SerialNumber"), &StructureLayouts::AtaIdentifyLayout::field("FirmwareRevision"),
+    &StructureLayouts::AtaIdentifyLayout::field("ModelNumber"), &StructureLayouts::AtaIdentifyLayout::field("WorldWideName")};
 
 void ATAIdentify::PostProcessCommand()
 {

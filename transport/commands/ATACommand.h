@@ -91,7 +91,7 @@ void SwapBytes(unsigned char* data, unsigned long length);
 // IDENTIFY DEVICE into 512 bytes of its own, turned into host form.
 class ATAIdentify : public ATACommand {
 public:
-    static constexpr unsigned Length = AtaIdentifyLayout::RecordSize;
+    static constexpr unsigned Length = StructureLayouts::AtaIdentifyLayout::RecordSize;
     ATAIdentify();
     ~ATAIdentify() override { delete[] m_data; }
     ATAIdentify(const ATAIdentify&) = delete;

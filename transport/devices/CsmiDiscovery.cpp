@@ -60,9 +60,9 @@ CSMIPhysicalDeviceInfo recordFor(const Common::WireBytes& entity, uint8_t device
 
 // The bytes of a standard INQUIRY answer read here: the peripheral device
 // byte and the product identification.
-constexpr uint32_t InquiryNeeded = StandardInquiryLayout::field("ProductIdentification").end();
+constexpr uint32_t InquiryNeeded = StructureLayouts::StandardInquiryLayout::field("ProductIdentification").end();
 
-constexpr auto StandardInquiryProductIdentification = StandardInquiryLayout::at("ProductIdentification");
+constexpr auto StandardInquiryProductIdentification = StructureLayouts::StandardInquiryLayout::at("ProductIdentification");
 
 // The product identification of an INQUIRY answer of `length` bytes: from
 // its first byte to the first zero byte or the end of the answer.
@@ -126,7 +126,7 @@ unsigned long long AddressUniqueID(const CSMIPhysicalDeviceInfo& info)
 }
 
 constexpr auto EntityAttachedDeviceType = Entity::at("AttachedDeviceType");
-constexpr auto StandardInquiryPeripheralDevice = StandardInquiryLayout::at("PeripheralDevice");
+constexpr auto StandardInquiryPeripheralDevice = StructureLayouts::StandardInquiryLayout::at("PeripheralDevice");
 
 void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, const unsigned char* phyEntity,
                           bool hasParent, const CSMIAddress* parent, CSMIDeviceRecords& records,

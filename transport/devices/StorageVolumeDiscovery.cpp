@@ -28,9 +28,9 @@ constexpr std::size_t ClassCode = 2;
 constexpr std::size_t NodeCopy = 16;
 constexpr std::size_t Description = 25;
 constexpr std::size_t InUse = 26;
-constexpr std::size_t AtaIdentifyLength = AtaIdentifyLayout::RecordSize;
+constexpr std::size_t AtaIdentifyLength = StructureLayouts::AtaIdentifyLayout::RecordSize;
 constexpr uint8_t SerialNumberPage = 0x80;
-constexpr const StructureLayout::Member& Serial = AtaIdentifyLayout::field("SerialNumber");
+constexpr const StructureLayout::Member& Serial = StructureLayouts::AtaIdentifyLayout::field("SerialNumber");
 
 using Record = std::string[HandleFieldCount];
 
@@ -97,7 +97,7 @@ std::string inUse(OpenDeviceNode& node, const Record& adapter, const std::string
 // high byte first.
 std::string worldWideName(const WireBytes& identify)
 {
-    const StructureLayout::Member& name = AtaIdentifyLayout::field("WorldWideName");
+    const StructureLayout::Member& name = StructureLayouts::AtaIdentifyLayout::field("WorldWideName");
     std::string text;
     for (std::size_t at = name.offset; at < name.end(); at += 2) {
         char digits[8];

@@ -134,8 +134,8 @@ void measureGeometry(OpenDeviceNode& node, Info& info)
     }
 }
 
-constexpr auto AtaIdentifySectorSizes = AtaIdentifyLayout::at("SectorSizes");
-constexpr auto AtaIdentifyLogicalSectorWords = AtaIdentifyLayout::at("LogicalSectorWords");
+constexpr auto AtaIdentifySectorSizes = StructureLayouts::AtaIdentifyLayout::at("SectorSizes");
+constexpr auto AtaIdentifyLogicalSectorWords = StructureLayouts::AtaIdentifyLayout::at("LogicalSectorWords");
 
 void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldCount], const std::string& folder,
                         Info& info)
@@ -147,7 +147,7 @@ void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldC
         measureQueueLimits(folder, info);
         return;
     }
-    unsigned char identify[AtaIdentifyLayout::RecordSize] = {};
+    unsigned char identify[StructureLayouts::AtaIdentifyLayout::RecordSize] = {};
     Interface::SysMod::Command::ATARequest request;
     request.transfer = Interface::SysMod::Command::TransferIn;
     request.registers[14] = 0xEC; // IDENTIFY DEVICE

@@ -12,7 +12,7 @@ namespace Core {
 namespace SysMod {
 
 namespace {
-namespace Vpd = VpdPageHeaderLayout;
+namespace Vpd = StructureLayouts::VpdPageHeaderLayout;
 constexpr std::size_t MinimumSerialPageLength = 4;
 } // namespace
 

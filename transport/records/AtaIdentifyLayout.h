@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace AtaIdentifyLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -40,3 +42,5 @@ constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 constexpr std::size_t word(std::string_view name) { return at(name) / 2; }
 
 } // namespace AtaIdentifyLayout
+
+} // namespace StructureLayouts

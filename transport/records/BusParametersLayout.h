@@ -11,23 +11,25 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace BusParametersLayout {
 
 // The enclosure's standard inquiry data, its first 36 bytes under the names
 // it is registered by, each where the standard data's own table puts it.
 inline constexpr StructureLayout::Member BoxInquiryData[] = {
-    StructureLayout::renamed("bPeripheralType", ::StandardInquiryLayout::field("PeripheralDevice")),
-    StructureLayout::renamed("bRMB", ::StandardInquiryLayout::field("RemovableMedium")),
-    StructureLayout::renamed("bVersions", ::StandardInquiryLayout::field("Version")),
-    StructureLayout::renamed("bMisc", ::StandardInquiryLayout::field("ResponseDataFormat")),
-    StructureLayout::renamed("bAdditionalLength", ::StandardInquiryLayout::field("AdditionalLength")),
-    {"reserved", ::StandardInquiryLayout::at("Flags5"), 2, "RESERVED []"}, // the flag bytes 5 and 6
-    StructureLayout::renamed("bSupportBits", ::StandardInquiryLayout::field("Flags7")),
-    StructureLayout::renamed("sVendorID", ::StandardInquiryLayout::field("VendorIdentification")),
-    StructureLayout::renamed("sProductID", ::StandardInquiryLayout::field("ProductIdentification")),
-    StructureLayout::renamed("sProductRevision", ::StandardInquiryLayout::field("ProductRevisionLevel")),
+    StructureLayout::renamed("bPeripheralType", StandardInquiryLayout::field("PeripheralDevice")),
+    StructureLayout::renamed("bRMB", StandardInquiryLayout::field("RemovableMedium")),
+    StructureLayout::renamed("bVersions", StandardInquiryLayout::field("Version")),
+    StructureLayout::renamed("bMisc", StandardInquiryLayout::field("ResponseDataFormat")),
+    StructureLayout::renamed("bAdditionalLength", StandardInquiryLayout::field("AdditionalLength")),
+    {"reserved", StandardInquiryLayout::at("Flags5"), 2, "RESERVED []"}, // the flag bytes 5 and 6
+    StructureLayout::renamed("bSupportBits", StandardInquiryLayout::field("Flags7")),
+    StructureLayout::renamed("sVendorID", StandardInquiryLayout::field("VendorIdentification")),
+    StructureLayout::renamed("sProductID", StandardInquiryLayout::field("ProductIdentification")),
+    StructureLayout::renamed("sProductRevision", StandardInquiryLayout::field("ProductRevisionLevel")),
 };
-inline constexpr std::size_t BoxInquiryDataSize = ::StandardInquiryLayout::field("ProductRevisionLevel").end();
+inline constexpr std::size_t BoxInquiryDataSize = StandardInquiryLayout::field("ProductRevisionLevel").end();
 static_assert(StructureLayout::wellFormed(BoxInquiryData, BoxInquiryDataSize), "the members follow each other and fill the record");
 static_assert(BoxInquiryDataSize == 36 && StructureLayout::member(BoxInquiryData, "bSupportBits").offset == 7 &&
                   StructureLayout::member(BoxInquiryData, "sVendorID").offset == 8 &&
@@ -146,6 +148,33 @@ constexpr std::size_t at(const StructureLayout::Member (&record)[N], std::string
     return StructureLayout::member(record, name).offset;
 }
 
+// The places the discoveries and the decoders take, the drive maps with
+// their three pieces.
+static_assert(at("boxInquiryData") + at(BoxInquiryData, "sVendorID") == 8 &&
+              at("boxInquiryData") + at(BoxInquiryData, "sProductID") == 16 &&
+              at("boxInquiryData") + at(BoxInquiryData, "sProductRevision") == 32 && at("bInquiryValid") == 36 &&
+              at("bPhysicalBox") == 105 && at("alarmData") + at(AlarmStructure, "bAlarmStatus") == 107 &&
+              at("alarmData") + at(AlarmStructure, "bTempStatus") == 108 &&
+              at("alarmData") + at(AlarmStructure, "bValidAlarmBits") == 109);
+static_assert(at("wConnectionFlags") == 128 && at("bSCSITargetID") == 213 && at("sPhysicalPort") == 214 &&
+              at("bMoreConnectionFlags") == 265 && at("bBayCount") == 266 && at("bExpanderCount") == 267 &&
+              at("sChassisSerialNumber") == 268 && at("bSEPCount") == 324 && at("bSEPDeviceTypes") == 325 &&
+              at("wSEPDeviceNumbers") == 341 && at("wExpanderDeviceNumbers") == 373 &&
+              at("dwTotalStructureLength") == 412 && at("wOffsetToElementTypeModules") == 416 &&
+              at("bIOModuleFailureMap") == 422 && at("bRedundantPathPresentMap") == 423 &&
+              at("bRedundantPathFailureMap") == 424 && at("bActivePathNumber") == 425 && at("sMultiPathPort1") == 426 &&
+              at("bMultiPathBox1") == 442 && at("pbZonedInEnclosureBayMap") == 450 &&
+              at("sprockBackplaneInfo") == 1190 && at("bLongConnectorName") == 1210);
+static_assert(at(SprockBackplaneInfo, "bApplicationFWVersion") == 0 &&
+              at(SprockBackplaneInfo, "bBootloaderFWVersion") == 1 &&
+              at(SprockBackplaneInfo, "bPICInBootloader") == 3 &&
+              at(SprockBackplaneInfo, "sProductString") == 4);
+static_assert(at("dwInstalledDriveMap") == 37 && field("dwInstalledDriveMap").size == 4 &&
+              at("pbBigInstalledDriveMap") == 216 && field("pbBigInstalledDriveMap").size == 16 &&
+              at("wOffsetToExtendedInstalledDriveMap") == 405 && field("wOffsetToExtendedInstalledDriveMap").size == 2);
+static_assert(at("dwBusMap") == 200 && field("dwBusMap").size == 4 && at("pbBigBusMap") == 232 &&
+              field("pbBigBusMap").size == 16 && at("wOffsetToExtendedBusMap") == 407 &&
+              field("wOffsetToExtendedBusMap").size == 2);
 } // namespace BusParametersLayout
 
 namespace ExternalBoxParametersLayout {
@@ -166,3 +195,5 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 
 } // namespace ExternalBoxParametersLayout
+
+} // namespace StructureLayouts

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace CacheConfigStatusLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -61,11 +63,13 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 } // namespace CacheConfigStatusLayout
 
+} // namespace StructureLayouts
+
 namespace CacheConfigStatus {
 
 constexpr const StructureLayout::Member& field(std::string_view name)
 {
-    return StructureLayout::member(CacheConfigStatusLayout::Members, name);
+    return StructureLayout::member(StructureLayouts::CacheConfigStatusLayout::Members, name);
 }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 
@@ -95,4 +99,11 @@ constexpr std::size_t bDefaultPercentWriteCache = at("bDefaultPercentWriteCache"
 constexpr std::size_t bCacheSupportFlags = at("bCacheSupportFlags");
 constexpr std::size_t bDetailedVoruvadovaHardwareStatus = at("bDetailedVoruvadovaHardwareStatus");
 
+// The places the cache steps and decoders read.
+static_assert(dwCacheDisabledMap == 0 && field("dwCacheDisabledMap").size == 4 && wReadCacheSize == 4 &&
+              wWriteCacheSize == 6 && bDisableFlag == 8 && wOffsetToExtendedCacheDisabledMap == 9 &&
+              field("wOffsetToExtendedCacheDisabledMap").size == 2 && bCacheConfigurationFlags == 15 &&
+              dwCacheFlags == 32 && wCacheDisableCode == 36 && wTotalMemorySize == 38 && bNVRAMLoadStatus == 216 &&
+              bMemorySizeShiftFactor == 217 && wNonBatteryBackedMemorySize == 218 &&
+              at("wTotalAvailableMemorySize") == 222);
 } // namespace CacheConfigStatus

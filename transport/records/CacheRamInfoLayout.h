@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace CacheRamInfoLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -51,4 +53,9 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 
+static_assert(field("bAlgo3Type").offset ==
+                  field("bAlgo0Type").offset + 3 * (field("bAlgo1Type").offset - field("bAlgo0Type").offset),
+              "the algorithm entries follow each other");
 } // namespace CacheRamInfoLayout
+
+} // namespace StructureLayouts

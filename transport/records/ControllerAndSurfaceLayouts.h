@@ -28,6 +28,8 @@ inline constexpr std::size_t RecordSize = 1024;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("pwPairedDrive") == 0 && field("pwPairedDrive").size == 512 &&
+              at("wOffsetToExtendedPairedDrive") == 512 && at("wMaximumPhysicalDrivesPerLogicalUnit") == 514);
 } // namespace MirrorDrivePairInfoLayout
 
 namespace ClearControllerConfigLayout {
@@ -40,6 +42,7 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(RecordSize == 512 && at("dwActionBits") == 0 && at("dwDriveSpecifier") == 4);
 } // namespace ClearControllerConfigLayout
 
 namespace InjectFaultLayout {
@@ -64,6 +67,8 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(RecordSize == 512 && at("dwTimeToFirstFault") == 0 && at("dwTimeBetweenFaults") == 4 &&
+              at("dwFailureTypes") == 8);
 } // namespace InjectFaultLayout
 
 namespace MarkBadSectorLayout {
@@ -127,6 +132,7 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(RecordSize == 512 && at("wDisableFlag") == 0);
 } // namespace FlushDisableCacheLayout
 
 namespace LabelLogicalDriveLayout {
@@ -139,6 +145,8 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(RecordSize == 512 && at("dwLogicalDriveIdentifier") == 0 && at("pbLogicalDriveLabel") == 4 &&
+              field("pbLogicalDriveLabel").size == 64);
 } // namespace LabelLogicalDriveLayout
 
 } // namespace StructureLayouts

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace ControllerParametersLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -66,4 +68,15 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 
+// The places the readers and the configuration writes take.
+static_assert(field("bControllerConfigurationFlags").offset == 5 && field("bElevatorState").offset == 10 &&
+              field("bForcedTransferMode").offset == 12 && field("bForcedTransferWidth").offset == 13 &&
+              field("bRebuildPriority").offset == 14 && field("bExpandPriority").offset == 15 &&
+              field("bAutomaticDriveSlamming").offset == 121 && field("bDevicePathSelectionMethod").offset == 122 &&
+              field("bNVRAMFlags").offset == 123 && field("bDriveConfigurationFlags").offset == 125 &&
+              field("sPrimaryBootLUN").offset == 156 && field("sPrimaryBootLUN").size == 16 &&
+              field("sSecondaryBootLUN").offset == 172 && field("sSecondaryBootLUN").size == 16 &&
+              field("bConnectorMode").offset == 207 && field("bConnectorMode").size == 16);
 } // namespace ControllerParametersLayout
+
+} // namespace StructureLayouts

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace SurfaceDelayLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -38,4 +40,7 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 
+static_assert(field("wDelay").offset == 0);
 } // namespace MnpDelayLayout
+
+} // namespace StructureLayouts

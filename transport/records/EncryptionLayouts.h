@@ -73,6 +73,7 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(field("bPassword").size == 16, "a role's password takes 16 bytes");
 } // namespace VerifyPassword
 
 namespace LocalKEK {
@@ -414,6 +415,8 @@ inline constexpr std::size_t Entries = 10;
 inline constexpr std::size_t EntryBytes = at("bRoleValue1") - at("bRoleValue0");
 static_assert(EntryBytes == 20 && at("bRoleValue0") + Entries * EntryBytes == at("reserved1"),
               "ten entries of 20 bytes from byte 4");
+static_assert((RecordSize - at("bRoleValue0")) / EntryBytes == 25,
+              "the 508 bytes after the count hold 25 entries of 20");
 } // namespace RoleAttributes
 
 } // namespace EncryptionLayout

@@ -29,5 +29,8 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 
+static_assert(at("wOffsetToPhysicalDriveEraseState") == 0 && field("wOffsetToPhysicalDriveEraseState").size == 4 &&
+              at("wOffsetToLogicalDriveEraseState") == 4 && field("wOffsetToLogicalDriveEraseState").size == 4 &&
+              at("wMaximumPhysicalDevicesSupported") == 8 && at("wMaximumLogicalDevicesSupported") == 10);
 } // namespace EraseState
 } // namespace Operations

@@ -44,6 +44,7 @@ static_assert(at("dwSignature") == 0 && at("dwHeaderSize") == 4 && at("dwCRC") =
               at("dwStatusOffset") == 12 && at("dwStatusSize") == 16 && at("dwStatusCRC") == 20 &&
               at("dwRequestOffset") == 24 && at("dwRequestSize") == 28 && at("dwRequestCRC") == 32 &&
               at("dwDataOffset") == 36 && at("dwDataSize") == 40 && at("dwDataCRC") == 44);
+static_assert(field("dwSignature").size == sizeof Signature);
 } // namespace Header
 
 // From the start of the status block.

@@ -11,7 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
-namespace IdentifyController {
+namespace StructureLayouts {
+namespace IdentifyControllerLayout {
 
 using Member = StructureLayout::Member;
 
@@ -148,4 +149,18 @@ inline constexpr Flag NWayMirroringSupported = {featureByte(5), 0};
 
 static_assert(StructureLayout::wellFormed(Layout, RecordSize), "the members follow each other and end at 512 bytes");
 
-} // namespace IdentifyController
+// The places the readers take, the drive maps with their three pieces.
+static_assert(at("bConfiguredLogicalDrives") == 0 && at("sRAMFirmwareRev") == 5 && at("dwBoardID") == 26 &&
+              field("dwBoardID").size == 4 && at("bDrivesPerBus") == 53 &&
+              at("bCurrentRedundantControllerMode") == 106 && at("bRedundantFailureReason") == 108 &&
+              at("bMoreControllerFlags") == 145 && at("wMaximumLogicalDevicesSupported") == 0x98 &&
+              at("wExtendedLogicalUnitCount") == 154 && at("wMaximumPhysicalDevicesSupported") == 0x9C &&
+              at("bPCISlot") == 0xBD);
+static_assert(at("dwDrivePresentMap") == 18 && field("dwDrivePresentMap").size == 4 &&
+              at("pbBigDrivePresentMap") == 54 && field("pbBigDrivePresentMap").size == 16 &&
+              at("wOffsetToExtendedDrivePresentMap") == 162 && field("wOffsetToExtendedDrivePresentMap").size == 2);
+static_assert(at("dwNonDiskMap") == 31 && field("dwNonDiskMap").size == 4 && at("pbBigNonDiskMap") == 86 &&
+              field("pbBigNonDiskMap").size == 16 && at("wOffsetToExtendedNonDiskMap") == 166 &&
+              field("wOffsetToExtendedNonDiskMap").size == 2);
+} // namespace IdentifyControllerLayout
+} // namespace StructureLayouts

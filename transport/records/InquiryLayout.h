@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace StandardInquiryLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -237,3 +239,5 @@ static_assert(at("DesignatorType") == 1 && at("DesignatorLength") == 3 && Design
               "the descriptor header's members sit where the standard puts them");
 
 } // namespace DesignationDescriptorLayout
+
+} // namespace StructureLayouts

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace Schema {
+namespace StructureLayouts {
 
 namespace DriveParamTableLayout {
 inline constexpr StructureLayout::Member Members[] = {
@@ -30,6 +30,7 @@ inline constexpr StructureLayout::Member Members[] = {
 inline constexpr std::size_t RecordSize = 16;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr std::size_t at(std::string_view name) { return StructureLayout::member(Members, name).offset; }
+static_assert(at("wMaxCylinders") == 0 && at("bMaxHeads") == 2 && at("bSectorsPerTrack") == 14);
 } // namespace DriveParamTableLayout
 
 namespace LogicalDriveConfigLayout {
@@ -109,6 +110,30 @@ inline constexpr std::size_t RecordSize = 1024;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+
+// The places the readers and the configuration writes take, the drive maps
+// with their three pieces.
+static_assert(at("bDataDistributionMode") == 6 && at("wAssignedDrives") == 10 && at("wFaultToleranceMode") == 12 &&
+              at("wDrivesConsumedForFaultTolerance") == 14 && at("wBlockSize") == 24 && at("bBreakUpFlags") == 56 &&
+              at("bConfigurationFlags") == 57 && at("dwOtherVolumeSignature") == 58 &&
+              at("bParityDistributionMode") == 71 && at("bParityShiftFactor") == 72 && at("bBIOSDisableFlag") == 73 &&
+              at("dwBlocksOnVolume") == 74 && at("bConfigModMajorVer") == 82 && at("dwBackupTimestamp") == 89 &&
+              at("bScratchPad") == 93 && field("bScratchPad").size == 5 && at("bDriveTypeMixFlag") == 131 &&
+              at("wOtherVolumeDriveNumber") == 232 && at("dwFixedStructureLength") == 264 &&
+              at("bLUCacheBits") == 268 && at("wLUCacheOtherUnitNumber") == 271 &&
+              at("bLUCacheCachingAlgorithm") == 273 && at("bLUCacheWritePolicy") == 274 &&
+              at("dwCacheLineSizeBlocks") == 275);
+static_assert(field("bLogicalDriveAlignment").end() - at("bConfigModMajorVer") == 7 &&
+              field("logicalDriveParamTable").size == 16 &&
+              at("logicalDriveParamTable") + StructureLayouts::DriveParamTableLayout::at("wLandingZone") == 42);
+static_assert(at("dwDriveAssignmentMap") == 46 && field("dwDriveAssignmentMap").size == 4 &&
+              at("pbBigDriveAssignmentMap") == 98 && field("pbBigDriveAssignmentMap").size == 16 &&
+              at("wOffsetToExtendedDriveAssignmentMap") == 250 &&
+              field("wOffsetToExtendedDriveAssignmentMap").size == 2);
+static_assert(at("dwSpareAssignmentMap") == 52 && field("dwSpareAssignmentMap").size == 4 &&
+              at("pbBigSpareAssignmentMap") == 114 && field("pbBigSpareAssignmentMap").size == 16 &&
+              at("wOffsetToExtendedSpareAssignmentMap") == 252 &&
+              field("wOffsetToExtendedSpareAssignmentMap").size == 2);
 } // namespace LogicalDriveConfigLayout
 
-} // namespace Schema
+} // namespace StructureLayouts

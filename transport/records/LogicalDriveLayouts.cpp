@@ -5,16 +5,16 @@
 #include "transport/records/StructureLayouts.h"
 
 #include "transport/records/LogicalDriveLayouts.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 #include "transport/records/LogicalDriveConfigLayout.h"
 
 namespace StructureLayouts {
 
 const StructureLayout::Structure LogicalDriveLayouts[] = {
-    StructureLayout::structure("DRIVE_PARAM_TABLE", Schema::DriveParamTableLayout::RecordSize, Schema::DriveParamTableLayout::Members),
-    StructureLayout::structure("LOGICAL_DRIVE_CONFIG", Schema::LogicalDriveConfigLayout::RecordSize, Schema::LogicalDriveConfigLayout::Members),
+    StructureLayout::structure("DRIVE_PARAM_TABLE", StructureLayouts::DriveParamTableLayout::RecordSize, StructureLayouts::DriveParamTableLayout::Members),
+    StructureLayout::structure("LOGICAL_DRIVE_CONFIG", StructureLayouts::LogicalDriveConfigLayout::RecordSize, StructureLayouts::LogicalDriveConfigLayout::Members),
     StructureLayout::structure("IDENTIFY_LOGICAL_DRIVE", IdentifyLogicalDriveLayout::RecordSize, IdentifyLogicalDriveLayout::Members),
-    StructureLayout::structure("LOGICAL_DRIVE_STATUS", Operations::LogicalDriveStatusField::RecordSize, Operations::LogicalDriveStatusField::Members),
+    StructureLayout::structure("LOGICAL_DRIVE_STATUS", StructureLayouts::LogicalDriveStatusLayout::RecordSize, StructureLayouts::LogicalDriveStatusLayout::Members),
 };
 const std::size_t LogicalDriveLayoutsCount = sizeof LogicalDriveLayouts / sizeof LogicalDriveLayouts[0];
 

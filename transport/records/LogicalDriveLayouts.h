@@ -31,6 +31,8 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("dwVolumeIdentifier") == 26 && at("sVolumeLabel") == 30 && field("sVolumeLabel").size == 64 &&
+              at("bPage83Identifier") == 102 && field("bPage83Identifier").size == 16);
 } // namespace IdentifyLogicalDriveLayout
 
 } // namespace StructureLayouts

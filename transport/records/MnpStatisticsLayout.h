@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace MnpStatisticsLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -64,4 +66,7 @@ static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members fol
 
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 
+static_assert(RecordSize == 512 && field("dwPredictiveFailureErrors").offset == 208);
 } // namespace MnpStatisticsLayout
+
+} // namespace StructureLayouts

@@ -5,13 +5,13 @@
 #include "transport/records/StructureLayouts.h"
 
 #include "transport/records/PhysicalDriveLayouts.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 
 namespace StructureLayouts {
 
 const StructureLayout::Structure PhysicalDriveLayouts[] = {
-    StructureLayout::structure("PHYSICAL_DRIVE_STATUS", Schema::PhysicalDriveStatusField::RecordSize,
-                               Schema::PhysicalDriveStatusField::Members),
+    StructureLayout::structure("PHYSICAL_DRIVE_STATUS", StructureLayouts::PhysicalDriveStatusLayout::RecordSize,
+                               StructureLayouts::PhysicalDriveStatusLayout::Members),
     StructureLayout::structure("TOTAL_BOARD_POWER", TotalBoardPowerLayout::RecordSize, TotalBoardPowerLayout::Members),
     StructureLayout::structure("GET_POWER_MODE", GetPowerModeLayout::RecordSize, GetPowerModeLayout::Members),
     StructureLayout::structure("SET_POWER_MODE", SetPowerModeLayout::RecordSize, SetPowerModeLayout::Members),

@@ -33,6 +33,7 @@ inline constexpr std::size_t RecordSize = 12;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("dwPowerModeOperational") == 0 && at("dwPowerModeConfigured") == 4 && at("dwWarningMap") == 8);
 } // namespace GetPowerModeLayout
 
 namespace SetPowerModeLayout {
@@ -43,6 +44,7 @@ inline constexpr std::size_t RecordSize = 4;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(RecordSize == 4 && at("dwPowerMode") == 0);
 } // namespace SetPowerModeLayout
 
 namespace MaintenanceOperationLayout {
@@ -60,6 +62,9 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("dwDuration") == 0 && at("dwElapsed") == 4 && at("pbMaintenanceFlags") == 8 &&
+              field("pbMaintenanceFlags").size == 256 && at("wOffsetToExtendedMaintenanceFlags") == 264 &&
+              field("wOffsetToExtendedMaintenanceFlags").size == 2);
 } // namespace MaintenanceOperationLayout
 
 namespace FailPhysicalDriveOperationLayout {
@@ -71,6 +76,7 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(RecordSize == 512 && at("wPhysicalDrive") == 0);
 } // namespace FailPhysicalDriveOperationLayout
 
 namespace ResetScsiDeviceOperationLayout {

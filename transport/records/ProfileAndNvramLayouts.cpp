@@ -4,7 +4,14 @@
 // sample records and the manufacturing data.
 #include "transport/records/StructureLayouts.h"
 
-#include "transport/records/ProfileAndNvramLayouts.h"
+#include "transport/records/LocalNvramLayouts.h"
+#include "transport/records/ManufacturingDataLayout.h"
+#include "transport/records/NotifyOnEventLayout.h"
+#include "transport/records/PerformanceSampleLayouts.h"
+#include "transport/records/SenseExpansionAbilityLayout.h"
+#include "transport/records/SpecialInquiryLayouts.h"
+#include "transport/records/VolumeProfileLayouts.h"
+
 namespace StructureLayouts {
 
 const StructureLayout::Structure ProfileAndNvramLayouts[] = {

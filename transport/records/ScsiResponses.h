@@ -24,10 +24,10 @@ struct _StandardInquiry : ScsiByteImage<96> {};
 struct _VPD_PAGE_80 : ScsiByteImage<255> {};
 struct _VPD_PAGE_86 : ScsiByteImage<64> {};
 struct _VPD_PAGE_D0 : ScsiByteImage<60> {};
-static_assert(_StandardInquiry::Size == StandardInquiryLayout::RecordSize &&
-                  _VPD_PAGE_80::Size == UnitSerialNumberPageLayout::RecordSize &&
-                  _VPD_PAGE_86::Size == ExtendedInquiryPageLayout::RecordSize &&
-                  _VPD_PAGE_D0::Size == SanitizeCapabilityPageLayout::RecordSize,
+static_assert(_StandardInquiry::Size == StructureLayouts::StandardInquiryLayout::RecordSize &&
+                  _VPD_PAGE_80::Size == StructureLayouts::UnitSerialNumberPageLayout::RecordSize &&
+                  _VPD_PAGE_86::Size == StructureLayouts::ExtendedInquiryPageLayout::RecordSize &&
+                  _VPD_PAGE_D0::Size == StructureLayouts::SanitizeCapabilityPageLayout::RecordSize,
               "each INQUIRY image holds its table's bytes");
 struct _WLL_PAGE_36 : ScsiByteImage<260> {};
 struct _WLL_PAGE_2F_PARAM_0 : ScsiByteImage<16> {};

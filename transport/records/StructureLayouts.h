@@ -27,8 +27,8 @@ extern const StructureLayout::Structure ControllerAndSurfaceLayouts[];
 extern const std::size_t ControllerAndSurfaceLayoutsCount;
 // Identify controller, controller parameters, cache configuration status,
 // the transfer descriptor and the logical-unit cache records.
-extern const StructureLayout::Structure ControllerIdentifyLayouts[];
-extern const std::size_t ControllerIdentifyLayoutsCount;
+extern const StructureLayout::Structure ControllerAndCacheLayouts[];
+extern const std::size_t ControllerAndCacheLayoutsCount;
 // The encryption commands' request and reply buffers.
 extern const StructureLayout::Structure EncryptionCommandLayouts[];
 extern const std::size_t EncryptionCommandLayoutsCount;

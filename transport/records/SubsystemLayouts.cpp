@@ -9,8 +9,8 @@
 
 namespace StructureLayouts {
 
-namespace Subsystem = SubsystemParametersLayout;
-namespace Bus = BusParametersLayout;
+namespace Subsystem = StructureLayouts::SubsystemParametersLayout;
+namespace Bus = StructureLayouts::BusParametersLayout;
 
 const StructureLayout::Structure SubsystemLayouts[] = {
     StructureLayout::structure("PHYSICAL_PORT_INFO", Subsystem::PhysicalPortInfoSize, Subsystem::PhysicalPortInfo),

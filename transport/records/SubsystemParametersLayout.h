@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace SubsystemParametersLayout {
 
 // One 12-byte record per port: its phys and its two-character name.
@@ -106,4 +108,22 @@ constexpr std::size_t at(const StructureLayout::Member (&record)[N], std::string
     return StructureLayout::member(record, name).offset;
 }
 
+// The places the port discovery and the status readers take.
+static_assert(at("bInternalPortCount") == 492 && at("bExternalPortCount") == 493 && at("internalPortInfo") == 496 &&
+              at("externalPortInfo") == 592 && at("additionalInternalPortInfo") == 708 &&
+              at("additionalExternalPortInfo") == 964 && at("sHBAFirmwareRev") == 1224 &&
+              field("sHBAFirmwareRev").size == 16 && at("sHBAModeOptionROMRev") == 1240 &&
+              field("sHBAModeOptionROMRev").size == 16 && at("managedCableInfo") == 1260 &&
+              at("dwCurrentControllerPowermW") == 1580 && at("longConnectorNameInternal") == 1584 &&
+              at("longConnectorNameExternal") == 1648);
+static_assert(PhysicalPortInfoSize == 12 && at(PhysicalPortInfo, "sPhysicalPort") == 8);
+static_assert(AdditionalPortInfoSize == 32 && at(AdditionalPortInfo, "bSASAddress") == 0 &&
+              at(AdditionalPortInfo, "bConnectionNumber") == 8 && at(AdditionalPortInfo, "bConnectionMode") == 9 &&
+              at(AdditionalPortInfo, "bConnModeSupport") == 10);
+static_assert(ManagedCableInfoSize == 40 && at(ManagedCableInfo, "dwCableState") == 0 &&
+              at(ManagedCableInfo, "bVendorPartNumber") == 4 && at(ManagedCableInfo, "bVendorRevision") == 20 &&
+              at(ManagedCableInfo, "bVendorSerialNumber") == 22 && at(ManagedCableInfo, "wCableLength") == 38);
+static_assert(LongConnectorNameSize == 8);
 } // namespace SubsystemParametersLayout
+
+} // namespace StructureLayouts

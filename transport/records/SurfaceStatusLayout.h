@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace SurfaceStatusLayout {
 inline constexpr StructureLayout::Member Members[] = {
     {"wCurrentDrive", 0, 2, "WORD"},
@@ -51,6 +53,31 @@ inline constexpr StructureLayout::Member Members[] = {
 inline constexpr std::size_t RecordSize = 8192;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr std::size_t at(std::string_view name) { return StructureLayout::member(Members, name).offset; }
+
+// The places the readers take, the per-drive arrays with their pieces.
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+static_assert(at("pdwSurfaceAnalysisPassTime") == 270 && field("pdwSurfaceAnalysisPassTime").size == 128 &&
+              at("pdwSurfaceAnalysisPassCount") == 398 && field("pdwSurfaceAnalysisPassCount").size == 128 &&
+              at("pwControllerResets") == 526 && field("pwControllerResets").size == 64 &&
+              at("pdwBlocksReassigned") == 590 && field("pdwBlocksReassigned").size == 128 &&
+              at("pdwCurrentBlock") == 102 && field("pdwCurrentBlock").size == 128 && at("pdwBigCurrentBlock") == 718 &&
+              field("pdwBigCurrentBlock").size == 512 && at("pbBigSurfaceAnalysisStatus") == 1230 &&
+              field("pbBigSurfaceAnalysisStatus").size == 32 && at("pdwBigInconsistentBlock") == 1262 &&
+              field("pdwBigInconsistentBlock").size == 128);
+static_assert(at("wCurrentVolume") == 1390 && at("bInitializationPercentageComplete") == 1392 &&
+              at("dwFixedStructureLength") == 1430 && at("dwOffsetToExtendedInitializationPercentComplete") == 1442);
+static_assert(at("dwOffsetToExtendedSurfaceAnalysisStatus") == 1394 &&
+              at("dwOffsetToExtendedSurfaceAnalysisPassTime") == 1398 &&
+              at("dwOffsetToExtendedSurfaceAnalysisPassCount") == 1402 &&
+              at("dwOffsetToExtendedControllerResets") == 1406 && at("dwOffsetToExtendedBlocksReassigned") == 1410 &&
+              at("dwOffsetToExtendedInconsistentBlock") == 1414 && at("dwOffsetToExtendedCurrentBlock") == 1418 &&
+              field("dwOffsetToExtendedSurfaceAnalysisStatus").size == 4 &&
+              field("dwOffsetToExtendedSurfaceAnalysisPassTime").size == 4 &&
+              field("dwOffsetToExtendedSurfaceAnalysisPassCount").size == 4 &&
+              field("dwOffsetToExtendedControllerResets").size == 4 &&
+              field("dwOffsetToExtendedBlocksReassigned").size == 4 &&
+              field("dwOffsetToExtendedInconsistentBlock").size == 4 &&
+              field("dwOffsetToExtendedCurrentBlock").size == 4);
 } // namespace SurfaceStatusLayout
 
 namespace MnpStatusLayout {
@@ -64,3 +91,5 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr std::size_t at(std::string_view name) { return StructureLayout::member(Members, name).offset; }
 } // namespace MnpStatusLayout
+
+} // namespace StructureLayouts

@@ -9,8 +9,8 @@
 
 using namespace Interface::SysMod::Command;
 using Common::WireBytes;
-namespace Vpd = VpdPageHeaderLayout;
-namespace Descriptor = DesignationDescriptorLayout;
+namespace Vpd = StructureLayouts::VpdPageHeaderLayout;
+namespace Descriptor = StructureLayouts::DesignationDescriptorLayout;
 
 namespace {
 

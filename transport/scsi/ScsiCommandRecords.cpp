@@ -38,7 +38,7 @@ void putBe64(unsigned char* p, unsigned long long value)
 template <std::size_t N>
 void markListedPages(const Common::WireBytes& page, Common::bitset<N>& pages)
 {
-    namespace Vpd = VpdPageHeaderLayout;
+    namespace Vpd = StructureLayouts::VpdPageHeaderLayout;
     const std::size_t count = page.u8(Vpd::PageLengthLowByte);
     for (std::size_t i = 0; i < count && page.has(Vpd::PageData + i, 1); ++i)
         pages.set(page.u8(Vpd::PageData + i));

@@ -12,10 +12,9 @@ namespace Operations {
 
 namespace SplitMirrorRecord {
 
-namespace Layout = Schema::LogicalDriveConfigLayout;
+namespace Layout = StructureLayouts::LogicalDriveConfigLayout;
 constexpr std::size_t BreakUpFlags = Layout::at("bBreakUpFlags");                     // 8 bits
 constexpr std::size_t OtherVolumeDriveNumber = Layout::at("wOtherVolumeDriveNumber"); // 16 bits
-static_assert(BreakUpFlags == 56 && OtherVolumeDriveNumber == 232);
 
 constexpr uint8_t Split = 0x01;
 constexpr uint8_t Remirror = 0x02;

@@ -29,7 +29,6 @@ using Capability = Common::shared_ptr<Core::Capability>;
 using PolicyCapability::addInstance;
 using PolicyCapability::closedStringClass;
 
-static_assert(CacheConfigStatus::wCacheDisableCode == 36);
 constexpr uint16_t CapacitorNotAttached = 26;
 constexpr const char* BoardPresent = "ATTR_NAME_CACHE_BOARD_PRESENT";
 constexpr const char* BoardPresentTrue = "ATTR_VALUE_CACHE_BOARD_PRESENT_TRUE";

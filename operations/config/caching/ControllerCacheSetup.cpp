@@ -25,9 +25,6 @@ namespace {
 using Common::WireBytes;
 
 // The cache configuration status.
-static_assert(CacheConfigStatus::dwCacheDisabledMap == 0 && CacheConfigStatus::wReadCacheSize == 4 &&
-              CacheConfigStatus::wWriteCacheSize == 6 && CacheConfigStatus::bDisableFlag == 8 &&
-              CacheConfigStatus::dwCacheFlags == 32 && CacheConfigStatus::wTotalMemorySize == 38);
 constexpr uint32_t PermanentlyDisabledBit = 0x04;
 
 constexpr unsigned long long SmallestCacheDrive = 0x2000000; // blocks

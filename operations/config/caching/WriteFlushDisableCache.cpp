@@ -24,7 +24,6 @@ constexpr const char* FlagFlush = "ATTR_VALUE_CACHE_FLAG_FLUSH";
 // The _FLUSH_DISABLE_CACHE request: wDisableFlag, then reserved zeros.
 constexpr std::size_t RequestSize = StructureLayouts::FlushDisableCacheLayout::RecordSize;
 constexpr std::size_t DisableFlagOffset = StructureLayouts::FlushDisableCacheLayout::at("wDisableFlag");
-static_assert(RequestSize == 512 && DisableFlagOffset == 0);
 
 class FlushDisableCacheFilter : public Core::Filter {
 public:

@@ -22,9 +22,6 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 using Common::WireBytes;
 
 // The cache configuration status.
-static_assert(CacheConfigStatus::wReadCacheSize == 4 && CacheConfigStatus::wWriteCacheSize == 6 &&
-              CacheConfigStatus::bDisableFlag == 8 && CacheConfigStatus::bCacheConfigurationFlags == 15 &&
-              CacheConfigStatus::wTotalMemorySize == 38 && CacheConfigStatus::bMemorySizeShiftFactor == 217);
 constexpr uint8_t NoBatteryWriteCacheBit = 0x02;
 constexpr uint8_t WaitForCacheRoomBit = 0x04;
 

@@ -14,17 +14,16 @@ namespace AdvancedParameters {
 
 // The controller parameter block's fields, from its layout.
 namespace Field {
-constexpr std::size_t ControllerConfigurationFlags = ControllerParametersLayout::field("bControllerConfigurationFlags").offset;
-constexpr std::size_t QueueDepth = ControllerParametersLayout::field("wQueueDepth").offset;
-constexpr std::size_t ElevatorState = ControllerParametersLayout::field("bElevatorState").offset;
-constexpr std::size_t DriveConfigurationFlags = ControllerParametersLayout::field("bDriveConfigurationFlags").offset;
-constexpr std::size_t ElevatorLatencySetting = ControllerParametersLayout::field("wElevatorLatencySetting").offset;
+constexpr std::size_t ControllerConfigurationFlags = StructureLayouts::ControllerParametersLayout::field("bControllerConfigurationFlags").offset;
+constexpr std::size_t QueueDepth = StructureLayouts::ControllerParametersLayout::field("wQueueDepth").offset;
+constexpr std::size_t ElevatorState = StructureLayouts::ControllerParametersLayout::field("bElevatorState").offset;
+constexpr std::size_t DriveConfigurationFlags = StructureLayouts::ControllerParametersLayout::field("bDriveConfigurationFlags").offset;
+constexpr std::size_t ElevatorLatencySetting = StructureLayouts::ControllerParametersLayout::field("wElevatorLatencySetting").offset;
 } // namespace Field
 
 // The MNP delay block: the delay in minutes in its first word.
-constexpr std::size_t MnpDelayBlockSize = MnpDelayLayout::RecordSize;
-constexpr std::size_t MnpDelayField = MnpDelayLayout::field("wDelay").offset;
-static_assert(MnpDelayField == 0);
+constexpr std::size_t MnpDelayBlockSize = StructureLayouts::MnpDelayLayout::RecordSize;
+constexpr std::size_t MnpDelayField = StructureLayouts::MnpDelayLayout::field("wDelay").offset;
 constexpr unsigned MaximumMnpDelay = 1440;
 
 enum class Encoding {

@@ -20,7 +20,6 @@ namespace Layout = StructureLayouts::ClearControllerConfigLayout;
 constexpr std::size_t Size = Layout::RecordSize;
 constexpr std::size_t ActionBitsOffset = Layout::at("dwActionBits");
 constexpr std::size_t DriveSpecifierOffset = Layout::at("dwDriveSpecifier");
-static_assert(Size == 512 && ActionBitsOffset == 0 && DriveSpecifierOffset == 4);
 // The controller's whole configuration.
 constexpr uint32_t ClearController = 1;
 // The configuration kept on the drive named in the request.

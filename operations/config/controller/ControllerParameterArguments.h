@@ -15,11 +15,11 @@ namespace ControllerParameters {
 
 // The controller parameter block (Sense 64h / Set 63h), from its layout.
 namespace Field {
-constexpr std::size_t RebuildPriority = ControllerParametersLayout::field("bRebuildPriority").offset;
-constexpr std::size_t ExpandPriority = ControllerParametersLayout::field("bExpandPriority").offset;
-constexpr std::size_t POSTPromptTimeout = ControllerParametersLayout::field("bPOSTPromptTimeout").offset;
-constexpr std::size_t DriveConfigurationFlags = ControllerParametersLayout::field("bDriveConfigurationFlags").offset;
-constexpr std::size_t MoreNVRAMFlags = ControllerParametersLayout::field("dwMoreNVRAMFlags").offset;
+constexpr std::size_t RebuildPriority = StructureLayouts::ControllerParametersLayout::field("bRebuildPriority").offset;
+constexpr std::size_t ExpandPriority = StructureLayouts::ControllerParametersLayout::field("bExpandPriority").offset;
+constexpr std::size_t POSTPromptTimeout = StructureLayouts::ControllerParametersLayout::field("bPOSTPromptTimeout").offset;
+constexpr std::size_t DriveConfigurationFlags = StructureLayouts::ControllerParametersLayout::field("bDriveConfigurationFlags").offset;
+constexpr std::size_t MoreNVRAMFlags = StructureLayouts::ControllerParametersLayout::field("dwMoreNVRAMFlags").offset;
 } // namespace Field
 
 constexpr uint8_t DriveWriteCacheBit = 0x01;
@@ -28,10 +28,10 @@ constexpr uint32_t NoSearchForMissingSparesBit = 0x200;
 
 // The surface-delay block (Set 60h): built from zero on every use.
 namespace SurfaceDelayField {
-constexpr std::size_t Delay = SurfaceDelayLayout::field("wDelay").offset;
-constexpr std::size_t ParallelScanCount = SurfaceDelayLayout::field("bParallelScanCount").offset;
+constexpr std::size_t Delay = StructureLayouts::SurfaceDelayLayout::field("wDelay").offset;
+constexpr std::size_t ParallelScanCount = StructureLayouts::SurfaceDelayLayout::field("bParallelScanCount").offset;
 } // namespace SurfaceDelayField
-constexpr std::size_t SurfaceDelayBlockSize = SurfaceDelayLayout::RecordSize;
+constexpr std::size_t SurfaceDelayBlockSize = StructureLayouts::SurfaceDelayLayout::RecordSize;
 // The delay when the controller publishes none, in the extended unit.
 constexpr uint16_t FallbackExtendedDelay = 30;
 

@@ -44,7 +44,6 @@ constexpr const char* TypeArray = "ATTR_VALUE_TYPE_ARRAY";
 // The _CLEAR_CONTROLLER_CONFIG request that clears the whole configuration.
 constexpr std::size_t ClearConfigSize = StructureLayouts::ClearControllerConfigLayout::RecordSize;
 constexpr std::size_t ActionBitsOffset = StructureLayouts::ClearControllerConfigLayout::at("dwActionBits");
-static_assert(ClearConfigSize == 512 && ActionBitsOffset == 0);
 constexpr uint32_t ClearWholeConfiguration = 1;
 
 // bDriveConfigurationFlags of the parameter block and its predictive

@@ -29,7 +29,6 @@ constexpr std::size_t RecordSize = Layout::RecordSize;
 constexpr std::size_t TimeToFirstFault = Layout::at("dwTimeToFirstFault");
 constexpr std::size_t TimeBetweenFaults = Layout::at("dwTimeBetweenFaults");
 constexpr std::size_t FailureTypes = Layout::at("dwFailureTypes");
-static_assert(RecordSize == 512 && TimeToFirstFault == 0 && TimeBetweenFaults == 4 && FailureTypes == 8);
 constexpr uint32_t LoopFailure = 1;
 constexpr uint32_t LockupFailure = 2;
 constexpr unsigned int DefaultTimeToFirst = 1;

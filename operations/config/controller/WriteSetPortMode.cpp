@@ -42,10 +42,8 @@ constexpr const char* ConnectionNumber = "ATTR_NAME_PORT_CONNECTION_NUMBER";
 constexpr const char* NotSupported = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED";
 
 // _CONTROLLER_PARAMETERS
-constexpr std::size_t ConnectorMode = ControllerParametersLayout::field("bConnectorMode").offset;
-static_assert(ConnectorMode == 207);
-constexpr unsigned ConnectorModeEntries = ControllerParametersLayout::field("bConnectorMode").size;
-static_assert(ConnectorModeEntries == 16);
+constexpr std::size_t ConnectorMode = StructureLayouts::ControllerParametersLayout::field("bConnectorMode").offset;
+constexpr unsigned ConnectorModeEntries = StructureLayouts::ControllerParametersLayout::field("bConnectorMode").size;
 constexpr unsigned char NoPort = 255;
 
 bool isTrue(const Core::Device& device, const char* name)

@@ -22,7 +22,6 @@ constexpr const char* PowerModeArgument = "ATTR_NAME_POWER_MODE";
 // The SET_POWER_MODE request: dwPowerMode alone.
 constexpr std::size_t RequestSize = StructureLayouts::SetPowerModeLayout::RecordSize;
 constexpr std::size_t PowerModeOffset = StructureLayouts::SetPowerModeLayout::at("dwPowerMode");
-static_assert(RequestSize == 4 && PowerModeOffset == 0);
 
 struct ModeRow {
     const char* value;

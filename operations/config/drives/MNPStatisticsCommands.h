@@ -19,10 +19,9 @@
 namespace MNPStatistics {
 
 // The statistics record: 512 bytes, the predictive-failure count at 208.
-constexpr std::size_t RecordBytes = MnpStatisticsLayout::RecordSize;
+constexpr std::size_t RecordBytes = StructureLayouts::MnpStatisticsLayout::RecordSize;
 constexpr std::size_t PredictiveFailureErrors =
-    MnpStatisticsLayout::field("dwPredictiveFailureErrors").offset; // 32 bits
-static_assert(RecordBytes == 512 && PredictiveFailureErrors == 208);
+    StructureLayouts::MnpStatisticsLayout::field("dwPredictiveFailureErrors").offset; // 32 bits
 
 template <class Base>
 class Addressed : public Base {

@@ -62,8 +62,6 @@ constexpr std::size_t ElapsedOffset = Maintenance::at("dwElapsed");
 constexpr std::size_t LegacyFlagsOffset = Maintenance::at("pbMaintenanceFlags");
 constexpr std::size_t LegacyFlagCount = Maintenance::field("pbMaintenanceFlags").size;
 constexpr std::size_t ExtendedFlagsOffsetField = Maintenance::at("wOffsetToExtendedMaintenanceFlags");
-static_assert(DurationOffset == 0 && ElapsedOffset == 4 && LegacyFlagsOffset == 8 && LegacyFlagCount == 256 &&
-              ExtendedFlagsOffsetField == 264);
 constexpr unsigned short SmallControllerDrives = 128;
 constexpr unsigned char Blinking = 0x01;
 

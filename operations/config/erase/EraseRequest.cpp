@@ -23,8 +23,6 @@ namespace Status = Interface::KAVUMod::OperationReturn;
 constexpr std::size_t PhysicalArrayOffsetField = EraseState::at("wOffsetToPhysicalDriveEraseState");
 constexpr std::size_t LogicalArrayOffsetField = EraseState::at("wOffsetToLogicalDriveEraseState");
 constexpr std::size_t ArrayOffsetFieldBytes = EraseState::field("wOffsetToPhysicalDriveEraseState").size;
-static_assert(PhysicalArrayOffsetField == 0 && LogicalArrayOffsetField == 4 && ArrayOffsetFieldBytes == 4 &&
-              EraseState::field("wOffsetToLogicalDriveEraseState").size == ArrayOffsetFieldBytes);
 constexpr unsigned short SmallPhysicalUnits = 128;
 constexpr unsigned short SmallLogicalUnits = 32;
 

@@ -30,7 +30,6 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 constexpr const char* TypeLogicalDrive = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
 constexpr const char* TypePhysicalDrive = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
 constexpr std::size_t BiosDisableFlag = Schema::LogicalDriveConfigField::BIOSDisableFlag;
-static_assert(BiosDisableFlag == 73);
 constexpr unsigned char HiddenForErase = 0x02;
 constexpr const char* CannotBeStopped = "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_ERASE_CANNOT_BE_STOPPED";
 

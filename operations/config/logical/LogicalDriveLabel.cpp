@@ -16,7 +16,6 @@ namespace {
 constexpr std::size_t VolumeIdentifierOffset = StructureLayouts::IdentifyLogicalDriveLayout::at("dwVolumeIdentifier");
 constexpr std::size_t IdentifierOffset = StructureLayouts::LabelLogicalDriveLayout::at("dwLogicalDriveIdentifier");
 constexpr std::size_t TextOffset = StructureLayouts::LabelLogicalDriveLayout::at("pbLogicalDriveLabel");
-static_assert(VolumeIdentifierOffset == 26 && IdentifierOffset == 0 && TextOffset == 4);
 
 } // namespace
 

@@ -19,7 +19,6 @@ namespace LogicalDriveLabel {
 // The characters of a label, and the label request's buffer.
 constexpr std::size_t Length = StructureLayouts::LabelLogicalDriveLayout::field("pbLogicalDriveLabel").size;
 constexpr std::size_t BufferSize = StructureLayouts::LabelLogicalDriveLayout::RecordSize;
-static_assert(Length == 64 && BufferSize == 512);
 
 // The 512 bytes Label Logical Drive sends: the identifier, then the
 // first 64 bytes of `name` (a byte outside 20h to 7Eh as a space), zeros

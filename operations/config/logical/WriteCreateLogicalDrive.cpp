@@ -43,9 +43,8 @@ constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 constexpr const char* CreatedDriveNumbers = Interface::ConfigMod::ArrayConfiguration::ATTR_NAME_CREATED_DRIVE_NUMBERS;
 constexpr const char* PlaintextArgument = "ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME";
 constexpr const char* PlaintextTrue = "ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE";
-constexpr std::size_t IdentifyConfiguredLogicalDrives = IdentifyController::at("bConfiguredLogicalDrives");
-constexpr std::size_t IdentifyExtendedLogicalUnitCount = IdentifyController::at("wExtendedLogicalUnitCount");
-static_assert(IdentifyConfiguredLogicalDrives == 0 && IdentifyExtendedLogicalUnitCount == 154);
+constexpr std::size_t IdentifyConfiguredLogicalDrives = StructureLayouts::IdentifyControllerLayout::at("bConfiguredLogicalDrives");
+constexpr std::size_t IdentifyExtendedLogicalUnitCount = StructureLayouts::IdentifyControllerLayout::at("wExtendedLogicalUnitCount");
 constexpr uint8_t HiddenBit = 0x02;
 
 // Replaces the return by a failure carrying `reason` (none when null).

@@ -28,7 +28,6 @@ using Grouping = std::map<uint64_t, uint16_t>;
 constexpr uint16_t LastMirrorGroup = 95;
 // The pair info's word per physical drive number.
 constexpr std::size_t PairedDrive = StructureLayouts::MirrorDrivePairInfoLayout::at("pwPairedDrive");
-static_assert(PairedDrive == 0);
 
 // Each data drive's entry of one logical drive's pair info; false when the
 // read fails or an entry lies outside the answer.

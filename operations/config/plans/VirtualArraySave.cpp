@@ -18,7 +18,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 
 #include <algorithm>
 #include <iterator>
@@ -26,10 +26,8 @@
 namespace {
 
 constexpr int PlanLogMask = 2;
-constexpr std::size_t UnitStatus = Operations::LogicalDriveStatusField::UnitStatus;
-static_assert(UnitStatus == 0);
-constexpr std::size_t EncryptionFlags = Operations::LogicalDriveStatusField::EncryptionFlags;
-static_assert(EncryptionFlags == 1026);
+constexpr std::size_t UnitStatus = StructureLayouts::LogicalDriveStatusLayout::UnitStatus;
+constexpr std::size_t EncryptionFlags = StructureLayouts::LogicalDriveStatusLayout::EncryptionFlags;
 constexpr uint8_t IoBypassBit = 0x08;
 
 } // namespace

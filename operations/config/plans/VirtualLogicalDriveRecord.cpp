@@ -79,7 +79,6 @@ uint8_t log2Floor(unsigned long long q)
 constexpr uint8_t IoBypassBit = 0x08;
 // The landing zone of the configuration's parameter table.
 constexpr std::size_t LandingZone = F::ParamTable + Schema::DriveParamField::LandingZone;
-static_assert(LandingZone == 42);
 
 } // namespace
 

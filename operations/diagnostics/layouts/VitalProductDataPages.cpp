@@ -16,8 +16,8 @@ namespace Operations {
 namespace {
 
 using namespace DiagnosticNodes;
-namespace Vpd = VpdPageHeaderLayout;
-namespace SerialPage = UnitSerialNumberPageLayout;
+namespace Vpd = StructureLayouts::VpdPageHeaderLayout;
+namespace SerialPage = StructureLayouts::UnitSerialNumberPageLayout;
 
 } // namespace
 

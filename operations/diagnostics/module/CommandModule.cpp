@@ -16,7 +16,7 @@ const Group Order[] = {
     {PayloadAndTransferLayouts, PayloadAndTransferLayoutsCount},
     {DriveErrorLogLayouts, DriveErrorLogLayoutsCount},
     {ControllerAndSurfaceLayouts, ControllerAndSurfaceLayoutsCount},
-    {ControllerIdentifyLayouts, ControllerIdentifyLayoutsCount},
+    {ControllerAndCacheLayouts, ControllerAndCacheLayoutsCount},
     {EncryptionCommandLayouts, EncryptionCommandLayoutsCount},
     {LogicalDriveLayouts, LogicalDriveLayoutsCount},
     {PhysicalDriveLayouts, PhysicalDriveLayoutsCount},

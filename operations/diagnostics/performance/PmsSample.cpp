@@ -1,7 +1,7 @@
 #include "operations/diagnostics/performance/PmsSample.h"
 
 #include "common/bytes/ByteReader.h"
-#include "transport/records/ProfileAndNvramLayouts.h"
+#include "transport/records/PerformanceSampleLayouts.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicSenseRecords.h"
-#include "transport/records/ControllerIdentifyLayouts.h"
+#include "transport/records/LuCacheLayouts.h"
 #include "common/bytes/WireBytes.h"
 
 #include <cstdint>
@@ -27,7 +27,6 @@ constexpr const char* CacheRole = "ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN";
 // miss totals and the locked misses.
 namespace Stats = StructureLayouts::LuCacheStatsLayout;
 constexpr std::size_t Revision = Stats::at("wValidDataLength");
-static_assert(Revision == 0);
 constexpr uint16_t LastPlainRevision = 98;
 
 // One direction's counters and the names they are published under.
@@ -68,10 +67,6 @@ constexpr Side Write = {Stats::at("qwWriteCacheHits"),
                         "ATTR_NAME_WRITE_CACHE_MISSES_LOCKED",
                         "ATTR_NAME_WRITE_CACHE_MISSES_TOTAL",
                         "ATTR_NAME_WRITE_CACHE_HIT_RATE"};
-static_assert(Read.hits == 8 && Read.doLoad == 16 && Read.loading == 24 && Read.skip == 32 && Read.total == 76 &&
-              Read.locked == 92);
-static_assert(Write.hits == 40 && Write.doLoad == 48 && Write.loading == 56 && Write.skip == 64 &&
-              Write.total == 84 && Write.locked == 100);
 
 void publish(Core::OperationReturn& result, const char* name, const std::string& value)
 {

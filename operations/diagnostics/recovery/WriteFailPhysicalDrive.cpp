@@ -15,7 +15,6 @@ namespace {
 // The _FAIL_PHYSICAL_DRIVE_OPERATION request.
 constexpr std::size_t RequestSize = StructureLayouts::FailPhysicalDriveOperationLayout::RecordSize;
 constexpr std::size_t PhysicalDriveOffset = StructureLayouts::FailPhysicalDriveOperationLayout::at("wPhysicalDrive");
-static_assert(RequestSize == 512 && PhysicalDriveOffset == 0);
 
 } // namespace
 

@@ -10,7 +10,7 @@
 #include "schema/devices/WholeRecord.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 
 #include <cstdint>
 
@@ -96,8 +96,7 @@ bool refresh(uint16_t number, BMICDevice& transport, Core::OperationReturn& resu
     }
     // The sensed bytes, converted back before they go out, are the bytes
     // the controller sent.
-    static_assert(Operations::LogicalDriveStatusField::UnitStatus == 0, "the status byte is the first one sensed");
-    const bool failed = status.payload.bytes()[Operations::LogicalDriveStatusField::UnitStatus] == FailedUnit;
+    const bool failed = status.payload.bytes()[StructureLayouts::LogicalDriveStatusLayout::UnitStatus] == FailedUnit;
     if (failed) {
         SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, configuration.payload.bytes(),
                                                                       configuration.payload.size());

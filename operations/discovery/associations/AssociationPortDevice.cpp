@@ -7,7 +7,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "schema/controllers/PortVocabulary.h"
 #include "common/bytes/WireBytes.h"
@@ -61,7 +61,7 @@ bool PortDevicePredicate::operator()(Common::shared_ptr<Core::Device> port,
             return false;
         const Common::WireBytes answer(status.bytes(), status.size());
         for (std::size_t i = 0; i < ComparedConnectorBytes; ++i)
-            if (answer.u8(Schema::PhysicalDriveStatusField::ConnectorInfo + i) == connection)
+            if (answer.u8(StructureLayouts::PhysicalDriveStatusLayout::ConnectorInfo + i) == connection)
                 return true;
         return false;
     }

@@ -36,14 +36,10 @@ constexpr std::size_t DriverVersionField = 13;
 constexpr std::size_t IoBypassField = 14;
 
 namespace IdentifyField {
-constexpr std::size_t FirmwareVersion = IdentifyController::at("sRAMFirmwareRev");
-static_assert(FirmwareVersion == 5);
-constexpr std::size_t MaxLogicalUnits = IdentifyController::at("wMaximumLogicalDevicesSupported");
-static_assert(MaxLogicalUnits == 0x98);
-constexpr std::size_t MaxPhysicalUnits = IdentifyController::at("wMaximumPhysicalDevicesSupported");
-static_assert(MaxPhysicalUnits == 0x9C);
-constexpr std::size_t SlotNumber = IdentifyController::at("bPCISlot");
-static_assert(SlotNumber == 0xBD);
+constexpr std::size_t FirmwareVersion = StructureLayouts::IdentifyControllerLayout::at("sRAMFirmwareRev");
+constexpr std::size_t MaxLogicalUnits = StructureLayouts::IdentifyControllerLayout::at("wMaximumLogicalDevicesSupported");
+constexpr std::size_t MaxPhysicalUnits = StructureLayouts::IdentifyControllerLayout::at("wMaximumPhysicalDevicesSupported");
+constexpr std::size_t SlotNumber = StructureLayouts::IdentifyControllerLayout::at("bPCISlot");
 } // namespace IdentifyField
 
 void publish(Core::Device& device, const char* name, const std::string& value)

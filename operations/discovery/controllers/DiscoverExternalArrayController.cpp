@@ -8,7 +8,7 @@
 #include "schema/controllers/ExternalArrayController.h"
 #include "schema/controllers/ExternalArrayControllerVocabulary.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
 #include "transport/devices/DeviceIterators.h"
@@ -18,7 +18,7 @@ namespace Operations {
 using AttributeWriting::textAt;
 
 namespace External = Interface::StorageMod::ExternalArrayController;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 using Common::WireBytes;
 
 namespace {

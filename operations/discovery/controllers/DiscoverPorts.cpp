@@ -35,71 +35,46 @@ constexpr unsigned UnknownMode = 3;
 
 // SUBSYSTEM_PARAMETERS
 namespace Subsystem {
-namespace L = SubsystemParametersLayout;
+namespace L = StructureLayouts::SubsystemParametersLayout;
 constexpr std::size_t InternalPortCount = L::at("bInternalPortCount");
-static_assert(InternalPortCount == 492);
 constexpr std::size_t ExternalPortCount = L::at("bExternalPortCount");
-static_assert(ExternalPortCount == 493);
 constexpr std::size_t InternalPortInfo = L::at("internalPortInfo"); // 8 x 12
-static_assert(InternalPortInfo == 496);
 constexpr std::size_t ExternalPortInfo = L::at("externalPortInfo"); // 8 x 12
-static_assert(ExternalPortInfo == 592);
 constexpr std::size_t PortInfoSize = L::PhysicalPortInfoSize;
-static_assert(PortInfoSize == 12);
 constexpr std::size_t ShortNameInPortInfo = L::at(L::PhysicalPortInfo, "sPhysicalPort"); // 2 characters
-static_assert(ShortNameInPortInfo == 8);
 constexpr std::size_t AdditionalInternalPortInfo = L::at("additionalInternalPortInfo"); // 8 x 32
-static_assert(AdditionalInternalPortInfo == 708);
 constexpr std::size_t AdditionalExternalPortInfo = L::at("additionalExternalPortInfo"); // 8 x 32
-static_assert(AdditionalExternalPortInfo == 964);
 constexpr std::size_t AdditionalPortInfoSize = L::AdditionalPortInfoSize;
-static_assert(AdditionalPortInfoSize == 32);
 constexpr std::size_t ManagedCableInfo = L::at("managedCableInfo"); // 8 x 40
-static_assert(ManagedCableInfo == 1260);
 constexpr std::size_t ManagedCableInfoSize = L::ManagedCableInfoSize;
-static_assert(ManagedCableInfoSize == 40);
 constexpr std::size_t LongConnectorNameInternal = L::at("longConnectorNameInternal"); // 8 x 8
-static_assert(LongConnectorNameInternal == 1584);
 constexpr std::size_t LongConnectorNameExternal = L::at("longConnectorNameExternal"); // 8 x 8
-static_assert(LongConnectorNameExternal == 1648);
 constexpr std::size_t LongConnectorNameSize = L::LongConnectorNameSize;
-static_assert(LongConnectorNameSize == 8);
 } // namespace Subsystem
 
 // ADDITIONAL_PHYSICAL_PORT_INFO
 namespace Additional {
-namespace L = SubsystemParametersLayout;
+namespace L = StructureLayouts::SubsystemParametersLayout;
 constexpr std::size_t SasAddress = L::at(L::AdditionalPortInfo, "bSASAddress"); // 8 bytes
-static_assert(SasAddress == 0);
 constexpr std::size_t ConnectionNumber = L::at(L::AdditionalPortInfo, "bConnectionNumber");
-static_assert(ConnectionNumber == 8);
 constexpr std::size_t ConnectionMode = L::at(L::AdditionalPortInfo, "bConnectionMode");
-static_assert(ConnectionMode == 9);
 constexpr std::size_t ConnModeSupport = L::at(L::AdditionalPortInfo, "bConnModeSupport");
-static_assert(ConnModeSupport == 10);
 } // namespace Additional
 
 // MANAGED_CABLE_INFO
 namespace Cable {
-namespace L = SubsystemParametersLayout;
+namespace L = StructureLayouts::SubsystemParametersLayout;
 constexpr std::size_t State = L::at(L::ManagedCableInfo, "dwCableState"); // 32 bits
-static_assert(State == 0);
 constexpr std::size_t VendorPartNumber = L::at(L::ManagedCableInfo, "bVendorPartNumber"); // 16 characters
-static_assert(VendorPartNumber == 4);
 constexpr std::size_t VendorRevision = L::at(L::ManagedCableInfo, "bVendorRevision"); // 2 characters
-static_assert(VendorRevision == 20);
 constexpr std::size_t VendorSerialNumber = L::at(L::ManagedCableInfo, "bVendorSerialNumber"); // 16 characters
-static_assert(VendorSerialNumber == 22);
 constexpr std::size_t Length = L::at(L::ManagedCableInfo, "wCableLength"); // 16 bits
-static_assert(Length == 38);
 constexpr uint32_t Connected = 1u << 0;
 } // namespace Cable
 
 // CONTROLLER_PARAMETERS: the pending mode of each connection.
-constexpr std::size_t ConnectorMode = ControllerParametersLayout::field("bConnectorMode").offset;
-static_assert(ConnectorMode == 207);
-constexpr unsigned ConnectorModeEntries = ControllerParametersLayout::field("bConnectorMode").size;
-static_assert(ConnectorModeEntries == 16);
+constexpr std::size_t ConnectorMode = StructureLayouts::ControllerParametersLayout::field("bConnectorMode").offset;
+constexpr unsigned ConnectorModeEntries = StructureLayouts::ControllerParametersLayout::field("bConnectorMode").size;
 
 // The cable flags published only while a cable is connected: the bit and
 // the attribute whose TRUE value it gives.

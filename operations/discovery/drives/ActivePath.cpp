@@ -3,14 +3,14 @@
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/discovery/enclosures/EnclosureVocabulary.h"
 #include "operations/discovery/module/PublishAttribute.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 
 namespace Operations {
 
 using AttributeWriting::textAt;
 
 using namespace Interface::StorageMod::EnclosureDiscovery;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 void publishActivePath(Core::Device& device, const Core::Device& controller, const Common::WireBytes& status)
 {

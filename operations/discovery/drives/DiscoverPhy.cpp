@@ -8,7 +8,7 @@
 #include "operations/discovery/module/PublishAttribute.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/enclosures/Phy.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ using Common::WireBytes;
 namespace {
 
 namespace PhyField {
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 constexpr std::size_t Count = Field::PhyCount;
 constexpr std::size_t ConnectedDeviceType = Field::PhyConnectedDeviceType;
 constexpr std::size_t AttachedDeviceIndex = Field::PhyToAttachedDeviceIndex;

@@ -18,8 +18,8 @@
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/IdentifyControllerLayout.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
-#include "transport/records/ProfileAndNvramLayouts.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/SpecialInquiryLayouts.h"
 #include "schema/drives/TapeDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/handles/DeviceHandle.h"
@@ -34,16 +34,14 @@ using AttributeWriting::textAt;
 
 using namespace Interface::StorageMod::PeripheryDiscovery;
 namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 using Common::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
 namespace {
 
-constexpr std::size_t DrivesPerBus = IdentifyController::at("bDrivesPerBus");
-static_assert(DrivesPerBus == 53);
-constexpr std::size_t LogicalBlockSize = Schema::PhysicalDriveStatusField::LogicalBlockSize; // 16 bits
-static_assert(LogicalBlockSize == 2);
+constexpr std::size_t DrivesPerBus = StructureLayouts::IdentifyControllerLayout::at("bDrivesPerBus");
+constexpr std::size_t LogicalBlockSize = StructureLayouts::PhysicalDriveStatusLayout::LogicalBlockSize; // 16 bits
 
 // Pass-Through Special Inquiry: the members read of the three responses
 // it holds, each placed within the whole reply.
@@ -72,11 +70,6 @@ constexpr StructureLayout::Member VendorPageProductId =
     inside("baldrenInquiryResponse", VendorPage::field("sProductID"));
 constexpr StructureLayout::Member VendorPageRevision =
     inside("baldrenInquiryResponse", VendorPage::field("sProductRevisionLevel"));
-static_assert(PeripheralType.offset == 14 && VendorId.offset == 22 && VendorId.size == 8 && ProductId.offset == 30 &&
-              ProductId.size == 16 && Revision.offset == 46 && Revision.size == 4 && RecoveryMarker.offset == 58 &&
-              DeviceClass.offset == 280 && SerialNumber.offset == 284 && SerialNumber.size == 64 &&
-              VendorPageVendorId.offset == 554 && VendorPageVendorId.size == 8 && VendorPageProductId.offset == 562 &&
-              VendorPageProductId.size == 16 && VendorPageRevision.offset == 578 && VendorPageRevision.size == 4);
 // A text member of the reply, up to its width.
 std::string textOf(const WireBytes& inquiry, const StructureLayout::Member& member)
 {

@@ -31,10 +31,10 @@ using namespace Interface::StorageMod::DriveIdentification;
 using Common::WireBytes;
 using Common::textAt;
 using Common::TrimmedText;
-namespace Ata = AtaIdentifyLayout;
-namespace Inquiry = StandardInquiryLayout;
-namespace Vpd = VpdPageHeaderLayout;
-namespace SerialPage = UnitSerialNumberPageLayout;
+namespace Ata = StructureLayouts::AtaIdentifyLayout;
+namespace Inquiry = StructureLayouts::StandardInquiryLayout;
+namespace Vpd = StructureLayouts::VpdPageHeaderLayout;
+namespace SerialPage = StructureLayouts::UnitSerialNumberPageLayout;
 
 namespace {
 
@@ -157,12 +157,12 @@ std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
 }
 
 constexpr auto BlockDeviceCharacteristicsPageMediumRotationRate =
-    BlockDeviceCharacteristicsPageLayout::at("MediumRotationRate");
+    StructureLayouts::BlockDeviceCharacteristicsPageLayout::at("MediumRotationRate");
 
 unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPages& listed)
 {
     if (listed.characteristics) {
-        namespace Characteristics = BlockDeviceCharacteristicsPageLayout;
+        namespace Characteristics = StructureLayouts::BlockDeviceCharacteristicsPageLayout;
         std::vector<unsigned char> page(Characteristics::RecordSize, 0);
         SCSIReadVPDPage command(page.data(), static_cast<unsigned>(page.size()), 0xB1);
         return sendScsi(command, drive)

@@ -3,13 +3,13 @@
 #include "common/containers/Map.h"
 #include "operations/discovery/enclosures/EnclosureVocabulary.h"
 #include "operations/discovery/module/PeripheryVocabulary.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 
 #include <string>
 
 namespace Operations {
 
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 namespace Enclosure = Interface::StorageMod::EnclosureDiscovery;
 using namespace Interface::StorageMod::PeripheryDiscovery;
 

@@ -20,8 +20,8 @@ namespace Operations {
 
 using namespace Interface::StorageMod::EnclosureDiscovery;
 using Common::WireBytes;
-namespace Inquiry = StandardInquiryLayout;
-namespace Vpd = VpdPageHeaderLayout;
+namespace Inquiry = StructureLayouts::StandardInquiryLayout;
+namespace Vpd = StructureLayouts::VpdPageHeaderLayout;
 
 namespace {
 
@@ -68,7 +68,7 @@ bool identify(Schema::SEP& sep, SepIdentity& identity)
     return true;
 }
 
-constexpr auto UnitSerialNumberPageProductSerialNumber = UnitSerialNumberPageLayout::at("ProductSerialNumber");
+constexpr auto UnitSerialNumberPageProductSerialNumber = StructureLayouts::UnitSerialNumberPageLayout::at("ProductSerialNumber");
 
 // The unit serial number, trimmed; empty when the page is not read.
 std::string serialNumberOf(Schema::SEP& sep)

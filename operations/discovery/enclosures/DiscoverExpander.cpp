@@ -13,7 +13,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/enclosures/Expander.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "schema/enclosures/StorageEnclosureVocabulary.h"
 #include "transport/devices/DeviceIterators.h"
 #include "transport/handles/PhysicalDeviceType.h"
@@ -25,14 +25,13 @@ using AttributeWriting::textAt;
 using namespace Interface::StorageMod::EnclosureDiscovery;
 using Common::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 namespace {
 
 constexpr unsigned char ControllerBox = 255;
 // The expander's product identification sits in the serial number text.
 constexpr std::size_t ExpanderProductId = Field::DriveSerialNumber;
-static_assert(ExpanderProductId == 52);
 
 void publishExpander(Core::Device& expander, const Core::Device& controller, const Common::WireBytes& status)
 {

@@ -16,7 +16,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "schema/enclosures/StorageEnclosureVocabulary.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/DeviceIterators.h"
@@ -29,7 +29,7 @@ using AttributeWriting::textAt;
 using namespace Interface::StorageMod::EnclosureDiscovery;
 using Common::WireBytes;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 namespace {
 

@@ -350,7 +350,7 @@ void DiscoverStorageEnclosure::publishSprockBackplaneInfo(Schema::StorageEnclosu
                      bus.u8(at + BackplaneField::InBootloader) == 1 ? ATTR_VALUE_BACKPLANE_PIC_IN_BOOTLOADER_TRUE
                                                                     : ATTR_VALUE_BACKPLANE_PIC_IN_BOOTLOADER_FALSE);
     const std::size_t productWidth =
-        StructureLayout::member(BusParametersLayout::SprockBackplaneInfo, "sProductString").size;
+        StructureLayout::member(StructureLayouts::BusParametersLayout::SprockBackplaneInfo, "sProductString").size;
     publishAttribute(*enclosure, ATTR_NAME_BACKPLANE_PIC_PRODUCT_NAME,
                      textAt(bus, at + BackplaneField::ProductString, productWidth, Common::TrimmedAllBytesText));
 }

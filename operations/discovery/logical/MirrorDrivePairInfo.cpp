@@ -17,7 +17,6 @@ namespace {
 
 // The pair info's word per physical drive number.
 constexpr std::size_t PairedDrive = StructureLayouts::MirrorDrivePairInfoLayout::at("pwPairedDrive");
-static_assert(PairedDrive == 0);
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "common/text/Conversion.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/encryption/arguments/OneButtonSetupVocabulary.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 #include "schema/filters/ArrayTransformationFilters.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
@@ -111,12 +111,12 @@ void WriteSetEncryptionOneButtonSetup::encodeData(Schema::ArrayController& contr
         if (!DeviceCommandReturn::executeCommand(status, transport, result))
             break;
         // A short answer does not tell whether the drive is encrypted.
-        if (status.payload.size() <= LogicalDriveStatusField::EncryptionFlags) {
+        if (status.payload.size() <= StructureLayouts::LogicalDriveStatusLayout::EncryptionFlags) {
             result = Core::OperationReturn(Ret::ATTR_VALUE_STATUS_FAILURE);
             break;
         }
         const Common::WireBytes bytes(status.payload.bytes(), status.payload.size());
-        if ((bytes.u8(LogicalDriveStatusField::EncryptionFlags) & EncryptionEnabled) == 0)
+        if ((bytes.u8(StructureLayouts::LogicalDriveStatusLayout::EncryptionFlags) & EncryptionEnabled) == 0)
             encryption.EncodeUnit(Encryption::LOGICAL_DRIVE, number, true, result);
     }
 }

@@ -32,7 +32,6 @@ namespace Roles = EncryptionLayout::RoleAttributes;
 // so the scans stop there.
 constexpr unsigned int MostRolePositions =
     static_cast<unsigned int>((Roles::RecordSize - Roles::at("bRoleValue0")) / Roles::EntryBytes);
-static_assert(MostRolePositions == 25, "the 508 bytes after the count hold 25 entries of 20");
 
 Core::FilterReturn manageUserAvailability(const Common::shared_ptr<Core::Device>& controller)
 {

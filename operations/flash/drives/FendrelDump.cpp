@@ -79,7 +79,6 @@ std::string Fendrel::dump(const unsigned char* data, std::size_t length)
     const Common::WireBytes bytes(const_cast<unsigned char*>(data), data == nullptr ? 0 : length);
     const std::size_t size = bytes.size();
     constexpr StructureLayout::Member Signature = Layout::Header::field("dwSignature");
-    static_assert(Signature.size == sizeof Layout::Signature);
     const bool package =
         bytes.has(Signature.offset, Signature.size) && bytes.le32(Signature.offset) == Layout::Signature;
     // A package's blocks follow its header; the read-back starts with the

@@ -25,7 +25,7 @@ bool sendTo(Command& command, SCSIDevice& device)
     return command(device);
 }
 
-constexpr auto ExtendedInquiryPageActivateMicrocode = ExtendedInquiryPageLayout::at("ActivateMicrocode");
+constexpr auto ExtendedInquiryPageActivateMicrocode = StructureLayouts::ExtendedInquiryPageLayout::at("ActivateMicrocode");
 
 int activationKind(const Core::Device& device, SCSIDevice& scsi)
 {
@@ -43,7 +43,7 @@ int activationKind(const Core::Device& device, SCSIDevice& scsi)
 
 } // namespace
 
-constexpr auto StandardInquiryVersion = StandardInquiryLayout::at("Version");
+constexpr auto StandardInquiryVersion = StructureLayouts::StandardInquiryLayout::at("Version");
 
 void PhysicalDriveWriteDeferredUpdate::PhysicalDriveFendrel::buildInstructions(const unsigned char* image,
                                                                                uint64_t imageSize, int mode,

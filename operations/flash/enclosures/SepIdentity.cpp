@@ -2,7 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "common/bytes/WireText.h"
 
 #include <vector>
@@ -11,7 +11,7 @@ namespace Operations {
 
 namespace {
 
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 constexpr std::size_t ProductLength = 16;
 
 } // namespace

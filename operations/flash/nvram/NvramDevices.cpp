@@ -16,8 +16,7 @@ namespace NvramDevices {
 namespace {
 
 namespace Ctl = Interface::StorageMod::ArrayController;
-constexpr std::size_t BayCount = BusParametersLayout::at("bBayCount");
-static_assert(BayCount == 266);
+constexpr std::size_t BayCount = StructureLayouts::BusParametersLayout::at("bBayCount");
 
 } // namespace
 

@@ -13,7 +13,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -157,14 +157,14 @@ void ReadArrayControllerInfo::publishAcceleratorInfo(Schema::ArrayController& co
     if ((support & 0x04) != 0)
         publishFlag(controller, ATTR_NAME_WAIT_FOR_CACHE_ROOM, (configuration & 0x04) != 0);
     publishFlag(controller, ATTR_NAME_FIRMWARE_ALLOWS_RECOVER_CACHE_MODULE, (support & 0x20) != 0);
-    const bool voruvadova = fields.bit(IdentifyController::YetMoreControllerFlags, 31);
+    const bool voruvadova = fields.bit(StructureLayouts::IdentifyControllerLayout::YetMoreControllerFlags, 31);
     publishFlag(controller, ATTR_NAME_VORUVADOVA_SUPPORTED, voruvadova);
     if (voruvadova)
         publishFlag(controller, ATTR_NAME_VORUVADOVA_INSTALLED, (flags & CacheFlag::VoruvadovaInstalled) != 0);
     if (dirty)
         state = ATTR_VALUE_CACHE_STATE_DISABLED_DIRTY_MERCAN_CACHE;
     const bool evenMoreValid = isEvenMoreControllerFlagsValid(identify);
-    const auto& evenMore = IdentifyController::EvenMoreControllerFlags;
+    const auto& evenMore = StructureLayouts::IdentifyControllerLayout::EvenMoreControllerFlags;
     if (evenMoreValid && fields.bit(evenMore, 27))
         state = ATTR_VALUE_CACHE_STATE_DEGRADED_MODULE_RUNNING_AT_FAILSAFE_SPEED;
 

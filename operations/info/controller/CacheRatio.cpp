@@ -11,7 +11,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -52,9 +52,9 @@ void ReadArrayControllerInfo::publishCacheRatioInfo(Core::Device& controller, co
     publish(controller, ATTR_NAME_DEFAULT_CACHE_RATIO, defaultRatio);
 
     const IdentifyFields fields(identify);
-    const uint32_t configured = fields.value(IdentifyController::ConfiguredLogicalDrives);
+    const uint32_t configured = fields.value(StructureLayouts::IdentifyControllerLayout::ConfiguredLogicalDrives);
     const uint32_t logicalDrives =
-        configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured;
+        configured == 0xFF ? fields.value(StructureLayouts::IdentifyControllerLayout::ExtendedLogicalUnitCount) : configured;
     const unsigned readPercent = cache.u8(bPercentReadCache);
     const unsigned writePercent = cache.u8(bPercentWriteCache);
     std::string current = ATTR_VALUE_CACHE_RATIO_100_0;

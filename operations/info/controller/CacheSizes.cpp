@@ -12,7 +12,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -45,7 +45,7 @@ void ReadArrayControllerInfo::publishCacheSizeInfo(Schema::ArrayController& cont
         publish(controller, ATTR_NAME_CACHE_PARITY_WRITE_ERRORS, std::to_string(cache.le16(wParityWriteErrors)));
     }
     const bool splitSizes =
-        isEvenMoreControllerFlagsValid(identify) && fields.bit(IdentifyController::EvenMoreControllerFlags, 13);
+        isEvenMoreControllerFlagsValid(identify) && fields.bit(StructureLayouts::IdentifyControllerLayout::EvenMoreControllerFlags, 13);
     if (!splitSizes)
         publish(controller, ATTR_NAME_CACHE_SIZE_TOTAL, blocks(kibibytes(cache, wTotalMemorySize)));
     if (splitSizes || unsigned(cache.u8(bPercentReadCache)) + cache.u8(bPercentWriteCache) <= MaxPercentsWithSizes) {
@@ -67,7 +67,7 @@ void ReadArrayControllerInfo::publishCacheSizeInfo(Schema::ArrayController& cont
         transformation = controller.getTransformationMemorySize();
     }
 
-    bool board = fields.bit(IdentifyController::ControllerFlags, 2) &&
+    bool board = fields.bit(StructureLayouts::IdentifyControllerLayout::ControllerFlags, 2) &&
                  (controller.hasAttributeAndIs(ATTR_NAME_CACHE_BOARD_PRESENT, ATTR_VALUE_CACHE_BOARD_PRESENT_TRUE) ||
                   controller.getPowerlessTransformSupport());
     const float version = Conversion::toNumber<float>(controller.getValueFor(ATTR_NAME_FIRMWARE_VERSION));

@@ -15,7 +15,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -23,8 +23,7 @@ constexpr unsigned HbaSupportedBit = 25;     // dwYetMoreControllerFlags
 constexpr unsigned OstquinSupportedBit = 5;  // dwExtraControllerFlags
 constexpr unsigned MixedSupportedBit = 12;   // dwExtraControllerFlags
 
-constexpr std::size_t NvramFlagsOffset = ControllerParametersLayout::field("bNVRAMFlags").offset;
-static_assert(NvramFlagsOffset == 123);
+constexpr std::size_t NvramFlagsOffset = StructureLayouts::ControllerParametersLayout::field("bNVRAMFlags").offset;
 constexpr uint8_t NvramHbaMode = 0x08;
 constexpr uint8_t NvramMixedMode = 0x04;
 constexpr uint8_t NvramModeBits = NvramHbaMode | NvramMixedMode;
@@ -50,9 +49,9 @@ void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayContr
 {
     const IdentifyFields fields(identify);
     const bool extraValid = isExtraControllerFlagsValid(identify);
-    const bool hba = fields.bit(IdentifyController::YetMoreControllerFlags, HbaSupportedBit);
-    const bool ostquin = extraValid && fields.bit(IdentifyController::ExtraControllerFlags, OstquinSupportedBit);
-    const bool mixed = extraValid && fields.bit(IdentifyController::ExtraControllerFlags, MixedSupportedBit);
+    const bool hba = fields.bit(StructureLayouts::IdentifyControllerLayout::YetMoreControllerFlags, HbaSupportedBit);
+    const bool ostquin = extraValid && fields.bit(StructureLayouts::IdentifyControllerLayout::ExtraControllerFlags, OstquinSupportedBit);
+    const bool mixed = extraValid && fields.bit(StructureLayouts::IdentifyControllerLayout::ExtraControllerFlags, MixedSupportedBit);
     publishFlag(controller, ATTR_NAME_HBA_MODE_SUPPORTED, hba);
     publishFlag(controller, ATTR_NAME_OSTQUIN_MODE_SUPPORTED, ostquin);
     publishFlag(controller, ATTR_NAME_HBA_MIXED_MODE_SUPPORTED, mixed);
@@ -60,7 +59,7 @@ void ReadArrayControllerInfo::publishControllerAndHBAModeInfo(Schema::ArrayContr
     if (mixed) {
         publish(controller, ATTR_NAME_CONTROLLER_MODE, ATTR_VALUE_CONTROLLER_MODE_MIXED);
     } else if (isControllerModeFieldValid(identify)) {
-        switch (fields.value(IdentifyController::CurrentControllerMode)) {
+        switch (fields.value(StructureLayouts::IdentifyControllerLayout::CurrentControllerMode)) {
         case 0:
             publish(controller, ATTR_NAME_CONTROLLER_MODE, ATTR_VALUE_CONTROLLER_MODE_BRISNEL);
             break;

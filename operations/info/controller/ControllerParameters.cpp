@@ -18,14 +18,14 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::at;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::at;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
 // The controller parameters record, its offsets taken from its layout.
 namespace Parameters {
-constexpr std::size_t at(std::string_view name) { return ControllerParametersLayout::field(name).offset; }
+constexpr std::size_t at(std::string_view name) { return StructureLayouts::ControllerParametersLayout::field(name).offset; }
 constexpr std::size_t bControllerConfigurationFlags = at("bControllerConfigurationFlags");
 constexpr std::size_t wQueueDepth = at("wQueueDepth");
 constexpr std::size_t bElevatorState = at("bElevatorState");
@@ -35,7 +35,7 @@ constexpr std::size_t bPOSTPromptTimeout = at("bPOSTPromptTimeout");
 constexpr std::size_t bDriveConfigurationFlags = at("bDriveConfigurationFlags");
 constexpr std::size_t sPrimaryBootLUN = at("sPrimaryBootLUN");
 constexpr std::size_t sSecondaryBootLUN = at("sSecondaryBootLUN");
-constexpr std::size_t BootLUNLength = ControllerParametersLayout::field("sPrimaryBootLUN").size;
+constexpr std::size_t BootLUNLength = StructureLayouts::ControllerParametersLayout::field("sPrimaryBootLUN").size;
 constexpr std::size_t dwTotalStructureLength = at("dwTotalStructureLength");
 constexpr std::size_t dwMoreConfigFlags = at("dwMoreConfigFlags");
 constexpr std::size_t dwMoreNVRAMFlags = at("dwMoreNVRAMFlags");
@@ -59,14 +59,14 @@ constexpr uint32_t NoSearchForMissingSpares = 1u << 9;
 
 // The subsystem record's port information: one 32-byte entry per port, at
 // most 8 of each kind whatever the port counts say.
-constexpr std::size_t InternalPortCountOffset = SubsystemParametersLayout::field("bInternalPortCount").offset;
-constexpr std::size_t ExternalPortCountOffset = SubsystemParametersLayout::field("bExternalPortCount").offset;
-constexpr std::size_t InternalPortInfoOffset = SubsystemParametersLayout::field("additionalInternalPortInfo").offset;
-constexpr std::size_t ExternalPortInfoOffset = SubsystemParametersLayout::field("additionalExternalPortInfo").offset;
-constexpr std::size_t PortInfoSize = SubsystemParametersLayout::AdditionalPortInfoSize;
+constexpr std::size_t InternalPortCountOffset = StructureLayouts::SubsystemParametersLayout::field("bInternalPortCount").offset;
+constexpr std::size_t ExternalPortCountOffset = StructureLayouts::SubsystemParametersLayout::field("bExternalPortCount").offset;
+constexpr std::size_t InternalPortInfoOffset = StructureLayouts::SubsystemParametersLayout::field("additionalInternalPortInfo").offset;
+constexpr std::size_t ExternalPortInfoOffset = StructureLayouts::SubsystemParametersLayout::field("additionalExternalPortInfo").offset;
+constexpr std::size_t PortInfoSize = StructureLayouts::SubsystemParametersLayout::AdditionalPortInfoSize;
 constexpr std::size_t ConnectionModeOffset =
-    StructureLayout::member(SubsystemParametersLayout::AdditionalPortInfo, "bConnectionMode").offset;
-constexpr unsigned PortInfoEntries = SubsystemParametersLayout::field("additionalInternalPortInfo").size / PortInfoSize;
+    StructureLayout::member(StructureLayouts::SubsystemParametersLayout::AdditionalPortInfo, "bConnectionMode").offset;
+constexpr unsigned PortInfoEntries = StructureLayouts::SubsystemParametersLayout::field("additionalInternalPortInfo").size / PortInfoSize;
 constexpr uint8_t NoPortMode = 0xFF;
 
 // Identify flags.
@@ -158,13 +158,13 @@ void ReadArrayControllerInfo::publishParameterInfo(Core::Device& controller, con
     const Common::WireBytes parameters(parameterRecord.bytes(), parameterRecord.size());
     const Common::WireBytes subsystem(subsystemRecord.bytes(), subsystemRecord.size());
 
-    const uint32_t configuredByte = fields.value(IdentifyController::ConfiguredLogicalDrives);
+    const uint32_t configuredByte = fields.value(StructureLayouts::IdentifyControllerLayout::ConfiguredLogicalDrives);
     const auto configured = static_cast<uint16_t>(
-        configuredByte == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configuredByte);
+        configuredByte == 0xFF ? fields.value(StructureLayouts::IdentifyControllerLayout::ExtendedLogicalUnitCount) : configuredByte);
     const bool transformer = arrayController != nullptr && isATransformer(*arrayController);
     const bool evenMoreValid = isEvenMoreControllerFlagsValid(identify);
     const auto evenMore = [&](unsigned bit) {
-        return evenMoreValid && fields.bit(IdentifyController::EvenMoreControllerFlags, bit);
+        return evenMoreValid && fields.bit(StructureLayouts::IdentifyControllerLayout::EvenMoreControllerFlags, bit);
     };
     const bool raidMode = isBrisnelMode(identify);
     const uint8_t configFlags = parameters.u8(bControllerConfigurationFlags);
@@ -203,7 +203,7 @@ void ReadArrayControllerInfo::publishParameterInfo(Core::Device& controller, con
     }
 
     if (fields.bit(MoreControllerFlags, DriveWriteCacheSupportedBit) &&
-        !fields.bit(IdentifyController::YetMoreControllerFlags, DriveWriteCacheFixedBit))
+        !fields.bit(StructureLayouts::IdentifyControllerLayout::YetMoreControllerFlags, DriveWriteCacheFixedBit))
         publish(controller, ATTR_NAME_DRIVE_WRITE_CACHE,
                 enabledOrDisabled(configured != 0 && (driveFlags & DriveWriteCache) != 0,
                                   ATTR_VALUE_DRIVE_WRITE_CACHE_ENABLED, ATTR_VALUE_DRIVE_WRITE_CACHE_DISABLED));

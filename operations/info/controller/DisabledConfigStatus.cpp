@@ -11,7 +11,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -22,7 +22,7 @@ struct DisabledReason {
 
 // One member's reasons: the first whose bits are set counts for it.
 struct DisabledReasonGroup {
-    const IdentifyController::Member* member;
+    const StructureLayouts::IdentifyControllerLayout::Member* member;
     DisabledReason reasons[5];
 };
 

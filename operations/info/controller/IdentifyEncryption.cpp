@@ -14,7 +14,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -88,13 +88,13 @@ void ReadArrayControllerInfo::publishIdentifyEncryption(Schema::ArrayController&
 {
     const IdentifyFields fields(identify);
     const bool extraValid = isExtraControllerFlagsValid(identify);
-    const uint32_t extra = fields.value(IdentifyController::ExtraControllerFlags);
+    const uint32_t extra = fields.value(StructureLayouts::IdentifyControllerLayout::ExtraControllerFlags);
     publishFlag(controller, ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED, extraValid && ((extra >> 15) & 1u) != 0);
     publishFlag(controller, ATTR_NAME_LOOK_FOR_SPARES_DURING_LOAD_SWITCH_SUPPORTED,
                 extraValid && ((extra >> 16) & 1u) != 0);
     publishFlag(controller, ATTR_NAME_GASGAUGE_SUPPORTED,
                 isEvenMoreControllerFlagsValid(identify) &&
-                    fields.bit(IdentifyController::EvenMoreControllerFlags, 12));
+                    fields.bit(StructureLayouts::IdentifyControllerLayout::EvenMoreControllerFlags, 12));
 
     const uint8_t features = fields.feature(EncryptionFeatureByte);
     const bool supported = (features & EncryptionSupportedBit) != 0 &&
@@ -109,7 +109,7 @@ void ReadArrayControllerInfo::publishIdentifyEncryption(Schema::ArrayController&
     controller.Clear(ATTR_NAME_ENCRYPTION_MODE);
     publishIfNotEmpty(controller, ATTR_NAME_ENCRYPTION_MODE, textForCode(EncryptionModes, extra & 3u));
 
-    const uint32_t status = fields.value(IdentifyController::EncryptionStatus);
+    const uint32_t status = fields.value(StructureLayouts::IdentifyControllerLayout::EncryptionStatus);
     const auto bit = [status](unsigned n) { return ((status >> n) & 1u) != 0; };
     publishFlag(controller, ATTR_NAME_ENCRYPTION_ENABLED, bit(0));
     publishFlag(controller, ATTR_NAME_ENCRYPTION_STANDALONE_MODE_ENABLED, bit(2));

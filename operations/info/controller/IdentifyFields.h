@@ -22,7 +22,7 @@ public:
     }
 
     // The member as an unsigned number of its width (1, 2 or 4 bytes).
-    uint32_t value(const IdentifyController::Member& member) const
+    uint32_t value(const StructureLayouts::IdentifyControllerLayout::Member& member) const
     {
         switch (member.size) {
         case 1:
@@ -33,17 +33,17 @@ public:
             return m_bytes.le32(member.offset);
         }
     }
-    bool bit(const IdentifyController::Member& member, unsigned bitNumber) const
+    bool bit(const StructureLayouts::IdentifyControllerLayout::Member& member, unsigned bitNumber) const
     {
         return ((value(member) >> bitNumber) & 1u) != 0;
     }
     uint8_t byteAt(std::size_t offset) const { return m_bytes.u8(offset); }
-    bool flag(const IdentifyController::Flag& flag) const { return ((byteAt(flag.offset) >> flag.bit) & 1u) != 0; }
+    bool flag(const StructureLayouts::IdentifyControllerLayout::Flag& flag) const { return ((byteAt(flag.offset) >> flag.bit) & 1u) != 0; }
     // Feature byte N of pbFeaturesSupported.
-    uint8_t feature(std::size_t n) const { return m_bytes.u8(IdentifyController::featureByte(n)); }
+    uint8_t feature(std::size_t n) const { return m_bytes.u8(StructureLayouts::IdentifyControllerLayout::featureByte(n)); }
     // A character member up to its first NUL byte, never beyond its width
     // or the reply.
-    std::string text(const IdentifyController::Member& member) const
+    std::string text(const StructureLayouts::IdentifyControllerLayout::Member& member) const
     {
         return Common::textAt(m_bytes, member.offset, member.size);
     }

@@ -7,8 +7,8 @@ namespace Operations {
 
 namespace {
 
-using IdentifyController::at;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::at;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 static constexpr const auto& FixedStructureLength = field("dwFixedStructureLength");
 
@@ -17,7 +17,7 @@ static constexpr const auto& FixedStructureLength = field("dwFixedStructureLengt
 bool memberIsFilled(const ReadArrayControllerInfo::Identify& identify, std::size_t threshold)
 {
     const IdentifyFields fields(identify);
-    return fields.bit(IdentifyController::YetMoreControllerFlags, 20) &&
+    return fields.bit(StructureLayouts::IdentifyControllerLayout::YetMoreControllerFlags, 20) &&
            fields.value(FixedStructureLength) > threshold;
 }
 
@@ -48,7 +48,7 @@ bool ReadArrayControllerInfo::isBrisnelMode(const Identify& identify)
 {
     if (!isControllerModeFieldValid(identify))
         return true;
-    const uint32_t mode = IdentifyFields(identify).value(IdentifyController::CurrentControllerMode);
+    const uint32_t mode = IdentifyFields(identify).value(StructureLayouts::IdentifyControllerLayout::CurrentControllerMode);
     return mode == 0 || mode == 2;
 }
 

@@ -28,7 +28,6 @@ namespace Answer = StructureLayouts::GetPowerModeLayout;
 constexpr std::size_t OperationalOffset = Answer::at("dwPowerModeOperational");
 constexpr std::size_t ConfiguredOffset = Answer::at("dwPowerModeConfigured");
 constexpr std::size_t WarningMapOffset = Answer::at("dwWarningMap");
-static_assert(OperationalOffset == 0 && ConfiguredOffset == 4 && WarningMapOffset == 8);
 
 constexpr uint32_t RebootRequired = 0x01;
 constexpr uint32_t TemperatureWarning = 0x02;

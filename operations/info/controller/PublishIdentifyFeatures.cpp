@@ -13,7 +13,7 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -60,7 +60,7 @@ constexpr ExtraFlagRow ExtraFlags[] = {
 
 void publishExtraFlag(Core::Device& controller, const IdentifyFields& fields, bool valid, const ExtraFlagRow& row)
 {
-    const bool set = valid && fields.bit(IdentifyController::ExtraControllerFlags, row.bit);
+    const bool set = valid && fields.bit(StructureLayouts::IdentifyControllerLayout::ExtraControllerFlags, row.bit);
     publishFlag(controller, row.name, row.withdraws ? !set : set);
 }
 
@@ -68,8 +68,8 @@ void publishExtraFlag(Core::Device& controller, const IdentifyFields& fields, bo
 // map the controller places at `extendedOffset`. Only bytes inside the
 // reply are taken; the rest stay zero.
 std::vector<uint8_t> driveMap(const IdentifyFields& fields, unsigned short units,
-                              const IdentifyController::Member& bigMap,
-                              const IdentifyController::Member& extendedOffset)
+                              const StructureLayouts::IdentifyControllerLayout::Member& bigMap,
+                              const StructureLayouts::IdentifyControllerLayout::Member& extendedOffset)
 {
     const bool extended = units > SmallPhysicalUnits;
     const std::size_t length = extended ? (units + 7u) / 8u : bigMap.size;
@@ -89,7 +89,7 @@ uint16_t physicalDriveCount(Schema::ArrayController& controller, const IdentifyF
 {
     std::vector<uint8_t> present =
         driveMap(fields, controller.maxPhysicalUnits(), BigDrivePresentMap,
-                 IdentifyController::OffsetToExtendedDrivePresentMap);
+                 StructureLayouts::IdentifyControllerLayout::OffsetToExtendedDrivePresentMap);
     const std::vector<uint8_t> external =
         driveMap(fields, controller.maxPhysicalUnits(), BigExternalDriveMap, OffsetToExtendedExternalDriveMap);
     for (std::size_t i = 0; i < present.size() && i < external.size(); ++i)
@@ -119,7 +119,7 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
                                                       const std::string& family)
 {
     const IdentifyFields fields(identify);
-    const auto& yetMoreFlags = IdentifyController::YetMoreControllerFlags;
+    const auto& yetMoreFlags = StructureLayouts::IdentifyControllerLayout::YetMoreControllerFlags;
     const bool zmr = fields.bit(yetMoreFlags, 5) && fields.bit(ActiveROMStatus, 5) &&
                      fields.value(DaughterboardType) == 0;
     const bool hotPlugFamily = isHotPlugReportingFamily(family);
@@ -142,9 +142,9 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
                 fields.value(SwappedCableFlags) != 0 || fields.value(MoreSwappedCableFlags) != 0);
     publishU32(controller, ATTR_NAME_CONTROLLER_MEMORY_SIZE,
                fields.value(TotalAvailableMemorySize) * BlocksPerMegabyte);
-    const uint32_t configured = fields.value(IdentifyController::ConfiguredLogicalDrives);
+    const uint32_t configured = fields.value(StructureLayouts::IdentifyControllerLayout::ConfiguredLogicalDrives);
     publishIfNotEmpty(controller, ATTR_NAME_LOGICAL_DRIVE_COUNT,
-                      std::to_string(configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount)
+                      std::to_string(configured == 0xFF ? fields.value(StructureLayouts::IdentifyControllerLayout::ExtendedLogicalUnitCount)
                                                         : configured));
     publishIfNotEmpty(controller, ATTR_NAME_PHYSICAL_DRIVE_COUNT, std::to_string(physicalDriveCount(controller, fields)));
     publishFlag(controller, ATTR_NAME_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE, fields.bit(yetMoreFlags, 27));
@@ -169,7 +169,7 @@ void ReadArrayControllerInfo::publishIdentifyFeatures(Schema::ArrayController& c
     for (const ExtraFlagRow& row : ExtraFlags)
         publishExtraFlag(controller, fields, valid, row);
     publishFlag(controller, ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED,
-                valid && fields.bit(IdentifyController::ExtraControllerFlags, 11) &&
+                valid && fields.bit(StructureLayouts::IdentifyControllerLayout::ExtraControllerFlags, 11) &&
                     Interface::StorageMod::GlobalCapabilityMaskClass::m_SanitizeSupport);
 }
 

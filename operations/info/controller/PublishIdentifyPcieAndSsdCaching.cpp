@@ -15,8 +15,8 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::at;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::at;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -40,7 +40,7 @@ constexpr CachingLevelRow CachingLevels[] = {
 // The cache RAM information, from its layout: the header after the valid
 // length, then one entry per caching algorithm, each laid out as the first.
 namespace CacheRamInfo {
-constexpr std::size_t at(std::string_view name) { return CacheRamInfoLayout::field(name).offset; }
+constexpr std::size_t at(std::string_view name) { return StructureLayouts::CacheRamInfoLayout::field(name).offset; }
 constexpr std::size_t ValidDataLength = at("wValidDataLength");
 constexpr std::size_t MemoryUsed = at("dwMemoryUsedForLUCacheBytes");
 constexpr std::size_t MemoryAvailable = at("dwMemoryAvailableForLUCacheBytes");
@@ -60,7 +60,7 @@ struct AlgorithmFieldRow {
 
 constexpr AlgorithmFieldRow algorithmField(const char* suffix, std::string_view member)
 {
-    return {suffix, CacheRamInfo::at(member) - CacheRamInfo::FirstAlgorithm, CacheRamInfoLayout::field(member).size};
+    return {suffix, CacheRamInfo::at(member) - CacheRamInfo::FirstAlgorithm, StructureLayouts::CacheRamInfoLayout::field(member).size};
 }
 
 constexpr AlgorithmFieldRow AlgorithmFields[] = {
@@ -71,9 +71,6 @@ constexpr AlgorithmFieldRow AlgorithmFields[] = {
     algorithmField("TEMBRAVOL_BITS", "bAlgo0TembraVolumeSizeBits"),
     algorithmField("MAXDATAVOL_BITS", "bAlgo0MaxDataVolumeSizeBits"),
 };
-
-static_assert(CacheRamInfo::at("bAlgo3Type") == CacheRamInfo::FirstAlgorithm + 3 * CacheRamInfo::AlgorithmLength,
-              "the algorithm entries follow each other");
 
 void publishCacheRamInfo(Schema::ArrayController& controller, const Common::WireBytes& info)
 {

@@ -12,14 +12,14 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
 // A flag set (or, with `whenClear`, cleared) by one bit of a member.
 struct BitFlagRow {
     const char* name;
-    const IdentifyController::Member* member;
+    const StructureLayouts::IdentifyControllerLayout::Member* member;
     unsigned bit;
     bool whenClear;
 };
@@ -126,13 +126,13 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
                                                           const Identify& identify, const std::string& family)
 {
     const IdentifyFields fields(identify);
-    const auto& yetMoreFlags = IdentifyController::YetMoreControllerFlags;
+    const auto& yetMoreFlags = StructureLayouts::IdentifyControllerLayout::YetMoreControllerFlags;
     const bool raidMode = isBrisnelMode(identify);
     const bool sas = controller.sasFeatureSupport();
 
     if (raidMode) {
         publishFlag(controller, ATTR_NAME_NWAY_MIRRORING_SUPPORTED,
-                    fields.flag(IdentifyController::NWayMirroringSupported));
+                    fields.flag(StructureLayouts::IdentifyControllerLayout::NWayMirroringSupported));
         publishFlag(controller, ATTR_NAME_FIRMWARE_SUPPORTS_REORDER_COMMAND, !sas || fields.bit(yetMoreFlags, 2));
         for (const BitFlagRow& row : PathAndAlgorithmFlags)
             publishFlag(controller, row.name, fields.bit(*row.member, row.bit) != row.whenClear);
@@ -179,12 +179,12 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
     // The stamp ends at its first NUL byte or at the end of its 24-byte
     // field, whichever comes first.
     const auto& stamp = FirmwareCompileTimeStamp;
-    if (fields.value(IdentifyController::OffsetToExtendedDrivePresentMap) > CompileStampPresentAfter &&
+    if (fields.value(StructureLayouts::IdentifyControllerLayout::OffsetToExtendedDrivePresentMap) > CompileStampPresentAfter &&
         static_cast<signed char>(fields.byteAt(stamp.offset)) > 0)
         publishIfNotEmpty(controller, ATTR_NAME_FIRMWARE_COMPILE_STAMP, fields.text(stamp));
 
     const bool valid = isEvenMoreControllerFlagsValid(identify);
-    const uint32_t evenMore = valid ? fields.value(IdentifyController::EvenMoreControllerFlags) : 0;
+    const uint32_t evenMore = valid ? fields.value(StructureLayouts::IdentifyControllerLayout::EvenMoreControllerFlags) : 0;
     auto evenMoreBit = [evenMore](unsigned bit) { return ((evenMore >> bit) & 1u) != 0; };
     if (valid) {
         publishIfNotEmpty(controller, ATTR_NAME_NVRAM_CHECKSUM_STATUS, NvramChecksumStatus[evenMore & 3u]);
@@ -206,7 +206,7 @@ void ReadArrayControllerInfo::publishIdentifyRaidFeatures(Schema::ArrayControlle
 
     publishU8(controller, ATTR_NAME_CPLD_REVISION, fields.value(CPLDRevision));
     publishU8(controller, ATTR_NAME_CPU_REVISION, fields.value(CPURev));
-    publishFlag(controller, ATTR_NAME_DIAGNOSTIC_MODE_ENABLED, fields.bit(IdentifyController::ControllerFlags, 1));
+    publishFlag(controller, ATTR_NAME_DIAGNOSTIC_MODE_ENABLED, fields.bit(StructureLayouts::IdentifyControllerLayout::ControllerFlags, 1));
     publishIfNotEmpty(controller, ATTR_NAME_DDFF_VERSION, ddffVersion(fields));
 }
 

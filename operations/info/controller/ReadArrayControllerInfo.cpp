@@ -12,7 +12,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/LogicalDriveConfigLayout.h"
-#include "transport/records/ProfileAndNvramLayouts.h"
+#include "transport/records/SenseExpansionAbilityLayout.h"
 #include "transport/records/SubsystemParametersLayout.h"
 
 namespace Operations {
@@ -20,7 +20,7 @@ namespace Operations {
 namespace Vocabulary = Interface::StorageMod::ArrayController;
 using namespace Vocabulary;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
@@ -29,13 +29,11 @@ constexpr uint8_t NewestConfigurationMajorVersion = 16;
 // The logical-drive configuration, the expansion ability and the
 // subsystem information.
 namespace Expansion = StructureLayouts::SenseExpansionAbilityLayout;
-constexpr std::size_t AssignedDrivesOffset = Schema::LogicalDriveConfigLayout::at("wAssignedDrives");
-constexpr std::size_t ConfigMajorVersionOffset = Schema::LogicalDriveConfigLayout::at("bConfigModMajorVer");
+constexpr std::size_t AssignedDrivesOffset = StructureLayouts::LogicalDriveConfigLayout::at("wAssignedDrives");
+constexpr std::size_t ConfigMajorVersionOffset = StructureLayouts::LogicalDriveConfigLayout::at("bConfigModMajorVer");
 constexpr std::size_t SupportFlagsOffset = Expansion::at("dwSupportFlags");
 constexpr std::size_t ExpansionMemoryOffset = Expansion::at("dwExpansionMemorySize");
-constexpr std::size_t CurrentPowerOffset = SubsystemParametersLayout::at("dwCurrentControllerPowermW");
-static_assert(AssignedDrivesOffset == 10 && ConfigMajorVersionOffset == 82 && SupportFlagsOffset == 0 &&
-              ExpansionMemoryOffset == 4 && CurrentPowerOffset == 1580);
+constexpr std::size_t CurrentPowerOffset = StructureLayouts::SubsystemParametersLayout::at("dwCurrentControllerPowermW");
 
 std::string adapterTypeOf(const std::string& family, const std::string& name)
 {
@@ -108,7 +106,7 @@ void ReadArrayControllerInfo::readKnownController(Schema::ArrayController& contr
                                                   const EnumerationSenses& senses, Core::OperationReturn& result)
 {
     const IdentifyFields fields(identify);
-    const auto& yetMoreFlags = IdentifyController::YetMoreControllerFlags;
+    const auto& yetMoreFlags = StructureLayouts::IdentifyControllerLayout::YetMoreControllerFlags;
 
     if (fields.bit(yetMoreFlags, 22)) {
         SenseControllerCommand<SenseExpansionAbilityTrait> expansion;
@@ -121,11 +119,11 @@ void ReadArrayControllerInfo::readKnownController(Schema::ArrayController& contr
 
     if (isInControllerNameSet(ControllerNameSet::EncryptionConfigLockout, name)) {
         controller.Clear(ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT);
-        if (!fields.bit(IdentifyController::EncryptionStatus, 0))
+        if (!fields.bit(StructureLayouts::IdentifyControllerLayout::EncryptionStatus, 0))
             publish(controller, ATTR_NAME_ENCRYPTION_CONFIG_LOCKOUT, ATTR_VALUE_ENCRYPTION_CONFIG_LOCKOUT_TRUE);
     }
 
-    if (isEvenMoreControllerFlagsValid(identify) && fields.bit(IdentifyController::EvenMoreControllerFlags, 8))
+    if (isEvenMoreControllerFlagsValid(identify) && fields.bit(StructureLayouts::IdentifyControllerLayout::EvenMoreControllerFlags, 8))
         controller.SetControllerStatusNotOk(ATTR_VALUE_CONTROLLER_STATE_UNSUPPORTED_ZMR_MODE);
 
     publishFlag(controller, ATTR_NAME_PMS_RUNNING, fields.bit(TaskFlags, 10));
@@ -149,9 +147,9 @@ bool ReadArrayControllerInfo::scanLogicalDriveConfigurations(Schema::ArrayContro
                                                              const EnumerationSenses& senses)
 {
     const IdentifyFields fields(identify);
-    const uint32_t configured = fields.value(IdentifyController::ConfiguredLogicalDrives);
+    const uint32_t configured = fields.value(StructureLayouts::IdentifyControllerLayout::ConfiguredLogicalDrives);
     const uint16_t wanted = static_cast<uint16_t>(
-        configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured);
+        configured == 0xFF ? fields.value(StructureLayouts::IdentifyControllerLayout::ExtendedLogicalUnitCount) : configured);
     uint16_t found = 0;
     for (uint16_t index = 0; index < controller.maxLogicalUnits() && found < wanted; ++index) {
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration(index);

@@ -21,7 +21,6 @@ constexpr std::size_t DurationOffset = Maintenance::at("dwDuration");
 constexpr std::size_t ElapsedOffset = Maintenance::at("dwElapsed");
 constexpr std::size_t FlagsOffset = Maintenance::at("pbMaintenanceFlags");
 constexpr std::size_t ExtendedFlagsOffsetField = Maintenance::at("wOffsetToExtendedMaintenanceFlags");
-static_assert(DurationOffset == 0 && ElapsedOffset == 4 && FlagsOffset == 8 && ExtendedFlagsOffsetField == 264);
 constexpr unsigned short SmallControllerDrives = 128;
 
 void publishInto(Core::OperationReturn& result, const char* name, unsigned value)

@@ -17,7 +17,7 @@ using namespace ControllerAttributes;
 namespace {
 
 namespace Subsystem {
-using SubsystemParametersLayout::field;
+using StructureLayouts::SubsystemParametersLayout::field;
 constexpr std::size_t sChassisSerialNumber = field("sChassisSerialNumber").offset;
 constexpr std::size_t bPortName = field("bPortName").offset;
 constexpr std::size_t sControllerSerialNumber = field("sControllerSerialNumber").offset;

@@ -11,18 +11,18 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using namespace ControllerAttributes;
-using IdentifyController::field;
+using StructureLayouts::IdentifyControllerLayout::field;
 
 namespace {
 
 // The Sense Surface Status answer.
-constexpr std::size_t SurfaceDelayOffset = SurfaceStatusLayout::at("wSurfaceDelay");
-constexpr std::size_t FixedStructureLengthOffset = SurfaceStatusLayout::at("dwFixedStructureLength");
-constexpr std::size_t MaxParallelScanLimitOffset = SurfaceStatusLayout::at("bMaxParallelScanLimit");
-constexpr std::size_t CurrentParallelScanLimitOffset = SurfaceStatusLayout::at("bCurrentParallelScanLimit");
+constexpr std::size_t SurfaceDelayOffset = StructureLayouts::SurfaceStatusLayout::at("wSurfaceDelay");
+constexpr std::size_t FixedStructureLengthOffset = StructureLayouts::SurfaceStatusLayout::at("dwFixedStructureLength");
+constexpr std::size_t MaxParallelScanLimitOffset = StructureLayouts::SurfaceStatusLayout::at("bMaxParallelScanLimit");
+constexpr std::size_t CurrentParallelScanLimitOffset = StructureLayouts::SurfaceStatusLayout::at("bCurrentParallelScanLimit");
 
 // The Sense MNP Status answer.
-constexpr std::size_t MNPDelayOffset = MnpStatusLayout::at("wMNPDelay");
+constexpr std::size_t MNPDelayOffset = StructureLayouts::MnpStatusLayout::at("wMNPDelay");
 
 // dwYetMoreControllerFlags: the controller times its surface analysis by
 // another algorithm, whose delay this answer does not carry.
@@ -36,7 +36,7 @@ void ReadArrayControllerInfo::publishSurfaceStatusInfo(Core::Device& controller,
     for (const char* name : {ATTR_NAME_SURFACE_ANALYSIS_DELAY, ATTR_NAME_PARALLEL_SURFACE_SCAN_SUPPORTED,
                              ATTR_NAME_CURRENT_PARALLEL_SURFACE_SCAN_COUNT, ATTR_NAME_MAX_PARALLEL_SURFACE_SCAN_COUNT})
         controller.Clear(name);
-    if (IdentifyFields(identify).bit(IdentifyController::YetMoreControllerFlags, AlternateSurfaceDelayBit))
+    if (IdentifyFields(identify).bit(StructureLayouts::IdentifyControllerLayout::YetMoreControllerFlags, AlternateSurfaceDelayBit))
         return;
 
     const Common::WireBytes answer(surface.bytes(), surface.size());
@@ -64,9 +64,9 @@ void ReadArrayControllerInfo::publishMNPStatusInfo(Core::Device& controller, con
     if (!controller.hasAttributeAndIs(ATTR_NAME_VOD_SUPPORTED, ATTR_VALUE_VOD_SUPPORTED_TRUE))
         return;
     const IdentifyFields fields(identify);
-    const uint32_t configured = fields.value(IdentifyController::ConfiguredLogicalDrives);
+    const uint32_t configured = fields.value(StructureLayouts::IdentifyControllerLayout::ConfiguredLogicalDrives);
     const uint32_t logicalDrives =
-        configured == 0xFF ? fields.value(IdentifyController::ExtendedLogicalUnitCount) : configured;
+        configured == 0xFF ? fields.value(StructureLayouts::IdentifyControllerLayout::ExtendedLogicalUnitCount) : configured;
     const unsigned delay =
         logicalDrives != 0 ? Common::WireBytes(mnp.bytes(), mnp.size()).le16(MNPDelayOffset) : MNP_DEFAULT;
     publish(controller, ATTR_NAME_MNP_DELAY, std::to_string(delay));

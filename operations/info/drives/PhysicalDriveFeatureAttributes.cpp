@@ -9,7 +9,7 @@
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/drives/SsdWearEstimate.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "schema/search/PortsBelow.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ namespace {
 using Common::WireBytes;
 using namespace AttributeWriting;
 
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 constexpr unsigned WearOutTrip = 0x0200;             // wExtraDeviceFlags
 constexpr unsigned ExtendedInfoSupported = 0x0400;   // wExtraDeviceFlags

@@ -6,7 +6,7 @@
 #include "transport/records/MnpStatisticsLayout.h"
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "transport/bmic/BmicSenseRecords.h"
 
 #include <limits>
@@ -36,7 +36,7 @@ struct Counter {
 
 constexpr Counter counter(const char* name, std::string_view member)
 {
-    const StructureLayout::Member& field = MnpStatisticsLayout::field(member);
+    const StructureLayout::Member& field = StructureLayouts::MnpStatisticsLayout::field(member);
     return {name, field.offset, static_cast<unsigned>(field.size)};
 }
 
@@ -65,8 +65,8 @@ constexpr Counter Counters[] = {
     counter("ATTR_NAME_MNP_MEDIA_FAILURES", "wMediaFailures"),
     counter("ATTR_NAME_MNP_BAD_TARGET_ERRORS", "wBadTargetCount"),
 };
-constexpr std::size_t ReferenceTimeMinutes = MnpStatisticsLayout::field("dwReferenceTime").offset;
-constexpr std::size_t PredictiveFailureErrors = MnpStatisticsLayout::field("dwPredictiveFailureErrors").offset;
+constexpr std::size_t ReferenceTimeMinutes = StructureLayouts::MnpStatisticsLayout::field("dwReferenceTime").offset;
+constexpr std::size_t PredictiveFailureErrors = StructureLayouts::MnpStatisticsLayout::field("dwPredictiveFailureErrors").offset;
 
 // The counter's value, or false when it reads all ones.
 bool reported(const Common::WireBytes& answer, const Counter& counter, unsigned long long& value)
@@ -93,7 +93,7 @@ bool reported(const Common::WireBytes& answer, const Counter& counter, unsigned 
 void ReadPhysicalDriveInfo::ReadMNPInfo(Common::shared_ptr<Core::Device>, Schema::PhysicalDrive& drive,
                                         const Identify& identify)
 {
-    if (replyBytes(identify).u8(Schema::PhysicalDriveStatusField::DriveStamped) == 0)
+    if (replyBytes(identify).u8(StructureLayouts::PhysicalDriveStatusLayout::DriveStamped) == 0)
         return;
     // The counters kept since the factory.
     SenseMNPStatistics sense(drive.physicalDriveNumber(), SenseMNPStatistics::SinceFactory);

@@ -5,7 +5,7 @@
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/drives/Sanitize.h"
 #include "schema/controllers/ArrayController.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 
 namespace Operations {
 
@@ -13,7 +13,7 @@ namespace {
 
 using Common::WireBytes;
 using namespace AttributeWriting;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 constexpr const char* Status = "ATTR_NAME_STATUS";
 constexpr unsigned char SmartErrorReported = 55;

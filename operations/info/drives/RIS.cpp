@@ -3,7 +3,7 @@
 #include "operations/info/drives/ConfigurationAreaReader.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "common/bytes/WireBytes.h"
 
@@ -15,7 +15,7 @@
 namespace {
 
 using Common::WireBytes;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 constexpr const char Signature[] = "ZKSA_RIS";
 constexpr unsigned LowestRange = 9;

@@ -10,7 +10,7 @@
 #include "operations/info/drives/Sanitize.h"
 #include "operations/info/drives/StoragePresPhysicalDrive.h"
 #include "schema/search/ControllerFinders.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "common/bytes/WireBytes.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 using Common::WireBytes;
 using namespace AttributeWriting;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 // Removed at the start of every visit, so that a value this run does not
 // publish does not survive from an earlier one.

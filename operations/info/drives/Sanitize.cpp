@@ -12,7 +12,7 @@
 #include "transport/records/AtaIdentifyLayout.h"
 #include "common/records/FixedSenseLayout.h"
 #include "transport/records/InquiryLayout.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
@@ -41,10 +41,10 @@ constexpr const char* InterfaceSataSsd = "ATTR_VALUE_INTERFACE_SATA_SSD";
 constexpr const char* InterfaceSas = "ATTR_VALUE_INTERFACE_SAS";
 constexpr const char* InterfaceSasSsd = "ATTR_VALUE_INTERFACE_SAS_SSD";
 
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 // The sanitize capability page (60 bytes, big-endian times).
-namespace Page = SanitizeCapabilityPageLayout;
+namespace Page = StructureLayouts::SanitizeCapabilityPageLayout;
 
 // The report word of the erase state.
 struct EraseStateText {
@@ -200,7 +200,7 @@ void Sanitize::InitializeWithUnsupportedController()
         ReadDirectSAS();
 }
 
-constexpr auto AtaIdentifySanitizeSupport = AtaIdentifyLayout::at("SanitizeSupport");
+constexpr auto AtaIdentifySanitizeSupport = StructureLayouts::AtaIdentifyLayout::at("SanitizeSupport");
 
 void Sanitize::ReadDirectSATA()
 {
@@ -212,7 +212,7 @@ void Sanitize::ReadDirectSATA()
     if (readDirectory(ata) && Common::WireBytes(directory.data(), directory.size()).le16(2 * 0xD0) != 0) {
         std::array<unsigned char, Page::RecordSize> page{};
         ATAReadLogExt readPage(0xD0, 0, 1, page.data(), Page::RecordSize);
-        if (readPage(ata) && page[VpdPageHeaderLayout::PageLengthLowByte] == Page::WholePageLength) {
+        if (readPage(ata) && page[StructureLayouts::VpdPageHeaderLayout::PageLengthLowByte] == Page::WholePageLength) {
             decodeCapabilityPage(page.data(), InterfaceSata, InterfaceSataSsd);
             return;
         }
@@ -229,7 +229,7 @@ void Sanitize::ReadDirectSATA()
     m_bUnrestrictedSupported = m_bSanitizeEraseSupported;
 }
 
-constexpr auto VpdPageHeaderPageLength = VpdPageHeaderLayout::at("PageLength");
+constexpr auto VpdPageHeaderPageLength = StructureLayouts::VpdPageHeaderLayout::at("PageLength");
 
 void Sanitize::ReadDirectSAS()
 {
@@ -244,12 +244,12 @@ void Sanitize::ReadDirectSAS()
         const Common::WireBytes list(pages.data(), pages.size());
         const unsigned length = list.be16(VpdPageHeaderPageLength);
         for (unsigned i = 0; i <= 91 && i < length && !listed; ++i)
-            listed = list.u8(VpdPageHeaderLayout::PageData + i) == 0xD0;
+            listed = list.u8(StructureLayouts::VpdPageHeaderLayout::PageData + i) == 0xD0;
     }
     if (listed) {
         std::array<unsigned char, Page::RecordSize> page{};
         SCSIReadVPDPage capability(page.data(), Page::RecordSize, 0xD0);
-        if (capability(scsi) && page[VpdPageHeaderLayout::PageLengthLowByte] == Page::WholePageLength) {
+        if (capability(scsi) && page[StructureLayouts::VpdPageHeaderLayout::PageLengthLowByte] == Page::WholePageLength) {
             decodeCapabilityPage(page.data(), InterfaceSas, InterfaceSasSsd);
             return;
         }

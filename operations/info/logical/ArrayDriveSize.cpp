@@ -9,7 +9,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/controllers/ControllerRecords.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 
 #include <limits>
 
@@ -18,11 +18,10 @@ namespace Operations {
 namespace {
 
 using namespace AttributeWriting;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 using Identify = Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>;
 
 constexpr std::size_t IdentifyBytes = Field::RecordSize;
-static_assert(IdentifyBytes == 2560);
 
 // The first drive of the map numbered `n` or above, or the map's size when
 // there is none; a byte of the map without drives is passed over whole.

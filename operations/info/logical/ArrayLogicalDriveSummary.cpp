@@ -3,7 +3,7 @@
 // data drives, gaps between them, alignment, the offset where the next one
 // would start and the blocks still free.
 #include "common/text/Conversion.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/logical/ReadArrayInfo.h"
 #include "operations/info/ReplyBytes.h"
@@ -18,7 +18,7 @@ namespace {
 
 using namespace AttributeWriting;
 namespace Config = Schema::LogicalDriveConfigField;
-namespace Status = LogicalDriveStatusField;
+namespace Status = StructureLayouts::LogicalDriveStatusLayout;
 
 constexpr unsigned PathFailureBit = 0x02; // bRedundantCablingFlags
 

@@ -10,7 +10,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "transport/bmic/BmicSenseRecords.h"
 #include "transport/records/CacheConfigStatusLayout.h"
-#include "transport/records/ControllerIdentifyLayouts.h"
+#include "transport/records/LuCacheLayouts.h"
 
 namespace Operations {
 
@@ -23,15 +23,10 @@ namespace ConfigField = Schema::LogicalDriveConfigField;
 // LOGICAL_DRIVE_CONFIG: a fixed part longer than the offset of the cache
 // bits holds the cache fields.
 constexpr std::size_t CacheFieldsPresentAbove = ConfigField::LUCacheBits;
-static_assert(ConfigField::FixedStructureLength == 264 && ConfigField::LUCacheBits == 268 &&
-              ConfigField::LUCacheOtherUnitNumber == 271 && ConfigField::LUCacheCachingAlgorithm == 273 &&
-              ConfigField::LUCacheWritePolicy == 274 && ConfigField::CacheLineSizeBlocks == 275);
 constexpr unsigned IoBypass = 0x08;                    // bMoreUnitFlags
 constexpr unsigned CacheRole = 0x01, PrimaryRole = 0x02;
 
 // CACHE_CONFIG_STATUS
-static_assert(CacheConfigStatus::dwCacheDisabledMap == 0 && CacheConfigStatus::bDisableFlag == 8 &&
-              CacheConfigStatus::wOffsetToExtendedCacheDisabledMap == 9);
 constexpr unsigned SmallLogicalUnits = 32;
 
 // LU_CACHE_STATS and LU_CACHE_SENSE
@@ -42,8 +37,6 @@ constexpr std::size_t DirtyCacheLines = CacheStats::at("dwDirtyCacheLines"); // 
 constexpr std::size_t StartingDirtyCacheLines = CacheStats::at("dwStartingDirtyCacheLines"); // 32 bits
 constexpr std::size_t RequestedWritePolicy = CacheSense::at("bRequestedWritePolicy");
 constexpr std::size_t WritePolicyReason = CacheSense::at("bWritePolicyReason");
-static_assert(CacheState == 3 && DirtyCacheLines == 4 && StartingDirtyCacheLines == 108 &&
-              RequestedWritePolicy == 13 && WritePolicyReason == 14);
 constexpr unsigned Destroyed = 0x10;
 
 class SenseControllerCacheConfigSettings : public SenseControllerCacheConfigStatusBase {

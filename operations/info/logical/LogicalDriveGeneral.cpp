@@ -24,9 +24,6 @@ using namespace AttributeWriting;
 namespace Field = Schema::LogicalDriveConfigField;
 
 // LOGICAL_DRIVE_CONFIG, from the shared field list.
-static_assert(Field::ConfigurationFlags == 57 && Field::OtherVolumeSignature == 58 &&
-              Field::ParityDistributionMode == 71 && Field::ParityShiftFactor == 72 && Field::BIOSDisableFlag == 73 &&
-              Field::BackupTimestamp == 89 && Field::DriveTypeMixFlag == 131);
 constexpr unsigned ParityGroupDistribution = 7;
 constexpr unsigned SplitMirrorBackup = 0x02;       // bLogicalDriveProperty
 constexpr unsigned CachingLogicalDrive = 0x04;
@@ -37,7 +34,6 @@ constexpr std::size_t VolumeLabel = Identify::at("sVolumeLabel");
 constexpr std::size_t VolumeLabelLength = Identify::field("sVolumeLabel").size;
 constexpr std::size_t Page83Identifier = Identify::at("bPage83Identifier");
 constexpr std::size_t IdentifierLength = Identify::field("bPage83Identifier").size;
-static_assert(VolumeLabel == 30 && VolumeLabelLength == 64 && Page83Identifier == 102 && IdentifierLength == 16);
 
 constexpr const char* NoParityLevels[] = {"ATTR_VALUE_RAID_0", "ATTR_VALUE_RAID_1", "ATTR_VALUE_RAID_10",
                                           "ATTR_VALUE_RAID_1E"};

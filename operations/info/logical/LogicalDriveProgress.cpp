@@ -1,6 +1,6 @@
 #include "operations/info/logical/LogicalDriveProgress.h"
 
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/logical/ReplyTables.h"
 #include "schema/search/ControllerFinders.h"
@@ -8,13 +8,12 @@
 namespace Operations {
 namespace LogicalDriveProgress {
 
-namespace Field = LogicalDriveStatusField;
+namespace Field = StructureLayouts::LogicalDriveStatusLayout;
 
 namespace {
 constexpr unsigned SmallPhysicalUnits = 128;
 constexpr std::size_t FixedReplacementMapBytes =
     StructureLayout::member(Field::Members, "pbBigReplacementDriveMap").size;
-static_assert(FixedReplacementMapBytes == 16);
 } // namespace
 
 bool cachingUnsupported(const Schema::LogicalDrive& drive)

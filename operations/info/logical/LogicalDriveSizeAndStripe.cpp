@@ -21,8 +21,6 @@ namespace ParamField = Schema::DriveParamField;
 constexpr std::size_t MaxHeads = Field::ParamTable + ParamField::MaxHeads;
 constexpr std::size_t SectorsPerTrack = Field::ParamTable + ParamField::SectorsPerTrack;
 constexpr std::size_t MaxCylinders = Field::ParamTable + ParamField::MaxCylinders;
-static_assert(MaxHeads == Field::ParamTable + 2 && SectorsPerTrack == Field::ParamTable + 14 &&
-              MaxCylinders == Field::ParamTable + 0 && Field::BlocksOnVolume == 74 && Field::BlockSize == 24);
 constexpr unsigned BigLogicalDrive = 0x01;  // bLogicalDriveProperty
 constexpr unsigned CachingLogicalDrive = 0x04;
 

@@ -3,7 +3,7 @@
 // on the physical drives being rebuilt, and its spare flags.
 #include "common/text/Conversion.h"
 #include "operations/info/logical/LogicalDriveProgress.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/logical/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
@@ -19,14 +19,13 @@ namespace {
 
 using Common::WireBytes;
 using namespace AttributeWriting;
-namespace Field = LogicalDriveStatusField;
+namespace Field = StructureLayouts::LogicalDriveStatusLayout;
 namespace Progress = LogicalDriveProgress;
 
 constexpr unsigned Encrypted = 0x01;           // bEncryptionFlags
 constexpr unsigned PathFailure = 0x02;         // bRedundantCablingFlags
 constexpr unsigned CachingLogicalDrive = 0x04; // bLogicalDriveProperty
 constexpr std::size_t AdditionalEncryptionPresentAbove = Field::AdditionalEncryptionFlags;
-static_assert(AdditionalEncryptionPresentAbove == 1051);
 constexpr unsigned SmallPhysicalUnits = 128;
 
 // A flag bit and the attribute whose TRUE or FALSE value it gives.

@@ -17,7 +17,7 @@ using namespace AttributeWriting;
 
 // SURFACE_STATUS
 namespace Field {
-using SurfaceStatusLayout::at;
+using StructureLayouts::SurfaceStatusLayout::at;
 constexpr std::size_t PassTime = at("pdwSurfaceAnalysisPassTime");              // 32 x 32 bits
 constexpr std::size_t PassCount = at("pdwSurfaceAnalysisPassCount");            // 32 x 32 bits
 constexpr std::size_t BlocksReassigned = at("pdwBlocksReassigned");             // 32 x 32 bits
@@ -30,11 +30,6 @@ constexpr std::size_t OffsetToExtendedPassCount = at("dwOffsetToExtendedSurfaceA
 constexpr std::size_t OffsetToExtendedBlocksReassigned = at("dwOffsetToExtendedBlocksReassigned");
 constexpr std::size_t FixedStructureLength = at("dwFixedStructureLength");
 constexpr std::size_t OffsetToExtendedInitializationPercent = at("dwOffsetToExtendedInitializationPercentComplete");
-static_assert(PassTime == 270 && PassCount == 398 && BlocksReassigned == 590 && SurfaceAnalysisStatus == 1230 &&
-              CurrentVolume == 1390 && InitializationPercentageComplete == 1392 && OffsetToExtendedStatus == 1394 &&
-              OffsetToExtendedPassTime == 1398 && OffsetToExtendedPassCount == 1402 &&
-              OffsetToExtendedBlocksReassigned == 1410 && FixedStructureLength == 1430 &&
-              OffsetToExtendedInitializationPercent == 1442);
 } // namespace Field
 constexpr unsigned FixedEntries = 32;
 

@@ -196,7 +196,7 @@ TEST(StructureConversion, TheOptionRomPasswordShowsOnlyItsMask)
 {
     Interface::CommandMod::InitializeModule(false);
     Operations::ReadDeviceDiagnosticInfo registersTheTypeProxies;
-    std::vector<unsigned char> record(ControllerParametersLayout::RecordSize, 0);
+    std::vector<unsigned char> record(StructureLayouts::ControllerParametersLayout::RecordSize, 0);
     std::memcpy(&record[136], "Pw7!", 4);
     const Composite parameters = section("CONTROLLER_PARAMETERS");
     Operations::ReadDeviceDiagnosticInfo::ProcessStructure("CONTROLLER_PARAMETERS", record.data(),

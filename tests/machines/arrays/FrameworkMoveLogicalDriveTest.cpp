@@ -43,7 +43,7 @@ protected:
         Core::Device::RegisterOperation("ATTR_VALUE_TYPE_LOGICAL_DRIVE", Move);
         Sim::BmicController& firmware = *machine.frameworkControllers.at(0);
         std::vector<uint8_t> identify = firmware.blockOf(IdentifyOpcode);
-        identify.at(IdentifyController::featureByte(4)) |= 0x04; // moves logical drives
+        identify.at(StructureLayouts::IdentifyControllerLayout::featureByte(4)) |= 0x04; // moves logical drives
         firmware.setBlock(IdentifyOpcode, identify);
     }
     void TearDown() override

@@ -46,7 +46,7 @@ protected:
         Sim::BmicController& firmware = *machine.frameworkControllers.at(0);
         engine = Engine::attach(firmware);
         std::vector<uint8_t> identify = firmware.blockOf(Engine::IdentifyOpcode);
-        identify.at(IdentifyController::featureByte(8)) |= 0x01; // encryption supported
+        identify.at(StructureLayouts::IdentifyControllerLayout::featureByte(8)) |= 0x01; // encryption supported
         engine->setIdentify(identify);
     }
     void TearDown() override

@@ -50,7 +50,7 @@ protected:
         Sim::BmicController& firmware = *machine.frameworkControllers.at(0);
         engine = Sim::BmicEncryption::attach(firmware);
         std::vector<uint8_t> identify = firmware.blockOf(Sim::BmicEncryption::IdentifyOpcode);
-        identify.at(IdentifyController::featureByte(8)) |= 0x01; // encryption supported
+        identify.at(StructureLayouts::IdentifyControllerLayout::featureByte(8)) |= 0x01; // encryption supported
         engine->setIdentify(identify);
         Sim::BmicEncryption::showUnitStates(engine, firmware);
     }

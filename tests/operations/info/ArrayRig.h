@@ -8,7 +8,7 @@
 #include "tests/support/rigs/ControllerProfile.h"
 #include "tests/support/rigs/SchemaTree.h"
 #include "schema/logical/LogicalDriveRecords.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 
 #include <initializer_list>
 #include <string>
@@ -19,7 +19,7 @@ namespace InfoTest {
 // An identify answer of a present drive of `total` blocks.
 inline Block presentDrive(uint64_t total, uint32_t reserved = 0, uint16_t blockSize = 512, uint8_t exponent = 0)
 {
-    namespace Field = Schema::PhysicalDriveStatusField;
+    namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
     Block block(2560);
     block.set(Field::LogicalBlockSize, 2, blockSize).set(Field::TotalBlocks, 4, total);
     block.set(Field::ReservedBlocks, 4, reserved).set(Field::DeviceFlags, 1, 0x01);

@@ -60,7 +60,7 @@ protected:
         const uint64_t sizes[] = {100000, 100000, 200000, 200000, 150000, 300000};
         for (uint16_t n = 0; n < 6; ++n) {
             Block drive = presentDrive(sizes[n], 32);
-            drive.text(Schema::PhysicalDriveStatusField::PhysicalPort, n < 3 ? "1I" : "2I");
+            drive.text(StructureLayouts::PhysicalDriveStatusLayout::PhysicalPort, n < 3 ? "1I" : "2I");
             controller.setBlock(0x15, uint32_t(n) << 24, 0, drive.bytes);
         }
         Block subsystem(2048);

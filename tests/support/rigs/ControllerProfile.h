@@ -36,10 +36,10 @@ struct Block {
 
 // The identify reply, by member name.
 struct IdentifyBlock : Block {
-    IdentifyBlock() : Block(IdentifyController::RecordSize) {}
+    IdentifyBlock() : Block(StructureLayouts::IdentifyControllerLayout::RecordSize) {}
     IdentifyBlock& field(const char* name, uint64_t value)
     {
-        const IdentifyController::Member& m = named(name);
+        const StructureLayouts::IdentifyControllerLayout::Member& m = named(name);
         set(m.offset, m.size, value);
         return *this;
     }
@@ -50,7 +50,7 @@ struct IdentifyBlock : Block {
     }
     IdentifyBlock& feature(std::size_t n, uint8_t value)
     {
-        set(IdentifyController::featureByte(n), 1, value);
+        set(StructureLayouts::IdentifyControllerLayout::featureByte(n), 1, value);
         return *this;
     }
     // The firmware fills every member up to `length`.
@@ -61,7 +61,7 @@ struct IdentifyBlock : Block {
     }
     uint32_t bytesValue(const char* name) const
     {
-        const IdentifyController::Member& m = named(name);
+        const StructureLayouts::IdentifyControllerLayout::Member& m = named(name);
         uint32_t value = 0;
         for (std::size_t i = 0; i < m.size && i < 4; ++i)
             value |= uint32_t(bytes.at(m.offset + i)) << (8 * i);
@@ -70,9 +70,9 @@ struct IdentifyBlock : Block {
 
 private:
     // Cases name the members they set; a name the reply lacks fails the test.
-    static const IdentifyController::Member& named(const char* name)
+    static const StructureLayouts::IdentifyControllerLayout::Member& named(const char* name)
     {
-        const IdentifyController::Member* m = StructureLayout::findAtRunTime(IdentifyController::Layout, name);
+        const StructureLayouts::IdentifyControllerLayout::Member* m = StructureLayout::findAtRunTime(StructureLayouts::IdentifyControllerLayout::Layout, name);
         if (m == nullptr)
             throw std::invalid_argument(std::string("the identify reply has no member ") + name);
         return *m;

@@ -89,8 +89,8 @@ Ret chunkFailure(const SCSICommand& command)
 
 } // namespace
 
-constexpr auto AtaIdentifyMajorVersionNumberWord = AtaIdentifyLayout::word("MajorVersionNumber");
-constexpr auto AtaIdentifyCommandSetsEnabledMoreWord = AtaIdentifyLayout::word("CommandSetsEnabledMore");
+constexpr auto AtaIdentifyMajorVersionNumberWord = StructureLayouts::AtaIdentifyLayout::word("MajorVersionNumber");
+constexpr auto AtaIdentifyCommandSetsEnabledMoreWord = StructureLayouts::AtaIdentifyLayout::word("CommandSetsEnabledMore");
 
 Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunkSize, unsigned char mode)
 {

@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorHardDrive";
 constexpr uint32_t PasswordOperation = 105;
-constexpr unsigned long SecurityWord = AtaIdentifyLayout::word("CommandSetsEnabled");
+constexpr unsigned long SecurityWord = StructureLayouts::AtaIdentifyLayout::word("CommandSetsEnabled");
 constexpr unsigned long PasswordSetBit = 0x2;
 constexpr int32_t PasswordExists = 704;
 constexpr int32_t NoPassword = 705;

@@ -26,13 +26,12 @@ namespace Status = Interface::KAVUMod::OperationReturn;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using Config = Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>;
 
-namespace Layout = Schema::LogicalDriveConfigLayout;
+namespace Layout = StructureLayouts::LogicalDriveConfigLayout;
 constexpr std::size_t ScratchPad = Layout::at("bScratchPad");
 constexpr std::size_t ScratchPadBytes = Layout::field("bScratchPad").size;
 // From the configuration module's major version to the drive's alignment.
 constexpr std::size_t VersionBytes = Layout::field("bLogicalDriveAlignment").end() - Layout::at("bConfigModMajorVer");
 constexpr std::size_t ParamTableBytes = Layout::field("logicalDriveParamTable").size;
-static_assert(ScratchPad == 93 && ScratchPadBytes == 5 && VersionBytes == 7 && ParamTableBytes == 16);
 
 // The configuration of logical drive `number` as the controller holds it
 // now; false with the failure in `result` when the sense fails.

@@ -31,11 +31,6 @@ constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
 
-static_assert(CacheConfigStatus::dwCacheDisabledMap == 0 && CacheConfigStatus::bDisableFlag == 8 &&
-              CacheConfigStatus::wOffsetToExtendedCacheDisabledMap == 9 && CacheConfigStatus::dwCacheFlags == 32 &&
-              CacheConfigStatus::wCacheDisableCode == 36 && CacheConfigStatus::bNVRAMLoadStatus == 216 &&
-              CacheConfigStatus::bMemorySizeShiftFactor == 217);
-
 // A size member, its offset taken from the status's table by its name.
 struct SizeMember {
     const char* member;
@@ -51,13 +46,11 @@ constexpr SizeMember ReadWriteSizes[] = {
     sizeMember("wReadCacheSize", Ac::ATTR_NAME_CACHE_SIZE_READ),
     sizeMember("wWriteCacheSize", Ac::ATTR_NAME_CACHE_SIZE_WRITE),
 };
-static_assert(ReadWriteSizes[0].offset == 4 && ReadWriteSizes[1].offset == 6);
 constexpr SizeMember TotalSizes[] = {
     sizeMember("wTotalMemorySize", Ac::ATTR_NAME_CACHE_SIZE_TOTAL),
     sizeMember("wNonBatteryBackedMemorySize", Ac::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC),
     sizeMember("wTotalAvailableMemorySize", Ac::ATTR_NAME_CACHE_SIZE_TOTAL),
 };
-static_assert(TotalSizes[0].offset == 38 && TotalSizes[1].offset == 218 && TotalSizes[2].offset == 222);
 
 // Bits 18, 20 to 29 and 31 are not tested.
 constexpr FlagBitRow CacheFlagRows[] = {

@@ -31,12 +31,11 @@ constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 
 // The identify reply: the configured logical drives, and the extended
 // count when the byte reads 0xFF.
-constexpr std::size_t ConfiguredLogicalDrives = IdentifyController::at("bConfiguredLogicalDrives");
-constexpr std::size_t ExtendedLogicalUnitCount = IdentifyController::at("wExtendedLogicalUnitCount");
-static_assert(ConfiguredLogicalDrives == 0 && ExtendedLogicalUnitCount == 154);
+constexpr std::size_t ConfiguredLogicalDrives = StructureLayouts::IdentifyControllerLayout::at("bConfiguredLogicalDrives");
+constexpr std::size_t ExtendedLogicalUnitCount = StructureLayouts::IdentifyControllerLayout::at("wExtendedLogicalUnitCount");
 
 // The parameters the decoding reads.
-namespace Parameters = ControllerParametersLayout;
+namespace Parameters = StructureLayouts::ControllerParametersLayout;
 constexpr std::size_t ControllerConfigurationFlags = Parameters::field("bControllerConfigurationFlags").offset;
 constexpr std::size_t ElevatorState = Parameters::field("bElevatorState").offset;
 constexpr std::size_t ForcedTransferMode = Parameters::field("bForcedTransferMode").offset;
@@ -46,9 +45,6 @@ constexpr std::size_t ExpandPriority = Parameters::field("bExpandPriority").offs
 constexpr std::size_t AutomaticDriveSlamming = Parameters::field("bAutomaticDriveSlamming").offset;
 constexpr std::size_t DevicePathSelectionMethod = Parameters::field("bDevicePathSelectionMethod").offset;
 constexpr std::size_t DriveConfigurationFlags = Parameters::field("bDriveConfigurationFlags").offset;
-static_assert(ControllerConfigurationFlags == 5 && ElevatorState == 10 && ForcedTransferMode == 12 &&
-              ForcedTransferWidth == 13 && RebuildPriority == 14 && ExpandPriority == 15 &&
-              AutomaticDriveSlamming == 121 && DevicePathSelectionMethod == 122 && DriveConfigurationFlags == 125);
 
 // Only bits 2 and 3 are tested.
 constexpr FlagBitRow ControllerConfigurationRows[] = {

@@ -15,7 +15,7 @@ namespace {
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 using DecoderTable::DecoderInput;
 using DecoderTable::DecoderMember;
-using IdentifyController::Layout;
+using StructureLayouts::IdentifyControllerLayout::Layout;
 using SenseEnrichment::FlagBitRow;
 using SenseEnrichment::setOnly;
 using SenseEnrichment::setOrClear;
@@ -35,9 +35,8 @@ constexpr const char* RedundancyMode = "ATTR_NAME_REDUNDANCY_MODE";
 constexpr const char* RedundancyState = "ATTR_NAME_REDUNDANCY_STATE";
 
 constexpr std::size_t CurrentRedundantControllerMode =
-    IdentifyController::at("bCurrentRedundantControllerMode");
-constexpr std::size_t RedundantFailureReason = IdentifyController::at("bRedundantFailureReason");
-static_assert(CurrentRedundantControllerMode == 106 && RedundantFailureReason == 108);
+    StructureLayouts::IdentifyControllerLayout::at("bCurrentRedundantControllerMode");
+constexpr std::size_t RedundantFailureReason = StructureLayouts::IdentifyControllerLayout::at("bRedundantFailureReason");
 // Controllers of more units keep extended maps and the encryption status.
 constexpr unsigned short SmallPhysicalUnits = 128;
 

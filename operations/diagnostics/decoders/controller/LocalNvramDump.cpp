@@ -21,10 +21,9 @@ using AttributeMap = Common::map<std::string, Core::AttributeValue>;
 using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
 
 // The identify reply's board id: its low and its high word.
-constexpr std::size_t BoardIdLow = IdentifyController::at("dwBoardID");
-constexpr std::size_t BoardIdBytes = IdentifyController::field("dwBoardID").size;
+constexpr std::size_t BoardIdLow = StructureLayouts::IdentifyControllerLayout::at("dwBoardID");
+constexpr std::size_t BoardIdBytes = StructureLayouts::IdentifyControllerLayout::field("dwBoardID").size;
 constexpr std::size_t BoardIdHigh = BoardIdLow + 2;
-static_assert(BoardIdLow == 26 && BoardIdBytes == 4 && BoardIdHigh == 28);
 
 // The Dravik boards: one board family word, ten board revisions.
 constexpr BoardId DravikBoards[] = {

@@ -17,7 +17,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/EraseStateLayout.h"
 #include "transport/records/PhysicalDriveLayouts.h"
-#include "transport/records/ProfileAndNvramLayouts.h"
+#include "transport/records/SenseExpansionAbilityLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -44,7 +44,6 @@ namespace Maintenance = StructureLayouts::MaintenanceOperationLayout;
 constexpr std::size_t MaintenanceFlags = Maintenance::at("pbMaintenanceFlags");
 constexpr std::size_t MaintenanceFlagCount = Maintenance::field("pbMaintenanceFlags").size;
 constexpr std::size_t OffsetToExtendedMaintenanceFlags = Maintenance::at("wOffsetToExtendedMaintenanceFlags");
-static_assert(MaintenanceFlags == 8 && MaintenanceFlagCount == 256 && OffsetToExtendedMaintenanceFlags == 264);
 constexpr FlagBitRow MaintenanceFlagRows[] = {
     setOnly(0, "ATTR_VALUE_MAINTENANCE_FLAGS_BLINKING"),
     setOnly(1, "ATTR_VALUE_MAINTENANCE_FLAGS_POWER_SUPPLY_LOAD_TEST_A_RUNNING"),
@@ -77,9 +76,6 @@ constexpr std::size_t OffsetToExtendedTransformationStatus =
     Expansion::at("wOffsetToExtendedTransformationCapabilityStatus");
 constexpr std::size_t MaximumLogicalDevicesSupported = Expansion::at("wMaximumLogicalDevicesSupported");
 constexpr std::size_t TotalStructureLength = Expansion::at("dwTotalStructureLength");
-static_assert(SupportFlags == 0 && TransformationCapabilityStatus == 8 && TransformationCapabilityCount == 32 &&
-              OffsetToExtendedTransformationStatus == 40 && MaximumLogicalDevicesSupported == 42 &&
-              TotalStructureLength == 44);
 constexpr FlagBitRow SupportFlagRows[] = {
     setOrClear(0, "ATTR_VALUE_SUPPORT_FLAG_VOLUME_EXPANSION_SUPPORTED",
                "ATTR_VALUE_SUPPORT_FLAG_VOLUME_EXPANSION_NOT_SUPPORTED", nullptr, Info),
@@ -118,8 +114,6 @@ constexpr std::size_t OffsetToPhysicalEraseState = EraseState::at("wOffsetToPhys
 constexpr std::size_t OffsetToLogicalEraseState = EraseState::at("wOffsetToLogicalDriveEraseState");
 constexpr std::size_t MaximumPhysicalDevices = EraseState::at("wMaximumPhysicalDevicesSupported");
 constexpr std::size_t MaximumLogicalDevices = EraseState::at("wMaximumLogicalDevicesSupported");
-static_assert(OffsetToPhysicalEraseState == 0 && OffsetToLogicalEraseState == 4 && MaximumPhysicalDevices == 8 &&
-              MaximumLogicalDevices == 10);
 
 // One erase-state array: its member, where the reply places it, its
 // element count, the walk's bound and the association of a drive.

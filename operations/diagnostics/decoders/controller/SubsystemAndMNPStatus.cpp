@@ -28,15 +28,13 @@ struct RevisionText {
 };
 constexpr RevisionText revisionText(const char* member, const char* attribute)
 {
-    const StructureLayout::Member& place = SubsystemParametersLayout::field(member);
+    const StructureLayout::Member& place = StructureLayouts::SubsystemParametersLayout::field(member);
     return RevisionText{member, place.offset, place.size, attribute};
 }
 constexpr RevisionText RevisionTexts[] = {
     revisionText("sHBAFirmwareRev", Ctl::ATTR_NAME_MERCAN_HBA_FIRMWARE_REV),
     revisionText("sHBAModeOptionROMRev", Ctl::ATTR_NAME_MERCAN_HBA_MODE_OPTION_ROM_REV),
 };
-static_assert(RevisionTexts[0].offset == 1224 && RevisionTexts[0].width == 16 && RevisionTexts[1].offset == 1240 &&
-              RevisionTexts[1].width == 16);
 
 } // namespace
 

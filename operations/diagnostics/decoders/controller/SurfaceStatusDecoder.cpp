@@ -34,8 +34,7 @@ using Common::WireBytes;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
 constexpr const char* SurfaceStatus = "SURFACE_STATUS";
-constexpr std::size_t CurrentVolume = SurfaceStatusLayout::at("wCurrentVolume");
-static_assert(CurrentVolume == 1390);
+constexpr std::size_t CurrentVolume = StructureLayouts::SurfaceStatusLayout::at("wCurrentVolume");
 // Controllers of more units than these keep the extended arrays.
 constexpr unsigned short SmallLogicalUnits = 32;
 constexpr unsigned short SmallPhysicalUnits = 128;
@@ -70,21 +69,17 @@ struct ExtendedDriveArray {
 
 // Each extended array with the status member that holds its offset.
 constexpr ExtendedDriveArray ExtendedArrays[] = {
-    {"wExtendedSurfaceAnalysisStatus", SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisStatus"), 2, true,
+    {"wExtendedSurfaceAnalysisStatus", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisStatus"), 2, true,
      false},
-    {"dwExtendedSurfaceAnalysisPassTime", SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisPassTime"), 4, true,
+    {"dwExtendedSurfaceAnalysisPassTime", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisPassTime"), 4, true,
      true},
-    {"dwExtendedSurfaceAnalysisPassCount", SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisPassCount"), 4,
+    {"dwExtendedSurfaceAnalysisPassCount", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedSurfaceAnalysisPassCount"), 4,
      true, true},
-    {"wExtendedControllerResets", SurfaceStatusLayout::at("dwOffsetToExtendedControllerResets"), 2, true, true},
-    {"dwExtendedBlocksReassigned", SurfaceStatusLayout::at("dwOffsetToExtendedBlocksReassigned"), 4, true, true},
-    {"qwExtendedInconsistentBlock", SurfaceStatusLayout::at("dwOffsetToExtendedInconsistentBlock"), 8, true, true},
-    {"qwExtendedCurrentBlock", SurfaceStatusLayout::at("dwOffsetToExtendedCurrentBlock"), 8, false, true},
+    {"wExtendedControllerResets", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedControllerResets"), 2, true, true},
+    {"dwExtendedBlocksReassigned", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedBlocksReassigned"), 4, true, true},
+    {"qwExtendedInconsistentBlock", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedInconsistentBlock"), 8, true, true},
+    {"qwExtendedCurrentBlock", StructureLayouts::SurfaceStatusLayout::at("dwOffsetToExtendedCurrentBlock"), 8, false, true},
 };
-static_assert(ExtendedArrays[0].offsetField == 1394 && ExtendedArrays[1].offsetField == 1398 &&
-              ExtendedArrays[2].offsetField == 1402 && ExtendedArrays[3].offsetField == 1406 &&
-              ExtendedArrays[4].offsetField == 1410 && ExtendedArrays[5].offsetField == 1414 &&
-              ExtendedArrays[6].offsetField == 1418);
 
 struct DriveLists {
     DevicePtr controller;

@@ -13,7 +13,7 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 #include <cstdint>
@@ -29,7 +29,7 @@ using namespace SenseEnrichment;
 using Common::WireBytes;
 using IdentifyCommand = SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true>;
 
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 void addFlags(const CompositePtr& structure, const Common::WireBytes& reply, const IdentifyPhysicalDriveFlags::FlagMember& m)
 {

@@ -2,7 +2,7 @@
 
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/module/PhysicalDriveDiagnosticVocabulary.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 
 namespace IdentifyPhysicalDriveFlags {
 
@@ -11,7 +11,7 @@ namespace {
 using SenseEnrichment::FlagBitRow;
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 namespace Pd = Interface::DiagnosticMod::PhysicalDrive;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;

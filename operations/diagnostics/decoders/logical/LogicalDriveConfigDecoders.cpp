@@ -19,7 +19,7 @@ using SenseEnrichment::FlagBitRow;
 using SenseEnrichment::setOnly;
 using SenseEnrichment::setOrClear;
 using namespace DecoderTable;
-namespace Config = Schema::LogicalDriveConfigLayout;
+namespace Config = StructureLayouts::LogicalDriveConfigLayout;
 
 constexpr const char* BootSupport = "ATTR_NAME_BOOT_SUPPORT";
 constexpr const char* BootDisabled = "ATTR_VALUE_BOOT_SUPPORT_DISABLED";
@@ -32,8 +32,6 @@ constexpr std::size_t DrivesConsumed = ConfigField::DrivesConsumedForFaultTolera
 constexpr std::size_t BigDriveAssignmentMap = ConfigField::BigDriveAssignmentMap;
 constexpr std::size_t BigSpareAssignmentMap = ConfigField::BigSpareAssignmentMap;
 constexpr std::size_t BigMapBytes = ConfigField::BigMapBytes;
-static_assert(DistributionMode == 6 && FaultToleranceMode == 12 && DrivesConsumed == 14 &&
-              BigDriveAssignmentMap == 98 && BigSpareAssignmentMap == 114 && BigMapBytes == 16);
 
 // --- identify
 

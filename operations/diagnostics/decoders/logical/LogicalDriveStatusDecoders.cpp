@@ -8,7 +8,7 @@
 #include "operations/diagnostics/decoders/logical/LogicalDriveSteps.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "schema/logical/LogicalDrive.h"
-#include "transport/records/LogicalDriveStatusFields.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 
 #include <string>
 
@@ -22,27 +22,18 @@ using SenseEnrichment::FlagBitRow;
 using SenseEnrichment::setOnly;
 using SenseEnrichment::setOrClear;
 using namespace DecoderTable;
-namespace Status = Operations::LogicalDriveStatusField;
+namespace Status = StructureLayouts::LogicalDriveStatusLayout;
 
 constexpr std::size_t UnitStatus = Status::at("bUnitStatus");
-static_assert(UnitStatus == 0);
 constexpr uint8_t Rebuilding = 5;
 constexpr std::size_t DriveRebuilding = Status::at("bDriveRebuilding");
-static_assert(DriveRebuilding == 425);
 constexpr std::size_t ActiveSpareMap = Status::at("dwActiveSpareMap");
-static_assert(ActiveSpareMap == 494);
 constexpr std::size_t SpareToReplaceMap = Status::at("bSpareToReplaceMap");
-static_assert(SpareToReplaceMap == 499);
 constexpr std::size_t BigRemapCount = Status::at("pwBigRemapCount");
-static_assert(BigRemapCount == 555);
 constexpr std::size_t BigActiveSpareMap = Status::at("pbBigActiveSpareMap");
-static_assert(BigActiveSpareMap == 827);
 constexpr std::size_t BigSpareToReplaceMap = Status::at("pbBigSpareToReplaceMap");
-static_assert(BigSpareToReplaceMap == 843);
 constexpr std::size_t BigDriveRebuilding = Status::at("bBigDriveRebuilding");
-static_assert(BigDriveRebuilding == 987);
 constexpr std::size_t ExtendedDriveRebuilding = Status::at("wExtendedDriveRebuilding");
-static_assert(ExtendedDriveRebuilding == 1002);
 constexpr unsigned short NoDrive = 0xFFFF;
 
 // --- the leading members

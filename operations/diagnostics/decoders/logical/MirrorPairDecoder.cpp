@@ -21,8 +21,6 @@ constexpr std::size_t PairedDrive = Pairs::at("pwPairedDrive");
 constexpr std::size_t OffsetToExtendedPairedDrive = Pairs::at("wOffsetToExtendedPairedDrive");
 constexpr std::size_t MaximumPhysicalDrivesPerLogicalUnit = Pairs::at("wMaximumPhysicalDrivesPerLogicalUnit");
 constexpr unsigned short PairedDriveWords = Pairs::field("pwPairedDrive").size / 2;
-static_assert(PairedDrive == 0 && OffsetToExtendedPairedDrive == 512 && MaximumPhysicalDrivesPerLogicalUnit == 514 &&
-              PairedDriveWords == 256);
 constexpr uint16_t FixedArrayDrives = 512;
 
 bool mirrored(const std::string& level) { return level == "ATTR_VALUE_RAID_1" || level == "ATTR_VALUE_RAID_10"; }

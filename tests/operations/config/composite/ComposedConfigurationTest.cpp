@@ -41,7 +41,7 @@ struct UnassignedRig : ConfigTest::ControllerRig {
         if (dualParity)
             says({{"ATTR_NAME_IS_QVG_SUPPORTED", "ATTR_VALUE_IS_QVG_SUPPORTED_TRUE"}});
         if (!raid56) {
-            const std::size_t flags = IdentifyController::at("dwYetMoreControllerFlags");
+            const std::size_t flags = StructureLayouts::IdentifyControllerLayout::at("dwYetMoreControllerFlags");
             controller->InitializeSupport(SchemaTest::replyWith<_IDENTIFY_CONTROLLER>(flags + 4, {{flags, 1}}));
         }
     }

@@ -250,7 +250,7 @@ TEST(DriveMapFields, PreparingABufferClearsOnlyThePiecesTheFieldLeaves)
 // the total length and the maximum-drive fields as they were.
 TEST(DriveMapFields, TheLogicalDriveConfigurationKeepsTheFieldsAfterTheOffsetField)
 {
-    namespace L = Schema::LogicalDriveConfigLayout;
+    namespace L = StructureLayouts::LogicalDriveConfigLayout;
     constexpr PhysicalDriveDriveMapTemplate3 data{L::field("dwDriveAssignmentMap").offset, 4,
                                                   L::field("pbBigDriveAssignmentMap").offset, 16,
                                                   L::field("wOffsetToExtendedDriveAssignmentMap").offset, 2};

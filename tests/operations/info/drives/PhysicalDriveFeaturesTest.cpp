@@ -1,5 +1,5 @@
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "schema/controllers/Port.h"
 #include "tests/operations/info/drives/DriveRig.h"
 
@@ -9,7 +9,7 @@
 
 using namespace InfoTest;
 using Operations::ReadPhysicalDriveInfo;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/drives/Sanitize.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "tests/operations/info/drives/DriveRig.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 
@@ -10,7 +10,7 @@
 
 using namespace InfoTest;
 using Operations::ReadPhysicalDriveInfo;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "operations/info/drives/RIS.h"
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/drives/StoragePresPhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusFields.h"
+#include "transport/records/PhysicalDriveStatusLayout.h"
 #include "tests/operations/info/drives/DriveRig.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
@@ -10,7 +10,7 @@
 #include <zlib.h>
 
 using namespace InfoTest;
-namespace Field = Schema::PhysicalDriveStatusField;
+namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
 namespace {
 

@@ -60,13 +60,13 @@ TEST(ArrayDriveSize, SmallestDriveAlignmentAndInterface)
         std::vector<std::string> commands;
     };
     Block ssd = presentDrive(500, 8);
-    ssd.set(Schema::PhysicalDriveStatusField::DeviceType, 1, 1).set(Schema::PhysicalDriveStatusField::Rpm, 4, 1);
+    ssd.set(StructureLayouts::PhysicalDriveStatusLayout::DeviceType, 1, 1).set(StructureLayouts::PhysicalDriveStatusLayout::Rpm, 4, 1);
     Block absent = presentDrive(900, 31);
-    absent.set(Schema::PhysicalDriveStatusField::DeviceFlags, 1, 0);
+    absent.set(StructureLayouts::PhysicalDriveStatusLayout::DeviceFlags, 1, 0);
     Block erasing = presentDrive(1000, 32);
-    erasing.set(Schema::PhysicalDriveStatusField::ExtraDeviceFlags, 2, 0x10);
+    erasing.set(StructureLayouts::PhysicalDriveStatusLayout::ExtraDeviceFlags, 2, 0x10);
     Block huge = presentDrive(0xFFFFFFFF, 32);
-    huge.set(Schema::PhysicalDriveStatusField::BigTotalBlockCount, 8, 7814037168ull);
+    huge.set(StructureLayouts::PhysicalDriveStatusLayout::BigTotalBlockCount, 8, 7814037168ull);
     const Case cases[] = {
         {"1000, 900, 900 blocks",
          {{0, presentDrive(1000, 32)}, {1, presentDrive(900, 31)}, {2, presentDrive(900, 30)}},

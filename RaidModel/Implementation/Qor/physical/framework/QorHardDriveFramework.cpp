@@ -87,7 +87,7 @@ void copyField(char (&field)[N], std::string_view text)
 
 } // namespace
 
-constexpr auto AtaIdentifyCommandSetsSupportedWord = AtaIdentifyLayout::word("CommandSetsSupported");
+constexpr auto AtaIdentifyCommandSetsSupportedWord = StructureLayouts::AtaIdentifyLayout::word("CommandSetsSupported");
 
 // The construction steps, in their order. Attributes are read where the
 // device holds them: a text is copied only into the field it fills.

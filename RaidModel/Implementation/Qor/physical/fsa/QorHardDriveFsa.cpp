@@ -33,8 +33,8 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorHardDrive";
 constexpr const char* NoAttachment = "Hard drive object had no attachment";
 constexpr const char* NoJbodAttachment = "pAttach==NULL";
 constexpr uint32_t CacheOperation = 8;
-constexpr unsigned long FirmwareRevisionOffset = AtaIdentifyLayout::at("FirmwareRevision");
-constexpr unsigned long FirmwareRevisionLength = AtaIdentifyLayout::field("FirmwareRevision").size;
+constexpr unsigned long FirmwareRevisionOffset = StructureLayouts::AtaIdentifyLayout::at("FirmwareRevision");
+constexpr unsigned long FirmwareRevisionLength = StructureLayouts::AtaIdentifyLayout::field("FirmwareRevision").size;
 // The write cache bit's byte in the caching mode page.
 constexpr unsigned long CachingPageByte = 2;
 constexpr unsigned char WriteCacheEnabledBit = 0x04;

@@ -22,14 +22,14 @@ namespace {
 constexpr const char* InquirySerialVendor = "ZEVON";
 constexpr uint8_t SupportedPagesPage = 0x00;
 constexpr uint8_t UnitSerialNumberPage = 0x80;
-namespace Vpd = VpdPageHeaderLayout;
+namespace Vpd = StructureLayouts::VpdPageHeaderLayout;
 constexpr unsigned long PageHeaderLength = 12;
 constexpr unsigned long PageDataStart = Vpd::PageData;
 // Drives whose vendor identification is InquirySerialVendor carry their
 // serial number in the first 8 vendor-specific bytes of the standard data
 // and their FRU number in the vendor-specific parameters after the part
 // the standard defines.
-constexpr unsigned long InquirySerialNumber = StandardInquiryLayout::at("VendorSpecific");
+constexpr unsigned long InquirySerialNumber = StructureLayouts::StandardInquiryLayout::at("VendorSpecific");
 constexpr unsigned long InquirySerialNumberLength = 8;
 constexpr unsigned long InquiryFruNumber = 114;
 constexpr unsigned long InquiryFruNumberLength = 12;

@@ -26,7 +26,7 @@ constexpr const char* Planned = "ATTR_VALUE_MIRROR_TYPE_EXPAND_EXISTING";
 constexpr const char* Temporary = "ATTR_VALUE_MIRROR_TYPE_TEMP_REMIRROR";
 constexpr uint8_t Sense = 0x50, Set = 0x51, Join = 0x5E;
 
-constexpr auto IdentifyControllerMoreControllerFlags = IdentifyController::at("bMoreControllerFlags");
+constexpr auto IdentifyControllerMoreControllerFlags = StructureLayouts::IdentifyControllerLayout::at("bMoreControllerFlags");
 
 // An array of RAID 0 logical drives over `members`, drives 4 to 7 free,
 // on a controller that may or may not join mirrors.

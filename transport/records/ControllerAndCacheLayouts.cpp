@@ -6,17 +6,18 @@
 // readers include, and are listed here from there.
 #include "transport/records/StructureLayouts.h"
 
-#include "transport/records/ControllerIdentifyLayouts.h"
+#include "transport/records/LuCacheLayouts.h"
 #include "transport/records/CacheConfigStatusLayout.h"
 #include "transport/records/CacheRamInfoLayout.h"
 #include "transport/records/ControllerParametersLayout.h"
 #include "transport/records/IdentifyControllerLayout.h"
 #include "transport/records/LuCacheCreateLayout.h"
+#include "transport/records/TransferDataLayout.h"
 
 namespace StructureLayouts {
 
-const StructureLayout::Structure ControllerIdentifyLayouts[] = {
-    StructureLayout::structure("IDENTIFY_CONTROLLER", IdentifyController::RecordSize, IdentifyController::Layout),
+const StructureLayout::Structure ControllerAndCacheLayouts[] = {
+    StructureLayout::structure("IDENTIFY_CONTROLLER", IdentifyControllerLayout::RecordSize, IdentifyControllerLayout::Layout),
     StructureLayout::structure("CONTROLLER_PARAMETERS", ControllerParametersLayout::RecordSize, ControllerParametersLayout::Members),
     StructureLayout::structure("TRANSFER_DATA", TransferDataLayout::RecordSize, TransferDataLayout::Members),
     StructureLayout::structure("CACHE_CONFIG_STATUS", CacheConfigStatusLayout::RecordSize, CacheConfigStatusLayout::Members),
@@ -25,6 +26,6 @@ const StructureLayout::Structure ControllerIdentifyLayouts[] = {
     StructureLayout::structure("LU_CACHE_STATS", LuCacheStatsLayout::RecordSize, LuCacheStatsLayout::Members),
     StructureLayout::structure("LU_CACHE_RAM_INFO", CacheRamInfoLayout::RecordSize, CacheRamInfoLayout::Members),
 };
-const std::size_t ControllerIdentifyLayoutsCount = sizeof ControllerIdentifyLayouts / sizeof ControllerIdentifyLayouts[0];
+const std::size_t ControllerAndCacheLayoutsCount = sizeof ControllerAndCacheLayouts / sizeof ControllerAndCacheLayouts[0];
 
 } // namespace StructureLayouts

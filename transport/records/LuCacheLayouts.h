@@ -1,10 +1,8 @@
-// The layouts of the five-byte transfer descriptor and of two of the
-// logical-unit cache records (settings and statistics), each table with its
-// size and a by-name accessor for the readers that take single members.
-// The controller's identify reply, its parameters, its cache configuration
-// status, the cache creation request and the cache memory record have
-// headers of their own. ControllerIdentifyLayouts.cpp registers them all
-// for decoding whole buffers by name.
+// The layouts of two of the logical-unit cache records (settings and
+// statistics), each table with its size and a by-name accessor for the
+// readers that take single members. ControllerAndCacheLayouts.cpp
+// registers them with the controller's other records for decoding whole
+// buffers by name.
 #pragma once
 
 #include "common/records/StructureLayout.h"
@@ -13,18 +11,6 @@
 #include <string_view>
 
 namespace StructureLayouts {
-
-namespace TransferDataLayout {
-inline constexpr StructureLayout::Member Members[] = {
-    {"address_high_direction", 0, 1, "BYTE"},
-    {"address_low", 1, 2, "WORD"},
-    {"transfer_count", 3, 2, "WORD"},
-};
-inline constexpr std::size_t RecordSize = 5;
-static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
-constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
-constexpr std::size_t at(std::string_view name) { return field(name).offset; }
-} // namespace TransferDataLayout
 
 namespace LuCacheSenseLayout {
 inline constexpr StructureLayout::Member Members[] = {
@@ -47,6 +33,7 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("bRequestedWritePolicy") == 13 && at("bWritePolicyReason") == 14);
 } // namespace LuCacheSenseLayout
 
 namespace LuCacheStatsLayout {
@@ -75,6 +62,13 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(at("wValidDataLength") == 0 && at("bCacheState") == 3 && at("dwDirtyCacheLines") == 4 &&
+              at("dwStartingDirtyCacheLines") == 108);
+static_assert(at("qwReadCacheHits") == 8 && at("qwReadCacheMissDoLoad") == 16 && at("qwReadCacheMissLoading") == 24 &&
+              at("qwReadCacheMissSkip") == 32 && at("qwReadCacheMissTotal") == 76 && at("qwReadCacheMissLocked") == 92);
+static_assert(at("qwWriteCacheHits") == 40 && at("qwWriteCacheMissDoLoad") == 48 &&
+              at("qwWriteCacheMissLoading") == 56 && at("qwWriteCacheMissSkip") == 64 &&
+              at("qwWriteCacheMissTotal") == 84 && at("qwWriteCacheMissLocked") == 100);
 } // namespace LuCacheStatsLayout
 
 } // namespace StructureLayouts

@@ -17,7 +17,7 @@ namespace {
 using namespace DiagnosticTest;
 using Operations::ReadDeviceDiagnosticInfo;
 
-TEST(ControllerIdentifyLayouts, AreRegisteredAsDeclared)
+TEST(ControllerAndCacheLayouts, AreRegisteredAsDeclared)
 {
     startDecoding();
     const DeclaredLayout layouts[] = {
@@ -47,7 +47,7 @@ struct DecodingCase {
     const char* skipped[3];
 };
 
-TEST(ControllerIdentifyLayouts, DecodeByNameIntoTheirMembersInOrder)
+TEST(ControllerAndCacheLayouts, DecodeByNameIntoTheirMembersInOrder)
 {
     startDecoding();
     const DecodingCase cases[] = {
@@ -92,7 +92,7 @@ TEST(ControllerIdentifyLayouts, DecodeByNameIntoTheirMembersInOrder)
     }
 }
 
-TEST(ControllerIdentifyLayouts, SampleMembersReadTheirControllerFields)
+TEST(ControllerAndCacheLayouts, SampleMembersReadTheirControllerFields)
 {
     startDecoding();
     std::vector<unsigned char> identify(512, 0);
@@ -109,7 +109,7 @@ TEST(ControllerIdentifyLayouts, SampleMembersReadTheirControllerFields)
 }
 
 // The option-ROM password keeps its node and shows nothing of its bytes.
-TEST(ControllerIdentifyLayouts, ThePasswordOfTheControllerParametersNeverShows)
+TEST(ControllerAndCacheLayouts, ThePasswordOfTheControllerParametersNeverShows)
 {
     startDecoding();
     std::vector<unsigned char> parameters(512, 0);

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
-namespace Operations {
-namespace LogicalDriveStatusField {
+namespace StructureLayouts {
+namespace LogicalDriveStatusLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
     {"bUnitStatus", 0, 1, "BYTE"},
@@ -85,5 +85,22 @@ constexpr std::size_t EncryptionFlags = at("bEncryptionFlags");
 constexpr std::size_t RedundantCablingFlags = at("bRedundantCablingFlags");
 constexpr std::size_t FixedStructureLength = at("dwFixedStructureLength"); // 32 bits
 constexpr std::size_t AdditionalEncryptionFlags = at("bAdditionalEncryptionFlags");
-} // namespace LogicalDriveStatusField
-} // namespace Operations
+
+// The places the readers take, the drive maps with their three pieces.
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+static_assert(UnitStatus == 0 && at("bDriveRebuilding") == 425 && at("dwActiveSpareMap") == 494 &&
+              at("bSpareToReplaceMap") == 499 && at("pwBigRemapCount") == 555 && UnitFlags == 538 &&
+              at("pbBigActiveSpareMap") == 827 && at("pbBigSpareToReplaceMap") == 843 && BigDriveRebuilding == 987 &&
+              ExtendedDriveRebuilding == 1002 && EncryptionFlags == 1026 && AdditionalEncryptionFlags == 1051 &&
+              field("pbBigReplacementDriveMap").size == 16);
+static_assert(at("dwDriveFailureMap") == 1 && field("dwDriveFailureMap").size == 4 &&
+              at("pbBigDriveFailureMap") == 539 &&
+              field("pbBigDriveFailureMap").size == 16 && at("wOffsetToExtendedDriveFailureMap") == 1004 &&
+              field("wOffsetToExtendedDriveFailureMap").size == 2);
+static_assert(field("dwActiveSpareMap").size == 4 && field("pbBigActiveSpareMap").size == 16 &&
+              at("wOffsetToExtendedActiveSpareMap") == 1008 && field("wOffsetToExtendedActiveSpareMap").size == 2);
+static_assert(field("bSpareToReplaceMap").size == 32 && field("pbBigSpareToReplaceMap").size == 128 &&
+              at("wOffsetToExtendedSpareToReplaceMap") == 1012 &&
+              field("wOffsetToExtendedSpareToReplaceMap").size == 2);
+} // namespace LogicalDriveStatusLayout
+} // namespace StructureLayouts

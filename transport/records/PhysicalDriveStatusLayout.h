@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace Schema {
+namespace StructureLayouts {
 
-namespace PhysicalDriveStatusField {
+namespace PhysicalDriveStatusLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
     {"bSCSIBus", 0, 1, "BYTE"},
@@ -194,6 +194,7 @@ inline constexpr std::size_t DeviceUniqueIdLength = field("bDeviceUniqueID").siz
 static_assert(MultiPathPort1 + 2 * MultiPaths == MultiPathBox1, "eight ports of two characters");
 static_assert(at("bMultiPathBox8") == MultiPathBox1 + MultiPaths - 1, "eight boxes of a byte");
 
-} // namespace PhysicalDriveStatusField
+static_assert(LogicalBlockSize == 2 && DriveSerialNumber == 52);
+} // namespace PhysicalDriveStatusLayout
 
-} // namespace Schema
+} // namespace StructureLayouts
