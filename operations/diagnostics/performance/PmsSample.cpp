@@ -17,7 +17,7 @@ namespace Volume = StructureLayouts::PmsVolumeDataLayout;
 namespace Physical = StructureLayouts::PmsPhysicalDataLayout;
 
 struct Field {
-    uint32_t offset;
+    std::size_t offset;
     const char* name;
 };
 
@@ -73,7 +73,7 @@ constexpr const char* SizeBuckets[] = {"1_2",     "3_4",     "5_8",      "9_16",
                                        "65_128",  "129_256", "257_512",  "513_1024", "1025_2048", "2048_"};
 
 struct ArrayField {
-    uint32_t offset;
+    std::size_t offset;
     const char* prefix;
     bool bySize; // buckets by size; by zone 0 to 15 otherwise
 };
