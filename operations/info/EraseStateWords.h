@@ -14,7 +14,7 @@ namespace Operations {
 namespace EraseState {
 
 constexpr std::size_t OffsetToPhysicalDriveEraseState =
-    StructureLayout::member(Members, "wOffsetToPhysicalDriveEraseState").offset; // 32 bits
+    StructureLayouts::EraseStateLayout::at("wOffsetToPhysicalDriveEraseState"); // 32 bits
 constexpr unsigned SmallPhysicalUnits = 128;
 
 // The byte offset and length of the physical-drive word array of a

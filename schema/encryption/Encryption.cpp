@@ -19,7 +19,7 @@ unsigned char Encryption::key[Encryption::KeyBytes] = {};
 namespace {
 
 using namespace Interface::StorageMod::ArrayController;
-namespace Layout = EncryptionLayout;
+namespace Layout = StructureLayouts::EncryptionLayout;
 
 constexpr const char* LoginStatus = "ATTR_NAME_ENCRYPTION_LOGIN_STATUS";
 constexpr const char* LoginStatusCrypto = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_CRYPTO";

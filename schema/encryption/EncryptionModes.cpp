@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace Layout = EncryptionLayout;
+namespace Layout = StructureLayouts::EncryptionLayout;
 using EncryptionRequest::fillLogin;
 using EncryptionRequest::send;
 using EncryptionRequest::Staged;

@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace Layout = EncryptionLayout;
+namespace Layout = StructureLayouts::EncryptionLayout;
 using EncryptionRequest::fillLogin;
 using EncryptionRequest::send;
 using EncryptionRequest::Staged;

@@ -13,10 +13,10 @@ class SetSSDCacheChangeParameters : public SetSSDCacheConfigBase {
 public:
     static constexpr uint32_t CHANGE_PARAMETERS = 5;
 
-    // `record` holds LuCacheCreate::RecordBytes bytes.
+    // `record` holds StructureLayouts::LuCacheCreateLayout::RecordBytes bytes.
     SetSSDCacheChangeParameters(uint16_t cacheLogicalDrive, const uint8_t* record)
         : SetSSDCacheConfigBase(CHANGE_PARAMETERS, cacheLogicalDrive)
     {
-        payload = Common::copy_ptr<SetSSDCacheLUNTrait::Payload>(record, LuCacheCreate::RecordBytes);
+        payload = Common::copy_ptr<SetSSDCacheLUNTrait::Payload>(record, StructureLayouts::LuCacheCreateLayout::RecordBytes);
     }
 };

@@ -43,10 +43,10 @@ public:
     };
     static constexpr uint32_t CREATE = 1;
 
-    // `record` holds LuCacheCreate::RecordBytes bytes.
+    // `record` holds StructureLayouts::LuCacheCreateLayout::RecordBytes bytes.
     SetSSDCacheConfigCreate(uint16_t cacheLogicalDrive, const uint8_t* record)
         : SetSSDCacheConfigBase(CREATE, cacheLogicalDrive)
     {
-        payload = Common::copy_ptr<SetSSDCacheLUNTrait::Payload>(record, LuCacheCreate::RecordBytes);
+        payload = Common::copy_ptr<SetSSDCacheLUNTrait::Payload>(record, StructureLayouts::LuCacheCreateLayout::RecordBytes);
     }
 };

@@ -61,16 +61,7 @@ inline constexpr std::size_t RecordSize = 512;
 
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 512 bytes");
 
-} // namespace CacheConfigStatusLayout
-
-} // namespace StructureLayouts
-
-namespace CacheConfigStatus {
-
-constexpr const StructureLayout::Member& field(std::string_view name)
-{
-    return StructureLayout::member(StructureLayouts::CacheConfigStatusLayout::Members, name);
-}
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 
 constexpr std::size_t dwCacheDisabledMap = at("dwCacheDisabledMap");
@@ -106,4 +97,6 @@ static_assert(dwCacheDisabledMap == 0 && field("dwCacheDisabledMap").size == 4 &
               dwCacheFlags == 32 && wCacheDisableCode == 36 && wTotalMemorySize == 38 && bNVRAMLoadStatus == 216 &&
               bMemorySizeShiftFactor == 217 && wNonBatteryBackedMemorySize == 218 &&
               at("wTotalAvailableMemorySize") == 222);
-} // namespace CacheConfigStatus
+} // namespace CacheConfigStatusLayout
+
+} // namespace StructureLayouts

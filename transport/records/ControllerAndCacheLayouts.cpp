@@ -22,7 +22,7 @@ const StructureLayout::Structure ControllerAndCacheLayouts[] = {
     StructureLayout::structure("TRANSFER_DATA", TransferDataLayout::RecordSize, TransferDataLayout::Members),
     StructureLayout::structure("CACHE_CONFIG_STATUS", CacheConfigStatusLayout::RecordSize, CacheConfigStatusLayout::Members),
     StructureLayout::structure("LU_CACHE_SENSE", LuCacheSenseLayout::RecordSize, LuCacheSenseLayout::Members),
-    StructureLayout::structure("LU_CACHE_CREATE", LuCacheCreate::RecordBytes, LuCacheCreate::Members),
+    StructureLayout::structure("LU_CACHE_CREATE", StructureLayouts::LuCacheCreateLayout::RecordBytes, StructureLayouts::LuCacheCreateLayout::Members),
     StructureLayout::structure("LU_CACHE_STATS", LuCacheStatsLayout::RecordSize, LuCacheStatsLayout::Members),
     StructureLayout::structure("LU_CACHE_RAM_INFO", CacheRamInfoLayout::RecordSize, CacheRamInfoLayout::Members),
 };

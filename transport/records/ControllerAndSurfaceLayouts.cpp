@@ -16,7 +16,7 @@
 namespace StructureLayouts {
 
 const StructureLayout::Structure ControllerAndSurfaceLayouts[] = {
-    StructureLayout::structure("ERASE_STATE", Operations::EraseState::RecordSize, Operations::EraseState::Members),
+    StructureLayout::structure("ERASE_STATE", StructureLayouts::EraseStateLayout::RecordSize, StructureLayouts::EraseStateLayout::Members),
     StructureLayout::structure("MIRROR_DRIVE_PAIR_INFO", MirrorDrivePairInfoLayout::RecordSize, MirrorDrivePairInfoLayout::Members),
     StructureLayout::structure("CLEAR_CONTROLLER_CONFIG", ClearControllerConfigLayout::RecordSize, ClearControllerConfigLayout::Members),
     StructureLayout::structure("INJECT_FAULT", InjectFaultLayout::RecordSize, InjectFaultLayout::Members),

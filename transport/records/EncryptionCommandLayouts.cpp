@@ -9,7 +9,7 @@
 namespace StructureLayouts {
 
 namespace {
-namespace E = EncryptionLayout;
+namespace E = StructureLayouts::EncryptionLayout;
 } // namespace
 
 const StructureLayout::Structure EncryptionCommandLayouts[] = {

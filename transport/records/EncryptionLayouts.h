@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <string_view>
 
+namespace StructureLayouts {
 namespace EncryptionLayout {
 
 // --- set buffers (host to controller)
@@ -420,3 +421,4 @@ static_assert((RecordSize - at("bRoleValue0")) / EntryBytes == 25,
 } // namespace RoleAttributes
 
 } // namespace EncryptionLayout
+} // namespace StructureLayouts

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
-namespace Operations {
-namespace EraseState {
+namespace StructureLayouts {
+namespace EraseStateLayout {
 
 // The erase-state buffer (512 bytes), member by member, registered whole
 // for decoding by name. The offset members are 32 bits wide although
@@ -32,5 +32,5 @@ constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 static_assert(at("wOffsetToPhysicalDriveEraseState") == 0 && field("wOffsetToPhysicalDriveEraseState").size == 4 &&
               at("wOffsetToLogicalDriveEraseState") == 4 && field("wOffsetToLogicalDriveEraseState").size == 4 &&
               at("wMaximumPhysicalDevicesSupported") == 8 && at("wMaximumLogicalDevicesSupported") == 10);
-} // namespace EraseState
-} // namespace Operations
+} // namespace EraseStateLayout
+} // namespace StructureLayouts

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace Operations {
+namespace StructureLayouts {
 
 namespace FendrelLayout {
 
@@ -209,4 +209,4 @@ constexpr uint64_t MaxWriteBufferField = 0xFFFFFF;
 
 } // namespace FendrelLayout
 
-} // namespace Operations
+} // namespace StructureLayouts

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace LuCacheCreate {
+namespace StructureLayouts {
+
+namespace LuCacheCreateLayout {
 inline constexpr StructureLayout::Member Members[] = {
     {"wValidDataLength", 0, 2, "WORD"},
     {"bVersion", 2, 1, "BYTE"},
@@ -37,4 +39,6 @@ constexpr std::size_t CacheLineSizeBlocks = at("dwCacheLineSizeBlocks");
 constexpr std::size_t MaxWriteCommands = at("bMaxWriteCommands");
 constexpr std::size_t MaxReadCommands = at("bMaxReadCommands");
 constexpr std::size_t WarmDepth = at("bWarmDepth");
-} // namespace LuCacheCreate
+} // namespace LuCacheCreateLayout
+
+} // namespace StructureLayouts

@@ -12,7 +12,7 @@
 
 namespace StructureLayouts {
 
-namespace Ddff = Operations::FendrelLayout;
+namespace Ddff = StructureLayouts::FendrelLayout;
 
 const StructureLayout::Structure PayloadAndTransferLayouts[] = {
     StructureLayout::structure("NO_PAYLOAD", NoPayloadLayout::RecordSize, NoPayloadLayout::Members),

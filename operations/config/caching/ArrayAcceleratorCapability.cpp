@@ -71,7 +71,7 @@ public:
                 SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
                 if (DeviceCommandReturn::executeCommand(sense, *transport, own)) {
                     const Common::WireBytes status(sense.payload.bytes(), sense.payload.size());
-                    if (status.le16(CacheConfigStatus::wCacheDisableCode) != CapacitorNotAttached)
+                    if (status.le16(StructureLayouts::CacheConfigStatusLayout::wCacheDisableCode) != CapacitorNotAttached)
                         refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_DISABLED");
                 }
             }

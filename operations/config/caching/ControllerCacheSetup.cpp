@@ -40,7 +40,7 @@ struct CacheStatus {
           units(units)
     {
         placed = WriteManageArrayAccelerator::CacheDisabledMap.placeIn(view, units, mapOffset) &&
-                 view.has(CacheConfigStatus::wTotalMemorySize, 2) && view.has(CacheConfigStatus::dwCacheFlags, 4);
+                 view.has(StructureLayouts::CacheConfigStatusLayout::wTotalMemorySize, 2) && view.has(StructureLayouts::CacheConfigStatusLayout::dwCacheFlags, 4);
     }
     // The map the status holds now.
     LogicalDriveMap currentMap() const
@@ -54,7 +54,7 @@ struct CacheStatus {
     // every drive, else every bit set.
     LogicalDriveMap startingMap() const
     {
-        if (view.u8(CacheConfigStatus::bDisableFlag) == 0)
+        if (view.u8(StructureLayouts::CacheConfigStatusLayout::bDisableFlag) == 0)
             return currentMap();
         LogicalDriveMap map = LogicalDriveDriveMapTemplate2::emptyFor(units);
         for (uint64_t i = 0; i < map.byteCount(); ++i)
@@ -65,7 +65,7 @@ struct CacheStatus {
     // cache is off for every drive.
     void store(const LogicalDriveMap& map)
     {
-        view.set8(CacheConfigStatus::bDisableFlag, map.count() == map.size() ? 1 : 0);
+        view.set8(StructureLayouts::CacheConfigStatusLayout::bDisableFlag, map.count() == map.size() ? 1 : 0);
         WriteManageArrayAccelerator::CacheDisabledMap.write(view, units, map);
     }
     bool send(BMICDevice& transport, Core::OperationReturn& result)
@@ -77,7 +77,7 @@ struct CacheStatus {
     std::vector<uint8_t> bytes;
     Common::WireBytes view;
     unsigned short units;
-    std::size_t mapOffset = CacheConfigStatus::dwCacheDisabledMap;
+    std::size_t mapOffset = StructureLayouts::CacheConfigStatusLayout::dwCacheDisabledMap;
     bool placed = false;
 };
 
@@ -152,7 +152,7 @@ void WriteCreateLogicalDrive::SetupControllerCache(Schema::Array& array, unsigne
         refuseStatus(result);
         return;
     }
-    if ((status.view.le32(CacheConfigStatus::dwCacheFlags) & PermanentlyDisabledBit) != 0) {
+    if ((status.view.le32(StructureLayouts::CacheConfigStatusLayout::dwCacheFlags) & PermanentlyDisabledBit) != 0) {
         // The cache can never serve a drive: the map names the new one alone
         // and the disable flag stays as it is.
         LogicalDriveMap map = LogicalDriveDriveMapTemplate2::emptyFor(status.units);
@@ -173,21 +173,21 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
     // The limits below are this controller's, whichever controller filled
     // the table last.
     UpdateCachingInfo(arrayPtr);
-    std::vector<uint8_t> record(LuCacheCreate::RecordBytes, 0);
+    std::vector<uint8_t> record(StructureLayouts::LuCacheCreateLayout::RecordBytes, 0);
     Common::WireBytes create(record.data(), record.size());
-    create.set8(LuCacheCreate::WarmDepth, 3);
-    create.set8(LuCacheCreate::WritePolicy, 2);
-    create.setLe32(LuCacheCreate::CacheLineSizeBlocks, 128);
+    create.set8(StructureLayouts::LuCacheCreateLayout::WarmDepth, 3);
+    create.set8(StructureLayouts::LuCacheCreateLayout::WritePolicy, 2);
+    create.setLe32(StructureLayouts::LuCacheCreateLayout::CacheLineSizeBlocks, 128);
 
     const Common::shared_ptr<Core::Device> controller = arrayControllerFinder(arrayPtr);
     const bool versionOne = controller && controller->hasAttributeAndIs("ATTR_NAME_SSD_CACHING_VERSION", "1");
     unsigned int algorithm = versionOne ? SetSSDCacheConfigCreate::HASHING : SetSSDCacheConfigCreate::HASHING2;
-    create.setLe16(LuCacheCreate::PrimaryLun, primary);
+    create.setLe16(StructureLayouts::LuCacheCreateLayout::PrimaryLun, primary);
 
     if (hasArgument("ATTR_NAME_CACHE_ALGORITHM") &&
         !codeOf(Algorithms, getArgValue("ATTR_NAME_CACHE_ALGORITHM"), algorithm))
         DeviceCommandReturn::ArgumentProblem(ArgumentInvalid, "ATTR_NAME_CACHE_ALGORITHM", result);
-    create.set8(LuCacheCreate::CachingAlgorithm, static_cast<uint8_t>(algorithm));
+    create.set8(StructureLayouts::LuCacheCreateLayout::CachingAlgorithm, static_cast<uint8_t>(algorithm));
     const auto chosen = static_cast<SetSSDCacheConfigCreate::eCachingAlgorithm>(algorithm);
 
     if (hasArgument("ATTR_NAME_CACHE_LINE_SIZE")) {
@@ -196,7 +196,7 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
             lineSize = 128;
             DeviceCommandReturn::ArgumentProblem(ArgumentInvalid, "ATTR_NAME_CACHE_LINE_SIZE", result);
         }
-        create.setLe32(LuCacheCreate::CacheLineSizeBlocks, lineSize);
+        create.setLe32(StructureLayouts::LuCacheCreateLayout::CacheLineSizeBlocks, lineSize);
         if (lineSize > TembraLinesByAlgorithm(chosen))
             DeviceCommandReturn::ArgumentProblem(ArgumentInvalid, "ATTR_NAME_CACHE_LINE_SIZE", result);
     }
@@ -204,15 +204,15 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
         unsigned int policy = 2;
         if (!codeOf(WritePolicies, getArgValue("ATTR_NAME_CACHE_WRITE_POLICY"), policy))
             DeviceCommandReturn::ArgumentProblem(ArgumentInvalid, "ATTR_NAME_CACHE_WRITE_POLICY", result);
-        create.set8(LuCacheCreate::WritePolicy, static_cast<uint8_t>(policy));
+        create.set8(StructureLayouts::LuCacheCreateLayout::WritePolicy, static_cast<uint8_t>(policy));
     }
     // Counts are read wide so that a large number is refused rather than
     // wrapped into range.
     const struct {
         const char* name;
         std::size_t field;
-    } counts[] = {{"ATTR_NAME_MAX_LU_WRITE_COMMANDS", LuCacheCreate::MaxWriteCommands},
-                  {"ATTR_NAME_MAX_LU_READ_COMMANDS", LuCacheCreate::MaxReadCommands}};
+    } counts[] = {{"ATTR_NAME_MAX_LU_WRITE_COMMANDS", StructureLayouts::LuCacheCreateLayout::MaxWriteCommands},
+                  {"ATTR_NAME_MAX_LU_READ_COMMANDS", StructureLayouts::LuCacheCreateLayout::MaxReadCommands}};
     for (const auto& count : counts) {
         if (!hasArgument(count.name))
             continue;
@@ -253,14 +253,14 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
         LogicalDriveMap map = status.startingMap();
         setBit(map, primary, false);
         status.store(map);
-        status.view.setLe16(CacheConfigStatus::wReadCacheSize, 0);
-        status.view.setLe16(CacheConfigStatus::wWriteCacheSize, status.view.le16(CacheConfigStatus::wTotalMemorySize));
+        status.view.setLe16(StructureLayouts::CacheConfigStatusLayout::wReadCacheSize, 0);
+        status.view.setLe16(StructureLayouts::CacheConfigStatusLayout::wWriteCacheSize, status.view.le16(StructureLayouts::CacheConfigStatusLayout::wTotalMemorySize));
         status.send(transport, result);
     }
     if (WholeRecord::sense(sense, transport, result)) {
         CacheStatus status(sense, transport.maxLogicalUnits());
-        if (status.view.u8(CacheConfigStatus::bDisableFlag) != 0) {
-            status.view.set8(CacheConfigStatus::bDisableFlag, 0);
+        if (status.view.u8(StructureLayouts::CacheConfigStatusLayout::bDisableFlag) != 0) {
+            status.view.set8(StructureLayouts::CacheConfigStatusLayout::bDisableFlag, 0);
             status.send(transport, result);
         }
     }

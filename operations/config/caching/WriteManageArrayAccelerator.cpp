@@ -146,9 +146,9 @@ bool WriteManageArrayAccelerator::WriteCachingEnabledList(Common::WireBytes& sta
                                                           LogicalDriveMap enabled)
 {
     std::size_t place = 0;
-    if (!CacheDisabledMap.placeIn(status, maxLogicalUnits, place) || !status.has(CacheConfigStatus::bDisableFlag, 1))
+    if (!CacheDisabledMap.placeIn(status, maxLogicalUnits, place) || !status.has(StructureLayouts::CacheConfigStatusLayout::bDisableFlag, 1))
         return false;
-    status.set8(CacheConfigStatus::bDisableFlag, enabled.count() == 0 ? 1 : 0);
+    status.set8(StructureLayouts::CacheConfigStatusLayout::bDisableFlag, enabled.count() == 0 ? 1 : 0);
     for (uint64_t i = 0; i < enabled.byteCount(); ++i)
         enabled.setByteAt(i, static_cast<uint8_t>(~enabled.byteAt(i)));
     return CacheDisabledMap.write(status, maxLogicalUnits, enabled);
@@ -227,22 +227,22 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
     // controller places elsewhere refuses the whole change.
     std::size_t mapOffset = 0;
     if (!CacheDisabledMap.placeIn(status, units, mapOffset) ||
-        !status.has(CacheConfigStatus::bMemorySizeShiftFactor, 1)) {
+        !status.has(StructureLayouts::CacheConfigStatusLayout::bMemorySizeShiftFactor, 1)) {
         result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
         return result;
     }
 
-    const uint16_t total = status.le16(CacheConfigStatus::wTotalMemorySize);
+    const uint16_t total = status.le16(StructureLayouts::CacheConfigStatusLayout::wTotalMemorySize);
     if (ratioRequested) {
         // Scaled up by the shift factor and down again, the write share is
         // total x percent / 100 rounded down; 64 bits hold it for any factor.
-        const unsigned int shift = std::min<unsigned int>(status.u8(CacheConfigStatus::bMemorySizeShiftFactor), 31);
+        const unsigned int shift = std::min<unsigned int>(status.u8(StructureLayouts::CacheConfigStatusLayout::bMemorySizeShiftFactor), 31);
         const uint64_t scaled = static_cast<uint64_t>(total) << shift;
         const uint64_t w = (scaled * writePercent / 100) >> shift;
-        status.setLe16(CacheConfigStatus::wReadCacheSize, 0);
-        status.setLe16(CacheConfigStatus::wWriteCacheSize, static_cast<uint16_t>(w));
+        status.setLe16(StructureLayouts::CacheConfigStatusLayout::wReadCacheSize, 0);
+        status.setLe16(StructureLayouts::CacheConfigStatusLayout::wWriteCacheSize, static_cast<uint16_t>(w));
         if (readShare)
-            status.setLe16(CacheConfigStatus::wReadCacheSize, static_cast<uint16_t>(total - w));
+            status.setLe16(StructureLayouts::CacheConfigStatusLayout::wReadCacheSize, static_cast<uint16_t>(total - w));
     }
     const bool noBatterySupport = device.hasAttributeAndIs("ATTR_NAME_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE",
                                                            "ATTR_VALUE_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE_TRUE");
@@ -255,7 +255,7 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
         const std::string& name = it->second.first;
         const unsigned int action = it->first;
         const std::string value = it->second.second.text();
-        uint8_t flags = status.u8(CacheConfigStatus::bCacheConfigurationFlags);
+        uint8_t flags = status.u8(StructureLayouts::CacheConfigStatusLayout::bCacheConfigurationFlags);
         if (name == "ATTR_NAME_WAIT_FOR_CACHE_ROOM" && action == ACTION_ABSOLUTE &&
             device.hasAttribute("ATTR_NAME_WAIT_FOR_CACHE_ROOM")) {
             if (value == "ATTR_VALUE_WAIT_FOR_CACHE_ROOM_TRUE")
@@ -278,7 +278,7 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
             if (logicalDriveNumberFrom(controller, *it, number))
                 setBit(map, number, action == ACTION_ABSOLUTE || action == ACTION_RELATIVE_DEFAULT);
         }
-        status.set8(CacheConfigStatus::bCacheConfigurationFlags, flags);
+        status.set8(StructureLayouts::CacheConfigStatusLayout::bCacheConfigurationFlags, flags);
     }
 
     bool writeMap = false;
@@ -303,14 +303,14 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
         WriteCachingEnabledList(status, units, map);
 
     const bool noBatteryOn =
-        noBatterySupport && (status.u8(CacheConfigStatus::bCacheConfigurationFlags) & NoBatteryWriteCacheBit) != 0;
+        noBatterySupport && (status.u8(StructureLayouts::CacheConfigStatusLayout::bCacheConfigurationFlags) & NoBatteryWriteCacheBit) != 0;
     const bool batteryGood = device.hasAttribute("ATTR_NAME_BATTERY_PACK_COUNT") &&
                              device.getValueFor("ATTR_NAME_BATTERY_PACK_COUNT") != "0" &&
                              device.hasAttributeAndIs("ATTR_NAME_BATTERY_STATUS", "ATTR_VALUE_BATTERY_STATUS_OK");
     if (!noBatteryOn && !batteryGood && !CachingLogicalDrivePresent(controller) &&
-        status.le16(CacheConfigStatus::wWriteCacheSize) != 0) {
-        status.setLe16(CacheConfigStatus::wWriteCacheSize, 0);
-        status.setLe16(CacheConfigStatus::wReadCacheSize, total);
+        status.le16(StructureLayouts::CacheConfigStatusLayout::wWriteCacheSize) != 0) {
+        status.setLe16(StructureLayouts::CacheConfigStatusLayout::wWriteCacheSize, 0);
+        status.setLe16(StructureLayouts::CacheConfigStatusLayout::wReadCacheSize, total);
     }
 
     SetControllerCommand<SetControllerCacheConfigStatusTrait> set(copy.data(), copy.size());

@@ -158,26 +158,26 @@ Core::OperationReturn WriteManageSSDCaching::visit(Schema::LogicalDrive& drive)
     }
 
     const Common::WireBytes configuration(sense.payload.bytes(), sense.payload.size());
-    std::vector<uint8_t> record(LuCacheCreate::RecordBytes, 0);
+    std::vector<uint8_t> record(StructureLayouts::LuCacheCreateLayout::RecordBytes, 0);
     Common::WireBytes block(record.data(), record.size());
-    block.set8(LuCacheCreate::CachingAlgorithm, configuration.u8(F::LUCacheCachingAlgorithm));
-    block.set8(LuCacheCreate::WritePolicy, configuration.u8(F::LUCacheWritePolicy));
-    block.setLe16(LuCacheCreate::PrimaryLun, pair.primary);
-    block.setLe32(LuCacheCreate::CacheLineSizeBlocks, configuration.le32(F::CacheLineSizeBlocks));
-    block.set8(LuCacheCreate::WarmDepth, configuration.u8(WarmDepthByte));
+    block.set8(StructureLayouts::LuCacheCreateLayout::CachingAlgorithm, configuration.u8(F::LUCacheCachingAlgorithm));
+    block.set8(StructureLayouts::LuCacheCreateLayout::WritePolicy, configuration.u8(F::LUCacheWritePolicy));
+    block.setLe16(StructureLayouts::LuCacheCreateLayout::PrimaryLun, pair.primary);
+    block.setLe32(StructureLayouts::LuCacheCreateLayout::CacheLineSizeBlocks, configuration.le32(F::CacheLineSizeBlocks));
+    block.set8(StructureLayouts::LuCacheCreateLayout::WarmDepth, configuration.u8(WarmDepthByte));
 
     if (hasArgument(WritePolicy)) {
         if (hasArgumentAndIs(WritePolicy, ReadOnly))
-            block.set8(LuCacheCreate::WritePolicy, 1);
+            block.set8(StructureLayouts::LuCacheCreateLayout::WritePolicy, 1);
         else if (hasArgumentAndIs(WritePolicy, WriteThrough))
-            block.set8(LuCacheCreate::WritePolicy, 2);
+            block.set8(StructureLayouts::LuCacheCreateLayout::WritePolicy, 2);
         else if (hasArgumentAndIs(WritePolicy, WriteBack))
-            block.set8(LuCacheCreate::WritePolicy, 3);
+            block.set8(StructureLayouts::LuCacheCreateLayout::WritePolicy, 3);
         else
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, WritePolicy, result);
     }
-    applyCount(*this, MaxWrites, LuCacheCreate::MaxWriteCommands, block, result);
-    applyCount(*this, MaxReads, LuCacheCreate::MaxReadCommands, block, result);
+    applyCount(*this, MaxWrites, StructureLayouts::LuCacheCreateLayout::MaxWriteCommands, block, result);
+    applyCount(*this, MaxReads, StructureLayouts::LuCacheCreateLayout::MaxReadCommands, block, result);
 
     SetSSDCacheChangeParameters change(pair.cache, record.data());
     BMICDevice& primary = *pair.through;

@@ -20,9 +20,9 @@ namespace {
 namespace Status = Interface::KAVUMod::OperationReturn;
 
 // The erase-state buffer's fields giving where each array starts.
-constexpr std::size_t PhysicalArrayOffsetField = EraseState::at("wOffsetToPhysicalDriveEraseState");
-constexpr std::size_t LogicalArrayOffsetField = EraseState::at("wOffsetToLogicalDriveEraseState");
-constexpr std::size_t ArrayOffsetFieldBytes = EraseState::field("wOffsetToPhysicalDriveEraseState").size;
+constexpr std::size_t PhysicalArrayOffsetField = StructureLayouts::EraseStateLayout::at("wOffsetToPhysicalDriveEraseState");
+constexpr std::size_t LogicalArrayOffsetField = StructureLayouts::EraseStateLayout::at("wOffsetToLogicalDriveEraseState");
+constexpr std::size_t ArrayOffsetFieldBytes = StructureLayouts::EraseStateLayout::field("wOffsetToPhysicalDriveEraseState").size;
 constexpr unsigned short SmallPhysicalUnits = 128;
 constexpr unsigned short SmallLogicalUnits = 32;
 

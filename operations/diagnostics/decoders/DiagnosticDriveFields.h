@@ -19,9 +19,9 @@ namespace DiagnosticDriveFields {
 // ERASE_STATE (512 bytes): the erase states of the physical and logical
 // drives, only ever in the extended piece.
 inline constexpr PhysicalDriveWordArrayTemplate1 PhysicalDriveEraseState =
-    layoutField<PhysicalDriveWordArrayTemplate1>(Operations::EraseState::Members, "wOffsetToPhysicalDriveEraseState");
+    layoutField<PhysicalDriveWordArrayTemplate1>(StructureLayouts::EraseStateLayout::Members, "wOffsetToPhysicalDriveEraseState");
 inline constexpr LogicalDriveWordArrayTemplate1 LogicalDriveEraseState =
-    layoutField<LogicalDriveWordArrayTemplate1>(Operations::EraseState::Members, "wOffsetToLogicalDriveEraseState");
+    layoutField<LogicalDriveWordArrayTemplate1>(StructureLayouts::EraseStateLayout::Members, "wOffsetToLogicalDriveEraseState");
 
 // SENSE_EXPANSION_ABILITY (512 bytes): what each logical drive can be
 // transformed into.

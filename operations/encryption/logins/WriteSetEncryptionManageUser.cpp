@@ -25,7 +25,7 @@ constexpr unsigned short NoRole = 0xFFFF;
 constexpr const char* Granted = "TRUE";
 constexpr std::size_t GrantedLength = 4;
 
-namespace Roles = EncryptionLayout::RoleAttributes;
+namespace Roles = StructureLayouts::EncryptionLayout::RoleAttributes;
 
 // A count beyond the entries a role table block can hold is not believed:
 // positions past the listed entries read as unnamed roles without rights,

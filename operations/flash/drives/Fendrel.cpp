@@ -16,11 +16,11 @@ namespace Operations {
 
 namespace {
 
-namespace Layout = FendrelLayout;
-namespace Header = FendrelLayout::Header;
-namespace Status = FendrelLayout::Status;
-namespace Request = FendrelLayout::Request;
-namespace Package = FendrelLayout::Package;
+namespace Layout = StructureLayouts::FendrelLayout;
+namespace Header = StructureLayouts::FendrelLayout::Header;
+namespace Status = StructureLayouts::FendrelLayout::Status;
+namespace Request = StructureLayouts::FendrelLayout::Request;
+namespace Package = StructureLayouts::FendrelLayout::Package;
 using Common::WireBytes;
 
 // Where the status and request blocks begin in the package.

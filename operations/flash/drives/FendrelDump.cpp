@@ -16,7 +16,7 @@ namespace Operations {
 
 namespace {
 
-namespace Layout = FendrelLayout;
+namespace Layout = StructureLayouts::FendrelLayout;
 using Common::WireBytes;
 
 constexpr const char* Truncated = "<TRUNCATED>";

@@ -14,8 +14,8 @@ namespace Operations {
 
 namespace {
 
-namespace Scsi = FendrelLayout::ScsiRecord;
-namespace Ctrl = FendrelLayout::CtrlRecord;
+namespace Scsi = StructureLayouts::FendrelLayout::ScsiRecord;
+namespace Ctrl = StructureLayouts::FendrelLayout::CtrlRecord;
 using Common::WireBytes;
 
 // The fields the records are rendered from hold what the tables give room for.

@@ -98,7 +98,7 @@ void ReadArrayControllerInfo::publishAcceleratorInfo(Schema::ArrayController& co
                                                      const Common::copy_ptr<_CACHE_CONFIG_STATUS>& cacheStatus,
                                                      const Identify& identify)
 {
-    using namespace CacheConfigStatus;
+    using namespace StructureLayouts::CacheConfigStatusLayout;
     const Common::WireBytes cache(cacheStatus.bytes(), cacheStatus.size());
     const IdentifyFields fields(identify);
     controller.Clear(ATTR_NAME_CACHE_STATUS);

@@ -22,7 +22,7 @@ std::string ratio(unsigned read, unsigned write)
 
 uint32_t scaled(const Common::WireBytes& cache, std::size_t offset)
 {
-    return static_cast<uint32_t>(cache.le16(offset)) << (cache.u8(CacheConfigStatus::bMemorySizeShiftFactor) % 32);
+    return static_cast<uint32_t>(cache.le16(offset)) << (cache.u8(StructureLayouts::CacheConfigStatusLayout::bMemorySizeShiftFactor) % 32);
 }
 
 // A share of the total in percent, rounded to a multiple of 5.
@@ -37,7 +37,7 @@ unsigned share(uint32_t part, uint32_t total)
 void ReadArrayControllerInfo::publishCacheRatioInfo(Core::Device& controller, const Identify& identify,
                                                     const Common::copy_ptr<_CACHE_CONFIG_STATUS>& cacheStatus)
 {
-    using namespace CacheConfigStatus;
+    using namespace StructureLayouts::CacheConfigStatusLayout;
     const Common::WireBytes cache(cacheStatus.bytes(), cacheStatus.size());
     const uint32_t read = scaled(cache, wReadCacheSize);
     const uint32_t write = scaled(cache, wWriteCacheSize);

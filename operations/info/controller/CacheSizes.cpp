@@ -22,7 +22,7 @@ constexpr uint32_t TransformationCacheCeiling = 0xFFFF;
 // A size member in KiB.
 uint32_t kibibytes(const Common::WireBytes& cache, std::size_t offset)
 {
-    return static_cast<uint32_t>(cache.le16(offset)) << (cache.u8(CacheConfigStatus::bMemorySizeShiftFactor) % 32);
+    return static_cast<uint32_t>(cache.le16(offset)) << (cache.u8(StructureLayouts::CacheConfigStatusLayout::bMemorySizeShiftFactor) % 32);
 }
 
 std::string blocks(uint32_t kib) { return std::to_string(static_cast<uint32_t>(2u * kib)); }
@@ -33,7 +33,7 @@ void ReadArrayControllerInfo::publishCacheSizeInfo(Schema::ArrayController& cont
                                                    const Common::copy_ptr<_CACHE_CONFIG_STATUS>& cacheStatus,
                                                    const Identify& identify)
 {
-    using namespace CacheConfigStatus;
+    using namespace StructureLayouts::CacheConfigStatusLayout;
     if (!isBrisnelMode(identify) &&
         !(controller.hasTransformationMemory() && controller.getPowerlessTransformSupport()))
         return;

@@ -34,7 +34,7 @@ using SenseBootStatus = EncryptionSense<SenseEncryptionBootStatusTrait, 8>;
 using SenseIKEKStatus = EncryptionSense<SenseEncryptionIKEKStatusTrait, 7>;
 
 // The members the senses read, from the encryption buffer layouts.
-namespace E = EncryptionLayout;
+namespace E = StructureLayouts::EncryptionLayout;
 
 // The recovery-parameters sense answers with the question alone, from byte
 // 0, as wide as the question member of the recovery parameters.

@@ -101,13 +101,13 @@ bool arrayAcceleratorEnabled(Schema::LogicalDrive& drive, const EnumerationSense
     if (!senseOncePerRun<SenseControllerCacheConfigStatusTrait>(senses, sense, drive))
         return false;
     const WireBytes answer = replyBytes(sense.payload);
-    if (answer.u8(CacheConfigStatus::bDisableFlag) != 0)
+    if (answer.u8(StructureLayouts::CacheConfigStatusLayout::bDisableFlag) != 0)
         return false;
     const unsigned units = drive.maxLogicalUnits();
     const unsigned n = drive.logicalDriveNumber();
     if (units <= SmallLogicalUnits)
-        return n >= 32 || (answer.le32(CacheConfigStatus::dwCacheDisabledMap) & (1u << n)) == 0;
-    const std::size_t offset = answer.le16(CacheConfigStatus::wOffsetToExtendedCacheDisabledMap);
+        return n >= 32 || (answer.le32(StructureLayouts::CacheConfigStatusLayout::dwCacheDisabledMap) & (1u << n)) == 0;
+    const std::size_t offset = answer.le16(StructureLayouts::CacheConfigStatusLayout::wOffsetToExtendedCacheDisabledMap);
     const PhysicalDriveMap map = offset == 0 ? PhysicalDriveMap(uint64_t(0)) : bitmapAt(answer, offset, (units + 7) / 8);
     return n >= map.size() || !map.isSet(n);
 }

@@ -24,7 +24,7 @@ constexpr const char* RemovedFirst[] = {
 
 // ERASE_STATE: the byte offset of the per-logical-drive table of 16-bit
 // entries (one per supported logical unit).
-constexpr std::size_t OffsetToLogicalDriveEraseState = EraseState::at("wOffsetToLogicalDriveEraseState");
+constexpr std::size_t OffsetToLogicalDriveEraseState = StructureLayouts::EraseStateLayout::at("wOffsetToLogicalDriveEraseState");
 constexpr unsigned SmallLogicalUnits = 32;
 
 constexpr const char* EraseStatusTexts[8] = {

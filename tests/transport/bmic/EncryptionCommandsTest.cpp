@@ -229,21 +229,21 @@ TEST(EncryptionLayouts, EveryLayoutMemberByMember)
     EXPECT_EQ(roles->members[31].offset, 204u);
 }
 
-static constexpr const auto& DriveFeaturesFeature = EncryptionLayout::DriveFeatures::field("wFeature");
-static constexpr const auto& DriveFeaturesDriveNumber = EncryptionLayout::DriveFeatures::field("dwDriveNumber");
-static constexpr const auto& DriveFeaturesPassword = EncryptionLayout::DriveFeatures::field("bPassword");
-static constexpr const auto& DriveFeaturesReserved1 = EncryptionLayout::DriveFeatures::field("reserved1");
-static constexpr const auto& VerifyPasswordPassword = EncryptionLayout::VerifyPassword::field("bPassword");
-static constexpr const auto& BootPasswordValue = EncryptionLayout::BootPassword::field("bBootPassword");
-static constexpr const auto& UnlockVolumesBootPassword = EncryptionLayout::UnlockVolumes::field("bBootPassword");
-static constexpr const auto& IKEKValue = EncryptionLayout::IKEK::field("bIKEK");
-static constexpr const auto& ServerNameText = EncryptionLayout::ServerName::field("bServerName");
-static constexpr const auto& DriveFeaturesDriveType = EncryptionLayout::DriveFeatures::field("dwDriveType");
-static constexpr const auto& GetServerServerName = EncryptionLayout::GetServer::field("bServerName");
+static constexpr const auto& DriveFeaturesFeature = StructureLayouts::EncryptionLayout::DriveFeatures::field("wFeature");
+static constexpr const auto& DriveFeaturesDriveNumber = StructureLayouts::EncryptionLayout::DriveFeatures::field("dwDriveNumber");
+static constexpr const auto& DriveFeaturesPassword = StructureLayouts::EncryptionLayout::DriveFeatures::field("bPassword");
+static constexpr const auto& DriveFeaturesReserved1 = StructureLayouts::EncryptionLayout::DriveFeatures::field("reserved1");
+static constexpr const auto& VerifyPasswordPassword = StructureLayouts::EncryptionLayout::VerifyPassword::field("bPassword");
+static constexpr const auto& BootPasswordValue = StructureLayouts::EncryptionLayout::BootPassword::field("bBootPassword");
+static constexpr const auto& UnlockVolumesBootPassword = StructureLayouts::EncryptionLayout::UnlockVolumes::field("bBootPassword");
+static constexpr const auto& IKEKValue = StructureLayouts::EncryptionLayout::IKEK::field("bIKEK");
+static constexpr const auto& ServerNameText = StructureLayouts::EncryptionLayout::ServerName::field("bServerName");
+static constexpr const auto& DriveFeaturesDriveType = StructureLayouts::EncryptionLayout::DriveFeatures::field("dwDriveType");
+static constexpr const auto& GetServerServerName = StructureLayouts::EncryptionLayout::GetServer::field("bServerName");
 
 TEST(EncryptionLayouts, FieldsAreLittleEndianAndTextsAreCutWithoutTerminator)
 {
-    namespace Layout = EncryptionLayout;
+    namespace Layout = StructureLayouts::EncryptionLayout;
     std::vector<unsigned char> block(512, 0);
     EncryptionFields fields(block.data(), block.size());
     fields.setNumber(DriveFeaturesFeature, 0x1234);

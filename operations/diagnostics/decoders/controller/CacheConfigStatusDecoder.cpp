@@ -39,7 +39,7 @@ struct SizeMember {
 };
 constexpr SizeMember sizeMember(const char* member, const char* attribute)
 {
-    return SizeMember{member, CacheConfigStatus::at(member), attribute};
+    return SizeMember{member, StructureLayouts::CacheConfigStatusLayout::at(member), attribute};
 }
 // In decoding order: the total sizes follow the cache flags and the code.
 constexpr SizeMember ReadWriteSizes[] = {
@@ -110,7 +110,7 @@ void addSizes(const CompositePtr& structure, const Common::WireBytes& reply, con
 {
     // The sizes count KiB, or MiB when the shift factor is 10: shown in
     // 512-byte blocks.
-    const uint32_t multiplier = reply.u8(CacheConfigStatus::bMemorySizeShiftFactor) == 10 ? 2048u : 2u;
+    const uint32_t multiplier = reply.u8(StructureLayouts::CacheConfigStatusLayout::bMemorySizeShiftFactor) == 10 ? 2048u : 2u;
     for (std::size_t i = 0; i < count; ++i)
         setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, sizes[i].member), sizes[i].attribute,
                      Core::AttributeValue(std::to_string(static_cast<uint32_t>(reply.le16(sizes[i].offset)) *
@@ -128,21 +128,21 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
         return;
     const Common::WireBytes reply = SenseDecoding::replyOf(command);
 
-    addAcceleratorEntries(structure, "dwCacheDisabledMap", reply, CacheConfigStatus::dwCacheDisabledMap, 32, numbers);
+    addAcceleratorEntries(structure, "dwCacheDisabledMap", reply, StructureLayouts::CacheConfigStatusLayout::dwCacheDisabledMap, 32, numbers);
     addSizes(structure, reply, ReadWriteSizes, sizeof ReadWriteSizes / sizeof ReadWriteSizes[0]);
 
     const CompositePtr board = findComposite(structure, "bDisableFlag");
-    if (reply.u8(CacheConfigStatus::bDisableFlag) == 0) {
+    if (reply.u8(StructureLayouts::CacheConfigStatusLayout::bDisableFlag) == 0) {
         setMetaValue(board, Ac::ATTR_NAME_CACHE_BOARD, Core::AttributeValue(std::string(Ac::ATTR_VALUE_CACHE_BOARD_ENABLED)));
     } else {
         setMetaValue(board, Ac::ATTR_NAME_CACHE_BOARD, Core::AttributeValue(std::string(Ac::ATTR_VALUE_CACHE_BOARD_DISABLED)));
         setStatusMark(board, Info);
     }
 
-    const uint32_t flags = reply.le32(CacheConfigStatus::dwCacheFlags);
+    const uint32_t flags = reply.le32(StructureLayouts::CacheConfigStatusLayout::dwCacheFlags);
     addFlagBitEntries(findComposite(structure, "dwCacheFlags"), Ac::ATTR_NAME_CACHE_FLAG, flags, 0, CacheFlagRows);
     if ((flags & CacheDisabled) != 0) {
-        const uint16_t code = reply.le16(CacheConfigStatus::wCacheDisableCode);
+        const uint16_t code = reply.le16(StructureLayouts::CacheConfigStatusLayout::wCacheDisableCode);
         const CompositePtr member = findComposite(structure, "wCacheDisableCode");
         setMetaValue(member, Ac::ATTR_NAME_CACHE_DISABLE_CODE,
                      Core::AttributeValue(Schema::ArrayController::cacheDisableCode(code)));
@@ -150,7 +150,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
     }
     addSizes(structure, reply, TotalSizes, sizeof TotalSizes / sizeof TotalSizes[0]);
 
-    const uint8_t nvram = reply.u8(CacheConfigStatus::bNVRAMLoadStatus);
+    const uint8_t nvram = reply.u8(StructureLayouts::CacheConfigStatusLayout::bNVRAMLoadStatus);
     if (nvram != 0) {
         const bool checksum = (nvram & 0x40) != 0;
         const CompositePtr member = findComposite(structure, "bNVRAMLoadStatus");
@@ -166,7 +166,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
     // The map's place comes from the controller: it is read only where all
     // of its bytes lie inside the reply.
     const std::size_t bytes = (static_cast<std::size_t>(logicalUnits) + 7) / 8;
-    const uint16_t offset = reply.le16(CacheConfigStatus::wOffsetToExtendedCacheDisabledMap);
+    const uint16_t offset = reply.le16(StructureLayouts::CacheConfigStatusLayout::wOffsetToExtendedCacheDisabledMap);
     const CompositePtr extended = addExtendedMember(
         structure, reply,
         {"bExtendedCacheDisabledMap", offset, bytes, 1, Core::AttributeValue(offset),

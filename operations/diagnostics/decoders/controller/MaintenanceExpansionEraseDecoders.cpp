@@ -110,10 +110,10 @@ void addTransformationEntries(const CompositePtr& structure, const char* member,
 
 // --- erase progress
 
-constexpr std::size_t OffsetToPhysicalEraseState = EraseState::at("wOffsetToPhysicalDriveEraseState");
-constexpr std::size_t OffsetToLogicalEraseState = EraseState::at("wOffsetToLogicalDriveEraseState");
-constexpr std::size_t MaximumPhysicalDevices = EraseState::at("wMaximumPhysicalDevicesSupported");
-constexpr std::size_t MaximumLogicalDevices = EraseState::at("wMaximumLogicalDevicesSupported");
+constexpr std::size_t OffsetToPhysicalEraseState = StructureLayouts::EraseStateLayout::at("wOffsetToPhysicalDriveEraseState");
+constexpr std::size_t OffsetToLogicalEraseState = StructureLayouts::EraseStateLayout::at("wOffsetToLogicalDriveEraseState");
+constexpr std::size_t MaximumPhysicalDevices = StructureLayouts::EraseStateLayout::at("wMaximumPhysicalDevicesSupported");
+constexpr std::size_t MaximumLogicalDevices = StructureLayouts::EraseStateLayout::at("wMaximumLogicalDevicesSupported");
 
 // One erase-state array: its member, where the reply places it, its
 // element count, the walk's bound and the association of a drive.

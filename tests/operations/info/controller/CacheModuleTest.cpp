@@ -6,7 +6,7 @@ using Operations::ReadArrayControllerInfo;
 
 namespace {
 
-namespace C = CacheConfigStatus;
+namespace C = StructureLayouts::CacheConfigStatusLayout;
 
 struct CacheCase {
     const char* name;
