@@ -103,10 +103,10 @@ void runScsiRecords(SCSIDevice& device)
         // The first page of what came back, read as both pages the
         // volume measures.
         const std::size_t delivered = std::min<std::size_t>(modeSense.Request().dataLength, 0x200);
-        const ModeParameterLayout::FirstPage page =
-            ModeParameterLayout::firstPage(buffer, delivered, ModeParameterLayout::Header::Ten);
-        (void)FormatDevicePageLayout::read(page);
-        (void)RigidDiskGeometryPageLayout::read(page);
+        const StructureLayouts::ModeParameterLayout::FirstPage page =
+            StructureLayouts::ModeParameterLayout::firstPage(buffer, delivered, StructureLayouts::ModeParameterLayout::Header::Ten);
+        (void)StructureLayouts::FormatDevicePageLayout::read(page);
+        (void)StructureLayouts::RigidDiskGeometryPageLayout::read(page);
     }
     ReadSupportedLogPages{logPages}(device);
     ReadNVMESupportedLogPages{nvmeLogPages}(device);

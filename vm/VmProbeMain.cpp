@@ -155,7 +155,7 @@ void probeAta(const std::string& node, const std::string& handle)
                     ataText(identify, AtaIdentifySerialNumber).c_str(),
                     ataText(identify, AtaIdentifyModelNumber).c_str());
     else {
-        const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense, sizeof sense);
+        const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense, sizeof sense);
         std::printf("ata node=%s result=refused sensekey=%u asc=%02x\n", node.c_str(), static_cast<unsigned>(decoded.key),
                     decoded.asc);
     }

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace FixedSenseLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -90,3 +92,5 @@ inline FixedSense decode(const void* sense, std::size_t delivered)
 }
 
 } // namespace FixedSenseLayout
+
+} // namespace StructureLayouts

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace ModeParameterHeader6Layout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -68,8 +70,8 @@ struct FirstPage {
 
 inline FirstPage firstPage(const void* data, std::size_t delivered, Header header)
 {
-    namespace Six = ModeParameterHeader6Layout;
-    namespace Ten = ModeParameterHeader10Layout;
+    namespace Six = StructureLayouts::ModeParameterHeader6Layout;
+    namespace Ten = StructureLayouts::ModeParameterHeader10Layout;
     constexpr std::size_t SixDescriptors = Six::at("BlockDescriptorLength");
     constexpr std::size_t TenDescriptors = Ten::at("BlockDescriptorLength");
     const Common::ByteReader bytes(data, delivered);
@@ -121,7 +123,7 @@ struct FormatDevice {
     uint16_t bytesPerPhysicalSector = 0;
 };
 
-inline FormatDevice read(const ModeParameterLayout::FirstPage& page)
+inline FormatDevice read(const StructureLayouts::ModeParameterLayout::FirstPage& page)
 {
     constexpr std::size_t Sectors = at("SectorsPerTrack");
     constexpr std::size_t SectorSize = at("DataBytesPerPhysicalSector");
@@ -173,7 +175,7 @@ struct RigidDiskGeometry {
     uint16_t rotationRate = 0;
 };
 
-inline RigidDiskGeometry read(const ModeParameterLayout::FirstPage& page)
+inline RigidDiskGeometry read(const StructureLayouts::ModeParameterLayout::FirstPage& page)
 {
     constexpr std::size_t Cylinders = at("NumberOfCylinders");
     constexpr std::size_t Heads = at("NumberOfHeads");
@@ -192,3 +194,5 @@ inline RigidDiskGeometry read(const ModeParameterLayout::FirstPage& page)
 }
 
 } // namespace RigidDiskGeometryPageLayout
+
+} // namespace StructureLayouts

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace SmpReportGeneralLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -213,3 +215,5 @@ inline Discover read(const void* frame, std::size_t delivered)
 }
 
 } // namespace SmpDiscoverLayout
+
+} // namespace StructureLayouts

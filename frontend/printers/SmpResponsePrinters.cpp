@@ -74,7 +74,7 @@ void mappedHeading(const char* title)
     write("\n" + name + "\n" + std::string(name.size(), '-') + "\n\n" + "MAPPED DATA:\n------------\n");
 }
 
-const char* attachedDeviceType(const SmpDiscoverLayout::Discover& frame)
+const char* attachedDeviceType(const StructureLayouts::SmpDiscoverLayout::Discover& frame)
 {
     const unsigned type = frame.attachedDeviceType;
     const unsigned targets = frame.attachedTargetProtocols & 0xf;
@@ -96,7 +96,7 @@ const char* attachedDeviceType(const SmpDiscoverLayout::Discover& frame)
 }
 
 // The negotiated logical link rate in Gbps, 0 when not known.
-int linkRateGbps(const SmpDiscoverLayout::Discover& frame)
+int linkRateGbps(const StructureLayouts::SmpDiscoverLayout::Discover& frame)
 {
     const unsigned rate = frame.negotiatedLogicalLinkRate;
     auto has = [rate](unsigned bits) { return (rate & bits) == bits; };
@@ -170,8 +170,8 @@ void printSMPReportGeneralResponse(const Buffer& frame, bool withCharacters, boo
 {
     respond(frame, ReportGeneralMappedBytes, !rawOnly, "SMP REPORT GENERAL RESPONSE:", withCharacters, rawOnly,
             [](const Common::WireBytes& bytes) {
-                const SmpReportGeneralLayout::ReportGeneral general =
-                    SmpReportGeneralLayout::read(bytes.data(), bytes.size());
+                const StructureLayouts::SmpReportGeneralLayout::ReportGeneral general =
+                    StructureLayouts::SmpReportGeneralLayout::read(bytes.data(), bytes.size());
                 Listing::line(0, "Number of PHYs", format("%d", general.phyCount), 20);
                 write("\n");
             });
@@ -182,8 +182,8 @@ void printSMPReportManufacturerResponse(const Buffer& frame, bool withCharacters
     respond(frame, ReportManufacturerMappedBytes, true, "SMP REPORT MANUFACTURERS RESPONSE:", withCharacters, false,
             [](const Common::WireBytes& bytes) {
                 constexpr int Width = 30;
-                const SmpReportManufacturerLayout::ReportManufacturer answer =
-                    SmpReportManufacturerLayout::read(bytes.data(), bytes.size());
+                const StructureLayouts::SmpReportManufacturerLayout::ReportManufacturer answer =
+                    StructureLayouts::SmpReportManufacturerLayout::read(bytes.data(), bytes.size());
                 Listing::line(0, "Vendor ID", textOf(answer.vendor), Width);
                 Listing::line(0, "Product ID", textOf(answer.product), Width);
                 Listing::line(0, "Product Revision Level", textOf(answer.revision), Width);
@@ -200,7 +200,7 @@ void printSMPDiscoverFunctionResponse(const Buffer& frame, bool withCharacters, 
     respond(frame, DiscoverMappedBytes, !rawOnly, "SMP DISCOVER FUNCTION RESPONSE:", withCharacters, rawOnly,
             [](const Common::WireBytes& bytes) {
                 constexpr int Width = 35;
-                const SmpDiscoverLayout::Discover answer = SmpDiscoverLayout::read(bytes.data(), bytes.size());
+                const StructureLayouts::SmpDiscoverLayout::Discover answer = StructureLayouts::SmpDiscoverLayout::read(bytes.data(), bytes.size());
                 Listing::line(0, "PHY Identifier", format("%d", answer.phyIdentifier), Width);
                 Listing::line(0, "Attached SAS Address",
                               format("%016llX", static_cast<unsigned long long>(answer.attachedSasAddressValue())),

@@ -30,7 +30,7 @@ void printSMPPhyErrorLogResponse(const Buffer& frame, bool withCharacters, bool 
 bool validateSMPResponse(const Buffer& frame);
 
 // The bytes each mapped part reads: a frame shorter prints its dump only.
-constexpr unsigned long ReportGeneralMappedBytes = SmpReportGeneralLayout::ReadBytes;
-constexpr unsigned long ReportManufacturerMappedBytes = SmpReportManufacturerLayout::ReadBytes;
-constexpr unsigned long DiscoverMappedBytes = SmpDiscoverLayout::ReadBytes;
+constexpr unsigned long ReportGeneralMappedBytes = StructureLayouts::SmpReportGeneralLayout::ReadBytes;
+constexpr unsigned long ReportManufacturerMappedBytes = StructureLayouts::SmpReportManufacturerLayout::ReadBytes;
+constexpr unsigned long DiscoverMappedBytes = StructureLayouts::SmpDiscoverLayout::ReadBytes;
 constexpr unsigned long PhyErrorLogMappedBytes = 28;

@@ -55,7 +55,7 @@ bool commandFor(uint32_t type, Command& command)
     }
 }
 
-void takeSense(DISK_DIAGNOSTIC_STATE& state, const FixedSenseLayout::FixedSense& sense)
+void takeSense(DISK_DIAGNOSTIC_STATE& state, const StructureLayouts::FixedSenseLayout::FixedSense& sense)
 {
     state.senseKey = sense.key;
     state.senseAsc = sense.asc;
@@ -66,7 +66,7 @@ void refused(DISK_DIAGNOSTIC_STATE& state, const unsigned char* sense, uint32_t 
 {
     state.diagStatus = FSA_DIAG_REFUSED;
     if (senseLength != 0)
-        takeSense(state, FixedSenseLayout::decode(sense, SenseSize));
+        takeSense(state, StructureLayouts::FixedSenseLayout::decode(sense, SenseSize));
 }
 
 uint32_t selfTestResult(uint8_t code)
@@ -114,7 +114,7 @@ void judge(uint32_t type, uint32_t requestStatus, const unsigned char* data, con
             refused(state, sense, senseLength);
             return;
         }
-        const FixedSenseLayout::FixedSense in = FixedSenseLayout::decode(data, SenseSize);
+        const StructureLayouts::FixedSenseLayout::FixedSense in = StructureLayouts::FixedSenseLayout::decode(data, SenseSize);
         state.diagStatus = FSA_DIAG_SENSE_ONLY;
         takeSense(state, in);
         if (state.senseKey == 0x02 && state.senseAsc == 0x04 && state.senseAscq == 0x09)

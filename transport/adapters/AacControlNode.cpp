@@ -100,16 +100,16 @@ bool GetAACNodeName(FMDirectory& directory, std::string& node)
     return true;
 }
 
-constexpr auto FibData = Aac::Fib::at("Data");
-constexpr auto FibDataWidth = Aac::Fib::field("Data").size;
-constexpr auto AdapterInfoOptions = Aac::AdapterInfo::at("Options");
-constexpr auto SupplementAdapterInfoVirtualDeviceBus = Aac::SupplementAdapterInfo::at("VirtualDeviceBus");
-constexpr auto SupplementAdapterInfoVirtualDeviceTarget = Aac::SupplementAdapterInfo::at("VirtualDeviceTarget");
-constexpr auto SupplementAdapterInfoVirtualDeviceLun = Aac::SupplementAdapterInfo::at("VirtualDeviceLun");
-constexpr auto RevisionMajor = Aac::Revision::at("Major");
-constexpr auto RevisionDash = Aac::Revision::at("Dash");
-constexpr auto RevisionMinor = Aac::Revision::at("Minor");
-constexpr auto RevisionBuild = Aac::Revision::at("Build");
+constexpr auto FibData = StructureLayouts::AacLayout::Fib::at("Data");
+constexpr auto FibDataWidth = StructureLayouts::AacLayout::Fib::field("Data").size;
+constexpr auto AdapterInfoOptions = StructureLayouts::AacLayout::AdapterInfo::at("Options");
+constexpr auto SupplementAdapterInfoVirtualDeviceBus = StructureLayouts::AacLayout::SupplementAdapterInfo::at("VirtualDeviceBus");
+constexpr auto SupplementAdapterInfoVirtualDeviceTarget = StructureLayouts::AacLayout::SupplementAdapterInfo::at("VirtualDeviceTarget");
+constexpr auto SupplementAdapterInfoVirtualDeviceLun = StructureLayouts::AacLayout::SupplementAdapterInfo::at("VirtualDeviceLun");
+constexpr auto RevisionMajor = StructureLayouts::AacLayout::Revision::at("Major");
+constexpr auto RevisionDash = StructureLayouts::AacLayout::Revision::at("Dash");
+constexpr auto RevisionMinor = StructureLayouts::AacLayout::Revision::at("Minor");
+constexpr auto RevisionBuild = StructureLayouts::AacLayout::Revision::at("Build");
 
 bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
 {
@@ -118,19 +118,19 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
         transportLog(Mask, "Could not open device node");
         return false;
     }
-    std::vector<unsigned char> fib(Aac::Fib::BufferSize, 0);
+    std::vector<unsigned char> fib(StructureLayouts::AacLayout::Fib::BufferSize, 0);
     const Common::WireBytes data(fib.data() + FibData, FibDataWidth);
     unsigned int error = 0;
-    prepareFib2(fib.data(), Aac::Fib::RequestAdapterInfo);
+    prepareFib2(fib.data(), StructureLayouts::AacLayout::Fib::RequestAdapterInfo);
     if (!SendFIB2(node, fib.data(), error)) {
         transportLog(Mask, "SendFIB Failed");
         return false;
     }
-    if ((data.le32(AdapterInfoOptions) & Aac::AdapterInfo::SupplementalInfoFlag) == 0) {
+    if ((data.le32(AdapterInfoOptions) & StructureLayouts::AacLayout::AdapterInfo::SupplementalInfoFlag) == 0) {
         transportLog(Mask, "Supplemental adapter info flag not found");
         return false;
     }
-    prepareFib2(fib.data(), Aac::Fib::RequestSupplementAdapterInfo);
+    prepareFib2(fib.data(), StructureLayouts::AacLayout::Fib::RequestSupplementAdapterInfo);
     if (!SendFIB2(node, fib.data(), error)) {
         transportLog(Mask, "Error in supplemental adapter info FIB");
         return false;
@@ -142,8 +142,8 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
     table[HandleField::Address] = address;
     table[HandleField::ParentAddress] = address;
 
-    unsigned char revision[Aac::Revision::RecordSize] = {};
-    if (SendIOCTL(node.fd, Aac::MiniportRevCheck, revision, error)) {
+    unsigned char revision[StructureLayouts::AacLayout::Revision::RecordSize] = {};
+    if (SendIOCTL(node.fd, StructureLayouts::AacLayout::MiniportRevCheck, revision, error)) {
         const Common::WireBytes record(revision, sizeof revision);
         char text[64];
         std::snprintf(text, sizeof text, "%d.%d.%d.%d\n", record.u8(RevisionMajor),

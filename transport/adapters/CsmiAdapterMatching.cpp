@@ -17,9 +17,9 @@ namespace Discovery {
 namespace AdapterPass {
 
 using namespace Core::SysMod;
-namespace ConfigAnswer = Core::SysMod::CsmiIdentification::ControllerConfig;
-namespace DriverAnswer = Core::SysMod::CsmiIdentification::DriverInfo;
-namespace StatusAnswer = Core::SysMod::CsmiIdentification::ControllerStatus;
+namespace ConfigAnswer = StructureLayouts::CsmiIdentificationLayout::ControllerConfig;
+namespace DriverAnswer = StructureLayouts::CsmiIdentificationLayout::DriverInfo;
+namespace StatusAnswer = StructureLayouts::CsmiIdentificationLayout::ControllerStatus;
 
 namespace {
 

@@ -24,7 +24,7 @@ bool BmicCommand::callsForRetry(unsigned char scsiStatus, const unsigned char* s
 {
     if (scsiStatus != CheckCondition)
         return false;
-    const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense, senseLength);
+    const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense, senseLength);
     const unsigned char key = decoded.key;
     const unsigned char asc = decoded.asc;
     return key == UnitAttention || ((key == NotReady || key == IllegalRequest) && asc == LogicalUnitNotReady);
@@ -86,7 +86,7 @@ bool BmicCommand::operator()(BMICDevice& device)
                                                                                 : m_request.commandStatus;
     m_scsiStatus = m_request.scsiStatus;
     if (senseBytes.size() > 1) {
-        const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense, senseBytes.size());
+        const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense, senseBytes.size());
         m_senseKey = decoded.key;
         m_asc = decoded.asc;
         m_ascq = decoded.ascq;

@@ -22,9 +22,9 @@ namespace SysMod {
 namespace Discovery {
 
 using namespace Core::SysMod;
-namespace Phy = Csmi::PhyInfo;
-namespace Entity = Csmi::PhyEntity;
-namespace Smp = Csmi::Smp;
+namespace Phy = StructureLayouts::CsmiLayout::PhyInfo;
+namespace Entity = StructureLayouts::CsmiLayout::PhyEntity;
+namespace Smp = StructureLayouts::CsmiLayout::Smp;
 
 namespace {
 
@@ -37,8 +37,8 @@ constexpr uint8_t SmpTarget = 0x02;
 constexpr uint32_t InquiryLength = 116;
 constexpr uint32_t DiscoverPauseMilliseconds = 50;
 // Response bytes each answer must hold for the fields read here.
-constexpr uint32_t DiscoverResponseNeeded = SmpDiscoverLayout::ReadBytes;
-constexpr uint32_t ReportGeneralResponseNeeded = SmpReportGeneralLayout::ReadBytes;
+constexpr uint32_t DiscoverResponseNeeded = StructureLayouts::SmpDiscoverLayout::ReadBytes;
+constexpr uint32_t ReportGeneralResponseNeeded = StructureLayouts::SmpReportGeneralLayout::ReadBytes;
 
 constexpr auto EntityIdentifyPhy = Entity::at("IdentifyPhy");
 constexpr auto EntityAttachedSasAddress = Entity::at("AttachedSasAddress");
@@ -103,8 +103,8 @@ bool sendSmp(CSMICommandHandler& handler, OpenDeviceNode& node, const Common::Wi
     if (phyToDiscover >= 0) // byte 9 of a DISCOVER request frame
         wire.set8(SmpFrameType + 9, static_cast<uint8_t>(phyToDiscover));
     uint32_t returnCode = 0;
-    if (!handler.SendCSMICommand(node, Csmi::SmpPassthru, buffer.data(), Smp::Length, returnCode) ||
-        returnCode != 0 || wire.u8(SmpConnectionStatus) != Csmi::ConnectionAccepted)
+    if (!handler.SendCSMICommand(node, StructureLayouts::CsmiLayout::SmpPassthru, buffer.data(), Smp::Length, returnCode) ||
+        returnCode != 0 || wire.u8(SmpConnectionStatus) != StructureLayouts::CsmiLayout::ConnectionAccepted)
         return false;
     const uint32_t responseBytes = wire.le32(SmpResponseBytes);
     return responseBytes != 0 && responseBytes >= needed;
@@ -194,7 +194,7 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
     std::vector<unsigned char> buffer;
     if (!sendSmp(handler, node, entity, expander.sasAddress, 0x00, 4, -1, buffer, ReportGeneralResponseNeeded))
         return;
-    const unsigned phys = SmpReportGeneralLayout::read(buffer.data() + SmpResponseFrameType,
+    const unsigned phys = StructureLayouts::SmpReportGeneralLayout::read(buffer.data() + SmpResponseFrameType,
                                                        buffer.size() - SmpResponseFrameType)
                               .phyCount;
     transportLog(LogMask::Discovery, "Expander reports %d phys", static_cast<int>(phys));
@@ -207,12 +207,12 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
         if (!sendSmp(handler, node, entity, expander.sasAddress, 0x10, 12, static_cast<int>(i), buffer,
                      DiscoverResponseNeeded))
             continue;
-        const SmpDiscoverLayout::Discover answer =
-            SmpDiscoverLayout::read(buffer.data() + SmpResponseFrameType, Smp::ResponseFrameSize);
+        const StructureLayouts::SmpDiscoverLayout::Discover answer =
+            StructureLayouts::SmpDiscoverLayout::read(buffer.data() + SmpResponseFrameType, Smp::ResponseFrameSize);
         if (std::memcmp(answer.attachedSasAddress, expander.sasAddress, 8) == 0)
             continue;
         const uint8_t attachedType = answer.attachedDeviceType;
-        if (attachedType == SmpDiscoverLayout::NoDeviceAttached)
+        if (attachedType == StructureLayouts::SmpDiscoverLayout::NoDeviceAttached)
             continue;
         // The device on that phy, as a phy entity reached through the
         // adapter phy and port of the expander.
@@ -250,7 +250,7 @@ int DiscoverCSMIPhysicalDevices(const std::string& handle, PhysicalDeviceMap& de
     std::vector<unsigned char> phyInfo(Phy::Length, 0);
     uint32_t returnCode = 0;
     CSMIDeviceRecords records;
-    if (!handler.SendCSMICommand(node, Csmi::GetPhyInfo, phyInfo.data(), Phy::Length, returnCode)) {
+    if (!handler.SendCSMICommand(node, StructureLayouts::CsmiLayout::GetPhyInfo, phyInfo.data(), Phy::Length, returnCode)) {
         transportLog(LogMask::Discovery,
                      "CSMI GetPhyInfo failed in DiscoverCSMIPhysicalDevices. ReturnCode: 0x%08X, llError: 0x%08X",
                      returnCode, handler.error);

@@ -70,29 +70,29 @@ private:
 
 // The first page of MODE SENSE (10) for `page` (current values, no block
 // descriptors) as the volume returned it; no page when the command failed.
-ModeParameterLayout::FirstPage modePage(VolumeScsiPath& volume, uint8_t page, std::vector<unsigned char>& data)
+StructureLayouts::ModeParameterLayout::FirstPage modePage(VolumeScsiPath& volume, uint8_t page, std::vector<unsigned char>& data)
 {
     data.assign(AnswerLength, 0);
     SCSIModeSense command(data.data(), AnswerLength, page, 0);
     if (!command(volume))
-        return ModeParameterLayout::FirstPage();
+        return StructureLayouts::ModeParameterLayout::FirstPage();
     const std::size_t delivered = std::min<std::size_t>(command.Request().dataLength, AnswerLength);
-    return ModeParameterLayout::firstPage(data.data(), delivered, ModeParameterLayout::Header::Ten);
+    return StructureLayouts::ModeParameterLayout::firstPage(data.data(), delivered, StructureLayouts::ModeParameterLayout::Header::Ten);
 }
 
 void measureScsi(VolumeScsiPath& volume, Info& info)
 {
     std::vector<unsigned char> data;
-    const FormatDevicePageLayout::FormatDevice format =
-        FormatDevicePageLayout::read(modePage(volume, FormatDevicePageLayout::PageCode, data));
+    const StructureLayouts::FormatDevicePageLayout::FormatDevice format =
+        StructureLayouts::FormatDevicePageLayout::read(modePage(volume, StructureLayouts::FormatDevicePageLayout::PageCode, data));
     if (format.valid) {
         info.sectorsPerTrack = format.sectorsPerTrack;
         info.logicalSectorSize = format.bytesPerPhysicalSector;
         info.physicalSectorSize = format.bytesPerPhysicalSector;
         info.mask |= Info::SectorsPerTrack | Info::LogicalSectorSize | Info::PhysicalSectorSize;
     }
-    const RigidDiskGeometryPageLayout::RigidDiskGeometry geometry =
-        RigidDiskGeometryPageLayout::read(modePage(volume, RigidDiskGeometryPageLayout::PageCode, data));
+    const StructureLayouts::RigidDiskGeometryPageLayout::RigidDiskGeometry geometry =
+        StructureLayouts::RigidDiskGeometryPageLayout::read(modePage(volume, StructureLayouts::RigidDiskGeometryPageLayout::PageCode, data));
     if (geometry.hasGeometry) {
         info.cylinders = geometry.cylinders;
         info.heads = geometry.heads;
@@ -101,7 +101,7 @@ void measureScsi(VolumeScsiPath& volume, Info& info)
     READ_CAPACITY_16 capacity;
     SCSIReadCapacity16 readCapacity(0, capacity, AnswerLength);
     if (readCapacity(volume)) {
-        const ReadCapacity16Layout::ReadCapacity16& answer = readCapacity.answer();
+        const StructureLayouts::ReadCapacity16Layout::ReadCapacity16& answer = readCapacity.answer();
         if (answer.hasExponent && answer.exponent != 0) {
             info.physicalSectorSize = uint64_t(answer.blockLength) << answer.exponent;
             info.mask |= Info::PhysicalSectorSize;

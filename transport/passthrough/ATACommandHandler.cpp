@@ -9,7 +9,7 @@ namespace Core {
 namespace SysMod {
 
 using namespace Interface::SysMod::Command;
-namespace Fixed = FixedSenseLayout;
+namespace Fixed = StructureLayouts::FixedSenseLayout;
 
 namespace {
 

@@ -20,19 +20,19 @@ namespace SysMod {
 
 using namespace Interface::SysMod::Command;
 
-constexpr auto WrappedSspLun = Aac::WrappedSsp::at("Lun");
-constexpr auto WrappedSspCdbLength = Aac::WrappedSsp::at("CdbLength");
-constexpr auto WrappedSspCdb = Aac::WrappedSsp::at("Cdb");
-constexpr auto WrappedSspFlags = Aac::WrappedSsp::at("Flags");
-constexpr auto WrappedSspDataLength = Aac::WrappedSsp::at("DataLength");
-constexpr auto ModifiedReturnCode = Aac::Modified::at("ReturnCode");
-constexpr auto WrappedSspConnectionStatus = Aac::WrappedSsp::at("ConnectionStatus");
-constexpr auto WrappedSspScsiStatus = Aac::WrappedSsp::at("ScsiStatus");
-constexpr auto WrappedSspDataBytes = Aac::WrappedSsp::at("DataBytes");
-constexpr auto WrappedSspDataPresent = Aac::WrappedSsp::at("DataPresent");
-constexpr auto WrappedSspResponseLength = Aac::WrappedSsp::at("ResponseLength");
-constexpr auto WrappedSspResponseWidth = Aac::WrappedSsp::field("Response").size;
-constexpr auto WrappedSspResponse = Aac::WrappedSsp::at("Response");
+constexpr auto WrappedSspLun = StructureLayouts::AacLayout::WrappedSsp::at("Lun");
+constexpr auto WrappedSspCdbLength = StructureLayouts::AacLayout::WrappedSsp::at("CdbLength");
+constexpr auto WrappedSspCdb = StructureLayouts::AacLayout::WrappedSsp::at("Cdb");
+constexpr auto WrappedSspFlags = StructureLayouts::AacLayout::WrappedSsp::at("Flags");
+constexpr auto WrappedSspDataLength = StructureLayouts::AacLayout::WrappedSsp::at("DataLength");
+constexpr auto ModifiedReturnCode = StructureLayouts::AacLayout::Modified::at("ReturnCode");
+constexpr auto WrappedSspConnectionStatus = StructureLayouts::AacLayout::WrappedSsp::at("ConnectionStatus");
+constexpr auto WrappedSspScsiStatus = StructureLayouts::AacLayout::WrappedSsp::at("ScsiStatus");
+constexpr auto WrappedSspDataBytes = StructureLayouts::AacLayout::WrappedSsp::at("DataBytes");
+constexpr auto WrappedSspDataPresent = StructureLayouts::AacLayout::WrappedSsp::at("DataPresent");
+constexpr auto WrappedSspResponseLength = StructureLayouts::AacLayout::WrappedSsp::at("ResponseLength");
+constexpr auto WrappedSspResponseWidth = StructureLayouts::AacLayout::WrappedSsp::field("Response").size;
+constexpr auto WrappedSspResponse = StructureLayouts::AacLayout::WrappedSsp::at("Response");
 
 bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string& address,
                                         const std::string& parentAddress, EnTransferType transfer,
@@ -40,7 +40,7 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
                                         uint32_t& dataLength, unsigned char* sense, uint32_t senseLength,
                                         uint8_t& scsiStatus)
 {
-    namespace Ssp = Aac::WrappedSsp;
+    namespace Ssp = StructureLayouts::AacLayout::WrappedSsp;
     const bool moves = movesData(transfer);
     if (cdb == nullptr || cdbLength > 16 || (moves && dataLength != 0 && data == nullptr) ||
         dataLength > 0xFFFF - Ssp::Overhead) { // the buffer size travels in 16 bits
@@ -101,7 +101,7 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
     }
     // The drive never took the connection: the command did not reach it.
     const uint8_t connection = wire.u8(WrappedSspConnectionStatus);
-    if (connection != Csmi::ConnectionAccepted) {
+    if (connection != StructureLayouts::CsmiLayout::ConnectionAccepted) {
         transportLog(LogMask::Csmi, "CSMIPT Failed. Connection status 0x%02X", connection);
         commandStatus = CMD_CONNECTION_LOST;
         scsiStatus = 0;
@@ -124,29 +124,29 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
     return true;
 }
 
-constexpr auto WrappedSmpPhy = Aac::WrappedSmp::at("Phy");
-constexpr auto WrappedSmpPort = Aac::WrappedSmp::at("Port");
-constexpr auto WrappedSmpConnectionRate = Aac::WrappedSmp::at("ConnectionRate");
-constexpr auto WrappedSmpSasAddress = Aac::WrappedSmp::at("SasAddress");
-constexpr auto WrappedSmpRequestLength = Aac::WrappedSmp::at("RequestLength");
-constexpr auto WrappedSmpFrameType = Aac::WrappedSmp::at("FrameType");
-constexpr auto WrappedSmpFunction = Aac::WrappedSmp::at("Function");
-constexpr auto WrappedSmpRequestByte2 = Aac::WrappedSmp::at("RequestByte2");
-constexpr auto WrappedSmpRequestByte3 = Aac::WrappedSmp::at("RequestByte3");
-constexpr auto WrappedSmpRequestData = Aac::WrappedSmp::at("RequestData");
-constexpr auto WrappedSmpConnectionStatus = Aac::WrappedSmp::at("ConnectionStatus");
-constexpr auto WrappedSmpResponseBytes = Aac::WrappedSmp::at("ResponseBytes");
-constexpr auto WrappedSmpResponseFrameType = Aac::WrappedSmp::at("ResponseFrameType");
-constexpr auto WrappedSmpResponseFunction = Aac::WrappedSmp::at("ResponseFunction");
-constexpr auto WrappedSmpFunctionResult = Aac::WrappedSmp::at("FunctionResult");
-constexpr auto WrappedSmpResponseByte3 = Aac::WrappedSmp::at("ResponseByte3");
-constexpr auto WrappedSmpResponseData = Aac::WrappedSmp::at("ResponseData");
+constexpr auto WrappedSmpPhy = StructureLayouts::AacLayout::WrappedSmp::at("Phy");
+constexpr auto WrappedSmpPort = StructureLayouts::AacLayout::WrappedSmp::at("Port");
+constexpr auto WrappedSmpConnectionRate = StructureLayouts::AacLayout::WrappedSmp::at("ConnectionRate");
+constexpr auto WrappedSmpSasAddress = StructureLayouts::AacLayout::WrappedSmp::at("SasAddress");
+constexpr auto WrappedSmpRequestLength = StructureLayouts::AacLayout::WrappedSmp::at("RequestLength");
+constexpr auto WrappedSmpFrameType = StructureLayouts::AacLayout::WrappedSmp::at("FrameType");
+constexpr auto WrappedSmpFunction = StructureLayouts::AacLayout::WrappedSmp::at("Function");
+constexpr auto WrappedSmpRequestByte2 = StructureLayouts::AacLayout::WrappedSmp::at("RequestByte2");
+constexpr auto WrappedSmpRequestByte3 = StructureLayouts::AacLayout::WrappedSmp::at("RequestByte3");
+constexpr auto WrappedSmpRequestData = StructureLayouts::AacLayout::WrappedSmp::at("RequestData");
+constexpr auto WrappedSmpConnectionStatus = StructureLayouts::AacLayout::WrappedSmp::at("ConnectionStatus");
+constexpr auto WrappedSmpResponseBytes = StructureLayouts::AacLayout::WrappedSmp::at("ResponseBytes");
+constexpr auto WrappedSmpResponseFrameType = StructureLayouts::AacLayout::WrappedSmp::at("ResponseFrameType");
+constexpr auto WrappedSmpResponseFunction = StructureLayouts::AacLayout::WrappedSmp::at("ResponseFunction");
+constexpr auto WrappedSmpFunctionResult = StructureLayouts::AacLayout::WrappedSmp::at("FunctionResult");
+constexpr auto WrappedSmpResponseByte3 = StructureLayouts::AacLayout::WrappedSmp::at("ResponseByte3");
+constexpr auto WrappedSmpResponseData = StructureLayouts::AacLayout::WrappedSmp::at("ResponseData");
 
 bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
                                         const std::string& parentAddress, const std::string& deviceType,
                                         SMPRequest& request)
 {
-    namespace Smp = Aac::WrappedSmp;
+    namespace Smp = StructureLayouts::AacLayout::WrappedSmp;
     if (kind != Interface::SysMod::Discovery::StorageAdapterAac)
         return false;
     if (!node.isOpen()) {

@@ -18,47 +18,47 @@ using namespace Interface::SysMod::Command;
 
 bool SendFIB2(OpenDeviceNode& node, unsigned char* fib, unsigned int& error)
 {
-    return SendIOCTL(node.fd, Aac::SendFib, fib, error);
+    return SendIOCTL(node.fd, StructureLayouts::AacLayout::SendFib, fib, error);
 }
 
-constexpr auto FibXferState = Aac::Fib::at("XferState");
-constexpr auto FibCommand = Aac::Fib::at("Command");
-constexpr auto FibStructType = Aac::Fib::at("StructType");
-constexpr auto FibSize = Aac::Fib::at("Size");
-constexpr auto FibSenderSize = Aac::Fib::at("SenderSize");
+constexpr auto FibXferState = StructureLayouts::AacLayout::Fib::at("XferState");
+constexpr auto FibCommand = StructureLayouts::AacLayout::Fib::at("Command");
+constexpr auto FibStructType = StructureLayouts::AacLayout::Fib::at("StructType");
+constexpr auto FibSize = StructureLayouts::AacLayout::Fib::at("Size");
+constexpr auto FibSenderSize = StructureLayouts::AacLayout::Fib::at("SenderSize");
 
 void prepareFib2(unsigned char* fib, uint16_t command)
 {
-    Common::WireBytes wire(fib, Aac::Fib::BufferSize);
-    wire.zero(0, Aac::Fib::BufferSize);
+    Common::WireBytes wire(fib, StructureLayouts::AacLayout::Fib::BufferSize);
+    wire.zero(0, StructureLayouts::AacLayout::Fib::BufferSize);
     wire.setLe32(FibXferState, 1);
     wire.setLe16(FibCommand, command);
     wire.set8(FibStructType, 4);
     wire.setLe16(FibSize, 4);
-    wire.setLe16(FibSenderSize, Aac::Fib::Used);
+    wire.setLe16(FibSenderSize, StructureLayouts::AacLayout::Fib::Used);
 }
 
-constexpr auto SrbFunction = Aac::Srb::at("Function");
-constexpr auto SrbChannel = Aac::Srb::at("Channel");
-constexpr auto SrbId = Aac::Srb::at("Id");
-constexpr auto SrbLun = Aac::Srb::at("Lun");
-constexpr auto SrbTimeout = Aac::Srb::at("Timeout");
-constexpr auto SrbFlags = Aac::Srb::at("Flags");
-constexpr auto SrbCount = Aac::Srb::at("Count");
-constexpr auto SrbRetryLimit = Aac::Srb::at("RetryLimit");
-constexpr auto SrbCdbSize = Aac::Srb::at("CdbSize");
-constexpr auto SrbCdb = Aac::Srb::at("Cdb");
-constexpr auto SrbSgCount = Aac::Srb::at("SgCount");
-constexpr auto SrbSgAddressLow = Aac::Srb::at("SgAddressLow");
-constexpr auto SrbSgAddressHigh = Aac::Srb::at("SgAddressHigh");
-constexpr auto SrbSgLength = Aac::Srb::at("SgLength");
-constexpr auto SrbReplyStatus = Aac::SrbReply::at("Status");
-constexpr auto SrbReplyDataTransferLength = Aac::SrbReply::at("DataTransferLength");
-constexpr auto SrbReplyScsiStatus = Aac::SrbReply::at("ScsiStatus");
-constexpr auto SrbReplySrbStatus = Aac::SrbReply::at("SrbStatus");
-constexpr auto SrbReplySenseSize = Aac::SrbReply::at("SenseSize");
-constexpr auto SrbReplySenseWidth = Aac::SrbReply::field("Sense").size;
-constexpr auto SrbReplySense = Aac::SrbReply::at("Sense");
+constexpr auto SrbFunction = StructureLayouts::AacLayout::Srb::at("Function");
+constexpr auto SrbChannel = StructureLayouts::AacLayout::Srb::at("Channel");
+constexpr auto SrbId = StructureLayouts::AacLayout::Srb::at("Id");
+constexpr auto SrbLun = StructureLayouts::AacLayout::Srb::at("Lun");
+constexpr auto SrbTimeout = StructureLayouts::AacLayout::Srb::at("Timeout");
+constexpr auto SrbFlags = StructureLayouts::AacLayout::Srb::at("Flags");
+constexpr auto SrbCount = StructureLayouts::AacLayout::Srb::at("Count");
+constexpr auto SrbRetryLimit = StructureLayouts::AacLayout::Srb::at("RetryLimit");
+constexpr auto SrbCdbSize = StructureLayouts::AacLayout::Srb::at("CdbSize");
+constexpr auto SrbCdb = StructureLayouts::AacLayout::Srb::at("Cdb");
+constexpr auto SrbSgCount = StructureLayouts::AacLayout::Srb::at("SgCount");
+constexpr auto SrbSgAddressLow = StructureLayouts::AacLayout::Srb::at("SgAddressLow");
+constexpr auto SrbSgAddressHigh = StructureLayouts::AacLayout::Srb::at("SgAddressHigh");
+constexpr auto SrbSgLength = StructureLayouts::AacLayout::Srb::at("SgLength");
+constexpr auto SrbReplyStatus = StructureLayouts::AacLayout::SrbReply::at("Status");
+constexpr auto SrbReplyDataTransferLength = StructureLayouts::AacLayout::SrbReply::at("DataTransferLength");
+constexpr auto SrbReplyScsiStatus = StructureLayouts::AacLayout::SrbReply::at("ScsiStatus");
+constexpr auto SrbReplySrbStatus = StructureLayouts::AacLayout::SrbReply::at("SrbStatus");
+constexpr auto SrbReplySenseSize = StructureLayouts::AacLayout::SrbReply::at("SenseSize");
+constexpr auto SrbReplySenseWidth = StructureLayouts::AacLayout::SrbReply::field("Sense").size;
+constexpr auto SrbReplySense = StructureLayouts::AacLayout::SrbReply::at("Sense");
 
 bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbLength,
                             const unsigned char* cdb, uint32_t& transferred, unsigned char* data,
@@ -77,18 +77,18 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
         error = node.error;
         return false;
     }
-    const uint32_t requestSize = withData ? Aac::Srb::SizeWithData : Aac::Srb::SizeWithoutData;
-    std::vector<unsigned char> storage(requestSize + Aac::SrbReply::RecordSize, 0);
+    const uint32_t requestSize = withData ? StructureLayouts::AacLayout::Srb::SizeWithData : StructureLayouts::AacLayout::Srb::SizeWithoutData;
+    std::vector<unsigned char> storage(requestSize + StructureLayouts::AacLayout::SrbReply::RecordSize, 0);
     Common::WireBytes request(storage.data(), requestSize);
-    Common::WireBytes reply(storage.data() + requestSize, Aac::SrbReply::RecordSize);
+    Common::WireBytes reply(storage.data() + requestSize, StructureLayouts::AacLayout::SrbReply::RecordSize);
 
     uint32_t flags = 0;
     if (transfer == TransferIn)
-        flags = Aac::Srb::FlagDataIn;
+        flags = StructureLayouts::AacLayout::Srb::FlagDataIn;
     else if (transfer == TransferOut)
-        flags = Aac::Srb::FlagDataOut;
+        flags = StructureLayouts::AacLayout::Srb::FlagDataOut;
     else if (transfer == TransferInOut)
-        flags = Aac::Srb::FlagDataIn | Aac::Srb::FlagDataOut;
+        flags = StructureLayouts::AacLayout::Srb::FlagDataIn | StructureLayouts::AacLayout::Srb::FlagDataOut;
     request.setLe32(SrbFunction, 0);
     request.setLe32(SrbChannel, bus);
     request.setLe32(SrbId, target);
@@ -106,7 +106,7 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
         request.setLe32(SrbSgAddressHigh, static_cast<uint32_t>(address >> 32));
         request.setLe32(SrbSgLength, dataLength);
     }
-    if (!SendIOCTL(node.fd, Aac::SendRawSrb, storage.data(), error)) {
+    if (!SendIOCTL(node.fd, StructureLayouts::AacLayout::SendRawSrb, storage.data(), error)) {
         if (error == ENOTTY)
             transportLog(LogMask::Scsi, "ioctl FSACTL_SEND_RAW_SRB not implemented by driver");
         else
@@ -134,23 +134,23 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
     return true;
 }
 
-constexpr auto ModifiedHeaderLength = Aac::Modified::at("HeaderLength");
-constexpr auto ModifiedSignature = Aac::Modified::at("Signature");
-constexpr auto ModifiedSignatureWidth = Aac::Modified::field("Signature").size;
-constexpr auto ModifiedTimeout = Aac::Modified::at("Timeout");
-constexpr auto ModifiedControlCode = Aac::Modified::at("ControlCode");
-constexpr auto ModifiedReturnCode = Aac::Modified::at("ReturnCode");
-constexpr auto ModifiedLength = Aac::Modified::at("Length");
+constexpr auto ModifiedHeaderLength = StructureLayouts::AacLayout::Modified::at("HeaderLength");
+constexpr auto ModifiedSignature = StructureLayouts::AacLayout::Modified::at("Signature");
+constexpr auto ModifiedSignatureWidth = StructureLayouts::AacLayout::Modified::field("Signature").size;
+constexpr auto ModifiedTimeout = StructureLayouts::AacLayout::Modified::at("Timeout");
+constexpr auto ModifiedControlCode = StructureLayouts::AacLayout::Modified::at("ControlCode");
+constexpr auto ModifiedReturnCode = StructureLayouts::AacLayout::Modified::at("ReturnCode");
+constexpr auto ModifiedLength = StructureLayouts::AacLayout::Modified::at("Length");
 
 void fillModifiedCsmiHeader(unsigned char* buffer, uint32_t size, uint32_t controlCode)
 {
     Common::WireBytes wire(buffer, size);
-    wire.setLe32(ModifiedHeaderLength, Aac::Modified::HeaderSize);
+    wire.setLe32(ModifiedHeaderLength, StructureLayouts::AacLayout::Modified::HeaderSize);
     wire.zero(ModifiedSignature, ModifiedSignatureWidth);
-    wire.setLe32(ModifiedTimeout, Aac::Modified::TimeoutSeconds);
+    wire.setLe32(ModifiedTimeout, StructureLayouts::AacLayout::Modified::TimeoutSeconds);
     wire.setLe32(ModifiedControlCode, controlCode);
     wire.setLe32(ModifiedReturnCode, 0);
-    wire.setLe32(ModifiedLength, size - Aac::Modified::HeaderSize);
+    wire.setLe32(ModifiedLength, size - StructureLayouts::AacLayout::Modified::HeaderSize);
 }
 
 bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbControlCode,
@@ -164,7 +164,7 @@ bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, ui
     unsigned char cdb[16] = {};
     cdb[0] = 0x27; // BMIC write
     cdb[5] = cdbControlCode;
-    cdb[6] = Aac::WrapperOpcode;
+    cdb[6] = StructureLayouts::AacLayout::WrapperOpcode;
     cdb[7] = static_cast<unsigned char>(size >> 8);
     cdb[8] = static_cast<unsigned char>(size);
     unsigned char sense[32] = {};

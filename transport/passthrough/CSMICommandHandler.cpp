@@ -14,11 +14,11 @@ namespace SysMod {
 
 using namespace Interface::SysMod::Command;
 
-constexpr auto HeaderControllerNumber = Csmi::Header::at("ControllerNumber");
-constexpr auto HeaderLength = Csmi::Header::at("Length");
-constexpr auto HeaderReturnCode = Csmi::Header::at("ReturnCode");
-constexpr auto HeaderTimeout = Csmi::Header::at("Timeout");
-constexpr auto HeaderDirection = Csmi::Header::at("Direction");
+constexpr auto HeaderControllerNumber = StructureLayouts::CsmiLayout::Header::at("ControllerNumber");
+constexpr auto HeaderLength = StructureLayouts::CsmiLayout::Header::at("Length");
+constexpr auto HeaderReturnCode = StructureLayouts::CsmiLayout::Header::at("ReturnCode");
+constexpr auto HeaderTimeout = StructureLayouts::CsmiLayout::Header::at("Timeout");
+constexpr auto HeaderDirection = StructureLayouts::CsmiLayout::Header::at("Direction");
 
 void fillCsmiHeader(unsigned char* buffer, std::size_t size, const OpenDeviceNode& node, uint32_t length,
                     uint16_t direction)
@@ -27,7 +27,7 @@ void fillCsmiHeader(unsigned char* buffer, std::size_t size, const OpenDeviceNod
     header.setLe32(HeaderControllerNumber, static_cast<uint32_t>(node.csmiController));
     header.setLe32(HeaderLength, length);
     header.setLe32(HeaderReturnCode, 0);
-    header.setLe32(HeaderTimeout, Csmi::TimeoutSeconds);
+    header.setLe32(HeaderTimeout, StructureLayouts::CsmiLayout::TimeoutSeconds);
     header.setLe16(HeaderDirection, direction);
 }
 
@@ -42,7 +42,7 @@ bool CSMICommandHandler::SendCSMICommand(OpenDeviceNode& node, uint32_t controlC
         transportLog(LogMask::Csmi, "CSMI(Opcode: 0x%08X) Failed. LLError: 0x%08X", controlCode, error);
         return false;
     }
-    if (data == nullptr || length < Csmi::Header::RecordSize) {
+    if (data == nullptr || length < StructureLayouts::CsmiLayout::Header::RecordSize) {
         error = EINVAL;
         transportLog(LogMask::Csmi, "CSMI(Opcode: 0x%08X) Failed. LLError: 0x%08X", controlCode, error);
         return false;
@@ -71,42 +71,42 @@ bool CSMICommandHandler::identify(OpenDeviceNode& node, uint32_t controlCode, ui
 
 bool CSMICommandHandler::SendDriverInfoCommand(OpenDeviceNode& node)
 {
-    return identify(node, Csmi::GetDriverInfo, Csmi::DriverInfoLength);
+    return identify(node, StructureLayouts::CsmiLayout::GetDriverInfo, StructureLayouts::CsmiLayout::DriverInfoLength);
 }
 
 bool CSMICommandHandler::SendHBAControllerConfigCommand(OpenDeviceNode& node)
 {
-    return identify(node, Csmi::GetControllerConfig, Csmi::ControllerConfigLength);
+    return identify(node, StructureLayouts::CsmiLayout::GetControllerConfig, StructureLayouts::CsmiLayout::ControllerConfigLength);
 }
 
 bool CSMICommandHandler::SendControllerStatusCommand(OpenDeviceNode& node)
 {
-    return identify(node, Csmi::GetControllerStatus, Csmi::ControllerStatusLength);
+    return identify(node, StructureLayouts::CsmiLayout::GetControllerStatus, StructureLayouts::CsmiLayout::ControllerStatusLength);
 }
 
 bool CSMICommandHandler::SendBRControllerConfigCommand(OpenDeviceNode& node)
 {
-    std::fill(buffer, buffer + Csmi::BRControllerConfigLength, 0);
-    fillCsmiHeader(buffer, sizeof buffer, node, Csmi::BRControllerConfigLength, 0);
+    std::fill(buffer, buffer + StructureLayouts::CsmiLayout::BRControllerConfigLength, 0);
+    fillCsmiHeader(buffer, sizeof buffer, node, StructureLayouts::CsmiLayout::BRControllerConfigLength, 0);
     return false;
 }
 
-constexpr auto SspPhy = Csmi::Ssp::at("Phy");
-constexpr auto SspPort = Csmi::Ssp::at("Port");
-constexpr auto SspConnectionRate = Csmi::Ssp::at("ConnectionRate");
-constexpr auto SspSasAddress = Csmi::Ssp::at("SasAddress");
-constexpr auto SspCdb = Csmi::Ssp::at("Cdb");
-constexpr auto SspCdbLength = Csmi::Ssp::at("CdbLength");
-constexpr auto SspFlags = Csmi::Ssp::at("Flags");
-constexpr auto SspDataLength = Csmi::Ssp::at("DataLength");
-constexpr auto SspScsiStatus = Csmi::Ssp::at("ScsiStatus");
-constexpr auto SspConnectionStatus = Csmi::Ssp::at("ConnectionStatus");
-constexpr auto SspDataBytes = Csmi::Ssp::at("DataBytes");
-constexpr auto SspSspStatus = Csmi::Ssp::at("SspStatus");
-constexpr auto SspDataPresent = Csmi::Ssp::at("DataPresent");
-constexpr auto SspResponseLength = Csmi::Ssp::at("ResponseLength");
-constexpr auto SspResponseWidth = Csmi::Ssp::field("Response").size;
-constexpr auto SspResponse = Csmi::Ssp::at("Response");
+constexpr auto SspPhy = StructureLayouts::CsmiLayout::Ssp::at("Phy");
+constexpr auto SspPort = StructureLayouts::CsmiLayout::Ssp::at("Port");
+constexpr auto SspConnectionRate = StructureLayouts::CsmiLayout::Ssp::at("ConnectionRate");
+constexpr auto SspSasAddress = StructureLayouts::CsmiLayout::Ssp::at("SasAddress");
+constexpr auto SspCdb = StructureLayouts::CsmiLayout::Ssp::at("Cdb");
+constexpr auto SspCdbLength = StructureLayouts::CsmiLayout::Ssp::at("CdbLength");
+constexpr auto SspFlags = StructureLayouts::CsmiLayout::Ssp::at("Flags");
+constexpr auto SspDataLength = StructureLayouts::CsmiLayout::Ssp::at("DataLength");
+constexpr auto SspScsiStatus = StructureLayouts::CsmiLayout::Ssp::at("ScsiStatus");
+constexpr auto SspConnectionStatus = StructureLayouts::CsmiLayout::Ssp::at("ConnectionStatus");
+constexpr auto SspDataBytes = StructureLayouts::CsmiLayout::Ssp::at("DataBytes");
+constexpr auto SspSspStatus = StructureLayouts::CsmiLayout::Ssp::at("SspStatus");
+constexpr auto SspDataPresent = StructureLayouts::CsmiLayout::Ssp::at("DataPresent");
+constexpr auto SspResponseLength = StructureLayouts::CsmiLayout::Ssp::at("ResponseLength");
+constexpr auto SspResponseWidth = StructureLayouts::CsmiLayout::Ssp::field("Response").size;
+constexpr auto SspResponse = StructureLayouts::CsmiLayout::Ssp::at("Response");
 
 bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTransferType transfer,
                                                     const CSMIAddress& address, const unsigned char* cdb,
@@ -121,23 +121,23 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
     if (!node.isOpen()) {
         error = node.error;
     } else if (cdb == nullptr || cdbLength > 16 || (moves && dataLength != 0 && data == nullptr) ||
-               dataLength > UINT32_MAX - Csmi::Ssp::Data - Csmi::Ssp::Slack) {
+               dataLength > UINT32_MAX - StructureLayouts::CsmiLayout::Ssp::Data - StructureLayouts::CsmiLayout::Ssp::Slack) {
         error = EINVAL; // refused before anything is sent
     } else {
-        const uint32_t used = dataLength + static_cast<uint32_t>(Csmi::Ssp::Data);
+        const uint32_t used = dataLength + static_cast<uint32_t>(StructureLayouts::CsmiLayout::Ssp::Data);
         // The request carries the command's data, a password block among
         // them: it is overwritten before it is freed, on every way out.
-        Common::WipedBytes storage(used + Csmi::Ssp::Slack);
+        Common::WipedBytes storage(used + StructureLayouts::CsmiLayout::Ssp::Slack);
         Common::WireBytes wire(storage.data(), used);
         uint32_t flags = 0;
         if (transfer == TransferIn) {
-            flags = Csmi::Ssp::FlagRead;
+            flags = StructureLayouts::CsmiLayout::Ssp::FlagRead;
         } else if (writesData(transfer)) {
-            flags = Csmi::Ssp::FlagWrite;
-            wire.copyIn(Csmi::Ssp::Data, data, dataLength);
+            flags = StructureLayouts::CsmiLayout::Ssp::FlagWrite;
+            wire.copyIn(StructureLayouts::CsmiLayout::Ssp::Data, data, dataLength);
             wire.setLe16(HeaderDirection, 1);
         } else if (transfer == TransferNone) {
-            flags = Csmi::Ssp::FlagUnspecified;
+            flags = StructureLayouts::CsmiLayout::Ssp::FlagUnspecified;
         }
         wire.set8(SspPhy, address.phy);
         wire.set8(SspPort, 0xFF);
@@ -148,12 +148,12 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
         wire.setLe32(SspFlags, flags);
         wire.setLe32(SspDataLength, dataLength);
         uint32_t returnCode = 0;
-        if (SendCSMICommand(node, Csmi::SspPassthru, storage.data(), used, returnCode)) {
+        if (SendCSMICommand(node, StructureLayouts::CsmiLayout::SspPassthru, storage.data(), used, returnCode)) {
             scsiStatus = wire.u8(SspScsiStatus);
             const uint8_t connection = wire.u8(SspConnectionStatus);
             if (returnCode != 0) {
                 transportLog(LogMask::Csmi, "CSMIPT Failed. Code 0x%08X", returnCode);
-            } else if (connection != Csmi::ConnectionAccepted) {
+            } else if (connection != StructureLayouts::CsmiLayout::ConnectionAccepted) {
                 // The target never took the connection: nothing reached it,
                 // whatever the rest of the answer holds.
                 transportLog(LogMask::Csmi, "CSMIPT Failed. Connection status 0x%02X", connection);
@@ -162,10 +162,10 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
             } else {
                 const uint32_t dataBytes = wire.le32(SspDataBytes);
                 if (readsData(transfer))
-                    wire.copyOut(Csmi::Ssp::Data, data, std::min(dataBytes, dataLength));
+                    wire.copyOut(StructureLayouts::CsmiLayout::Ssp::Data, data, std::min(dataBytes, dataLength));
                 dataLength = std::min(dataBytes, dataLength);
                 transportLog(LogMask::Csmi, "BSSPStatus = 0x%02X", wire.u8(SspSspStatus));
-                if (wire.u8(SspDataPresent) == Csmi::Ssp::SenseDataPresent && sense != nullptr &&
+                if (wire.u8(SspDataPresent) == StructureLayouts::CsmiLayout::Ssp::SenseDataPresent && sense != nullptr &&
                     senseLength != 0) {
                     const std::size_t responseLength = std::min<std::size_t>(
                         wire.be16(SspResponseLength), SspResponseWidth);
@@ -180,13 +180,13 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
     return result;
 }
 
-constexpr auto PauseSasAddress = Csmi::Pause::at("SasAddress");
+constexpr auto PauseSasAddress = StructureLayouts::CsmiLayout::Pause::at("SasAddress");
 
 bool CSMICommandHandler::SendPauseBackgroundActivityCommand(OpenDeviceNode& node, const CSMIAddress& address,
                                                             bool pause)
 {
-    std::vector<unsigned char> storage(Csmi::Pause::Allocated, 0);
-    Common::WireBytes wire(storage.data(), Csmi::Pause::Length);
+    std::vector<unsigned char> storage(StructureLayouts::CsmiLayout::Pause::Allocated, 0);
+    Common::WireBytes wire(storage.data(), StructureLayouts::CsmiLayout::Pause::Length);
     wire.copyIn(PauseSasAddress, address.sasAddress, sizeof address.sasAddress);
     if (!node.isOpen()) {
         error = node.error;
@@ -194,8 +194,8 @@ bool CSMICommandHandler::SendPauseBackgroundActivityCommand(OpenDeviceNode& node
     }
     // The driver answers a request it refused through the return code.
     uint32_t returnCode = 0;
-    return SendCSMICommand(node, pause ? Csmi::PauseActivity : Csmi::ResumeActivity, storage.data(),
-                           Csmi::Pause::Length, returnCode) &&
+    return SendCSMICommand(node, pause ? StructureLayouts::CsmiLayout::PauseActivity : StructureLayouts::CsmiLayout::ResumeActivity, storage.data(),
+                           StructureLayouts::CsmiLayout::Pause::Length, returnCode) &&
            returnCode == 0;
 }
 

@@ -49,10 +49,10 @@ public:
                                  uint8_t cdbLength, uint32_t timeoutSeconds, uint16_t& commandStatus);
 
     // The identification answer, after the control header.
-    const unsigned char* answer() const { return buffer + Csmi::Header::RecordSize; }
-    std::size_t answerSize() const { return sizeof buffer - Csmi::Header::RecordSize; }
+    const unsigned char* answer() const { return buffer + StructureLayouts::CsmiLayout::Header::RecordSize; }
+    std::size_t answerSize() const { return sizeof buffer - StructureLayouts::CsmiLayout::Header::RecordSize; }
 
-    unsigned char buffer[Csmi::AnswerBufferSize] = {};
+    unsigned char buffer[StructureLayouts::CsmiLayout::AnswerBufferSize] = {};
     bool flag;
     uint32_t error = 0;
 

@@ -13,9 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
-namespace Core {
-namespace SysMod {
-namespace Aac {
+namespace StructureLayouts {
+namespace AacLayout {
 
 constexpr int SendFib = 0x42008;          // FSACTL_SENDFIB
 constexpr int SendRawSrb = 0x4204C;       // FSACTL_SEND_RAW_SRB
@@ -119,7 +118,7 @@ constexpr WrappedCsmiTable<N> wrappedCsmi(const StructureLayout::Member (&csmi)[
     for (std::size_t i = 0; i < N; ++i) {
         table.members[i] = csmi[i];
         if (i != 0)
-            table.members[i].offset += Modified::RecordSize - Csmi::Header::RecordSize;
+            table.members[i].offset += Modified::RecordSize - StructureLayouts::CsmiLayout::Header::RecordSize;
     }
     table.members[0].size = Modified::RecordSize;
     return table;
@@ -128,20 +127,20 @@ constexpr WrappedCsmiTable<N> wrappedCsmi(const StructureLayout::Member (&csmi)[
 // The size of a wrapped CSMI buffer (or of its fixed part).
 constexpr std::size_t wrappedCsmiSize(std::size_t csmiSize)
 {
-    return csmiSize + Modified::RecordSize - Csmi::Header::RecordSize;
+    return csmiSize + Modified::RecordSize - StructureLayouts::CsmiLayout::Header::RecordSize;
 }
 
-static_assert(Csmi::Ssp::Members[0].name == "Header" && Csmi::Ssp::Members[0].size == Csmi::Header::RecordSize &&
-                  Csmi::Smp::Members[0].name == "Header" && Csmi::Smp::Members[0].size == Csmi::Header::RecordSize,
+static_assert(StructureLayouts::CsmiLayout::Ssp::Members[0].name == "Header" && StructureLayouts::CsmiLayout::Ssp::Members[0].size == StructureLayouts::CsmiLayout::Header::RecordSize &&
+                  StructureLayouts::CsmiLayout::Smp::Members[0].name == "Header" && StructureLayouts::CsmiLayout::Smp::Members[0].size == StructureLayouts::CsmiLayout::Header::RecordSize,
               "the CSMI buffers start with their control header");
 
 // The wrapped SSP pass-through buffer: the CSMI one behind the longer
 // header. The command's data follow the fixed part, and the buffer ends 4
 // bytes after them.
 namespace WrappedSsp {
-inline constexpr auto Table = wrappedCsmi(Csmi::Ssp::Members);
+inline constexpr auto Table = wrappedCsmi(StructureLayouts::CsmiLayout::Ssp::Members);
 inline constexpr const auto& Members = Table.members;
-inline constexpr std::size_t RecordSize = wrappedCsmiSize(Csmi::Ssp::RecordSize);
+inline constexpr std::size_t RecordSize = wrappedCsmiSize(StructureLayouts::CsmiLayout::Ssp::RecordSize);
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 368 bytes");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
@@ -165,9 +164,9 @@ static_assert(at("Phy") == 28 && at("Port") == 29 && at("ConnectionRate") == 30 
 // The wrapped SMP pass-through buffer (2092 bytes): the CSMI one behind
 // the longer header.
 namespace WrappedSmp {
-inline constexpr auto Table = wrappedCsmi(Csmi::Smp::Members);
+inline constexpr auto Table = wrappedCsmi(StructureLayouts::CsmiLayout::Smp::Members);
 inline constexpr const auto& Members = Table.members;
-inline constexpr std::size_t RecordSize = wrappedCsmiSize(Csmi::Smp::RecordSize);
+inline constexpr std::size_t RecordSize = wrappedCsmiSize(StructureLayouts::CsmiLayout::Smp::RecordSize);
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 2092 bytes");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
@@ -278,6 +277,5 @@ static_assert(at("Dash") == 4 && at("Type") == 5 && at("Minor") == 6 && at("Majo
               "the revision record places");
 } // namespace Revision
 
-} // namespace Aac
-} // namespace SysMod
-} // namespace Core
+} // namespace AacLayout
+} // namespace StructureLayouts

@@ -24,7 +24,7 @@ const StructureLayout::Structure ControllerAndSurfaceLayouts[] = {
     StructureLayout::structure("REDUNDANT_CONTROLLER_PARAMETERS", RedundantControllerParametersLayout::RecordSize, RedundantControllerParametersLayout::Members),
     StructureLayout::structure("FLUSH_DISABLE_CACHE", FlushDisableCacheLayout::RecordSize, FlushDisableCacheLayout::Members),
     StructureLayout::structure("LABEL_LOGICAL_DRIVE", LabelLogicalDriveLayout::RecordSize, LabelLogicalDriveLayout::Members),
-    StructureLayout::structure("REORDER_LOGICAL_DRIVES", ReorderLogicalDrives::Layout::RecordSize, ReorderLogicalDrives::Layout::Members),
+    StructureLayout::structure("REORDER_LOGICAL_DRIVES", ReorderLogicalDrivesLayout::RecordSize, ReorderLogicalDrivesLayout::Members),
     StructureLayout::structure("SURFACE_STATUS", SurfaceStatusLayout::RecordSize, SurfaceStatusLayout::Members),
     StructureLayout::structure("SURFACE_DELAY", SurfaceDelayLayout::RecordSize, SurfaceDelayLayout::Members),
 };

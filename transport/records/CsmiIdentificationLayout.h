@@ -9,9 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
-namespace Core {
-namespace SysMod {
-namespace CsmiIdentification {
+namespace StructureLayouts {
+namespace CsmiIdentificationLayout {
 
 // Driver information.
 namespace DriverInfo {
@@ -81,6 +80,5 @@ constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 static_assert(at("Status") == 0, "the controller status places");
 } // namespace ControllerStatus
 
-} // namespace CsmiIdentification
-} // namespace SysMod
-} // namespace Core
+} // namespace CsmiIdentificationLayout
+} // namespace StructureLayouts

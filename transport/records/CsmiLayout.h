@@ -11,9 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-namespace Core {
-namespace SysMod {
-namespace Csmi {
+namespace StructureLayouts {
+namespace CsmiLayout {
 
 // Control codes.
 constexpr uint32_t GetDriverInfo = 0xCC770001;
@@ -55,9 +54,9 @@ constexpr uint32_t TimeoutSeconds = 60;
 // Identification answers are built in the handler's buffer: the header,
 // then the answer.
 constexpr std::size_t AnswerBufferSize = 720;
-constexpr uint32_t DriverInfoLength = Header::RecordSize + CsmiIdentification::DriverInfo::RecordSize;
-constexpr uint32_t ControllerConfigLength = Header::RecordSize + CsmiIdentification::ControllerConfig::RecordSize;
-constexpr uint32_t ControllerStatusLength = Header::RecordSize + CsmiIdentification::ControllerStatus::RecordSize;
+constexpr uint32_t DriverInfoLength = Header::RecordSize + StructureLayouts::CsmiIdentificationLayout::DriverInfo::RecordSize;
+constexpr uint32_t ControllerConfigLength = Header::RecordSize + StructureLayouts::CsmiIdentificationLayout::ControllerConfig::RecordSize;
+constexpr uint32_t ControllerStatusLength = Header::RecordSize + StructureLayouts::CsmiIdentificationLayout::ControllerStatus::RecordSize;
 constexpr uint32_t BRControllerConfigLength = 188;
 static_assert(DriverInfoLength == 196 && ControllerConfigLength == 200 && ControllerStatusLength == 56,
               "the identification buffer lengths");
@@ -235,6 +234,5 @@ static_assert(at("Phy") == 20 && at("Port") == 21 && at("ConnectionRate") == 22 
               "the SMP pass-through places");
 } // namespace Smp
 
-} // namespace Csmi
-} // namespace SysMod
-} // namespace Core
+} // namespace CsmiLayout
+} // namespace StructureLayouts

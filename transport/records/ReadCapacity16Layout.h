@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace StructureLayouts {
+
 namespace ReadCapacity16Layout {
 
 inline constexpr StructureLayout::Member Members[] = {
@@ -58,3 +60,5 @@ inline ReadCapacity16 read(const void* data, std::size_t delivered)
 }
 
 } // namespace ReadCapacity16Layout
+
+} // namespace StructureLayouts

@@ -13,9 +13,10 @@
 #include <cstddef>
 #include <string_view>
 
-namespace ReorderLogicalDrives {
+namespace StructureLayouts {
 
-namespace Layout {
+namespace ReorderLogicalDrivesLayout {
+
 inline constexpr StructureLayout::Member Members[] = {
     {"pbUnitNumber", 0, 32, "BYTE []"},
     {"wOffsetToExtendedUnitNumber", 32, 2, "WORD"},
@@ -28,20 +29,21 @@ inline constexpr std::size_t RecordSize = 512;
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
-} // namespace Layout
 
-constexpr std::size_t BufferBytes = Layout::RecordSize;
+constexpr std::size_t BufferBytes = RecordSize;
 constexpr unsigned short SmallLogicalUnits = 32;
 // Where the map begins behind the header: the byte after its last field.
-constexpr std::size_t HeaderedMapOffset = Layout::field("dwFixedStructureLength").end();
-static_assert(BufferBytes == 512 && Layout::at("wOffsetToExtendedUnitNumber") == 32 &&
-              Layout::field("wOffsetToExtendedUnitNumber").size == 2 &&
-              Layout::at("wMaximumLogicalDevicesSupported") == 34 &&
-              Layout::field("wMaximumLogicalDevicesSupported").size == 2 && Layout::at("dwTotalStructureLength") == 36 &&
-              Layout::field("dwTotalStructureLength").size == 4 && Layout::at("dwFixedStructureLength") == 40 &&
-              Layout::field("dwFixedStructureLength").size == 4 && HeaderedMapOffset == 44);
+constexpr std::size_t HeaderedMapOffset = field("dwFixedStructureLength").end();
+static_assert(BufferBytes == 512 && at("wOffsetToExtendedUnitNumber") == 32 &&
+              field("wOffsetToExtendedUnitNumber").size == 2 &&
+              at("wMaximumLogicalDevicesSupported") == 34 &&
+              field("wMaximumLogicalDevicesSupported").size == 2 && at("dwTotalStructureLength") == 36 &&
+              field("dwTotalStructureLength").size == 4 && at("dwFixedStructureLength") == 40 &&
+              field("dwFixedStructureLength").size == 4 && HeaderedMapOffset == 44);
 
 // The most logical units whose map fits the buffer.
 constexpr unsigned short MostLogicalUnits = (BufferBytes - HeaderedMapOffset) / 2;
 
-} // namespace ReorderLogicalDrives
+} // namespace ReorderLogicalDrivesLayout
+
+} // namespace StructureLayouts

@@ -114,7 +114,7 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
         if (sendOnce(device))
             return true;
         const bool delivered = request.lowLevelError == 0;
-        if (delivered && request.scsiStatus == 2 && FixedSenseLayout::decode(request.sense, request.senseLength).key == 6) {
+        if (delivered && request.scsiStatus == 2 && StructureLayouts::FixedSenseLayout::decode(request.sense, request.senseLength).key == 6) {
             ++unitAttentions;
             Common::DebugLogger::LogCommand("Unit Attention %d Retrying Command\n", unitAttentions);
         } else if (delivered && request.scsiStatus == 0x28) {
@@ -127,7 +127,7 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
         if (unitAttentions > MaxUnitAttentions || queueFull > MaxQueueFull)
             break;
     }
-    m_additionalStatus = Common::WireBytes(request.sense, request.senseLength).be32(FixedSenseLayout::Information);
+    m_additionalStatus = Common::WireBytes(request.sense, request.senseLength).be32(StructureLayouts::FixedSenseLayout::Information);
     return false;
 }
 

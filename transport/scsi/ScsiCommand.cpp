@@ -59,11 +59,11 @@ bool ScsiCommand::operator()(SCSIDevice& device)
 
 void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
 {
-    const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense, length);
+    const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense, length);
     m_senseKey = decoded.key;
     m_asc = decoded.asc;
     m_ascq = decoded.ascq;
-    static_assert(FixedSenseLayout::SenseKeySpecificLength == sizeof m_senseKeySpecific);
+    static_assert(StructureLayouts::FixedSenseLayout::SenseKeySpecificLength == sizeof m_senseKeySpecific);
     std::memcpy(m_senseKeySpecific, decoded.specific, sizeof m_senseKeySpecific);
 }
 

@@ -144,7 +144,7 @@ bool SCSIReadCapacity10::sendCommand(SCSIDevice& device)
 
 bool SCSIReadCapacity16::sendCommand(SCSIDevice& device)
 {
-    m_answer = ReadCapacity16Layout::ReadCapacity16();
+    m_answer = StructureLayouts::ReadCapacity16Layout::ReadCapacity16();
     if (m_allocation > LongestAllocation)
         return false;
     unsigned char answer[LongestAllocation] = {};
@@ -154,7 +154,7 @@ bool SCSIReadCapacity16::sendCommand(SCSIDevice& device)
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, m_allocation))
         return false;
     const std::size_t delivered = std::min<std::size_t>(bytesMoved(), m_allocation);
-    const ReadCapacity16Layout::ReadCapacity16 capacity = ReadCapacity16Layout::read(answer, delivered);
+    const StructureLayouts::ReadCapacity16Layout::ReadCapacity16 capacity = StructureLayouts::ReadCapacity16Layout::read(answer, delivered);
     m_answer = capacity;
     if (!capacity.hasCapacity) {
         markShortResponse();
@@ -163,7 +163,7 @@ bool SCSIReadCapacity16::sendCommand(SCSIDevice& device)
     m_data.lastLba = capacity.lastLba;
     m_data.blockLength = capacity.blockLength;
     // The rest as received, after the address and the block length.
-    constexpr std::size_t Rest = ReadCapacity16Layout::CapacityBytes;
+    constexpr std::size_t Rest = StructureLayouts::ReadCapacity16Layout::CapacityBytes;
     std::memset(m_data.rest, 0, sizeof m_data.rest);
     std::memcpy(m_data.rest, answer + Rest, std::min<std::size_t>(delivered - Rest, sizeof m_data.rest));
     return true;

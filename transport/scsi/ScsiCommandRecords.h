@@ -145,18 +145,18 @@ public:
     static constexpr uint32_t LongestAllocation = 64;
 
     SCSIReadCapacity16(const unsigned long long& lba, READ_CAPACITY_16& data,
-                       uint32_t allocationLength = ReadCapacity16Layout::RecordSize)
+                       uint32_t allocationLength = StructureLayouts::ReadCapacity16Layout::RecordSize)
         : m_lba(lba), m_data(data), m_allocation(allocationLength)
     {
     }
     bool sendCommand(SCSIDevice& device) override;
-    const ReadCapacity16Layout::ReadCapacity16& answer() const { return m_answer; }
+    const StructureLayouts::ReadCapacity16Layout::ReadCapacity16& answer() const { return m_answer; }
 
 private:
     unsigned long long m_lba;
     READ_CAPACITY_16& m_data;
     uint32_t m_allocation;
-    ReadCapacity16Layout::ReadCapacity16 m_answer;
+    StructureLayouts::ReadCapacity16Layout::ReadCapacity16 m_answer;
 };
 
 // READ/WRITE (10) and (16). The block count is the length in blocks of the

@@ -159,7 +159,7 @@ Ret PhysicalDevice::flashSasDevice(const char* path, unsigned long chunkSize, un
             offset += length;
             continue;
         }
-        const int senseKey = FixedSenseLayout::decode(command.getSenseData().data, command.getSenseData().length).key;
+        const int senseKey = StructureLayouts::FixedSenseLayout::decode(command.getSenseData().data, command.getSenseData().length).key;
         const bool notReady = command.getScsiStatus() == CheckCondition && senseKey == SenseNotReady;
         const bool refusedByDrive = command.getScsiStatus() == CheckCondition && senseKey > SenseNotReady;
         // A chunk the drive did not take, after the resends of a not-ready

@@ -245,7 +245,7 @@ bool Smp::expanderHasPhy(Adapter* controller, SES2EnclosureDevice* enclosure, ui
     const Ret ret = controller->smpPassThrough(SmpCommand::ReportGeneral, static_cast<unsigned int>(expander),
                                                general, enclosure->getEnclosureID(), connector);
     const Buffer& frame = general.getResponseData();
-    const SmpReportGeneralLayout::ReportGeneral answer = SmpReportGeneralLayout::read(frame.data, frame.length);
+    const StructureLayouts::SmpReportGeneralLayout::ReportGeneral answer = StructureLayouts::SmpReportGeneralLayout::read(frame.data, frame.length);
     // Without a readable count the phy's own answer stands.
     if (ret.GetReturnCode() != 0 || !answer.hasPhyCount)
         return true;

@@ -315,7 +315,7 @@ int PhyErrorLog::executeExpanderPhyErrorLog(Adapter* controller)
     if (!validateSMPResponse(command.getResponseData()))
         return 1;
     const Buffer& general = command.getResponseData();
-    const int phys = SmpReportGeneralLayout::read(general.data, general.length).phyCount;
+    const int phys = StructureLayouts::SmpReportGeneralLayout::read(general.data, general.length).phyCount;
     const std::string rule = "\n" + std::string(97, '-') + "\n";
     for (int n = 0; n < phys; ++n) {
         SmpCommand log;

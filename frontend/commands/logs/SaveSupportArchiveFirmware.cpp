@@ -381,7 +381,7 @@ void SaveSupportArchive::writeExpanderLogs(Adapter* controller)
             !validateSMPResponse(general.getResponseData()))
             continue;
         const Buffer& answer = general.getResponseData();
-        const unsigned phys = SmpReportGeneralLayout::read(answer.data, answer.length).phyCount;
+        const unsigned phys = StructureLayouts::SmpReportGeneralLayout::read(answer.data, answer.length).phyCount;
         for (unsigned phy = 0; phy < phys; ++phy) {
             SmpCommand log;
             log.initSMPCommand(SmpCommand::ReportPhyErrorLog, 12);

@@ -170,11 +170,11 @@ unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPage
                    : 0;
     }
     std::vector<unsigned char> mode(32, 0);
-    SCSIModeSense command(mode.data(), static_cast<unsigned>(mode.size()), RigidDiskGeometryPageLayout::PageCode, 0);
+    SCSIModeSense command(mode.data(), static_cast<unsigned>(mode.size()), StructureLayouts::RigidDiskGeometryPageLayout::PageCode, 0);
     if (!sendScsi(command, drive))
         return 0;
-    const RigidDiskGeometryPageLayout::RigidDiskGeometry geometry = RigidDiskGeometryPageLayout::read(
-        ModeParameterLayout::firstPage(mode.data(), mode.size(), ModeParameterLayout::Header::Ten));
+    const StructureLayouts::RigidDiskGeometryPageLayout::RigidDiskGeometry geometry = StructureLayouts::RigidDiskGeometryPageLayout::read(
+        StructureLayouts::ModeParameterLayout::firstPage(mode.data(), mode.size(), StructureLayouts::ModeParameterLayout::Header::Ten));
     return geometry.isPage ? geometry.rotationRate : 0;
 }
 

@@ -419,7 +419,7 @@ void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus,
     SCSIRequestSense request(sense.data(), 32);
     if (!request(scsi))
         return;
-    const FixedSenseLayout::FixedSense decoded = FixedSenseLayout::decode(sense.data(), sense.size());
+    const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense.data(), sense.size());
     const unsigned key = decoded.key;
     const unsigned asc = decoded.asc;
     const unsigned ascq = decoded.ascq;

@@ -7,7 +7,7 @@
 
 namespace {
 
-using ModeParameterLayout::Header;
+using StructureLayouts::ModeParameterLayout::Header;
 
 // Mode data with `header` and `descriptors` bytes of block descriptors,
 // then `page` (its code and length bytes included).
@@ -59,19 +59,19 @@ TEST(ModeParameterReader, FirstPageFollowsTheHeaderAndItsBlockDescriptors)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         const std::vector<uint8_t> data = modeData(c.header, c.descriptors, geometryPage());
-        const ModeParameterLayout::FirstPage page = ModeParameterLayout::firstPage(data.data(), data.size(), c.header);
+        const StructureLayouts::ModeParameterLayout::FirstPage page = StructureLayouts::ModeParameterLayout::firstPage(data.data(), data.size(), c.header);
         ASSERT_TRUE(page.found);
         EXPECT_EQ(0x04u, page.code);
         EXPECT_EQ(data.data() + c.start, page.bytes);
         EXPECT_EQ(data.size() - c.start, page.size);
         // The data stops where the page would start, or inside the header.
-        EXPECT_FALSE(ModeParameterLayout::firstPage(data.data(), c.start, c.header).found);
-        EXPECT_FALSE(ModeParameterLayout::firstPage(data.data(), 3, c.header).found);
+        EXPECT_FALSE(StructureLayouts::ModeParameterLayout::firstPage(data.data(), c.start, c.header).found);
+        EXPECT_FALSE(StructureLayouts::ModeParameterLayout::firstPage(data.data(), 3, c.header).found);
     }
     // A block descriptor length far beyond the bytes delivered finds no page.
     std::vector<uint8_t> data = modeData(Header::Ten, 0, geometryPage());
     data[6] = 0xFF;
-    EXPECT_FALSE(ModeParameterLayout::firstPage(data.data(), data.size(), Header::Ten).found);
+    EXPECT_FALSE(StructureLayouts::ModeParameterLayout::firstPage(data.data(), data.size(), Header::Ten).found);
 }
 
 TEST(ModeParameterReader, FormatDevicePageNeedsItsCodeAndTheSectorSize)
@@ -83,8 +83,8 @@ TEST(ModeParameterReader, FormatDevicePageNeedsItsCodeAndTheSectorSize)
     } const cases[] = {{data.size(), true}, {8 + 14, true}, {8 + 13, false}, {8 + 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delivered);
-        const FormatDevicePageLayout::FormatDevice format =
-            FormatDevicePageLayout::read(ModeParameterLayout::firstPage(data.data(), c.delivered, Header::Ten));
+        const StructureLayouts::FormatDevicePageLayout::FormatDevice format =
+            StructureLayouts::FormatDevicePageLayout::read(StructureLayouts::ModeParameterLayout::firstPage(data.data(), c.delivered, Header::Ten));
         EXPECT_EQ(c.valid, format.valid);
         EXPECT_EQ(c.valid ? 63u : 0u, format.sectorsPerTrack);
         EXPECT_EQ(c.valid ? 4096u : 0u, format.bytesPerPhysicalSector);
@@ -92,7 +92,7 @@ TEST(ModeParameterReader, FormatDevicePageNeedsItsCodeAndTheSectorSize)
     // Another page in its place is not read as this one.
     const std::vector<uint8_t> other = modeData(Header::Ten, 0, geometryPage());
     EXPECT_FALSE(
-        FormatDevicePageLayout::read(ModeParameterLayout::firstPage(other.data(), other.size(), Header::Ten)).valid);
+        StructureLayouts::FormatDevicePageLayout::read(StructureLayouts::ModeParameterLayout::firstPage(other.data(), other.size(), Header::Ten)).valid);
 }
 
 TEST(ModeParameterReader, RigidDiskGeometryWithAndWithoutItsLaterBytes)
@@ -112,8 +112,8 @@ TEST(ModeParameterReader, RigidDiskGeometryWithAndWithoutItsLaterBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delivered);
-        const RigidDiskGeometryPageLayout::RigidDiskGeometry geometry =
-            RigidDiskGeometryPageLayout::read(ModeParameterLayout::firstPage(data.data(), c.delivered, Header::Ten));
+        const StructureLayouts::RigidDiskGeometryPageLayout::RigidDiskGeometry geometry =
+            StructureLayouts::RigidDiskGeometryPageLayout::read(StructureLayouts::ModeParameterLayout::firstPage(data.data(), c.delivered, Header::Ten));
         EXPECT_TRUE(geometry.isPage);
         EXPECT_EQ(c.geometry, geometry.hasGeometry);
         EXPECT_EQ(c.cylinders, geometry.cylinders);
@@ -121,7 +121,7 @@ TEST(ModeParameterReader, RigidDiskGeometryWithAndWithoutItsLaterBytes)
         EXPECT_EQ(c.rate, geometry.rotationRate);
     }
     const std::vector<uint8_t> other = modeData(Header::Ten, 0, formatDevicePage());
-    EXPECT_FALSE(RigidDiskGeometryPageLayout::read(ModeParameterLayout::firstPage(other.data(), other.size(),
+    EXPECT_FALSE(StructureLayouts::RigidDiskGeometryPageLayout::read(StructureLayouts::ModeParameterLayout::firstPage(other.data(), other.size(),
                                                                                   Header::Ten))
                      .isPage);
 }

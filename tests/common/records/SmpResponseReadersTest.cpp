@@ -22,7 +22,7 @@ std::vector<uint8_t> frame(uint8_t function, std::size_t size)
 
 TEST(SmpReportGeneralReader, PhyCountOnlyWhenItsByteArrived)
 {
-    std::vector<uint8_t> general = frame(0x00, SmpReportGeneralLayout::RecordSize);
+    std::vector<uint8_t> general = frame(0x00, StructureLayouts::SmpReportGeneralLayout::RecordSize);
     general[9] = 36;
     struct Case {
         std::size_t delivered;
@@ -31,16 +31,16 @@ TEST(SmpReportGeneralReader, PhyCountOnlyWhenItsByteArrived)
     } const cases[] = {{32, true, 36}, {10, true, 36}, {9, false, 0}, {0, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delivered);
-        const SmpReportGeneralLayout::ReportGeneral read = SmpReportGeneralLayout::read(general.data(), c.delivered);
+        const StructureLayouts::SmpReportGeneralLayout::ReportGeneral read = StructureLayouts::SmpReportGeneralLayout::read(general.data(), c.delivered);
         EXPECT_EQ(c.has, read.hasPhyCount);
         EXPECT_EQ(c.phys, read.phyCount);
     }
-    EXPECT_EQ(10u, SmpReportGeneralLayout::ReadBytes);
+    EXPECT_EQ(10u, StructureLayouts::SmpReportGeneralLayout::ReadBytes);
 }
 
 TEST(SmpReportManufacturerReader, TextsWholeOrNotAtAll)
 {
-    std::vector<uint8_t> answer = frame(0x01, SmpReportManufacturerLayout::RecordSize);
+    std::vector<uint8_t> answer = frame(0x01, StructureLayouts::SmpReportManufacturerLayout::RecordSize);
     std::memcpy(answer.data() + 12, "VENDOR01PRODUCT-NAME-16BREV1CVENDOR8", 36);
     answer[48] = 0x12;
     answer[49] = 0x34;
@@ -61,8 +61,8 @@ TEST(SmpReportManufacturerReader, TextsWholeOrNotAtAll)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delivered);
-        const SmpReportManufacturerLayout::ReportManufacturer read =
-            SmpReportManufacturerLayout::read(answer.data(), c.delivered);
+        const StructureLayouts::SmpReportManufacturerLayout::ReportManufacturer read =
+            StructureLayouts::SmpReportManufacturerLayout::read(answer.data(), c.delivered);
         EXPECT_EQ(c.vendor, std::string(read.vendor, strnlen(read.vendor, sizeof read.vendor)));
         EXPECT_EQ(c.product, std::string(read.product, strnlen(read.product, sizeof read.product)));
         EXPECT_EQ(c.componentVendor,
@@ -74,7 +74,7 @@ TEST(SmpReportManufacturerReader, TextsWholeOrNotAtAll)
 
 TEST(SmpDiscoverReader, FieldsOfTheDeliveredBytesOnly)
 {
-    std::vector<uint8_t> answer = frame(0x10, SmpDiscoverLayout::RecordSize);
+    std::vector<uint8_t> answer = frame(0x10, StructureLayouts::SmpDiscoverLayout::RecordSize);
     answer[9] = 7;     // phy 7
     answer[12] = 0x2F; // edge expander, with reserved bits set around the type
     answer[13] = 0xFA; // 6 Gbps in the low four bits
@@ -86,7 +86,7 @@ TEST(SmpDiscoverReader, FieldsOfTheDeliveredBytesOnly)
     }
     answer[43] = 0x80;
 
-    const SmpDiscoverLayout::Discover whole = SmpDiscoverLayout::read(answer.data(), answer.size());
+    const StructureLayouts::SmpDiscoverLayout::Discover whole = StructureLayouts::SmpDiscoverLayout::read(answer.data(), answer.size());
     EXPECT_EQ(7u, whole.phyIdentifier);
     EXPECT_EQ(2u, whole.attachedDeviceType);
     EXPECT_EQ(0x0Au, whole.negotiatedLogicalLinkRate);
@@ -98,15 +98,15 @@ TEST(SmpDiscoverReader, FieldsOfTheDeliveredBytesOnly)
 
     // A frame that stops inside the attached address keeps the address
     // before it and gives neither the attached address nor the virtual bit.
-    const SmpDiscoverLayout::Discover cut = SmpDiscoverLayout::read(answer.data(), 28);
+    const StructureLayouts::SmpDiscoverLayout::Discover cut = StructureLayouts::SmpDiscoverLayout::read(answer.data(), 28);
     EXPECT_EQ(0x57u, cut.sasAddress[7]);
     EXPECT_EQ(0u, cut.attachedSasAddressValue());
     EXPECT_FALSE(cut.virtualPhy);
     // Only the header: nothing at all.
-    const SmpDiscoverLayout::Discover header = SmpDiscoverLayout::read(answer.data(), 4);
+    const StructureLayouts::SmpDiscoverLayout::Discover header = StructureLayouts::SmpDiscoverLayout::read(answer.data(), 4);
     EXPECT_EQ(0u, header.phyIdentifier);
-    EXPECT_EQ(SmpDiscoverLayout::NoDeviceAttached, header.attachedDeviceType);
-    EXPECT_EQ(44u, SmpDiscoverLayout::ReadBytes);
+    EXPECT_EQ(StructureLayouts::SmpDiscoverLayout::NoDeviceAttached, header.attachedDeviceType);
+    EXPECT_EQ(44u, StructureLayouts::SmpDiscoverLayout::ReadBytes);
 }
 
 } // namespace

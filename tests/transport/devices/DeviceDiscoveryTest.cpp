@@ -324,7 +324,7 @@ TEST_F(CsmiDiscovery, PhysExpandersAndEndDevicesBecomeHandles)
     // REPORT GENERAL, then one DISCOVER per expander phy, each after a pause.
     std::vector<uint32_t> smp;
     for (const auto& record : hba->records())
-        if (record.controlCode == Core::SysMod::Csmi::SmpPassthru)
+        if (record.controlCode == StructureLayouts::CsmiLayout::SmpPassthru)
             smp.push_back(record.bytes[37]);
     EXPECT_EQ(smp, (std::vector<uint32_t>{0x00, 0x10, 0x10, 0x10, 0x10, 0x10}));
     EXPECT_GE(sim->sleptMicroseconds(), 5u * 50000u);
@@ -364,12 +364,12 @@ TEST_F(CsmiDiscovery, FailuresLeaveNothingOrPartsMissing)
     const std::string missing = handleWith({{4, "/dev/mpt2ctl9"}, {20, "3"}, {23, "CSMI_HBA"}});
     EXPECT_EQ(DiscoverCSMIPhysicalDevices(missing, devices), 0);
 
-    hba->failing = {Core::SysMod::Csmi::GetPhyInfo};
+    hba->failing = {StructureLayouts::CsmiLayout::GetPhyInfo};
     EXPECT_EQ(DiscoverCSMIPhysicalDevices(handle, devices), 0);
     EXPECT_TRUE(devices.empty());
 
     // An expander whose REPORT GENERAL fails still gets its handle.
-    hba->failing = {Core::SysMod::Csmi::SmpPassthru};
+    hba->failing = {StructureLayouts::CsmiLayout::SmpPassthru};
     EXPECT_EQ(DiscoverCSMIPhysicalDevices(handle, devices), 2);
     EXPECT_EQ(devices[5].size(), 1u);
     EXPECT_EQ(devices[0].size(), 1u);

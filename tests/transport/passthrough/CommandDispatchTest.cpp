@@ -94,7 +94,7 @@ TEST_F(CommandDispatch, ABmicReadReachesTheControllerAndClosesTheNode)
     EXPECT_EQ(sim->openDescriptors(), 0u);
 }
 
-constexpr auto SspPhy = Core::SysMod::Csmi::Ssp::at("Phy");
+constexpr auto SspPhy = StructureLayouts::CsmiLayout::Ssp::at("Phy");
 
 TEST_F(CommandDispatch, ABmicCommandOnACsmiAdapterGoesToPhyZero)
 {
@@ -105,7 +105,7 @@ TEST_F(CommandDispatch, ABmicCommandOnACsmiAdapterGoesToPhyZero)
     request.opcode = 0x20;
     ASSERT_TRUE(SendBMICCommand(adapter, request));
     const auto record = hba->records().at(0);
-    EXPECT_EQ(record.controlCode, Core::SysMod::Csmi::SspPassthru);
+    EXPECT_EQ(record.controlCode, StructureLayouts::CsmiLayout::SspPassthru);
     EXPECT_EQ(record.controllerNumber, 1u);
     EXPECT_EQ(record.bytes[SspPhy], 0);
     EXPECT_EQ(controller->exchanges().at(0).cdb[6], 0x20);
@@ -388,11 +388,11 @@ TEST_F(CommandDispatch, PauseOfBackgroundActivityNeedsACsmiAddress)
     CSMIRequest pause;
     pause.pause = true;
     ASSERT_TRUE(SendCSMICommand(disk, pause));
-    EXPECT_EQ(hba->records().at(0).controlCode, Core::SysMod::Csmi::PauseActivity);
+    EXPECT_EQ(hba->records().at(0).controlCode, StructureLayouts::CsmiLayout::PauseActivity);
     EXPECT_EQ(hba->records().at(0).bytes[20], 0x50);
     pause.pause = false;
     ASSERT_TRUE(SendCSMICommand(disk, pause));
-    EXPECT_EQ(hba->records().at(1).controlCode, Core::SysMod::Csmi::ResumeActivity);
+    EXPECT_EQ(hba->records().at(1).controlCode, StructureLayouts::CsmiLayout::ResumeActivity);
     for (const char* address : {"CSMI:4", "CISS:0000000000000000", ""})
         EXPECT_FALSE(SendCSMICommand(handleWith({{4, "/dev/mpt2ctl"}, {21, address}}), pause)) << address;
     EXPECT_EQ(hba->records().size(), 2u);

@@ -46,7 +46,7 @@ TEST_F(CsmiHandler, IdentificationRequestsCarryTheControllerNumberAndAnswerInPla
     const auto records = hba->records();
     ASSERT_EQ(records.size(), 3u);
     const std::pair<uint32_t, uint32_t> expected[] = {
-        {Csmi::GetControllerConfig, 200}, {Csmi::GetDriverInfo, 196}, {Csmi::GetControllerStatus, 56}};
+        {StructureLayouts::CsmiLayout::GetControllerConfig, 200}, {StructureLayouts::CsmiLayout::GetDriverInfo, 196}, {StructureLayouts::CsmiLayout::GetControllerStatus, 56}};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(records[i].controlCode, expected[i].first);
         EXPECT_EQ(records[i].length, expected[i].second);
@@ -76,7 +76,7 @@ TEST_F(CsmiHandler, TheIdentityLandsAfterTheHeader)
     EXPECT_EQ(handler.answer()[175], 0); // the answer stays within its 196 bytes
 }
 
-constexpr auto HeaderLength = Csmi::Header::at("Length");
+constexpr auto HeaderLength = StructureLayouts::CsmiLayout::Header::at("Length");
 
 TEST_F(CsmiHandler, APathWithoutTheMarkerSendsControllerNumberMinusOne)
 {
@@ -106,11 +106,11 @@ TEST_F(CsmiHandler, AClosedNodeSendsNothing)
     EXPECT_TRUE(hba->records().empty());
 }
 
-constexpr auto SspPhy = Csmi::Ssp::at("Phy");
-constexpr auto SspPort = Csmi::Ssp::at("Port");
-constexpr auto SspCdbLength = Csmi::Ssp::at("CdbLength");
-constexpr auto SspFlags = Csmi::Ssp::at("Flags");
-constexpr auto SspDataLength = Csmi::Ssp::at("DataLength");
+constexpr auto SspPhy = StructureLayouts::CsmiLayout::Ssp::at("Phy");
+constexpr auto SspPort = StructureLayouts::CsmiLayout::Ssp::at("Port");
+constexpr auto SspCdbLength = StructureLayouts::CsmiLayout::Ssp::at("CdbLength");
+constexpr auto SspFlags = StructureLayouts::CsmiLayout::Ssp::at("Flags");
+constexpr auto SspDataLength = StructureLayouts::CsmiLayout::Ssp::at("DataLength");
 
 TEST_F(CsmiHandler, SspReadRoutesBySasAddressAndCopiesDataAndSense)
 {
@@ -139,12 +139,12 @@ TEST_F(CsmiHandler, SspReadRoutesBySasAddressAndCopiesDataAndSense)
     EXPECT_EQ(sense[18], 0xEE); // 18 sense bytes, no more
 
     const auto record = hba->records().at(0);
-    EXPECT_EQ(record.controlCode, Csmi::SspPassthru);
+    EXPECT_EQ(record.controlCode, StructureLayouts::CsmiLayout::SspPassthru);
     EXPECT_EQ(record.length, 36u + 360u);
     EXPECT_EQ(record.bytes[SspPhy], 3);
     EXPECT_EQ(record.bytes[SspPort], 0xFF);
     EXPECT_EQ(record.bytes[SspCdbLength], 6);
-    EXPECT_EQ(Sim::le32At(record.bytes.data(), SspFlags), Csmi::Ssp::FlagRead);
+    EXPECT_EQ(Sim::le32At(record.bytes.data(), SspFlags), StructureLayouts::CsmiLayout::Ssp::FlagRead);
     EXPECT_EQ(Sim::le32At(record.bytes.data(), SspDataLength), 36u);
     EXPECT_EQ(disk->exchanges().at(0).cdb[4], 36);
 }
@@ -167,8 +167,8 @@ TEST_F(CsmiHandler, SspBothWaysSendsTheDataAsAWriteAndCopiesTheAreaBack)
         handler.SendCSMISSPPassthruCommand(node, TransferInOut, address, cdb, 10, data, length, nullptr, 0, status));
     const auto record = hba->records().at(0);
     EXPECT_EQ(record.direction, 1);
-    EXPECT_EQ(Sim::le32At(record.bytes.data(), SspFlags), Csmi::Ssp::FlagWrite);
-    EXPECT_EQ(record.bytes[Csmi::Ssp::Data + 7], 8);
+    EXPECT_EQ(Sim::le32At(record.bytes.data(), SspFlags), StructureLayouts::CsmiLayout::Ssp::FlagWrite);
+    EXPECT_EQ(record.bytes[StructureLayouts::CsmiLayout::Ssp::Data + 7], 8);
     EXPECT_EQ(disk->exchanges().at(0).dataOut.size(), 8u);
     EXPECT_EQ(data[0], 0xA5);
     EXPECT_EQ(data[1], 2);
@@ -187,9 +187,9 @@ TEST_F(CsmiHandler, AReturnCodeFailsTheSspPathWithTheStatusByte)
     EXPECT_FALSE(handler.SendCSMISSPPassthruCommand(node, TransferNone, nobody, cdb, 6, nullptr, length, nullptr, 0,
                                                      status));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Sim::le32At(hba->records().at(0).bytes.data(), SspFlags), Csmi::Ssp::FlagUnspecified);
+    EXPECT_EQ(Sim::le32At(hba->records().at(0).bytes.data(), SspFlags), StructureLayouts::CsmiLayout::Ssp::FlagUnspecified);
 
-    hba->failing = {Csmi::SspPassthru};
+    hba->failing = {StructureLayouts::CsmiLayout::SspPassthru};
     hba->failErrno = EIO;
     EXPECT_FALSE(handler.SendCSMISSPPassthruCommand(node, TransferNone, address, cdb, 6, nullptr, length, nullptr, 0,
                                                      status));
@@ -208,7 +208,7 @@ TEST_F(CsmiHandler, RefusesCdbsLongerThanTheirField)
     EXPECT_TRUE(hba->records().empty());
 }
 
-constexpr auto PauseSasAddress = Csmi::Pause::at("SasAddress");
+constexpr auto PauseSasAddress = StructureLayouts::CsmiLayout::Pause::at("SasAddress");
 
 TEST_F(CsmiHandler, PauseAndResumeSendTheDeviceAddress)
 {
@@ -218,8 +218,8 @@ TEST_F(CsmiHandler, PauseAndResumeSendTheDeviceAddress)
     EXPECT_TRUE(handler.SendPauseBackgroundActivityCommand(node, address, false));
     const auto records = hba->records();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].controlCode, Csmi::PauseActivity);
-    EXPECT_EQ(records[1].controlCode, Csmi::ResumeActivity);
+    EXPECT_EQ(records[0].controlCode, StructureLayouts::CsmiLayout::PauseActivity);
+    EXPECT_EQ(records[1].controlCode, StructureLayouts::CsmiLayout::ResumeActivity);
     EXPECT_EQ(records[0].length, 92u);
     EXPECT_EQ(records[0].bytes[PauseSasAddress], 0x50);
     EXPECT_EQ(records[0].bytes[PauseSasAddress + 7], 0x90);

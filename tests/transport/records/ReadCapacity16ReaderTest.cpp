@@ -9,7 +9,7 @@ namespace {
 
 TEST(ReadCapacity16Reader, CapacityAndExponentEachNeedTheirBytes)
 {
-    std::vector<uint8_t> data(ReadCapacity16Layout::RecordSize, 0);
+    std::vector<uint8_t> data(StructureLayouts::ReadCapacity16Layout::RecordSize, 0);
     for (int i = 0; i < 8; ++i)
         data[i] = static_cast<uint8_t>(0x11 * (i + 1));
     data[10] = 0x10; // 4096-byte blocks
@@ -31,7 +31,7 @@ TEST(ReadCapacity16Reader, CapacityAndExponentEachNeedTheirBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delivered);
-        const ReadCapacity16Layout::ReadCapacity16 read = ReadCapacity16Layout::read(data.data(), c.delivered);
+        const StructureLayouts::ReadCapacity16Layout::ReadCapacity16 read = StructureLayouts::ReadCapacity16Layout::read(data.data(), c.delivered);
         EXPECT_EQ(c.capacity, read.hasCapacity);
         EXPECT_EQ(c.exponent, read.hasExponent);
         EXPECT_EQ(c.lastLba, read.lastLba);

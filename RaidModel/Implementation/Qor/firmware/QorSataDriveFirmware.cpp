@@ -80,7 +80,7 @@ Ret chunkFailure(const SCSICommand& command)
     ret.ErrorData1 = static_cast<int32_t>(command.getScsiStatus());
     ret.ErrorData2 = static_cast<int32_t>(command.getSrbStatus());
     const Buffer& sense = command.getSenseData();
-    const FixedSenseLayout::FixedSense fixed = FixedSenseLayout::decode(sense.data, sense.length);
+    const StructureLayouts::FixedSenseLayout::FixedSense fixed = StructureLayouts::FixedSenseLayout::decode(sense.data, sense.length);
     ret.SenseKey = fixed.key;
     ret.SenseCode = fixed.asc;
     ret.SenseCodeQualifier = fixed.ascq;
@@ -230,7 +230,7 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
         const uint32_t scsiStatus = command.getScsiStatus();
         const uint32_t srbStatus = command.getSrbStatus();
         const int senseKey =
-            FixedSenseLayout::decode(command.getSenseData().data, command.getSenseData().length).key;
+            StructureLayouts::FixedSenseLayout::decode(command.getSenseData().data, command.getSenseData().length).key;
         QorTracePrintf("Value of scsi.getScsiStatus = %d, scsi.getSrbStatus  = %d", static_cast<int>(scsiStatus),
                        static_cast<int>(srbStatus));
 

@@ -59,7 +59,7 @@ void senseFields(const Buffer& sense, Ret& ret)
         ret.SenseCodeQualifier = sense.getByte(3);
         return;
     }
-    const FixedSenseLayout::FixedSense fixed = FixedSenseLayout::decode(sense.data, sense.length);
+    const StructureLayouts::FixedSenseLayout::FixedSense fixed = StructureLayouts::FixedSenseLayout::decode(sense.data, sense.length);
     ret.SenseKey = fixed.key;
     ret.SenseCode = fixed.asc;
     ret.SenseCodeQualifier = fixed.ascq;

@@ -96,7 +96,7 @@ uint8_t targetStatus(uint32_t status) { return static_cast<uint8_t>(status > 0xF
 
 uint32_t senseKeyOf(const Buffer& sense, bool wanted)
 {
-    return wanted ? FixedSenseLayout::decode(sense.data, sense.length).key : 0;
+    return wanted ? StructureLayouts::FixedSenseLayout::decode(sense.data, sense.length).key : 0;
 }
 
 } // namespace

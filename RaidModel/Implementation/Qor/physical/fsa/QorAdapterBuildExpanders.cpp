@@ -95,8 +95,8 @@ void QorAdapterChildBuilder::buildExpanderLists()
         expander->channelNumber = static_cast<uint32_t>(entry.bus);
         expander->deviceNumber = static_cast<uint32_t>(entry.target);
         std::memcpy(expander->sasAddress, address.get(), 8);
-        const SmpReportManufacturerLayout::ReportManufacturer manufacturer =
-            SmpReportManufacturerLayout::read(response.data, response.length);
+        const StructureLayouts::SmpReportManufacturerLayout::ReportManufacturer manufacturer =
+            StructureLayouts::SmpReportManufacturerLayout::read(response.data, response.length);
         copyText(manufacturer.vendor, expander->vendorIdentification);
         copyText(manufacturer.product, expander->productIdentification);
         copyText(manufacturer.revision, expander->productRevisionLevel);

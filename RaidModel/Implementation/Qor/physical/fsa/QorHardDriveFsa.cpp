@@ -257,8 +257,8 @@ Ret QorHardDrive::GetWriteCacheSetting()
     QorTracePrintf(" doScsiPassThru- successful");
     // The caching page's byte must be in what the drive answered.
     const Buffer data = command.receivedData();
-    const ModeParameterLayout::FirstPage page =
-        ModeParameterLayout::firstPage(data.data, data.length, ModeParameterLayout::Header::Six);
+    const StructureLayouts::ModeParameterLayout::FirstPage page =
+        StructureLayouts::ModeParameterLayout::firstPage(data.data, data.length, StructureLayouts::ModeParameterLayout::Header::Six);
     if (!page.found || page.size <= CachingPageByte)
         return qorShortAnswer(SourceFile, __LINE__, static_cast<unsigned long>(data.length));
     bool enabled = (page.bytes[CachingPageByte] & WriteCacheEnabledBit) != 0;
