@@ -154,10 +154,18 @@ struct FSA_CONTAINER_INFO_EXTND {
     FSA_PARTITION members[1]; // numberOfElements entries; index through FsaContainerMember
 };
 static_assert(sizeof(FSA_CONTAINER_INFO_EXTND) == FSA_CONTAINER_INFO_EXTND_MIN_SIZE, "extended record is 656 bytes");
+static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, containerType) == 28, "container type at 28");
+static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, extendedContainerType) == 32, "extended type at 32");
 static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, size) == 72, "size at 72");
+static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphContainer) == 108, "the original container at 108");
+static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphSource) == 120, "the source container at 120");
+static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphDestination) == 132, "the destination container at 132");
+static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphLinkA) == 144, "the copy container at 144");
+static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphLinkB) == 156, "the temporary container at 156");
 static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, maxFileSysExtension) == 216, "file-system extension at 216");
 static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, numberOfElements) == 264, "member count at 264");
 static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, osDeviceName) == 428, "device name at 428");
+static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, containerFlags) == 492, "container flags at 492");
 static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, containerIsSkipInit) == FSA_CONTAINER_INFO_SHARED_HEAD_SIZE,
               "the shared head ends before containerIsSkipInit");
 static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, blockSize) == 560, "block size at 560");

@@ -76,11 +76,6 @@ constexpr MorphMember MorphMembers[] = {
     {&FSA_CONTAINER_INFO_EXTND::morphLinkB, "FsaContainer(x,x,FSA_CO_SET_DELAY,x,x) - MorphTemp, fsaStatus=%d"},
     {&FSA_CONTAINER_INFO_EXTND::morphLinkA, "FsaContainer(x,x,FSA_CO_SET_DELAY,x,x) - MorphCopy, fsaStatus=%d"},
 };
-static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphContainer) == 108, "the original container at 108");
-static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphSource) == 120, "the source container at 120");
-static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphDestination) == 132, "the destination container at 132");
-static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphLinkA) == 144, "the copy container at 144");
-static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, morphLinkB) == 156, "the temporary container at 156");
 
 FSA_STATUS setDelay(FSA_HANDLE handle, const tag_FSA_CONTAINER& container, uint32_t delay)
 {

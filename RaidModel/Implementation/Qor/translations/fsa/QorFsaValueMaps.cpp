@@ -10,10 +10,6 @@ namespace {
 // The container flag that marks a RAID 6 or RAID 60 drive as Reed-Solomon.
 constexpr uint32_t ReedSolomonFlag = 0x100;
 
-static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, containerType) == 28, "container type at 28");
-static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, extendedContainerType) == 32, "extended type at 32");
-static_assert(offsetof(FSA_CONTAINER_INFO_EXTND, containerFlags) == 492, "container flags at 492");
-
 // One container type's RAID level; the three "split" rows depend on the
 // member count or the Reed-Solomon flag.
 enum class LevelRule { Fixed, VolumeByMembers, Raid6, Raid60 };
