@@ -16,13 +16,37 @@
 
 namespace StructureLayouts {
 
-namespace SmpReportGeneralLayout {
+// The four bytes every response frame starts with; each frame's table
+// begins with them.
+namespace SmpResponseHeaderLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
     {"FrameType", 0, 1, "BYTE"},
     {"Function", 1, 1, "BYTE"},
     {"FunctionResult", 2, 1, "BYTE"},
     {"ResponseLength", 3, 1, "BYTE"},
+};
+
+inline constexpr std::size_t RecordSize = 4;
+
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 4 bytes");
+
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+
+inline constexpr std::size_t FunctionResult = at("FunctionResult");
+// The function result of a frame the expander carried out.
+inline constexpr uint8_t FunctionAccepted = 0x00;
+
+} // namespace SmpResponseHeaderLayout
+
+namespace SmpReportGeneralLayout {
+
+inline constexpr StructureLayout::Member Members[] = {
+    SmpResponseHeaderLayout::Members[0],
+    SmpResponseHeaderLayout::Members[1],
+    SmpResponseHeaderLayout::Members[2],
+    SmpResponseHeaderLayout::Members[3],
     {"ExpanderChangeCount", 4, 2, "WORD"},
     {"ExpanderRouteIndexes", 6, 2, "WORD"},
     {"LongResponse", 8, 1, "BYTE"},
@@ -64,10 +88,10 @@ inline ReportGeneral read(const void* frame, std::size_t delivered)
 namespace SmpReportManufacturerLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
-    {"FrameType", 0, 1, "BYTE"},
-    {"Function", 1, 1, "BYTE"},
-    {"FunctionResult", 2, 1, "BYTE"},
-    {"ResponseLength", 3, 1, "BYTE"},
+    SmpResponseHeaderLayout::Members[0],
+    SmpResponseHeaderLayout::Members[1],
+    SmpResponseHeaderLayout::Members[2],
+    SmpResponseHeaderLayout::Members[3],
     {"ExpanderChangeCount", 4, 2, "WORD"},
     {"Reserved6", 6, 2, "RESERVED []"},
     {"Format", 8, 1, "BYTE"},
@@ -128,10 +152,10 @@ inline ReportManufacturer read(const void* frame, std::size_t delivered)
 namespace SmpDiscoverLayout {
 
 inline constexpr StructureLayout::Member Members[] = {
-    {"FrameType", 0, 1, "BYTE"},
-    {"Function", 1, 1, "BYTE"},
-    {"FunctionResult", 2, 1, "BYTE"},
-    {"ResponseLength", 3, 1, "BYTE"},
+    SmpResponseHeaderLayout::Members[0],
+    SmpResponseHeaderLayout::Members[1],
+    SmpResponseHeaderLayout::Members[2],
+    SmpResponseHeaderLayout::Members[3],
     {"ExpanderChangeCount", 4, 2, "WORD"},
     {"Reserved6", 6, 3, "RESERVED []"},
     {"PhyIdentifier", 9, 1, "BYTE"},

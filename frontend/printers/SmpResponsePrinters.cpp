@@ -5,6 +5,7 @@
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/printers/PrintLines.h"
 #include "common/bytes/WireBytes.h"
+#include "common/records/SmpResponseLayouts.h"
 
 #include <cstdio>
 #include <string>
@@ -231,9 +232,10 @@ bool validateSMPResponse(const Buffer& frame)
 {
     const Common::WireBytes bytes = view(frame);
     const char* reason = "\nThe SMP Command Failed\n";
-    if (bytes.has(2, 1)) {
-        switch (bytes.u8(2)) {
-        case 0x00: return true;
+    constexpr std::size_t FunctionResult = StructureLayouts::SmpResponseHeaderLayout::FunctionResult;
+    if (bytes.has(FunctionResult, 1)) {
+        switch (bytes.u8(FunctionResult)) {
+        case StructureLayouts::SmpResponseHeaderLayout::FunctionAccepted: return true;
         case 0x03: reason = "\nInvalid Request Frame Length\n"; break;
         case 0x10: reason = "\nThe PHY Identifier does not exist\n"; break;
         case 0x16: reason = "\nThis PHY is Vacant\n"; break;

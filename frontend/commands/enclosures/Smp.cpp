@@ -22,7 +22,6 @@ using namespace EnclosureAddressing;
 namespace {
 
 constexpr const char* Word = "SMP";
-constexpr std::size_t FunctionResultByte = 2;
 
 struct SmpCommandType {
     const char* word;
@@ -224,7 +223,8 @@ int Smp::servePhy(Adapter* controller, SES2EnclosureDevice* enclosure, uint8_t p
         put("\nThe SMP Command Failed\n");
         return 1;
     }
-    if (frame.u8(FunctionResultByte) != 0) {
+    if (frame.u8(StructureLayouts::SmpResponseHeaderLayout::FunctionResult) !=
+        StructureLayouts::SmpResponseHeaderLayout::FunctionAccepted) {
         if (rawhex && several)
             return Skipped;
         validateSMPResponse(response);
@@ -245,7 +245,8 @@ bool Smp::expanderHasPhy(Adapter* controller, SES2EnclosureDevice* enclosure, ui
     const Ret ret = controller->smpPassThrough(SmpCommand::ReportGeneral, static_cast<unsigned int>(expander),
                                                general, enclosure->getEnclosureID(), connector);
     const Buffer& frame = general.getResponseData();
-    const StructureLayouts::SmpReportGeneralLayout::ReportGeneral answer = StructureLayouts::SmpReportGeneralLayout::read(frame.data, frame.length);
+    const StructureLayouts::SmpReportGeneralLayout::ReportGeneral answer =
+        StructureLayouts::SmpReportGeneralLayout::read(frame.data, frame.length);
     // Without a readable count the phy's own answer stands.
     if (ret.GetReturnCode() != 0 || !answer.hasPhyCount)
         return true;
