@@ -1,6 +1,7 @@
 // A device whose command runs out its time-out is sent nothing more in that
 // re-enumeration, whatever transport carried the command: SG_IO on an sg
-// node and on a bsg node, the NVMe admin ioctl, CSMI and SMP. The log names
+// node and on a bsg node, the NVMe admin ioctl, CSMI (a device's command
+// and the adapter's phy list) and SMP. The log names
 // it once; the next pass asks it again, and a device beside it is asked as
 // ever.
 #include "core/devices/DeviceComposite.h"
@@ -16,6 +17,7 @@
 #include "tests/support/rigs/HandleBuilder.h"
 #include "tests/transport/LogCapture.h"
 #include "transport/cache/ConcreteTransports.h"
+#include "transport/devices/DeviceDiscovery.h"
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/records/CsmiLayout.h"
 
@@ -155,6 +157,17 @@ protected:
                  return ConcreteCSMIDevice(csmiHandle).sendCSMICommand(request);
              },
              [this] { return csmiRequests(StructureLayouts::CsmiLayout::PauseActivity); }},
+            {"CSMI phy list", csmiNode, "",
+             [this] {
+                 hba->failing = {StructureLayouts::CsmiLayout::GetPhyInfo};
+                 hba->failErrno = ETIMEDOUT;
+             },
+             [csmiNode] {
+                 PhysicalDeviceMap devices;
+                 return DiscoverCSMIPhysicalDevices(
+                            handleWith({{4, csmiNode}, {20, kind(StorageAdapterCsmi)}, {23, "CSMI_HBA"}}), devices) != 0;
+             },
+             [this] { return csmiRequests(StructureLayouts::CsmiLayout::GetPhyInfo); }},
             {"SMP", "/dev/aac0", "SCSI:0:1:0", [this] { srb->srbStatus = 0x0B; }, // the wrapper's command timed out
              [aacHandle] {
                  unsigned char frame[64] = {};
