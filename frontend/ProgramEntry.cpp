@@ -3,6 +3,7 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "common/streams/UnansweredDeviceList.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/CommandLineSecrets.h"
@@ -344,6 +345,10 @@ int runLine(int argc, char** argv, CommandLineSecrets& secrets, const LibraryFac
         failWithMenu(*table);
         exitCode = 1;
     }
+    // One line on standard error for each device that did not answer within
+    // a command's time-out during the run: what the command showed lacks
+    // it. The command's own outcome stays as it was.
+    Common::nameUnansweredDevices(stderr);
     library.reset();
     table.reset();
     return exitCode;

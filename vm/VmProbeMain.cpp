@@ -22,6 +22,7 @@
 #include "transport/records/AtaIdentifyLayout.h"
 #include "common/records/FixedSenseLayout.h"
 #include "common/bytes/WireBytes.h"
+#include "common/streams/UnansweredDeviceList.h"
 
 #include <cstdio>
 #include <cstring>
@@ -333,6 +334,21 @@ void probeDeviceTree(const std::string& fstabLine)
         probeAgain(root, fstabLine);
 }
 
+// Two passes over the device tree and nothing else, each followed by the
+// tree: with a disk that answers no command, each pass may send it one
+// command, and every other drive is listed as ever.
+void probePasses()
+{
+    Interface::KAVUMod::InitializeModule(false, false);
+    Interface::StorageMod::InitializeModule();
+    const Common::shared_ptr<Core::Device> root = (new Schema::ModRoot())->getDevicePtr();
+    for (int pass = 1; pass <= 2; ++pass) {
+        root->Reenumerate(Core::Device::ReenumeratePredicate());
+        std::printf("pass %d\n", pass);
+        printTree(root);
+    }
+}
+
 void printAdapter(const char* list, const std::string& adapter)
 {
     std::printf("adapter list=%s driver=%s kind=%s type=%s node=%s\n", list,
@@ -345,9 +361,17 @@ void printAdapter(const char* list, const std::string& adapter)
 } // namespace
 
 // With an argument, that line is added to /etc/fstab after the first
-// pass over the device tree, and the tree is looked at again.
+// pass over the device tree, and the tree is looked at again; with
+// "--passes", only two passes over the tree are made.
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--passes") == 0) {
+        probePasses();
+        // The devices that did not answer, on standard error, as the
+        // program names them.
+        Common::nameUnansweredDevices(stderr);
+        return 0;
+    }
     StorageAdapterIterator adapters;
     for (const std::string& adapter : adapters.arrayControllerList)
         printAdapter("controller", adapter);
@@ -363,6 +387,7 @@ int main(int argc, char** argv)
         probeVolumes(adapter);
     }
     probeDeviceTree(argc > 1 ? argv[1] : "");
+    Common::nameUnansweredDevices(stderr);
     std::printf("probe done\n");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <sys/ioctl.h>
 
@@ -27,6 +28,11 @@ int NvmeDevice::ioctl(unsigned long request, void* argument, int& error)
     const Answer answer = it->second(command);
     if (answer.failErrno != 0) {
         error = answer.failErrno;
+        return -1;
+    }
+    constexpr uint32_t DriverAdminTimeout = 60000;
+    if (answer.takesMilliseconds > (command.timeout_ms != 0 ? command.timeout_ms : DriverAdminTimeout)) {
+        error = EINTR;
         return -1;
     }
     auto* data = reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(command.addr));

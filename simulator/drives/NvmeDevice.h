@@ -22,6 +22,10 @@ public:
         uint16_t status = 0;       // NVMe status; 0 success
         uint32_t result = 0;       // completion dword 0
         int failErrno = 0;         // the ioctl fails with this errno
+        // Longer than the command's time-out (its timeout_ms, the driver's
+        // 60 seconds for 0): the driver cancels the command and the ioctl
+        // fails with EINTR.
+        uint32_t takesMilliseconds = 0;
     };
     using Handler = std::function<Answer(const nvme_admin_cmd&)>;
 

@@ -57,7 +57,8 @@ int CsmiHba::ioctl(unsigned long request, void* argument, int& error)
         error = failErrno;
         return -1;
     }
-    uint32_t answerCode = returnCode;
+    const auto refusal = returnCodeFor.find(code);
+    uint32_t answerCode = refusal != returnCodeFor.end() ? refusal->second : returnCode;
     switch (code) {
     case DriverInfo:
         copyBody(buffer, record.length, driverInfo);

@@ -9,6 +9,7 @@
 #include "simulator/scsi/StorageModel.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <mutex>
@@ -66,6 +67,9 @@ public:
     // it.
     uint32_t smpReturnCode = 0;
     uint8_t smpConnectionStatus = 0;
+    // The ReturnCode of the answers to these control codes, in place of
+    // returnCode: a request the driver refused, its answer still laid out.
+    std::map<uint32_t, uint32_t> returnCodeFor;
     // Control codes whose ioctl fails with this errno.
     std::vector<uint32_t> failing;
     int failErrno = EIO;

@@ -3,6 +3,7 @@
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace Sim {
@@ -103,9 +104,11 @@ int SgDevice::answerBsg(sg_io_v4& header, int& error)
     }
     header.din_resid = static_cast<int>(header.din_xfer_len);
     if (answer.takesMilliseconds > header.timeout) {
+        // The bsg driver fails the ioctl of a command it gave up on with
+        // EIO, the host byte DID_TIME_OUT in transport_status.
         header.transport_status = HostTimedOut;
-        header.driver_status = DriverTimedOut;
-        return 0;
+        error = EIO;
+        return -1;
     }
     uint32_t moved = 0;
     if (in != nullptr && header.din_xfer_len != 0) {

@@ -18,7 +18,8 @@ namespace {
 constexpr int CommandTrace = Common::DebugLogger::CommandMask;
 
 // A device that timed out earlier in the running re-enumeration is sent
-// nothing: the command fails at once as one that timed out.
+// nothing, on any transport: the command fails at once as one that timed
+// out.
 bool skipUnanswered(const std::string& handle, uint32_t& lowLevelError)
 {
     if (!Core::SysMod::timedOutInThisPass(handle))
@@ -42,9 +43,12 @@ bool ConcreteSCSIDevice::sendSCSIRequest(SCSIRequest& request, bool passThrough,
 
 bool ConcreteSCSIDevice::sendSMPRequest(SMPRequest& request) const
 {
+    if (skipUnanswered(m_handle, request.lowLevelError))
+        return false;
     const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessSMPCommand(m_handle, request);
     logCommandTime(timer, CommandTrace, "SMP Command", request.function);
+    Core::SysMod::noteCommandError(m_handle, request.lowLevelError);
     return sent;
 }
 
@@ -68,9 +72,12 @@ bool ConcreteATADevice::sendATARequest(ATARequest& request, bool passThrough, bo
 
 bool ConcreteNVMEDevice::sendNVMERequest(NVMERequest& request) const
 {
+    if (skipUnanswered(m_handle, request.lowLevelError))
+        return false;
     const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessNVMECommand(m_handle, request);
     logCommandTime(timer, CommandTrace, "NVME Command");
+    Core::SysMod::noteCommandError(m_handle, request.lowLevelError);
     return sent;
 }
 
@@ -84,8 +91,11 @@ bool ConcreteLogicalIODevice::sendLogicalIORequest(LogicalIORequest& request) co
 
 bool ConcreteCSMIDevice::sendCSMICommand(CSMIRequest& request) const
 {
+    if (skipUnanswered(m_handle, request.lowLevelError))
+        return false;
     const Timer timer(Interface::CommandMod::profilingEnabled());
     const bool sent = ProcessCSMICommand(m_handle, request);
     logCommandTime(timer, CommandTrace, "CSMI Command");
+    Core::SysMod::noteCommandError(m_handle, request.lowLevelError);
     return sent;
 }

@@ -78,10 +78,12 @@ struct NVMERequest {
     nvme_admin_cmd command = {};     // the driver writes the result dword back
     unsigned char* data = nullptr;
     uint32_t dataLength = 0;
+    uint32_t lowLevelError = 0;      // out: the ioctl's errno, ETIMEDOUT for a time-out
 };
 
 struct CSMIRequest {
     bool pause = false; // pause (set) or resume (clear) background activity
+    uint32_t lowLevelError = 0; // out
 };
 
 struct SMPRequest {

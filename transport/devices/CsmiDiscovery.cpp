@@ -2,6 +2,7 @@
 // them walked with REPORT GENERAL and DISCOVER, and the end devices
 // identified with INQUIRY.
 #include "transport/devices/DeviceDiscovery.h"
+#include "transport/devices/UnansweredDevices.h"
 
 #include "common/text/Conversion.h"
 #include "common/synchronization/Sleep.h"
@@ -247,10 +248,16 @@ int DiscoverCSMIPhysicalDevices(const std::string& handle, PhysicalDeviceMap& de
         transportLog(LogMask::Discovery, "Node open failed in DiscoverCSMIPhysicalDevices. Code: 0x%08X", node.error);
         return 0;
     }
+    // An adapter whose phy request ran out its time-out in this pass is
+    // asked nothing more until the next.
+    if (timedOutInThisPass(table[HandleField::NodePath], std::string()))
+        return 0;
     std::vector<unsigned char> phyInfo(Phy::Length, 0);
     uint32_t returnCode = 0;
     CSMIDeviceRecords records;
-    if (!handler.SendCSMICommand(node, StructureLayouts::CsmiLayout::GetPhyInfo, phyInfo.data(), Phy::Length, returnCode)) {
+    if (!handler.SendCSMICommand(node, StructureLayouts::CsmiLayout::GetPhyInfo, phyInfo.data(), Phy::Length, returnCode) ||
+        returnCode != 0) {
+        noteCommandError(table[HandleField::NodePath], std::string(), handler.error);
         transportLog(LogMask::Discovery,
                      "CSMI GetPhyInfo failed in DiscoverCSMIPhysicalDevices. ReturnCode: 0x%08X, llError: 0x%08X",
                      returnCode, handler.error);

@@ -1,5 +1,6 @@
 #include "transport/devices/UnansweredDevices.h"
 
+#include "common/streams/UnansweredDeviceList.h"
 #include "core/search/DeviceSearchMemo.h"
 #include "transport/TransportLog.h"
 #include "transport/handles/DeviceHandle.h"
@@ -39,6 +40,7 @@ void noteCommandError(const std::string& node, const std::string& address, unsig
         return;
     if (!t_unanswered.insert(Device(node, address)).second)
         return;
+    Common::noteUnansweredDevice(address.empty() ? node : node + " at " + address);
     if (address.empty())
         transportLog(LogMask::Discovery | LogMask::Scsi,
                      "Device %s did not answer within the command's time-out: this discovery sends it nothing more",

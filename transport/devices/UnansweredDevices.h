@@ -20,8 +20,9 @@ bool timedOutInThisPass(const std::string& handle);
 
 // Takes note of a command that ended with `error` (the handler's errno):
 // ETIMEDOUT, while a re-enumeration runs, keeps the device out of the rest
-// of the pass, with a line in the log that names it. Any other value is
-// ignored.
+// of the pass, with a line in the log that names it, and lists it among the
+// run's unanswered devices (common/streams/UnansweredDeviceList.h). Any
+// other value is ignored.
 void noteCommandError(const std::string& node, const std::string& address, unsigned error);
 void noteCommandError(const std::string& handle, unsigned error);
 

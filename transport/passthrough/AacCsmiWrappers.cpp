@@ -189,7 +189,8 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, con
     if (wrapperStatus != 0 || returnCode != 0 || connection != 0 || responseBytes < ResponseHeader) {
         transportLog(LogMask::Scsi, "SMP frame not answered: return code 0x%08X, connection status %d, %u bytes",
                      returnCode, static_cast<int>(connection), static_cast<unsigned>(responseBytes));
-        error = EIO;
+        // The controller gave up on the wrapped request when its time ran out.
+        error = wrapperStatus == CMD_TIMEOUT ? ETIMEDOUT : EIO;
         return false;
     }
     request.frameType = wire.u8(WrappedSmpResponseFrameType);

@@ -66,7 +66,11 @@ bool CSMICommandHandler::identify(OpenDeviceNode& node, uint32_t controlCode, ui
         return false;
     error = 0;
     fillCsmiHeader(buffer, sizeof buffer, node, length, 0);
-    return SendIOCTL(node.fd, static_cast<int>(controlCode), buffer, error);
+    if (!SendIOCTL(node.fd, static_cast<int>(controlCode), buffer, error))
+        return false;
+    // A request the driver refused holds no answer, whatever the buffer
+    // holds: the return code judges it.
+    return Common::WireBytes(buffer, sizeof buffer).le32(HeaderReturnCode) == 0;
 }
 
 bool CSMICommandHandler::SendDriverInfoCommand(OpenDeviceNode& node)

@@ -22,7 +22,8 @@ public:
     bool SendCSMICommand(OpenDeviceNode& node, uint32_t controlCode, unsigned char* buffer, uint32_t length,
                          uint32_t& returnCode);
 
-    // Identification: the answer follows the header in answer().
+    // Identification: the answer follows the header in answer(). True
+    // when the ioctl succeeded and the driver's return code is 0.
     bool SendDriverInfoCommand(OpenDeviceNode& node);
     bool SendHBAControllerConfigCommand(OpenDeviceNode& node);
     bool SendControllerStatusCommand(OpenDeviceNode& node);

@@ -240,8 +240,10 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
 bool SendNVMECommandEx(OpenDeviceNode& node, PropertyTable&, NVMERequest& request)
 {
     NVMECommandHandler nvme;
-    return nvme.SendNVMECommand(node, request.transfer, request.command, request.dataLength, request.data,
-                                request.timeout, request.dataLength);
+    const bool sent = nvme.SendNVMECommand(node, request.transfer, request.command, request.dataLength, request.data,
+                                           request.timeout, request.dataLength);
+    request.lowLevelError = nvme.error;
+    return sent;
 }
 
 bool SendCSMICommandEx(OpenDeviceNode& node, PropertyTable& table, CSMIRequest& request)
@@ -251,7 +253,9 @@ bool SendCSMICommandEx(OpenDeviceNode& node, PropertyTable& table, CSMIRequest& 
     if (!addressHasForm(address, "CSMI") || !csmiAddressFromText(address, target))
         return false;
     CSMICommandHandler csmi(false);
-    return csmi.SendPauseBackgroundActivityCommand(node, target, request.pause);
+    const bool sent = csmi.SendPauseBackgroundActivityCommand(node, target, request.pause);
+    request.lowLevelError = csmi.error;
+    return sent;
 }
 
 bool SendSMPCommandEx(OpenDeviceNode& node, PropertyTable& table, SMPRequest& request)

@@ -2,6 +2,7 @@
 
 #include "platform/Kernel.h"
 
+#include <cerrno>
 #include <sys/ioctl.h>
 
 namespace Core {
@@ -14,7 +15,15 @@ bool NVMECommandHandler::SendNVMECommand(OpenDeviceNode& node, Interface::SysMod
         error = node.error;
         return false;
     }
-    return Platform::current().ioctl(node.fd, static_cast<unsigned int>(NVME_IOCTL_ADMIN_CMD), &command) == 0;
+    error = 0;
+    const int answer = Platform::current().ioctl(node.fd, static_cast<unsigned int>(NVME_IOCTL_ADMIN_CMD), &command);
+    if (answer < 0) {
+        // The driver cancels a command that outlasted its time-out and
+        // answers EINTR for it.
+        error = errno == EINTR || errno == ETIMEDOUT ? static_cast<uint32_t>(ETIMEDOUT) : static_cast<uint32_t>(errno);
+        return false;
+    }
+    return answer == 0;
 }
 
 } // namespace SysMod

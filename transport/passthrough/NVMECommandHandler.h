@@ -14,7 +14,8 @@ class NVMECommandHandler {
 public:
     // True exactly when the ioctl returns 0; a positive return is an NVMe
     // status from the device and fails too. Only the node and the admin
-    // command are used.
+    // command are used. `error`: the ioctl's errno, ETIMEDOUT for a
+    // command that ran out its time-out.
     bool SendNVMECommand(OpenDeviceNode& node, Interface::SysMod::Command::EnTransferType transfer,
                          nvme_admin_cmd& command, uint32_t length, unsigned char* data, uint32_t value1,
                          uint32_t value2);

@@ -19,6 +19,20 @@ constexpr uint32_t HostTimedOut = 0x03;   // DID_TIME_OUT
 constexpr uint32_t DriverSenseBit = 0x08; // DRIVER_SENSE: sense data is present
 constexpr uint32_t DriverTimedOut = 0x06; // DRIVER_TIMEOUT
 
+// True when the host byte or the driver byte says the command ran out its
+// time-out.
+bool timedOut(uint32_t hostStatus, uint32_t driverStatus)
+{
+    return hostStatus == HostTimedOut || (driverStatus & ~DriverSenseBit) == DriverTimedOut;
+}
+
+// ETIMEDOUT for a failed ioctl whose statuses show a time-out, else its own
+// errno.
+unsigned int timedOutOr(uint32_t hostStatus, uint32_t driverStatus, unsigned int error)
+{
+    return timedOut(hostStatus, driverStatus) ? static_cast<unsigned int>(ETIMEDOUT) : error;
+}
+
 uint64_t pointerValue(const void* pointer) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 bool sendSg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
@@ -51,6 +65,7 @@ bool sendSg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& out
     if (!SendIOCTL(node.fd, SG_IO, &header, error)) {
         transportLog(LogMask::Scsi, "SGIO host_status: 0x%04X", header.host_status);
         transportLog(LogMask::Scsi, "SGIO driver_status: 0x%04X", header.driver_status);
+        error = timedOutOr(header.host_status, header.driver_status, error);
         return false;
     }
     outcome.scsiStatus = header.status;
@@ -87,6 +102,9 @@ bool sendBsg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& ou
     if (!SendIOCTL(node.fd, SG_IO, &header, error)) {
         transportLog(LogMask::Scsi, "SGIO transport_status: 0x%08X", header.transport_status);
         transportLog(LogMask::Scsi, "SGIO driver_status: 0x%08X", header.driver_status);
+        // A command the bsg driver gave up on comes back as EIO with the
+        // host byte DID_TIME_OUT in transport_status.
+        error = timedOutOr(header.transport_status, header.driver_status, error);
         return false;
     }
     outcome.scsiStatus = static_cast<uint8_t>(header.device_status);
@@ -122,7 +140,7 @@ bool sendSgIo(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& o
 unsigned int sgKernelFailure(const SgIoOutcome& outcome)
 {
     const uint32_t driver = outcome.driverStatus & ~DriverSenseBit;
-    if (outcome.hostStatus == HostTimedOut || driver == DriverTimedOut)
+    if (timedOut(outcome.hostStatus, outcome.driverStatus) || outcome.transportStatus == HostTimedOut)
         return ETIMEDOUT;
     if (outcome.hostStatus != 0 || driver != 0 || !outcome.residualValid)
         return EIO;

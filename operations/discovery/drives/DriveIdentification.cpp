@@ -20,6 +20,7 @@
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -98,18 +99,21 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
     return listed;
 }
 
-// The identifier the descriptors of the logical unit (`logicalUnit`) or of
-// its ports and target device give: the last of at most two NAA
-// designators; without one, the first SCSI name string or EUI-64.
-std::string identifierAmong(const VPDPage83& page, bool logicalUnit)
+// The identifier the logical unit's own descriptors (association 0) give:
+// the last of at most two NAA designators; without one, the first SCSI
+// name string or EUI-64. A target port's or target device's designator
+// never names the unit (logical units behind one port share it), nor does
+// a vendor-specific or T10 designator: a unit with none of its own has no
+// identifier here and is known by where it sits.
+std::string unitIdentifierAmong(const VPDPage83& page)
 {
-    const auto belong = [logicalUnit](const IdentificationDescriptor& descriptor) {
-        return (descriptor.association == LogicalUnit) == logicalUnit;
+    const auto ofTheUnit = [](const IdentificationDescriptor& descriptor) {
+        return descriptor.association == LogicalUnit;
     };
     std::string identifier;
     unsigned naaSeen = 0;
     for (const IdentificationDescriptor& descriptor : page) {
-        if (belong(descriptor) && descriptor.codeSet == BinaryCodeSet && descriptor.designatorType == NaaDesignator) {
+        if (ofTheUnit(descriptor) && descriptor.codeSet == BinaryCodeSet && descriptor.designatorType == NaaDesignator) {
             identifier = hexText(descriptor.designator);
             if (++naaSeen == 2)
                 break;
@@ -118,7 +122,7 @@ std::string identifierAmong(const VPDPage83& page, bool logicalUnit)
     if (naaSeen != 0)
         return identifier;
     for (const IdentificationDescriptor& descriptor : page) {
-        if (!belong(descriptor))
+        if (!ofTheUnit(descriptor))
             continue;
         if (descriptor.codeSet == AsciiCodeSet && descriptor.designatorType == ScsiNameDesignator) {
             const std::string& text = descriptor.designator;
@@ -130,17 +134,14 @@ std::string identifierAmong(const VPDPage83& page, bool logicalUnit)
     return std::string();
 }
 
-// The logical unit's own designator; only a page that names none for it
-// gives its target port's or target device's. Logical units behind one
-// target port share that port's designator, while a disk reached through
-// two ports shows the same logical unit designator on both.
+// A disk reached through two ports shows the same logical unit designator
+// on both, and so stays one drive.
 std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive)
 {
     VPDPage83 page;
     if (!sendScsi(page, drive))
         return std::string();
-    const std::string own = identifierAmong(page, true);
-    return !own.empty() ? own : identifierAmong(page, false);
+    return unitIdentifierAmong(page);
 }
 
 constexpr auto SerialPageProductSerialNumber = SerialPage::at("ProductSerialNumber");
@@ -159,23 +160,39 @@ std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
 constexpr auto BlockDeviceCharacteristicsPageMediumRotationRate =
     StructureLayouts::BlockDeviceCharacteristicsPageLayout::at("MediumRotationRate");
 
+// The bytes of `buffer` the last send of `command` delivered.
+template <class Command>
+std::size_t deliveredBy(const Command& command, const std::vector<unsigned char>& buffer)
+{
+    return std::min<std::size_t>(command.Request().dataLength, buffer.size());
+}
+
+// The medium rotation rate from page B1h or mode page 04h, read only from
+// the bytes the drive sent: an answer that stops before the rate gives 0,
+// as a failed command does.
 unsigned rotationRateOf(Schema::NonBrisnelPhysicalDrive& drive, const ListedPages& listed)
 {
     if (listed.characteristics) {
         namespace Characteristics = StructureLayouts::BlockDeviceCharacteristicsPageLayout;
         std::vector<unsigned char> page(Characteristics::RecordSize, 0);
         SCSIReadVPDPage command(page.data(), static_cast<unsigned>(page.size()), 0xB1);
-        return sendScsi(command, drive)
-                   ? Common::WireBytes(page.data(), page.size()).be16(BlockDeviceCharacteristicsPageMediumRotationRate)
+        if (!sendScsi(command, drive))
+            return 0;
+        const Common::WireBytes delivered(page.data(), deliveredBy(command, page));
+        return delivered.has(BlockDeviceCharacteristicsPageMediumRotationRate, 2)
+                   ? delivered.be16(BlockDeviceCharacteristicsPageMediumRotationRate)
                    : 0;
     }
+    namespace Geometry = StructureLayouts::RigidDiskGeometryPageLayout;
     std::vector<unsigned char> mode(32, 0);
-    SCSIModeSense command(mode.data(), static_cast<unsigned>(mode.size()), StructureLayouts::RigidDiskGeometryPageLayout::PageCode, 0);
+    SCSIModeSense command(mode.data(), static_cast<unsigned>(mode.size()), Geometry::PageCode, 0);
     if (!sendScsi(command, drive))
         return 0;
-    const StructureLayouts::RigidDiskGeometryPageLayout::RigidDiskGeometry geometry = StructureLayouts::RigidDiskGeometryPageLayout::read(
-        StructureLayouts::ModeParameterLayout::firstPage(mode.data(), mode.size(), StructureLayouts::ModeParameterLayout::Header::Ten));
-    return geometry.isPage ? geometry.rotationRate : 0;
+    const StructureLayouts::ModeParameterLayout::FirstPage page = StructureLayouts::ModeParameterLayout::firstPage(
+        mode.data(), deliveredBy(command, mode), StructureLayouts::ModeParameterLayout::Header::Ten);
+    const Geometry::RigidDiskGeometry geometry = Geometry::read(page);
+    constexpr std::size_t Rate = Geometry::at("MediumRotationRate");
+    return geometry.isPage && page.size >= Rate + 2 ? geometry.rotationRate : 0;
 }
 
 const char* scsiInterface(bool combined, unsigned rotationRate, const ListedPages& listed)

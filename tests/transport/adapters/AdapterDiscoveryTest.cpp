@@ -10,6 +10,7 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/adapters/PciDescriptions.h"
 #include "transport/adapters/StorageAdapterDiscovery.h"
+#include "transport/records/CsmiLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,39 @@ TEST_F(AdapterDiscovery, CsmiNodesAreMatchedByLocationUntilEveryAdapterHasOne)
                 {{4, "/dev/mpt2ctl:CSMIDEVID:1"}, {5, "S:3"}, {6, "FIRST"}, {7, "2.5-10.1"}, {8, "7.3-0.9"},
                  {9, "OK"}, {13, "1.2.3.4"}, {15, "0000050000"}, {20, "3"}, {23, "CSMI_HBA"}});
     expectSlots(recordWith(lists.csmi, 6, "SECOND"), {{5, ""}, {4, "/dev/mpt2ctl:CSMIDEVID:0"}});
+}
+
+// An identification request the driver refused through its return code
+// tells nothing, whatever its answer holds: a refused configuration places
+// no adapter on the node, a refused status or driver request leaves its
+// field unknown.
+TEST_F(AdapterDiscovery, IdentificationRequestsTheDriverRefusedTellNothing)
+{
+    const std::string first = addMpt2sas("0000:05:00.0");
+    struct Case {
+        const char* name;
+        uint32_t code;
+        bool placed;
+        const char* status;
+        const char* driver;
+    } const cases[] = {
+        {"configuration", StructureLayouts::CsmiLayout::GetControllerConfig, false, "", ""},
+        {"status", StructureLayouts::CsmiLayout::GetControllerStatus, true, "UNKNOWN", "1.2.3.4"},
+        {"driver information", StructureLayouts::CsmiLayout::GetDriverInfo, true, "OK", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node = std::make_shared<Sim::CsmiControlNode>();
+        auto hba = csmiAdapter(5, 3, "FIRST");
+        hba->returnCodeFor = {{c.code, 1}};
+        node->attach(0, hba);
+        sim->addNode("/dev/mpt2ctl", node);
+        const Lists lists = discover();
+        ASSERT_EQ(c.placed ? 1u : 0u, lists.csmi.size());
+        EXPECT_EQ(c.placed ? 0u : 1u, lists.other.size());
+        if (c.placed)
+            expectSlots(recordWith(lists.csmi, 3, root(first)), {{9, c.status}, {13, c.driver}});
+    }
 }
 
 TEST_F(AdapterDiscovery, CsmiAdaptersWithoutAPlaceableNodeAreGeneric)

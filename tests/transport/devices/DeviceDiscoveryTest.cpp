@@ -375,6 +375,21 @@ TEST_F(CsmiDiscovery, FailuresLeaveNothingOrPartsMissing)
     EXPECT_EQ(devices[0].size(), 1u);
 }
 
+// A phy list the driver refused through its return code lists no phy,
+// whatever the answer holds.
+TEST_F(CsmiDiscovery, APhyListTheDriverRefusedWalksNothing)
+{
+    for (const uint32_t refusal : {1u, 3u}) {
+        SCOPED_TRACE(refusal);
+        hba->returnCodeFor = {{StructureLayouts::CsmiLayout::GetPhyInfo, refusal}};
+        PhysicalDeviceMap devices;
+        EXPECT_EQ(DiscoverCSMIPhysicalDevices(handle, devices), 0);
+        EXPECT_TRUE(devices.empty());
+        for (const auto& record : hba->records())
+            EXPECT_NE(record.controlCode, StructureLayouts::CsmiLayout::SmpPassthru);
+    }
+}
+
 // An SMP answer the driver refused (its return code) or that never reached
 // the expander (its connection status) tells nothing of what hangs on it:
 // the expander keeps its handle and nothing behind it is walked.

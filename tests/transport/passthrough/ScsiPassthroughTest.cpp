@@ -356,7 +356,7 @@ TEST_F(CissPath, OverBsgTheTimeoutIsAtLeast30Seconds)
 
 // bsg's transport status is the host's (DID_BUS_BUSY, DID_TIME_OUT, a
 // value past 16 bits), never a CISS under-run or over-run: a read or a
-// write it marks fails as undelivered.
+// write it marks fails as undelivered, and DID_TIME_OUT as a time-out.
 TEST_F(CissPath, OverBsgAnyTransportStatusFailsTheTransfer)
 {
     for (const uint32_t transport : {0x0002u, 0x0003u, 0x10000u}) {
@@ -367,7 +367,7 @@ TEST_F(CissPath, OverBsgAnyTransportStatusFailsTheTransfer)
             controller->answerAll(answer);
             std::vector<unsigned char> data(16);
             EXPECT_FALSE(send("/dev/bsg/c0", transfer, 0, data));
-            EXPECT_EQ(error, static_cast<uint32_t>(EIO));
+            EXPECT_EQ(error, static_cast<uint32_t>(transport == 0x0003u ? ETIMEDOUT : EIO));
         }
     }
 }

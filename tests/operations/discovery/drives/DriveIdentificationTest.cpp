@@ -168,8 +168,16 @@ TEST_F(DriveIdentification, WorldWideIdentifierFromTheIdentificationPage)
         {"target port NAA before the logical unit's", {{1, 0x13, port}, {1, 3, lu}}, "5001020304050607"},
         {"logical unit name string over a target device NAA",
          {{1, 0x23, port}, {2, 8, bytesOf("naa.LU")}}, "naa.LU"},
-        {"only a target port NAA", {{1, 0x13, port}}, "5009090909090909"},
-        {"only a target device name string", {{1, 0x14, lu}, {2, 0x28, bytesOf("naa.DEVICE")}}, "naa.DEVICE"},
+        // A unit with no designator of its own that names it has no
+        // identifier: its port's or device's would be shared by every
+        // logical unit behind them.
+        {"only a target port NAA", {{1, 0x13, port}}, ""},
+        {"only a target device name string", {{1, 0x14, lu}, {2, 0x28, bytesOf("naa.DEVICE")}}, ""},
+        {"the unit's vendor specific designator and a target port NAA",
+         {{2, 0x00, bytesOf("LUN10")}, {1, 0x13, port}}, ""},
+        {"the unit's T10 designator and a target device EUI-64",
+         {{2, 0x01, bytesOf("QEMU    QEMU HARDDISK")}, {1, 0x22, lu}}, ""},
+        {"the unit's EUI-64 over a target port NAA", {{1, 0x13, port}, {1, 0x02, lu}}, "5001020304050607"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -179,6 +187,7 @@ TEST_F(DriveIdentification, WorldWideIdentifierFromTheIdentificationPage)
         auto drive = driveOn(attach("/dev/sd" + std::string(1, static_cast<char>('a' + n++)), disk));
         ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false));
         EXPECT_EQ(c.expected, uniqueId(drive));
+        EXPECT_EQ(!c.expected.empty(), drive->hasAttribute("ATTR_NAME_WWID"));
         EXPECT_EQ(c.expected, drive->getValueFor("ATTR_NAME_WWID"));
         EXPECT_EQ("DISKCO  MODEL X", drive->getValueFor("ATTR_NAME_DRIVE_MODEL"));
         EXPECT_EQ("SER-1", drive->getValueFor("ATTR_NAME_SERIAL_NUMBER"));
@@ -256,6 +265,63 @@ TEST_F(DriveIdentification, TheInterfaceRule)
         EXPECT_EQ(c.modeSenseSent, modeSense);
         // Page 80h is not listed: no serial number.
         EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_SERIAL_NUMBER"));
+    }
+}
+
+// A disk whose page B1h or MODE SENSE answer moves fewer bytes than it
+// leaves in the buffer (its residual says how many arrived).
+class ShortRateDisk : public Sim::SimDisk {
+public:
+    uint8_t opcode = 0;
+    int delivered = 0;
+
+protected:
+    Sim::ScsiAnswer answer(const Sim::ScsiExchange& exchange) override
+    {
+        Sim::ScsiAnswer answer = Sim::SimDisk::answer(exchange);
+        if (exchange.cdb[0] == opcode && (opcode != 0x12 || exchange.cdb[2] == 0xB1))
+            answer.residualOverride = static_cast<int>(exchange.dataInLength) - delivered;
+        return answer;
+    }
+};
+
+// The rotation rate is read only from the bytes that arrived: a page B1h
+// or a mode page 04h that stops before its rate names no solid-state
+// medium, whatever the rest of the buffer holds.
+TEST_F(DriveIdentification, TheRotationRateComesFromTheBytesDelivered)
+{
+    std::vector<uint8_t> mode(32, 0);
+    mode[8] = 0x04;
+    mode[29] = 1;
+    std::vector<uint8_t> characteristics(64, 0);
+    characteristics[1] = 0xB1;
+    characteristics[5] = 1;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> pages;
+        uint8_t opcode;
+        int delivered;
+        const char* expected;
+    } const cases[] = {
+        {"page B1h whole", {0x83, 0xB1}, 0x12, 64, "ATTR_VALUE_INTERFACE_SAS_SSD"},
+        {"page B1h cut before the rate", {0x83, 0xB1}, 0x12, 4, "ATTR_VALUE_INTERFACE_SAS"},
+        {"page B1h cut inside the rate", {0x83, 0xB1}, 0x12, 5, "ATTR_VALUE_INTERFACE_SAS"},
+        {"mode page 04h whole", {0x83}, 0x5A, 32, "ATTR_VALUE_INTERFACE_SAS_SSD"},
+        {"mode page 04h cut before the rate", {0x83}, 0x5A, 28, "ATTR_VALUE_INTERFACE_SAS"},
+        {"mode page 04h cut inside the rate", {0x83}, 0x5A, 29, "ATTR_VALUE_INTERFACE_SAS"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto disk = scsiDisk<ShortRateDisk>(c.pages);
+        disk->opcode = c.opcode;
+        disk->delivered = c.delivered;
+        disk->vpdPages[0x83] = identificationPage({{1, 3, {0x50, 0, 0, 0, 0, 0, 1, static_cast<uint8_t>(n)}}});
+        disk->vpdPages[0xB1] = characteristics;
+        disk->modeData = mode;
+        auto drive = driveOn(attach("/dev/sd" + std::string(1, static_cast<char>('a' + n++)), disk));
+        ASSERT_TRUE(DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false));
+        EXPECT_EQ(c.expected, drive->getValueFor("ATTR_NAME_INTERFACE"));
     }
 }
 

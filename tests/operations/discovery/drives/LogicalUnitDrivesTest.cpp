@@ -116,4 +116,48 @@ TEST_F(LogicalUnitDrives, ADiskThroughTwoPortsIsOneDrive)
     EXPECT_EQ(1u, machine.all(DriveType).size());
 }
 
+// Page 83h with only the logical unit's vendor-specific designator and the
+// NAA of the target port it answers through, as a virtual disk given a port
+// name and no name of its own shows.
+std::vector<uint8_t> vendorNamedPage(const std::string& unit, const std::vector<uint8_t>& port)
+{
+    std::vector<uint8_t> page = {0, 0x83, 0, 0, 2, 0x00, 0, static_cast<uint8_t>(unit.size())};
+    page.insert(page.end(), unit.begin(), unit.end());
+    page.insert(page.end(), {0x61, 0x93, 0, 8});
+    page.insert(page.end(), port.begin(), port.end());
+    page[3] = static_cast<uint8_t>(page.size() - 4);
+    return page;
+}
+
+// Logical units with no designator of their own behind one port: each is
+// known by where it sits, never by the port's name, with serial numbers
+// (behind one port) and without (behind another).
+TEST_F(LogicalUnitDrives, LogicalUnitsNamedOnlyByTheirVendorAreDrivesOfTheirOwn)
+{
+    struct Unit {
+        const char* hctl;
+        const char* block;
+        const char* serial;
+        const char* name;
+        uint8_t port;
+    } const units[] = {
+        {"2:0:0:0", "sdb", "LUN10", "LUN10", 0xF1},
+        {"2:0:0:1", "sdc", "LUN11", "LUN11", 0xF1},
+        {"2:0:1:0", "sdd", "", "LUN20", 0xF2},
+        {"2:0:1:1", "sde", "", "LUN21", 0xF2},
+    };
+    for (const Unit& unit : units) {
+        auto disk = sasDisk(unit.serial, 16384);
+        disk->vpdPages[0x83] = vendorNamedPage(unit.name, naa(unit.port));
+        attach(unit.hctl, unit.block, disk);
+    }
+    const std::map<std::string, std::string> found = drives();
+    EXPECT_EQ(4u, found.size());
+    for (const auto& drive : found)
+        EXPECT_EQ(0u, drive.first.rfind("CHK_", 0)) << drive.first;
+    for (const auto& drive : machine.all(DriveType))
+        EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_WWID"));
+    EXPECT_EQ(4u, machine.all(DriveType).size());
+}
+
 } // namespace

@@ -1,0 +1,236 @@
+// A device whose command runs out its time-out is sent nothing more in that
+// re-enumeration, whatever transport carried the command: SG_IO on an sg
+// node and on a bsg node, the NVMe admin ioctl, CSMI (a device's command
+// and the adapter's phy list) and SMP. The log names
+// it once; the next pass asks it again, and a device beside it is asked as
+// ever.
+#include "core/devices/DeviceComposite.h"
+#include "common/containers/CloneableInherit.h"
+#include "core/devices/ReenumeratePredicates.h"
+#include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacRawSrb.h"
+#include "simulator/drives/NvmeDevice.h"
+#include "simulator/kernel/SimKernel.h"
+#include "simulator/scsi/CsmiHba.h"
+#include "simulator/scsi/SgDevice.h"
+#include "simulator/scsi/StorageModel.h"
+#include "tests/support/rigs/HandleBuilder.h"
+#include "tests/transport/LogCapture.h"
+#include "transport/cache/ConcreteTransports.h"
+#include "transport/devices/DeviceDiscovery.h"
+#include "transport/handles/StorageAdapterType.h"
+#include "transport/records/CsmiLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Interface::SysMod::Command;
+using namespace Interface::SysMod::Discovery;
+using TransportTest::handleWith;
+
+namespace {
+
+constexpr uint32_t Forever = UINT32_MAX; // outlasts every time-out
+
+// A device of the tree whose re-enumeration runs `body` and nothing else.
+class PassBody : public Common::CloneableInherit<Core::DeviceComposite, Common::shared_ptr<Core::Device>, PassBody> {
+public:
+    explicit PassBody(std::function<void()> body) : m_body(std::move(body)) {}
+    std::string toStringImpl() const override { return "pass"; }
+    Core::OperationReturn performImpl(Core::VisitorDevice&) override { return Core::OperationReturn(); }
+    bool operator==(const Core::Device& other) const override { return other.toString() == "pass"; }
+    ResultList DoReenumerate(const ReenumeratePredicate&) override
+    {
+        m_body();
+        return ResultList();
+    }
+
+private:
+    std::function<void()> m_body;
+};
+
+std::string kind(EnStorageAdapterType value) { return std::to_string(static_cast<int>(value)); }
+
+// The line the log gives a device the pass stops asking.
+std::string silenceLine(const std::string& node, const std::string& address)
+{
+    const std::string tail = " did not answer within the command's time-out: this discovery sends it nothing more";
+    return address.empty() ? "Device " + node + tail : "Device " + node + " at " + address + tail;
+}
+
+// One transport: how its device is made to time out, one command sent to
+// it, and how many commands reached it.
+struct Path {
+    std::string name;
+    std::string node, address; // the device as the log names it
+    std::function<void()> timeOut;
+    std::function<bool()> send;
+    std::function<std::size_t()> reached;
+};
+
+class UnansweredTransports : public ::testing::Test {
+protected:
+    UnansweredTransports()
+    {
+        sim->addNode("/dev/sg3", std::make_shared<Sim::SgDevice>(sgDisk));
+        sim->addNode("/dev/bsg/2:0:0:0", std::make_shared<Sim::SgDevice>(bsgDisk));
+        sim->addNode("/dev/sg4", std::make_shared<Sim::SgDevice>(neighbour));
+        sim->addNode("/dev/nvme0", nvme);
+        auto model = std::make_shared<Sim::StorageModel>();
+        model->attachSas(Sim::sasAddress(0x5000C50000000001ull), sasDisk);
+        hba = std::make_shared<Sim::CsmiHba>(model);
+        sim->addNode("/dev/mpt2ctl", hba);
+        auto aacModel = std::make_shared<Sim::StorageModel>();
+        aacModel->attachBtl(0, 1, 0, aacController);
+        adapter = std::make_shared<Sim::AacAdapter>();
+        srb = std::make_unique<Sim::AacRawSrb>(*adapter, aacModel);
+        sim->addNode("/dev/aac0", adapter);
+    }
+
+    static bool testUnitReady(const std::string& handle)
+    {
+        unsigned char cdb[6] = {};
+        SCSIRequest request;
+        request.transfer = TransferNone;
+        request.cdb = cdb;
+        request.cdbLength = sizeof cdb;
+        request.timeout = 1;
+        return ConcreteSCSIDevice(handle).sendSCSIRequest(request, true, true);
+    }
+
+    std::size_t csmiRequests(uint32_t code) const
+    {
+        std::size_t n = 0;
+        for (const auto& record : hba->records())
+            n += record.controlCode == code;
+        return n;
+    }
+
+    std::vector<Path> paths()
+    {
+        const std::string csmiNode = "/dev/mpt2ctl:CSMIDEVID:1", csmiAddress = "CSMI:2:5000C50000000001";
+        const std::string csmiHandle = handleWith({{4, csmiNode}, {20, kind(StorageAdapterCsmi)}, {21, csmiAddress}});
+        const std::string aacHandle =
+            handleWith({{4, "/dev/aac0"}, {20, kind(StorageAdapterAac)}, {21, "SCSI:0:1:0"}, {23, "ARRAY_CONTROLLER"}});
+        return {
+            {"sg", "/dev/sg3", "", [this] { late(*sgDisk); },
+             [] { return testUnitReady(handleWith({{4, "/dev/sg3"}, {20, kind(StorageAdapterGeneric)}})); },
+             [this] { return sgDisk->exchanges().size(); }},
+            {"bsg", "/dev/bsg/2:0:0:0", "", [this] { late(*bsgDisk); },
+             [] { return testUnitReady(handleWith({{4, "/dev/bsg/2:0:0:0"}, {20, kind(StorageAdapterGeneric)}})); },
+             [this] { return bsgDisk->exchanges().size(); }},
+            {"NVMe admin", "/dev/nvme0", "",
+             [this] {
+                 nvme->on(0x06, [](const nvme_admin_cmd&) {
+                     Sim::NvmeDevice::Answer answer;
+                     answer.takesMilliseconds = Forever;
+                     return answer;
+                 });
+             },
+             [] {
+                 NVMERequest request;
+                 request.command.opcode = 0x06;
+                 request.command.cdw10 = 1;
+                 return ConcreteNVMEDevice(handleWith({{4, "/dev/nvme0"}, {22, "NVME"}})).sendNVMERequest(request);
+             },
+             [this] { return nvme->commands().size(); }},
+            {"CSMI SSP", csmiNode, csmiAddress,
+             [this] {
+                 hba->failing = {StructureLayouts::CsmiLayout::SspPassthru};
+                 hba->failErrno = ETIMEDOUT;
+             },
+             [csmiHandle] { return testUnitReady(csmiHandle); },
+             [this] { return csmiRequests(StructureLayouts::CsmiLayout::SspPassthru); }},
+            {"CSMI pause", csmiNode, csmiAddress,
+             [this] {
+                 hba->failing = {StructureLayouts::CsmiLayout::PauseActivity};
+                 hba->failErrno = ETIMEDOUT;
+             },
+             [csmiHandle] {
+                 CSMIRequest request;
+                 request.pause = true;
+                 return ConcreteCSMIDevice(csmiHandle).sendCSMICommand(request);
+             },
+             [this] { return csmiRequests(StructureLayouts::CsmiLayout::PauseActivity); }},
+            {"CSMI phy list", csmiNode, "",
+             [this] {
+                 hba->failing = {StructureLayouts::CsmiLayout::GetPhyInfo};
+                 hba->failErrno = ETIMEDOUT;
+             },
+             [csmiNode] {
+                 PhysicalDeviceMap devices;
+                 return DiscoverCSMIPhysicalDevices(
+                            handleWith({{4, csmiNode}, {20, kind(StorageAdapterCsmi)}, {23, "CSMI_HBA"}}), devices) != 0;
+             },
+             [this] { return csmiRequests(StructureLayouts::CsmiLayout::GetPhyInfo); }},
+            {"SMP", "/dev/aac0", "SCSI:0:1:0", [this] { srb->srbStatus = 0x0B; }, // the wrapper's command timed out
+             [aacHandle] {
+                 unsigned char frame[64] = {};
+                 SMPRequest request;
+                 request.frameType = 0x40;
+                 request.function = 0x00; // REPORT GENERAL
+                 request.buffer = frame;
+                 request.responseLength = sizeof frame;
+                 return ConcreteSCSIDevice(aacHandle).sendSMPRequest(request);
+             },
+             [this] { return srb->records().size(); }},
+        };
+    }
+
+    static void late(Sim::ScriptedTarget& target)
+    {
+        Sim::ScsiAnswer answer;
+        answer.takesMilliseconds = Forever;
+        target.answerAll(answer);
+    }
+
+    Sim::Environment sim;
+    std::shared_ptr<Sim::ScriptedTarget> sgDisk = std::make_shared<Sim::ScriptedTarget>();
+    std::shared_ptr<Sim::ScriptedTarget> bsgDisk = std::make_shared<Sim::ScriptedTarget>();
+    std::shared_ptr<Sim::ScriptedTarget> neighbour = std::make_shared<Sim::ScriptedTarget>();
+    std::shared_ptr<Sim::ScriptedTarget> sasDisk = std::make_shared<Sim::ScriptedTarget>();
+    std::shared_ptr<Sim::ScriptedTarget> aacController = std::make_shared<Sim::ScriptedTarget>();
+    std::shared_ptr<Sim::NvmeDevice> nvme = std::make_shared<Sim::NvmeDevice>();
+    std::shared_ptr<Sim::CsmiHba> hba;
+    std::shared_ptr<Sim::AacAdapter> adapter;
+    std::unique_ptr<Sim::AacRawSrb> srb;
+};
+
+TEST_F(UnansweredTransports, ADeviceThatTimedOutIsSentNothingMoreInThePass)
+{
+    const std::string neighbourHandle = handleWith({{4, "/dev/sg4"}, {20, kind(StorageAdapterGeneric)}});
+    for (const Path& path : paths()) {
+        SCOPED_TRACE(path.name);
+        path.timeOut();
+        const std::size_t before = path.reached();
+        const std::size_t neighbourBefore = neighbour->exchanges().size();
+        for (int pass = 1; pass <= 2; ++pass) {
+            SCOPED_TRACE(pass);
+            TransportTest::LogCapture log;
+            Common::shared_ptr<Core::Device> device(new PassBody([&] {
+                EXPECT_FALSE(path.send());
+                EXPECT_FALSE(path.send());
+                EXPECT_FALSE(path.send());
+                EXPECT_TRUE(testUnitReady(neighbourHandle));
+            }));
+            device->Reenumerate(Core::RefreshPredicate());
+            EXPECT_EQ(before + static_cast<std::size_t>(pass), path.reached());
+            EXPECT_EQ(neighbourBefore + static_cast<std::size_t>(pass), neighbour->exchanges().size());
+            int named = 0;
+            for (const std::string& line : log.lines())
+                named += line == silenceLine(path.node, path.address);
+            EXPECT_EQ(1, named);
+        }
+        // Outside a re-enumeration every command is sent.
+        EXPECT_FALSE(path.send());
+        EXPECT_FALSE(path.send());
+        EXPECT_EQ(before + 4, path.reached());
+    }
+}
+
+} // namespace
