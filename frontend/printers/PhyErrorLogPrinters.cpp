@@ -11,7 +11,6 @@
 #include "common/bytes/WireBytes.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 using Common::WireBytes;
@@ -103,7 +102,7 @@ constexpr CounterDescription CounterDescriptions[] = {
 
 std::string decimal(long long value) { return format("%lld", value); }
 
-// Sends the drive request and keeps the log it returns.
+// Sends the drive request and keeps the bytes of the log that arrived.
 Ret requestLog(HardDrive* drive, bool allDevicesIN, SCSICommand& command, void (*printer)(HardDrive*))
 {
     allDevices = allDevicesIN;
@@ -111,7 +110,7 @@ Ret requestLog(HardDrive* drive, bool allDevicesIN, SCSICommand& command, void (
     if (command.getScsiStatus() != 0)
         return Ret(InvalidLogCode);
     if (internalRet.ReturnCode == 0) {
-        phyErrorReadData = command.getReadData();
+        phyErrorReadData = command.receivedData();
         printer(drive);
     }
     return internalRet;
@@ -232,29 +231,26 @@ void printSasProtocolSpecificData(const Common::WireBytes& parameter)
 
 void printSATAPhyErrorLog(HardDrive* drive)
 {
-    unsigned char copy[SataLogPage] = {};
+    // At most the one 512-byte page, and of it only the bytes that arrived:
+    // a counter whose value did not arrive ends the walk.
     const std::size_t read = phyErrorReadData.length < SataLogPage ? static_cast<std::size_t>(phyErrorReadData.length)
                                                                   : SataLogPage;
-    if (read != 0)
-        std::memcpy(copy, phyErrorReadData.data, read);
-    const Common::WireBytes page(copy, SataLogPage);
+    const Common::ByteReader page(phyErrorReadData.data, read);
     printHardDriveInformation(drive);
     write("SATA Phy Event Counters:\n------------------------\n\n");
     if (page.le32(0) != 0)
         write(format("[Reserved: 0x%02x 0x%02x 0x%02x 0x%02x]\n\n", page.u8(0), page.u8(1), page.u8(2), page.u8(3)));
     write("ID      Size     Value  Description\n");
-    if (read > 4) {
-        for (std::size_t at = 4; at < read;) {
-            const uint16_t word = page.le16(at);
-            const unsigned id = word & 0xfff;
-            const std::size_t bytes = 2u * ((word >> 12) & 0x7);
-            if (bytes < 2 || bytes > 8 || id == 0 || !page.has(at + 2, bytes))
-                break;
-            const uint32_t low = bytes == 2 ? page.le16(at + 2) : page.le32(at + 2);
-            write(format("0x%04x  %d%13d  %s\n", id, static_cast<int>(bytes), static_cast<int32_t>(low),
-                         getDescFromID(static_cast<unsigned short>(id))));
-            at += 2 + bytes;
-        }
+    for (std::size_t at = 4; page.has(at, 2);) {
+        const uint16_t word = page.le16(at);
+        const unsigned id = word & 0xfff;
+        const std::size_t bytes = 2u * ((word >> 12) & 0x7);
+        if (bytes < 2 || bytes > 8 || id == 0 || !page.has(at + 2, bytes))
+            break;
+        const uint32_t low = bytes == 2 ? page.le16(at + 2) : page.le32(at + 2);
+        write(format("0x%04x  %d%13d  %s\n", id, static_cast<int>(bytes), static_cast<int32_t>(low),
+                     getDescFromID(static_cast<unsigned short>(id))));
+        at += 2 + bytes;
     }
     if (allDevices)
         write(std::string("\n") + Separator);

@@ -247,6 +247,19 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
         answer.dataIn = it->second;
         return answer;
     }
+    case 0xB0: // SMART
+        if (features == 0xDA) { // RETURN STATUS: the verdict in LBA mid and high
+            out[6] = smartThresholdExceeded ? 0xF4 : 0x4F;
+            out[8] = smartThresholdExceeded ? 0x2C : 0xC2;
+            // As the kernel's ATA layer answers a command that asked for
+            // its registers: RECOVERED ERROR, ATA pass-through information
+            // available (00h/1Dh).
+            answer = ataStatusReturn(out);
+            answer.sense[1] = 0x01;
+            answer.sense[3] = 0x1D;
+            return answer;
+        }
+        return ataStatusReturn(out);
     case 0xB4: // SANITIZE DEVICE
         if (features == 0x00) { // status: progress in LBA 15:0
             out[4] = static_cast<uint8_t>(sanitizeProgress);

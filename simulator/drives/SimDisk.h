@@ -2,10 +2,11 @@
 // of the command records from one model: inquiry data and VPD pages, mode
 // pages, log pages, capacity and blocks, sense data, supported operation
 // codes, read and write buffers, diagnostic pages, sanitize; and, behind
-// ATA PASS-THROUGH (16), an ATA drive (identify data, logs, sanitize,
-// microcode download and the security password) answering with descriptor
-// sense; ATA PASS-THROUGH (12) reaches the same ATA drive. Answers queued
-// in `pending` go out first, one per command (faults, retries).
+// ATA PASS-THROUGH (16), an ATA drive (identify data, logs, sanitize, the
+// SMART verdict, microcode download and the security password) answering
+// with descriptor sense; ATA PASS-THROUGH (12) reaches the same ATA drive.
+// Answers queued in `pending` go out first, one per command (faults,
+// retries).
 #pragma once
 
 #include "simulator/scsi/ScsiTarget.h"
@@ -67,6 +68,9 @@ public:
     std::map<std::pair<uint8_t, uint8_t>, std::vector<uint8_t>> ataLogs; // (log address, page)
     uint16_t sanitizeProgress = 0;
     bool ataAborts = false; // every ATA command ends with ABRT
+    // SMART RETURN STATUS answers that a threshold is exceeded (F4h/2Ch in
+    // LBA mid and high) instead of the signature (4Fh/C2h).
+    bool smartThresholdExceeded = false;
     struct Microcode {
         uint8_t subcommand = 0;
         uint16_t blocks = 0;

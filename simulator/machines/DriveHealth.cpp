@@ -183,8 +183,12 @@ uint64_t attachedInitiatorAddress(const DriveSpec& drive)
 void addHealthAnswers(const DriveSpec& drive, HealthReportingDisk& disk)
 {
     if (drive.interface == DriveInterface::Sata) {
+        const SmartEntry reallocated =
+            drive.smartThresholdExceeded ? SmartEntry{5, WornReallocatedValue, WornReallocatedValue, WornReallocatedSectors}
+                                         : SmartEntry{5, 100, 100, 0};
+        disk.smartThresholdExceeded = drive.smartThresholdExceeded;
         disk.smartData = smartPage({{1, 100, 100, 0},
-                                    {5, 100, 100, 0},
+                                    reallocated,
                                     {9, 98, 98, DrivePowerOnHours},
                                     {12, 100, 100, DrivePowerCycles},
                                     {194, 100 - DriveTemperature, 100 - 38, DriveTemperature | (38ull << 32)},

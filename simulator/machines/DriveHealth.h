@@ -11,7 +11,9 @@
 // - a SATA drive: its SMART attribute table (SMART READ DATA) and the SATA
 //   Phy Event Counters log (READ LOG EXT of log 11h), both through ATA
 //   PASS-THROUGH (12) and ending GOOD, as a drive does when the command
-//   does not ask for the registers back.
+//   does not ask for the registers back; SMART RETURN STATUS gives its
+//   verdict in the registers (a drive past its threshold says so there
+//   and in its reallocated sectors count).
 #pragma once
 
 #include "simulator/drives/SimSmartDisk.h"
@@ -30,6 +32,10 @@ constexpr uint8_t DriveTripTemperature = 60;
 // The counters of the drive's one phy.
 constexpr uint32_t DriveInvalidDwords = 3;
 constexpr uint32_t DriveLossOfSync = 1;
+// A drive past its SMART threshold: the normalized value of its
+// reallocated sectors count and the sectors it has reallocated.
+constexpr uint8_t WornReallocatedValue = 5;
+constexpr uint64_t WornReallocatedSectors = 1900;
 // Its power-on hours and power cycles.
 constexpr uint32_t DrivePowerOnHours = 12000;
 constexpr uint32_t DrivePowerCycles = 41;

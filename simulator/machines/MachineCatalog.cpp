@@ -199,8 +199,9 @@ MachineSpec failing()
     MachineSpec m = mixed();
     m.name = "failing";
     m.summary = "mixed with a failed drive, a failed logical drive, a drive locked by an older release, a "
-                "drive that refuses a piece of its firmware, an array controller that takes a segment of its "
-                "firmware in part, a controller whose information read fails and one that times out";
+                "drive past a SMART threshold, a drive that refuses a piece of its firmware, an array controller "
+                "that takes a segment of its firmware in part, a controller whose information read fails and one "
+                "that times out";
     // Drive 1 of the array controller has failed: its RAID 1 runs degraded.
     ControllerSpec& array = m.controllers[0];
     // Its array controller of a family that does not report its PCIe link.
@@ -210,6 +211,9 @@ MachineSpec failing()
     // releases placed it in the security block.
     array.drives[6].ataPassword = "Old-pw-6";
     array.drives[6].ataPasswordBlockOffset = 1;
+    // Its SATA drive 7 is past a SMART threshold: it has reallocated so
+    // many sectors that SMART RETURN STATUS reports the threshold exceeded.
+    array.drives[7].smartThresholdExceeded = true;
     // Its SAS drive 0 refuses the firmware piece at offset 32768 (the
     // second of the default transfer size) with command status 4.
     array.drives[0].refusedFirmwarePieceOffset = 32768;

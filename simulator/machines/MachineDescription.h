@@ -46,6 +46,9 @@ struct DriveSpec {
     uint16_t refusedFirmwarePieceCommandStatus = 0;
     // The drive refuses every firmware piece with CHECK CONDITION 05/26/00.
     bool refusesEveryFirmwarePiece = false;
+    // A SATA drive past a SMART threshold: its reallocated sectors worn
+    // below the threshold, as SMART RETURN STATUS reports it.
+    bool smartThresholdExceeded = false;
 };
 
 enum class LogicalDriveState { Ok, Degraded, Rebuilding, Failed };

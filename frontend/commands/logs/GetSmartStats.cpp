@@ -84,7 +84,11 @@ int GetSmartStats::execute(NexlorPlugin* library)
     std::unique_ptr<char[]> buffer(new char[DocumentSize + 1]);
     std::fputs("\nSMART STATS FOR SATA:\n---------------------\n\n", stdout);
     printDocument(library, address, &NexlorPlugin::getSmartStats, buffer.get(), tabular);
+    const Ret sata = returnCodes;
     std::fputs("\nSMART STATS FOR SAS:\n--------------------\n\n", stdout);
     printDocument(library, address, &NexlorPlugin::getSASSmartStats, buffer.get(), tabular);
+    // A failed SATA read stays the outcome when the SAS one succeeds.
+    if (sata.GetReturnCode() != 0)
+        returnCodes = sata;
     return 5;
 }

@@ -243,14 +243,22 @@ void SaveSupportArchive::getSmartStatsLogs(NexlorPlugin* library, unsigned long 
     const Addr address(static_cast<uint64_t>(index));
     std::unique_ptr<char[]> sata(new char[LogBufferSize + 1]());
     std::unique_ptr<char[]> sas(new char[LogBufferSize + 1]());
+    // The file merges both documents: a read of either that failed leaves
+    // it out, and the archive names it among the files not written.
     unsigned long sataLength = LogBufferSize;
-    returnCodes = library->getSmartStats(address, sata.get(), sataLength);
+    const Ret sataRead = library->getSmartStats(address, sata.get(), sataLength);
     unsigned long sasLength = LogBufferSize;
     returnCodes = library->getSASSmartStats(address, sas.get(), sasLength);
+    if (sataRead.ReturnCode != 0)
+        returnCodes = sataRead;
     sata[LogBufferSize] = '\0';
     sas[LogBufferSize] = '\0';
-    if (returnCodes.ReturnCode != 0)
+    if (returnCodes.ReturnCode != 0) {
+        const std::string name = perController("SmartStats.xml");
+        std::printf("There was an error in capturing %s %s log file.\n", name.c_str(), "Firmware");
+        unwritten.push_back(shown(saveSupportPath + "Support/" + FirmwareFolder + "/" + name));
         return;
+    }
     std::string first = sata.get();
     const std::string second = sas.get();
     const std::size_t firstClose = first.rfind("</SmartStats>");

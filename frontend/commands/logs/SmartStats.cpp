@@ -8,7 +8,8 @@
 #include "frontend/Globals.h"
 #include "frontend/TreeLookup.h"
 #include "frontend/commands/logs/SmartDecoding.h"
-#include "common/bytes/WireBytes.h"
+#include "common/bytes/ByteReader.h"
+#include "common/records/AtaStatusReturnLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,23 @@ constexpr uint8_t AtaPassThrough12 = 0xA1;
 constexpr uint8_t SmartCommand = 0xB0;
 constexpr uint8_t SmartReadData = 0xD0;
 constexpr uint8_t SmartReturnStatus = 0xDA;
+constexpr uint8_t SmartSignatureMid = 0x4F;
+constexpr uint8_t SmartSignatureHigh = 0xC2;
+// Protocol (byte 1): non-data, PIO data-in. Byte 2: the check-condition
+// bit; or a transfer from the drive counted in blocks of the count field.
+constexpr uint8_t NonData = 0x06;
+constexpr uint8_t PioDataIn = 0x08;
+constexpr uint8_t CheckConditionBit = 0x20;
+constexpr uint8_t ReadOneBlock = 0x0E;
+constexpr uint8_t AtaStatusError = 0x01;
+constexpr uint32_t SenseLength = 32;
+constexpr uint32_t CheckCondition = 2;
+// The pass-through's code for a command that reached the device and did
+// not end well.
+constexpr int NotDone = -10;
+constexpr std::size_t LogPageHeader = 4;
+constexpr std::size_t DefectHeader12 = 8;
+constexpr std::size_t DefectHeader10 = 4;
 constexpr uint8_t LogSense10 = 0x4D;
 constexpr uint8_t CumulativeValues = 0x40;
 constexpr uint8_t ReadDefectData10 = 0x37;
@@ -84,39 +102,96 @@ bool powerSaving(const HardDrive* drive)
     return drive->pmState == ReducedRpm || drive->pmState == PoweredOff;
 }
 
-// One pass-through command; the bytes that came back in `data`. False when
-// the call or the SCSI status reports an error.
-bool send(HardDrive* drive, std::vector<uint8_t> cdb, uint32_t length, std::vector<unsigned char>& data)
+// What one pass-through command brought back: whether the call and the
+// SCSI status report no error, the bytes that arrived (never the fill of
+// the buffer behind them), and, for a command that asked for it, the sense
+// data with the SCSI status it came with.
+struct Reply {
+    bool completed = false;
+    std::vector<unsigned char> data;
+    bool checkCondition = false;
+    std::vector<unsigned char> sense;
+};
+
+Reply send(HardDrive* drive, std::vector<uint8_t> cdb, uint32_t length, bool withSense = false)
 {
     Buffer cdbBuffer(static_cast<unsigned long>(cdb.size()), cdb.data());
-    SCSICommand command(cdbBuffer, length == 0 ? DIRECTION_NO_TRANSFER : DIRECTION_READ);
-    Buffer in(length);
+    const EnumDirection direction = length != 0 ? DIRECTION_READ
+                                    : withSense ? DIRECTION_NO_TRANSFER_WITH_SENSE
+                                                : DIRECTION_NO_TRANSFER;
+    SCSICommand command(cdbBuffer, direction);
     if (length != 0) {
+        Buffer in(length);
         in.Clear();
         command.setReadData(in);
     }
+    if (withSense) {
+        Buffer sense(SenseLength);
+        sense.Clear();
+        command.setSenseData(sense);
+    }
     const Ret ret = drive->scsiPassThruCommand(command);
-    const Buffer& read = command.getReadData();
-    data.assign(read.data, read.data + (read.data == nullptr ? 0 : read.length));
-    return ret.GetReturnCode() == 0 && command.getScsiStatus() == 0;
+    Reply reply;
+    const Buffer received = command.receivedData();
+    if (received.data != nullptr)
+        reply.data.assign(received.data, received.data + received.length);
+    reply.completed = ret.GetReturnCode() == 0 && command.getScsiStatus() == 0;
+    // The drive's own CHECK CONDITION: the call reached it, and the pass-
+    // through either took the answer or judged the command not done (-10).
+    // A call that failed on its way leaves nothing of the drive's.
+    reply.checkCondition = (ret.GetReturnCode() == 0 || ret.GetReturnCode() == NotDone) &&
+                           command.getScsiStatus() == CheckCondition;
+    const Buffer& sense = command.getSenseData();
+    if (withSense && sense.data != nullptr)
+        reply.sense.assign(sense.data, sense.data + sense.length);
+    return reply;
 }
 
-bool smartCommand(HardDrive* drive, uint8_t feature, std::vector<unsigned char>& data)
+// ATA PASS-THROUGH (12) carrying SMART with its signature in LBA mid and
+// high: READ DATA as PIO data-in of one 512-byte block, RETURN STATUS as a
+// non-data command.
+std::vector<uint8_t> smartCdb(uint8_t feature, uint8_t protocol, uint8_t flags)
 {
-    const bool reads = feature == SmartReadData;
-    // PIO data-in of one 512-byte block, or non-data.
-    const uint8_t protocol = reads ? 0x08 : 0x06;
-    const uint8_t transfer = reads ? 0x0E : 0x00;
-    return send(drive, {AtaPassThrough12, protocol, transfer, feature, 1, 0, 0x4F, 0xC2, 0, SmartCommand, 0, 0},
-                reads ? SectorSize : 0, data);
+    return {AtaPassThrough12, protocol, flags, feature, 1, 0, SmartSignatureMid, SmartSignatureHigh, 0, SmartCommand, 0, 0};
 }
 
-bool logSense(HardDrive* drive, uint8_t page, std::vector<unsigned char>& data)
+// The drive's verdict of SMART RETURN STATUS, asked with the check-
+// condition bit so that the registers come back: LBA mid and high hold the
+// signature while every threshold holds, F4h/2Ch once one is exceeded. Any
+// other answer, or none, is no verdict that the drive is well.
+bool smartThresholdsHold(HardDrive* drive)
+{
+    const Reply reply = send(drive, smartCdb(SmartReturnStatus, NonData, CheckConditionBit), 0, true);
+    if (!reply.checkCondition)
+        return false;
+    const StructureLayouts::AtaStatusReturnLayout::AtaRegisters registers =
+        StructureLayouts::AtaStatusReturnLayout::decode(reply.sense.data(), reply.sense.size());
+    return registers.found && (registers.status & AtaStatusError) == 0 && registers.lbaMid == SmartSignatureMid &&
+           registers.lbaHigh == SmartSignatureHigh;
+}
+
+// SMART READ DATA: the whole sector, or nothing.
+bool readSmartData(HardDrive* drive, std::vector<unsigned char>& data)
+{
+    Reply reply = send(drive, smartCdb(SmartReadData, PioDataIn, ReadOneBlock), SectorSize);
+    if (!reply.completed || reply.data.size() < SectorSize)
+        return false;
+    data = std::move(reply.data);
+    return true;
+}
+
+Reply logSense(HardDrive* drive, uint8_t page)
 {
     return send(drive,
                 {LogSense10, 0, static_cast<uint8_t>(CumulativeValues | page), 0, 0, 0, 0,
                  static_cast<uint8_t>(LogAllocation >> 8), static_cast<uint8_t>(LogAllocation & 0xFF), 0},
-                LogAllocation, data);
+                LogAllocation);
+}
+
+// A page read that completed and brought its 4-byte header.
+bool pageArrived(const Reply& reply)
+{
+    return reply.completed && reply.data.size() >= LogPageHeader;
 }
 
 } // namespace
@@ -235,10 +310,10 @@ int SmartStats::sataSmartsStats(HardDrive* drive)
         put("The device is either powererd off or in a slow state\n");
         return 2;
     }
-    std::vector<unsigned char> data;
-    textLine(stdout, "SMARTHealthStatus", smartCommand(drive, SmartReturnStatus, data) ? "Passed" : "Failed/Unknown");
+    textLine(stdout, "SMARTHealthStatus", smartThresholdsHold(drive) ? "Passed" : "Failed/Unknown");
     put("\n");
-    if (!smartCommand(drive, SmartReadData, data)) {
+    std::vector<unsigned char> data;
+    if (!readSmartData(drive, data)) {
         put("The SMART read command failed for SATA drive\n");
         return 1;
     }
@@ -255,14 +330,15 @@ int SmartStats::sasSmartsStats(HardDrive* drive)
         put("The device is either powererd off or in a slow state\n");
         return 2;
     }
-    std::vector<unsigned char> list;
-    if (!logSense(drive, SupportedPages, list)) {
+    // A list whose header did not arrive is no list.
+    const Reply list = logSense(drive, SupportedPages);
+    if (!pageArrived(list)) {
         put("The supported log pages command failed\n");
         return 2;
     }
-    const Common::WireBytes pages(list.data(), list.size());
-    const std::size_t end = pages.has(0, 4) ? std::min<std::size_t>(pages.size(), 4u + pages.be16(2)) : 0;
-    for (std::size_t at = 4; at < end; ++at) {
+    const Common::ByteReader pages(list.data.data(), list.data.size());
+    const std::size_t end = std::min<std::size_t>(pages.size(), LogPageHeader + pages.be16(2));
+    for (std::size_t at = LogPageHeader; at < end; ++at) {
         switch (pages.u8(at) & 0x3F) {
         case WriteErrors: writeErrorsPage = true; break;
         case ReadErrors: readErrorsPage = true; break;
@@ -285,16 +361,23 @@ int SmartStats::sasSmartsStats(HardDrive* drive)
 
 void SmartStats::printHealth(HardDrive* drive)
 {
-    std::vector<unsigned char> page;
     if (!exceptionsPage) {
         textLine(stdout, "SMARTHealthStatus", NotAvailable);
         return;
     }
+    // "Passed" only from a page that brought its first parameter whole: a
+    // page that could not be read, or arrived without it, says nothing.
+    const Reply page = logSense(drive, Exceptions);
     LogParameter parameter;
-    if (logSense(drive, Exceptions, page) && findLogParameter(page.data(), page.size(), 0x0000, parameter) &&
-        parameter.length >= 2 && page[parameter.offset] != 0) {
-        std::printf("%s: %s: %d %s: %d\n", label("SMARTHealthStatus").c_str(), "ASC", page[parameter.offset], "ASCQ",
-                    page[parameter.offset + 1]);
+    if (!page.completed || !findLogParameter(page.data.data(), page.data.size(), 0x0000, parameter) ||
+        parameter.length < 2) {
+        textLine(stdout, "SMARTHealthStatus", NotAvailable);
+        return;
+    }
+    const unsigned char asc = page.data[parameter.offset];
+    if (asc != 0) {
+        std::printf("%s: %s: %d %s: %d\n", label("SMARTHealthStatus").c_str(), "ASC", asc, "ASCQ",
+                    page.data[parameter.offset + 1]);
         return;
     }
     textLine(stdout, "SMARTHealthStatus", "Passed");
@@ -307,14 +390,13 @@ void SmartStats::printTemperatures(HardDrive* drive)
         textLine(stdout, current, NotAvailable);
         return;
     }
-    std::vector<unsigned char> page;
-    const bool read = logSense(drive, Temperature, page);
+    const Reply page = logSense(drive, Temperature);
     const char* const labels[] = {current, "Drive Trip Temperature in Celcius"};
     for (uint16_t code = 0; code < 2; ++code) {
         LogParameter parameter;
-        if (read && findLogParameter(page.data(), page.size(), code, parameter) && parameter.length >= 2 &&
-            page[parameter.offset + 1] != 255)
-            std::printf("%s: %d\n", label(labels[code]).c_str(), page[parameter.offset + 1]);
+        if (page.completed && findLogParameter(page.data.data(), page.data.size(), code, parameter) &&
+            parameter.length >= 2 && page.data[parameter.offset + 1] != 255)
+            std::printf("%s: %d\n", label(labels[code]).c_str(), page.data[parameter.offset + 1]);
         else
             textLine(stdout, labels[code], NotAvailable);
     }
@@ -323,19 +405,24 @@ void SmartStats::printTemperatures(HardDrive* drive)
 void SmartStats::printGrownDefects(HardDrive* drive)
 {
     const char* const name = "ElementsInGrownDefectList";
-    std::vector<unsigned char> header;
     uint64_t elements = 0;
-    if (send(drive, {ReadDefectData12, GrownList | DefectFormat, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0}, 8, header) &&
-        header.size() >= 8) {
-        const Common::WireBytes bytes(header.data(), header.size());
+    // Each header counts only when it arrived whole; a cut (12) header
+    // falls back to the (10) form.
+    const Reply header12 = send(drive, {ReadDefectData12, GrownList | DefectFormat, 0, 0, 0, 0, 0, 0, 0,
+                                        static_cast<uint8_t>(DefectHeader12), 0, 0},
+                                DefectHeader12);
+    if (header12.completed && header12.data.size() >= DefectHeader12) {
+        const Common::ByteReader bytes(header12.data.data(), header12.data.size());
         if (defectElements(bytes.u8(1) & 0x07, bytes.be32(4), elements)) {
             numberLine(name, elements);
             return;
         }
     }
-    if (send(drive, {ReadDefectData10, 0, GrownList | DefectFormat, 0, 0, 0, 0, 0, 4, 0}, 4, header) &&
-        header.size() >= 4) {
-        const Common::WireBytes bytes(header.data(), header.size());
+    const Reply header10 = send(
+        drive, {ReadDefectData10, 0, GrownList | DefectFormat, 0, 0, 0, 0, 0, static_cast<uint8_t>(DefectHeader10), 0},
+        DefectHeader10);
+    if (header10.completed && header10.data.size() >= DefectHeader10) {
+        const Common::ByteReader bytes(header10.data.data(), header10.data.size());
         if (defectElements(bytes.u8(1) & 0x07, bytes.be16(2), elements)) {
             numberLine(name, elements);
             return;
@@ -346,11 +433,15 @@ void SmartStats::printGrownDefects(HardDrive* drive)
 
 void SmartStats::printErrorCounter(HardDrive* drive, uint8_t code, bool supported, const char* name)
 {
-    std::vector<unsigned char> page;
+    if (!supported) {
+        textLine(stdout, name, NotAvailable);
+        return;
+    }
+    const Reply page = logSense(drive, code);
     LogParameter parameter;
-    if (supported && logSense(drive, code, page) &&
-        findLogParameter(page.data(), page.size(), UncorrectedErrors, parameter) && parameter.length <= 8)
-        numberLine(name, logParameterValue(page.data(), page.size(), parameter));
+    if (page.completed && findLogParameter(page.data.data(), page.data.size(), UncorrectedErrors, parameter) &&
+        parameter.length <= 8)
+        numberLine(name, logParameterValue(page.data.data(), page.data.size(), parameter));
     else
         textLine(stdout, name, NotAvailable);
 }
@@ -359,15 +450,15 @@ void SmartStats::printCacheInformation(HardDrive* drive)
 {
     if (!cachePage)
         return;
-    std::vector<unsigned char> page;
-    if (!logSense(drive, VendorCache, page)) {
+    const Reply page = logSense(drive, VendorCache);
+    if (!pageArrived(page)) {
         textLine(stdout, "Seagate Cache Info is not available.", NotAvailable);
         return;
     }
-    const std::vector<LogParameter> parameters = logParameters(page.data(), page.size(), 5);
+    const std::vector<LogParameter> parameters = logParameters(page.data.data(), page.data.size(), 5);
     for (std::size_t i = 0; i < 5; ++i) {
         if (i < parameters.size())
-            numberLine(CacheLabels[i], logParameterValue(page.data(), page.size(), parameters[i]));
+            numberLine(CacheLabels[i], logParameterValue(page.data.data(), page.data.size(), parameters[i]));
         else
             textLine(stdout, CacheLabels[i], NotAvailable);
     }
@@ -375,15 +466,15 @@ void SmartStats::printCacheInformation(HardDrive* drive)
 
 void SmartStats::printFactoryInformation(HardDrive* drive)
 {
-    std::vector<unsigned char> page;
-    if (!logSense(drive, VendorFactory, page)) {
+    const Reply page = logSense(drive, VendorFactory);
+    if (!pageArrived(page)) {
         textLine(stdout, "Seagate Factory info is not available.", NotAvailable);
         return;
     }
     const auto valueOf = [&](uint16_t code) -> uint64_t {
         LogParameter parameter;
-        return findLogParameter(page.data(), page.size(), code, parameter)
-                   ? logParameterValue(page.data(), page.size(), parameter)
+        return findLogParameter(page.data.data(), page.data.size(), code, parameter)
+                   ? logParameterValue(page.data.data(), page.data.size(), parameter)
                    : 0;
     };
     numberLine("Number of hours powered up", valueOf(0x0000) / 60);

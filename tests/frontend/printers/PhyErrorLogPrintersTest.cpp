@@ -30,6 +30,7 @@ public:
         if (result.ReturnCode == 0) {
             Buffer data(static_cast<unsigned long>(answer.size()), answer.data());
             command.setReadData(data);
+            command.setTransferred(static_cast<uint32_t>(answer.size()));
         }
         command.setScsiStatus(status);
         return result;

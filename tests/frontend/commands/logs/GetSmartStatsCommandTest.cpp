@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
+
 using FrontendTest::contains;
 
 using namespace FrontendTest;
@@ -50,6 +54,38 @@ TEST(GetSmartStats, Arguments)
             EXPECT_EQ(c.tabular, command.isTabular()) << words.back();
         }
     }
+}
+
+namespace {
+
+// A library whose SATA document fails (-5) and whose SAS document comes.
+class SataFailsLibrary : public TestLibrary {
+public:
+    SataFailsLibrary() : TestLibrary([](System& system) { system.addChild(new TestAdapter(0)); }) {}
+    Ret getSmartStats(const Addr&, char*, unsigned long& length) override
+    {
+        length = 0;
+        return Ret(-5);
+    }
+    Ret getSASSmartStats(const Addr&, char* buffer, unsigned long& length) override
+    {
+        const std::string document = "<SASSmartStats controllerID=\"0\"></SASSmartStats>\n";
+        std::memcpy(buffer, document.c_str(), document.size() + 1);
+        length = static_cast<unsigned long>(document.size());
+        return Ret(0);
+    }
+};
+
+} // namespace
+
+TEST(GetSmartStats, AFailedSataDocumentStaysTheOutcome)
+{
+    World world;
+    const RunResult result = runEntry({"veldran", "GETSMARTSTATS", "1"},
+                                      [] { return std::unique_ptr<NexlorPlugin>(new SataFailsLibrary()); });
+    EXPECT_NE(0, result.exitCode) << result.out << result.err;
+    EXPECT_TRUE(contains(result.out, "<SASSmartStats controllerID=")) << result.out;
+    EXPECT_FALSE(contains(result.out, "Command completed successfully.")) << result.out;
 }
 
 TEST_F(GetSmartStatsOnTheMachine, BothDocumentsAsXmlAndAsATable)

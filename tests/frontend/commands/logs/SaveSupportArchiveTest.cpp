@@ -16,6 +16,7 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/frontend/commands/logs/ScriptedPassThroughDrive.h"
 #include "simulator/kernel/ShownFolders.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ struct Script {
     std::map<int, std::string> logs;
     std::string sataSmart = "<SmartStats controllerID=\"0\"><PhysicalDriveSmartStats id=\"0\"/></SmartStats>\n";
     std::string sasSmart = "<SASSmartStats controllerID=\"0\"><PhysicalDriveSmartStats id=\"1\"/></SASSmartStats>\n";
+    // The return code of the SATA document's read.
+    int sataSmartCode = 0;
     std::vector<InternalLog> internalLogs;
     std::vector<std::string> diagnosticFolders;
     std::vector<std::string> calls;
@@ -86,6 +89,7 @@ public:
             return Ret(-5);
         Buffer data(static_cast<unsigned long>(found->second.size()), found->second.data());
         command.setReadData(data);
+        command.setTransferred(static_cast<uint32_t>(found->second.size()));
         return Ret(0);
     }
 };
@@ -141,7 +145,7 @@ public:
     {
         std::memcpy(buffer, script->sataSmart.c_str(), script->sataSmart.size() + 1);
         length = static_cast<unsigned long>(script->sataSmart.size());
-        return Ret(0);
+        return Ret(script->sataSmartCode);
     }
     Ret getSASSmartStats(const Addr&, char* buffer, unsigned long& length) override
     {
@@ -177,17 +181,6 @@ public:
         return Ret(0);
     }
 };
-
-std::vector<unsigned char> sasLogPage()
-{
-    std::vector<unsigned char> page(60, 0);
-    page[0] = 0x18;
-    page[3] = 56;
-    page[4 + 3] = 52;
-    page[4 + 4] = 0x06;
-    page[4 + 7] = 1;
-    return page;
-}
 
 std::vector<unsigned char> sataCounters()
 {
@@ -237,7 +230,7 @@ protected:
             {9, "<ControllerLog type=\"9\"><stats reads=\"42\"/></ControllerLog>"},
         };
         sim->addFile("/var/log/Controller 1 Monitor_log.txt", "monitor history\n");
-        script->driveLogs = {{0, sasLogPage()}, {1, sataCounters()}, {2, sasLogPage()}, {4, {}}};
+        script->driveLogs = {{0, protocolPortPage()}, {1, sataCounters()}, {2, protocolPortPage()}, {4, {}}};
         script->expanders = 2;
         script->expanderPhys = {{0, 2}};
         script->internalLogs = {{"ring", 0, std::string("\x01\x02\x00\x03", 4)},
@@ -372,6 +365,20 @@ TEST_F(SaveSupportArchiveTest, FailedFetchesAndAControllerWithoutDrivesOrPhys)
     EXPECT_FALSE(exists(F + "SmartStats.xml"));
     // Named parts: only the firmware folder.
     EXPECT_FALSE(exists("/tmp/f/Support/Nexlor") || exists("/tmp/f/Support/Basecode"));
+}
+
+// A failed read of the SATA document leaves the merged file out, and the
+// run names it among the files not written, though the SAS read succeeded.
+TEST_F(SaveSupportArchiveTest, AFailedSataSmartReadIsAFileNotWritten)
+{
+    script->sataSmartCode = -5;
+    const RunResult result = run({"SAVESUPPORTARCHIVE", "/tmp/m", "Firmware"});
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_TRUE(has(result.out, "There was an error in capturing Controller_1_SmartStats.xml Firmware log file.\n"))
+        << result.out;
+    EXPECT_TRUE(has(result.out, "1 file(s) of the archive could not be written whole.\n")) << result.out;
+    EXPECT_FALSE(exists("/tmp/m/Support/Firmware/Controller_1_SmartStats.xml"));
+    EXPECT_TRUE(exists("/tmp/m/Support/Firmware/Controller_1_Device_log.txt"));
 }
 
 TEST_F(SaveSupportArchiveTest, SecondFamilyDiagnosticsTextLogAndArrays)

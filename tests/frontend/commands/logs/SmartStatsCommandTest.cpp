@@ -9,6 +9,7 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/frontend/commands/logs/ScriptedPassThroughDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +18,6 @@
 using FrontendTest::contains;
 
 using namespace FrontendTest;
-
-namespace {
-
-std::vector<unsigned char> attributeSector(const std::vector<std::vector<unsigned char>>& entries)
-{
-    std::vector<unsigned char> sector(512, 0);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        std::copy(entries[i].begin(), entries[i].end(), sector.begin() + 2 + 12 * i);
-    return sector;
-}
-
-// A log page of `code` with the parameters given (code, value bytes).
-std::vector<unsigned char> logPage(uint8_t code, const std::vector<std::pair<uint16_t, std::vector<unsigned char>>>& ps)
-{
-    std::vector<unsigned char> page = {code, 0, 0, 0};
-    for (const auto& p : ps) {
-        page.push_back(static_cast<unsigned char>(p.first >> 8));
-        page.push_back(static_cast<unsigned char>(p.first));
-        page.push_back(0);
-        page.push_back(static_cast<unsigned char>(p.second.size()));
-        page.insert(page.end(), p.second.begin(), p.second.end());
-    }
-    page[2] = static_cast<unsigned char>((page.size() - 4) >> 8);
-    page[3] = static_cast<unsigned char>(page.size() - 4);
-    return page;
-}
-
-} // namespace
 
 TEST(SmartDecoding, AttributeTableNamesAndRawValues)
 {
@@ -114,75 +87,15 @@ TEST(SmartDecoding, LogParametersStayInsideTheBytesReturned)
     EXPECT_FALSE(defectElements(6, 64, elements));
 }
 
-namespace {
-
-// A drive whose pass-through answers from pages by operation code and page
-// (LOG SENSE), feature (ATA PASS-THROUGH) or 0 (others); a key without an
-// answer fails with CHECK CONDITION.
-class ScriptedSmartDrive : public HardDrive {
-public:
-    ScriptedSmartDrive(Adapter* controller, Channel* channel, unsigned long id, int interfaceType,
-                       std::map<std::pair<int, int>, std::vector<unsigned char>> answers)
-        : HardDrive(controller, channel, id, 1953525168ull, static_cast<EnumPhysicalDeviceState>(1),
-                    const_cast<char*>("VENDR"), const_cast<char*>("DISK 1000"), const_cast<char*>("  ZX12  "),
-                    const_cast<char*>("FW01"), false, static_cast<EnumHardDriveCacheMode>(1), true, true, false,
-                    const_cast<char*>(""), true),
-          answers_(std::move(answers))
-    {
-        setInterfaceType(static_cast<EnumChannelType>(interfaceType));
-        blockSize = 512;
-        setWwn0(0x44332211ull);
-        setWwn1(0x88776655ull);
-    }
-    Ret scsiPassThruCommand(SCSICommand& command) override
-    {
-        const Buffer& cdb = command.getCdb();
-        const int opcode = cdb.getByte(0);
-        const int key = opcode == 0x4D ? (cdb.getByte(2) & 0x3F) : opcode == 0xA1 ? cdb.getByte(3) : 0;
-        auto found = answers_.find({opcode, key});
-        if (found == answers_.end()) {
-            command.setScsiStatus(2);
-            return Ret(0);
-        }
-        Buffer& data = command.getReadData();
-        for (std::size_t i = 0; i < found->second.size() && i < data.length; ++i)
-            data.data[i] = found->second[i];
-        command.setScsiStatus(0);
-        return Ret(0);
-    }
-
-private:
-    std::map<std::pair<int, int>, std::vector<unsigned char>> answers_;
-};
-
-TreeBuilder oneDrive(int interfaceType, std::map<std::pair<int, int>, std::vector<unsigned char>> answers,
-                     bool ssd = false, uint64_t powerState = 0)
-{
-    return [=](System& system) {
-        auto* controller = new TestAdapter(0);
-        controller->setDeviceVendor("Sim");
-        controller->setDeviceName("RAID 8i");
-        system.addChild(controller);
-        auto* sas = new SASChannel(controller, 0, static_cast<EnumSpeed>(403));
-        controller->addChild(sas);
-        auto* drive = new ScriptedSmartDrive(controller, sas, 2, interfaceType, answers);
-        drive->nonSpinning = ssd;
-        drive->pmState = powerState;
-        sas->addChild(drive);
-    };
-}
-
-} // namespace
-
 TEST(SmartStatsReport, SataAttributeTable)
 {
     World world;
-    const auto answers = std::map<std::pair<int, int>, std::vector<unsigned char>>{
-        {{0xA1, 0xDA}, {}},
+    const auto answers = ScriptedAnswers{
+        {{0xA1, 0xDA}, smartVerdict(0x4F, 0xC2)},
         {{0xA1, 0xD0}, attributeSector({{194, 0x22, 0, 100, 90, 0x24, 0x00, 0x12, 0x00, 0x2D, 0x00, 0},
                                         {7, 0x0F, 0, 80, 60, 5, 0, 0, 0, 0, 0, 0}})},
     };
-    RunResult result = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(1, answers, true));
+    RunResult result = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneScriptedDrive(1, answers, true));
     EXPECT_EQ(0, result.exitCode) << result.out << result.err;
     EXPECT_TRUE(contains(result.out, "\nController# 1:\n---------------\n")) << result.out;
     EXPECT_TRUE(contains(result.out, "Controller Model                                                : Sim RAID 8i\n"))
@@ -197,7 +110,7 @@ TEST(SmartStatsReport, SataAttributeTable)
                                      "  7 Unknown_SSD_Attribute        80    60 5\n"))
         << result.out;
 
-    RunResult failed = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(1, {}));
+    RunResult failed = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneScriptedDrive(1, {}));
     EXPECT_EQ(1, failed.exitCode);
     EXPECT_TRUE(contains(failed.out, "SMARTHealthStatus                                               : Failed/Unknown\n"));
     EXPECT_TRUE(contains(failed.out, "The SMART read command failed for SATA drive\n")) << failed.out;
@@ -207,7 +120,7 @@ TEST(SmartStatsReport, SasLogPages)
 {
     World world;
     std::vector<unsigned char> defects = {0, 0x0D, 0, 0, 0, 0, 0, 64};
-    const auto answers = std::map<std::pair<int, int>, std::vector<unsigned char>>{
+    const auto answers = ScriptedAnswers{
         {{0x4D, 0x00}, {0x00, 0, 0, 6, 0x00, 0x02, 0x03, 0x0D, 0x2F, 0x37}},
         {{0x4D, 0x2F}, logPage(0x2F, {{0x0000, {0x5D, 0x10, 40}}})},
         {{0x4D, 0x0D}, logPage(0x0D, {{0x0000, {0, 38}}, {0x0001, {0, 255}}})},
@@ -217,7 +130,7 @@ TEST(SmartStatsReport, SasLogPages)
         {{0x4D, 0x3E}, logPage(0x3E, {{0x0000, {0x0E, 0x10}}, {0x0008, {0, 45}}})},
         {{0xB7, 0}, defects},
     };
-    RunResult result = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(4, answers));
+    RunResult result = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneScriptedDrive(4, answers));
     EXPECT_EQ(0, result.exitCode) << result.out << result.err;
     const auto line = [](const std::string& name, const std::string& value) {
         std::string padded = name;
@@ -236,7 +149,7 @@ TEST(SmartStatsReport, SasLogPages)
 
     // Only the supported pages list: every other value not available.
     RunResult bare = world.run({"veldran", "SMARTSTATS", "1", "0", "2"},
-                               oneDrive(4, {{{0x4D, 0x00}, {0x00, 0, 0, 0}}}));
+                               oneScriptedDrive(4, {{{0x4D, 0x00}, {0x00, 0, 0, 0}}}));
     EXPECT_EQ(0, bare.exitCode) << bare.out << bare.err;
     for (const std::string& expected :
          {line("SMARTHealthStatus", "Not available"), line("Current Drive Temperature in Celcius", "Not available"),
@@ -245,7 +158,7 @@ TEST(SmartStatsReport, SasLogPages)
         EXPECT_TRUE(contains(bare.out, expected)) << expected << bare.out;
     EXPECT_FALSE(contains(bare.out, "Blocks sent to initiator"));
 
-    RunResult none = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(4, {}));
+    RunResult none = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneScriptedDrive(4, {}));
     EXPECT_EQ(2, none.exitCode);
     EXPECT_TRUE(contains(none.out, "The supported log pages command failed\n")) << none.out;
 }
@@ -256,7 +169,7 @@ TEST(SmartStatsReport, ADriveSavingPowerIsNotWokenUp)
     // device block, then the refusal before any SMART or log request.
     for (const auto& c : {std::make_pair(1, 2u), std::make_pair(4, 3u)}) {
         World world;
-        RunResult result = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(c.first, {}, false, c.second));
+        RunResult result = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneScriptedDrive(c.first, {}, false, c.second));
         EXPECT_EQ(2, result.exitCode) << c.first;
         EXPECT_TRUE(contains(result.out, "Physical Device Information:\n")) << result.out;
         EXPECT_TRUE(contains(result.out, "The device is either powererd off or in a slow state\n")) << result.out;
@@ -267,12 +180,12 @@ TEST(SmartStatsReport, ADriveSavingPowerIsNotWokenUp)
 TEST(SmartStatsReport, ArgumentsAndDevices)
 {
     World world;
-    RunResult two = world.run({"veldran", "SMARTSTATS", "1", "0"}, oneDrive(4, {}));
+    RunResult two = world.run({"veldran", "SMARTSTATS", "1", "0"}, oneScriptedDrive(4, {}));
     EXPECT_EQ(3, two.exitCode);
-    RunResult missing = world.run({"veldran", "SMARTSTATS", "1", "0", "99"}, oneDrive(4, {}));
+    RunResult missing = world.run({"veldran", "SMARTSTATS", "1", "0", "99"}, oneScriptedDrive(4, {}));
     EXPECT_EQ(2, missing.exitCode);
     EXPECT_TRUE(contains(missing.err, "The device specified does not exist.\n")) << missing.err;
-    RunResult ssd = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneDrive(6, {}));
+    RunResult ssd = world.run({"veldran", "SMARTSTATS", "1", "0", "2"}, oneScriptedDrive(6, {}));
     EXPECT_EQ(2, ssd.exitCode);
     EXPECT_TRUE(contains(ssd.out, "Interface type not supported.\n")) << ssd.out;
 }
