@@ -20,6 +20,10 @@ class PhysicalDevice;
 // spare, the framework's own status text for one whose state is unknown.
 std::string listedDeviceState(PhysicalDevice* device, Adapter* controller);
 // An array size of `blocks` in MiB, multiplied out before it is divided.
+// Dividing the block count by 1,048,576 first would show only whole steps
+// of 512 MB (4 GB with 4K blocks): an array or its free space below that
+// would read 0 MB and every size would be short by up to a step, so the
+// sizes here are the exact ones, as for the logical drives.
 unsigned long long arrayMegabytes(unsigned long long blocks, const std::string& blockSize);
 // The one-line summary of a logical drive under label "Logical <id>":
 // status (RAID, type, size MB) name.

@@ -35,8 +35,11 @@ namespace Machines {
 
 namespace {
 
-// The device control status of a flash write the flash refuses.
+// A flash request the flash refuses: device control status 5 (an I/O
+// error) with 9 in the answer's first word. Status 5 with another word is
+// how the flash says a request was done.
 constexpr uint32_t FlashWriteRefused = 5;
+constexpr uint32_t FlashRefusal = 9;
 
 // Firmware type codes of the partition table's logical drives.
 uint32_t firmwareType(int raidLevel)
@@ -362,7 +365,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     const AacFlashImageRecipe flashIdentity;
     AacFlashMemory flash(*adapter, flashIdentity.identity1, flashIdentity.identity2);
     if (controller.refusedFlashChunk != 0)
-        flash.failAt(AacFlashMemory::WriteChunk, controller.refusedFlashChunk, FlashWriteRefused);
+        flash.failAt(AacFlashMemory::WriteChunk, controller.refusedFlashChunk, FlashWriteRefused, FlashRefusal);
 
     AacDriverTree drivers(kernel);
     drivers.addHost(host);

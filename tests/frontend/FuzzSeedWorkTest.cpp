@@ -100,6 +100,9 @@ TEST(FuzzSeedWork, FlashFilesRestoreSeedHandsTheBuiltImageOver)
 
 TEST(FuzzSeedWork, ProgramEntrysPlayconfigSeedPlaysTheSavedConfigurationBack)
 {
+    // The machine as it is: a playconfig seed run before may have left it
+    // shaped with its controllers emptied.
+    FuzzProgram::shapeMachine(nullptr);
     const std::vector<uint8_t> bytes = seedBytes("program_entry", "playconfig-1.txt");
     std::string file;
     ASSERT_EQ("PLAYCONFIG", ProgramEntryInput::lineOf(bytes.data(), bytes.size(), file).at(0));

@@ -319,6 +319,9 @@ int RomUpdate::execute(NexlorPlugin* library)
     if (!failed)
         return 7;
     returnCodes = lastFailure;
+    // The library refused the update: the command was aborted.
+    if (lastFailure.GetReturnCode() == -1)
+        return 2;
     const int api = lastFailure.GetAPIReturnCode();
     return api == 587 || api == 590 || api == 745 ? 16 : 8;
 }

@@ -2,6 +2,7 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "frontend/Globals.h"
+#include "frontend/UnwrittenFile.h"
 #include "frontend/commands/saved/ConfigFileArgument.h"
 #include "common/streams/ReplacedFile.h"
 
@@ -103,6 +104,7 @@ int SaveConfig::execute(NexlorPlugin* library)
     if (xml.stream() == nullptr) {
         logLine(log, "Unable to create XML file");
         std::printf("\n %s \n", "Unable to create XML file");
+        sayNotWrittenWhole(xml.path(), xml.error());
     } else {
         debugExecuting(Word);
         char* document = new (std::nothrow) char[StartBufferSize]();
@@ -116,8 +118,13 @@ int SaveConfig::execute(NexlorPlugin* library)
             delete[] document;
         }
         // The file replaces the previous save only when the library
-        // answered in full and all of it was written.
-        if (returnCodes.GetReturnCode() != 0 || !xml.commit()) {
+        // answered in full and all of it was written; a file the library
+        // filled that could not be written whole is named with the reason.
+        const bool answered = returnCodes.GetReturnCode() == 0;
+        const bool written = answered && xml.commit();
+        if (answered && !written)
+            sayNotWrittenWhole(xml.path(), xml.error());
+        if (!written) {
             logLine(log, "Problem in creating Configuration XML", 1);
             std::printf("\n%s. Return Code : %d\n", "Problem in creating Configuration XML", 1);
         } else {

@@ -22,6 +22,16 @@ constexpr const char* LoginReasons[] = {
 constexpr const char* PrivilegeReason = "ATTR_VALUE_UNAVAILABLE_REASON_INSUFFICIENT_PRIVILEGE";
 constexpr const char* TimeoutFailure = "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT";
 
+// The failure reason a visit gives for its filter's refusal `reason`, or
+// null when it carries the filter's own reason.
+const char* failureReasonFor(const std::string& reason)
+{
+    for (const char* login : LoginReasons)
+        if (reason == login)
+            return TimeoutFailure;
+    return reason == PrivilegeReason ? PrivilegeReason : nullptr;
+}
+
 } // namespace
 
 void failWith(Core::OperationReturn& result, const char* reason)
@@ -85,18 +95,21 @@ bool refusedInVisit(const Core::FilterReturn& allowed, Core::OperationReturn& re
 {
     if (allowed)
         return false;
-    const std::string reason = allowed.getValueFor("ATTR_NAME_UNAVAILABLE_REASON");
-    for (const char* login : LoginReasons) {
-        if (reason == login) {
-            failWith(result, TimeoutFailure);
-            return true;
-        }
-    }
-    if (reason == PrivilegeReason) {
-        failWith(result, PrivilegeReason);
+    if (const char* failure = failureReasonFor(allowed.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"))) {
+        failWith(result, failure);
         return true;
     }
     return refusedByFilter(allowed, result);
+}
+
+Core::FilterReturn guardAsVisit(const Core::Filter& filter, const Common::shared_ptr<Core::Device>& device)
+{
+    Core::FilterReturn allowed = filter.applyImpl(device);
+    if (!allowed) {
+        if (const char* failure = failureReasonFor(allowed.getValueFor("ATTR_NAME_UNAVAILABLE_REASON")))
+            allowed.Receive(Core::Attribute(Ret::ATTR_NAME_OPERATION_FAILURE_REASON, failure));
+    }
+    return allowed;
 }
 
 } // namespace EncryptionVisit

@@ -39,6 +39,12 @@ bool closedArgument(const Core::DeviceOperation& operation, const char* name, st
 // comment and advice.
 bool refusedInVisit(const Core::FilterReturn& allowed, Core::OperationReturn& result);
 
+// What a write's guard answers before its visit: `filter` applied to
+// `device`, whose refusal also names the failure reason refusedInVisit
+// gives (the login's time-out, the missing privilege), so that a refused
+// perform reads as the visit's own refusal would.
+Core::FilterReturn guardAsVisit(const Core::Filter& filter, const Common::shared_ptr<Core::Device>& device);
+
 // A required secret argument (a key name, an answer) taken out of the
 // arguments at once into `secret`; a missing one makes `result`
 // "ATTR_VALUE_STATUS_ARGUMENT_MISSING" naming it, and answers false.

@@ -93,6 +93,11 @@ Common::shared_ptr<Core::Capability> WriteSetEncryptionKEK::getCapabilityPtr(Dev
     return EncryptionCapability::keyNameByMode(Encryption(device).IsKeyModeLocal());
 }
 
+Core::FilterReturn WriteSetEncryptionKEK::guardImpl(const Common::shared_ptr<Core::Device>& device) const
+{
+    return EncryptionVisit::guardAsVisit(WriteSetEncryptionKEKFilter(), device);
+}
+
 Core::OperationReturn WriteSetEncryptionKEK::visit(Schema::ArrayController& controller)
 {
     Core::OperationReturn result(Ret::ATTR_VALUE_STATUS_SUCCESS);

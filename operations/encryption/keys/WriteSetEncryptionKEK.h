@@ -31,6 +31,9 @@ public:
     std::string nameImpl() const override;
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // The filter's refusal, a missing or expired login naming the
+    // encryption time-out as its failure reason, as the visit does.
+    Core::FilterReturn guardImpl(const Common::shared_ptr<Core::Device>& device) const override;
 };
 
 } // namespace Operations

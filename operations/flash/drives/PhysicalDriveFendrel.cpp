@@ -14,7 +14,16 @@ namespace Operations {
 
 namespace {
 
-constexpr uint8_t Spc4 = 6;
+// Whether the standard INQUIRY's VERSION claims SPC-4 (06h) or a later
+// standard. The codes 08h-0Ch, 40h-4Ch and 80h-8Ch are the obsolete ISO and
+// ECMA claims of earlier standards, not later ones.
+constexpr bool claimsSpc4OrLater(uint8_t version)
+{
+    constexpr uint8_t Spc4 = 0x06;
+    const bool obsolete = (version >= 0x08 && version <= 0x0C) || (version >= 0x40 && version <= 0x4C) ||
+                          (version >= 0x80 && version <= 0x8C);
+    return version >= Spc4 && !obsolete;
+}
 // The ACTIVATE MICROCODE field of the Extended INQUIRY Data page, or none.
 constexpr int NoKind = -1;
 
@@ -55,7 +64,7 @@ void PhysicalDriveWriteDeferredUpdate::PhysicalDriveFendrel::buildInstructions(c
         m_device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE") && scsi != nullptr) {
         _StandardInquiry standard{};
         ReportStandardInquiry inquiry(standard);
-        if (sendTo(inquiry, *scsi) && standard.bytes[StandardInquiryVersion] >= Spc4) {
+        if (sendTo(inquiry, *scsi) && claimsSpc4OrLater(standard.bytes[StandardInquiryVersion])) {
             const int kind = activationKind(*m_device, *scsi);
             if (kind != 1 && kind != 2)
                 addInstruction(new CtrlSleepInstruction(10000));

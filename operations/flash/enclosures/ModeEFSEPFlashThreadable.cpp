@@ -132,7 +132,7 @@ void ModeEFSEPFlashThreadable::Flash()
 {
     const unsigned type = m_binaryImage ? FlashSESFirmware::DownloadWithOffsetsSaveDeferActivate
                                         : FlashSESFirmware::TextImageSaveDeferActivate;
-    if (refused(m_binaryImage, PieceSize))
+    if (refused(m_binaryImage, PieceSize) || stoppedByRefusedPause())
         return;
     FlashSESFirmware download(static_cast<FlashSESFirmware::EnFlashType>(type), m_imageBuffer, m_imageSize,
                               PieceSize, 0);

@@ -32,8 +32,18 @@ SEPFlashThreadable::SEPFlashThreadable(Common::shared_ptr<Core::Device> device, 
 
 void SEPFlashThreadable::PauseDeviceActivity()
 {
-    if (!m_behindController && m_sep != nullptr)
-        sendCsmiActivity(*m_sep, true);
+    if (!m_behindController && m_sep != nullptr && !sendCsmiActivity(*m_sep, true))
+        m_pauseRefused = true;
+}
+
+bool SEPFlashThreadable::stoppedByRefusedPause()
+{
+    if (!m_pauseRefused)
+        return false;
+    m_result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
+    Common::DebugLogger::Log(FlashLogMask, "Flash failed: the processor's activity could not be paused");
+    publishUniqueId();
+    return true;
 }
 
 void SEPFlashThreadable::ResumeDeviceActivity()
@@ -87,6 +97,8 @@ void SEPFlashThreadable::flashWithOffsets(unsigned type, uint32_t pieceSize)
     FlashSESFirmware download(static_cast<FlashSESFirmware::EnFlashType>(type), m_imageBuffer, m_imageSize,
                               pieceSize, 0);
     PauseDeviceActivity();
+    if (stoppedByRefusedPause())
+        return;
     Common::DebugLogger::Log(FlashLogMask, "Flash started");
     send(download, m_result);
     ResumeDeviceActivity();

@@ -36,8 +36,9 @@ public:
     void operator()() override { Flash(); }
     void OnThreadExit() override {}
     // The processor's own activity, on a host bus adapter only (CSMI);
-    // behind a controller the run pauses the controller instead. The
-    // request's own outcome is not looked at.
+    // behind a controller the run pauses the controller instead. A pause
+    // the adapter refused keeps the worker from downloading: its flash
+    // fails without sending anything.
     virtual void PauseDeviceActivity();
     virtual void Flash() = 0;
     virtual void Reset() {}
@@ -59,6 +60,9 @@ protected:
     // BUFFER fields cannot carry: the result names the argument; true when
     // refused.
     bool refused(bool pieces, uint32_t pieceSize);
+    // After a pause of the processor's activity that was refused: the
+    // result becomes a failure naming the processor; true then.
+    bool stoppedByRefusedPause();
     // The chunked download of modes 07h and 0Eh, enclosed in the pause and
     // the resume of the processor's activity.
     void flashWithOffsets(unsigned type, uint32_t pieceSize);
@@ -72,6 +76,7 @@ protected:
     // Taken at construction.
     Schema::SEP* m_sep;
     std::string m_uniqueId;
+    bool m_pauseRefused = false;
 };
 
 // Mode 07h: the image in pieces of 4096 bytes with their offsets.

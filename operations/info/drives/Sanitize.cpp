@@ -19,7 +19,9 @@
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/bytes/WireBytes.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -419,12 +421,22 @@ void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus,
     SCSIRequestSense request(sense.data(), 32);
     if (!request(scsi))
         return;
-    const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense.data(), sense.size());
+    // Only the bytes the drive sent are sense: a key, code or qualifier it
+    // stopped short of says nothing, and a progress it did not send is not
+    // a progress of 0.
+    const std::size_t delivered = std::min<std::size_t>(request.Request().dataLength, sense.size());
+    const StructureLayouts::FixedSenseLayout::FixedSense decoded =
+        StructureLayouts::FixedSenseLayout::decode(sense.data(), delivered);
+    if (!decoded.hasKey || !decoded.hasAsc || !decoded.hasAscq)
+        return;
     const unsigned key = decoded.key;
     const unsigned asc = decoded.asc;
     const unsigned ascq = decoded.ascq;
     if (key == 2 && asc == 0x04 && ascq == 0x1B) {
+        const unsigned short known = progress;
         inProgress(status, eraseStatus, pattern, progress, decoded.progress());
+        if (!decoded.hasSpecific)
+            progress = known;
     } else if (key == 3 && asc == 0x31 && ascq == 0x03) {
         status = StatusFailed;
         eraseStatus = EraseSanitizeFailed;

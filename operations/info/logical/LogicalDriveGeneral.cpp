@@ -167,7 +167,10 @@ void ReadLogicalDriveInfo::publishLogicalDriveType(Schema::LogicalDrive& drive, 
     const char* type = "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA";
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configSense(drive.logicalDriveNumber());
     Core::OperationReturn ignored;
-    senses.execute<SenseLogicalDriveConfigurationTrait>(configSense, drive, drive.logicalDriveNumber(), ignored);
+    // A drive whose configuration could not be read has no known type: a
+    // caching drive is no data drive.
+    if (!senses.execute<SenseLogicalDriveConfigurationTrait>(configSense, drive, drive.logicalDriveNumber(), ignored))
+        return;
     const unsigned property = replyBytes(configSense.payload).u8(Field::LogicalDriveProperty);
     const bool backup = (property & SplitMirrorBackup) != 0;
     if ((property & CachingLogicalDrive) != 0) {

@@ -106,10 +106,13 @@ void publishEncryption(Schema::LogicalDrive& drive, const Common::WireBytes& sta
             encrypted ? "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON" : "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_OFF");
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configSense(drive.logicalDriveNumber());
     Core::OperationReturn ignored;
-    DeviceCommandReturn::executeCommand(configSense, static_cast<BMICDevice&>(drive), ignored);
+    // The details are a data drive's: without the configuration it is not
+    // known to be one.
+    if (!DeviceCommandReturn::executeCommand(configSense, static_cast<BMICDevice&>(drive), ignored) || !encrypted)
+        return;
     const bool caching =
         (replyBytes(configSense.payload).u8(Schema::LogicalDriveConfigField::LogicalDriveProperty) & CachingLogicalDrive) != 0;
-    if (!encrypted || caching)
+    if (caching)
         return;
     publishFlags(drive, std::begin(EncryptionDetail), std::end(EncryptionDetail), flags);
     if (status.le32(Field::FixedStructureLength) <= AdditionalEncryptionPresentAbove)

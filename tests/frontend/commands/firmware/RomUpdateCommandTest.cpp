@@ -182,6 +182,23 @@ TEST_F(RomUpdateCommand, AllControllersReportEveryAttempt)
     EXPECT_TRUE(contains(none.out, "No controllers have been selected for update.\n"));
 }
 
+// An update the library refused outright aborts the command, with the
+// outcome's event-log entry beside the controller's.
+TEST_F(RomUpdateCommand, AnUpdateTheLibraryRefusesAbortsTheCommand)
+{
+    image("fw01.ufi");
+    record().flashResults = {Ret(-1)};
+    const RunResult refused = update({"1", images + "/fw"}, threeControllers());
+    EXPECT_EQ(refused.exitCode, 2) << refused.out;
+    EXPECT_TRUE(contains(refused.out, "Updating controller 1 firmware...Failed\n"));
+    EXPECT_TRUE(contains(refused.out, "\nCommand aborted.\n")) << refused.out;
+    EXPECT_FALSE(contains(refused.out, "Command failed.")) << refused.out;
+    const std::vector<std::string> log = world.eventLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(contains(log.back(), "Status: ")) << log.back();
+    EXPECT_FALSE(contains(log.back(), "Update: BIOS")) << log.back();
+}
+
 TEST_F(RomUpdateCommand, PreservedCacheAndReset)
 {
     image("fw01.ufi");

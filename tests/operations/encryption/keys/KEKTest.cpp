@@ -41,13 +41,15 @@ struct KEKRig : OperationRig {
         engine->clearSets();
     }
     void remoteKeys() { engine->setEncryptionStatus(EncryptionOn); }
+    // Through the controller, as callers perform it: its guard first.
     Core::OperationReturn perform(const Attributes& arguments)
     {
         setArguments(operation, arguments);
-        return operation.visit(*controller);
+        return controller->perform(performed);
     }
     void driveWith(unsigned short number, const char* status) { logicalDrive(number, {{Status, status}}); }
-    KEK operation;
+    Common::shared_ptr<KEK> performed{new KEK()};
+    KEK& operation = *performed;
 };
 
 TEST(EncryptionKEKFilter, SharedFiltersThenTheLogicalDriveScan)
@@ -187,8 +189,11 @@ TEST(EncryptionKEK, NothingIsSentWithoutTheNameOrALiveLogin)
         EXPECT_EQ(c.status, result.getValueFor(Status));
         EXPECT_EQ(c.value, result.getValueFor(c.attribute));
         EXPECT_EQ(0u, rig.setCount());
-        // Without the name the controller is not even asked its key mode.
+        // Without the name the visit does not even ask the controller its
+        // key mode (the guard's filter reads what it needs before it).
         if (c.arguments.empty()) {
+            rig.rig.controller->clearRequests();
+            EXPECT_EQ(c.status, rig.operation.visit(*rig.controller).getValueFor(Status));
             EXPECT_TRUE(rig.rig.controller->requests().empty());
         }
         EncryptionSecretTest::holdsNoText(result, Name40.substr(0, 12));

@@ -136,6 +136,15 @@ TEST_F(DeferredUpdate, TheDrivesPackageNamesItAndEndsWithItsRecords)
         {"SPC-5, kind 0", "ATTR_VALUE_INTERFACE_SAS", 7, 0,
          {{'C', 1}, {'C', 2}, {'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
         {"SPC-5, kind 2", "ATTR_VALUE_INTERFACE_SAS", 7, 2, {{'C', 2}, {'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
+        // The obsolete ISO and ECMA codes claim earlier standards.
+        {"obsolete 08h", "ATTR_VALUE_INTERFACE_SAS", 0x08, 0, {{'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
+        {"obsolete 0Ch", "ATTR_VALUE_INTERFACE_SAS", 0x0C, 0, {{'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
+        {"obsolete 40h", "ATTR_VALUE_INTERFACE_SAS", 0x40, 0, {{'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
+        {"obsolete 4Ch", "ATTR_VALUE_INTERFACE_SAS", 0x4C, 2, {{'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
+        {"obsolete 80h", "ATTR_VALUE_INTERFACE_SAS", 0x80, 0, {{'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
+        {"obsolete 8Ch", "ATTR_VALUE_INTERFACE_SAS", 0x8C, 2, {{'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
+        {"a later code past the obsolete ones", "ATTR_VALUE_INTERFACE_SAS", 0x0D, 2,
+         {{'C', 2}, {'C', 1}, {'S', 0x1B}, {'S', 0x00}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -108,6 +108,19 @@ TEST_F(SepFirmwareFlash, OnACsmiAdapterTheProcessorIsPausedAndNotSearchedFor)
     EXPECT_EQ((std::vector<bool>{true, true, false, false}), mode7.pauses());
 }
 
+TEST_F(SepFirmwareFlash, OnACsmiAdapterARefusedPauseSendsNoImage)
+{
+    for (const char* product : {BinaryProduct, Mode7Product, ModeE256Product}) {
+        SCOPED_TRACE(product);
+        AdapterSeps adapter;
+        adapter.hba->failing.push_back(0xCC770031u);
+        const auto sep = adapter.add(SepSpec{product, "1.50"});
+        const Core::OperationReturn result = flash(sep, {{FileName, file(768)}});
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", outcome(result));
+        EXPECT_EQ(std::vector<std::string>{}, writes(*adapter.targets[0]));
+    }
+}
+
 TEST_F(SepFirmwareFlash, AfterAFlashErrorTheProcessorIsStillResetAndSearchedFor)
 {
     ControllerSeps seps;

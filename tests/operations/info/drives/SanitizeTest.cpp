@@ -433,6 +433,52 @@ TEST(SanitizeStatus, DirectSasReadings)
     }
 }
 
+// A drive that sends less sense than was asked for: only what arrived is
+// read, whatever else the buffer holds.
+TEST(SanitizeStatus, DirectSasSenseReadsOnlyTheBytesThatArrived)
+{
+    std::vector<uint8_t> inProgress(32, 0);
+    inProgress[0] = 0x70;
+    inProgress[2] = 2;
+    inProgress[7] = 10;
+    inProgress[12] = 0x04;
+    inProgress[13] = 0x1B;
+    inProgress[16] = 0x80; // 50 %
+    struct Case {
+        const char* name;
+        uint32_t delivered;
+        Outputs expected;
+    } const cases[] = {
+        {"the whole sense", 18,
+         {"ATTR_VALUE_STATUS_ERASE_IN_PROGRESS", "ATTR_VALUE_ERASE_STATUS_ERASING",
+          "ATTR_VALUE_ERASE_PATTERN_SANITIZE_UNKNOWN", 50}},
+        {"cut before the progress", 14,
+         {"ATTR_VALUE_STATUS_ERASE_IN_PROGRESS", "ATTR_VALUE_ERASE_STATUS_ERASING",
+          "ATTR_VALUE_ERASE_PATTERN_SANITIZE_UNKNOWN", 7}},
+        {"cut before the qualifier", 13, {"", "", "", 7}},
+        {"cut before the key", 2, {"", "", "", 7}},
+        {"nothing", 0, {"", "", "", 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriveRig rig;
+        rig.controllerSays(Family, Stellix);
+        rig.interface("ATTR_VALUE_INTERFACE_SAS");
+        Sanitize sanitize(*rig.drive);
+        Sim::ScsiAnswer shortAnswer;
+        shortAnswer.dataIn = inProgress;
+        shortAnswer.residualOverride = static_cast<int>(32 - c.delivered);
+        rig.disk->pending.push_back(shortAnswer);
+        Outputs out;
+        out.progress = 7;
+        sanitize.ReadEraseStatus(out.status, out.eraseStatus, out.pattern, out.progress);
+        EXPECT_EQ(c.expected.status, out.status);
+        EXPECT_EQ(c.expected.eraseStatus, out.eraseStatus);
+        EXPECT_EQ(c.expected.pattern, out.pattern);
+        EXPECT_EQ(c.expected.progress, out.progress);
+    }
+}
+
 TEST(SanitizeStart, ControllerSideRequestCarriesOnlyTheDrivesWordAndReadsBack)
 {
     DriveRig rig;

@@ -89,6 +89,53 @@ TEST(ReadLogicalDriveInfo, AFailedSenseEndsTheCommandsThatFollow)
     }
 }
 
+// A configuration sense that failed says nothing of the drive, even when
+// the controller moved its answer beside the failure: no type, and no
+// encryption details, which only a data drive has.
+TEST(ReadLogicalDriveInfo, NothingIsPublishedFromAFailedConfigurationSense)
+{
+    for (bool dataWithStatus : {false, true}) {
+        SCOPED_TRACE(dataWithStatus ? "the answer moved beside the failure" : "refused");
+        Sim::BmicController::Fault refused = Sim::checkCondition(5, 0x24, 0);
+        refused.dataWithStatus = dataWithStatus;
+        ConfigBlock caching;
+        caching.raid(0, 2, 0).extent(0, 1000, 2).set(87, 1, 0x04);
+        {
+            LogicalDriveRig rig;
+            auto drive = rig.logicalDrive(rig.array(0, {0, 1})->getDevicePtr(), 2);
+            rig.answer(2, caching, StatusBlock(0));
+            rig.tree.rig.controller->injectFaultFor(0x50, refused);
+            drive->Receive(Core::Attribute("ATTR_NAME_LOGICAL_DRIVE_TYPE", "stale"));
+            readDrive(*drive, true);
+            EXPECT_EQ((std::vector<std::string>{"50:2"}), rig.commands());
+            EXPECT_EQ(Absent, valueOf(*drive, "ATTR_NAME_LOGICAL_DRIVE_TYPE"));
+        }
+        {
+            // The top-down read takes the configuration; the status
+            // publisher's own sense of it fails.
+            LogicalDriveRig rig;
+            auto drive = rig.logicalDrive(rig.array(0, {0, 1})->getDevicePtr(), 2);
+            rig.controllerSays("ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE");
+            StatusBlock status(0);
+            status.set(1026, 1, 0x13).set(1051, 1, 0x0D).set(1044, 4, 1052);
+            rig.answer(2, ConfigBlock().raid(0, 2, 0).extent(0, 1000, 2), status);
+            rig.identify(2, Block(512));
+            rig.tree.rig.controller->setBlock(0xC1, Block(512).bytes);
+            rig.tree.rig.controller->setBlock(0x70, Block(8192).bytes);
+            rig.tree.rig.controller->injectFaultAfter(1, 0x50, refused);
+            drive->Receive(Core::Attribute("ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_KEYWAIT", "stale"));
+            readDrive(*drive);
+            const std::vector<std::string> sent = rig.commands();
+            EXPECT_EQ(2, std::count(sent.begin(), sent.end(), "50:2"));
+            expectDrive(*drive,
+                        {{"ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION", "ATTR_VALUE_LOGICAL_DRIVE_ENCRYPTION_ON"},
+                         {"ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_KEYWAIT", Absent},
+                         {"ATTR_NAME_LOGICAL_DRIVE_ENCRYPTION_DATA_KEYS_VOLATILE", Absent}},
+                        "status");
+        }
+    }
+}
+
 // The erase-progress answer of a controller of `units` logical units with
 // `entry` for logical drive `number`.
 Block eraseState(unsigned units, unsigned number, uint16_t entry)
