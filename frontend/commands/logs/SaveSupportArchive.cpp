@@ -1,4 +1,5 @@
 #include "frontend/commands/logs/SaveSupportArchive.h"
+#include "frontend/UnwrittenFile.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "frontend/ArgumentHelpers.h"
@@ -159,9 +160,8 @@ bool SaveSupportArchive::copySupportLogFile(const std::string& from, const std::
 
 void SaveSupportArchive::noteUnwritten(const std::string& path, int error)
 {
-    const std::string name = Platform::shownPath(path);
-    std::printf("The file %s could not be written whole: %s.\n", name.c_str(), std::strerror(error != 0 ? error : EIO));
-    unwritten.push_back(name);
+    sayNotWrittenWhole(path, error);
+    unwritten.push_back(Platform::shownPath(path));
 }
 
 bool SaveSupportArchive::keep(Common::ReplacedFile& file)
