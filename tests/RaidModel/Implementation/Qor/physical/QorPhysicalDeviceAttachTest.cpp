@@ -330,7 +330,7 @@ TEST_F(QorPhysicalDeviceAttachTest, SrbAndScsiStatusPairsDecideTheOutcome)
         {"selection time-out", 0x0A, 0, -10, true},
         {"invalid LUN", 0x20, 0, -10, true},
         {"error with the queue frozen", 0x44, 0, -10, true},
-        {"error recovery", 0x23, 0, -10, true},
+        {"error recovery with the bytes in part", 0x23, 0, -10, true},
     };
     serialDisk(1, "X");
     FSA_STORAGE_DEVICE_INFO info = record(1);
@@ -364,6 +364,45 @@ TEST_F(QorPhysicalDeviceAttachTest, SrbAndScsiStatusPairsDecideTheOutcome)
         } else {
             EXPECT_THAT(added, Not(HasSubstr("Scsi Status")));
         }
+    }
+}
+
+// A command completed after error recovery is done when the drive's
+// status is good and every byte arrived, and a failure otherwise.
+TEST_F(QorPhysicalDeviceAttachTest, ACommandCompletedAfterRecoveryIsDoneOnlyGoodAndWhole)
+{
+    struct Case {
+        const char* name;
+        uint32_t srbStatus;
+        uint8_t scsiStatus;
+        size_t answered;
+        int returnCode;
+    };
+    const Case cases[] = {
+        {"good and whole", 0x23, 0, 512, 0},
+        {"good and short", 0x23, 0, 300, -10},
+        {"check condition with sense", 0xA3, 2, 512, -10},
+    };
+    serialDisk(1, "X");
+    FSA_STORAGE_DEVICE_INFO info = record(1);
+    auto* attachment = new QorPhysicalDeviceAttach(channel, addDrive(1), &info, nullptr);
+    auto disk = std::make_shared<Sim::SimDisk>();
+    storage->attachBtl(0, 1, 0, disk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        srb->pendingSrbStatus.push_back(c.srbStatus);
+        Sim::ScsiAnswer answer;
+        answer.status = c.scsiStatus;
+        answer.dataIn.assign(c.answered, 0x2F);
+        if (c.scsiStatus == 2)
+            answer.sense = Sim::fixedSense(0x01, 0x17, 0x00);
+        disk->pending.push_back(answer);
+        SCSICommand command;
+        command.initLogSenseCommand(0x2F);
+        Ret ret(0);
+        attachment->doScsiPassThru(command, ret);
+        EXPECT_EQ(ret.ReturnCode, c.returnCode);
+        EXPECT_EQ(command.getTransferred(), c.answered);
     }
 }
 
