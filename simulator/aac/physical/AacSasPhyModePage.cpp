@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Sim {
 
@@ -25,15 +26,7 @@ protected:
             refused.sense = fixedSense(0x05, 0x24, 0x00); // invalid field in CDB
             return refused;
         }
-        const size_t pageAt = HeaderSize + drive_.blockDescriptorLength;
-        std::vector<uint8_t> data(pageAt + PageHead + PhySize * drive_.phys.size());
-        data[0] = static_cast<uint8_t>(std::min<size_t>(data.size() - 1, 0xFF));
-        data[BlockDescriptorLengthAt] = drive_.blockDescriptorLength;
-        data[pageAt] = drive_.pageCode;
-        data[pageAt + 1] = drive_.subpage;
-        data[pageAt + PhyCountAt] = static_cast<uint8_t>(drive_.phys.size());
-        for (size_t i = 0; i < drive_.phys.size(); ++i)
-            std::memcpy(data.data() + pageAt + PageHead + PhySize * i, drive_.phys[i].data(), PhySize);
+        std::vector<uint8_t> data = drive_.modeData();
         data.resize(std::min<size_t>(data.size(), cdb[4]));
         if (drive_.answered >= 0)
             data.resize(std::min<size_t>(data.size(), static_cast<size_t>(drive_.answered)));
@@ -47,6 +40,20 @@ private:
 };
 
 } // namespace
+
+std::vector<uint8_t> AacSasPhyDrive::modeData() const
+{
+    const size_t pageAt = HeaderSize + blockDescriptorLength;
+    std::vector<uint8_t> data(pageAt + PageHead + PhySize * phys.size());
+    data[0] = static_cast<uint8_t>(std::min<size_t>(data.size() - 1, 0xFF));
+    data[BlockDescriptorLengthAt] = blockDescriptorLength;
+    data[pageAt] = pageCode;
+    data[pageAt + 1] = subpage;
+    data[pageAt + PhyCountAt] = static_cast<uint8_t>(phys.size());
+    for (size_t i = 0; i < phys.size(); ++i)
+        std::memcpy(data.data() + pageAt + PageHead + PhySize * i, phys[i].data(), PhySize);
+    return data;
+}
 
 AacSasPhyModePage::AacSasPhyModePage(AacAdapter& adapter) : srb_(std::make_unique<AacRawSrb>(adapter, model_)) {}
 

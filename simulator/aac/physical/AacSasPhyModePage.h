@@ -30,6 +30,9 @@ struct AacSasPhyDrive {
     // mode data, cut to `answered` bytes when that is not negative.
     ScsiAnswer answer;
     int answered = -1;
+
+    // The whole mode data of the page, header and block descriptor first.
+    std::vector<uint8_t> modeData() const;
 };
 
 class AacSasPhyModePage {
