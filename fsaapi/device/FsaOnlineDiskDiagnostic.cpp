@@ -3,9 +3,10 @@
 #include "fsaapi/device/FsaScsiPassThrough.h"
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/device/FsaScsiOutcome.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 
+#include "common/bytes/ByteReader.h"
 #include "common/records/FixedSenseLayout.h"
 
 #include <cstring>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr uint32_t SenseSize = 32;
 constexpr uint32_t LogPageSize = 256;
-constexpr uint32_t RequestStatusUnderrun = 18;
 constexpr uint8_t SenseKeyIllegalRequest = 5;
 
 struct Command {
@@ -55,18 +55,22 @@ bool commandFor(uint32_t type, Command& command)
     }
 }
 
-void takeSense(DISK_DIAGNOSTIC_STATE& state, const StructureLayouts::FixedSenseLayout::FixedSense& sense)
+namespace Sense = StructureLayouts::FixedSenseLayout;
+
+void takeSense(DISK_DIAGNOSTIC_STATE& state, const Sense::FixedSense& sense)
 {
     state.senseKey = sense.key;
     state.senseAsc = sense.asc;
     state.senseAscq = sense.ascq;
 }
 
+// The sense the drive returned, read inside the bytes it returned: a field
+// the sense stops short of reads 0.
 void refused(DISK_DIAGNOSTIC_STATE& state, const unsigned char* sense, uint32_t senseLength)
 {
     state.diagStatus = FSA_DIAG_REFUSED;
     if (senseLength != 0)
-        takeSense(state, StructureLayouts::FixedSenseLayout::decode(sense, SenseSize));
+        takeSense(state, Sense::decode(sense, senseLength < SenseSize ? senseLength : SenseSize));
 }
 
 uint32_t selfTestResult(uint8_t code)
@@ -91,57 +95,67 @@ uint32_t selfTestResult(uint8_t code)
     }
 }
 
-void judge(uint32_t type, uint32_t requestStatus, const unsigned char* data, const unsigned char* sense,
-           uint32_t senseLength, DISK_DIAGNOSTIC_STATE& state)
+// The self-test results page (10h): its newest result is the parameter at
+// byte 4, 20 bytes long, with its time stamp, result code and sense.
+constexpr size_t ResultsPageCode = 0, NewestResult = 4, ResultLength = 20;
+constexpr size_t ResultCode = 8, TimeStamp = 10, ResultSenseKey = 20, ResultAsc = 21, ResultAscq = 22;
+
+// What the command's answer says of the self-test. A command that moved
+// data is judged by the bytes that arrived: an answer too short to hold
+// what it is read for fails the call (no state is made of the zero fill).
+FSA_STATUS judge(uint32_t type, const FsaScsiOutcome& outcome, const unsigned char* data, const unsigned char* sense,
+                 uint32_t senseLength, DISK_DIAGNOSTIC_STATE& state)
 {
-    const bool good = requestStatus == FSA_SCSI_REQUEST_GOOD;
-    const bool accepted = good || requestStatus == RequestStatusUnderrun;
     switch (type) {
     case 1:
     case 2:
     case 3:
     case 6:
-        if (good) {
+        if (outcome.succeeded) {
             state.diagStatus = type == 1 ? FSA_DIAG_ABORTED : type == 6 ? FSA_DIAG_PASSED : FSA_DIAG_STARTED;
-            return;
+            return FSA_STS_SUCCESS;
         }
         refused(state, sense, senseLength);
         if (type == 6 && state.senseKey == 4)
             state.diagStatus = FSA_DIAG_FAILED;
-        return;
+        return FSA_STS_SUCCESS;
     case 4: {
-        if (!accepted) {
+        if (!outcome.succeeded) {
             refused(state, sense, senseLength);
-            return;
+            return FSA_STS_SUCCESS;
         }
-        const StructureLayouts::FixedSenseLayout::FixedSense in = StructureLayouts::FixedSenseLayout::decode(data, SenseSize);
+        const Sense::FixedSense in = Sense::decode(data, outcome.delivered);
+        if (!in.hasKey || !in.hasAsc || !in.hasAscq)
+            return FSA_STS_FAILURE;
         state.diagStatus = FSA_DIAG_SENSE_ONLY;
         takeSense(state, in);
         if (state.senseKey == 0x02 && state.senseAsc == 0x04 && state.senseAscq == 0x09)
             state.diagStatus = FSA_DIAG_IN_PROGRESS;
         else if (state.senseKey == 0x0B && state.senseAsc == 0x3E && state.senseAscq == 0x03)
             state.diagStatus = FSA_DIAG_ABORTED;
-        if (in.specific[0] == 0x80) {
+        if (in.hasSpecific && in.specific[0] == 0x80) {
             // The progress indication: a fraction of 65536.
             const uint32_t fraction = in.progress();
             state.progress = (fraction * 1000) >> 16;
         }
-        return;
+        return FSA_STS_SUCCESS;
     }
     case 5: {
-        const FsaByteReader in(data, LogPageSize);
-        if (!accepted || in.u8(0) != 0x10 || (in.u8(10) == 0 && in.u8(11) == 0)) {
+        const Common::ByteReader in(data, outcome.delivered);
+        if (outcome.succeeded && !in.has(NewestResult, ResultLength))
+            return FSA_STS_FAILURE;
+        if (!outcome.succeeded || in.u8(ResultsPageCode) != 0x10 || (in.u8(TimeStamp) == 0 && in.u8(TimeStamp + 1) == 0)) {
             refused(state, sense, senseLength);
-            return;
+            return FSA_STS_SUCCESS;
         }
-        state.diagStatus = selfTestResult(in.u8(8) & 0x0F);
-        state.senseKey = in.u8(20) & 0x0F;
-        state.senseAsc = in.u8(21);
-        state.senseAscq = in.u8(22);
-        return;
+        state.diagStatus = selfTestResult(in.u8(ResultCode) & 0x0F);
+        state.senseKey = in.u8(ResultSenseKey) & 0x0F;
+        state.senseAsc = in.u8(ResultAsc);
+        state.senseAscq = in.u8(ResultAscq);
+        return FSA_STS_SUCCESS;
     }
     default:
-        return;
+        return FSA_STS_SUCCESS;
     }
 }
 
@@ -173,7 +187,14 @@ FSA_STATUS FsaOnlineDiskDiagnostic(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* 
             SenseSize, &scsiStatus, &requestStatus);
         if (sent != FSA_STS_SUCCESS)
             return sent;
-        judge(type, requestStatus, data, sense, senseLength, *state);
+        const uint32_t direction = command.dataLength != 0 ? FSA_SCSI_DATA_IN : FSA_SCSI_NO_DATA;
+        const FsaScsiOutcome outcome =
+            FsaJudgeScsiOutcome(direction, requestStatus, scsiStatus, transferred, command.dataLength);
+        const FSA_STATUS judged = judge(type, outcome, data, sense, senseLength, *state);
+        if (judged != FSA_STS_SUCCESS) {
+            std::memset(state, 0, sizeof *state);
+            return judged;
+        }
         return senseLength != 0 && state->senseKey == SenseKeyIllegalRequest ? FSA_STS_NOT_SUPPORTED : FSA_STS_SUCCESS;
     });
 }

@@ -5,11 +5,17 @@
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/device/FsaScsiOutcome.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/os/FaosScsiCommand.h"
 #include "fsaapi/smart/FsaSnapshotEntry.h"
 
+#include "common/bytes/ByteReader.h"
+#include "common/records/ModeParameterLayouts.h"
+#include "common/records/PhyControlAndDiscoverPageLayout.h"
+
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -20,21 +26,8 @@ enum : uint32_t {
     PHYDEV_SECOND_PHY = 224,
 };
 
-// The mode page answer: the page code and subpage after the 4-byte header
-// and the 8-byte block descriptor, then the PHY count and descriptors.
-enum : uint32_t {
-    MODE_SENSE_SIZE = 255,
-    PAGE_CODE = 12,
-    PAGE_SUBPAGE = 13,
-    PAGE_PHY_COUNT = 19,
-    PAGE_FIRST_PHY = 20,
-    PAGE_SECOND_PHY = 68,
-};
-constexpr uint8_t PAGE_CODE_MASK = 0x3F;
-constexpr uint8_t PHY_CONTROL_AND_DISCOVER = 0x19;
-constexpr uint8_t PHY_CONTROL_SUBPAGE = 1;
-constexpr uint32_t REQUEST_UNDERRUN = 18;
-constexpr uint32_t REQUEST_ACCEPTED_OTHER = 35;
+constexpr uint32_t MODE_SENSE_SIZE = 255;
+constexpr size_t DescriptorsRead = 2;
 
 bool fromSnapshot(const FSAAPI_CONTEXT* context)
 {
@@ -60,29 +53,38 @@ FSA_STATUS fromSnapshotEntry(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* 
     return FSA_STS_SUCCESS;
 }
 
+// The page's first two descriptors, each taken only when its 48 bytes
+// arrived: a page that names a descriptor it does not hold whole is a
+// short answer, and no descriptor is built from the zero fill.
 FSA_STATUS fromModePage(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, FSA_SAS_PHY_DESCRIPTOR* first,
                         FSA_SAS_PHY_DESCRIPTOR* second)
 {
+    namespace Page = StructureLayouts::PhyControlAndDiscoverPageLayout;
+    namespace Mode = StructureLayouts::ModeParameterLayout;
     clear(first, second);
     std::vector<unsigned char> data(MODE_SENSE_SIZE), sense(MODE_SENSE_SIZE);
-    const unsigned char cdb[6] = {0x1A, 0x00, PHY_CONTROL_AND_DISCOVER, PHY_CONTROL_SUBPAGE, MODE_SENSE_SIZE, 0x00};
+    const unsigned char cdb[6] = {0x1A, 0x00, Page::PageCode, Page::Subpage, MODE_SENSE_SIZE, 0x00};
     uint32_t transferred = 0, senseLength = MODE_SENSE_SIZE, scsiStatus = 0, requestStatus = 0;
     const FSA_STATUS sent =
         FsaSendScsiCommand(handle, device, sizeof cdb, cdb, &transferred, data.data(), MODE_SENSE_SIZE,
                            FSA_SCSI_DATA_IN, 1, &senseLength, sense.data(), MODE_SENSE_SIZE, &scsiStatus, &requestStatus);
     if (sent != FSA_STS_SUCCESS)
         return sent;
-    if (requestStatus != FSA_SCSI_REQUEST_GOOD && requestStatus != REQUEST_UNDERRUN &&
-        requestStatus != REQUEST_ACCEPTED_OTHER)
+    const FsaScsiOutcome outcome =
+        FsaJudgeScsiOutcome(FSA_SCSI_DATA_IN, requestStatus, scsiStatus, transferred, MODE_SENSE_SIZE);
+    if (!outcome.succeeded)
         return FSA_STS_SCSI_REQUEST_REFUSED;
-    const FsaByteReader in(data.data(), data.size());
-    if ((in.u8(PAGE_CODE) & PAGE_CODE_MASK) != PHY_CONTROL_AND_DISCOVER || in.u8(PAGE_SUBPAGE) != PHY_CONTROL_SUBPAGE)
+    const Mode::FirstPage page = Mode::firstPage(data.data(), outcome.delivered, Mode::Header::Six);
+    const Common::ByteReader in(page.bytes, page.size);
+    if (!page.found || page.code != Page::PageCode || !in.has(Page::SubpageAt, 1) ||
+        in.u8(Page::SubpageAt) != Page::Subpage || !in.has(Page::NumberOfPhys, 1))
         return FSA_STS_FAILURE;
-    const uint8_t phys = in.u8(PAGE_PHY_COUNT);
-    if (phys >= 1)
-        in.copy(PAGE_FIRST_PHY, first->bytes, sizeof first->bytes);
-    if (phys >= 2)
-        in.copy(PAGE_SECOND_PHY, second->bytes, sizeof second->bytes);
+    const size_t wanted = std::min<size_t>(in.u8(Page::NumberOfPhys), DescriptorsRead);
+    if (in.wholeEntries(Page::FirstDescriptor, Page::DescriptorSize, wanted) < wanted)
+        return FSA_STS_FAILURE;
+    FSA_SAS_PHY_DESCRIPTOR* const descriptors[DescriptorsRead] = {first, second};
+    for (size_t n = 0; n < wanted; ++n)
+        in.copyOut(Page::FirstDescriptor + n * Page::DescriptorSize, descriptors[n]->bytes, sizeof descriptors[n]->bytes);
     return FSA_STS_SUCCESS;
 }
 

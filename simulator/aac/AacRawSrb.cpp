@@ -1,9 +1,11 @@
 #include "simulator/aac/AacRawSrb.h"
 
 #include "simulator/kernel/SimBytes.h"
+#include "simulator/scsi/SgDevice.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace Sim {
@@ -13,6 +15,7 @@ namespace {
 constexpr uint32_t DataIn = 0x40;
 constexpr uint32_t DataOut = 0x80;
 constexpr size_t ReplySize = 52;
+constexpr uint32_t SrbRecovered = 0x23; // completed after error recovery
 
 Address8 address8(const unsigned char* p)
 {
@@ -21,7 +24,44 @@ Address8 address8(const unsigned char* p)
     return address;
 }
 
+// The device a storage model holds at one address, looked up for each
+// command.
+class ModelAddress : public ScsiTarget {
+public:
+    ModelAddress(std::shared_ptr<StorageModel> model, uint8_t bus, uint8_t target, uint8_t lun)
+        : model_(std::move(model)), bus_(bus), target_(target), lun_(lun)
+    {
+    }
+
+protected:
+    ScsiAnswer answer(const ScsiExchange& exchange) override
+    {
+        const std::shared_ptr<ScsiTarget> device = model_->atBtl(bus_, target_, lun_);
+        if (!device) {
+            ScsiAnswer none;
+            none.hostStatus = 0x01; // DID_NO_CONNECT
+            return none;
+        }
+        return device->execute(exchange);
+    }
+
+private:
+    std::shared_ptr<StorageModel> model_;
+    uint8_t bus_, target_, lun_;
+};
+
 } // namespace
+
+void AacRawSrb::giveGenericNode(Kernel& kernel, int host, uint32_t bus, uint32_t target, uint32_t lun, int minor)
+{
+    const std::string address = std::to_string(host) + ":" + std::to_string(bus + 1) + ":" + std::to_string(target) +
+                                ":" + std::to_string(lun);
+    kernel.addFile("/sys/class/scsi_device/" + address + "/device/generic/dev", "21:" + std::to_string(minor) + "\n");
+    kernel.addNode("/dev/sg" + std::to_string(minor),
+                   std::make_shared<SgDevice>(std::make_shared<ModelAddress>(model_, static_cast<uint8_t>(bus),
+                                                                             static_cast<uint8_t>(target),
+                                                                             static_cast<uint8_t>(lun))));
+}
 
 AacRawSrb::AacRawSrb(AacAdapter& adapter, std::shared_ptr<StorageModel> model) : model_(std::move(model))
 {
@@ -115,7 +155,7 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
         queuedStatus = srbStatusFor(std::vector<uint8_t>(cdb, cdb + cdbBytes));
     if (queuedStatus != 0) {
         srb.u32(reply + 4, queuedStatus);
-        if (queuedStatus != 1 && (queuedStatus & 0x80) == 0)
+        if (queuedStatus != 1 && queuedStatus != SrbRecovered && (queuedStatus & 0x80) == 0)
             return 0;
     }
     ScsiExchange exchange;

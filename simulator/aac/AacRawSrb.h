@@ -8,6 +8,7 @@
 
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/kernel/ByteLog.h"
+#include "simulator/kernel/SimKernel.h"
 #include "simulator/kernel/RecordLog.h"
 #include "simulator/enclosures/SimSmpExpander.h"
 #include "simulator/scsi/StorageModel.h"
@@ -40,14 +41,23 @@ public:
     void attachSmpExpander(std::shared_ptr<SimSmpExpander> expander);
     // The storage model the SRBs are answered from, for joining devices to it.
     const std::shared_ptr<StorageModel>& model() const { return model_; }
+    // Gives the model's device at `bus`, `target` and `lun` its SCSI
+    // generic node /dev/sg<minor> in `kernel`, where the OS shows the
+    // adapter's drives: SCSI host `host`, OS channel bus + 1. A command
+    // sent there reaches the device the model holds at that address when
+    // it is sent, and comes back with the node's host and driver statuses
+    // and residual as the device's answer gives them (none there: the host
+    // status of no connection).
+    void giveGenericNode(Kernel& kernel, int host, uint32_t bus, uint32_t target, uint32_t lun, int minor);
 
     // The firmware status and SRB status of every reply (0 and 1: success).
     uint32_t firmwareStatus = 0;
     uint32_t srbStatus = 1;
     // SRB statuses for the next SRBs to a device, one each, in place of
-    // srbStatus (0: srbStatus). A queued status other than 1 without the
-    // sense-valid bit (0x80) ends the SRB before it reaches the device; one
-    // with the bit reaches it and returns the device's status and sense.
+    // srbStatus (0: srbStatus). A queued status other than 1 and 23h
+    // (completed after error recovery) without the sense-valid bit (0x80)
+    // ends the SRB before it reaches the device; 1, 23h and one with the
+    // bit reach it and return the device's status, sense and data.
     std::deque<uint32_t> pendingSrbStatus;
     // Bytes the next SRBs with data out report moved, one each, at most
     // their whole length (none queued: the whole length), the SRB status

@@ -31,7 +31,8 @@ struct SCSIRequest {
     uint16_t commandStatus = 0;      // out: CISS command status or transport status
     uint8_t scsiStatus = 0;          // out
     unsigned char* sense = nullptr;
-    uint32_t senseLength = 0;
+    uint32_t senseLength = 0;        // room for sense data
+    uint32_t senseReturned = 0;      // out: sense bytes the path delivered into it
 };
 
 struct BMICRequest {

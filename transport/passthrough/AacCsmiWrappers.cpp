@@ -119,7 +119,8 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
         const uint32_t responseLength = wire.be16(WrappedSspResponseLength);
         uint32_t count = responseLength == 0 ? senseLength : std::min(responseLength, senseLength);
         count = std::min<uint32_t>(count, WrappedSspResponseWidth);
-        wire.copyOut(WrappedSspResponse, sense, count);
+        if (wire.copyOut(WrappedSspResponse, sense, count))
+            senseReturned = count;
     }
     return true;
 }

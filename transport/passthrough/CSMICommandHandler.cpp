@@ -121,6 +121,7 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
     if (logging)
         BeginLogPTCSMICommand(address.phy, address.sasAddress, transfer, cdb, cdbLength, dataLength, senseLength);
     bool result = false;
+    senseReturned = 0;
     const bool moves = movesData(transfer);
     if (!node.isOpen()) {
         error = node.error;
@@ -173,7 +174,9 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
                     senseLength != 0) {
                     const std::size_t responseLength = std::min<std::size_t>(
                         wire.be16(SspResponseLength), SspResponseWidth);
-                    wire.copyOut(SspResponse, sense, std::min<std::size_t>(senseLength, responseLength));
+                    const std::size_t copied = std::min<std::size_t>(senseLength, responseLength);
+                    if (wire.copyOut(SspResponse, sense, copied))
+                        senseReturned = static_cast<uint32_t>(copied);
                 }
                 result = true;
             }

@@ -56,6 +56,8 @@ public:
     unsigned char buffer[StructureLayouts::CsmiLayout::AnswerBufferSize] = {};
     bool flag;
     uint32_t error = 0;
+    // The sense bytes the last SSP pass-through delivered.
+    uint32_t senseReturned = 0;
 
 private:
     bool identify(OpenDeviceNode& node, uint32_t controlCode, uint32_t length);
@@ -67,11 +69,13 @@ private:
 // `moved`, when given, takes the bytes of the buffer the command moved: the
 // data length less the driver's residual count, or bsg's transferred count
 // (0 for a command without data or one that was not delivered).
+// `senseReturned`, when given, takes the sense bytes delivered into `sense`.
 bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8],
                              Interface::SysMod::Command::EnTransferType transfer, const unsigned char* cdb,
                              uint8_t cdbLength, uint32_t timeoutSeconds, unsigned char* data, uint32_t dataLength,
                              unsigned char* sense, uint32_t senseLength, uint8_t& scsiStatus,
-                             uint16_t& commandStatus, uint32_t& error, uint32_t* moved = nullptr);
+                             uint16_t& commandStatus, uint32_t& error, uint32_t* moved = nullptr,
+                             uint32_t* senseReturned = nullptr);
 bool sendCissPassthruMessage(OpenDeviceNode& node, const unsigned char (&lun)[8],
                              Interface::SysMod::Command::EnTransferType transfer, const unsigned char* cdb,
                              uint8_t cdbLength, uint32_t timeoutSeconds, uint16_t& commandStatus,

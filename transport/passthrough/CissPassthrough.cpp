@@ -58,10 +58,13 @@ uint32_t bigMallocSize(uint32_t dataLength)
 bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8], EnTransferType transfer,
                              const unsigned char* cdb, uint8_t cdbLength, uint32_t timeoutSeconds,
                              unsigned char* data, uint32_t dataLength, unsigned char* sense, uint32_t senseLength,
-                             uint8_t& scsiStatus, uint16_t& commandStatus, uint32_t& error, uint32_t* moved)
+                             uint8_t& scsiStatus, uint16_t& commandStatus, uint32_t& error, uint32_t* moved,
+                             uint32_t* senseReturned)
 {
     if (moved != nullptr)
         *moved = 0;
+    if (senseReturned != nullptr)
+        *senseReturned = 0;
     if (!node.isOpen()) {
         error = node.error;
         return false;
@@ -107,6 +110,8 @@ bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8]
                 commandStatus = 0;
                 if (moved != nullptr && direction != DirectionNone)
                     *moved = outcome.transferred;
+                if (senseReturned != nullptr)
+                    *senseReturned = outcome.senseReturned;
                 result = true;
             }
         }
@@ -143,8 +148,12 @@ bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8]
             // not move; one past the buffer leaves none counted as moved.
             if (moved != nullptr && direction != DirectionNone)
                 *moved = errorInfo.ResidualCnt <= dataLength ? dataLength - errorInfo.ResidualCnt : 0;
-            if (sense != nullptr)
-                std::memcpy(sense, errorInfo.SenseInfo, std::min<std::size_t>(senseLength, CissSenseBytes));
+            if (sense != nullptr) {
+                const std::size_t copied = std::min<std::size_t>(senseLength, CissSenseBytes);
+                std::memcpy(sense, errorInfo.SenseInfo, copied);
+                if (senseReturned != nullptr)
+                    *senseReturned = static_cast<uint32_t>(std::min<std::size_t>(errorInfo.SenseLen, copied));
+            }
             result = true;
         }
     }

@@ -73,7 +73,8 @@ bool sendCissAddressed(OpenDeviceNode& node, const std::string& address, SCSIReq
         uint32_t moved = 0;
         sent = sendCissPassthruCommand(node, lun, request.transfer, request.cdb, request.cdbLength, request.timeout,
                                        request.data, request.dataLength, request.sense, request.senseLength,
-                                       request.scsiStatus, request.commandStatus, error, &moved);
+                                       request.scsiStatus, request.commandStatus, error, &moved,
+                                       &request.senseReturned);
         if (sent && movesData(request.transfer))
             request.dataLength = moved;
     }
@@ -101,6 +102,7 @@ bool sendCsmiAddressed(OpenDeviceNode& node, const std::string& address, SCSIReq
                                                       request.senseLength, request.scsiStatus);
     request.commandStatus = 0;
     request.lowLevelError = csmi.error;
+    request.senseReturned = csmi.senseReturned;
     return sent;
 }
 
@@ -118,6 +120,7 @@ bool SendSCSICommandEx(OpenDeviceNode& node, PropertyTable& table, SCSIRequest& 
     const bool logging = CheckCommandLogActive();
     if (logging)
         BeginLogSCSICommand(&request);
+    request.senseReturned = 0;
     const uint16_t kind = adapterKind(table);
     const std::string& address = table[HandleField::Address];
     bool result = false;
@@ -131,6 +134,7 @@ bool SendSCSICommandEx(OpenDeviceNode& node, PropertyTable& table, SCSIRequest& 
                                       request.sense, senseLength, request.scsiStatus);
         request.commandStatus = scsi.commandStatus;
         request.lowLevelError = scsi.error;
+        request.senseReturned = scsi.senseReturned;
         break;
     }
     case DispatchHandler::CissAddressed:

@@ -28,6 +28,7 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t kind, co
 {
     (void)deviceType;
     commandStatus = 0;
+    senseReturned = 0;
     const uint32_t asked = movesData(transfer) ? dataLength : 0;
     outcome = ExchangeOutcome{};
     outcome.asked = asked;
@@ -43,7 +44,7 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t kind, co
         lunFromCissAddress(address, lun);
         uint32_t moved = 0;
         sent = sendCissPassthruCommand(node, lun, transfer, cdb, cdbLength, timeoutSeconds, data, dataLength, sense,
-                                       senseLength, scsiStatus, commandStatus, error, &moved);
+                                       senseLength, scsiStatus, commandStatus, error, &moved, &senseReturned);
         if (sent)
             dataLength = moved;
     } else if (kind == StorageAdapterAac) {
@@ -51,7 +52,6 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t kind, co
             uint8_t bus = 0, target = 0, lun = 0;
             DecodeBTLFromAddress(address, bus, target, lun);
             uint32_t transferred = 0;
-            uint32_t senseReturned = 0;
             uint8_t srbStatus = 0;
             sent = SendQORSCSIPassthrough(node, bus, target, lun, cdbLength, cdb, transferred, data, dataLength,
                                           transfer, senseReturned, sense, senseLength, scsiStatus, srbStatus, &error);
@@ -112,6 +112,7 @@ bool SCSICommandHandler::sendSgIo(OpenDeviceNode& node, EnTransferType transfer,
         return false;
     }
     scsiStatus = outcome.scsiStatus;
+    senseReturned = outcome.senseReturned;
     if (moves)
         dataLength = outcome.transferred;
     return true;

@@ -43,6 +43,8 @@ public:
     // command status above, the SCSI status and the bytes moved of those
     // asked (also left in the data length of SendSCSICommand).
     Interface::SysMod::Command::ExchangeOutcome outcome;
+    // The sense bytes the last send delivered into its sense buffer.
+    uint32_t senseReturned = 0;
 
 private:
     bool sendSgIo(OpenDeviceNode& node, Interface::SysMod::Command::EnTransferType transfer,

@@ -74,6 +74,7 @@ bool sendSg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& out
     const uint32_t length = header.dxfer_len;
     outcome.residualValid = header.resid >= 0 && static_cast<uint32_t>(header.resid) <= length;
     outcome.transferred = outcome.residualValid ? length - static_cast<uint32_t>(header.resid) : 0;
+    outcome.senseReturned = std::min<uint32_t>(header.sb_len_wr, header.mx_sb_len);
     return true;
 }
 
@@ -110,6 +111,7 @@ bool sendBsg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& ou
     outcome.scsiStatus = static_cast<uint8_t>(header.device_status);
     outcome.transportStatus = header.transport_status;
     outcome.driverStatus = header.driver_status;
+    outcome.senseReturned = std::min(header.response_len, header.max_response_len);
     // Data both ways: each direction has its residual, and the exchange
     // moved only what the shorter of the two moved.
     auto moved = [&](uint32_t length, int32_t residual) {

@@ -33,6 +33,7 @@ struct SgIoOutcome {
     uint32_t driverStatus = 0;
     uint32_t transportStatus = 0; // bsg only
     uint32_t transferred = 0;     // data length less the residual count
+    uint32_t senseReturned = 0;   // sense bytes the kernel wrote, within the room given
     bool residualValid = true;    // the residual was within the data length
 };
 

@@ -13,6 +13,7 @@ enum : uint8_t {
     SrbSuccess = 0x01,
     SrbError = 0x04,
     SrbDataOverrun = 0x12, // an under-run or an over-run: the count tells which
+    SrbRecovered = 0x23,   // completed after error recovery
 };
 
 struct SrbMapping {
@@ -46,8 +47,13 @@ uint16_t commandStatusOfSrb(uint8_t srbStatus, uint32_t transferred, uint32_t as
         return CMD_SUCCESS;
     if (status == SrbDataOverrun)
         return transferred < asked ? CMD_DATA_UNDERRUN : CMD_DATA_OVERRUN;
-    if (status == SrbError && scsiStatus != 0)
+    if ((status == SrbError || status == SrbRecovered) && scsiStatus != 0)
         return CMD_TARGET_STATUS; // the device's status says what happened
+    // A command the adapter completed after recovering from an error is
+    // done only when every byte moved; a recovery that left the transfer
+    // in part is a failure of the transfer, not an under-run to hand on.
+    if (status == SrbRecovered)
+        return transferred == asked ? CMD_SUCCESS : CMD_HARDWARE_ERR;
     for (const SrbMapping& mapping : SrbMappings)
         if (mapping.srbStatus == status)
             return mapping.commandStatus;

@@ -13,6 +13,12 @@ using Common::WireBytes;
 
 namespace {
 
+// The sense bytes the last send delivered, within the buffer's room.
+uint32_t senseDelivered(const Interface::SysMod::Command::SCSIRequest& request)
+{
+    return request.senseReturned < request.senseLength ? request.senseReturned : request.senseLength;
+}
+
 void putBe24(unsigned char* p, unsigned value)
 {
     p[0] = static_cast<unsigned char>(value >> 16);
@@ -114,7 +120,7 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
         if (sendOnce(device))
             return true;
         const bool delivered = request.lowLevelError == 0;
-        if (delivered && request.scsiStatus == 2 && StructureLayouts::FixedSenseLayout::decode(request.sense, request.senseLength).key == 6) {
+        if (delivered && request.scsiStatus == 2 && StructureLayouts::FixedSenseLayout::decode(request.sense, senseDelivered(request)).key == 6) {
             ++unitAttentions;
             Common::DebugLogger::LogCommand("Unit Attention %d Retrying Command\n", unitAttentions);
         } else if (delivered && request.scsiStatus == 0x28) {
@@ -127,7 +133,7 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
         if (unitAttentions > MaxUnitAttentions || queueFull > MaxQueueFull)
             break;
     }
-    m_additionalStatus = Common::WireBytes(request.sense, request.senseLength).be32(StructureLayouts::FixedSenseLayout::Information);
+    m_additionalStatus = Common::WireBytes(request.sense, senseDelivered(request)).be32(StructureLayouts::FixedSenseLayout::Information);
     return false;
 }
 

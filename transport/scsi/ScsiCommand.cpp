@@ -27,9 +27,12 @@ bool ScsiCommand::operator()(SCSIDevice& device)
     m_request.timeout = m_timeout;
     m_asked = movesData(m_request.transfer) ? m_request.dataLength : 0;
 
+    m_request.senseReturned = 0;
     const bool sent = sendCommand(device);
     unsigned char* returnedSense = m_request.sense;
-    uint32_t returnedLength = m_request.senseLength;
+    // Only the sense bytes the path delivered are decoded: the rest of the
+    // buffer is the zero fill it started with.
+    uint32_t returnedLength = m_request.senseReturned;
     if (!ownSense) {
         m_request.sense = nullptr;
         m_request.senseLength = 0;
@@ -49,7 +52,7 @@ bool ScsiCommand::operator()(SCSIDevice& device)
     }
     m_commandStatus = m_request.commandStatus;
     m_scsiStatus = m_request.scsiStatus;
-    // The transports leave the capacity in the length; never read past it.
+    // A count past the room given is never read past it.
     if (returnedLength > senseRoom)
         returnedLength = senseRoom;
     if (m_request.scsiStatus != 0 && returnedLength > 1)

@@ -10,7 +10,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
-#include "common/records/FixedSenseLayout.h"
+#include "RaidModel/Interface/physical/FirmwareChunkAnswer.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,10 +22,6 @@ constexpr const char* SourceFile = "RaidModel/Interface/PhysicalDevice";
 // Offsets and lengths of the WRITE BUFFER command are 24 bits.
 constexpr unsigned long MaxField = 0xFFFFFF;
 constexpr int MaxResends = 2;
-constexpr uint32_t SrbSuccess = 1;
-constexpr uint32_t SrbRetry = 10;
-constexpr uint32_t CheckCondition = 2;
-constexpr int SenseNotReady = 2;
 // A positive code: the drive did not take a chunk.
 constexpr int ChunkRefused = 6;
 
@@ -150,25 +146,26 @@ Ret PhysicalDevice::flashSasDevice(const char* path, unsigned long chunkSize, un
         command.setScsiStatus(0);
         command.setSrbStatus(0);
         const Ret sent = scsiPassThruCommand(command);
-        if (sent.ReturnCode != 0) {
-            writePassThroughFailure(SourceFile, sent, command);
-            return sent;
-        }
-        if (command.getSrbStatus() == SrbSuccess) {
+        if (sent.ReturnCode == 0) {
             QorTracePrintf(" scsiPassThruCommand- successful");
             offset += length;
             continue;
         }
-        const int senseKey = StructureLayouts::FixedSenseLayout::decode(command.getSenseData().data, command.getSenseData().length).key;
-        const bool notReady = command.getScsiStatus() == CheckCondition && senseKey == SenseNotReady;
-        const bool refusedByDrive = command.getScsiStatus() == CheckCondition && senseKey > SenseNotReady;
+        // A chunk the pass-through carried and the drive or the SRB
+        // answered in error is judged by its kept statuses; any other
+        // failure of the send ends the download with its own code.
+        if (sent.ReturnCode != PassThroughAnsweredInError) {
+            writePassThroughFailure(SourceFile, sent, command);
+            return sent;
+        }
         // A chunk the drive did not take, after the resends of a not-ready
         // drive or a request to retry are used up, ends the download: the
         // drive holds only part of the image.
-        if (refusedByDrive || (!notReady && command.getSrbStatus() != SrbRetry))
+        const FirmwareChunkAnswer answer = judgeFirmwareChunkAnswer(command);
+        if (answer == FirmwareChunkAnswer::Refused)
             return Ret(ChunkRefused);
         if (resends >= MaxResends) {
-            if (notReady)
+            if (answer == FirmwareChunkAnswer::NotReady)
                 writePassThroughFailure(SourceFile, sent, command);
             return Ret(ChunkRefused);
         }

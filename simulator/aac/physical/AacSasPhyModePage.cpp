@@ -2,61 +2,75 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Sim {
 
 namespace {
 
-// The raw SRB record and its reply.
-constexpr size_t SrbChannel = 4, SrbTarget = 8, SrbLun = 12, SrbRequestSize = 24, SrbCdbLength = 32, SrbCdb = 36;
-constexpr size_t SrbDataAddress = 56, SrbDataLength = 64, ReplySize = 52;
-constexpr size_t ReplyRequestStatus = 4, ReplyTransferred = 12;
-constexpr uint32_t SelectionTimeout = 10;
-constexpr size_t PageAt = 12, PhyCountAt = 19, PhysAt = 20, PhySize = 48;
+constexpr size_t HeaderSize = 4, BlockDescriptorLengthAt = 3;
+constexpr size_t PageHead = 8, PhyCountAt = 7, PhySize = 48;
+constexpr uint8_t ModeSense6 = 0x1A, PhyControlAndDiscover = 0x19, PhySubpage = 1;
+
+class PhyPageDrive : public ScsiTarget {
+public:
+    explicit PhyPageDrive(AacSasPhyDrive drive) : drive_(std::move(drive)) {}
+
+protected:
+    ScsiAnswer answer(const ScsiExchange& exchange) override
+    {
+        const std::vector<uint8_t>& cdb = exchange.cdb;
+        if (cdb.size() < 6 || cdb[0] != ModeSense6 || (cdb[2] & 0x3F) != PhyControlAndDiscover || cdb[3] != PhySubpage) {
+            ScsiAnswer refused;
+            refused.status = 2;
+            refused.sense = fixedSense(0x05, 0x24, 0x00); // invalid field in CDB
+            return refused;
+        }
+        std::vector<uint8_t> data = drive_.modeData();
+        data.resize(std::min<size_t>(data.size(), cdb[4]));
+        if (drive_.answered >= 0)
+            data.resize(std::min<size_t>(data.size(), static_cast<size_t>(drive_.answered)));
+        ScsiAnswer answer = drive_.answer;
+        answer.dataIn = std::move(data);
+        return answer;
+    }
+
+private:
+    AacSasPhyDrive drive_;
+};
 
 } // namespace
 
-AacSasPhyModePage::AacSasPhyModePage(AacAdapter& adapter)
+std::vector<uint8_t> AacSasPhyDrive::modeData() const
 {
-    auto state = state_;
-    adapter.setRawSrbHandler([state](Aac::Bytes record, int&) {
-        std::lock_guard<std::mutex> lock(state->mutex);
-        const uint32_t requestSize = record.u32(SrbRequestSize);
-        const uint32_t cdbLength = std::min<uint32_t>(record.u32(SrbCdbLength), 16);
-        state->cdbs.emplace_back(record.data() + SrbCdb, record.data() + SrbCdb + cdbLength);
-        const Aac::Bytes reply(record.data() + requestSize, ReplySize);
-        const auto found = state->drives.find({record.u32(SrbChannel), record.u32(SrbTarget), record.u32(SrbLun)});
-        if (found == state->drives.end() || requestSize < SrbDataLength + 4) {
-            reply.u32(ReplyRequestStatus, SelectionTimeout);
-            return 0;
-        }
-        const AacSasPhyDrive& drive = found->second;
-        std::vector<unsigned char> page(PhysAt + PhySize * drive.phys.size());
-        page[0] = static_cast<unsigned char>(page.size() - 1);
-        page[PageAt] = drive.pageCode;
-        page[PageAt + 1] = drive.subpage;
-        page[PhyCountAt] = static_cast<unsigned char>(drive.phys.size());
-        for (size_t i = 0; i < drive.phys.size(); ++i)
-            std::memcpy(page.data() + PhysAt + PhySize * i, drive.phys[i].data(), PhySize);
-        auto* data = reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(record.u64(SrbDataAddress)));
-        const size_t length = std::min<size_t>(page.size(), record.u32(SrbDataLength));
-        std::memcpy(data, page.data(), length);
-        reply.u32(ReplyRequestStatus, drive.requestStatus);
-        reply.u32(ReplyTransferred, static_cast<uint32_t>(length));
-        return 0;
-    });
+    const size_t pageAt = HeaderSize + blockDescriptorLength;
+    std::vector<uint8_t> data(pageAt + PageHead + PhySize * phys.size());
+    data[0] = static_cast<uint8_t>(std::min<size_t>(data.size() - 1, 0xFF));
+    data[BlockDescriptorLengthAt] = blockDescriptorLength;
+    data[pageAt] = pageCode;
+    data[pageAt + 1] = subpage;
+    data[pageAt + PhyCountAt] = static_cast<uint8_t>(phys.size());
+    for (size_t i = 0; i < phys.size(); ++i)
+        std::memcpy(data.data() + pageAt + PageHead + PhySize * i, phys[i].data(), PhySize);
+    return data;
 }
+
+AacSasPhyModePage::AacSasPhyModePage(AacAdapter& adapter) : srb_(std::make_unique<AacRawSrb>(adapter, model_)) {}
 
 void AacSasPhyModePage::set(uint32_t bus, uint32_t target, uint32_t lun, const AacSasPhyDrive& drive)
 {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->drives[{bus, target, lun}] = drive;
+    auto answering = std::make_shared<PhyPageDrive>(drive);
+    drives_.push_back(answering);
+    model_->attachBtl(static_cast<uint8_t>(bus), static_cast<uint8_t>(target), static_cast<uint8_t>(lun), answering);
 }
 
 std::vector<std::vector<unsigned char>> AacSasPhyModePage::cdbs() const
 {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    return state_->cdbs;
+    std::vector<std::vector<unsigned char>> cdbs;
+    for (const std::shared_ptr<ScsiTarget>& drive : drives_)
+        for (const ScsiExchange& exchange : drive->exchanges())
+            cdbs.push_back(exchange.cdb);
+    return cdbs;
 }
 
 } // namespace Sim

@@ -22,12 +22,18 @@ public:
     int getFeature(FeatureEnum index) override { return index == featBrisnelController ? 1 : 0; }
 };
 
+// One chunk's answer. A send that fails before the drive answers gives its
+// own code; otherwise the code is the firmware-API pass-through's: 0 when
+// the request status is success and the drive's status good, -10 with the
+// statuses kept when either reports a failure.
 struct Answer {
     uint32_t srb = 1;
     uint32_t scsi = 0;
     int senseKey = 0;
-    int sendCode = 0;
+    int sendFailure = 0;
 };
+
+constexpr int AnsweredInError = -10;
 
 struct Sent {
     std::vector<unsigned char> cdb;
@@ -60,7 +66,9 @@ public:
         sense.Clear();
         sense.data[2] = static_cast<unsigned char>(answer.senseKey);
         command.setSenseData(sense);
-        return Ret(answer.sendCode);
+        if (answer.sendFailure != 0)
+            return Ret(answer.sendFailure);
+        return Ret(answer.srb == 1 && answer.scsi == 0 ? 0 : AnsweredInError);
     }
     Ret flashThroughFramework(const char* path, unsigned char mode, unsigned char bufferId) override
     {
@@ -188,6 +196,11 @@ TEST_F(SasDriveFirmware, AFailedChunkEndsTheDownload)
         {"not ready once in each chunk", {{4, 2, 2, 0}, {1}, {4, 2, 2, 0}, {1}, {4, 2, 2, 0}}, 6, 5},
         {"retry asked after the resends", {{10}, {10}, {10}}, 6, 3},
         {"retry asked once", {{10}, {1}, {1}, {1}}, 0, 4},
+        {"not ready once, then taken", {{4, 2, 2, 0}, {1}, {1}, {1}}, 0, 4},
+        {"not ready with SRB status 10", {{10, 2, 2, 0}, {1}, {1}, {1}}, 0, 4},
+        {"retry asked with a recovered error", {{10, 2, 1, 0}, {1}, {1}, {1}}, 0, 4},
+        {"retry asked with an illegal request", {{10, 2, 5, 0}}, 6, 1},
+        {"drive status busy", {{1, 8, 0, 0}}, 6, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -267,12 +267,15 @@ protected:
         adapter.adapter->setRawSrbHandler([this](Sim::Aac::Bytes record, int&) {
             const uint32_t requestSize = record.u32(24);
             cdbs.emplace_back(record.data() + 36, record.data() + 36 + record.u32(32));
+            size_t moved = 0;
             if (requestSize == 68 && !reply.empty()) {
                 auto* data = reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(record.u64(56)));
-                std::memcpy(data, reply.data(), std::min<size_t>(reply.size(), record.u32(64)));
+                moved = std::min<size_t>(reply.size(), record.u32(64));
+                std::memcpy(data, reply.data(), moved);
             }
             Sim::Aac::Bytes out(record.data() + requestSize, 52);
             out.u32(4, requestStatus);
+            out.u32(12, static_cast<uint32_t>(moved));
             out.u32(16, static_cast<uint32_t>(sense.size()));
             out.copy(20, sense.data(), std::min<size_t>(sense.size(), 32));
             return 0;

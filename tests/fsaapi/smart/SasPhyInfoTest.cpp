@@ -176,7 +176,7 @@ TEST_F(DiskSasPhyTest, FromTheModePage)
         {"four PHYs", 4, 0x19, 1, 1, FSA_STS_SUCCESS, true, true},
         {"page flags set", 2, 0xD9, 1, 1, FSA_STS_SUCCESS, true, true},
         {"short transfer", 2, 0x19, 1, 18, FSA_STS_SUCCESS, true, true},
-        {"request status 35", 1, 0x19, 1, 35, FSA_STS_SUCCESS, true, false},
+        {"request status 35 filling the allocation", 5, 0x19, 1, 35, FSA_STS_SUCCESS, true, true},
         {"another page", 2, 0x1A, 1, 1, FSA_STS_FAILURE, false, false},
         {"another subpage", 2, 0x19, 0, 1, FSA_STS_FAILURE, false, false},
         {"check condition", 2, 0x19, 1, 4, FSA_STS_SCSI_REQUEST_REFUSED, false, false},
@@ -187,7 +187,7 @@ TEST_F(DiskSasPhyTest, FromTheModePage)
             drive.phys.push_back(descriptor(static_cast<uint8_t>(0x30 * (i + 1))));
         drive.pageCode = c.pageCode;
         drive.subpage = c.subpage;
-        drive.requestStatus = c.requestStatus;
+        pages.srb().srbStatus = c.requestStatus;
         pages.set(0, 4, 0, drive);
         EXPECT_EQ(read(), c.status) << c.what;
         EXPECT_EQ(holds(first, descriptor(0x30)), c.firstTaken) << c.what;

@@ -288,6 +288,37 @@ TEST_F(ScsiRecords, TheRunJudgesTheFinalStatusAndDecodesFixedSense)
     EXPECT_NE(0, lost.i32LowLevelStatus());
 }
 
+// Sense is decoded from the bytes the path delivered, not from the whole
+// buffer: a record's own sense buffer still holding an earlier command's
+// bytes gives none of them to a sense cut short after its key.
+TEST_F(ScsiRecords, OnlyTheSenseBytesDeliveredAreDecoded)
+{
+    class AtaCheckPowerMode : public SCSIATAPassThrough {
+    public:
+        using SCSIATAPassThrough::SCSIATAPassThrough;
+
+    protected:
+        void fillCommand(unsigned char (&cdb)[16], Interface::SysMod::Command::SCSIRequest&) override
+        {
+            cdb[1] = 0x06; // non-data
+            cdb[14] = 0xE5;
+        }
+    };
+    unsigned char sense[32];
+    std::memset(sense, 0xEE, sizeof sense);
+    const unsigned short none = 0;
+    AtaCheckPowerMode command(nullptr, none, sense, sizeof sense);
+    Sim::ScsiAnswer check;
+    check.status = 2;
+    check.sense = {0x70, 0, 0x02, 0, 0, 0, 0, 0x0A};
+    rig.disk->pending.push_back(check);
+    EXPECT_FALSE(command(rig.device));
+    EXPECT_EQ(2, command.bSenseKey());
+    EXPECT_EQ(0, command.bASC());
+    EXPECT_EQ(0, command.bASCQ());
+    EXPECT_EQ(0, command.wSenseKeyInfo());
+}
+
 TEST(ScsiCommandRun, UnderAndOverRunsSucceedUnlessTheDecoderLacksBytes)
 {
     ScriptedTransport transport;

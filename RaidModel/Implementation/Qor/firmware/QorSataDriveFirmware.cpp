@@ -25,6 +25,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorCapabilityChooser.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/physical/FirmwareChunkAnswer.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/firmware/framework/QorImageFile.h"
 #include "common/text/Conversion.h"
@@ -53,11 +54,6 @@ constexpr int MaxWaits = 2;
 constexpr int MaxResends = 2;
 constexpr long BusyWaitMilliseconds = 10000;
 constexpr int32_t ApiBusy = 10;
-// The pass-through carried the chunk, and its statuses report a failure.
-constexpr int32_t AnsweredInError = -10;
-constexpr uint32_t SrbRetry = 10;
-constexpr uint32_t CheckCondition = 2;
-constexpr uint32_t SenseNotReady = 2;
 constexpr int32_t ChunkFailed = -10;
 
 bool isSataInterface(const std::string& interface)
@@ -229,15 +225,13 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
         }
         const uint32_t scsiStatus = command.getScsiStatus();
         const uint32_t srbStatus = command.getSrbStatus();
-        const int senseKey =
-            StructureLayouts::FixedSenseLayout::decode(command.getSenseData().data, command.getSenseData().length).key;
         QorTracePrintf("Value of scsi.getScsiStatus = %d, scsi.getSrbStatus  = %d", static_cast<int>(scsiStatus),
                        static_cast<int>(srbStatus));
 
         // A chunk the drive or the SRB answered in error (-10, its
         // statuses kept) is judged by those statuses below: a drive that
         // is not ready, or a status that asks for a retry, is sent again.
-        const bool answeredInError = sent.ReturnCode == AnsweredInError;
+        const bool answeredInError = sent.ReturnCode == PassThroughAnsweredInError;
         if (sent.ReturnCode != 0 && !answeredInError) {
             if (sent.APIReturnCode == ApiBusy && waits < MaxWaits) {
                 StorDebugTracer wait(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
@@ -261,8 +255,7 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
             offset += blocks;
             continue;
         }
-        const bool transient = scsiStatus == CheckCondition && senseKey > 1 ? senseKey == static_cast<int>(SenseNotReady)
-                                                                            : srbStatus == SrbRetry;
+        const bool transient = judgeFirmwareChunkAnswer(command) != FirmwareChunkAnswer::Refused;
         if (transient && resends < MaxResends) {
             ++resends;
             continue;

@@ -6,9 +6,11 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/physical/SASPhy.h"
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
 #include "simulator/aac/physical/AacDedicatedFibAta.h"
+#include "simulator/aac/physical/AacSasPhyModePage.h"
 #include "simulator/aac/AacRawSrb.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/scsi/StorageModel.h"
@@ -16,6 +18,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -330,7 +333,7 @@ TEST_F(QorPhysicalDeviceAttachTest, SrbAndScsiStatusPairsDecideTheOutcome)
         {"selection time-out", 0x0A, 0, -10, true},
         {"invalid LUN", 0x20, 0, -10, true},
         {"error with the queue frozen", 0x44, 0, -10, true},
-        {"error recovery", 0x23, 0, -10, true},
+        {"error recovery with the bytes in part", 0x23, 0, -10, true},
     };
     serialDisk(1, "X");
     FSA_STORAGE_DEVICE_INFO info = record(1);
@@ -364,6 +367,100 @@ TEST_F(QorPhysicalDeviceAttachTest, SrbAndScsiStatusPairsDecideTheOutcome)
         } else {
             EXPECT_THAT(added, Not(HasSubstr("Scsi Status")));
         }
+    }
+}
+
+// A command completed after error recovery is done when the drive's
+// status is good and every byte arrived, and a failure otherwise.
+TEST_F(QorPhysicalDeviceAttachTest, ACommandCompletedAfterRecoveryIsDoneOnlyGoodAndWhole)
+{
+    struct Case {
+        const char* name;
+        uint32_t srbStatus;
+        uint8_t scsiStatus;
+        size_t answered;
+        int returnCode;
+    };
+    const Case cases[] = {
+        {"good and whole", 0x23, 0, 512, 0},
+        {"good and short", 0x23, 0, 300, -10},
+        {"check condition with sense", 0xA3, 2, 512, -10},
+    };
+    serialDisk(1, "X");
+    FSA_STORAGE_DEVICE_INFO info = record(1);
+    auto* attachment = new QorPhysicalDeviceAttach(channel, addDrive(1), &info, nullptr);
+    auto disk = std::make_shared<Sim::SimDisk>();
+    storage->attachBtl(0, 1, 0, disk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        srb->pendingSrbStatus.push_back(c.srbStatus);
+        Sim::ScsiAnswer answer;
+        answer.status = c.scsiStatus;
+        answer.dataIn.assign(c.answered, 0x2F);
+        if (c.scsiStatus == 2)
+            answer.sense = Sim::fixedSense(0x01, 0x17, 0x00);
+        disk->pending.push_back(answer);
+        SCSICommand command;
+        command.initLogSenseCommand(0x2F);
+        Ret ret(0);
+        attachment->doScsiPassThru(command, ret);
+        EXPECT_EQ(ret.ReturnCode, c.returnCode);
+        EXPECT_EQ(command.getTransferred(), c.answered);
+    }
+}
+
+// A SAS drive's phys come from its Phy Control and Discover mode page only
+// when the descriptors it names arrived whole: a page cut short builds no
+// phy (the error line says why), never one of SAS address 0 and link rate
+// 0 read from the zero fill.
+TEST_F(QorPhysicalDeviceAttachTest, PhysAreBuiltOnlyFromDescriptorsThatArrivedWhole)
+{
+    Sim::AacSasPhyDrive page;
+    for (uint8_t phy = 1; phy <= 2; ++phy) {
+        std::array<unsigned char, 48> descriptor{};
+        descriptor[1] = phy;
+        descriptor[5] = 0x0A; // negotiated: 6 Gbit/s
+        descriptor[8] = 0x50;
+        descriptor[15] = phy;
+        page.phys.push_back(descriptor);
+    }
+    const std::vector<uint8_t> data = page.modeData(); // 116 bytes
+    struct Case {
+        const char* what;
+        size_t answered;
+        size_t phys;
+    };
+    const Case cases[] = {
+        {"whole", data.size(), 2},
+        {"the page head alone", 30, 0},
+        {"the second descriptor cut", 100, 0},
+    };
+    uint8_t target = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto disk = std::make_shared<Sim::ScriptedTarget>();
+        disk->on(0x1A, [&data, &c](const Sim::ScsiExchange&) {
+            Sim::ScsiAnswer answer;
+            answer.dataIn.assign(data.begin(), data.begin() + static_cast<long>(c.answered));
+            return answer;
+        });
+        storage->attachBtl(0, target, 0, disk);
+        FSA_STORAGE_DEVICE_INFO info = record(target);
+        HardDrive* drive = addDrive(target);
+        const std::string before = errors();
+        new QorPhysicalDeviceAttach(channel, drive, &info, nullptr);
+        RaidObjectList phys;
+        drive->getChildren(phys, "SASPhy", false, false);
+        ASSERT_EQ(phys.size(), c.phys);
+        for (size_t i = 0; i < phys.size(); ++i) {
+            const auto* phy = static_cast<const SASPhy*>(phys[i]);
+            EXPECT_STREQ(phy->getSASaddress(), i == 0 ? "5000000000000001" : "5000000000000002");
+            EXPECT_EQ(phy->getNegPhyLinkRate(), 10);
+        }
+        if (c.phys == 0) {
+            EXPECT_THAT(errors().substr(before.size()), HasSubstr("FsaGetDiskSasPhyInfo() == 6 (fsaStatus)"));
+        }
+        ++target;
     }
 }
 
