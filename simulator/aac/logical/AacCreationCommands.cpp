@@ -15,6 +15,8 @@ enum : uint32_t {
     CreateQorIo = 237,
 };
 constexpr uint32_t AnyNumber = 0xFFFFFFFFu;
+// The CT status of a creation the firmware has no container number for.
+constexpr uint32_t NoRoomForLegs = 17;
 
 // How the firmware reads a description of one kind: the offsets of its
 // size (low and high words; the high word only when the description
@@ -178,16 +180,17 @@ uint32_t freeUid(const AacPartitionTableModel& table, uint32_t number)
     return uid;
 }
 
-// The highest number below the adapter's container count that no drive
-// takes and that is not `besides`: where the firmware puts the legs of a
-// two-level drive, beyond the numbers the host reaches.
 // The slots of each half of a RAID 10 description's member table: 64 on
 // adapters with the wider table (option word 2, bit 4), else 24.
 uint32_t raid10Slots(AacAdapter& adapter) { return (adapter.model().options2 & 1u << 4) != 0 ? 64 : 24; }
 
+// The highest number below the adapter's container count that no drive
+// takes and that is not `besides`: where the firmware puts a leg of a
+// two-level drive, beyond the numbers the host reaches (none: all ones).
 uint32_t highestFreeNumber(AacAdapter& adapter, const AacPartitionTableModel& table, uint32_t besides)
 {
-    for (uint32_t number = adapter.model().containerLimit; number-- > 0;)
+    const uint32_t reached = adapter.model().accessibleContainers;
+    for (uint32_t number = adapter.model().containerLimit; number-- > reached + 1;)
         if (number != besides && table.drives.count(number) == 0)
             return number;
     return AnyNumber;
@@ -271,8 +274,9 @@ bool buildLegs(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerI
     return true;
 }
 
-// The drive `wanted` built on `adapter`'s partition table.
-void build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoModel& info,
+// The drive `wanted` built on `adapter`'s partition table; false when the
+// firmware has no number left for a leg of it, and builds nothing.
+bool build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoModel& info,
            AacLogicalDriveModel& states, AacNewDrive wanted, uint64_t keptBlocks)
 {
     const uint64_t presented = wanted.sizeBlocks > keptBlocks ? wanted.sizeBlocks - keptBlocks : 0;
@@ -280,7 +284,7 @@ void build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoM
     std::vector<uint32_t> entries;
     if (wanted.perLeg != 0) {
         if (!buildLegs(adapter, table, info, states, wanted, wanted.number, entries))
-            return;
+            return false;
     } else {
         for (size_t m = 0; m < wanted.members.size(); ++m)
             entries.push_back(table.place(memberRecord(adapter, wanted.members[m], wanted.number, wanted.type, m)));
@@ -295,6 +299,7 @@ void build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoM
     container.sizeBlocks = presented;
     adapter.model().containers.push_back(container);
     adapter.noteConfigurationChange();
+    return true;
 }
 
 } // namespace
@@ -354,8 +359,9 @@ std::shared_ptr<AacCreationModel> AacCreationModel::install(AacAdapter& adapter,
     model->onCreated = [owner, drives, extras, states, self](const Created& created) {
         AacNewDrive wanted;
         if ((created.subcommand == CreateCurrent || created.subcommand == Create64) &&
-            readCreationDescription(created.data, raid10Slots(*owner), wanted))
-            build(*owner, *drives, *extras, *states, wanted, self->keptBlocks);
+            readCreationDescription(created.data, raid10Slots(*owner), wanted) &&
+            !build(*owner, *drives, *extras, *states, wanted, self->keptBlocks))
+            self->refusedBuild = true;
     };
     return model;
 }
@@ -370,7 +376,8 @@ AacContainerAnswer AacCreationModel::answer(const AacContainerRequest& request)
     created.push_back({request.subcommand, request.data});
     if (onCreated)
         onCreated(created.back());
-    answer.ctStatus = createdStatus;
+    answer.ctStatus = refusedBuild ? NoRoomForLegs : createdStatus;
+    refusedBuild = false;
     return answer;
 }
 

@@ -40,6 +40,10 @@ public:
     // Called with each accepted description, so that a test's partition
     // table can take the new logical drive and later reads show it.
     std::function<void(const Created&)> onCreated;
+    // Set by onCreated when the firmware builds nothing for lack of numbers
+    // beyond those the host reaches for a drive's legs: the creation is
+    // then answered as refused.
+    bool refusedBuild = false;
 
     static std::shared_ptr<AacCreationModel> install(AacAdapter& adapter);
     // As install(), and each accepted description of the current forms
@@ -51,9 +55,9 @@ public:
     // older form but the volume of mirrors and RAID 50 is built: volume,
     // mirror, stripe, RAID 1E, RAID 5, RAID 5EE and RAID 6 on their member
     // partitions, RAID 10 and RAID 60 as a stripe over legs (mirrors, RAID
-    // 6 drives) that take the highest free numbers, beyond those the host
-    // reaches; any other description is kept and answered, but builds
-    // nothing.
+    // 6 drives) that take the highest free numbers beyond those the host
+    // reaches (none left: refused); any other description is kept and
+    // answered, but builds nothing.
     static std::shared_ptr<AacCreationModel> install(AacAdapter& adapter, AacPartitionTable& table,
                                                      AacContainerInfo& info,
                                                      std::shared_ptr<AacLogicalDriveModel> states);

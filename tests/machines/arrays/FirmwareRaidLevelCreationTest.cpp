@@ -3,7 +3,7 @@
 // optimal; the adapter builds a new logical drive at once, so a verify and
 // a change of the drive just made are taken as on a drive whose build has
 // ended. The adapter gives a logical drive every number it reports the
-// host can reach.
+// host can reach, as far as its container numbers go.
 #include "tests/machines/MachineRun.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +122,13 @@ TEST(FirmwareRaidLevelCreation, TheAdapterGivesANumberBeyondItsSixtyFourLogicalD
     const Outcome created = runOnBuiltMachine({"CREATE", "2", "LOGICALDRIVE", "1024", "volume", "0", "0", "noprompt"});
     ASSERT_EQ(created.exitCode, 0) << created.out;
     EXPECT_TRUE(contains(runOnBuiltMachine({"GETCONFIG", "2", "LD", "64"}).out, "Logical Device Number 64\n"));
+    // Its numbers all lie within those it reports the host can reach, so
+    // it has none beyond them for the legs of a RAID 10: the RAID 10 is
+    // refused, and no leg is left to show as a logical drive.
+    const Outcome refused = runOnBuiltMachine(
+        {"CREATE", "2", "LOGICALDRIVE", "10240", "10", "0", "1", "0", "2", "0", "3", "0", "4", "noprompt"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.out;
+    EXPECT_FALSE(contains(runOnBuiltMachine({"GETCONFIG", "2", "LD", "65"}).out, "Logical Device Number 65\n"));
 }
 
 } // namespace
