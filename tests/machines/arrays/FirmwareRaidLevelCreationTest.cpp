@@ -129,6 +129,10 @@ TEST(FirmwareRaidLevelCreation, TheAdapterGivesANumberBeyondItsSixtyFourLogicalD
         {"CREATE", "2", "LOGICALDRIVE", "10240", "10", "0", "1", "0", "2", "0", "3", "0", "4", "noprompt"});
     EXPECT_EQ(refused.exitCode, 1) << refused.out;
     EXPECT_FALSE(contains(runOnBuiltMachine({"GETCONFIG", "2", "LD", "65"}).out, "Logical Device Number 65\n"));
+    // The limit of logical drives it reports is the number it keeps.
+    const std::string xml = runOnBuiltMachine({"GETXML", "2"}).out;
+    EXPECT_TRUE(contains(xml, "maxTopLevelLogicalDrives=\"256\"")) << xml.substr(0, 200);
+    EXPECT_TRUE(contains(xml, "fsaMaxContainerNumber=\"255\"")) << xml.substr(0, 200);
 }
 
 } // namespace
