@@ -72,6 +72,11 @@ constexpr uint8_t WriteCacheProtected = 1;
 constexpr uint8_t ReadCacheOn = 1;
 
 constexpr uint32_t DrivesPerBus = 64;
+// The container numbers beyond those the host reaches, where the firmware
+// puts the legs of the two-level drives it builds: a RAID 10 of the most
+// members it takes (128) has 64.
+constexpr uint32_t LegNumbers = 64;
+constexpr uint32_t MostContainers = 256;
 // The world-wide names of the adapters: this base and the adapter's number.
 constexpr uint64_t ControllerNameBase = 0x5000C0DE0C000000ull;
 // The device types a probe record gives a SAS drive and a SATA drive on SAS.
@@ -194,6 +199,11 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
             partitionsHeld += ld.members.size();
     model.accessibleContainers =
         std::max<uint32_t>(model.accessibleContainers, static_cast<uint32_t>(2 * partitionsHeld));
+    // One limit: every number the host reaches is one the firmware can give
+    // a logical drive, and beyond them it keeps numbers for the legs of its
+    // two-level drives (RAID 10, RAID 60), as far as the 256 numbers the
+    // firmware has at most.
+    model.containerLimit = std::min(MostContainers, model.accessibleContainers + LegNumbers);
     model.devicesPerBus = DrivesPerBus;
     const auto busesNeeded = static_cast<uint32_t>((controller.drives.size() + DrivesPerBus - 1) / DrivesPerBus);
     model.busCount = std::max<uint32_t>(2, busesNeeded);

@@ -379,6 +379,8 @@ void Describer::morphLinks()
             info_->morphStatus = role.status;
 }
 
+constexpr uint32_t HealthyMirrorHalf = 0x81u;
+
 // Stripes over other logical drives: quick initialisation and redundancy
 // from the member drives' partitions.
 void Describer::stripeOfDrives()
@@ -409,7 +411,9 @@ void Describer::stripeOfDrives()
             table_.read(lower.member(j), &q);
             if ((q.mirrorState() & 0x80u) != 0 || (q.stateFlags() & 0x80u) != 0)
                 info_->containerIsQuickInit = 1;
-            if (extended == 13 && q.stateFlags() != 0)
+            // A mirror half in service and in step (bits 0 and 7) is the
+            // healthy one: any other state makes the RAID 10 not redundant.
+            if (extended == 13 && (q.stateFlags() & ~HealthyMirrorHalf) != 0)
                 info_->raid5IsNotRedundant = 1;
         }
     }

@@ -18,7 +18,7 @@ uint32_t scrubKind(const AacPartitionTableModel& table, uint32_t container)
     const uint32_t type = drive != table.drives.end() ? drive->second.type : 0;
     if (type == AacMemberState::Raid6Type)
         return AacScrubJob::Raid6Scrub;
-    if (type == AacMemberState::Raid5Type)
+    if (type == AacMemberState::Raid5Type || type == AacMemberState::Raid5EEType)
         return AacScrubJob::Raid5Scrub;
     return AacScrubJob::MirrorScrub;
 }
@@ -42,6 +42,14 @@ void AacScrubJob::install(AacAdapter& adapter, std::shared_ptr<AacLogicalDriveMo
                 service->remove(id);
                 if (drive != drives->drives.end())
                     drive->second.checking = false;
+            }
+            // The build of a drive just made: the firmware has built it at
+            // once, so the scrub that starts the build has nothing left to do.
+            if (drive != drives->drives.end() && drive->second.awaitsBuild) {
+                drive->second.awaitsBuild = false;
+                AacContainerAnswer built = drives->answer(request);
+                drive->second.checking = false;
+                return built;
             }
             AacContainerAnswer answer = drives->answer(request);
             if (answer.ctStatus == Started && answer.vmStatus == 0) {

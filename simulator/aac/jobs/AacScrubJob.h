@@ -3,7 +3,9 @@
 // of the job service's list against that logical drive, of the scrub kind
 // its layout has (mirror, RAID 5 or RAID 6), so that the task list shows it
 // on its drive and a stop of the task ends it. A drive whose job has ended
-// takes a new one.
+// takes a new one. The build of a drive the firmware has just made is no
+// job: the firmware builds a new drive at once, so the scrub that starts
+// it ends as it starts.
 #pragma once
 
 #include "simulator/aac/jobs/AacJobService.h"

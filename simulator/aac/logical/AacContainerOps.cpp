@@ -94,10 +94,26 @@ AacContainerAnswer destroy(AacAdapter& adapter, AacContainerOpsModel& model, Aac
         answer.ctStatus = NoSuchDrive;
         return answer;
     }
+    // The legs of a two-level drive go with it: a member that lies on no
+    // drive (its start is 0) names a leg by its number in place of a slice.
+    std::vector<uint32_t> legs;
+    for (uint32_t entry : drive->second.members)
+        if (entry != 0 && entry < table.table.size() && field<uint64_t>(table.table[entry], RecordStart) == 0) {
+            const uint32_t leg = field<uint32_t>(table.table[entry], RecordSlice);
+            if (leg != number && table.drives.count(leg) != 0)
+                legs.push_back(leg);
+        }
     for (uint32_t entry : drive->second.members)
         freeEntry(table, entry);
     table.drives.erase(drive);
     table.serialUids.erase(number);
+    for (uint32_t leg : legs) {
+        auto lower = table.drives.find(leg);
+        for (uint32_t entry : lower->second.members)
+            freeEntry(table, entry);
+        table.drives.erase(lower);
+        table.serialUids.erase(leg);
+    }
     forget(adapter, table, number);
     answer.ctStatus = Destroyed;
     return answer;

@@ -1,7 +1,8 @@
 // The requests that destroy and clear logical drives of a simulated
 // adapter, over the partition table's drives: destroy (by number or by
-// unique identifier; its partitions become free space, and it leaves the
-// logical-device lists and the adapter's containers), the zeroing of one
+// unique identifier; its partitions become free space, the legs of a
+// two-level drive go with it, and it leaves the logical-device lists and
+// the adapter's containers), the zeroing of one
 // partition-table entry and the zero-space request, each recorded; and the
 // write of a drive's metadata sector into the table's sectors.
 #pragma once

@@ -15,13 +15,17 @@ enum : uint32_t {
     CreateQorIo = 237,
 };
 constexpr uint32_t AnyNumber = 0xFFFFFFFFu;
+// The CT status of a creation the firmware has no container number for.
+constexpr uint32_t NoRoomForLegs = 17;
 
 // How the firmware reads a description of one kind: the offsets of its
-// size (low and high words), stripe (in blocks; -1 none) and member count
-// (-1: always two), where the member entries start and how long each is
-// (8: slice and start; 12: slice, start and length), and how a member's
-// length follows from the size when the entries do not carry it.
-enum class MemberLength { Given, Size, SizeOverCount, SizeOverCountLessOne, SizeOverCountLessTwo };
+// size (low and high words; the high word only when the description
+// reaches it, as the short form of an adapter without 64-bit addressing
+// does not), stripe (in blocks; -1 none) and member count (-1: always two),
+// where the member entries start and how long each is (8: slice and start;
+// 12: slice, start and length), and how a member's length follows from the
+// size when the entries do not carry it.
+enum class MemberLength { Given, Size, SizeOverCount, SizeOverCountLessOne, SizeOverCountLessTwo, TwiceSizeOverCount };
 struct DescriptionLayout {
     uint32_t kind;
     int sizeLow, sizeHigh, stripe, count, members, entry;
@@ -32,9 +36,22 @@ constexpr DescriptionLayout Layouts[] = {
     {2, 8, 48, -1, -1, 32, 8, MemberLength::Size},
     {3, 8, 1064, 12, 32, 40, 8, MemberLength::SizeOverCount},
     {4, 8, 168, 12, 36, 40, 8, MemberLength::SizeOverCountLessOne},
+    {15, 8, 168, 12, 36, 40, 8, MemberLength::SizeOverCountLessTwo},
+    {17, 12, 172, 16, 36, 44, 8, MemberLength::TwiceSizeOverCount},
     {18, 8, 296, 12, 36, 40, 8, MemberLength::SizeOverCountLessTwo},
 };
 constexpr uint32_t MaxMembers = 128;
+
+// The two-level layouts: a stripe over legs that the firmware builds as
+// logical drives of their own. RAID 10 (kind 10): the size, the stripe,
+// the pair count and a member table of two halves, the first chunk of pair
+// k in slot k and the second in slot S + k (S slots a half). RAID 60
+// (kind 19): the size at 24, the stripe at 28, 16-bit leg and per-leg
+// counts at 32 and 34, and the member entries leg after leg from 40.
+enum : uint32_t { Raid10Kind = 10, Raid60Kind = 19 };
+constexpr size_t Raid10Pairs = 32, Raid10Table = 40, Raid60SizeLow = 24, Raid60Stripe = 28, Raid60Legs = 32,
+                 Raid60PerLeg = 34, Raid60Members = 40, SizeHigh64 = 1064;
+constexpr uint32_t StripeType = 3, MirrorType = 2, Raid6Type = 18;
 
 const DescriptionLayout* layoutOf(uint32_t kind)
 {
@@ -52,6 +69,19 @@ uint32_t word(const std::vector<unsigned char>& data, size_t at)
     return value;
 }
 
+uint16_t half(const std::vector<unsigned char>& data, size_t at)
+{
+    return static_cast<uint16_t>(data[at] | data[at + 1] << 8);
+}
+
+// The size whose low word is at `low`, with its high word at `high` when
+// the description reaches it.
+uint64_t sizeAt(const std::vector<unsigned char>& data, size_t low, size_t high)
+{
+    const uint64_t upper = data.size() >= high + 4 ? word(data, high) : 0;
+    return word(data, low) | upper << 32;
+}
+
 uint64_t memberBlocks(const DescriptionLayout& layout, uint64_t size, uint32_t count)
 {
     switch (layout.length) {
@@ -63,15 +93,67 @@ uint64_t memberBlocks(const DescriptionLayout& layout, uint64_t size, uint32_t c
         return count > 1 ? size / (count - 1) : 0;
     case MemberLength::SizeOverCountLessTwo:
         return count > 2 ? size / (count - 2) : 0;
+    case MemberLength::TwiceSizeOverCount:
+        return 2 * size / count;
     case MemberLength::Given:
         break;
     }
     return 0;
 }
 
+bool readTwoLevel(const std::vector<unsigned char>& data, uint32_t slotsPerHalf, AacNewDrive& drive)
+{
+    const uint32_t kind = word(data, 0);
+    uint32_t legs = 0, perLeg = 0;
+    size_t members = 0;
+    if (kind == Raid10Kind) {
+        if (data.size() < Raid10Table)
+            return false;
+        drive.sizeBlocks = sizeAt(data, 8, SizeHigh64);
+        drive.stripeBlocks = word(data, 12);
+        legs = word(data, Raid10Pairs);
+        perLeg = 2;
+        drive.legType = MirrorType;
+        if (legs == 0 || legs > slotsPerHalf ||
+            data.size() < Raid10Table + 8 * (static_cast<size_t>(slotsPerHalf) + legs))
+            return false;
+    } else {
+        if (data.size() < Raid60Members)
+            return false;
+        drive.sizeBlocks = sizeAt(data, Raid60SizeLow, SizeHigh64);
+        drive.stripeBlocks = word(data, Raid60Stripe);
+        legs = half(data, Raid60Legs);
+        perLeg = half(data, Raid60PerLeg);
+        members = Raid60Members;
+        drive.legType = Raid6Type;
+        if (legs < 2 || perLeg < 4 || legs * perLeg > MaxMembers ||
+            data.size() < members + 8 * static_cast<size_t>(legs) * perLeg)
+            return false;
+    }
+    drive.type = StripeType;
+    drive.perLeg = perLeg;
+    const uint64_t legBlocks = drive.sizeBlocks / legs;
+    const uint64_t blocks = kind == Raid10Kind ? legBlocks : legBlocks / (perLeg - 2);
+    for (uint32_t leg = 0; leg < legs; ++leg)
+        for (uint32_t m = 0; m < perLeg; ++m) {
+            const size_t slot = kind == Raid10Kind ? Raid10Table + 8 * (static_cast<size_t>(m) * slotsPerHalf + leg)
+                                                   : members + 8 * (static_cast<size_t>(leg) * perLeg + m);
+            AacNewDrive::Member member;
+            member.slice = word(data, slot);
+            member.start = word(data, slot + 4);
+            member.blocks = blocks;
+            drive.members.push_back(member);
+        }
+    return true;
+}
+
 // A partition's place among its drive's members and a mirror half's
 // state (both halves in step).
 constexpr size_t PartitionMemberIndex = 60;
+// A leg's partitions name the drive above it: its type, number, member
+// count and the leg's place among its members.
+constexpr size_t PartitionContainerType2 = 68, PartitionContainerNumber2 = 72, PartitionMemberCount2 = 76,
+                 PartitionMemberIndex2 = 80;
 constexpr uint32_t MirrorInSync = 2;
 // Identifiers the firmware gives the drives it builds.
 constexpr uint32_t CreatedUidBase = 0x5EED0000u;
@@ -98,61 +180,147 @@ uint32_t freeUid(const AacPartitionTableModel& table, uint32_t number)
     return uid;
 }
 
-// The drive `wanted` built on `adapter`'s partition table.
-void build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoModel& info,
+// The slots of each half of a RAID 10 description's member table: 64 on
+// adapters with the wider table (option word 2, bit 4), else 24.
+uint32_t raid10Slots(AacAdapter& adapter) { return (adapter.model().options2 & 1u << 4) != 0 ? 64 : 24; }
+
+// The highest number below the adapter's container count that no drive
+// takes and that is not `besides`: where the firmware puts a leg of a
+// two-level drive, beyond the numbers the host reaches (none: all ones).
+uint32_t highestFreeNumber(AacAdapter& adapter, const AacPartitionTableModel& table, uint32_t besides)
+{
+    const uint32_t reached = adapter.model().accessibleContainers;
+    for (uint32_t number = adapter.model().containerLimit; number-- > reached + 1;)
+        if (number != besides && table.drives.count(number) == 0)
+            return number;
+    return AnyNumber;
+}
+
+// A drive of `type` numbered `number` listed in `table` and `info` with
+// its members' `entries`, `size` blocks and `stripe`, with a fresh state
+// in `states` whose build has not yet run.
+void list(AacPartitionTableModel& table, AacContainerInfoModel& info, AacLogicalDriveModel& states, uint32_t number,
+          uint32_t type, std::vector<uint32_t> entries, uint64_t size, uint32_t stripe)
+{
+    AacTableDrive drive;
+    drive.type = type;
+    drive.members = std::move(entries);
+    table.drives[number] = drive;
+    table.serialUids[number] = freeUid(table, number);
+    AacContainerExtras extras;
+    extras.sizeSectors = size;
+    extras.chunkSectors = stripe;
+    info.extras[number] = extras;
+    AacLogicalDrive state;
+    state.awaitsBuild = true;
+    state.mirror = type == AacMemberState::MirrorType;
+    states.drives[number] = state;
+}
+
+// The partition of member `m` of `wanted` in a drive of `type` numbered
+// `number`.
+AacPartitionRecord memberRecord(AacAdapter& adapter, const AacNewDrive::Member& member, uint32_t number,
+                                uint32_t type, size_t m)
+{
+    AacPartitionRecord record = AacPartitionRecord::make(adapter.model().serial[0], member.slice,
+                                                         static_cast<uint16_t>(number), type, member.start,
+                                                         member.blocks);
+    record.u16(PartitionMemberIndex, static_cast<uint16_t>(m));
+    AacMemberState::inService(record, type);
+    if (type == AacMemberState::MirrorType)
+        record.u32(AacMemberState::MirrorStateAt, MirrorInSync);
+    return record;
+}
+
+// The legs of the two-level drive `wanted` numbered `top`, each a drive of
+// its own beyond the numbers the host reaches whose partitions name the
+// drive above them; the entries of the top drive's members, one a leg,
+// each naming its leg's number in place of a slice. False when the
+// adapter has no number left for a leg.
+bool buildLegs(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoModel& info,
+               AacLogicalDriveModel& states, const AacNewDrive& wanted, uint32_t top, std::vector<uint32_t>& entries)
+{
+    const uint32_t legs = static_cast<uint32_t>(wanted.members.size() / wanted.perLeg);
+    const uint64_t legBlocks = wanted.sizeBlocks / legs;
+    std::vector<uint32_t> numbers;
+    for (uint32_t leg = 0; leg < legs; ++leg) {
+        const uint32_t number = highestFreeNumber(adapter, table, top);
+        if (number == AnyNumber) {
+            for (uint32_t taken : numbers)
+                table.drives.erase(taken);
+            return false;
+        }
+        table.drives[number] = AacTableDrive(); // taken while the others are numbered
+        numbers.push_back(number);
+    }
+    for (uint32_t leg = 0; leg < legs; ++leg) {
+        std::vector<uint32_t> legEntries;
+        for (uint32_t m = 0; m < wanted.perLeg; ++m) {
+            AacPartitionRecord record =
+                memberRecord(adapter, wanted.members[leg * wanted.perLeg + m], numbers[leg], wanted.legType, m);
+            record.u32(PartitionContainerType2, wanted.type)
+                .u16(PartitionContainerNumber2, static_cast<uint16_t>(top))
+                .u16(PartitionMemberCount2, static_cast<uint16_t>(legs))
+                .u16(PartitionMemberIndex2, static_cast<uint16_t>(leg));
+            legEntries.push_back(table.place(record));
+        }
+        list(table, info, states, numbers[leg], wanted.legType, legEntries, legBlocks, wanted.stripeBlocks);
+        AacPartitionRecord upper = AacPartitionRecord::make(adapter.model().serial[0], numbers[leg],
+                                                            static_cast<uint16_t>(top), wanted.type, 0, legBlocks);
+        upper.u16(PartitionMemberIndex, static_cast<uint16_t>(leg));
+        AacMemberState::inService(upper, wanted.type);
+        entries.push_back(table.place(upper));
+    }
+    return true;
+}
+
+// The drive `wanted` built on `adapter`'s partition table; false when the
+// firmware has no number left for a leg of it, and builds nothing.
+bool build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoModel& info,
            AacLogicalDriveModel& states, AacNewDrive wanted, uint64_t keptBlocks)
 {
     const uint64_t presented = wanted.sizeBlocks > keptBlocks ? wanted.sizeBlocks - keptBlocks : 0;
     wanted.number = freeNumber(table, wanted.number);
-    AacTableDrive drive;
-    drive.type = wanted.type;
-    for (size_t m = 0; m < wanted.members.size(); ++m) {
-        const AacNewDrive::Member& member = wanted.members[m];
-        AacPartitionRecord record = AacPartitionRecord::make(adapter.model().serial[0], member.slice,
-                                                             static_cast<uint16_t>(wanted.number), wanted.type,
-                                                             member.start, member.blocks);
-        record.u16(PartitionMemberIndex, static_cast<uint16_t>(m));
-        AacMemberState::inService(record, wanted.type);
-        if (wanted.type == AacMemberState::MirrorType)
-            record.u32(AacMemberState::MirrorStateAt, MirrorInSync);
-        drive.members.push_back(table.place(record));
+    std::vector<uint32_t> entries;
+    if (wanted.perLeg != 0) {
+        if (!buildLegs(adapter, table, info, states, wanted, wanted.number, entries))
+            return false;
+    } else {
+        for (size_t m = 0; m < wanted.members.size(); ++m)
+            entries.push_back(table.place(memberRecord(adapter, wanted.members[m], wanted.number, wanted.type, m)));
     }
-    table.drives[wanted.number] = drive;
-    const uint32_t uid = freeUid(table, wanted.number);
-    table.serialUids[wanted.number] = uid;
+    list(table, info, states, wanted.number, wanted.type, entries, presented, wanted.stripeBlocks);
     table.onlineList.push_back(wanted.number);
     ++table.configAge;
     ++table.listAge;
-    AacContainerExtras extras;
-    extras.sizeSectors = presented;
-    extras.chunkSectors = wanted.stripeBlocks;
-    info.extras[wanted.number] = extras;
-    states.drives[wanted.number] = AacLogicalDrive();
     AacContainer container;
     container.number = wanted.number;
-    container.uniqueId = uid;
+    container.uniqueId = table.serialUids[wanted.number];
     container.sizeBlocks = presented;
     adapter.model().containers.push_back(container);
     adapter.noteConfigurationChange();
+    return true;
 }
 
 } // namespace
 
-bool readCreationDescription(const std::vector<unsigned char>& data, AacNewDrive& drive)
+bool readCreationDescription(const std::vector<unsigned char>& data, uint32_t raid10SlotsPerHalf, AacNewDrive& drive)
 {
     if (data.size() < 8)
         return false;
-    const DescriptionLayout* layout = layoutOf(word(data, 0));
+    drive = AacNewDrive();
+    drive.number = word(data, 4);
+    const uint32_t kind = word(data, 0);
+    if (kind == Raid10Kind || kind == Raid60Kind)
+        return readTwoLevel(data, raid10SlotsPerHalf, drive);
+    const DescriptionLayout* layout = layoutOf(kind);
     if (layout == nullptr)
         return false;
-    const size_t end = static_cast<size_t>(std::max({layout->sizeLow, layout->sizeHigh, layout->stripe, layout->count}));
+    const size_t end = static_cast<size_t>(std::max({layout->sizeLow, layout->stripe, layout->count}));
     if (data.size() < end + 4)
         return false;
-    drive = AacNewDrive();
     drive.type = layout->kind;
-    drive.number = word(data, 4);
-    drive.sizeBlocks = word(data, static_cast<size_t>(layout->sizeLow)) |
-                       static_cast<uint64_t>(word(data, static_cast<size_t>(layout->sizeHigh))) << 32;
+    drive.sizeBlocks = sizeAt(data, static_cast<size_t>(layout->sizeLow), static_cast<size_t>(layout->sizeHigh));
     drive.stripeBlocks = layout->stripe >= 0 ? word(data, static_cast<size_t>(layout->stripe)) : 0;
     const uint32_t count = layout->count >= 0 ? word(data, static_cast<size_t>(layout->count)) : 2;
     if (count == 0 || count > MaxMembers ||
@@ -191,8 +359,9 @@ std::shared_ptr<AacCreationModel> AacCreationModel::install(AacAdapter& adapter,
     model->onCreated = [owner, drives, extras, states, self](const Created& created) {
         AacNewDrive wanted;
         if ((created.subcommand == CreateCurrent || created.subcommand == Create64) &&
-            readCreationDescription(created.data, wanted))
-            build(*owner, *drives, *extras, *states, wanted, self->keptBlocks);
+            readCreationDescription(created.data, raid10Slots(*owner), wanted) &&
+            !build(*owner, *drives, *extras, *states, wanted, self->keptBlocks))
+            self->refusedBuild = true;
     };
     return model;
 }
@@ -207,7 +376,8 @@ AacContainerAnswer AacCreationModel::answer(const AacContainerRequest& request)
     created.push_back({request.subcommand, request.data});
     if (onCreated)
         onCreated(created.back());
-    answer.ctStatus = createdStatus;
+    answer.ctStatus = refusedBuild ? NoRoomForLegs : createdStatus;
+    refusedBuild = false;
     return answer;
 }
 

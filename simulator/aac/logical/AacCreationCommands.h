@@ -40,6 +40,10 @@ public:
     // Called with each accepted description, so that a test's partition
     // table can take the new logical drive and later reads show it.
     std::function<void(const Created&)> onCreated;
+    // Set by onCreated when the firmware builds nothing for lack of numbers
+    // beyond those the host reaches for a drive's legs: the creation is
+    // then answered as refused.
+    bool refusedBuild = false;
 
     static std::shared_ptr<AacCreationModel> install(AacAdapter& adapter);
     // As install(), and each accepted description of the current forms
@@ -47,10 +51,13 @@ public:
     // the member size on each member slice at the start asked, the drive
     // listed with its type, unique identifier, size and stripe in `table`,
     // `info` and the adapter's containers, online, with a fresh state in
-    // `states`, and the configuration age moved on. The simple layouts are
-    // built (volume, mirror, stripe, RAID 5 and RAID 6, whose member entries
-    // are slice and start); any other description is kept and answered, but
-    // builds nothing.
+    // `states`, and the configuration age moved on. Every layout of the
+    // older form but the volume of mirrors and RAID 50 is built: volume,
+    // mirror, stripe, RAID 1E, RAID 5, RAID 5EE and RAID 6 on their member
+    // partitions, RAID 10 and RAID 60 as a stripe over legs (mirrors, RAID
+    // 6 drives) that take the highest free numbers beyond those the host
+    // reaches (none left: refused); any other description is kept and
+    // answered, but builds nothing.
     static std::shared_ptr<AacCreationModel> install(AacAdapter& adapter, AacPartitionTable& table,
                                                      AacContainerInfo& info,
                                                      std::shared_ptr<AacLogicalDriveModel> states);
@@ -64,6 +71,11 @@ struct AacNewDrive {
     uint32_t type = 0;       // the firmware type of the drive (the description's kind)
     uint64_t sizeBlocks = 0;
     uint32_t stripeBlocks = 0;
+    // A two-level drive (RAID 10, RAID 60): a stripe over legs of `perLeg`
+    // members each, built as drives of `legType`; the members leg after
+    // leg. 0: the members are the drive's own.
+    uint32_t legType = 0;
+    uint32_t perLeg = 0;
     struct Member {
         uint32_t slice = 0;
         uint64_t start = 0;
@@ -72,7 +84,8 @@ struct AacNewDrive {
     std::vector<Member> members;
 };
 // False for a kind the simulated firmware does not build, or a description
-// too short for its members.
-bool readCreationDescription(const std::vector<unsigned char>& data, AacNewDrive& drive);
+// too short for its members; a RAID 10 description's member table has
+// `raid10SlotsPerHalf` slots in each half.
+bool readCreationDescription(const std::vector<unsigned char>& data, uint32_t raid10SlotsPerHalf, AacNewDrive& drive);
 
 } // namespace Sim

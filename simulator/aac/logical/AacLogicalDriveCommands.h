@@ -22,6 +22,9 @@ struct AacLogicalDrive {
     bool offline = false;
     bool mirror = false;
     bool checking = false;      // a check or scrub runs
+    // Built on request and not yet synchronised: the firmware builds a new
+    // drive at once, so the scrub that starts its build ends as it starts.
+    bool awaitsBuild = false;
     std::vector<uint32_t> deadPartitions;
     uint32_t mirrorDelay = 0;
     std::set<uint32_t> spares;  // slices assigned as its spares

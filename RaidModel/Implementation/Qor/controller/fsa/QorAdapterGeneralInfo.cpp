@@ -10,6 +10,7 @@
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -105,7 +106,9 @@ void QorAdapter::setFsaGeneralInfo(const FSA_GENERAL_INFO2* info)
     maxDevicesPerArray = 0;
     maxLogicalDrives = static_cast<int>(f.MaxContainerNumber() + 1);
     maxControllers = 1;
-    maxTopLevelLogicalDrives = static_cast<int>(f.MaxAccessibleContainers());
+    // No more logical drives reach the host than the adapter has numbers for.
+    maxTopLevelLogicalDrives =
+        static_cast<int>(std::min<uint64_t>(f.MaxAccessibleContainers(), uint64_t{f.MaxContainerNumber()} + 1));
     maxJBODs = 128;
     maxSimpleVolumes = f.MaxSimpleVolumes();
     if (f.MaxNumberPorts() != 0) {

@@ -23,6 +23,8 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorCreationSpec
 constexpr unsigned long long SmallestSize = 40960;
 constexpr unsigned long long ScaledSizeMask = 0x7FFFFFFFFFFF80ULL;
 constexpr uint64_t FourGiBSectors = 0x100000000ULL;
+// The sectors of one megabyte, the unit in which a RAID-6 member is taken.
+constexpr unsigned long long Raid6MemberUnit = 2048;
 
 // A building step refused the saved drive: the controller is not called.
 Ret refusedSpecification(int code, int line)
@@ -150,6 +152,11 @@ int QorSystem::buildLogicalDriveSpec(Adapter* adapter, LogicalDrive* saved, unsi
         m_chunkSize = 0;
     } else {
         m_chunkSize = alignToStripe(m_chunkSize);
+        // The adapter's RAID-6 geometry takes each member in whole
+        // megabytes: a chunk between two of them would make a drive smaller
+        // than the one saved, so it is raised to the next megabyte.
+        if (m_raidLevel >= RAID_6 && m_raidLevel <= RAID_60_REED_SOLOMON)
+            m_chunkSize = (m_chunkSize + Raid6MemberUnit - 1) / Raid6MemberUnit * Raid6MemberUnit;
     }
     if (m_spanned)
         configEnclRedundancy(adapter);
