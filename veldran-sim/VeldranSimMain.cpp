@@ -6,11 +6,13 @@
 // --state=FILE before the machine word keeps the machine's state in FILE:
 // the command lines of earlier runs that changed the machine are replayed
 // on it first, their output discarded, and this run's command line is
-// added when it changed the machine. Without it every run starts from the
-// machine's first state. The machine's /var/log (the program's logs, the
-// default support archive folder) is kept too, in the folder beside FILE
-// that keptLogFolder names: the replayed runs write theirs in the run's
-// own root, this run in the kept folder. The files a kept run named are
+// added when it changed the machine (that of a run a signal ended, with the
+// number of changes the machine had taken from it, where its replay ends).
+// Without it every run starts from the machine's first state. The
+// machine's /var/log (the program's logs, the default support archive
+// folder) is kept too, in the folder beside FILE that keptLogFolder names:
+// the replayed runs write theirs in the run's own root, this run in the
+// kept folder. The files a kept run named are
 // kept as well, beside FILE in the folder keptFilesFolder names, and a
 // replay reads and writes copies of them in the run's own root.
 #include "RaidLib/debug/StorDebug.h"
