@@ -149,8 +149,13 @@ SimulatedRunRoot::~SimulatedRunRoot()
     for (int fd : {m_signalFd, m_stopFd})
         if (fd >= 0)
             ::close(fd);
-    if (m_takenWhileFinishing != 0)
-        endBy(m_takenWhileFinishing);
+    int taken = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_keeping);
+        taken = m_takenWhileFinishing;
+    }
+    if (taken != 0)
+        endBy(taken);
 }
 
 void SimulatedRunRoot::beforeEndingBySignal(std::function<void()> keep)
