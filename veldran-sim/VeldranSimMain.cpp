@@ -6,11 +6,13 @@
 // --state=FILE before the machine word keeps the machine's state in FILE:
 // the command lines of earlier runs that changed the machine are replayed
 // on it first, their output discarded, and this run's command line is
-// added when it changed the machine. Without it every run starts from the
-// machine's first state. The machine's /var/log (the program's logs, the
-// default support archive folder) is kept too, in the folder beside FILE
-// that keptLogFolder names: the replayed runs write theirs in the run's
-// own root, this run in the kept folder. The files a kept run named are
+// added when it changed the machine (that of a run a signal ended, with the
+// number of changes the machine had taken from it, where its replay ends).
+// Without it every run starts from the machine's first state. The
+// machine's /var/log (the program's logs, the default support archive
+// folder) is kept too, in the folder beside FILE that keptLogFolder names:
+// the replayed runs write theirs in the run's own root, this run in the
+// kept folder. The files a kept run named are
 // kept as well, beside FILE in the folder keptFilesFolder names, and a
 // replay reads and writes copies of them in the run's own root.
 #include "RaidLib/debug/StorDebug.h"
@@ -21,15 +23,18 @@
 #include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/drives/KeptSecret.h"
+#include "simulator/kernel/AboveStandardStreams.h"
 #include "simulator/kernel/ShownFolders.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/kernel/SimulatedRunRoot.h"
+#include "simulator/machines/ChangeLimit.h"
 #include "simulator/machines/KeptFiles.h"
 #include "simulator/machines/KeptRuns.h"
 #include "simulator/machines/MachineCatalog.h"
 #include "simulator/machines/SimulatedMachine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -69,11 +74,48 @@ int runOnce(const std::string& program, const Sim::Machines::CommandLine& words)
     return status;
 }
 
-// The earlier runs replayed with their output (and any question they ask)
-// going nowhere; the files they name are the copies kept in `keptFiles`,
-// copied again below `scratch` for each run.
-bool replay(const std::string& program, const std::vector<Sim::Machines::CommandLine>& runs,
-            const std::string& keptFilesGiven, const std::string& scratchGiven, std::string& error)
+// The standard streams pointed elsewhere for a while, and put back as they
+// were (one that was closed is closed again).
+class StandardStreamsAside {
+public:
+    // Each pointed at `target`; false from good() when one cannot be.
+    explicit StandardStreamsAside(int target)
+    {
+        for (int stream = 0; stream < 3; ++stream) {
+            m_saved[stream] = ::fcntl(stream, F_DUPFD_CLOEXEC, 3);
+            m_good = m_good && (m_saved[stream] >= 0 || errno == EBADF) && ::dup2(target, stream) >= 0;
+        }
+    }
+    ~StandardStreamsAside()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::clearerr(stdin);
+        for (int stream = 0; stream < 3; ++stream) {
+            if (m_saved[stream] < 0) {
+                ::close(stream);
+                continue;
+            }
+            ::dup2(m_saved[stream], stream);
+            ::close(m_saved[stream]);
+        }
+    }
+    StandardStreamsAside(const StandardStreamsAside&) = delete;
+    StandardStreamsAside& operator=(const StandardStreamsAside&) = delete;
+    bool good() const { return m_good; }
+
+private:
+    int m_saved[3] = {-1, -1, -1};
+    bool m_good = true;
+};
+
+// The earlier runs replayed on `machine` with their output (and any
+// question they ask) going nowhere; the files they name are the copies kept
+// in `keptFiles`, copied again below `scratch` for each run. A run a signal
+// ended is replayed as far as it went.
+bool replay(const std::string& program, const std::vector<Sim::Machines::KeptRun>& runs, Sim::Kernel& kernel,
+            const Sim::Machines::BuiltMachine& machine, const std::string& keptFilesGiven,
+            const std::string& scratchGiven, std::string& error)
 {
     // Named from the root of the file tree: the replay works in a folder of
     // its own.
@@ -84,39 +126,39 @@ bool replay(const std::string& program, const std::vector<Sim::Machines::Command
         error = "cannot name the kept files " + keptFilesGiven + ": " + failed.message();
         return false;
     }
-    const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    const int savedIn = ::dup(0), savedOut = ::dup(1), savedErr = ::dup(2);
-    bool quiet = nowhere >= 0 && savedIn >= 0 && savedOut >= 0 && savedErr >= 0 && ::dup2(nowhere, 0) >= 0 &&
-                 ::dup2(nowhere, 1) >= 0 && ::dup2(nowhere, 2) >= 0;
-    // A replay works in a folder of the run's root: a bare name it writes
-    // (a log a kept run named without a folder) is written there, not in
-    // the user's working folder.
-    const int savedFolder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const std::string working = scratch + "/working";
-    std::filesystem::create_directories(working, failed);
-    quiet = quiet && savedFolder >= 0 && !failed && ::chdir(working.c_str()) == 0;
-    Sim::setReplayingKeptRuns(true);
-    if (quiet)
-        for (const Sim::Machines::CommandLine& words : runs) {
-            Sim::Machines::CommandLine resolved;
-            if (!Sim::Machines::resolveKeptFiles(words, keptFiles, scratch, resolved, error)) {
-                quiet = false;
-                break;
-            }
-            runOnce(program, resolved);
-        }
-    Sim::setReplayingKeptRuns(false);
-    if (savedFolder >= 0) {
-        quiet = ::fchdir(savedFolder) == 0 && quiet;
-        ::close(savedFolder);
+    const int nowhere = Sim::aboveStandardStreams(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (nowhere < 0) {
+        error = std::string("cannot open /dev/null: ") + std::strerror(errno);
+        return false;
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::clearerr(stdin);
-    quiet = ::dup2(savedIn, 0) >= 0 && ::dup2(savedOut, 1) >= 0 && ::dup2(savedErr, 2) >= 0 && quiet;
-    for (int fd : {nowhere, savedIn, savedOut, savedErr})
-        if (fd >= 0)
-            ::close(fd);
+    bool quiet = true;
+    {
+        const StandardStreamsAside aside(nowhere);
+        // A replay works in a folder of the run's root: a bare name it
+        // writes (a log a kept run named without a folder) is written there,
+        // not in the user's working folder.
+        const int savedFolder = Sim::aboveStandardStreams(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const std::string working = scratch + "/working";
+        std::filesystem::create_directories(working, failed);
+        quiet = aside.good() && savedFolder >= 0 && !failed && ::chdir(working.c_str()) == 0;
+        Sim::setReplayingKeptRuns(true);
+        if (quiet)
+            for (const Sim::Machines::KeptRun& run : runs) {
+                Sim::Machines::CommandLine resolved;
+                if (!Sim::Machines::resolveKeptFiles(run.words, keptFiles, scratch, resolved, error)) {
+                    quiet = false;
+                    break;
+                }
+                const Sim::Machines::ChangeLimit asFarAsItWent(kernel, machine, run.changesTaken);
+                runOnce(program, resolved);
+            }
+        Sim::setReplayingKeptRuns(false);
+        if (savedFolder >= 0) {
+            quiet = ::fchdir(savedFolder) == 0 && quiet;
+            ::close(savedFolder);
+        }
+    }
+    ::close(nowhere);
     return quiet;
 }
 
@@ -148,19 +190,27 @@ std::vector<std::size_t> programSecretWords(const Sim::Machines::CommandLine& wo
     return places;
 }
 
-// Adds `words` to the runs file `statePath`. A kept run names the copies
-// of the files it named, so that a replay reads what this run read and
-// writes nothing the user named.
-bool keepRun(const std::string& statePath, const Sim::Machines::CommandLine& words, std::string* error = nullptr)
+// Adds `words` to the runs file `statePath` (`changesTaken` as KeptRun
+// keeps it). A kept run names the copies of the files it named, so that a
+// replay reads what this run read and writes nothing the user named.
+bool keepRun(const std::string& statePath, const Sim::Machines::CommandLine& words, std::string& error,
+             uint64_t changesTaken = 0)
 {
     Sim::Machines::CommandLine keptWords;
-    std::string failure;
-    const bool kept = Sim::Machines::keepNamedFiles(words, Sim::Machines::keptFilesFolder(statePath), keptWords, failure) &&
-                      Sim::Machines::appendKeptRun(statePath, keptWords, failure, programSecretWords(words));
+    const bool kept =
+        Sim::Machines::keepNamedFiles(words, Sim::Machines::keptFilesFolder(statePath), keptWords, error) &&
+        Sim::Machines::appendKeptRun(statePath, keptWords, error, programSecretWords(words), changesTaken);
     Sim::Machines::wipeCommandLine(keptWords);
-    if (error != nullptr)
-        *error = failure;
     return kept;
+}
+
+// Says `text` on standard error in one write, not through the stream that
+// another thread may be writing (and holding) when a signal comes.
+void sayAtOnce(const std::string& text)
+{
+    const std::string line = "veldran-sim: " + text + "\n";
+    const ssize_t written = ::write(2, line.data(), line.size());
+    (void)written;
 }
 
 } // namespace
@@ -212,7 +262,7 @@ int main(int argc, char** argv)
     }
     const Sim::Machines::CommandLine& words = typed.line;
 
-    std::vector<Sim::Machines::CommandLine> kept;
+    std::vector<Sim::Machines::KeptRun> kept;
     std::string error;
     // The state is this run's alone from its replay to its own line: a
     // second run on it waits.
@@ -274,7 +324,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "veldran-sim: simulated machine \"%s\": %s\n", machine.spec.name.c_str(),
                      machine.spec.summary.c_str());
         std::fflush(stderr);
-        if (!kept.empty() && !replay(argv[0], kept, Sim::Machines::keptFilesFolder(statePath),
+        if (!kept.empty() && !replay(argv[0], kept, environment.kernel(), machine,
+                                     Sim::Machines::keptFilesFolder(statePath),
                                      environment.kernel().root() + "/kept-files", error)) {
             std::fprintf(stderr, "veldran-sim: the kept state could not be replayed%s%s\n",
                          error.empty() ? "" : ": ", error.c_str());
@@ -296,24 +347,29 @@ int main(int argc, char** argv)
         // simulator's, not the program's.
         const uint64_t writesBefore = Sim::Machines::frameworkWritesSent(machine);
         // A signal that ends the run after a controller took a change keeps
-        // the run, as its end would have.
+        // the run as far as it went: the controllers take nothing more, and
+        // the number of changes they took is kept with its line.
         const uint64_t changesBefore = Sim::Machines::changesTaken(machine);
         if (mayBeKept)
             root.beforeEndingBySignal([&] {
-                if (Sim::Machines::signalEndedRunChangesMachine(words,
-                                                                Sim::Machines::changesTaken(machine) != changesBefore))
-                    keepRun(statePath, words);
+                environment.kernel().deviceRequests().hold();
+                const uint64_t changes = Sim::Machines::changesTaken(machine) - changesBefore;
+                std::string failure;
+                if (Sim::Machines::signalEndedRunChangesMachine(words, changes != 0) &&
+                    !keepRun(statePath, words, failure, changes))
+                    sayAtOnce(failure);
             });
         status = runOnce(argv[0], words);
-        root.beforeEndingBySignal({});
+        // From here a signal waits until the run is kept as it ended.
+        root.finishingRun();
         wroteToController = Sim::Machines::frameworkWritesSent(machine) != writesBefore;
+        if (mayBeKept && Sim::Machines::runChangesMachine(words, status, wroteToController) &&
+            !keepRun(statePath, words, error)) {
+            std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
+            status = status == 0 ? 2 : status;
+        }
     }
     if (!madeLogFolder.empty())
         ::rmdir(madeLogFolder.c_str()); // refused unless empty
-    if (mayBeKept && Sim::Machines::runChangesMachine(words, status, wroteToController) &&
-        !keepRun(statePath, words, &error)) {
-        std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
-        return status == 0 ? 2 : status;
-    }
     return status;
 }

@@ -492,6 +492,9 @@ int Kernel::ioctl(int fd, unsigned long request, void* argument)
     }
     if (watcher)
         watcher(path, request);
+    const DeviceRequestGate::Pass pass(deviceRequests_);
+    if (!pass.open())
+        return errno = DeviceRequestGate::RefusedError, -1;
     int error = 0;
     const int result = device->ioctl(request, argument, error);
     if (result < 0)
@@ -518,6 +521,9 @@ ssize_t Kernel::read(int fd, void* buffer, size_t length)
         lock.unlock();
         return ::read(fd, buffer, length);
     }
+    const DeviceRequestGate::Pass pass(deviceRequests_);
+    if (!pass.open())
+        return errno = DeviceRequestGate::RefusedError, -1;
     int error = 0;
     const ssize_t n = device->read(buffer, length, *position, error);
     if (n < 0) {
@@ -535,6 +541,9 @@ ssize_t Kernel::write(int fd, const void* buffer, size_t length)
     std::shared_ptr<Device> device = deviceOf(fd, &position);
     if (!device)
         return fd >= FirstDescriptor ? (errno = EBADF, -1) : ::write(fd, buffer, length);
+    const DeviceRequestGate::Pass pass(deviceRequests_);
+    if (!pass.open())
+        return errno = DeviceRequestGate::RefusedError, -1;
     int error = 0;
     const ssize_t n = device->write(buffer, length, *position, error);
     if (n < 0) {
@@ -551,6 +560,9 @@ ssize_t Kernel::pread(int fd, void* buffer, size_t length, off_t offset)
     std::shared_ptr<Device> device = deviceOf(fd, nullptr);
     if (!device)
         return fd >= FirstDescriptor ? (errno = EBADF, -1) : ::pread(fd, buffer, length, offset);
+    const DeviceRequestGate::Pass pass(deviceRequests_);
+    if (!pass.open())
+        return errno = DeviceRequestGate::RefusedError, -1;
     int error = 0;
     const ssize_t n = device->read(buffer, length, offset, error);
     if (n < 0)
@@ -563,6 +575,9 @@ ssize_t Kernel::pwrite(int fd, const void* buffer, size_t length, off_t offset)
     std::shared_ptr<Device> device = deviceOf(fd, nullptr);
     if (!device)
         return fd >= FirstDescriptor ? (errno = EBADF, -1) : ::pwrite(fd, buffer, length, offset);
+    const DeviceRequestGate::Pass pass(deviceRequests_);
+    if (!pass.open())
+        return errno = DeviceRequestGate::RefusedError, -1;
     int error = 0;
     const ssize_t n = device->write(buffer, length, offset, error);
     if (n < 0)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/Kernel.h"
+#include "simulator/kernel/DeviceRequestGate.h"
 #include "simulator/kernel/RecordLog.h"
 #include "simulator/kernel/SimDevice.h"
 
@@ -120,6 +121,9 @@ public:
     static constexpr uint64_t ThreadedSleepPace = 1000;
     // Threads started through startThread that have not ended.
     unsigned runningThreads() const;
+    // Whether the simulated devices answer the requests made of their
+    // nodes (a refused one fails with DeviceRequestGate::RefusedError).
+    DeviceRequestGate& deviceRequests() { return deviceRequests_; }
 
     // --- Platform::Kernel
     const std::string& root() const override;
@@ -214,6 +218,7 @@ private:
     std::vector<std::string> callPaths_{std::string()};
     std::unordered_map<std::string, uint32_t> callPathNumbers_{{std::string(), 0}};
     IoctlWatcher ioctlWatcher_;
+    DeviceRequestGate deviceRequests_;
     uint64_t clock_ = 0;
     uint64_t slept_ = 0;
     uint64_t sleepPace_ = 0;

@@ -1,5 +1,7 @@
 #include "simulator/kernel/SimulatedRunRoot.h"
 
+#include "simulator/kernel/AboveStandardStreams.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -7,7 +9,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/signalfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -20,9 +25,6 @@ namespace {
 constexpr const char* RootPrefix = "veldran-sim-";
 constexpr const char* LockSuffix = ".run";
 constexpr auto AbandonedAfter = std::chrono::minutes(1);
-
-// How often the signal thread looks whether its run is over.
-constexpr long WatchNanoseconds = 50 * 1000 * 1000;
 
 struct LinuxDirent {
     unsigned long long inode;
@@ -97,21 +99,45 @@ void holdRunEndingSignals()
 SimulatedRunRoot::SimulatedRunRoot(const std::string& root, const std::string& emptyFolder)
     : m_root(root), m_lockFile(root + LockSuffix), m_emptyFolder(emptyFolder)
 {
-    m_lock = ::open(m_lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    m_lock = aboveStandardStreams(::open(m_lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (m_lock >= 0)
         ::flock(m_lock, LOCK_EX | LOCK_NB);
     m_signals = runEndingSignals();
     // Held back here and in every thread made from now on; the watching
     // thread takes them.
-    if (::pthread_sigmask(SIG_BLOCK, &m_signals, nullptr) == 0)
+    if (::pthread_sigmask(SIG_BLOCK, &m_signals, nullptr) != 0)
+        return;
+    m_signalFd = aboveStandardStreams(::signalfd(-1, &m_signals, SFD_CLOEXEC | SFD_NONBLOCK));
+    m_stopFd = aboveStandardStreams(::eventfd(0, EFD_CLOEXEC));
+    if (m_signalFd >= 0 && m_stopFd >= 0) {
         m_watcher = std::thread([this] { watch(); });
+        return;
+    }
+    // With no thread to take them the signals end the run as they would
+    // without this object.
+    ::pthread_sigmask(SIG_UNBLOCK, &m_signals, nullptr);
 }
 
 SimulatedRunRoot::~SimulatedRunRoot()
 {
-    m_stop = true;
-    if (m_watcher.joinable())
-        m_watcher.join();
+    const auto stopWatching = [this] {
+        if (!m_watcher.joinable())
+            return;
+        const uint64_t stop = 1;
+        if (::write(m_stopFd, &stop, sizeof stop) == static_cast<ssize_t>(sizeof stop))
+            m_watcher.join();
+        else
+            m_watcher.detach();
+    };
+    bool finishing = false;
+    {
+        std::lock_guard<std::mutex> guard(m_keeping);
+        finishing = m_finishing;
+    }
+    // While the run's end is finished the thread goes on noting signals
+    // until the root is gone.
+    if (!finishing)
+        stopWatching();
     // A run ended now (SIGKILL) leaves its lock file, which a later run
     // finds free, never a root without one.
     std::error_code ignored;
@@ -119,12 +145,30 @@ SimulatedRunRoot::~SimulatedRunRoot()
     ::unlink(m_lockFile.c_str());
     if (m_lock >= 0)
         ::close(m_lock);
+    stopWatching();
+    for (int fd : {m_signalFd, m_stopFd})
+        if (fd >= 0)
+            ::close(fd);
+    int taken = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_keeping);
+        taken = m_takenWhileFinishing;
+    }
+    if (taken != 0)
+        endBy(taken);
 }
 
 void SimulatedRunRoot::beforeEndingBySignal(std::function<void()> keep)
 {
     std::lock_guard<std::mutex> guard(m_keeping);
     m_keep = std::move(keep);
+}
+
+void SimulatedRunRoot::finishingRun()
+{
+    std::lock_guard<std::mutex> guard(m_keeping);
+    m_finishing = true;
+    m_keep = nullptr;
 }
 
 void SimulatedRunRoot::remove() const
@@ -142,18 +186,33 @@ void SimulatedRunRoot::remove() const
 
 void SimulatedRunRoot::watch()
 {
-    int signal = -1;
-    while (signal < 0) {
-        if (m_stop)
+    for (;;) {
+        pollfd waited[2] = {{m_signalFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+        if (::poll(waited, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
             return;
-        const timespec wait{0, WatchNanoseconds};
-        signal = ::sigtimedwait(&m_signals, nullptr, &wait);
-    }
-    {
+        }
+        if (waited[1].revents != 0)
+            return;
+        signalfd_siginfo taken{};
+        if (::read(m_signalFd, &taken, sizeof taken) != static_cast<ssize_t>(sizeof taken))
+            continue;
+        const int signal = static_cast<int>(taken.ssi_signo);
         std::lock_guard<std::mutex> guard(m_keeping);
+        if (m_finishing) {
+            if (m_takenWhileFinishing == 0)
+                m_takenWhileFinishing = signal;
+            continue;
+        }
         if (m_keep)
             m_keep();
+        endBy(signal);
     }
+}
+
+void SimulatedRunRoot::endBy(int signal) const
+{
     remove();
     // The process ends as the signal ends it: its default action, let
     // through on this thread.

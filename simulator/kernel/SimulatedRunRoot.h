@@ -5,7 +5,6 @@
 // root always goes before its lock file.
 #pragma once
 
-#include <atomic>
 #include <csignal>
 #include <functional>
 #include <mutex>
@@ -23,28 +22,41 @@ public:
     // taken by a thread of this object's own, so the threads made after it
     // hold them back. One at a time per process.
     SimulatedRunRoot(const std::string& root, const std::string& emptyFolder);
-    // Removes the root, then gives up the lock file.
+    // Removes the root, then gives up the lock file; the signal thread ends
+    // at once. A signal taken while the run's end was being finished
+    // (finishingRun) then ends the process.
     ~SimulatedRunRoot();
     SimulatedRunRoot(const SimulatedRunRoot&) = delete;
     SimulatedRunRoot& operator=(const SimulatedRunRoot&) = delete;
 
     // `keep` runs (on the thread that took the signal, while the run goes
-    // on) before a signal ends the run; empty: nothing does. Set to empty
-    // before what `keep` reads goes.
+    // on) before a signal ends the run; empty: nothing does.
     void beforeEndingBySignal(std::function<void()> keep);
+    // The run is over and its end (keeping it) is being finished: a signal
+    // taken from now on waits for this object to go, and `keep` is no
+    // longer run. Returns once a `keep` under way is done (it ends the
+    // process).
+    void finishingRun();
 
 private:
     void watch();
     void remove() const;
+    // Ends the process by `signal`, on the calling thread, once the root
+    // is removed.
+    [[noreturn]] void endBy(int signal) const;
 
     std::string m_root;
     std::string m_lockFile;
     std::string m_emptyFolder;
     int m_lock = -1;
     sigset_t m_signals{};
+    // The signals the watching thread takes, and what tells it to end.
+    int m_signalFd = -1;
+    int m_stopFd = -1;
     std::mutex m_keeping;
     std::function<void()> m_keep;
-    std::atomic<bool> m_stop{false};
+    bool m_finishing = false;
+    int m_takenWhileFinishing = 0;
     std::thread m_watcher;
 };
 

@@ -1,6 +1,7 @@
 #include "simulator/machines/KeptRuns.h"
 
 #include "simulator/drives/KeptSecret.h"
+#include "simulator/kernel/AboveStandardStreams.h"
 
 #include <cerrno>
 #include <cstring>
@@ -59,6 +60,12 @@ std::string besideRuns(const std::string& path, const char* ending)
 // Longest line read back: far beyond any command line a person types.
 constexpr std::size_t LongestLine = 1u << 16;
 
+// What starts the line of a run kept with the changes it took.
+constexpr char ChangesMark[] = "\\c";
+constexpr std::size_t ChangesMarkLength = sizeof ChangesMark - 1;
+// The most digits of that count.
+constexpr std::size_t LongestCount = 19;
+
 // Whether `words` name a command that may change the machine.
 bool changingCommand(const CommandLine& words)
 {
@@ -90,7 +97,7 @@ bool signalEndedRunChangesMachine(const CommandLine& words, bool changeSeen)
 int holdKeptState(const std::string& path, const std::function<void()>& beforeWaiting, std::string& error)
 {
     const std::string lockFile = besideRuns(path, ".lock");
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = aboveStandardStreams(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd < 0) {
         error = "cannot hold the kept state with " + lockFile + ": " + std::strerror(errno);
         return -1;
@@ -226,7 +233,28 @@ bool decodeCommandLine(const std::string& line, CommandLine& words)
     return !line.empty();
 }
 
-bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::string& error)
+namespace {
+
+// One line of the runs file: an optional count of changes, then the words.
+bool decodeKeptRun(const std::string& line, KeptRun& run)
+{
+    run.changesTaken = 0;
+    if (line.compare(0, ChangesMarkLength, ChangesMark) != 0)
+        return decodeCommandLine(line, run.words);
+    const std::size_t digits = line.find('\t', ChangesMarkLength);
+    if (digits == std::string::npos || digits == ChangesMarkLength || digits - ChangesMarkLength > LongestCount)
+        return false;
+    for (std::size_t i = ChangesMarkLength; i < digits; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+        run.changesTaken = run.changesTaken * 10 + static_cast<uint64_t>(line[i] - '0');
+    }
+    return run.changesTaken != 0 && decodeCommandLine(line.substr(digits + 1), run.words);
+}
+
+} // namespace
+
+bool readKeptRuns(const std::string& path, std::vector<KeptRun>& runs, std::string& error)
 {
     runs.clear();
     if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT)
@@ -240,22 +268,24 @@ bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::
     unsigned number = 0;
     while (std::getline(in, line)) {
         ++number;
-        CommandLine words;
-        if (line.size() > LongestLine || !decodeCommandLine(line, words)) {
+        KeptRun run;
+        if (line.size() > LongestLine || !decodeKeptRun(line, run)) {
             error = "line " + std::to_string(number) + " of the kept state " + path + " is not a command line";
             runs.clear();
             return false;
         }
-        runs.push_back(std::move(words));
+        runs.push_back(std::move(run));
     }
     return true;
 }
 
 bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error,
-                   const std::vector<std::size_t>& secretWords)
+                   const std::vector<std::size_t>& secretWords, uint64_t changesTaken)
 {
-    const std::string line = encodeCommandLine(withoutSecrets(words, secretWords)) + "\n";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string line = (changesTaken != 0 ? ChangesMark + std::to_string(changesTaken) + "\t" : std::string()) +
+                             encodeCommandLine(withoutSecrets(words, secretWords)) + "\n";
+    const int fd = aboveStandardStreams(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd < 0) {
         error = "cannot keep the state in " + path + ": " + std::strerror(errno);
         return false;

@@ -4,6 +4,7 @@
 // machine (their output discarded) before the new command line runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,14 +59,25 @@ std::string encodeCommandLine(const CommandLine& words);
 // The words of one such line; false for a line no encodeCommandLine made.
 bool decodeCommandLine(const std::string& line, CommandLine& words);
 
-// The command lines kept in `path`, oldest first. A file that does not
-// exist keeps nothing; a line that cannot be read fails (with `error`).
-bool readKeptRuns(const std::string& path, std::vector<CommandLine>& runs, std::string& error);
+// A run as it is kept: its words, and for a run a signal ended, the number
+// of changes the machine had taken from it when it ended (SimulatedMachine.h
+// counts them), where its replay ends; 0 for a run that ended by itself,
+// replayed whole. In the file such a run's line starts with "\c", the
+// number and a tab.
+struct KeptRun {
+    CommandLine words;
+    uint64_t changesTaken = 0;
+    bool operator==(const KeptRun& other) const { return words == other.words && changesTaken == other.changesTaken; }
+};
+
+// The runs kept in `path`, oldest first. A file that does not exist keeps
+// nothing; a line that cannot be read fails (with `error`).
+bool readKeptRuns(const std::string& path, std::vector<KeptRun>& runs, std::string& error);
 // Appends `words` to `path`, made (for its owner alone) when missing,
 // without the secrets they carry (those of `secretWords` too, as
-// withoutSecrets takes them).
+// withoutSecrets takes them); `changesTaken` as KeptRun keeps it.
 bool appendKeptRun(const std::string& path, const CommandLine& words, std::string& error,
-                   const std::vector<std::size_t>& secretWords = {});
+                   const std::vector<std::size_t>& secretWords = {}, uint64_t changesTaken = 0);
 
 // Holds the state of runs file `path` for this run alone: an exclusive
 // lock on the file "MACHINE.lock" beside it (made for its owner alone when

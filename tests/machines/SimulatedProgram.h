@@ -81,8 +81,12 @@ inline Outcome runSimulated(const Folder& folder, const std::vector<std::string>
     return run;
 }
 
+// Given for a stream of startSimulated: the stream is closed.
+constexpr int ClosedStream = -2;
+
 // veldran-sim with `words` started as a child process, its standard input
-// `input`, output `output` and error `errors` (-1: nothing); with TMPDIR
+// `input`, output `output` and error `errors` (-1: nothing; ClosedStream:
+// closed); with TMPDIR
 // `temporary` and working folder `folder` when they are given.
 // Its signals are those of a process started from a shell in the
 // foreground.
@@ -97,9 +101,13 @@ inline pid_t startSimulated(const std::vector<std::string>& words, int input, in
     if (!folder.empty() && ::chdir(folder.c_str()) != 0)
         ::_exit(127);
     const int nothing = ::open("/dev/null", O_RDWR);
-    ::dup2(input >= 0 ? input : nothing, 0);
-    ::dup2(output >= 0 ? output : nothing, 1);
-    ::dup2(errors >= 0 ? errors : nothing, 2);
+    const int streams[] = {input, output, errors};
+    for (int stream = 0; stream < 3; ++stream) {
+        if (streams[stream] == ClosedStream)
+            ::close(stream);
+        else
+            ::dup2(streams[stream] >= 0 ? streams[stream] : nothing, stream);
+    }
     std::vector<std::string> line(1, VELDRAN_SIM_PATH);
     line.insert(line.end(), words.begin(), words.end());
     std::vector<char*> argv;

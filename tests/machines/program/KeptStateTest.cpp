@@ -50,6 +50,26 @@ TEST(KeptRuns, CommandLinesComeBackWordForWord)
     }
 }
 
+// A run kept with the changes it took (one a signal ended) comes back with
+// their number; a line whose number is not one is refused whole.
+TEST(KeptRuns, ARunKeptWithItsChangesComesBackWithThem)
+{
+    const TestSupport::ScratchDir scratch;
+    const std::string path = scratch.path() + "/m.runs";
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::appendKeptRun(path, {"SETNAME", "1", "LOGICALDRIVE", "0", "A"}, error)) << error;
+    ASSERT_TRUE(Sim::Machines::appendKeptRun(path, {"PLAYCONFIG", "\\c9", "x.log"}, error, {}, 35)) << error;
+    std::vector<Sim::Machines::KeptRun> runs;
+    ASSERT_TRUE(Sim::Machines::readKeptRuns(path, runs, error)) << error;
+    EXPECT_EQ(runs, (std::vector<Sim::Machines::KeptRun>{{{"SETNAME", "1", "LOGICALDRIVE", "0", "A"}, 0},
+                                                         {{"PLAYCONFIG", "\\c9", "x.log"}, 35}}));
+    for (const char* bad : {"\\c\tA", "\\c0\tA", "\\c1x\tA", "\\c12", "\\c12\t", "\\c99999999999999999999\tA"}) {
+        const std::string file = scratch.write("bad.runs", std::string("SETNAME\t1\n") + bad + "\n");
+        EXPECT_FALSE(Sim::Machines::readKeptRuns(file, runs, error)) << bad;
+        EXPECT_TRUE(runs.empty()) << bad;
+    }
+}
+
 TEST(KeptRuns, ChangesThatReachedTheControllerAreKept)
 {
     struct Case {
@@ -135,10 +155,10 @@ TEST_F(KeptState, AChangeShowsInTheNextRunAndAFreshMachineHasItsFirstState)
     // The replayed run printed nothing; only this run's listing is there.
     EXPECT_EQ(after.out.find("Controllers Found"), after.out.rfind("Controllers Found")) << after.out;
     // Only the change was kept.
-    std::vector<CommandLine> kept;
+    std::vector<Sim::Machines::KeptRun> kept;
     std::string error;
     ASSERT_TRUE(Sim::Machines::readKeptRuns(state(), kept, error)) << error;
-    EXPECT_EQ(kept, (std::vector<CommandLine>{{"SETNAME", "2", "LOGICALDRIVE", "0", "Renamed1"}}));
+    EXPECT_EQ(kept, (std::vector<Sim::Machines::KeptRun>{{{"SETNAME", "2", "LOGICALDRIVE", "0", "Renamed1"}, 0}}));
 
     // Without the state the machine is the one it was built as.
     const Outcome fresh = run({"GETCONFIG", "2", "LD", "0"}, false);
