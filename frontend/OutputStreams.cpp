@@ -161,11 +161,12 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
     // leaves the old log as it was, and a counter that gains a digit never
     // overwrites the start of the first entry.
     const bool rollOver = !contents.empty() && (!counted || counter >= LogRollOverCount);
-    std::string next;
-    if (contents.empty() || rollOver)
-        next = "0\n";
-    else
-        next = std::to_string(counter + 1) + "\n" + (lineEnd == std::string::npos ? std::string() : contents.substr(lineEnd + 1));
+    std::string next = "0\n";
+    if (!contents.empty() && !rollOver) {
+        next = std::to_string(counter + 1) + "\n";
+        if (lineEnd != std::string::npos)
+            next.append(contents, lineEnd + 1, std::string::npos);
+    }
     next += entry;
     Common::ReplacedFile file(path, exists ? (info.st_mode & 07777) : 0666);
     if (!file.isOpen()) {

@@ -97,6 +97,8 @@ AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& r
         return withStatus(m.oemCode);
     case AacCtGetLogSize:
     case AacCtGetNvLogEntry:
+    case AacCtGetHistLogSize:
+    case AacCtGetHistLogEntry:
         return historyBufferAnswer(m, request);
     case AacCtGetControllerDeviceCachePolicy: {
         AacContainerAnswer answer = withStatus(218);
