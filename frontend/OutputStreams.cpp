@@ -1,13 +1,19 @@
 #include "frontend/OutputStreams.h"
 
 #include "frontend/Globals.h"
+#include "common/streams/ReplacedFile.h"
 #include "platform/Kernel.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +45,8 @@ bool readWhole(const std::string& path, std::string& contents)
         return false;
     std::ostringstream all;
     all << in.rdbuf();
+    if (in.bad())
+        return false;
     contents = all.str();
     return true;
 }
@@ -57,39 +65,54 @@ bool readCounter(const std::string& contents, long& counter, size_t& lineEnd)
     return true;
 }
 
-void startAfresh(const std::string& path)
+// The file a log named through symbolic links is kept in: the log is
+// replaced there, and the links stay.
+std::string keptAt(std::string path)
 {
-    if (FILE* file = std::fopen(path.c_str(), "w")) {
-        std::fputs("0\n", file);
-        std::fclose(file);
+    for (int hops = 0; hops < 16; ++hops) {
+        struct stat info {};
+        if (Platform::current().lstat(path, info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        const std::string target = Platform::current().readLink(path, PATH_MAX);
+        if (target.empty())
+            return path;
+        const size_t slash = path.rfind('/');
+        path = target[0] == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
     }
+    return path;
 }
 
-FILE* openForAppending(const std::string& path, bool userNamed, bool& failed)
+// The logs that could not be written in this run, each said once.
+std::set<std::string>& unwrittenLogs()
 {
-    if (checkLogSize(path, userNamed) == LogCheck::Refused) {
-        std::fprintf(stderr, "The file %s is not a log of this program; it is left unchanged.\n",
-                     path.c_str());
-        failed = true;
-        return nullptr;
-    }
-    FILE* file = std::fopen(path.c_str(), "a");
-    if (file == nullptr)
-        failed = true;
-    return file;
+    static std::set<std::string> logs;
+    return logs;
 }
 
-// A log opened for one entry; a log that cannot be opened is named on
-// `complaints` and makes the result 2.
-FILE* openLog(const std::string& path, bool userNamed, FILE* complaints, int& result)
+// A log the run could not write: said once on standard error, whatever
+// the stream of the line was; the log stays as it was.
+void sayUnwritten(const std::string& path, int error)
 {
-    bool failed = false;
-    FILE* file = openForAppending(path, userNamed, failed);
-    if (failed) {
+    if (!unwrittenLogs().insert(path).second)
+        return;
+    std::fprintf(stderr, "The log file %s could not be written: %s; it is left as it was.\n", path.c_str(),
+                 std::strerror(error != 0 ? error : EIO));
+}
+
+// Opens one log for a line (`entry` empty: the counter alone advances)
+// and reports on `complaints` what kept it from being opened.
+void addToLog(const std::string& path, bool userNamed, const std::string& entry, FILE* complaints, int& result)
+{
+    int error = 0;
+    const LogCheck check = checkLogSize(path, userNamed, entry, error);
+    if (check == LogCheck::Refused)
+        std::fprintf(stderr, "The file %s is not a log of this program; it is left unchanged.\n", path.c_str());
+    if (check == LogCheck::Refused || check == LogCheck::Unopened)
         std::fprintf(complaints, "Could not open log file: %s\n", path.c_str());
+    if (check == LogCheck::Unwritten)
+        sayUnwritten(path, error);
+    if (check != LogCheck::Ready)
         result = 2;
-    }
-    return file;
 }
 
 } // namespace
@@ -118,37 +141,52 @@ std::string backupLogPath(const std::string& path)
     return path.substr(0, dot) + ".bak";
 }
 
-LogCheck checkLogSize(const std::string& path, bool userNamed)
+LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::string& entry, int& error)
 {
+    error = 0;
+    const std::string path = keptAt(logPath);
     std::string contents;
-    if (!readWhole(path, contents)) {
-        startAfresh(path);
-        return LogCheck::Ready;
-    }
-    if (contents.empty()) {
-        startAfresh(path);
-        return LogCheck::Ready;
-    }
+    struct stat info {};
+    const bool exists = Platform::current().stat(path, info) == 0;
+    // A log that is there but cannot be read is not started afresh over.
+    if (exists && !readWhole(path, contents))
+        return LogCheck::Unopened;
     long counter = 0;
     size_t lineEnd = 0;
-    bool counted = readCounter(contents, counter, lineEnd);
-    if (!counted && userNamed)
+    const bool counted = !contents.empty() && readCounter(contents, counter, lineEnd);
+    if (!contents.empty() && !counted && userNamed)
         return LogCheck::Refused;
-    if (counted && counter < LogRollOverCount) {
-        // The whole file is written back, so a counter that gains a digit
-        // never overwrites the start of the first entry.
-        std::string rest = lineEnd == std::string::npos ? std::string() : contents.substr(lineEnd + 1);
-        if (FILE* file = std::fopen(path.c_str(), "w")) {
-            std::fprintf(file, "%ld\n", counter + 1);
-            std::fwrite(rest.data(), 1, rest.size(), file);
-            std::fclose(file);
-        }
-        return LogCheck::Ready;
+    // The whole log is written anew beside the old one and put in its
+    // place only once complete: a full disk, a size limit or a kill midway
+    // leaves the old log as it was, and a counter that gains a digit never
+    // overwrites the start of the first entry.
+    const bool rollOver = !contents.empty() && (!counted || counter >= LogRollOverCount);
+    std::string next = "0\n";
+    if (!contents.empty() && !rollOver) {
+        next = std::to_string(counter + 1) + "\n";
+        if (lineEnd != std::string::npos)
+            next.append(contents, lineEnd + 1, std::string::npos);
     }
-    std::string backup = backupLogPath(path);
-    std::remove(backup.c_str());
-    std::rename(path.c_str(), backup.c_str());
-    startAfresh(path);
+    next += entry;
+    Common::ReplacedFile file(path, exists ? (info.st_mode & 07777) : 0666);
+    if (!file.isOpen()) {
+        error = file.error();
+        return LogCheck::Unopened;
+    }
+    if (!file.write(next)) {
+        error = file.error();
+        return LogCheck::Unwritten;
+    }
+    // The full log becomes the backup only when the fresh one is ready,
+    // and is never replaced without having become it.
+    if (rollOver && std::rename(path.c_str(), backupLogPath(path).c_str()) != 0) {
+        error = errno;
+        return LogCheck::Unwritten;
+    }
+    if (!file.commit()) {
+        error = file.error();
+        return LogCheck::Unwritten;
+    }
     return LogCheck::Ready;
 }
 
@@ -165,42 +203,29 @@ char* getTime(char* buffer)
     return buffer;
 }
 
-void logMessage(FILE* file, const std::string& text)
+std::string logEntry(const std::string& text)
 {
-    if (file == nullptr)
-        return;
     char stamp[27];
     getTime(stamp);
-    std::fputs(stamp, file);
-    std::string cut = text.substr(0, LogEntryTextLimit);
-    std::fwrite(cut.data(), 1, cut.size(), file);
-    std::fputc('\n', file);
+    return stamp + text.substr(0, LogEntryTextLimit) + "\n";
 }
 
 int qelmprintf(int stream, const std::string& text)
 {
     int result = 1;
-    FILE* eventLog = nullptr;
-    FILE* errorLog = nullptr;
     if (includesEventLog(stream))
-        eventLog = openLog(eventLogPath(), useUserEventLog, stdout, result);
+        addToLog(eventLogPath(), useUserEventLog, logEntry(text), stdout, result);
+    // The counter advances even when the entries are off.
     if (includesErrorLog(stream))
-        errorLog = openLog(errorLogPath(), useUserErrorLog, stderr, result);
+        addToLog(errorLogPath(), useUserErrorLog, disableQelmLog ? std::string() : logEntry(text), stderr, result);
     if (includesStdout(stream)) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
     }
-    logMessage(eventLog, text);
     if (includesStderr(stream)) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (!disableQelmLog)
-        logMessage(errorLog, text);
-    if (eventLog != nullptr)
-        std::fclose(eventLog);
-    if (errorLog != nullptr)
-        std::fclose(errorLog);
     return result;
 }
 
@@ -212,5 +237,6 @@ FILE* setFilePointer(const char* path)
 
 void setQelmLogPath()
 {
+    unwrittenLogs().clear();
     logFilePath = Platform::path("/var/log/").substr(0, Frontend::LogPathLimit);
 }

@@ -17,14 +17,17 @@ enum EnumOutputStream {
 };
 
 // Writes `text` (as data, with a line end) to the stream's destinations.
-// 1 when every log the stream needs was opened, 2 when one was not.
+// 1 when every log the stream needs was written, 2 when one was not: one
+// that could not be opened is named on the stream's side (standard output
+// for the event log, standard error for the error log) every time, one
+// that could not be written whole is said once a run on standard error.
 int qelmprintf(int stream, const std::string& text);
 
 // The outcome entry of an outcome code in the event log; none for 7 and 8.
 void writeEventLogEntry(int outcome);
 
 // One entry (time stamp, at most 373 characters of the text, line end).
-void logMessage(FILE* file, const std::string& text);
+std::string logEntry(const std::string& text);
 
 // The 26-character time stamp of an entry; `buffer` holds 27 characters.
 char* getTime(char* buffer);
@@ -37,12 +40,18 @@ std::string errorLogPath();
 std::string backupLogPath(const std::string& path);
 
 enum class LogCheck {
-    Ready,   // counted, or started afresh
-    Refused, // a user-named file that is not a counter log: left alone
+    Ready,     // counted (or started afresh, or rolled over) with the entry
+    Refused,   // a user-named file that is not a counter log: left alone
+    Unopened,  // there but unreadable, or no file could be made beside it
+    Unwritten, // the new log could not be written whole
 };
 // Advances the entry counter of the log at `path`, or rolls the log over
-// at 2500 entries. `userNamed`: the file came from the command line.
-LogCheck checkLogSize(const std::string& path, bool userNamed);
+// at 2500 entries, and adds `entry` (nothing when empty). The new log is
+// written whole beside the old one and then takes its place (through the
+// symbolic links that name it), so that a log is never cut: unless Ready
+// it is as it was, and `error` holds the errno. `userNamed`: the file
+// came from the command line.
+LogCheck checkLogSize(const std::string& path, bool userNamed, const std::string& entry, int& error);
 
 // Opens `path` for reading and writing (created or emptied) as CONFIGOUT;
 // null (and CONFIGOUT null) when it cannot be opened.

@@ -71,14 +71,18 @@ bool osFileWriter::OpenUnbuffered(const char* path, const char* mode, bool follo
     return true;
 }
 
-void osFileWriter::Close()
+bool osFileWriter::Close()
 {
+    // fclose flushes what the stream still holds: a write the disk refuses
+    // shows only here.
+    bool closed = true;
     if (stream != nullptr)
-        std::fclose(stream);
+        closed = std::fclose(stream) == 0;
     else if (fd != -1)
-        Platform::current().close(fd);
+        closed = Platform::current().close(fd) == 0;
     stream = nullptr;
     fd = -1;
+    return closed;
 }
 
 unsigned osFileWriter::Write(const void* data, unsigned len)

@@ -31,7 +31,10 @@ public:
     // as one write and Flush has nothing to do. As with a stream, the
     // close of the descriptor gives up a lock taken with Lock.
     bool OpenUnbuffered(const char* path, const char* mode, bool followLinks = true);
-    void Close();
+    // Closes the writer (nothing to do when closed). False when the close,
+    // or the flush of what the stream held, failed: the file then lacks
+    // bytes its writes had accepted.
+    bool Close();
     bool IsOpen() const { return fd != -1; }
 
     // Writes `len` bytes as one block; the number of bytes accepted.

@@ -52,8 +52,7 @@ FSA_STATUS FsaDiagnostic(FSA_HANDLE handle, uint32_t kind, uint32_t* parameter, 
                               return FSA_STS_BAD_PARAMETER;
                           switch (kind) {
                           case FSA_DIAG_TEXT_DUMP:
-                              MSC_DumpMassiveTextData(context, *parameter, callback, user);
-                              return FSA_STS_SUCCESS;
+                              return MSC_DumpMassiveTextData(context, *parameter, callback, user);
                           case FSA_DIAG_RECONFIGURE_ALL: {
                               const FSA_STATUS access = FsaCheckAccess(context->m_access, FsaCallKind::Write);
                               if (access != FSA_STS_SUCCESS)
@@ -68,8 +67,7 @@ FSA_STATUS FsaDiagnostic(FSA_HANDLE handle, uint32_t kind, uint32_t* parameter, 
                               MSC_ShowBattery(context, callback, user);
                               return FSA_STS_SUCCESS;
                           case FSA_DIAG_MONITOR_ARCHIVE:
-                              MSC_DumpMonitorArchive(context, *parameter, callback, user);
-                              return FSA_STS_SUCCESS;
+                              return MSC_DumpMonitorArchive(context, *parameter, callback, user);
                           default:
                               return FSA_STS_UNKNOWN_DIAGNOSTIC;
                           }

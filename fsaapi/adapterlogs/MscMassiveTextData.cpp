@@ -268,8 +268,11 @@ FSA_STATUS MSC_DumpMassiveTextData(FSAAPI_CONTEXT* context, uint32_t sections, F
     if ((sections & MSC_DUMP_HISTORY) != 0) {
         try {
             printPieceHistory(context, callback, user);
-        } catch (FSA_STATUS) {
-            // A failed read ends the dump quietly.
+        } catch (FSA_STATUS status) {
+            // The adapter's end-of-log answer ends the history; any other
+            // refused read leaves it cut short, and the dump fails.
+            if (status != FSA_STS_NVLOG_END)
+                return status;
         }
     }
     return FSA_STS_SUCCESS;

@@ -122,7 +122,15 @@ void dumpArchive(FSAAPI_CONTEXT* context, const FsaApiEntryExit& trace, FSA_PRIN
     while (offset < size && !printer.stopped()) {
         uint32_t position = offset;
         uint32_t length = CHUNK_SIZE;
-        CT_NewGetNvLogEntry(context, &position, &length, chunk, CT_GET_HIST_LOG_ENTRY);
+        try {
+            CT_NewGetNvLogEntry(context, &position, &length, chunk, CT_GET_HIST_LOG_ENTRY);
+        } catch (FSA_STATUS status) {
+            // The adapter saying that the log has no more ends the dump;
+            // any other refusal is a dump cut short and fails it.
+            if (status == FSA_STS_NVLOG_END)
+                return;
+            throw;
+        }
         length = std::min(length, CHUNK_SIZE);
         if (length == 0)
             return; // a read that delivers nothing would never reach the end
@@ -138,14 +146,17 @@ void dumpArchive(FSAAPI_CONTEXT* context, const FsaApiEntryExit& trace, FSA_PRIN
 
 } // namespace
 
-void MSC_DumpMonitorArchive(FSAAPI_CONTEXT* context, uint32_t flags, FSA_PRINT_CALLBACK callback, void* user)
+FSA_STATUS MSC_DumpMonitorArchive(FSAAPI_CONTEXT* context, uint32_t flags, FSA_PRINT_CALLBACK callback, void* user)
 {
     FsaApiEntryExit trace("MSC_DumpMonitorArchive");
-    if ((flags & MSC_DUMP_MONITOR_ARCHIVE) == 0 || context == nullptr || callback == nullptr)
-        return;
+    if (context == nullptr || callback == nullptr)
+        return FSA_STS_BAD_PARAMETER;
+    if ((flags & MSC_DUMP_MONITOR_ARCHIVE) == 0)
+        return FSA_STS_SUCCESS;
     try {
         dumpArchive(context, trace, callback, user);
-    } catch (FSA_STATUS) {
-        // A failed read ends the dump.
+    } catch (FSA_STATUS status) {
+        return status;
     }
+    return FSA_STS_SUCCESS;
 }

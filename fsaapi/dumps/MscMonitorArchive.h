@@ -2,6 +2,7 @@
 // callback.
 #pragma once
 
+#include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/dumps/MscPrint.h"
 
 #include <cstdint>
@@ -19,5 +20,8 @@ constexpr int32_t MSC_ARCHIVE_STOP = -1;
 // Prints the archive when `flags` has MSC_DUMP_MONITOR_ARCHIVE. `user` points
 // to a 32-bit integer that receives the length of every text just before
 // the callback gets it; MSC_ARCHIVE_STOP found there after a callback ends
-// the dump.
-void MSC_DumpMonitorArchive(FSAAPI_CONTEXT* context, uint32_t flags, FSA_PRINT_CALLBACK callback, void* user);
+// the dump. 1 when the archive was read to its end (or to the adapter's
+// end-of-log answer, or as far as the callback wanted), and without the
+// flag; the status of the read that failed otherwise, whatever was
+// printed before it.
+FSA_STATUS MSC_DumpMonitorArchive(FSAAPI_CONTEXT* context, uint32_t flags, FSA_PRINT_CALLBACK callback, void* user);

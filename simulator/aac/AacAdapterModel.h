@@ -59,6 +59,13 @@ struct AacAdapterModel {
     uint32_t batteryWord = 0;
     uint32_t options = 0; // fsaSupportedOptions
     uint32_t oemCode = 1;
+    // The controller's history buffer the text dump and the monitor archive
+    // print (AacHistoryBuffer).
+    // Reads from byte `historyRefusedFrom` on (lines, in the line form) are
+    // answered `historyRefusal` instead: 151 the log's end, 152 a refusal.
+    std::string historyBuffer = "Controller firmware started\nCache memory test passed\n";
+    uint32_t historyRefusedFrom = UINT32_MAX;
+    uint32_t historyRefusal = 152;
 
     // Supplement information (RequestSupplementAdapterInfo), answered
     // when bit 16 of `options` is set.

@@ -2,6 +2,7 @@
 // FIBs, answers them from the model (or a scripted handler) and serves
 // paged answers through CT_CONTINUE_DATA and CT_STOP_DATA.
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacHistoryBuffer.h"
 
 #include <algorithm>
 #include <utility>
@@ -94,6 +95,11 @@ AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& r
         return withStatus(1, std::vector<unsigned char>(8));
     case AacCtGetEeOemId:
         return withStatus(m.oemCode);
+    case AacCtGetLogSize:
+    case AacCtGetNvLogEntry:
+    case AacCtGetHistLogSize:
+    case AacCtGetHistLogEntry:
+        return historyBufferAnswer(m, request);
     case AacCtGetControllerDeviceCachePolicy: {
         AacContainerAnswer answer = withStatus(218);
         answer.result1 = (m.deviceCacheFirst ? 2u : 0u) | (m.deviceCacheSecond ? 1u : 0u);

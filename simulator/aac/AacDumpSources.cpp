@@ -68,8 +68,8 @@ AacDumpSources::AacDumpSources(AacAdapter& adapter)
         }
         const uint32_t offset = request.parameters[1];
         model->entryReads.emplace_back(offset, request.parameters[2]);
-        if (model->failEntryReads)
-            return withStatus(152);
+        if (offset >= model->refusedFrom)
+            return withStatus(model->refusal);
         const size_t start = std::min<size_t>(offset, model->historyLog.size());
         const size_t length = std::min<size_t>({model->historyLog.size() - start, request.parameters[2], model->chunkLimit});
         AacContainerAnswer answer = withStatus(150);

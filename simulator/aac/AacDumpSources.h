@@ -33,7 +33,11 @@ struct AacDumpModel {
     uint32_t announcedLogSize = 0; // 0: the log's size
     uint32_t encoding = 0xFFFFFFFF; // -1: plain text
     uint32_t chunkLimit = 432;      // the most bytes one entry read delivers
-    bool failEntryReads = false;
+    // Entry reads from this offset on are answered with `refusal` and no
+    // bytes: 151 says the log has no more, any other refuses the read (152:
+    // the adapter could not read its history there).
+    uint32_t refusedFrom = UINT32_MAX;
+    uint32_t refusal = 152;
     std::vector<std::pair<uint32_t, uint32_t>> entryReads; // {offset, length asked}
 };
 

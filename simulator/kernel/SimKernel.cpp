@@ -763,11 +763,16 @@ std::unique_ptr<Platform::SharedLibrary> Kernel::loadSharedLibrary(const std::st
 
 std::string Kernel::readLink(const std::string& path, std::size_t limit)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    auto it = loadableLibraries_.find(path);
-    if (it == loadableLibraries_.end())
-        return std::string();
-    return it->second.linkTarget.substr(0, limit);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        auto it = loadableLibraries_.find(path);
+        if (it != loadableLibraries_.end())
+            return it->second.linkTarget.substr(0, limit);
+    }
+    // A link among the root's own files, as lstat sees them.
+    std::vector<char> target(limit + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), limit);
+    return length <= 0 ? std::string() : std::string(target.data(), static_cast<std::size_t>(length));
 }
 
 void Kernel::setFileFlags(const std::string& path, int flags)

@@ -6,8 +6,14 @@
 #include "frontend/Globals.h"
 #include "frontend/OutputStreams.h"
 #include "frontend/ResultMessages.h"
+#include "platform/Kernel.h"
+#include "simulator/kernel/KernelOverride.h"
+#include "tests/support/FullDiskKernel.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace FrontendTest;
 
@@ -60,6 +66,47 @@ TEST_F(Logs, RollsOverAt2500IntoTheBackup)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "0");
     EXPECT_EQ(log[1].substr(26), "fresh");
+}
+
+// A roll-over the disk cannot take moves nothing: the full log and the
+// old backup stay as they were, and the run says so once.
+TEST_F(Logs, ARollOverTheDiskCannotTakeMovesNothing)
+{
+    world.kernel().addFile("/var/log/QelmEvt.bak", "old backup\n");
+    world.kernel().addFile("/var/log/QelmEvt.log", "2500\nfull log\n");
+    TestSupport::FullDiskKernel full(world.kernel(), Platform::path("/var/log/QelmEvt.log"), 0);
+    testing::internal::CaptureStderr();
+    {
+        Sim::KernelOverride onFullDisk(full);
+        EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "fresh"), 2);
+        EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "again"), 2);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(world.file("/var/log/QelmEvt.log"), "2500\nfull log\n");
+    EXPECT_EQ(world.file("/var/log/QelmEvt.bak"), "old backup\n");
+    const std::string said = "The log file " + Platform::path("/var/log/QelmEvt.log") +
+                             " could not be written: No space left on device; it is left as it was.\n";
+    EXPECT_EQ(err, said);
+}
+
+// A log named through a symbolic link is kept where the link leads, and
+// the link stays.
+TEST_F(Logs, ALogNamedThroughALinkIsKeptWhereItLeads)
+{
+    world.kernel().addFile("/data/events.log", "0\nSat Dec 19 12:00:00 2026  first entry\n");
+    world.kernel().addDirectory("/home");
+    const std::string link = world.kernel().root() + "/home/events.log";
+    ASSERT_EQ(::symlink("../data/events.log", link.c_str()), 0);
+    useUserEventLog = true;
+    userEventLog = link;
+    EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "next"), 1);
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    const std::vector<std::string> log = linesOf(world.file("/data/events.log"));
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], "1");
+    EXPECT_EQ(log[2].substr(26), "next");
 }
 
 TEST_F(Logs, ADefaultLogWithoutACounterStartsAfresh)

@@ -10,8 +10,6 @@ namespace {
 
 constexpr uint32_t CT_STATUS_NVLOG_OK = 150;
 constexpr uint32_t CT_STATUS_NVLOG_END = 151;
-constexpr FSA_STATUS FSA_STS_NVLOG_END = 168;
-constexpr FSA_STATUS FSA_STS_NVLOG_FAILED = 169;
 constexpr uint32_t NVLOG_ENTRY_SELECTOR = 151;
 constexpr uint32_t OBFUSCATION_SELECTOR = 398;
 constexpr uint32_t CT_MAX_ENTRY_SIZE = 432;

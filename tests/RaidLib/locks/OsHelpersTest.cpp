@@ -11,9 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +53,31 @@ TEST(osFileWriter, WritesAppendsAndReportsSizes)
     struct stat info;
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "created files are private whatever the umask";
+}
+
+// What the stream still held reaches the disk at the close: a disk that
+// refuses it then makes the close fail, never a file taken as whole.
+TEST(osFileWriter, CloseSaysWhenTheDiskRefusedWhatTheStreamHeld)
+{
+    Sim::Environment sim;
+    sim->addDirectory("/var/log");
+    osFileWriter whole(Platform::path("/var/log/whole.txt").c_str(), "w");
+    ASSERT_TRUE(whole.IsOpen());
+    EXPECT_EQ(whole.Write("abc", 3), 3u);
+    EXPECT_TRUE(whole.Close());
+    EXPECT_EQ(sim->readFile("/var/log/whole.txt"), "abc");
+
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    osFileWriter writer(Platform::path("/var/log/full.txt").c_str(), "w");
+    ASSERT_TRUE(writer.IsOpen());
+    // The file's descriptor now leads to a device that is always full.
+    ASSERT_EQ(::dup2(full, writer.fd), writer.fd);
+    EXPECT_EQ(writer.Write("abc", 3), 3u) << "the stream holds the bytes until the close";
+    EXPECT_FALSE(writer.Close());
+    EXPECT_FALSE(writer.IsOpen());
+    ::close(full);
 }
 
 TEST(osFileWriter, EveryWriteLandsAtTheEndWhileOthersAppendToo)

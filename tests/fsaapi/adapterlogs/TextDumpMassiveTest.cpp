@@ -100,6 +100,29 @@ TEST_F(TextDumpMassive, PiecewiseHistoryNumbersCompleteLinesAndDropAnUnfinishedL
     EXPECT_EQ(text.find("unfin"), std::string::npos);
 }
 
+// A piece the adapter refuses before the total fails the dump with the
+// read's status; its end-of-log answer ends the history as a whole one.
+TEST_F(TextDumpMassive, ARefusedPieceFailsTheDumpAndTheLogsEndEndsIt)
+{
+    adapter->m_generalInfo.fsaSupportedOptions |= 1u << 16;
+    Sim::AacAdapterModel& model = adapter.adapter->model();
+    model.options |= 1u << 16;
+    model.historyBuffer = "one\ntwo\n" + std::string(500, 'x') + "\n";
+    model.historyRefusedFrom = 432; // the first piece comes
+    const struct {
+        uint32_t refusal;
+        FSA_STATUS status;
+    } cases[] = {{152, FSA_STS_NVLOG_FAILED}, {151, FSA_STS_SUCCESS}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        model.historyRefusal = c.refusal;
+        std::string text;
+        uint32_t sections = MSC_DUMP_HISTORY;
+        EXPECT_EQ(FsaDiagnostic(adapter.handle(), FSA_DIAG_TEXT_DUMP, &sections, collect, &text), c.status);
+        EXPECT_NE(text.find("[01]: one\n[02]: two\n[03]: xxx"), std::string::npos) << text;
+    }
+}
+
 TEST_F(TextDumpMassive, AdapterTextIsNeverAFormat)
 {
     lineHistory(1, 0);

@@ -1,3 +1,5 @@
+#include "fsaapi/adapterlogs/FsaAdapterLogs.h"
+#include "fsaapi/ctrequests/adapter/CtLogRequests.h"
 #include "fsaapi/dumps/MscMonitorArchive.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacDumpSources.h"
@@ -123,15 +125,55 @@ TEST_F(TextDumpMonitorArchiveTest, NothingWithoutTheFlagAnEmptyLogOrAFailingRead
     EXPECT_TRUE(dump().empty());
 
     dumps->historyLog = bytes("line\n");
-    dumps->failEntryReads = true;
+    dumps->refusedFrom = 0;
     EXPECT_EQ(dump(), (std::vector<std::string>{"\n\n", banner}));
 
     // A log that announces more than it delivers ends at the first empty read.
-    dumps->failEntryReads = false;
+    dumps->refusedFrom = UINT32_MAX;
     dumps->announcedLogSize = 100000;
     dumps->entryReads.clear();
     dump();
     EXPECT_EQ(dumps->entryReads.size(), 2u);
+}
+
+// Through the diagnostic entry: a read the adapter refuses before the
+// announced size fails the dump with the read's status, whatever was
+// printed before it; the adapter's end-of-log answer ends it as a whole one.
+TEST_F(TextDumpMonitorArchiveTest, ARefusedReadFailsTheDumpAndTheLogsEndEndsIt)
+{
+    const struct {
+        const char* name;
+        uint32_t refusedFrom;
+        uint32_t refusal;
+        FSA_STATUS status;
+        size_t linesPrinted;
+    } cases[] = {
+        {"every read refused", 0, 152, FSA_STS_NVLOG_FAILED, 0},
+        {"refused after the first chunk", 430, 152, FSA_STS_NVLOG_FAILED, 43},
+        {"the log ends after the first chunk", 430, 151, FSA_STS_SUCCESS, 43},
+        {"read whole", UINT32_MAX, 152, FSA_STS_SUCCESS, 191},
+    };
+    // 1,910 bytes of 10-byte lines, in chunks of 43 whole lines.
+    std::string log;
+    for (int line = 0; line < 191; ++line)
+        log += "entry " + std::to_string(100 + line) + "\n";
+    dumps->chunkLimit = 430;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dumps->historyLog = bytes(log);
+        dumps->refusedFrom = c.refusedFrom;
+        dumps->refusal = c.refusal;
+        printed = Printed{};
+        uint32_t option = 0xFFFFFFFFu;
+        EXPECT_EQ(FsaDiagnostic(adapter.handle(), FSA_DIAG_MONITOR_ARCHIVE, &option, collect, &printed), c.status);
+        std::string all;
+        for (const std::string& text : printed.texts)
+            all += text;
+        size_t lines = 0;
+        for (size_t at = all.find("entry "); at != std::string::npos; at = all.find("entry ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.linesPrinted);
+    }
 }
 
 } // namespace

@@ -720,8 +720,10 @@ public:
     Ret getSmartHistoryLog(VStream* stream, unsigned long* size);
     // Fills the process-wide dictionary of message templates for `kind`.
     Ret getQORHistoryLogDictionary(unsigned int kind);
-    void printSmartHistoryDataText(VStream* stream, unsigned int kind, char* buffer, unsigned int length);
-    void printSmartHistoryDataCSV(VStream* stream, unsigned int kind, char* buffer, unsigned int length);
+    // Each writes its monitor-log file whole, or fails with -3 and the
+    // errno (the file then left as it was).
+    Ret printSmartHistoryDataText(VStream* stream, unsigned int kind, char* buffer, unsigned int length);
+    Ret printSmartHistoryDataCSV(VStream* stream, unsigned int kind, char* buffer, unsigned int length);
 
     // --- the controller statistics log (log type 9), both families ---
 public:

@@ -18,8 +18,10 @@
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"
 #include "simulator/aac/services/AacNvram.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/kernel/KernelOverride.h"
 #include "simulator/kernel/ShownFolders.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/FullDiskKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,116 @@ TEST_F(GetLogsEndToEnd, AFailedFetchIsReportedByTheEntry)
     const RunResult result = run({"GETLOGS", "1", "DEAD"});
     EXPECT_NE(result.exitCode, 0);
     EXPECT_FALSE(contains(result.out, "<ControllerLog")) << result.out;
+}
+
+// A history the adapter refuses to read before its announced size is no
+// monitor log: the run fails, the file of an earlier run stays as it was
+// and none is named. The adapter's end-of-log answer ends a whole one.
+TEST_F(GetLogsEndToEnd, AMonitorLogTheAdapterCutShortIsNoLog)
+{
+    const std::string file = "/var/log/Controller 1 Monitor_log.txt";
+    std::string history;
+    for (int line = 0; line < 191; ++line)
+        history += "entry " + std::to_string(100 + line) + "\n"; // 1,910 bytes
+    (*dumps)->historyLog.assign(history.begin(), history.end());
+    (*dumps)->chunkLimit = 430; // 43 whole lines a read
+    const struct {
+        const char* name;
+        uint32_t refusedFrom;
+        uint32_t refusal;
+    } refused[] = {{"every read refused", 0, 152}, {"refused after two reads", 860, 152}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        sim->addFile(file, "an earlier run's log\n");
+        (*dumps)->refusedFrom = c.refusedFrom;
+        (*dumps)->refusal = c.refusal;
+        const RunResult result = run({"GETLOGS", "1", "MONITOR"});
+        EXPECT_NE(result.exitCode, 0) << result.out << result.err;
+        EXPECT_TRUE(contains(result.out, "get the history log entry from the controller failed.")) << result.out;
+        EXPECT_FALSE(contains(result.out, "Monitor_log")) << result.out;
+        EXPECT_EQ(sim->readFile(file), "an earlier run's log\n");
+    }
+    (*dumps)->refusedFrom = 860;
+    (*dumps)->refusal = 151;
+    const RunResult ended = run({"GETLOGS", "1", "MONITOR"});
+    EXPECT_EQ(ended.exitCode, 0) << ended.out << ended.err;
+    EXPECT_TRUE(contains(ended.out, "Controller 1 Monitor_log.txt\"/>\n")) << ended.out;
+    const std::string log = sim->readFile(file);
+    EXPECT_TRUE(contains(log, "[86]: entry 185\n")) << log;
+    EXPECT_FALSE(contains(log, "entry 186")) << log;
+}
+
+// The files a run writes on a disk that takes only part of them: each is
+// either written whole or left as an earlier run left it. A log the
+// command wrote is then no log it names, and the command fails with the
+// reason; the event log is said once not to be written, and the command's
+// own outcome stays.
+TEST_F(GetLogsEndToEnd, AFileTheDiskTakesOnlyPartOfIsLeftAsItWas)
+{
+    std::string history;
+    for (int line = 0; line < 1949; ++line)
+        history += "entry " + std::to_string(100 + line % 900) + "\n"; // 19,490 bytes
+    (*dumps)->historyLog.assign(history.begin(), history.end());
+    auto smartHistory = [this] {
+        adapter->model().options3 |= 1u << 25;
+        auto events = std::make_shared<Sim::AacSmartHistory>(*adapter);
+        events->addModule(6, {"Drive %d failed"});
+        for (uint32_t k = 0; k < 600; ++k)
+            events->addRecord(6, 0, k);
+        events->bufferSize = 64 * 600;
+        return events;
+    };
+    std::string eventLog = "62\n";
+    for (int entry = 0; entry < 63; ++entry)
+        eventLog += "Sat Dec 19 12:00:00 2026  " + std::string(128, 'e') + "\n"; // 9,769 bytes
+
+    const struct {
+        const char* name;
+        const char* file;
+        size_t room;
+        bool smart;
+        std::vector<std::string> words;
+        bool commandFails;
+    } limits[] = {
+        {"monitor log, no room", "/var/log/Controller 1 Monitor_log.txt", 0, false, {"MONITOR"}, true},
+        {"monitor log, 4 KB", "/var/log/Controller 1 Monitor_log.txt", 4096, false, {"MONITOR"}, true},
+        {"SMART history text, 4 KB", "/var/log/Controller 1 Monitor_log.txt", 4096, true, {"MONITOR"}, true},
+        {"SMART history CSV, 4 KB", "/var/log/Controller 1 Monitor_log.csv", 4096, true, {"MONITOR"}, true},
+        {"event log, no room", "/var/log/QelmEvt.log", 0, false, {"DEVICE"}, false},
+        {"event log, 4 KB", "/var/log/QelmEvt.log", 4096, false, {"DEVICE"}, false},
+    };
+    for (const auto& c : limits) {
+        SCOPED_TRACE(c.name);
+        const std::string earlier = c.file == std::string("/var/log/QelmEvt.log") ? eventLog : "an earlier run's log\n";
+        sim->addFile(c.file, earlier);
+        sim->addFile("/var/log/QelmErr.log", "0\n");
+        const std::shared_ptr<Sim::AacSmartHistory> events = c.smart ? smartHistory() : nullptr;
+        std::vector<std::string> words{"GETLOGS", "1"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        TestSupport::FullDiskKernel full(sim.kernel(), Platform::path(c.file), c.room);
+        RunResult result;
+        {
+            Sim::KernelOverride onFullDisk(full);
+            result = run(words);
+        }
+        EXPECT_EQ(sim->readFile(c.file), earlier);
+        EXPECT_FALSE(sim->exists(std::string(c.file) + ".new"));
+        if (c.commandFails) {
+            EXPECT_NE(result.exitCode, 0) << result.out << result.err;
+            // The reason goes with the failure: the errno of the write.
+            EXPECT_TRUE(contains(sim->readFile("/var/log/QelmErr.log"), "   SignedReturnValue()   = 0x1c\n"));
+            EXPECT_FALSE(contains(result.out, "Monitor_log")) << result.out;
+        } else {
+            EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+            EXPECT_TRUE(contains(result.out, "<ControllerLog controllerID=\"0\" type=\"0\"")) << result.out;
+            EXPECT_TRUE(contains(result.out, "Command completed successfully.")) << result.out;
+            const std::string said = "The log file " + Platform::path(c.file) + " could not be written: ";
+            const size_t first = result.err.find(said);
+            EXPECT_NE(first, std::string::npos) << result.err;
+            EXPECT_EQ(result.err.find(said, first + 1), std::string::npos) << "said once\n" << result.err;
+        }
+        adapter->model().options3 &= ~(1u << 25);
+    }
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 // The monitor archive of a controller without a SMART history log: the
 // firmware API streams it in chunks into one 12 MiB collection, which goes
 // unchanged to "Controller N Monitor_log.txt" in the debug directory; the
-// caller's text names that file. Also the UART dump callback, which
+// caller's text names that file. A dump the adapter cut short, or a file
+// not written whole, is a failure: no file takes the name and none is named. Also the UART dump callback, which
 // collects a console dump in the caller's stream.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/locks/OsFileWriter.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/logs/QorLogFile.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/dumps/MscMonitorArchive.h"
@@ -114,14 +115,18 @@ Ret QorAdapter::getMonitorArchiveLog(VStream* stream, unsigned long* size)
             *size = 0;
         return ret;
     }
-    osFileWriter file;
-    if (!file.Open(fileName.c_str(), "wb+")) {
+    // The file replaces the one of an earlier read only once whole; one the
+    // disk could not take whole is no log to name.
+    Common::ReplacedFile file(fileName, QorLogFile::Mode);
+    if (!file.isOpen()) {
         ret.ReturnCode = -3;
+        ret.SignedReturnValue = file.error();
         QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***", "logFile.Open");
         return ret;
     }
-    file.Write(archive.getData(), static_cast<unsigned>(archive.length));
-    file.Close();
+    file.write(archive.getData(), archive.length);
+    if (!QorLogFile::placed(file, ret, SourceFile, __LINE__))
+        return ret;
     if (stream == nullptr)
         return ret;
     using QorLogText::attribute;

@@ -2,14 +2,15 @@
 // records that name a firmware module and a message number, decoded with
 // the dictionary of message templates the controller hands out per module,
 // written as a text file and a CSV file in the debug directory; the
-// caller's text names the two files.
+// caller's text names the two files. Each file takes its name only once
+// written whole; one that could not be fails the read.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidLib/locks/OsFileWriter.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
+#include "RaidModel/Implementation/Qor/logs/QorLogFile.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "platform/Kernel.h"
@@ -156,6 +157,55 @@ void eachRecord(const char* buffer, unsigned int length, Visit&& visit)
     }
 }
 
+// The CSV form: the header line, then one row of 22 columns per record.
+void writeHistoryRows(Common::ReplacedFile& file, const char* buffer, unsigned int length)
+{
+    std::string header = "Date,Time,Microseconds,\"Log Type\",\"Module Type\",\"Module Type Desc\",\"Message ID\","
+                         "Severity,\"Severity Desc\",\"Device ID\",Nexus,\"Horizontal ID\",\"Vertical ID\",";
+    for (unsigned k = 0; k < Record::ParameterCount; ++k)
+        header += "Param" + std::to_string(k) + ",";
+    header += "Description\n";
+    file.write(header);
+    eachRecord(buffer, length, [&](const Common::WireBytes& record, const std::string& text) {
+        const uint64_t ticks = record.le64(Record::Ticks);
+        std::string row;
+        if (systemClockFrequency == 0) {
+            row = "," + hex(ticks, 16, false) + ",,";
+        } else {
+            std::string date, time, micro;
+            if (recordTime(ticks, date, time, micro)) {
+                row = date + "," + time + "," + micro + ",";
+            } else {
+                QorTracePrintf("printSmartHistoryDataCSV():record entry time object is null");
+                row = ",,,";
+            }
+        }
+        const uint8_t module = record.u8(Record::Module);
+        const uint8_t severity = record.u8(Record::Severity);
+        row += std::string(textOf(FSA_SMART_LOG_TYPE_STRINGS, record.u8(Record::LogType), "Unknown")) + ",";
+        row += std::to_string(module) + "," + textOf(FSA_QOR_COMPONENT_TYPE_STRINGS, module, "Unknown") + ",";
+        row += std::to_string(record.u8(Record::Message)) + ",";
+        row += std::to_string(severity) + "," + textOf(FSA_SMART_LOG_SEV_STRINGS, severity, "") + ",";
+        const uint8_t idKind = record.u8(Record::IdentifierKind);
+        if (idKind > 3) {
+            row += ",,,,";
+        } else {
+            row += hex(record.le32(Record::DeviceId), 8, false) + "," + hex(record.le32(Record::Nexus), 8, false) + ",";
+            if (idKind == 2)
+                row += hex(record.le32(Record::HorizontalId), 0, false) + ",,";
+            else if (idKind == 3)
+                row += hex(record.le32(Record::HorizontalId), 0, false) + "," +
+                       hex(record.le32(Record::VerticalId), 8, false) + ",";
+            else
+                row += ",,";
+        }
+        for (unsigned k = 0; k < Record::ParameterCount; ++k)
+            row += "0x" + hex(record.le32(Record::Parameters + 4 * k), 8, true) + ",";
+        row += expanded(record, text) + "\n";
+        file.write(row);
+    });
+}
+
 } // namespace
 
 Ret QorAdapter::getQORHistoryLogDictionary(unsigned int kind)
@@ -233,83 +283,43 @@ Ret QorAdapter::getQORHistoryLogDictionary(unsigned int kind)
     return ret;
 }
 
-void QorAdapter::printSmartHistoryDataText(VStream*, unsigned int kind, char* buffer, unsigned int length)
+Ret QorAdapter::printSmartHistoryDataText(VStream*, unsigned int kind, char* buffer, unsigned int length)
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::printSmartHistoryDataText");
-    osFileWriter file;
-    if (!file.Open(monitorLogFileName("Monitor_log.txt").c_str(), "w")) {
+    Ret ret(0);
+    Common::ReplacedFile file(monitorLogFileName("Monitor_log.txt"), QorLogFile::Mode);
+    if (!file.isOpen())
         QorTracePrintf("Could not open the file handle to the monitor log text file");
-        return;
+    // Another kind leaves the file empty.
+    if (file.isOpen() && kind == DictionaryKind) {
+        eachRecord(buffer, length, [&](const Common::WireBytes& record, const std::string& text) {
+            const uint64_t ticks = record.le64(Record::Ticks);
+            std::string line;
+            std::string date, time, micro;
+            if (systemClockFrequency != 0 && recordTime(ticks, date, time, micro))
+                line = date + " " + time + "." + micro + ": ";
+            else
+                line = hex(ticks, 16, false) + ": ";
+            line += expanded(record, text) + "\n";
+            file.write(line);
+        });
     }
-    if (kind != DictionaryKind)
-        return;
-    eachRecord(buffer, length, [&](const Common::WireBytes& record, const std::string& text) {
-        const uint64_t ticks = record.le64(Record::Ticks);
-        std::string line;
-        std::string date, time, micro;
-        if (systemClockFrequency != 0 && recordTime(ticks, date, time, micro))
-            line = date + " " + time + "." + micro + ": ";
-        else
-            line = hex(ticks, 16, false) + ": ";
-        line += expanded(record, text) + "\n";
-        file.Write(line.data(), static_cast<unsigned>(line.size()));
-    });
+    QorLogFile::placed(file, ret, SourceFile, __LINE__);
+    return ret;
 }
 
-void QorAdapter::printSmartHistoryDataCSV(VStream*, unsigned int kind, char* buffer, unsigned int length)
+Ret QorAdapter::printSmartHistoryDataCSV(VStream*, unsigned int kind, char* buffer, unsigned int length)
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::printSmartHistoryDataCSV()");
-    osFileWriter file;
-    if (!file.Open(monitorLogFileName("Monitor_log.csv").c_str(), "w")) {
+    Ret ret(0);
+    Common::ReplacedFile file(monitorLogFileName("Monitor_log.csv"), QorLogFile::Mode);
+    if (!file.isOpen())
         QorTracePrintf("Could not open the file handle to the monitor log csv file to write the header");
-        return;
-    }
-    if (kind != DictionaryKind)
-        return;
-    std::string header = "Date,Time,Microseconds,\"Log Type\",\"Module Type\",\"Module Type Desc\",\"Message ID\","
-                         "Severity,\"Severity Desc\",\"Device ID\",Nexus,\"Horizontal ID\",\"Vertical ID\",";
-    for (unsigned k = 0; k < Record::ParameterCount; ++k)
-        header += "Param" + std::to_string(k) + ",";
-    header += "Description\n";
-    file.Write(header.data(), static_cast<unsigned>(header.size()));
-    eachRecord(buffer, length, [&](const Common::WireBytes& record, const std::string& text) {
-        const uint64_t ticks = record.le64(Record::Ticks);
-        std::string row;
-        if (systemClockFrequency == 0) {
-            row = "," + hex(ticks, 16, false) + ",,";
-        } else {
-            std::string date, time, micro;
-            if (recordTime(ticks, date, time, micro)) {
-                row = date + "," + time + "," + micro + ",";
-            } else {
-                QorTracePrintf("printSmartHistoryDataCSV():record entry time object is null");
-                row = ",,,";
-            }
-        }
-        const uint8_t module = record.u8(Record::Module);
-        const uint8_t severity = record.u8(Record::Severity);
-        row += std::string(textOf(FSA_SMART_LOG_TYPE_STRINGS, record.u8(Record::LogType), "Unknown")) + ",";
-        row += std::to_string(module) + "," + textOf(FSA_QOR_COMPONENT_TYPE_STRINGS, module, "Unknown") + ",";
-        row += std::to_string(record.u8(Record::Message)) + ",";
-        row += std::to_string(severity) + "," + textOf(FSA_SMART_LOG_SEV_STRINGS, severity, "") + ",";
-        const uint8_t idKind = record.u8(Record::IdentifierKind);
-        if (idKind > 3) {
-            row += ",,,,";
-        } else {
-            row += hex(record.le32(Record::DeviceId), 8, false) + "," + hex(record.le32(Record::Nexus), 8, false) + ",";
-            if (idKind == 2)
-                row += hex(record.le32(Record::HorizontalId), 0, false) + ",,";
-            else if (idKind == 3)
-                row += hex(record.le32(Record::HorizontalId), 0, false) + "," +
-                       hex(record.le32(Record::VerticalId), 8, false) + ",";
-            else
-                row += ",,";
-        }
-        for (unsigned k = 0; k < Record::ParameterCount; ++k)
-            row += "0x" + hex(record.le32(Record::Parameters + 4 * k), 8, true) + ",";
-        row += expanded(record, text) + "\n";
-        file.Write(row.data(), static_cast<unsigned>(row.size()));
-    });
+    // Another kind leaves the file empty.
+    if (file.isOpen() && kind == DictionaryKind)
+        writeHistoryRows(file, buffer, length);
+    QorLogFile::placed(file, ret, SourceFile, __LINE__);
+    return ret;
 }
 
 Ret QorAdapter::getSmartHistoryLog(VStream* stream, unsigned long* size)
@@ -361,9 +371,13 @@ Ret QorAdapter::getSmartHistoryLog(VStream* stream, unsigned long* size)
     }
     // No more than was fetched is read.
     read = std::min(read, held);
-    printSmartHistoryDataCSV(stream, kind, data.data(), read);
-    printSmartHistoryDataText(stream, kind, data.data(), read);
+    // Both files are written; one not written whole fails the read, and
+    // the text names neither.
+    const Ret csv = printSmartHistoryDataCSV(stream, kind, data.data(), read);
+    const Ret text = printSmartHistoryDataText(stream, kind, data.data(), read);
     releaseDictionary();
+    if (csv.ReturnCode != 0 || text.ReturnCode != 0)
+        return csv.ReturnCode != 0 ? csv : text;
     if (stream == nullptr)
         return ret;
     using QorLogText::attribute;
