@@ -211,9 +211,10 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
             }
         }
         // A place that records of another logical drive and records of none
-        // share has no owner the file agrees on: which record this drive
-        // took would change with every save and read. The file is refused.
-        if (namedForOthers.size() > othersBefore && !unnamed.empty()) {
+        // share, with none of this one's, has no owner the file agrees on:
+        // which record this drive took would change with every save and
+        // read. The file is refused.
+        if (own.empty() && namedForOthers.size() > othersBefore && !unnamed.empty()) {
             delete chunk;
             releaseDriveRecords(drives);
             StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,

@@ -355,6 +355,28 @@ TEST(XmlReadBack, ARecordNamingALogicalDriveThatNeverTakesItIsRefused)
                                    });
 }
 
+// Two logical drives at a place of three unnamed records each take one; the
+// text written names them, and read back each logical drive takes its own
+// beside the other's and the unnamed one left, as it did before.
+TEST(XmlReadBack, ALogicalDriveTakesItsOwnRecordBesideAnothersAndAnUnnamedOne)
+{
+    const std::string chunk = "<Chunk nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>";
+    writesTheSameFromTheFirstWrite(RecordsHead + recordAtNine(nullptr) + recordAtNine(nullptr) + recordAtNine(nullptr) +
+                                       "</HardDrive></Channel><LogicalDrive logicalDriveID=\"0\">" + chunk +
+                                       "</LogicalDrive><LogicalDrive logicalDriveID=\"1\">" + chunk +
+                                       "</LogicalDrive></Controller>",
+                                   [](Adapter& adapter) {
+                                       RaidObjectList records;
+                                       adapter.getHardDrive(0)->getChildren(records, "Chunk", false, true);
+                                       ASSERT_EQ(records.size(), 3u);
+                                       EXPECT_EQ(static_cast<Chunk*>(records[0])->getConsumer(),
+                                                 adapter.getLogicalDrive(0));
+                                       EXPECT_EQ(static_cast<Chunk*>(records[1])->getConsumer(),
+                                                 adapter.getLogicalDrive(1));
+                                       EXPECT_EQ(static_cast<Chunk*>(records[2])->getConsumer(), nullptr);
+                                   });
+}
+
 // A controller's number given twice counts by its first value, for the
 // controller and for the children linked with it alike: the text written
 // reads back as the same text.
