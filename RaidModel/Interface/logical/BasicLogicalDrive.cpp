@@ -244,10 +244,12 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
     addChild(chunk);
 }
 
-bool BasicLogicalDrive::passedOverAnUnclaimedRecord() const
+bool BasicLogicalDrive::passedOverAnUnclaimedRecord()
 {
-    return std::any_of(namedForOthers.begin(), namedForOthers.end(),
-                       [](const Chunk* record) { return record->getConsumer() == nullptr; });
+    const bool unclaimed = std::any_of(namedForOthers.begin(), namedForOthers.end(),
+                                       [](const Chunk* record) { return record->getConsumer() == nullptr; });
+    namedForOthers.clear();
+    return unclaimed;
 }
 
 // The records of `drives` this logical drive took: it is being given up.

@@ -32,9 +32,10 @@ public:
     virtual void build(SimpleXmlParser& parser);
 
     // Whether a drive's record this logical drive passed over, as it named
-    // another logical drive, was left without a consumer when the whole
-    // controller had been read.
-    bool passedOverAnUnclaimedRecord() const;
+    // another logical drive, was left without a consumer: asked once, when
+    // the whole controller has been read, and the records kept for it are
+    // forgotten then.
+    bool passedOverAnUnclaimedRecord();
 
     // How deep logical-drive elements are followed inside one another.
     static constexpr unsigned MaxNestingDepth = 8;
