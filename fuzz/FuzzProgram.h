@@ -11,8 +11,12 @@
 // a log) lies in that folder. The input file bears the extension its
 // command asks for (a command refuses a file name without it before it
 // reads the file). The program's standard output of the last run is kept
-// in a file outside the run folder (output() reads it), its errors go
-// nowhere and its questions read the end of input.
+// in a file outside the run folder (output() reads it), and so are its
+// errors; its questions read the end of input. A sanitizer's report made
+// while a line runs goes to the process's own standard error all the same.
+// With VELDRAN_FUZZ_SHOW_RUN set (to anything but 0), each run's line, exit
+// code, output and errors follow it on the process's standard error: for
+// replaying one input by hand.
 #pragma once
 
 #include "RaidLib/debug/StorDebug.h"
@@ -26,7 +30,9 @@
 #include "simulator/machines/SimulatedMachine.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +42,9 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+// The sanitizers' own call, present only in a build with one.
+extern "C" __attribute__((weak)) void __sanitizer_set_report_fd(void* fd);
 
 class FuzzProgram {
 public:
@@ -120,6 +129,26 @@ private:
     }
 
     std::string outputPath() const { return environment_->kernel().root() + "/fuzz-output.txt"; }
+    std::string errorsPath() const { return environment_->kernel().root() + "/fuzz-errors.txt"; }
+
+    static bool showsRuns()
+    {
+        const char* show = std::getenv("VELDRAN_FUZZ_SHOW_RUN");
+        return show != nullptr && *show != '\0' && std::strcmp(show, "0") != 0;
+    }
+
+    // The line just run, its exit code, output and errors, on the
+    // process's standard error.
+    void showRun(const std::vector<std::string>& line, int status) const
+    {
+        std::string text = "fuzz run:";
+        for (const std::string& word : line)
+            text += " " + word;
+        text += "\nexit code: " + std::to_string(status) + "\n--- output\n" + readFile(outputPath()) +
+                "--- errors\n" + readFile(errorsPath()) + "---\n";
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fflush(stderr);
+    }
 
     void build()
     {
@@ -151,8 +180,8 @@ private:
         std::ofstream(folder_ + "/" + input, std::ios::binary).write(file.data(), file.size());
     }
 
-    // The line run in the run folder, with standard input and error going
-    // nowhere and standard output into the output file; the process's own
+    // The line run in the run folder, with standard input reading nothing
+    // and standard output and error into their files; the process's own
     // working folder and streams are back in place after it.
     int runLine(const std::vector<std::string>& words, LibraryMaker library)
     {
@@ -167,29 +196,54 @@ private:
         argv.push_back(nullptr);
         std::fflush(stdout);
         std::fflush(stderr);
-        const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        const int output = ::open(outputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int targets[3] = {
+            ::open("/dev/null", O_RDONLY | O_CLOEXEC),
+            ::open(outputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
+            ::open(errorsPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600),
+        };
         const int saved[3] = {::dup(0), ::dup(1), ::dup(2)};
         for (int fd = 0; fd < 3; ++fd)
-            if (nowhere < 0 || output < 0 || saved[fd] < 0 || ::dup2(fd == 1 ? output : nowhere, fd) < 0)
+            if (targets[fd] < 0 || saved[fd] < 0 || ::dup2(targets[fd], fd) < 0)
                 std::abort();
+        reportTo(saved[2]);
         const int status = Frontend::runProgram(static_cast<int>(line.size()), argv.data(), library);
         std::fflush(stdout);
         std::fflush(stderr);
         std::clearerr(stdin);
-        for (int fd = 0; fd < 3; ++fd) {
+        for (int fd = 0; fd < 3; ++fd)
             if (::dup2(saved[fd], fd) < 0)
                 std::abort();
+        reportTo(2);
+        for (int fd = 0; fd < 3; ++fd) {
             ::close(saved[fd]);
+            ::close(targets[fd]);
         }
-        ::close(nowhere);
-        ::close(output);
+        if (showsRuns())
+            showRun(line, status);
         if (::fchdir(here) != 0)
             std::abort();
         ::close(here);
         UtilFreeHandleResources();
         StorDebugDeleteAll();
         return status;
+    }
+
+    // Where a sanitizer writes its report: `fd`, the process's standard
+    // error whatever descriptor 2 is while a line runs. Nothing in a build
+    // without a sanitizer, nor when the sanitizer's options give it a log
+    // path of its own.
+    static void reportTo(int fd)
+    {
+        static const bool ownPath = [] {
+            for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+                const char* options = std::getenv(name);
+                if (options != nullptr && std::strstr(options, "log_path=") != nullptr)
+                    return true;
+            }
+            return false;
+        }();
+        if (__sanitizer_set_report_fd != nullptr && !ownPath)
+            __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
     }
 
     std::unique_ptr<Sim::Environment> environment_;

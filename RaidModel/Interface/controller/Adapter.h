@@ -326,6 +326,12 @@ protected:
     // Throws the parser's exception for a spare assigned to a number that
     // several logical drives carry.
     void linkDedicatedSpares(const SimpleXmlParser& parser);
+    // A drive's record at a logical drive's place that names another
+    // logical drive, which never took it (the file holds none of that
+    // number, or it reads no chunk there), is written without its name, and
+    // the text written would give it to the logical drive at its place:
+    // the file is refused.
+    void refuseUnclaimedNamedRecords(const SimpleXmlParser& parser);
     // The text of the "onBoardExpanders" attribute; empty when no slot is
     // in use.
     std::string onBoardExpandersText() const;

@@ -74,6 +74,7 @@ void Adapter::build(SimpleXmlParser& parser)
     readOnBoardExpanders();
     appendRaidSupportInfo();
     linkDedicatedSpares(parser);
+    refuseUnclaimedNamedRecords(parser);
 }
 
 RaidObject* Adapter::readChannel(SimpleXmlParser& parser)
@@ -130,6 +131,19 @@ void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)
             for (RaidObject* logicalDrive : named)
                 drive->addAssignedLogical(static_cast<LogicalDrive*>(logicalDrive));
         }
+    }
+}
+
+void Adapter::refuseUnclaimedNamedRecords(const SimpleXmlParser& parser)
+{
+    RaidObjectList logicalDrives;
+    getChildren(logicalDrives, "BasicLogicalDrive", true, true);
+    for (RaidObject* node : logicalDrives) {
+        if (!static_cast<BasicLogicalDrive*>(node)->passedOverAnUnclaimedRecord())
+            continue;
+        StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
+                        "chunk record of no logical drive", static_cast<int>(node->getAddr().getLogicalDriveID()));
+        throw SimpleXmlException('<', parser.offset());
     }
 }
 

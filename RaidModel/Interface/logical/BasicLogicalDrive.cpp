@@ -189,10 +189,13 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
         // logical drive, those that name no logical drive (a user
         // configuration names none), and those of other logical drives
         // (the spare records of a drive assigned to several share their
-        // place).
+        // place). A record is written with a name only when a logical drive
+        // took it, so the controller refuses the file when one named for
+        // another logical drive is left untaken (Adapter::build): read
+        // again, its text would give the record to this one.
         std::vector<std::pair<Chunk*, RaidObject*>> own;
         std::vector<std::pair<Chunk*, RaidObject*>> unnamed;
-        bool others = false;
+        const size_t othersBefore = namedForOthers.size();
         for (RaidObject* drive : drives) {
             RaidObjectList driveChunks;
             drive->getChildren(driveChunks, "Chunk", false, true);
@@ -204,13 +207,14 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
                 else if (!namesOwner(*node))
                     unnamed.emplace_back(static_cast<Chunk*>(node), drive);
                 else
-                    others = true;
+                    namedForOthers.push_back(static_cast<Chunk*>(node));
             }
         }
         // A place that records of another logical drive and records of none
-        // share has no owner the file agrees on: which record this drive
-        // took would change with every save and read. The file is refused.
-        if (others && !unnamed.empty()) {
+        // share, with none of this one's, has no owner the file agrees on:
+        // which record this drive took would change with every save and
+        // read. The file is refused.
+        if (own.empty() && namedForOthers.size() > othersBefore && !unnamed.empty()) {
             delete chunk;
             releaseDriveRecords(drives);
             StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
@@ -238,6 +242,14 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
         }
     }
     addChild(chunk);
+}
+
+bool BasicLogicalDrive::passedOverAnUnclaimedRecord()
+{
+    const bool unclaimed = std::any_of(namedForOthers.begin(), namedForOthers.end(),
+                                       [](const Chunk* record) { return record->getConsumer() == nullptr; });
+    namedForOthers.clear();
+    return unclaimed;
 }
 
 // The records of `drives` this logical drive took: it is being given up.

@@ -6,6 +6,9 @@
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 
+#include <vector>
+
+class Chunk;
 class SimpleXmlParser;
 
 class BasicLogicalDrive : public LogicalDrive {
@@ -28,6 +31,12 @@ public:
 
     virtual void build(SimpleXmlParser& parser);
 
+    // Whether a drive's record this logical drive passed over, as it named
+    // another logical drive, was left without a consumer: asked once, when
+    // the whole controller has been read, and the records kept for it are
+    // forgotten then.
+    bool passedOverAnUnclaimedRecord();
+
     // How deep logical-drive elements are followed inside one another.
     static constexpr unsigned MaxNestingDepth = 8;
 
@@ -49,6 +58,8 @@ private:
 
     // The number of logical-drive elements this one is nested in.
     unsigned nestingDepth = 0;
+    // The drives' records at this logical drive's places that name another.
+    std::vector<const Chunk*> namedForOthers;
 };
 
 // Inline: the class tests of the classes below it run without a call per level.

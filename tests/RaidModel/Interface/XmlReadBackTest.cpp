@@ -312,6 +312,71 @@ TEST(XmlReadBack, AChunkIsMatchedByTheControllerItIsWrittenWith)
     }
 }
 
+// A drive's record that names a logical drive which never takes it is
+// written without its name, and the text written would give it to the
+// logical drive reading its place: the file is refused, whether the number
+// is one no logical drive of the file carries, no number at all, or one
+// whose logical drive reads no chunk there. The one it names taking it,
+// even from further down the file, keeps it through every read.
+TEST(XmlReadBack, ARecordNamingALogicalDriveThatNeverTakesItIsRefused)
+{
+    const std::string drive = "<Controller controllerID=\"0\">\n"
+                              "  <Channel typeName=\"SASChannel\" channelID=\"0\">\n"
+                              "    <HardDrive deviceID=\"4\">\n"
+                              "      <Chunk controllerID=\"0\" channelID=\"0\" deviceID=\"4\" startSector=\"0\" "
+                              "consumerLogicalID=\"";
+    const std::string driveEnd = "\"/>\n    </HardDrive>\n  </Channel>\n";
+    auto logicalDrive = [](const char* id) {
+        return std::string("  <LogicalDrive logicalDriveID=\"") + id +
+               "\">\n    <Chunk controllerID=\"0\" channelID=\"0\" deviceID=\"4\" startSector=\"0\"/>\n"
+               "  </LogicalDrive>\n";
+    };
+    const struct {
+        const char* owner;
+        std::string logicalDrives;
+    } refused[] = {
+        {"5", logicalDrive("0")},
+        {"2147483647", logicalDrive("0")},
+        {"abc", logicalDrive("1")},
+        {"5", logicalDrive("0") + "  <LogicalDrive logicalDriveID=\"5\"/>\n"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(std::string(row.owner) + "\n" + row.logicalDrives);
+        expectRefusedWhole(drive + row.owner + driveEnd + row.logicalDrives + "</Controller>");
+    }
+    writesTheSameFromTheFirstWrite(drive + "5" + driveEnd + logicalDrive("0") + logicalDrive("5") + "</Controller>",
+                                   [](Adapter& adapter) {
+                                       RaidObjectList records;
+                                       adapter.getHardDrive(0)->getChildren(records, "Chunk", false, true);
+                                       ASSERT_EQ(records.size(), 1u);
+                                       ASSERT_NE(adapter.getLogicalDrive(1), nullptr);
+                                       EXPECT_EQ(static_cast<Chunk*>(records[0])->getConsumer(),
+                                                 adapter.getLogicalDrive(1));
+                                   });
+}
+
+// Two logical drives at a place of three unnamed records each take one; the
+// text written names them, and read back each logical drive takes its own
+// beside the other's and the unnamed one left, as it did before.
+TEST(XmlReadBack, ALogicalDriveTakesItsOwnRecordBesideAnothersAndAnUnnamedOne)
+{
+    const std::string chunk = "<Chunk nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" deviceID=\"4\" chunkID=\"9\"/>";
+    writesTheSameFromTheFirstWrite(RecordsHead + recordAtNine(nullptr) + recordAtNine(nullptr) + recordAtNine(nullptr) +
+                                       "</HardDrive></Channel><LogicalDrive logicalDriveID=\"0\">" + chunk +
+                                       "</LogicalDrive><LogicalDrive logicalDriveID=\"1\">" + chunk +
+                                       "</LogicalDrive></Controller>",
+                                   [](Adapter& adapter) {
+                                       RaidObjectList records;
+                                       adapter.getHardDrive(0)->getChildren(records, "Chunk", false, true);
+                                       ASSERT_EQ(records.size(), 3u);
+                                       EXPECT_EQ(static_cast<Chunk*>(records[0])->getConsumer(),
+                                                 adapter.getLogicalDrive(0));
+                                       EXPECT_EQ(static_cast<Chunk*>(records[1])->getConsumer(),
+                                                 adapter.getLogicalDrive(1));
+                                       EXPECT_EQ(static_cast<Chunk*>(records[2])->getConsumer(), nullptr);
+                                   });
+}
+
 // A controller's number given twice counts by its first value, for the
 // controller and for the children linked with it alike: the text written
 // reads back as the same text.
