@@ -19,7 +19,7 @@
 #include <cstdint>
 
 namespace {
-constexpr const RegisteredStructures::Entry& Identify = RegisteredStructures::registered("IDENTIFY_CONTROLLER");
+constexpr auto& Identify = RegisteredStructures::registered("IDENTIFY_CONTROLLER");
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

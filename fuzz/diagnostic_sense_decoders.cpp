@@ -26,7 +26,7 @@
 #include <map>
 
 namespace {
-constexpr const RegisteredStructures::Entry& Maintenance = RegisteredStructures::registered("MAINTENANCE_OPERATION");
+constexpr auto& Maintenance = RegisteredStructures::registered("MAINTENANCE_OPERATION");
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -22,7 +22,7 @@ namespace {
 
 namespace Ctl = Interface::StorageMod::ArrayController;
 
-constexpr const RegisteredStructures::Entry& IdentifyStructure = RegisteredStructures::registered("IDENTIFY_CONTROLLER");
+constexpr auto& IdentifyStructure = RegisteredStructures::registered("IDENTIFY_CONTROLLER");
 
 // The identify section, decoded; answers the board it names ({0, 0} when
 // the command failed).

@@ -28,8 +28,8 @@ namespace Pd = Interface::StorageMod::PhysicalDrive;
 using CompositePtr = ReadDeviceDiagnosticInfo::CompositePtr;
 using ErrorLogCommand = SensePhysicalDriveCommand<GetSerialSCSIPhysicalDriveErrorLogTrait, false>;
 
-constexpr const RegisteredStructures::Entry& MnpStatistics = RegisteredStructures::registered("SENSE_MNP_STATISTICS");
-constexpr const RegisteredStructures::Entry& ErrorLog =
+constexpr auto& MnpStatistics = RegisteredStructures::registered("SENSE_MNP_STATISTICS");
+constexpr auto& ErrorLog =
     RegisteredStructures::registered("SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG");
 
 bool endedWithCachedData(const SCSIStatus& status)

@@ -26,7 +26,7 @@ bool belowVornTalonix(const Schema::TapeDrive& drive)
                                                        Ctl::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VORN_TALONIX);
 }
 
-constexpr const RegisteredStructures::Entry& SpecialInquiry =
+constexpr auto& SpecialInquiry =
     RegisteredStructures::registered("PASS_THROUGH_SPECIAL_INQUIRY");
 
 } // namespace

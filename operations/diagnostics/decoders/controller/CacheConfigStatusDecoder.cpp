@@ -31,12 +31,12 @@ constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
 
-constexpr const RegisteredStructures::Entry& CacheStatus = RegisteredStructures::registered("CACHE_CONFIG_STATUS");
-constexpr const StructureLayout::Member& CacheDisabledMapMember = CacheStatus.member("dwCacheDisabledMap");
-constexpr const StructureLayout::Member& DisableFlagMember = CacheStatus.member("bDisableFlag");
-constexpr const StructureLayout::Member& CacheFlagsMember = CacheStatus.member("dwCacheFlags");
-constexpr const StructureLayout::Member& CacheDisableCodeMember = CacheStatus.member("wCacheDisableCode");
-constexpr const StructureLayout::Member& NvramLoadStatusMember = CacheStatus.member("bNVRAMLoadStatus");
+constexpr auto& CacheStatus = RegisteredStructures::registered("CACHE_CONFIG_STATUS");
+constexpr auto& CacheDisabledMapMember = CacheStatus.member("dwCacheDisabledMap");
+constexpr auto& DisableFlagMember = CacheStatus.member("bDisableFlag");
+constexpr auto& CacheFlagsMember = CacheStatus.member("dwCacheFlags");
+constexpr auto& CacheDisableCodeMember = CacheStatus.member("wCacheDisableCode");
+constexpr auto& NvramLoadStatusMember = CacheStatus.member("bNVRAMLoadStatus");
 
 // A size member of the status's table, by its name.
 struct SizeMember {

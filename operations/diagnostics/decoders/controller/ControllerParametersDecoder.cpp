@@ -30,16 +30,16 @@ constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 
 // The members the decoding adds to, in the decoded parameters.
-constexpr const RegisteredStructures::Entry& ParametersStructure = RegisteredStructures::registered("CONTROLLER_PARAMETERS");
-constexpr const StructureLayout::Member& ControllerConfigurationFlagsMember = ParametersStructure.member("bControllerConfigurationFlags");
-constexpr const StructureLayout::Member& ElevatorStateMember = ParametersStructure.member("bElevatorState");
-constexpr const StructureLayout::Member& ForcedTransferModeMember = ParametersStructure.member("bForcedTransferMode");
-constexpr const StructureLayout::Member& ForcedTransferWidthMember = ParametersStructure.member("bForcedTransferWidth");
-constexpr const StructureLayout::Member& RebuildPriorityMember = ParametersStructure.member("bRebuildPriority");
-constexpr const StructureLayout::Member& ExpandPriorityMember = ParametersStructure.member("bExpandPriority");
-constexpr const StructureLayout::Member& AutomaticDriveSlammingMember = ParametersStructure.member("bAutomaticDriveSlamming");
-constexpr const StructureLayout::Member& DevicePathSelectionMethodMember = ParametersStructure.member("bDevicePathSelectionMethod");
-constexpr const StructureLayout::Member& DriveConfigurationFlagsMember = ParametersStructure.member("bDriveConfigurationFlags");
+constexpr auto& ParametersStructure = RegisteredStructures::registered("CONTROLLER_PARAMETERS");
+constexpr auto& ControllerConfigurationFlagsMember = ParametersStructure.member("bControllerConfigurationFlags");
+constexpr auto& ElevatorStateMember = ParametersStructure.member("bElevatorState");
+constexpr auto& ForcedTransferModeMember = ParametersStructure.member("bForcedTransferMode");
+constexpr auto& ForcedTransferWidthMember = ParametersStructure.member("bForcedTransferWidth");
+constexpr auto& RebuildPriorityMember = ParametersStructure.member("bRebuildPriority");
+constexpr auto& ExpandPriorityMember = ParametersStructure.member("bExpandPriority");
+constexpr auto& AutomaticDriveSlammingMember = ParametersStructure.member("bAutomaticDriveSlamming");
+constexpr auto& DevicePathSelectionMethodMember = ParametersStructure.member("bDevicePathSelectionMethod");
+constexpr auto& DriveConfigurationFlagsMember = ParametersStructure.member("bDriveConfigurationFlags");
 
 // The identify reply: the configured logical drives, and the extended
 // count when the byte reads 0xFF.
@@ -93,8 +93,8 @@ unsigned short configuredLogicalDrives(BMICDevice& device)
     return count == 0xFF ? reply.le16(ExtendedLogicalUnitCount) : count;
 }
 
-void setMeta(const CompositePtr& structure, const StructureLayout::Member& member, const char* attribute, const std::string& text,
-             const char* status = nullptr)
+void setMeta(const CompositePtr& structure, const StructureLayout::Member& member, const char* attribute,
+             const std::string& text, const char* status = nullptr)
 {
     const CompositePtr node = ReadDeviceDiagnosticInfo::findComposite(structure, member);
     setMetaValue(node, attribute, Core::AttributeValue(text));

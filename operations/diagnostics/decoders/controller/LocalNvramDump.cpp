@@ -38,8 +38,8 @@ constexpr const char* DoznerFamilies[] = {
     Ctl::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN,
 };
 
-constexpr const RegisteredStructures::Entry& DravikNvram = RegisteredStructures::registered("DRAVIK_LOCAL_NVRAM");
-constexpr const RegisteredStructures::Entry& DoznerNvram = RegisteredStructures::registered("DOZNER_LOCAL_NVRAM");
+constexpr auto& DravikNvram = RegisteredStructures::registered("DRAVIK_LOCAL_NVRAM");
+constexpr auto& DoznerNvram = RegisteredStructures::registered("DOZNER_LOCAL_NVRAM");
 
 // The block's first `size` bytes as one raw member of `structure`.
 void addRawMember(const CompositePtr& structure, const unsigned char* bytes, std::size_t size)

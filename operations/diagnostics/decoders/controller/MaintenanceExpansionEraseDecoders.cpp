@@ -50,8 +50,8 @@ constexpr FlagBitRow MaintenanceFlagRows[] = {
     setOnly(2, "ATTR_VALUE_MAINTENANCE_FLAGS_POWER_SUPPLY_LOAD_TEST_B_RUNNING"),
 };
 
-constexpr const RegisteredStructures::Entry& MaintenanceStructure = RegisteredStructures::registered("MAINTENANCE_OPERATION");
-constexpr const StructureLayout::Member& MaintenanceFlagsMember = MaintenanceStructure.member("pbMaintenanceFlags");
+constexpr auto& MaintenanceStructure = RegisteredStructures::registered("MAINTENANCE_OPERATION");
+constexpr auto& MaintenanceFlagsMember = MaintenanceStructure.member("pbMaintenanceFlags");
 
 // One index entry per drive whose flag byte is not 0, holding the bit
 // entries of its flags, published into `member`.
@@ -92,9 +92,9 @@ constexpr FlagBitRow SupportFlagRows[] = {
                "ATTR_VALUE_SUPPORT_FLAG_EXPANSION_MEMORY_SIZE_FIELD_NOT_APPLICABLE"),
 };
 
-constexpr const RegisteredStructures::Entry& ExpansionStructure = RegisteredStructures::registered("SENSE_EXPANSION_ABILITY");
-constexpr const StructureLayout::Member& SupportFlagsMember = ExpansionStructure.member("dwSupportFlags");
-constexpr const StructureLayout::Member& TransformationStatusMember =
+constexpr auto& ExpansionStructure = RegisteredStructures::registered("SENSE_EXPANSION_ABILITY");
+constexpr auto& SupportFlagsMember = ExpansionStructure.member("dwSupportFlags");
+constexpr auto& TransformationStatusMember =
     ExpansionStructure.member("pbTransformationCapabilityStatus");
 
 // One index entry per listed logical drive below `drives`, with the text
@@ -118,7 +118,7 @@ void addTransformationEntries(const CompositePtr& member, const Common::WireByte
 
 // --- erase progress
 
-constexpr const RegisteredStructures::Entry& EraseStructure = RegisteredStructures::registered("ERASE_STATE");
+constexpr auto& EraseStructure = RegisteredStructures::registered("ERASE_STATE");
 
 constexpr std::size_t OffsetToPhysicalEraseState = StructureLayouts::EraseStateLayout::at("wOffsetToPhysicalDriveEraseState");
 constexpr std::size_t OffsetToLogicalEraseState = StructureLayouts::EraseStateLayout::at("wOffsetToLogicalDriveEraseState");

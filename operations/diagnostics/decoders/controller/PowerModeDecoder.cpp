@@ -24,7 +24,7 @@ constexpr FlagBitRow PowerModes[] = {
     setOnly(2, Ctl::ATTR_VALUE_POWER_MODE_PERFORMANT),
 };
 
-constexpr const RegisteredStructures::Entry& PowerModeStructure = RegisteredStructures::registered("GET_POWER_MODE");
+constexpr auto& PowerModeStructure = RegisteredStructures::registered("GET_POWER_MODE");
 
 // The operational word is the pending mode and the configured word the
 // current one; the report's texts are keyed on these labels.

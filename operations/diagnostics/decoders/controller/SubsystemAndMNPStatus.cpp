@@ -36,8 +36,8 @@ constexpr RevisionText RevisionTexts[] = {
     revisionText("sHBAModeOptionROMRev", Ctl::ATTR_NAME_MERCAN_HBA_MODE_OPTION_ROM_REV),
 };
 
-constexpr const RegisteredStructures::Entry& Subsystem = RegisteredStructures::registered("SUBSYSTEM_PARAMETERS");
-constexpr const RegisteredStructures::Entry& MnpStatus = RegisteredStructures::registered("MNP_STATUS");
+constexpr auto& Subsystem = RegisteredStructures::registered("SUBSYSTEM_PARAMETERS");
+constexpr auto& MnpStatus = RegisteredStructures::registered("MNP_STATUS");
 
 } // namespace
 

@@ -33,8 +33,8 @@ using namespace SenseEnrichment;
 using Common::WireBytes;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
-constexpr const RegisteredStructures::Entry& SurfaceStatus = RegisteredStructures::registered("SURFACE_STATUS");
-constexpr const StructureLayout::Member& CurrentVolumeMember = SurfaceStatus.member("wCurrentVolume");
+constexpr auto& SurfaceStatus = RegisteredStructures::registered("SURFACE_STATUS");
+constexpr auto& CurrentVolumeMember = SurfaceStatus.member("wCurrentVolume");
 constexpr std::size_t CurrentVolume = StructureLayouts::SurfaceStatusLayout::at("wCurrentVolume");
 // Controllers of more units than these keep the extended arrays.
 constexpr unsigned short SmallLogicalUnits = 32;

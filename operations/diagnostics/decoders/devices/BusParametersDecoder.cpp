@@ -33,15 +33,15 @@ namespace Bus = StructureLayouts::BusParametersLayout;
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
-constexpr const RegisteredStructures::Entry& Structure = RegisteredStructures::registered("SENSE_BUS_PARAMETERS");
-constexpr const StructureLayout::Member& ConnectionFlagsMember = Structure.member("wConnectionFlags");
-constexpr const StructureLayout::Member& SEPDeviceNumbersMember = Structure.member("wSEPDeviceNumbers");
-constexpr const StructureLayout::Member& ExpanderDeviceNumbersMember = Structure.member("wExpanderDeviceNumbers");
-constexpr const StructureLayout::Member& MoreConnectionFlagsMember = Structure.member("bMoreConnectionFlags");
-constexpr const StructureLayout::Member& SEPDeviceTypesMember = Structure.member("bSEPDeviceTypes");
-constexpr const StructureLayout::Member& IOModuleFailureMapMember = Structure.member("bIOModuleFailureMap");
-constexpr const StructureLayout::Member& RedundantPathFailureMapMember = Structure.member("bRedundantPathFailureMap");
-constexpr const StructureLayout::Member& ZonedInEnclosureBayMapMember = Structure.member("pbZonedInEnclosureBayMap");
+constexpr auto& Structure = RegisteredStructures::registered("SENSE_BUS_PARAMETERS");
+constexpr auto& ConnectionFlagsMember = Structure.member("wConnectionFlags");
+constexpr auto& SEPDeviceNumbersMember = Structure.member("wSEPDeviceNumbers");
+constexpr auto& ExpanderDeviceNumbersMember = Structure.member("wExpanderDeviceNumbers");
+constexpr auto& MoreConnectionFlagsMember = Structure.member("bMoreConnectionFlags");
+constexpr auto& SEPDeviceTypesMember = Structure.member("bSEPDeviceTypes");
+constexpr auto& IOModuleFailureMapMember = Structure.member("bIOModuleFailureMap");
+constexpr auto& RedundantPathFailureMapMember = Structure.member("bRedundantPathFailureMap");
+constexpr auto& ZonedInEnclosureBayMapMember = Structure.member("pbZonedInEnclosureBayMap");
 
 constexpr std::size_t MoreControllerFlags = StructureLayouts::IdentifyControllerLayout::at("bMoreControllerFlags");
 constexpr uint8_t SasSupported = 0x20;
@@ -139,7 +139,8 @@ void addConnectionFlags(const CompositePtr& structure, const Common::WireBytes& 
 // One index entry per device of the count, naming the device by the
 // number in its word. A count above the array's 16 elements reads on into
 // the bytes after it, still inside the reply.
-void addDeviceNumbers(const CompositePtr& structure, const Common::WireBytes& reply, const StructureLayout::Member& member,
+void addDeviceNumbers(const CompositePtr& structure, const Common::WireBytes& reply,
+                      const StructureLayout::Member& member,
                       std::size_t offset, unsigned count)
 {
     for (unsigned i = 0; i < count && reply.has(offset + 2 * i, 2); ++i) {
@@ -158,8 +159,8 @@ void addSepTypes(const CompositePtr& structure, const Common::WireBytes& reply, 
     }
 }
 
-void markFailureMap(const CompositePtr& structure, const Common::WireBytes& reply, const StructureLayout::Member& member,
-                    std::size_t offset)
+void markFailureMap(const CompositePtr& structure, const Common::WireBytes& reply,
+                    const StructureLayout::Member& member, std::size_t offset)
 {
     if (reply.u8(offset) != 0)
         setStatusMark(ReadDeviceDiagnosticInfo::findComposite(structure, member), Critical);

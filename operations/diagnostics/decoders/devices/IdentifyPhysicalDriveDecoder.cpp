@@ -31,16 +31,16 @@ using IdentifyCommand = SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, tr
 
 namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
-constexpr const RegisteredStructures::Entry& DriveStatus = RegisteredStructures::registered("PHYSICAL_DRIVE_STATUS");
-constexpr const StructureLayout::Member& BaldrenDriveStampedMember = DriveStatus.member("bBaldrenDriveStamped");
-constexpr const StructureLayout::Member& LastFailureReasonMember = DriveStatus.member("bLastFailureReason");
-constexpr const StructureLayout::Member& RpmMember = DriveStatus.member("dwRPM");
-constexpr const StructureLayout::Member& DeviceTypeMember = DriveStatus.member("bDeviceType");
-constexpr const StructureLayout::Member& PHYConnectedDeviceTypeMember = DriveStatus.member("bPHYConnectedDeviceType");
-constexpr const StructureLayout::Member& PHYToAttachedDeviceIndexMember = DriveStatus.member("wPHYToAttachedDeviceIndex");
-constexpr const StructureLayout::Member& VORNSupportMember = DriveStatus.member("bVORNSupport");
-constexpr const StructureLayout::Member& NegotiatedLinkRateMember = DriveStatus.member("bNegotiatedLinkRate");
-constexpr const StructureLayout::Member& RedundantPathFailureMapMember = DriveStatus.member("bRedundantPathFailureMap");
+constexpr auto& DriveStatus = RegisteredStructures::registered("PHYSICAL_DRIVE_STATUS");
+constexpr auto& BaldrenDriveStampedMember = DriveStatus.member("bBaldrenDriveStamped");
+constexpr auto& LastFailureReasonMember = DriveStatus.member("bLastFailureReason");
+constexpr auto& RpmMember = DriveStatus.member("dwRPM");
+constexpr auto& DeviceTypeMember = DriveStatus.member("bDeviceType");
+constexpr auto& PHYConnectedDeviceTypeMember = DriveStatus.member("bPHYConnectedDeviceType");
+constexpr auto& PHYToAttachedDeviceIndexMember = DriveStatus.member("wPHYToAttachedDeviceIndex");
+constexpr auto& VORNSupportMember = DriveStatus.member("bVORNSupport");
+constexpr auto& NegotiatedLinkRateMember = DriveStatus.member("bNegotiatedLinkRate");
+constexpr auto& RedundantPathFailureMapMember = DriveStatus.member("bRedundantPathFailureMap");
 
 void addFlags(const CompositePtr& structure, const Common::WireBytes& reply, const IdentifyPhysicalDriveFlags::FlagMember& m)
 {

@@ -118,7 +118,7 @@ std::string driveTypeMixing(uint32_t code)
 
 bool large(const DecoderInput& input) { return input.maxPhysicalUnits > SmallPhysicalUnits; }
 
-constexpr const StructureLayout::Member& FaultToleranceModeMember =
+constexpr auto& FaultToleranceModeMember =
     LogicalDriveDiagnosticRecords::ConfigurationRecord.member("wFaultToleranceMode");
 
 // The RAID level: the low byte of the mode, read with the distribution

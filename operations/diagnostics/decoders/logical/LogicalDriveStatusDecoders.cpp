@@ -36,15 +36,15 @@ constexpr std::size_t BigDriveRebuilding = Status::at("bBigDriveRebuilding");
 constexpr std::size_t ExtendedDriveRebuilding = Status::at("wExtendedDriveRebuilding");
 constexpr unsigned short NoDrive = 0xFFFF;
 
-constexpr const RegisteredStructures::Entry& StatusStructure = LogicalDriveDiagnosticRecords::StatusRecord;
-constexpr const StructureLayout::Member& UnitStatusMember = StatusStructure.member("bUnitStatus");
-constexpr const StructureLayout::Member& DriveRebuildingMember = StatusStructure.member("bDriveRebuilding");
-constexpr const StructureLayout::Member& BigDriveRebuildingMember = StatusStructure.member("bBigDriveRebuilding");
-constexpr const StructureLayout::Member& ExtendedDriveRebuildingMember =
+constexpr auto& StatusStructure = LogicalDriveDiagnosticRecords::StatusRecord;
+constexpr auto& UnitStatusMember = StatusStructure.member("bUnitStatus");
+constexpr auto& DriveRebuildingMember = StatusStructure.member("bDriveRebuilding");
+constexpr auto& BigDriveRebuildingMember = StatusStructure.member("bBigDriveRebuilding");
+constexpr auto& ExtendedDriveRebuildingMember =
     StatusStructure.member("wExtendedDriveRebuilding");
-constexpr const StructureLayout::Member& SpareToReplaceMember = StatusStructure.member("bSpareToReplaceMap");
-constexpr const StructureLayout::Member& BigRemapCountMember = StatusStructure.member("pwBigRemapCount");
-constexpr const StructureLayout::Member& BigSpareToReplaceMember = StatusStructure.member("pbBigSpareToReplaceMap");
+constexpr auto& SpareToReplaceMember = StatusStructure.member("bSpareToReplaceMap");
+constexpr auto& BigRemapCountMember = StatusStructure.member("pwBigRemapCount");
+constexpr auto& BigSpareToReplaceMember = StatusStructure.member("pbBigSpareToReplaceMap");
 
 // --- the leading members
 
@@ -179,18 +179,18 @@ uint16_t extendedOffset(const Stage& stage, const StructureLayout::Member& offse
     return stage.reply.le16(offsetField.offset);
 }
 
-constexpr const StructureLayout::Member& DriveFailureMapOffset =
+constexpr auto& DriveFailureMapOffset =
     StatusStructure.member("wOffsetToExtendedDriveFailureMap");
-constexpr const StructureLayout::Member& ReplacementDriveMapOffset =
+constexpr auto& ReplacementDriveMapOffset =
     StatusStructure.member("wOffsetToExtendedReplacementDriveMap");
-constexpr const StructureLayout::Member& ActiveSpareMapOffset =
+constexpr auto& ActiveSpareMapOffset =
     StatusStructure.member("wOffsetToExtendedActiveSpareMap");
-constexpr const StructureLayout::Member& ReplacedMarkedOKMapOffset =
+constexpr auto& ReplacedMarkedOKMapOffset =
     StatusStructure.member("wOffsetToExtendedReplacedMarkedOKMap");
-constexpr const StructureLayout::Member& SpareToReplaceMapOffset =
+constexpr auto& SpareToReplaceMapOffset =
     StatusStructure.member("wOffsetToExtendedSpareToReplaceMap");
-constexpr const StructureLayout::Member& RemapCountOffset = StatusStructure.member("wOffsetToExtendedRemapCount");
-constexpr const StructureLayout::Member& RedundantPathFailureMapOffset =
+constexpr auto& RemapCountOffset = StatusStructure.member("wOffsetToExtendedRemapCount");
+constexpr auto& RedundantPathFailureMapOffset =
     StatusStructure.member("wOffsetToExtendedRedundantPathFailureMap");
 
 // The bytes of one extended drive bitmap: one bit per physical unit.

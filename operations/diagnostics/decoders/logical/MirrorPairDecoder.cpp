@@ -26,7 +26,7 @@ constexpr uint16_t FixedArrayDrives = 512;
 
 bool mirrored(const std::string& level) { return level == "ATTR_VALUE_RAID_1" || level == "ATTR_VALUE_RAID_10"; }
 
-constexpr const StructureLayout::Member& PairedDriveMember =
+constexpr auto& PairedDriveMember =
     LogicalDriveDiagnosticRecords::MirrorPairsRecord.member("pwPairedDrive");
 
 // The entry of `drive` (its pair or parity group), published into `member`.

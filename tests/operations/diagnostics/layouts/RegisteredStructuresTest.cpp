@@ -54,8 +54,8 @@ TEST(RegisteredStructures, TheDecodedTreeHoldsEveryMemberOfTheEntry)
 
 // The constants a decoder takes: an entry found by its name, and a member
 // found in that entry's table, both while compiling.
-constexpr const RegisteredStructures::Entry& Maintenance = RegisteredStructures::registered("MAINTENANCE_OPERATION");
-constexpr const StructureLayout::Member& MaintenanceFlags = Maintenance.member("pbMaintenanceFlags");
+constexpr auto& Maintenance = RegisteredStructures::registered("MAINTENANCE_OPERATION");
+constexpr auto& MaintenanceFlags = Maintenance.member("pbMaintenanceFlags");
 static_assert(MaintenanceFlags.offset == StructureLayouts::MaintenanceOperationLayout::at("pbMaintenanceFlags"));
 static_assert(std::string_view(Maintenance.name) == "MAINTENANCE_OPERATION");
 

@@ -259,7 +259,8 @@ TEST(LogicalDriveMaps, TakenOverTheCommandsResponses)
     rig.bmic->setBlock(0x5D, pairs);
     R::MirrorPairs mirror(3);
     ASSERT_TRUE(mirror(drive));
-    const DriveMapTemplateBase paired(M::find(R::MirrorPairsRecord.name, "pwPairedDrive")->field, mirror.payload, drive);
+    const DriveMapTemplateBase paired(M::find(R::MirrorPairsRecord.name, "pwPairedDrive")->field, mirror.payload,
+                                      drive);
     EXPECT_TRUE(paired.extendedSelected());
     EXPECT_EQ(0u, paired.size());
 }

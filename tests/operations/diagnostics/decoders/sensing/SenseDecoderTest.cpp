@@ -25,7 +25,7 @@ using MetaValue = std::pair<std::string, std::string>;
 constexpr uint8_t SubsystemInformation = 0x66;
 constexpr uint8_t MnpStatus = 0x72;
 constexpr uint8_t IdentifyPhysicalDrive = 0x15;
-constexpr const RegisteredStructures::Entry& Subsystem = RegisteredStructures::registered("SUBSYSTEM_PARAMETERS");
+constexpr auto& Subsystem = RegisteredStructures::registered("SUBSYSTEM_PARAMETERS");
 constexpr SenseEnrichment::FlagBitRow FlagRows[] = {
     SenseEnrichment::setOrClear(0, "ATTR_VALUE_FLAG_SET", "ATTR_VALUE_FLAG_CLEAR")};
 
