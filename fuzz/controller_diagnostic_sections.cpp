@@ -18,6 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace {
+constexpr auto& Identify = RegisteredStructures::registered("IDENTIFY_CONTROLLER");
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using Operations::ReadDeviceDiagnosticInfo;
@@ -31,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SenseControllerCommand<IdentifyControllerTrait> identify;
     const ReadDeviceDiagnosticInfo::CompositePtr structure =
-        SenseDecoding::decodeCommand(identify, controller, "IDENTIFY_CONTROLLER", parent);
+        SenseDecoding::decodeCommand(identify, controller, Identify, parent);
     if (structure)
         IdentifyControllerDecoders::decode(structure, SenseDecoding::replyOf(identify), physicalUnits);
     ReadDeviceDiagnosticInfo::GetSenseSurfaceStatus(controller, parent);

@@ -25,6 +25,10 @@
 #include <cstdint>
 #include <map>
 
+namespace {
+constexpr auto& Maintenance = RegisteredStructures::registered("MAINTENANCE_OPERATION");
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using Operations::ReadDeviceDiagnosticInfo;
@@ -53,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SenseControllerCommand<SenseMaintenanceTrait> command;
     const ReadDeviceDiagnosticInfo::CompositePtr structure =
-        SenseDecoding::decodeCommand(command, controller, "MAINTENANCE_OPERATION", parent);
+        SenseDecoding::decodeCommand(command, controller, Maintenance, parent);
     if (structure) {
         const uint16_t offset = input.u16();
         const uint16_t count = input.u16();

@@ -9,6 +9,7 @@
 #include "fuzz/CompositeWalk.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/module/CommandModule.h"
+#include "operations/diagnostics/decoders/logical/LogicalDriveCommandErrors.h"
 #include "operations/diagnostics/decoders/logical/LogicalDriveDecoders.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
@@ -22,9 +23,11 @@ namespace {
 using Operations::ReadDeviceDiagnosticInfo;
 using LogicalDriveDecoders::AssignedDriveMap;
 using LogicalDriveDecoders::Stage;
+namespace Records = LogicalDriveDiagnosticRecords;
 
 template <class Trait>
-void record(AnsweringBmicController& controller, const char* name, const ReadDeviceDiagnosticInfo::CompositePtr& parent,
+void record(AnsweringBmicController& controller, const RegisteredStructures::Entry& name,
+            const ReadDeviceDiagnosticInfo::CompositePtr& parent,
             AssignedDriveMap& assigned, const char* raid, void (*decode)(const Stage&))
 {
     SenseLogicalDriveCommand<Trait> command(1);
@@ -50,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ReadDeviceDiagnosticInfo::CompositePtr parent(new Core::AttributeComposite());
 
     AssignedDriveMap assigned{};
-    record<IdentifyLogicalDriveTrait>(controller, "IDENTIFY_LOGICAL_DRIVE", parent, assigned, raid,
+    record<IdentifyLogicalDriveTrait>(controller, Records::IdentifyRecord, parent, assigned, raid,
                                       LogicalDriveDecoders::decodeIdentify);
-    record<SenseLogicalDriveConfigurationTrait>(controller, "LOGICAL_DRIVE_CONFIG", parent, assigned, raid,
+    record<SenseLogicalDriveConfigurationTrait>(controller, Records::ConfigurationRecord, parent, assigned, raid,
                                                 LogicalDriveDecoders::decodeConfiguration);
-    record<SenseLogicalDriveStatusTrait>(controller, "LOGICAL_DRIVE_STATUS", parent, assigned, raid,
+    record<SenseLogicalDriveStatusTrait>(controller, Records::StatusRecord, parent, assigned, raid,
                                          LogicalDriveDecoders::decodeStatus);
-    record<MirrorDrivePairInfoTrait>(controller, "MIRROR_DRIVE_PAIR_INFO", parent, assigned, raid,
+    record<MirrorDrivePairInfoTrait>(controller, Records::MirrorPairsRecord, parent, assigned, raid,
                                      LogicalDriveDecoders::decodeMirrorPairs);
     walkComposite(parent);
     return 0;

@@ -12,6 +12,7 @@
 
 #include "common/text/CompoundList.h"
 #include "common/containers/SharedPtr.h"
+#include "common/records/StructureLayout.h"
 #include "core/attributes/AttributeComposite.h"
 #include "core/operations/DeviceOperation.h"
 #include "schema/logical/Array.h"
@@ -78,9 +79,13 @@ public:
     // buffer keeps its node without a value.
     static void ProcessStructure(char const* structureName, unsigned char* buffer, unsigned long length,
                                  CompositePtr parent);
-    // The first child of `parent` whose "ATTR_NAME_NAME" is `name`, or a new
-    // empty node that belongs to no tree.
-    static CompositePtr findComposite(CompositePtr parent, char const* name);
+    // The first child of `parent` that decodes `member` (its
+    // "ATTR_NAME_NAME" is the member's name), or an empty pointer, with a
+    // debug log line, when `parent` has none: what a decoder adds to a
+    // member the tree lacks goes nowhere. The member is a constant of its
+    // layout's table (RegisteredStructures.h), so its name is checked when
+    // the code is compiled.
+    static CompositePtr findComposite(CompositePtr parent, const StructureLayout::Member& member);
 
     // Records a failed command in place of the structure it should have
     // read: a STRUCTURE node named `structureName` (with `variation` when

@@ -23,6 +23,12 @@ uint32_t valueOf(const Common::WireBytes& reply, std::size_t offset, unsigned wi
     }
 }
 
+// The row's member in the decoded structure; none for a row without one.
+CompositePtr decodedMember(const CompositePtr& structure, const DecoderMember& m)
+{
+    return m.decoded == nullptr ? CompositePtr() : ReadDeviceDiagnosticInfo::findComposite(structure, *m.decoded);
+}
+
 void decodeExtendedDriveMap(const CompositePtr& structure, const DecoderInput& input, const DecoderMember& m)
 {
     const uint16_t offset = input.reply.le16(m.offset);
@@ -64,15 +70,15 @@ void decodeMember(const CompositePtr& structure, const DecoderInput& input, cons
     switch (m.test) {
     case MemberTest::Flags: {
         const uint32_t other = m.companionOffset < 0 ? 0 : reply.u8(static_cast<std::size_t>(m.companionOffset));
-        addFlagBitEntries(ReadDeviceDiagnosticInfo::findComposite(structure, m.member), m.attribute,
+        addFlagBitEntries(decodedMember(structure, m), m.attribute,
                           valueOf(reply, m.offset, m.width), other, m.rows, m.rowCount);
         break;
     }
     case MemberTest::DriveMap:
-        addDriveEntries(ReadDeviceDiagnosticInfo::findComposite(structure, m.member), reply, m.offset, m.width);
+        addDriveEntries(decodedMember(structure, m), reply, m.offset, m.width);
         break;
     case MemberTest::Code: {
-        const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, m.member);
+        const CompositePtr member = decodedMember(structure, m);
         if (m.codeText != nullptr)
             setMetaValue(member, m.attribute, Core::AttributeValue(m.codeText(valueOf(reply, m.offset, m.width))));
         if (m.codeStatus != nullptr)

@@ -43,6 +43,8 @@ enum class MemberTest : uint8_t {
 };
 
 struct DecoderMember {
+    // The name of the member (of an ExtendedDriveMap row, the extended
+    // member it publishes).
     const char* member;
     std::size_t offset;
     unsigned width;
@@ -59,6 +61,9 @@ struct DecoderMember {
     const char* codeStatus = nullptr;
     // ExtendedDriveMap: an offset field of 0 means the reply has no map.
     bool absentAtOffsetZero = false;
+    // Flags, DriveMap and Code: the member in its layout's table, the one
+    // looked up in the decoded structure.
+    const StructureLayout::Member* decoded = nullptr;
 };
 
 // Runs one row, and every row of a table in its order, into `structure`.
@@ -87,13 +92,13 @@ constexpr DecoderMember flags(const StructureLayout::Member (&layout)[L], const 
                               bool (*gate)(const DecoderInput&) = nullptr, long companion = -1)
 {
     return {name, offsetIn(layout, name), width, companion, attribute, rows, N, MemberTest::Flags, gate, nullptr,
-            nullptr, false};
+            nullptr, false, &StructureLayout::member(layout, name)};
 }
 template <std::size_t L>
 constexpr DecoderMember driveMap(const StructureLayout::Member (&layout)[L], const char* name, unsigned bytes)
 {
     return {name, offsetIn(layout, name), bytes, -1, nullptr, nullptr, 0, MemberTest::DriveMap, nullptr, nullptr,
-            nullptr, false};
+            nullptr, false, &StructureLayout::member(layout, name)};
 }
 template <std::size_t L>
 constexpr DecoderMember code(const StructureLayout::Member (&layout)[L], const char* name, unsigned width,
@@ -101,7 +106,7 @@ constexpr DecoderMember code(const StructureLayout::Member (&layout)[L], const c
                              bool (*gate)(const DecoderInput&))
 {
     return {name, offsetIn(layout, name), width, -1, attribute, nullptr, 0, MemberTest::Code, gate, text, status,
-            false};
+            false, &StructureLayout::member(layout, name)};
 }
 // `offsetField` names the layout's 16-bit member that holds the map's
 // offset; `name` is the extended member the map is published as.

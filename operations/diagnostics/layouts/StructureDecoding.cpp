@@ -3,6 +3,7 @@
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 
 #include "common/containers/Map.h"
+#include "common/streams/DebugLogger.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"
 
@@ -13,6 +14,9 @@ namespace {
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 using AttributeMap = Common::map<std::string, Core::AttributeValue>;
 using CompositePtr = ReadDeviceDiagnosticInfo::CompositePtr;
+
+// The class of the decoders' debug lines.
+constexpr int DecodingLogMask = 2;
 
 AttributeMap mapOf(const Core::AttributeComposite& node)
 {
@@ -80,21 +84,22 @@ void ReadDeviceDiagnosticInfo::ProcessStructure(char const* structureName, unsig
     }
 }
 
-CompositePtr ReadDeviceDiagnosticInfo::findComposite(CompositePtr parent, char const* name)
+CompositePtr ReadDeviceDiagnosticInfo::findComposite(CompositePtr parent, const StructureLayout::Member& member)
 {
-    CompositePtr result(new Core::AttributeComposite());
-    if (!parent || name == nullptr)
-        return result;
-    for (auto child = parent->beginChild(); child != parent->endChild(); ++child) {
-        if (!*child)
-            continue;
-        const AttributeMap map = mapOf(**child);
-        const auto entry = map.find(Dc::ATTR_NAME_NAME);
-        const std::string text = entry == map.end() ? std::string() : entry->second.text();
-        if (text == name)
-            return *child;
+    if (parent) {
+        for (auto child = parent->beginChild(); child != parent->endChild(); ++child) {
+            if (!*child)
+                continue;
+            const AttributeMap map = mapOf(**child);
+            const auto entry = map.find(Dc::ATTR_NAME_NAME);
+            if (entry != map.end() && entry->second.text() == member.name)
+                return *child;
+        }
     }
-    return result;
+    const std::string name(member.name);
+    Common::DebugLogger::Log(DecodingLogMask, "The decoded structure has no member %s: nothing is added to it",
+                             name.c_str());
+    return CompositePtr();
 }
 
 } // namespace Operations

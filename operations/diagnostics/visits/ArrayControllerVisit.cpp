@@ -22,13 +22,15 @@ namespace {
 
 namespace Ctl = Interface::StorageMod::ArrayController;
 
+constexpr auto& IdentifyStructure = RegisteredStructures::registered("IDENTIFY_CONTROLLER");
+
 // The identify section, decoded; answers the board it names ({0, 0} when
 // the command failed).
 LocalNvram::BoardId addIdentify(Schema::ArrayController& controller, const ReadDeviceDiagnosticInfo::CompositePtr& node)
 {
     SenseControllerCommand<IdentifyControllerTrait> identify;
     const ReadDeviceDiagnosticInfo::CompositePtr structure =
-        SenseDecoding::decodeCommand(identify, controller, "IDENTIFY_CONTROLLER", node);
+        SenseDecoding::decodeCommand(identify, controller, IdentifyStructure, node);
     if (!structure)
         return {0, 0};
     const Common::WireBytes reply = SenseDecoding::replyOf(identify);

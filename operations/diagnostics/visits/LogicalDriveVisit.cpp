@@ -60,12 +60,12 @@ bool mirrorGate(const Schema::ArrayController* controller, const Schema::Logical
 // Sends one record's read and, when it completed, decodes the reply with
 // `decode`.
 template <class Command>
-void addRecord(Schema::LogicalDrive& drive, unsigned short number, const char* name,
+void addRecord(Schema::LogicalDrive& drive, unsigned short number, const RegisteredStructures::Entry& record,
                const ReadDeviceDiagnosticInfo::CompositePtr& node, AssignedDriveMap& assigned,
                void (*decode)(const Stage&))
 {
     Command command(number);
-    const ReadDeviceDiagnosticInfo::CompositePtr structure = SenseDecoding::decodeCommand(command, drive, name, node);
+    const ReadDeviceDiagnosticInfo::CompositePtr structure = SenseDecoding::decodeCommand(command, drive, record, node);
     if (!structure)
         return;
     const Common::WireBytes reply = SenseDecoding::replyOf(command);

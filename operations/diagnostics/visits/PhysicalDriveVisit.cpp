@@ -28,8 +28,9 @@ namespace Pd = Interface::StorageMod::PhysicalDrive;
 using CompositePtr = ReadDeviceDiagnosticInfo::CompositePtr;
 using ErrorLogCommand = SensePhysicalDriveCommand<GetSerialSCSIPhysicalDriveErrorLogTrait, false>;
 
-constexpr const char* MnpStatistics = "SENSE_MNP_STATISTICS";
-constexpr const char* ErrorLog = "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG";
+constexpr auto& MnpStatistics = RegisteredStructures::registered("SENSE_MNP_STATISTICS");
+constexpr auto& ErrorLog =
+    RegisteredStructures::registered("SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG");
 
 bool endedWithCachedData(const SCSIStatus& status)
 {
@@ -45,7 +46,7 @@ void addMnpStatistics(Schema::PhysicalDrive& drive, const CompositePtr& node, ui
     SenseMNPStatistics command(drive.physicalDriveNumber(), set);
     const bool sent = command(drive);
     if (!sent) {
-        ReadDeviceDiagnosticInfo::CommandError(command, MnpStatistics, node, variation);
+        ReadDeviceDiagnosticInfo::CommandError(command, MnpStatistics.name, node, variation);
         if (!endedWithCachedData(command))
             return;
     }
@@ -61,7 +62,7 @@ void addErrorLog(Schema::PhysicalDrive& drive, const CompositePtr& node)
     ErrorLogCommand command(drive.physicalDriveNumber());
     const bool sent = command(drive);
     if (!sent && !endedWithCachedData(command)) {
-        ReadDeviceDiagnosticInfo::CommandError(command, ErrorLog, node, nullptr);
+        ReadDeviceDiagnosticInfo::CommandError(command, ErrorLog.name, node, nullptr);
         return;
     }
     const CompositePtr structure =

@@ -26,6 +26,9 @@ bool belowVornTalonix(const Schema::TapeDrive& drive)
                                                        Ctl::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_VORN_TALONIX);
 }
 
+constexpr auto& SpecialInquiry =
+    RegisteredStructures::registered("PASS_THROUGH_SPECIAL_INQUIRY");
+
 } // namespace
 
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::TapeDrive& drive)
@@ -37,7 +40,7 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::TapeDrive& drive)
 
     GetIdentifyPhysicalDrive(drive, node, number);
     SensePhysicalDriveCommand<PassThroughSpecialInquiryTrait, false> inquiry(number);
-    SenseDecoding::decodeCommand(inquiry, drive, "PASS_THROUGH_SPECIAL_INQUIRY", node);
+    SenseDecoding::decodeCommand(inquiry, drive, SpecialInquiry, node);
     if (!vornTalonix) {
         GetVPDPage80(drive, node);
         GetVPDPage83(drive, node);

@@ -107,13 +107,4 @@ inline std::pair<std::string, std::string> metaValueOf(const CompositePtr& node)
     return {pair.first, pair.second.text()};
 }
 
-// The first child named `name` in "ATTR_NAME_NAME"; null when none.
-inline CompositePtr childNamed(const CompositePtr& node, const std::string& name)
-{
-    for (const CompositePtr& child : children(node))
-        if (child->second.holds<AttributeMap>() && text(child, "ATTR_NAME_NAME") == name)
-            return child;
-    return CompositePtr();
-}
-
 } // namespace DiagnosticTest

@@ -56,6 +56,15 @@ inline std::vector<std::string> childNames(const CompositePtr& node)
     return names;
 }
 
+// The first child named `name` in "ATTR_NAME_NAME"; null when none.
+inline CompositePtr childNamed(const CompositePtr& node, const std::string& name)
+{
+    for (const CompositePtr& child : children(node))
+        if (child->second.holds<AttributeMap>() && text(child, "ATTR_NAME_NAME") == name)
+            return child;
+    return CompositePtr();
+}
+
 inline CompositePtr structureNode(const char* name)
 {
     AttributeMap map;

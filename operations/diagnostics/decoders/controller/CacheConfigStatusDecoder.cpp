@@ -31,15 +31,21 @@ constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
 
-// A size member, its offset taken from the status's table by its name.
+constexpr auto& CacheStatus = RegisteredStructures::registered("CACHE_CONFIG_STATUS");
+constexpr auto& CacheDisabledMapMember = CacheStatus.member("dwCacheDisabledMap");
+constexpr auto& DisableFlagMember = CacheStatus.member("bDisableFlag");
+constexpr auto& CacheFlagsMember = CacheStatus.member("dwCacheFlags");
+constexpr auto& CacheDisableCodeMember = CacheStatus.member("wCacheDisableCode");
+constexpr auto& NvramLoadStatusMember = CacheStatus.member("bNVRAMLoadStatus");
+
+// A size member of the status's table, by its name.
 struct SizeMember {
-    const char* member;
-    std::size_t offset;
+    const StructureLayout::Member* member;
     const char* attribute;
 };
 constexpr SizeMember sizeMember(const char* member, const char* attribute)
 {
-    return SizeMember{member, StructureLayouts::CacheConfigStatusLayout::at(member), attribute};
+    return SizeMember{&CacheStatus.member(member), attribute};
 }
 // In decoding order: the total sizes follow the cache flags and the code.
 constexpr SizeMember ReadWriteSizes[] = {
@@ -88,8 +94,9 @@ const char* disableCodeStatus(uint16_t code)
     return Warning;
 }
 
-// One accelerator bit entry for each existing drive `n` below `drives`.
-void addAcceleratorEntries(const CompositePtr& structure, const char* member, const Common::WireBytes& map,
+// One accelerator bit entry for each existing drive `n` below `drives`,
+// published into `member`.
+void addAcceleratorEntries(const CompositePtr& member, const Common::WireBytes& map,
                            std::size_t mapOffset, unsigned drives, const Common::CompoundList& numbers)
 {
     for (unsigned n = 0; n < drives; ++n) {
@@ -102,7 +109,7 @@ void addAcceleratorEntries(const CompositePtr& structure, const char* member, co
         putMetaValue(entry, Ac::ATTR_NAME_ARRAY_ACCELERATOR,
                      Core::AttributeValue(std::string(disabled ? Ac::ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED
                                                                : Ac::ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED)));
-        publishBitEntry(ReadDeviceDiagnosticInfo::findComposite(structure, member), entry);
+        publishBitEntry(member, entry);
     }
 }
 
@@ -112,8 +119,8 @@ void addSizes(const CompositePtr& structure, const Common::WireBytes& reply, con
     // 512-byte blocks.
     const uint32_t multiplier = reply.u8(StructureLayouts::CacheConfigStatusLayout::bMemorySizeShiftFactor) == 10 ? 2048u : 2u;
     for (std::size_t i = 0; i < count; ++i)
-        setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, sizes[i].member), sizes[i].attribute,
-                     Core::AttributeValue(std::to_string(static_cast<uint32_t>(reply.le16(sizes[i].offset)) *
+        setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, *sizes[i].member), sizes[i].attribute,
+                     Core::AttributeValue(std::to_string(static_cast<uint32_t>(reply.le16(sizes[i].member->offset)) *
                                                          multiplier)));
 }
 
@@ -123,15 +130,16 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
 {
     const Common::CompoundList numbers = LogicalDriveNumbers::of(device);
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> command;
-    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "CACHE_CONFIG_STATUS", parent);
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, CacheStatus, parent);
     if (!structure)
         return;
     const Common::WireBytes reply = SenseDecoding::replyOf(command);
 
-    addAcceleratorEntries(structure, "dwCacheDisabledMap", reply, StructureLayouts::CacheConfigStatusLayout::dwCacheDisabledMap, 32, numbers);
+    addAcceleratorEntries(findComposite(structure, CacheDisabledMapMember), reply,
+                          StructureLayouts::CacheConfigStatusLayout::dwCacheDisabledMap, 32, numbers);
     addSizes(structure, reply, ReadWriteSizes, sizeof ReadWriteSizes / sizeof ReadWriteSizes[0]);
 
-    const CompositePtr board = findComposite(structure, "bDisableFlag");
+    const CompositePtr board = findComposite(structure, DisableFlagMember);
     if (reply.u8(StructureLayouts::CacheConfigStatusLayout::bDisableFlag) == 0) {
         setMetaValue(board, Ac::ATTR_NAME_CACHE_BOARD, Core::AttributeValue(std::string(Ac::ATTR_VALUE_CACHE_BOARD_ENABLED)));
     } else {
@@ -140,10 +148,10 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
     }
 
     const uint32_t flags = reply.le32(StructureLayouts::CacheConfigStatusLayout::dwCacheFlags);
-    addFlagBitEntries(findComposite(structure, "dwCacheFlags"), Ac::ATTR_NAME_CACHE_FLAG, flags, 0, CacheFlagRows);
+    addFlagBitEntries(findComposite(structure, CacheFlagsMember), Ac::ATTR_NAME_CACHE_FLAG, flags, 0, CacheFlagRows);
     if ((flags & CacheDisabled) != 0) {
         const uint16_t code = reply.le16(StructureLayouts::CacheConfigStatusLayout::wCacheDisableCode);
-        const CompositePtr member = findComposite(structure, "wCacheDisableCode");
+        const CompositePtr member = findComposite(structure, CacheDisableCodeMember);
         setMetaValue(member, Ac::ATTR_NAME_CACHE_DISABLE_CODE,
                      Core::AttributeValue(Schema::ArrayController::cacheDisableCode(code)));
         setStatusMark(member, disableCodeStatus(code));
@@ -153,7 +161,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
     const uint8_t nvram = reply.u8(StructureLayouts::CacheConfigStatusLayout::bNVRAMLoadStatus);
     if (nvram != 0) {
         const bool checksum = (nvram & 0x40) != 0;
-        const CompositePtr member = findComposite(structure, "bNVRAMLoadStatus");
+        const CompositePtr member = findComposite(structure, NvramLoadStatusMember);
         setMetaValue(member, Ac::ATTR_NAME_NVRAM_LOAD_STATUS,
                      Core::AttributeValue(std::string(checksum ? Ac::ATTR_VALUE_NVRAM_LOAD_STATUS_CHECKSUM_ERROR
                                                                : Ac::ATTR_VALUE_NVRAM_LOAD_STATUS_NVRAM_FAILURE)));
@@ -172,7 +180,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
         {"bExtendedCacheDisabledMap", offset, bytes, 1, Core::AttributeValue(offset),
          Core::AttributeValue(static_cast<unsigned long>(8 * bytes))});
     if (extended)
-        addAcceleratorEntries(structure, "bExtendedCacheDisabledMap", reply, offset,
+        addAcceleratorEntries(extended, reply, offset,
                               static_cast<unsigned>(8 * bytes), numbers);
 }
 

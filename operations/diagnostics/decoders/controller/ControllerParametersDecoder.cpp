@@ -29,6 +29,18 @@ using Common::WireBytes;
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 
+// The members the decoding adds to, in the decoded parameters.
+constexpr auto& ParametersStructure = RegisteredStructures::registered("CONTROLLER_PARAMETERS");
+constexpr auto& ControllerConfigurationFlagsMember = ParametersStructure.member("bControllerConfigurationFlags");
+constexpr auto& ElevatorStateMember = ParametersStructure.member("bElevatorState");
+constexpr auto& ForcedTransferModeMember = ParametersStructure.member("bForcedTransferMode");
+constexpr auto& ForcedTransferWidthMember = ParametersStructure.member("bForcedTransferWidth");
+constexpr auto& RebuildPriorityMember = ParametersStructure.member("bRebuildPriority");
+constexpr auto& ExpandPriorityMember = ParametersStructure.member("bExpandPriority");
+constexpr auto& AutomaticDriveSlammingMember = ParametersStructure.member("bAutomaticDriveSlamming");
+constexpr auto& DevicePathSelectionMethodMember = ParametersStructure.member("bDevicePathSelectionMethod");
+constexpr auto& DriveConfigurationFlagsMember = ParametersStructure.member("bDriveConfigurationFlags");
+
 // The identify reply: the configured logical drives, and the extended
 // count when the byte reads 0xFF.
 constexpr std::size_t ConfiguredLogicalDrives = StructureLayouts::IdentifyControllerLayout::at("bConfiguredLogicalDrives");
@@ -81,8 +93,8 @@ unsigned short configuredLogicalDrives(BMICDevice& device)
     return count == 0xFF ? reply.le16(ExtendedLogicalUnitCount) : count;
 }
 
-void setMeta(const CompositePtr& structure, const char* member, const char* attribute, const std::string& text,
-             const char* status = nullptr)
+void setMeta(const CompositePtr& structure, const StructureLayout::Member& member, const char* attribute,
+             const std::string& text, const char* status = nullptr)
 {
     const CompositePtr node = ReadDeviceDiagnosticInfo::findComposite(structure, member);
     setMetaValue(node, attribute, Core::AttributeValue(text));
@@ -97,35 +109,35 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerParameters(Core::Device& contro
 {
     const unsigned short configured = configuredLogicalDrives(device);
     SenseControllerCommand<SenseControllerParametersTrait> command;
-    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "CONTROLLER_PARAMETERS", parent);
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, ParametersStructure, parent);
     if (!structure)
         return;
     const Common::WireBytes reply = SenseDecoding::replyOf(command);
 
-    addFlagBitEntries(findComposite(structure, "bControllerConfigurationFlags"),
+    addFlagBitEntries(findComposite(structure, ControllerConfigurationFlagsMember),
                       Ac::ATTR_NAME_CONTROLLER_CONFIGURATION_FLAG, reply.u8(ControllerConfigurationFlags), 0,
                       ControllerConfigurationRows);
     const bool sortDisabled = configured != 0 && reply.u8(ElevatorState) != 0;
-    setMeta(structure, "bElevatorState", Ac::ATTR_NAME_ELEVATOR_SORT,
+    setMeta(structure, ElevatorStateMember, Ac::ATTR_NAME_ELEVATOR_SORT,
             sortDisabled ? Ac::ATTR_VALUE_ELEVATOR_SORT_DISABLED : Ac::ATTR_VALUE_ELEVATOR_SORT_ENABLED);
     const uint8_t mode = reply.u8(ForcedTransferMode);
-    setMeta(structure, "bForcedTransferMode", Ac::ATTR_NAME_FORCED_TRANSFER_MODE,
+    setMeta(structure, ForcedTransferModeMember, Ac::ATTR_NAME_FORCED_TRANSFER_MODE,
             Schema::ArrayController::forcedTransferMode(mode), mode != 0 && mode != 2 ? Info : nullptr);
     const uint8_t width = reply.u8(ForcedTransferWidth);
-    setMeta(structure, "bForcedTransferWidth", Ac::ATTR_NAME_FORCED_TRANSFER_WIDTH,
+    setMeta(structure, ForcedTransferWidthMember, Ac::ATTR_NAME_FORCED_TRANSFER_WIDTH,
             Schema::ArrayController::forcedTransferWidth(width), width != 0 ? Info : nullptr);
 
     const bool rapidRebuild = controller.hasAttributeAndIs(Ac::ATTR_NAME_RAPID_REBUILD_SUPPORTED,
                                                            Ac::ATTR_VALUE_RAPID_REBUILD_SUPPORTED_TRUE);
-    setMeta(structure, "bRebuildPriority", Ac::ATTR_NAME_REBUILD_PRIORITY,
+    setMeta(structure, RebuildPriorityMember, Ac::ATTR_NAME_REBUILD_PRIORITY,
             Schema::ArrayController::rebuildPriority(rapidRebuild, configured, reply.u8(RebuildPriority)));
-    setMeta(structure, "bExpandPriority", Ac::ATTR_NAME_EXPAND_PRIORITY,
+    setMeta(structure, ExpandPriorityMember, Ac::ATTR_NAME_EXPAND_PRIORITY,
             Schema::ArrayController::expandPriority(configured, reply.u8(ExpandPriority)));
-    addFlagBitEntries(findComposite(structure, "bAutomaticDriveSlamming"), Ac::ATTR_NAME_AUTOMATIC_DRIVE_SLAMMING,
+    addFlagBitEntries(findComposite(structure, AutomaticDriveSlammingMember), Ac::ATTR_NAME_AUTOMATIC_DRIVE_SLAMMING,
                       reply.u8(AutomaticDriveSlamming), 0, DriveSlammingRows);
-    setMeta(structure, "bDevicePathSelectionMethod", Ac::ATTR_NAME_DEVICE_PATH_SELECTION_METHOD,
+    setMeta(structure, DevicePathSelectionMethodMember, Ac::ATTR_NAME_DEVICE_PATH_SELECTION_METHOD,
             Schema::ArrayController::devicePathSelectionMethod(reply.u8(DevicePathSelectionMethod)));
-    addFlagBitEntries(findComposite(structure, "bDriveConfigurationFlags"), Ac::ATTR_NAME_DRIVE_CONFIGURATION_FLAG,
+    addFlagBitEntries(findComposite(structure, DriveConfigurationFlagsMember), Ac::ATTR_NAME_DRIVE_CONFIGURATION_FLAG,
                       reply.u8(DriveConfigurationFlags), 0, DriveConfigurationRows);
 }
 

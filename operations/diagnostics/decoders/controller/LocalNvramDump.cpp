@@ -38,6 +38,9 @@ constexpr const char* DoznerFamilies[] = {
     Ctl::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TROLLAN,
 };
 
+constexpr auto& DravikNvram = RegisteredStructures::registered("DRAVIK_LOCAL_NVRAM");
+constexpr auto& DoznerNvram = RegisteredStructures::registered("DOZNER_LOCAL_NVRAM");
+
 // The block's first `size` bytes as one raw member of `structure`.
 void addRawMember(const CompositePtr& structure, const unsigned char* bytes, std::size_t size)
 {
@@ -51,7 +54,7 @@ void addRawMember(const CompositePtr& structure, const unsigned char* bytes, std
 }
 
 template <class Trait>
-void dump(BMICDevice& device, const CompositePtr& parent, const char* layout)
+void dump(BMICDevice& device, const CompositePtr& parent, const RegisteredStructures::Entry& layout)
 {
     SenseControllerCommand<Trait> command;
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, layout, parent);
@@ -99,10 +102,10 @@ void addDump(Form form, BMICDevice& device, const CompositePtr& parent)
 {
     switch (form) {
     case Form::Dravik:
-        dump<DravikLocalNVRAMTrait>(device, parent, "DRAVIK_LOCAL_NVRAM");
+        dump<DravikLocalNVRAMTrait>(device, parent, DravikNvram);
         break;
     case Form::Dozner:
-        dump<DoznerLocalNVRAMTrait>(device, parent, "DOZNER_LOCAL_NVRAM");
+        dump<DoznerLocalNVRAMTrait>(device, parent, DoznerNvram);
         break;
     case Form::None:
         break;

@@ -50,10 +50,13 @@ constexpr FlagBitRow MaintenanceFlagRows[] = {
     setOnly(2, "ATTR_VALUE_MAINTENANCE_FLAGS_POWER_SUPPLY_LOAD_TEST_B_RUNNING"),
 };
 
+constexpr auto& MaintenanceStructure = RegisteredStructures::registered("MAINTENANCE_OPERATION");
+constexpr auto& MaintenanceFlagsMember = MaintenanceStructure.member("pbMaintenanceFlags");
+
 // One index entry per drive whose flag byte is not 0, holding the bit
-// entries of its flags.
-void addMaintenanceEntries(const CompositePtr& structure, const char* member, const Common::WireBytes& reply,
-                           std::size_t offset, std::size_t drives)
+// entries of its flags, published into `member`.
+void addMaintenanceEntries(const CompositePtr& member, const Common::WireBytes& reply, std::size_t offset,
+                           std::size_t drives)
 {
     for (std::size_t n = 0; n < drives; ++n) {
         const uint8_t flags = reply.u8(offset + n);
@@ -61,7 +64,7 @@ void addMaintenanceEntries(const CompositePtr& structure, const char* member, co
             continue;
         AttributeMap entry = indexEntryMap(static_cast<unsigned short>(n));
         putAssociation(entry, deviceNumberAssociationBig(static_cast<unsigned short>(n)));
-        const CompositePtr index = publishIndexEntry(ReadDeviceDiagnosticInfo::findComposite(structure, member), entry);
+        const CompositePtr index = publishIndexEntry(member, entry);
         addFlagBitEntries(index, Ac::ATTR_NAME_MAINTENANCE_FLAGS, flags, 0, MaintenanceFlagRows);
     }
 }
@@ -89,10 +92,15 @@ constexpr FlagBitRow SupportFlagRows[] = {
                "ATTR_VALUE_SUPPORT_FLAG_EXPANSION_MEMORY_SIZE_FIELD_NOT_APPLICABLE"),
 };
 
+constexpr auto& ExpansionStructure = RegisteredStructures::registered("SENSE_EXPANSION_ABILITY");
+constexpr auto& SupportFlagsMember = ExpansionStructure.member("dwSupportFlags");
+constexpr auto& TransformationStatusMember =
+    ExpansionStructure.member("pbTransformationCapabilityStatus");
+
 // One index entry per listed logical drive below `drives`, with the text
-// of its status code (informational above 1).
-void addTransformationEntries(const CompositePtr& structure, const char* member, const Common::WireBytes& reply,
-                              std::size_t offset, std::size_t drives, const Common::CompoundList& numbers)
+// of its status code (informational above 1), published into `member`.
+void addTransformationEntries(const CompositePtr& member, const Common::WireBytes& reply, std::size_t offset,
+                              std::size_t drives, const Common::CompoundList& numbers)
 {
     for (std::size_t n = 0; n < drives; ++n) {
         if (!LogicalDriveNumbers::holds(numbers, static_cast<unsigned>(n)))
@@ -104,11 +112,13 @@ void addTransformationEntries(const CompositePtr& structure, const char* member,
         if (code > 1)
             putStatusMark(entry, Info);
         putAssociation(entry, logicalDriveAssociation(static_cast<unsigned short>(n)));
-        publishIndexEntry(ReadDeviceDiagnosticInfo::findComposite(structure, member), entry);
+        publishIndexEntry(member, entry);
     }
 }
 
 // --- erase progress
+
+constexpr auto& EraseStructure = RegisteredStructures::registered("ERASE_STATE");
 
 constexpr std::size_t OffsetToPhysicalEraseState = StructureLayouts::EraseStateLayout::at("wOffsetToPhysicalDriveEraseState");
 constexpr std::size_t OffsetToLogicalEraseState = StructureLayouts::EraseStateLayout::at("wOffsetToLogicalDriveEraseState");
@@ -144,7 +154,7 @@ void addEraseStates(const CompositePtr& structure, const Common::WireBytes& repl
         putMetaValue(entry, Ac::ATTR_NAME_ERASE_STATUS,
                      Core::AttributeValue("0x" + Conversion::hexToString<unsigned short>(state)));
         putAssociation(entry, array.association(static_cast<unsigned short>(n)));
-        publishIndexEntry(ReadDeviceDiagnosticInfo::findComposite(structure, array.member), entry);
+        publishIndexEntry(member, entry);
     }
 }
 
@@ -153,50 +163,53 @@ void addEraseStates(const CompositePtr& structure, const Common::WireBytes& repl
 void ReadDeviceDiagnosticInfo::GetSenseMaintenance(BMICDevice& device, CompositePtr parent)
 {
     SenseControllerCommand<SenseMaintenanceTrait> command;
-    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "MAINTENANCE_OPERATION", parent);
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, MaintenanceStructure, parent);
     if (!structure)
         return;
     const WireBytes reply = SenseDecoding::replyOf(command);
-    addMaintenanceEntries(structure, "pbMaintenanceFlags", reply, MaintenanceFlags, MaintenanceFlagCount);
+    addMaintenanceEntries(findComposite(structure, MaintenanceFlagsMember), reply, MaintenanceFlags,
+                          MaintenanceFlagCount);
 
     const unsigned short units = device.maxPhysicalUnits();
     if (units <= SmallPhysicalUnits)
         return;
     const uint16_t offset = reply.le16(OffsetToExtendedMaintenanceFlags);
-    if (addExtendedMember(structure, reply,
-                          {"bExtendedMaintenanceFlags", offset, units, 1, Core::AttributeValue(offset),
-                           Core::AttributeValue(static_cast<unsigned long>(units))}))
-        addMaintenanceEntries(structure, "bExtendedMaintenanceFlags", reply, offset, units);
+    if (const CompositePtr extended =
+            addExtendedMember(structure, reply,
+                              {"bExtendedMaintenanceFlags", offset, units, 1, Core::AttributeValue(offset),
+                               Core::AttributeValue(static_cast<unsigned long>(units))}))
+        addMaintenanceEntries(extended, reply, offset, units);
 }
 
 void ReadDeviceDiagnosticInfo::GetSenseExpansionAbility(BMICDevice& device, CompositePtr parent,
                                                         Common::CompoundList& numbers)
 {
     SenseControllerCommand<SenseExpansionAbilityTrait> command;
-    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "SENSE_EXPANSION_ABILITY", parent);
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, ExpansionStructure, parent);
     if (!structure)
         return;
     const Common::WireBytes reply = SenseDecoding::replyOf(command);
-    addFlagBitEntries(findComposite(structure, "dwSupportFlags"), Ac::ATTR_NAME_SUPPORT_FLAG,
+    addFlagBitEntries(findComposite(structure, SupportFlagsMember), Ac::ATTR_NAME_SUPPORT_FLAG,
                       reply.le32(SupportFlags), 0, SupportFlagRows);
-    addTransformationEntries(structure, "pbTransformationCapabilityStatus", reply, TransformationCapabilityStatus,
-                             TransformationCapabilityCount, numbers);
+    addTransformationEntries(findComposite(structure, TransformationStatusMember), reply,
+                             TransformationCapabilityStatus, TransformationCapabilityCount, numbers);
 
     const unsigned short units = device.maxLogicalUnits();
     const uint16_t offset = reply.le16(OffsetToExtendedTransformationStatus);
     const uint64_t end = static_cast<uint64_t>(offset) + reply.le16(MaximumLogicalDevicesSupported);
     if (units <= SmallLogicalUnits || offset == 0 || end > reply.le32(TotalStructureLength))
         return;
-    if (addExtendedMember(structure, reply,
-                          {"bExtendedTransformationCapabilityStatus", offset, units, 1, Core::AttributeValue(offset),
-                           Core::AttributeValue(static_cast<unsigned long>(units))}))
-        addTransformationEntries(structure, "bExtendedTransformationCapabilityStatus", reply, offset, units, numbers);
+    if (const CompositePtr extended =
+            addExtendedMember(structure, reply,
+                              {"bExtendedTransformationCapabilityStatus", offset, units, 1,
+                               Core::AttributeValue(offset), Core::AttributeValue(static_cast<unsigned long>(units))}))
+        addTransformationEntries(extended, reply, offset, units, numbers);
 }
 
 void ReadDeviceDiagnosticInfo::GetSenseEraseProgress(BMICDevice& device, CompositePtr parent)
 {
     SenseControllerCommand<SenseDriveEraseProgressTrait> command;
-    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "ERASE_STATE", parent);
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, EraseStructure, parent);
     if (!structure)
         return;
     const Common::WireBytes reply = SenseDecoding::replyOf(command);

@@ -24,6 +24,8 @@ constexpr FlagBitRow PowerModes[] = {
     setOnly(2, Ctl::ATTR_VALUE_POWER_MODE_PERFORMANT),
 };
 
+constexpr auto& PowerModeStructure = RegisteredStructures::registered("GET_POWER_MODE");
+
 // The operational word is the pending mode and the configured word the
 // current one; the report's texts are keyed on these labels.
 constexpr DecoderTable::DecoderMember PowerModeMembers[] = {
@@ -36,7 +38,7 @@ constexpr DecoderTable::DecoderMember PowerModeMembers[] = {
 void ReadDeviceDiagnosticInfo::GetPowerModeData(BMICDevice& device, CompositePtr parent)
 {
     GetPowerMode command;
-    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "GET_POWER_MODE", parent);
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, PowerModeStructure, parent);
     if (!structure)
         return;
     DecoderTable::decodeMembers(structure, {SenseDecoding::replyOf(command), device.maxPhysicalUnits()},

@@ -21,7 +21,7 @@ namespace Ctl = Interface::StorageMod::ArrayController;
 // (from the parameters' table, by the member's name) and the meta-value it
 // gives.
 struct RevisionText {
-    const char* member;
+    const StructureLayout::Member* member;
     std::size_t offset;
     std::size_t width;
     const char* attribute;
@@ -29,24 +29,27 @@ struct RevisionText {
 constexpr RevisionText revisionText(const char* member, const char* attribute)
 {
     const StructureLayout::Member& place = StructureLayouts::SubsystemParametersLayout::field(member);
-    return RevisionText{member, place.offset, place.size, attribute};
+    return RevisionText{&place, place.offset, place.size, attribute};
 }
 constexpr RevisionText RevisionTexts[] = {
     revisionText("sHBAFirmwareRev", Ctl::ATTR_NAME_MERCAN_HBA_FIRMWARE_REV),
     revisionText("sHBAModeOptionROMRev", Ctl::ATTR_NAME_MERCAN_HBA_MODE_OPTION_ROM_REV),
 };
 
+constexpr auto& Subsystem = RegisteredStructures::registered("SUBSYSTEM_PARAMETERS");
+constexpr auto& MnpStatus = RegisteredStructures::registered("MNP_STATUS");
+
 } // namespace
 
 void ReadDeviceDiagnosticInfo::GetSenseSubsystemInformation(BMICDevice& device, CompositePtr parent)
 {
     SenseControllerCommand<SenseSubsystemInformationTrait> command;
-    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "SUBSYSTEM_PARAMETERS", parent);
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, Subsystem, parent);
     if (!structure)
         return;
     const Common::WireBytes reply = SenseDecoding::replyOf(command);
     for (const RevisionText& revision : RevisionTexts)
-        SenseEnrichment::setMetaValue(findComposite(structure, revision.member), revision.attribute,
+        SenseEnrichment::setMetaValue(findComposite(structure, *revision.member), revision.attribute,
                                       Core::AttributeValue(SenseEnrichment::textAt(reply, revision.offset,
                                                                                    revision.width)));
 }
@@ -54,7 +57,7 @@ void ReadDeviceDiagnosticInfo::GetSenseSubsystemInformation(BMICDevice& device, 
 void ReadDeviceDiagnosticInfo::GetSenseMNPStatus(BMICDevice& device, CompositePtr parent)
 {
     SenseControllerCommand<SenseMNPStatusTrait> command;
-    SenseDecoding::decodeCommand(command, device, "MNP_STATUS", parent);
+    SenseDecoding::decodeCommand(command, device, MnpStatus, parent);
 }
 
 } // namespace Operations

@@ -33,7 +33,8 @@ using namespace SenseEnrichment;
 using Common::WireBytes;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
-constexpr const char* SurfaceStatus = "SURFACE_STATUS";
+constexpr auto& SurfaceStatus = RegisteredStructures::registered("SURFACE_STATUS");
+constexpr auto& CurrentVolumeMember = SurfaceStatus.member("wCurrentVolume");
 constexpr std::size_t CurrentVolume = StructureLayouts::SurfaceStatusLayout::at("wCurrentVolume");
 // Controllers of more units than these keep the extended arrays.
 constexpr unsigned short SmallLogicalUnits = 32;
@@ -42,21 +43,25 @@ constexpr unsigned short SmallPhysicalUnits = 128;
 enum class Drives : uint8_t { Logical, Physical, PhysicalShifted };
 
 struct DriveArray {
-    const char* member;
+    const StructureLayout::Member* member;
     unsigned count;
     Drives drives;
 };
+constexpr DriveArray fixedArray(const char* member, unsigned count, Drives drives)
+{
+    return DriveArray{&SurfaceStatus.member(member), count, drives};
+}
 
 // The fixed arrays, in decoding order, with their element counts.
 constexpr DriveArray FixedArrays[] = {
-    {"pdwCurrentBlock", 32, Drives::PhysicalShifted},
-    {"pdwInconsistentBlock", 8, Drives::Logical},
-    {"pdwSurfaceAnalysisPassTime", 32, Drives::Logical},
-    {"pdwSurfaceAnalysisPassCount", 32, Drives::Logical},
-    {"pwControllerResets", 32, Drives::Logical},
-    {"pdwBlocksReassigned", 32, Drives::Logical},
-    {"pdwBigCurrentBlock", 128, Drives::Physical},
-    {"pdwBigInconsistentBlock", 32, Drives::Logical},
+    fixedArray("pdwCurrentBlock", 32, Drives::PhysicalShifted),
+    fixedArray("pdwInconsistentBlock", 8, Drives::Logical),
+    fixedArray("pdwSurfaceAnalysisPassTime", 32, Drives::Logical),
+    fixedArray("pdwSurfaceAnalysisPassCount", 32, Drives::Logical),
+    fixedArray("pwControllerResets", 32, Drives::Logical),
+    fixedArray("pdwBlocksReassigned", 32, Drives::Logical),
+    fixedArray("pdwBigCurrentBlock", 128, Drives::Physical),
+    fixedArray("pdwBigInconsistentBlock", 32, Drives::Logical),
 };
 
 struct ExtendedDriveArray {
@@ -144,7 +149,7 @@ void addIndexEntry(const CompositePtr& member, unsigned i, Drives drives, const 
 void addFixedArrayEntries(const CompositePtr& structure, const DriveLists& lists)
 {
     for (const DriveArray& array : FixedArrays) {
-        const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, array.member);
+        const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, *array.member);
         for (unsigned i = 0; i < array.count; ++i)
             addIndexEntry(member, i, array.drives, lists);
     }
@@ -155,7 +160,7 @@ void associateCurrentVolume(const CompositePtr& structure, const Common::WireByt
 {
     if (!FilterExtendedDrivemapController().applyImpl(lists.controller))
         return;
-    setEntry(ReadDeviceDiagnosticInfo::findComposite(structure, "wCurrentVolume"), Dc::ATTR_NAME_ASSOCIATION,
+    setEntry(ReadDeviceDiagnosticInfo::findComposite(structure, CurrentVolumeMember), Dc::ATTR_NAME_ASSOCIATION,
              Core::AttributeValue(logicalDriveAssociation(reply.le16(CurrentVolume))));
 }
 

@@ -33,7 +33,15 @@ namespace Bus = StructureLayouts::BusParametersLayout;
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 constexpr const char* Warning = Dc::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Dc::ATTR_VALUE_STATUS_CRITICAL;
-constexpr const char* Structure = "SENSE_BUS_PARAMETERS";
+constexpr auto& Structure = RegisteredStructures::registered("SENSE_BUS_PARAMETERS");
+constexpr auto& ConnectionFlagsMember = Structure.member("wConnectionFlags");
+constexpr auto& SEPDeviceNumbersMember = Structure.member("wSEPDeviceNumbers");
+constexpr auto& ExpanderDeviceNumbersMember = Structure.member("wExpanderDeviceNumbers");
+constexpr auto& MoreConnectionFlagsMember = Structure.member("bMoreConnectionFlags");
+constexpr auto& SEPDeviceTypesMember = Structure.member("bSEPDeviceTypes");
+constexpr auto& IOModuleFailureMapMember = Structure.member("bIOModuleFailureMap");
+constexpr auto& RedundantPathFailureMapMember = Structure.member("bRedundantPathFailureMap");
+constexpr auto& ZonedInEnclosureBayMapMember = Structure.member("pbZonedInEnclosureBayMap");
 
 constexpr std::size_t MoreControllerFlags = StructureLayouts::IdentifyControllerLayout::at("bMoreControllerFlags");
 constexpr uint8_t SasSupported = 0x20;
@@ -115,7 +123,7 @@ bool supportsSas(BMICDevice& device)
 
 void addConnectionFlags(const CompositePtr& structure, const Common::WireBytes& reply, bool sas)
 {
-    const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, "wConnectionFlags");
+    const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, ConnectionFlagsMember);
     const uint32_t flags = reply.le16(ConnectionFlags);
     const char* connectors = (flags & 0x3u) == 0x3u ? Critical : nullptr;
     const FlagBitRow connectorRows[] = {setOnly(0, ExternalConnectorUsed, connectors),
@@ -131,7 +139,8 @@ void addConnectionFlags(const CompositePtr& structure, const Common::WireBytes& 
 // One index entry per device of the count, naming the device by the
 // number in its word. A count above the array's 16 elements reads on into
 // the bytes after it, still inside the reply.
-void addDeviceNumbers(const CompositePtr& structure, const Common::WireBytes& reply, const char* member,
+void addDeviceNumbers(const CompositePtr& structure, const Common::WireBytes& reply,
+                      const StructureLayout::Member& member,
                       std::size_t offset, unsigned count)
 {
     for (unsigned i = 0; i < count && reply.has(offset + 2 * i, 2); ++i) {
@@ -146,11 +155,12 @@ void addSepTypes(const CompositePtr& structure, const Common::WireBytes& reply, 
     for (unsigned i = 0; i < count && reply.has(SepDeviceTypes + i, 1); ++i) {
         AttributeMap entry = indexEntryMap(static_cast<unsigned short>(i));
         putMetaValue(entry, "ATTR_NAME_SEP_TYPE", Core::AttributeValue(Schema::SEP::sepType(reply.u8(SepDeviceTypes + i))));
-        publishIndexEntry(ReadDeviceDiagnosticInfo::findComposite(structure, "bSEPDeviceTypes"), entry);
+        publishIndexEntry(ReadDeviceDiagnosticInfo::findComposite(structure, SEPDeviceTypesMember), entry);
     }
 }
 
-void markFailureMap(const CompositePtr& structure, const Common::WireBytes& reply, const char* member, std::size_t offset)
+void markFailureMap(const CompositePtr& structure, const Common::WireBytes& reply,
+                    const StructureLayout::Member& member, std::size_t offset)
 {
     if (reply.u8(offset) != 0)
         setStatusMark(ReadDeviceDiagnosticInfo::findComposite(structure, member), Critical);
@@ -165,7 +175,7 @@ void addZonedBays(const CompositePtr& structure, const Common::WireBytes& reply)
         putMetaValue(entry, Cage::ATTR_NAME_ZONED_IN_ENCLOSURE_BAY,
                      Core::AttributeValue(std::string(zoned ? Cage::ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_TRUE
                                                             : Cage::ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_FALSE)));
-        publishBitEntry(ReadDeviceDiagnosticInfo::findComposite(structure, "pbZonedInEnclosureBayMap"), entry);
+        publishBitEntry(ReadDeviceDiagnosticInfo::findComposite(structure, ZonedInEnclosureBayMapMember), entry);
     }
 }
 
@@ -254,13 +264,13 @@ void ReadDeviceDiagnosticInfo::GetSenseBusParameters(BMICDevice& device, Composi
     const Common::WireBytes reply = SenseDecoding::replyOf(command);
 
     addConnectionFlags(structure, reply, sas);
-    addDeviceNumbers(structure, reply, "wSEPDeviceNumbers", SepDeviceNumbers, reply.u8(SepCount));
-    addDeviceNumbers(structure, reply, "wExpanderDeviceNumbers", ExpanderDeviceNumbers, reply.u8(ExpanderCount));
-    addFlagBitEntries(findComposite(structure, "bMoreConnectionFlags"), Cage::ATTR_NAME_CONNECTION_FLAG,
+    addDeviceNumbers(structure, reply, SEPDeviceNumbersMember, SepDeviceNumbers, reply.u8(SepCount));
+    addDeviceNumbers(structure, reply, ExpanderDeviceNumbersMember, ExpanderDeviceNumbers, reply.u8(ExpanderCount));
+    addFlagBitEntries(findComposite(structure, MoreConnectionFlagsMember), Cage::ATTR_NAME_CONNECTION_FLAG,
                       reply.u8(MoreConnectionFlags), 0, MoreConnectionRows);
     addSepTypes(structure, reply, reply.u8(SepCount));
-    markFailureMap(structure, reply, "bIOModuleFailureMap", IOModuleFailureMap);
-    markFailureMap(structure, reply, "bRedundantPathFailureMap", RedundantPathFailureMap);
+    markFailureMap(structure, reply, IOModuleFailureMapMember, IOModuleFailureMap);
+    markFailureMap(structure, reply, RedundantPathFailureMapMember, RedundantPathFailureMap);
     addZonedBays(structure, reply);
     addModuleArea(structure, reply);
 

@@ -31,6 +31,17 @@ using IdentifyCommand = SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, tr
 
 namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
 
+constexpr auto& DriveStatus = RegisteredStructures::registered("PHYSICAL_DRIVE_STATUS");
+constexpr auto& BaldrenDriveStampedMember = DriveStatus.member("bBaldrenDriveStamped");
+constexpr auto& LastFailureReasonMember = DriveStatus.member("bLastFailureReason");
+constexpr auto& RpmMember = DriveStatus.member("dwRPM");
+constexpr auto& DeviceTypeMember = DriveStatus.member("bDeviceType");
+constexpr auto& PHYConnectedDeviceTypeMember = DriveStatus.member("bPHYConnectedDeviceType");
+constexpr auto& PHYToAttachedDeviceIndexMember = DriveStatus.member("wPHYToAttachedDeviceIndex");
+constexpr auto& VORNSupportMember = DriveStatus.member("bVORNSupport");
+constexpr auto& NegotiatedLinkRateMember = DriveStatus.member("bNegotiatedLinkRate");
+constexpr auto& RedundantPathFailureMapMember = DriveStatus.member("bRedundantPathFailureMap");
+
 void addFlags(const CompositePtr& structure, const Common::WireBytes& reply, const IdentifyPhysicalDriveFlags::FlagMember& m)
 {
     DecoderTable::decodeMember(structure, {reply, 0}, m);
@@ -40,12 +51,12 @@ void addFlags(const CompositePtr& structure, const Common::WireBytes& reply, con
 void addStampAndDeviceFlags(const CompositePtr& structure, const Common::WireBytes& reply)
 {
     const bool stamped = reply.u8(Field::DriveStamped) != 0;
-    setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "bBaldrenDriveStamped"), Pd::ATTR_NAME_STAMPED,
+    setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, BaldrenDriveStampedMember), Pd::ATTR_NAME_STAMPED,
                  Core::AttributeValue(std::string(stamped ? Pd::ATTR_VALUE_STAMPED_YES : Pd::ATTR_VALUE_STAMPED_NO)));
     if (!stamped)
-        setStatusMark(ReadDeviceDiagnosticInfo::findComposite(structure, "bBaldrenDriveStamped"),
+        setStatusMark(ReadDeviceDiagnosticInfo::findComposite(structure, BaldrenDriveStampedMember),
                       Dc::ATTR_VALUE_STATUS_WARNING);
-    setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "bLastFailureReason"),
+    setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, LastFailureReasonMember),
                  Pd::ATTR_NAME_LAST_FAILURE_REASON,
                  Core::AttributeValue(Schema::PhysicalDrive::lastFailureReason(reply.u8(Field::LastFailureReason))));
     std::size_t count = 0;
@@ -56,7 +67,7 @@ void addStampAndDeviceFlags(const CompositePtr& structure, const Common::WireByt
 
 // One index entry per PHY up to the count, each with what `entry` puts in it.
 template <class Fill>
-void addPhyEntries(const CompositePtr& structure, const char* member, unsigned phys, Fill entry)
+void addPhyEntries(const CompositePtr& structure, const StructureLayout::Member& member, unsigned phys, Fill entry)
 {
     for (unsigned i = 0; i < phys; ++i) {
         AttributeMap map = indexEntryMap(static_cast<unsigned short>(i));
@@ -68,37 +79,37 @@ void addPhyEntries(const CompositePtr& structure, const char* member, unsigned p
 void addDriveMembers(const CompositePtr& structure, const Common::WireBytes& reply, const IdentifyCommand& command)
 {
     const uint32_t rpm = reply.le32(Field::Rpm);
-    setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "dwRPM"), Pd::ATTR_NAME_ROTATIONAL_SPEED,
+    setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, RpmMember), Pd::ATTR_NAME_ROTATIONAL_SPEED,
                  Core::AttributeValue(static_cast<uint32_t>((rpm + 50u) / 100u * 100u)));
-    setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, "bDeviceType"), Pd::ATTR_NAME_INTERFACE,
+    setMetaValue(ReadDeviceDiagnosticInfo::findComposite(structure, DeviceTypeMember), Pd::ATTR_NAME_INTERFACE,
                  Core::AttributeValue(Schema::PhysicalDrive::interfaceTypeEx(command.payload)));
 
     // A count above the arrays' 256 elements is cut to them.
     const unsigned reported = reply.le16(Field::PhyCount);
     const unsigned phys = reported < Field::PhyArrayElements ? reported : Field::PhyArrayElements;
-    addPhyEntries(structure, "bPHYConnectedDeviceType", phys, [&](AttributeMap& map, unsigned i) {
+    addPhyEntries(structure, PHYConnectedDeviceTypeMember, phys, [&](AttributeMap& map, unsigned i) {
         putMetaValue(map, Pd::ATTR_NAME_INTERFACE,
                      Core::AttributeValue(Schema::PhysicalDrive::interfaceType(reply.u8(Field::PhyConnectedDeviceType + i))));
     });
-    addPhyEntries(structure, "wPHYToAttachedDeviceIndex", phys, [&](AttributeMap& map, unsigned i) {
+    addPhyEntries(structure, PHYToAttachedDeviceIndexMember, phys, [&](AttributeMap& map, unsigned i) {
         putAssociation(map, deviceNumberAssociationBig(reply.le16(Field::PhyToAttachedDeviceIndex + 2 * i)));
     });
 
     const uint8_t vorn = reply.u8(Field::VornSupport);
     if (vorn != 0) {
-        const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, "bVORNSupport");
+        const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, VORNSupportMember);
         setMetaValue(member, Pd::ATTR_NAME_VORN_SUPPORT, Core::AttributeValue(Schema::ArrayController::vornSupport(vorn)));
         setStatusMark(member, Dc::ATTR_VALUE_STATUS_WARNING);
     }
     addFlags(structure, reply, IdentifyPhysicalDriveFlags::extraDeviceFlags());
     addFlags(structure, reply, IdentifyPhysicalDriveFlags::encryptionFlags());
     addFlags(structure, reply, IdentifyPhysicalDriveFlags::miscDriveFlags());
-    addPhyEntries(structure, "bNegotiatedLinkRate", phys, [&](AttributeMap& map, unsigned i) {
+    addPhyEntries(structure, NegotiatedLinkRateMember, phys, [&](AttributeMap& map, unsigned i) {
         putMetaValue(map, Pd::ATTR_NAME_NEGOTIATED_LINK_RATE,
                      Core::AttributeValue(Schema::PhysicalDrive::negotiatedLinkRate(reply.u8(Field::NegotiatedLinkRate + i))));
     });
     if (reply.u8(Field::RedundantPathFailureMap) != 0)
-        setStatusMark(ReadDeviceDiagnosticInfo::findComposite(structure, "bRedundantPathFailureMap"),
+        setStatusMark(ReadDeviceDiagnosticInfo::findComposite(structure, RedundantPathFailureMapMember),
                       Dc::ATTR_VALUE_STATUS_CRITICAL);
 }
 
@@ -108,7 +119,7 @@ void ReadDeviceDiagnosticInfo::GetIdentifyPhysicalDrive(BMICDevice& device, Comp
                                                          unsigned short const& deviceIndex)
 {
     IdentifyCommand command(deviceIndex);
-    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, "PHYSICAL_DRIVE_STATUS", parent);
+    const CompositePtr structure = SenseDecoding::decodeCommand(command, device, DriveStatus, parent);
     if (!structure)
         return;
     const Common::WireBytes reply = SenseDecoding::replyOf(command);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/layouts/RegisteredStructures.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 
 namespace LogicalDriveDiagnosticRecords {
@@ -21,10 +22,14 @@ using Status = SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait>;
 using MirrorPairs = SenseLogicalDriveCommand<MirrorDrivePairInfoTrait>;
 
 // The record each read returns, in the order the reads are sent.
-inline constexpr const char* IdentifyRecord = "IDENTIFY_LOGICAL_DRIVE";
-inline constexpr const char* ConfigurationRecord = "LOGICAL_DRIVE_CONFIG";
-inline constexpr const char* StatusRecord = "LOGICAL_DRIVE_STATUS";
-inline constexpr const char* MirrorPairsRecord = "MIRROR_DRIVE_PAIR_INFO";
+inline constexpr const RegisteredStructures::Entry& IdentifyRecord =
+    RegisteredStructures::registered("IDENTIFY_LOGICAL_DRIVE");
+inline constexpr const RegisteredStructures::Entry& ConfigurationRecord =
+    RegisteredStructures::registered("LOGICAL_DRIVE_CONFIG");
+inline constexpr const RegisteredStructures::Entry& StatusRecord =
+    RegisteredStructures::registered("LOGICAL_DRIVE_STATUS");
+inline constexpr const RegisteredStructures::Entry& MirrorPairsRecord =
+    RegisteredStructures::registered("MIRROR_DRIVE_PAIR_INFO");
 
 } // namespace LogicalDriveDiagnosticRecords
 

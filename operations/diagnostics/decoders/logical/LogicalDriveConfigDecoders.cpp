@@ -2,6 +2,7 @@
 // protection, assignment-map and logical-unit cache members.
 #include "operations/diagnostics/decoders/logical/LogicalDriveSteps.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/logical/LogicalDriveCommandErrors.h"
 #include "schema/logical/Array.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
@@ -117,6 +118,9 @@ std::string driveTypeMixing(uint32_t code)
 
 bool large(const DecoderInput& input) { return input.maxPhysicalUnits > SmallPhysicalUnits; }
 
+constexpr auto& FaultToleranceModeMember =
+    LogicalDriveDiagnosticRecords::ConfigurationRecord.member("wFaultToleranceMode");
+
 // The RAID level: the low byte of the mode, read with the distribution
 // mode and the drives consumed for fault tolerance.
 void faultTolerance(const Stage& stage)
@@ -125,7 +129,7 @@ void faultTolerance(const Stage& stage)
     const unsigned char distribution = stage.reply.u8(DistributionMode);
     const unsigned short consumed = stage.reply.le16(DrivesConsumed);
     SenseEnrichment::setMetaValue(
-        Operations::ReadDeviceDiagnosticInfo::findComposite(stage.structure, "wFaultToleranceMode"),
+        Operations::ReadDeviceDiagnosticInfo::findComposite(stage.structure, FaultToleranceModeMember),
         "ATTR_NAME_RAID", Core::AttributeValue(Schema::LogicalDrive::faultTolerance(mode, distribution, consumed)));
 }
 

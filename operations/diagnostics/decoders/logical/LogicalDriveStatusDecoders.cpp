@@ -4,9 +4,9 @@
 // on controllers of more than 128 physical units the seven extended maps
 // and arrays.
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
-#include "operations/diagnostics/decoders/LogicalDriveDiagnosticMaps.h"
 #include "operations/diagnostics/decoders/logical/LogicalDriveSteps.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/logical/LogicalDriveCommandErrors.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/records/LogicalDriveStatusLayout.h"
 
@@ -36,6 +36,16 @@ constexpr std::size_t BigDriveRebuilding = Status::at("bBigDriveRebuilding");
 constexpr std::size_t ExtendedDriveRebuilding = Status::at("wExtendedDriveRebuilding");
 constexpr unsigned short NoDrive = 0xFFFF;
 
+constexpr auto& StatusStructure = LogicalDriveDiagnosticRecords::StatusRecord;
+constexpr auto& UnitStatusMember = StatusStructure.member("bUnitStatus");
+constexpr auto& DriveRebuildingMember = StatusStructure.member("bDriveRebuilding");
+constexpr auto& BigDriveRebuildingMember = StatusStructure.member("bBigDriveRebuilding");
+constexpr auto& ExtendedDriveRebuildingMember =
+    StatusStructure.member("wExtendedDriveRebuilding");
+constexpr auto& SpareToReplaceMember = StatusStructure.member("bSpareToReplaceMap");
+constexpr auto& BigRemapCountMember = StatusStructure.member("pwBigRemapCount");
+constexpr auto& BigSpareToReplaceMember = StatusStructure.member("pbBigSpareToReplaceMap");
+
 // --- the leading members
 
 // Unit status codes 0, 2 and 16 up carry no status.
@@ -53,7 +63,7 @@ const char* unitStatusGrade(uint8_t code)
     }
 }
 
-void associateRebuilding(const Stage& stage, const char* member, unsigned short device)
+void associateRebuilding(const Stage& stage, const StructureLayout::Member& member, unsigned short device)
 {
     SenseEnrichment::setEntry(ReadDeviceDiagnosticInfo::findComposite(stage.structure, member),
                               Dc::ATTR_NAME_ASSOCIATION, Core::AttributeValue(deviceNumberAssociationBig(device)));
@@ -64,12 +74,12 @@ void associateRebuilding(const Stage& stage, const char* member, unsigned short 
 void unitStatus(const Stage& stage)
 {
     const uint8_t code = stage.reply.u8(UnitStatus);
-    const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(stage.structure, "bUnitStatus");
+    const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(stage.structure, UnitStatusMember);
     SenseEnrichment::setMetaValue(member, "ATTR_NAME_STATUS", Core::AttributeValue(code));
     if (const char* grade = unitStatusGrade(code))
         SenseEnrichment::setStatusMark(member, grade);
     if (code == Rebuilding)
-        associateRebuilding(stage, "bDriveRebuilding", stage.reply.u8(DriveRebuilding));
+        associateRebuilding(stage, DriveRebuildingMember, stage.reply.u8(DriveRebuilding));
 }
 
 constexpr FlagBitRow SpareStatusRows[] = {
@@ -85,9 +95,12 @@ constexpr FlagBitRow SpareStatusRows[] = {
 void spareToReplace(const Stage& stage)
 {
     const uint32_t active = stage.reply.le32(ActiveSpareMap);
+    if (active == 0)
+        return;
+    const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(stage.structure, SpareToReplaceMember);
     for (unsigned short i = 0; i < 32; ++i)
         if ((active >> i & 1u) != 0)
-            addIndexEntry(stage, "bSpareToReplaceMap", i, stage.reply.u8(SpareToReplaceMap + i));
+            addIndexEntry(member, i, stage.reply.u8(SpareToReplaceMap + i));
 }
 
 constexpr FlagBitRow MediaExchangeRows[] = {
@@ -114,17 +127,19 @@ constexpr FlagBitRow UnitFlagRows[] = {
 // warning.
 void remapCounts(const Stage& stage)
 {
+    const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(stage.structure, BigRemapCountMember);
     for (unsigned short i = 0; i < BigMapDrives; ++i)
         if (assignedHas(stage.assigned, i))
-            addIndexEntry(stage, "pwBigRemapCount", i, i,
+            addIndexEntry(member, i, i,
                           stage.reply.le16(BigRemapCount + 2u * i) != 0 ? Warning : nullptr);
 }
 
 void bigSpareToReplace(const Stage& stage)
 {
+    const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(stage.structure, BigSpareToReplaceMember);
     for (unsigned short i = 0; i < BigMapDrives; ++i)
         if ((stage.reply.u8(BigActiveSpareMap + i / 8) >> (i % 8) & 1u) != 0)
-            addIndexEntry(stage, "pbBigSpareToReplaceMap", i, stage.reply.u8(BigSpareToReplaceMap + i));
+            addIndexEntry(member, i, stage.reply.u8(BigSpareToReplaceMap + i));
 }
 
 // Past 255 only the word names the drive; 0xFFFF names none.
@@ -134,9 +149,9 @@ void rebuildingDrive(const Stage& stage)
         return;
     const uint16_t extended = stage.reply.le16(ExtendedDriveRebuilding);
     if (extended <= 0xFF)
-        associateRebuilding(stage, "bBigDriveRebuilding", stage.reply.u8(BigDriveRebuilding));
+        associateRebuilding(stage, BigDriveRebuildingMember, stage.reply.u8(BigDriveRebuilding));
     if (extended != NoDrive)
-        associateRebuilding(stage, "wExtendedDriveRebuilding", extended);
+        associateRebuilding(stage, ExtendedDriveRebuildingMember, extended);
 }
 
 constexpr FlagBitRow EncryptionFlagRows[] = {
@@ -156,14 +171,27 @@ constexpr FlagBitRow RedundantCablingRows[] = {
 
 // --- the extended maps and arrays
 
-// Where the extended map or array of the status field whose 128-drive
-// piece is `bigPiece` begins: the value its offset field holds, whatever
-// it is (0 included).
-uint16_t extendedOffset(const Stage& stage, const char* bigPiece)
+// Where an extended map or array of the status begins: the value its
+// offset field (the layout's member of that name) holds, whatever it is
+// (0 included).
+uint16_t extendedOffset(const Stage& stage, const StructureLayout::Member& offsetField)
 {
-    const DriveFieldForms& field = LogicalDriveDiagnosticMaps::find("LOGICAL_DRIVE_STATUS", bigPiece)->field;
-    return stage.reply.le16(field.offsetFieldOffset());
+    return stage.reply.le16(offsetField.offset);
 }
+
+constexpr auto& DriveFailureMapOffset =
+    StatusStructure.member("wOffsetToExtendedDriveFailureMap");
+constexpr auto& ReplacementDriveMapOffset =
+    StatusStructure.member("wOffsetToExtendedReplacementDriveMap");
+constexpr auto& ActiveSpareMapOffset =
+    StatusStructure.member("wOffsetToExtendedActiveSpareMap");
+constexpr auto& ReplacedMarkedOKMapOffset =
+    StatusStructure.member("wOffsetToExtendedReplacedMarkedOKMap");
+constexpr auto& SpareToReplaceMapOffset =
+    StatusStructure.member("wOffsetToExtendedSpareToReplaceMap");
+constexpr auto& RemapCountOffset = StatusStructure.member("wOffsetToExtendedRemapCount");
+constexpr auto& RedundantPathFailureMapOffset =
+    StatusStructure.member("wOffsetToExtendedRedundantPathFailureMap");
 
 // The bytes of one extended drive bitmap: one bit per physical unit.
 std::size_t extendedMapBytes(const Stage& stage) { return (stage.maxPhysicalUnits + 7u) / 8u; }
@@ -178,9 +206,9 @@ CompositePtr addExtended(const Stage& stage, const char* name, uint16_t offset, 
          Core::AttributeValue(static_cast<unsigned long>(count))});
 }
 
-void extendedBitmap(const Stage& stage, const char* bigPiece, const char* name)
+void extendedBitmap(const Stage& stage, const StructureLayout::Member& offsetField, const char* name)
 {
-    const uint16_t offset = extendedOffset(stage, bigPiece);
+    const uint16_t offset = extendedOffset(stage, offsetField);
     const std::size_t bytes = extendedMapBytes(stage);
     if (const CompositePtr member = addExtended(stage, name, offset, bytes, 1))
         addDriveEntries(member, stage.reply, offset, bytes);
@@ -190,34 +218,35 @@ void extendedMaps(const Stage& stage)
 {
     if (stage.maxPhysicalUnits <= SmallPhysicalUnits)
         return;
-    extendedBitmap(stage, "pbBigDriveFailureMap", "bExtendedDriveFailureMap");
-    extendedBitmap(stage, "pbBigReplacementDriveMap", "bExtendedReplacementDriveMap");
-    extendedBitmap(stage, "pbBigActiveSpareMap", "bExtendedActiveSpareMap");
-    extendedBitmap(stage, "pbBigReplacedMarkedOKMap", "bExtendedReplacedMarkedOKMap");
+    extendedBitmap(stage, DriveFailureMapOffset, "bExtendedDriveFailureMap");
+    extendedBitmap(stage, ReplacementDriveMapOffset, "bExtendedReplacementDriveMap");
+    extendedBitmap(stage, ActiveSpareMapOffset, "bExtendedActiveSpareMap");
+    extendedBitmap(stage, ReplacedMarkedOKMapOffset, "bExtendedReplacedMarkedOKMap");
 
     // Spare i replaces the drive element i names, for the spares of the
     // extended active spare map (none where that map lies outside the
     // reply).
     const std::size_t units = stage.maxPhysicalUnits;
-    const uint16_t active = extendedOffset(stage, "pbBigActiveSpareMap");
+    const uint16_t active = extendedOffset(stage, ActiveSpareMapOffset);
     const bool activeInside = stage.reply.has(active, extendedMapBytes(stage));
-    const uint16_t spares = extendedOffset(stage, "pbBigSpareToReplaceMap");
-    if (addExtended(stage, "wExtendedSpareToReplaceMap", spares, units, 2) && activeInside)
+    const uint16_t spares = extendedOffset(stage, SpareToReplaceMapOffset);
+    const CompositePtr spareMember = addExtended(stage, "wExtendedSpareToReplaceMap", spares, units, 2);
+    if (spareMember && activeInside)
         for (std::size_t i = 0; i < units; ++i)
             if ((stage.reply.u8(active + i / 8) >> (i % 8) & 1u) != 0)
-                addIndexEntry(stage, "wExtendedSpareToReplaceMap", static_cast<unsigned short>(i),
+                addIndexEntry(spareMember, static_cast<unsigned short>(i),
                               stage.reply.le16(spares + 2 * i));
 
     // Only drives 0 to 127 can be in the assigned drive map.
-    const uint16_t counts = extendedOffset(stage, "pwBigRemapCount");
-    if (addExtended(stage, "wExtendedRemapCount", counts, units, 2))
+    const uint16_t counts = extendedOffset(stage, RemapCountOffset);
+    if (const CompositePtr countMember = addExtended(stage, "wExtendedRemapCount", counts, units, 2))
         for (std::size_t i = 0; i < BigMapDrives && i < units; ++i)
             if (assignedHas(stage.assigned, i))
-                addIndexEntry(stage, "wExtendedRemapCount", static_cast<unsigned short>(i),
+                addIndexEntry(countMember, static_cast<unsigned short>(i),
                               static_cast<unsigned short>(i),
                               stage.reply.le16(counts + 2 * i) != 0 ? Warning : nullptr);
 
-    extendedBitmap(stage, "pbBigRedundantPathFailureMap", "bExtendedRedundantPathFailureMap");
+    extendedBitmap(stage, RedundantPathFailureMapOffset, "bExtendedRedundantPathFailureMap");
 }
 
 constexpr Step StatusSteps[] = {

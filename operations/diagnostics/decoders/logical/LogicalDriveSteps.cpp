@@ -1,7 +1,6 @@
 #include "operations/diagnostics/decoders/logical/LogicalDriveSteps.h"
 
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
-#include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 
 namespace LogicalDriveDecoders {
 
@@ -16,15 +15,13 @@ void runSteps(const Stage& stage, const Step* steps, std::size_t count)
     }
 }
 
-void addIndexEntry(const Stage& stage, const char* member, unsigned short index, unsigned short device,
-                   const char* status)
+void addIndexEntry(const CompositePtr& member, unsigned short index, unsigned short device, const char* status)
 {
     SenseEnrichment::AttributeMap entry = SenseEnrichment::indexEntryMap(index);
     SenseEnrichment::putAssociation(entry, deviceNumberAssociationBig(device));
     if (status != nullptr)
         SenseEnrichment::putStatusMark(entry, status);
-    SenseEnrichment::publishIndexEntry(Operations::ReadDeviceDiagnosticInfo::findComposite(stage.structure, member),
-                                       entry);
+    SenseEnrichment::publishIndexEntry(member, entry);
 }
 
 } // namespace LogicalDriveDecoders

@@ -48,9 +48,9 @@ inline bool assignedHas(const AssignedDriveMap& assigned, std::size_t drive)
 }
 
 // An "ATTR_NAME_INDEX" entry for `index` with the device-number
-// association of `device` (and `status` when not null), published into the
-// member `member` of the stage's structure, looked up afresh.
-void addIndexEntry(const Stage& stage, const char* member, unsigned short index, unsigned short device,
+// association of `device` (and `status` when not null), published into
+// `member` (a member of the stage's structure).
+void addIndexEntry(const CompositePtr& member, unsigned short index, unsigned short device,
                    const char* status = nullptr);
 
 } // namespace LogicalDriveDecoders

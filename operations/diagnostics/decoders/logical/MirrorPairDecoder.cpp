@@ -5,6 +5,7 @@
 #include "operations/diagnostics/module/DiagnosticAssociations.h"
 #include "operations/diagnostics/decoders/logical/LogicalDriveSteps.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/decoders/logical/LogicalDriveCommandErrors.h"
 #include "transport/records/ControllerAndSurfaceLayouts.h"
 
 #include <string>
@@ -25,7 +26,11 @@ constexpr uint16_t FixedArrayDrives = 512;
 
 bool mirrored(const std::string& level) { return level == "ATTR_VALUE_RAID_1" || level == "ATTR_VALUE_RAID_10"; }
 
-void addPairEntry(const Stage& stage, const char* member, unsigned short drive, uint16_t word, bool pair)
+constexpr auto& PairedDriveMember =
+    LogicalDriveDiagnosticRecords::MirrorPairsRecord.member("pwPairedDrive");
+
+// The entry of `drive` (its pair or parity group), published into `member`.
+void addPairEntry(const CompositePtr& member, unsigned short drive, uint16_t word, bool pair)
 {
     SenseEnrichment::AttributeMap entry = SenseEnrichment::indexEntryMap(drive);
     if (pair)
@@ -34,15 +39,16 @@ void addPairEntry(const Stage& stage, const char* member, unsigned short drive, 
     else
         SenseEnrichment::putMetaValue(entry, "ATTR_NAME_PARITY_GROUP", Core::AttributeValue(std::to_string(word)));
     SenseEnrichment::putAssociation(entry, deviceNumberAssociationBig(drive));
-    SenseEnrichment::publishIndexEntry(ReadDeviceDiagnosticInfo::findComposite(stage.structure, member), entry);
+    SenseEnrichment::publishIndexEntry(member, entry);
 }
 
 // Words 128 to 255 belong to no drive of the assigned drive map.
 void pairedDrives(const Stage& stage)
 {
+    const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(stage.structure, PairedDriveMember);
     for (unsigned short i = 0; i < PairedDriveWords; ++i)
         if (assignedHas(stage.assigned, i))
-            addPairEntry(stage, "pwPairedDrive", i, stage.reply.le16(PairedDrive + 2u * i),
+            addPairEntry(member, i, stage.reply.le16(PairedDrive + 2u * i),
                          mirrored(stage.raidLevel));
 }
 
@@ -58,14 +64,15 @@ void extendedPairedDrives(const Stage& stage)
     const bool extended = stage.maxPhysicalUnits > BigMapDrives;
     const std::size_t offset = extended ? offsetField : PairedDrive;
     const std::size_t count = extended ? stage.maxPhysicalUnits : PairedDriveWords;
-    if (!SenseEnrichment::addExtendedMember(
-            stage.structure, stage.reply,
-            {"wExtendedPairedDrive", offset, count, 2, Core::AttributeValue(offsetField),
-             Core::AttributeValue(static_cast<unsigned long>(count))}))
+    const CompositePtr member = SenseEnrichment::addExtendedMember(
+        stage.structure, stage.reply,
+        {"wExtendedPairedDrive", offset, count, 2, Core::AttributeValue(offsetField),
+         Core::AttributeValue(static_cast<unsigned long>(count))});
+    if (!member)
         return;
     for (std::size_t i = 0; i < BigMapDrives && i < count; ++i)
         if (assignedHas(stage.assigned, i))
-            addPairEntry(stage, "wExtendedPairedDrive", static_cast<unsigned short>(i),
+            addPairEntry(member, static_cast<unsigned short>(i),
                          stage.reply.le16(offset + 2 * i), true);
 }
 

@@ -4,14 +4,14 @@
 
 namespace SenseDecoding {
 
-CompositePtr decodeInto(const char* structureName, unsigned char* reply, std::size_t length,
+CompositePtr decodeInto(const RegisteredStructures::Entry& structure, unsigned char* reply, std::size_t length,
                         const CompositePtr& parent)
 {
     if (!parent)
         return CompositePtr();
-    const CompositePtr structure = DiagnosticNodes::addStructure(parent, structureName);
-    Operations::ReadDeviceDiagnosticInfo::ProcessStructure(structureName, reply, length, structure);
-    return structure;
+    const CompositePtr node = DiagnosticNodes::addStructure(parent, structure.name);
+    Operations::ReadDeviceDiagnosticInfo::ProcessStructure(structure.name, reply, length, node);
+    return node;
 }
 
 } // namespace SenseDecoding

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/layouts/RegisteredStructures.h"
 #include "transport/bmic/BMICDevice.h"
 #include "common/bytes/WireBytes.h"
 
@@ -14,23 +15,24 @@ namespace SenseDecoding {
 
 using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
 
-// Publishes a STRUCTURE node named `structureName` into `parent` (before
-// it has members) and decodes the `length` bytes at `reply` into it.
-CompositePtr decodeInto(const char* structureName, unsigned char* reply, std::size_t length,
+// Publishes a STRUCTURE node named as `structure` is registered into
+// `parent` (before it has members) and decodes the `length` bytes at
+// `reply` into it as that structure.
+CompositePtr decodeInto(const RegisteredStructures::Entry& structure, unsigned char* reply, std::size_t length,
                         const CompositePtr& parent);
 
 // Sends `command` (a record with a `payload`) to `device`. A failed
 // command leaves its error node, without variation, and answers an empty
 // pointer; a command that completed answers its decoded structure node.
 template <class Command>
-CompositePtr decodeCommand(Command& command, BMICDevice& device, const char* structureName,
+CompositePtr decodeCommand(Command& command, BMICDevice& device, const RegisteredStructures::Entry& structure,
                            const CompositePtr& parent)
 {
     if (!command(device)) {
-        Operations::ReadDeviceDiagnosticInfo::CommandError(command, structureName, parent, nullptr);
+        Operations::ReadDeviceDiagnosticInfo::CommandError(command, structure.name, parent, nullptr);
         return CompositePtr();
     }
-    return decodeInto(structureName, command.payload.bytes(), command.payload.size(), parent);
+    return decodeInto(structure, command.payload.bytes(), command.payload.size(), parent);
 }
 
 // The command's reply as it stands, at its whole length (grown where the

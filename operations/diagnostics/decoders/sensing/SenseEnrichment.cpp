@@ -13,11 +13,13 @@ namespace {
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 using MetaValue = Common::pair<std::string, Core::AttributeValue>;
 
+// No target (a member the decoded tree lacks) takes no entry.
 CompositePtr publishEntry(const CompositePtr& target, const char* kind, const AttributeMap& map)
 {
+    if (!target)
+        return CompositePtr();
     const CompositePtr entry(new Core::AttributeComposite(kind, Core::AttributeValue(map)));
-    if (target)
-        target->Receive(entry);
+    target->Receive(entry);
     return entry;
 }
 

@@ -40,7 +40,8 @@ void setStatusMark(const CompositePtr& member, const char* status);
 AttributeMap bitEntryMap(unsigned char bit);
 AttributeMap indexEntryMap(unsigned short index);
 // Publishes an "ATTR_NAME_BIT_POSITION" or "ATTR_NAME_INDEX" node with
-// `map` into `target` and answers the node.
+// `map` into `target` and answers the node; with no target, nothing (an
+// empty pointer). setEntry and the marks above leave an empty node alone.
 CompositePtr publishBitEntry(const CompositePtr& target, const AttributeMap& map);
 CompositePtr publishIndexEntry(const CompositePtr& target, const AttributeMap& map);
 

@@ -102,10 +102,10 @@ TEST(ControllerAndCacheLayouts, SampleMembersReadTheirControllerFields)
     const CompositePtr structure = structureNode("IDENTIFY_CONTROLLER");
     ReadDeviceDiagnosticInfo::ProcessStructure("IDENTIFY_CONTROLLER", identify.data(), identify.size(), structure);
     EXPECT_EQ("512", text(structure, "ATTR_NAME_SIZE"));
-    EXPECT_EQ("1.50", text(ReadDeviceDiagnosticInfo::findComposite(structure, "sRAMFirmwareRev"), "ATTR_NAME_VALUE"));
-    EXPECT_EQ("0x01020304", text(ReadDeviceDiagnosticInfo::findComposite(structure, "dwNonDiskMap"), "ATTR_NAME_VALUE"));
+    EXPECT_EQ("1.50", text(childNamed(structure, "sRAMFirmwareRev"), "ATTR_NAME_VALUE"));
+    EXPECT_EQ("0x01020304", text(childNamed(structure, "dwNonDiskMap"), "ATTR_NAME_VALUE"));
     EXPECT_EQ("0x00000400",
-              text(ReadDeviceDiagnosticInfo::findComposite(structure, "dwTotalStructureLength"), "ATTR_NAME_VALUE"));
+              text(childNamed(structure, "dwTotalStructureLength"), "ATTR_NAME_VALUE"));
 }
 
 // The option-ROM password keeps its node and shows nothing of its bytes.
@@ -118,7 +118,7 @@ TEST(ControllerAndCacheLayouts, ThePasswordOfTheControllerParametersNeverShows)
     const CompositePtr structure = structureNode("CONTROLLER_PARAMETERS");
     ReadDeviceDiagnosticInfo::ProcessStructure("CONTROLLER_PARAMETERS", parameters.data(), parameters.size(),
                                                structure);
-    const CompositePtr password = ReadDeviceDiagnosticInfo::findComposite(structure, "sORVIXPassword");
+    const CompositePtr password = childNamed(structure, "sORVIXPassword");
     EXPECT_EQ("char []", text(password, "ATTR_NAME_TYPE"));
     EXPECT_EQ("4", text(password, "ATTR_NAME_SIZE"));
     EXPECT_EQ("136", text(password, "ATTR_NAME_OFFSET"));
@@ -126,7 +126,7 @@ TEST(ControllerAndCacheLayouts, ThePasswordOfTheControllerParametersNeverShows)
     for (const CompositePtr& member : children(structure))
         EXPECT_EQ(std::string::npos, text(member, "ATTR_NAME_VALUE").find("s3cr")) << text(member, "ATTR_NAME_NAME");
     EXPECT_EQ(std::string("ACCESS\0\0\0\0\0\0\0\0\0\0", 16),
-              text(ReadDeviceDiagnosticInfo::findComposite(structure, "sAccessID"), "ATTR_NAME_VALUE"));
+              text(childNamed(structure, "sAccessID"), "ATTR_NAME_VALUE"));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Decoding raw buffers by layout name into the diagnostic data tree, on a
 // small layout of this test's own (a header, reserved bytes, an array of
 // eight nested port records, a member of a type nothing serves and one
-// nested record), and finding decoded members again by name.
+// nested record), and finding decoded members again.
+#include "common/streams/DebugLogger.h"
+#include "common/streams/OutputStreamToBuffer.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/StructureRegistry.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"
@@ -169,7 +171,7 @@ TEST(StructureDecoding, AppendsToWhatTheParentHoldsAndKeepsOneSize)
     EXPECT_TRUE(children(bare).empty());
 }
 
-TEST(StructureDecoding, FindsTheFirstChildOfAWholeNameOrADetachedEmptyNode)
+TEST(StructureDecoding, FindsTheFirstChildOfTheMemberOrNoNodeAtAll)
 {
     registerFixtureLayouts();
     std::vector<unsigned char> bytes = holderBytes();
@@ -178,19 +180,40 @@ TEST(StructureDecoding, FindsTheFirstChildOfAWholeNameOrADetachedEmptyNode)
     ReadDeviceDiagnosticInfo::ProcessStructure("TEST_PORT_HOLDER", bytes.data(), bytes.size(), structure);
     const auto nodes = children(structure);
 
-    EXPECT_EQ(nodes[0].get(), ReadDeviceDiagnosticInfo::findComposite(structure, "dwValue").get());
-    EXPECT_EQ(nodes[2].get(), ReadDeviceDiagnosticInfo::findComposite(structure, "device").get());
+    const StructureLayout::Member value{"dwValue", 0, 4, "DWORD"};
+    const StructureLayout::Member device{"device", 592, 2, "SCSI_DEVICE_INFO"};
+    EXPECT_EQ(nodes[0].get(), ReadDeviceDiagnosticInfo::findComposite(structure, value).get());
+    EXPECT_EQ(nodes[2].get(), ReadDeviceDiagnosticInfo::findComposite(structure, device).get());
+    // Only the whole name matches; a member the tree lacks is no node, and
+    // the tree is left as it was.
     for (const char* missing : {"dwVal", "DWVALUE", "dwValue ", "", "nothing"}) {
         SCOPED_TRACE(missing);
-        const CompositePtr found = ReadDeviceDiagnosticInfo::findComposite(structure, missing);
-        ASSERT_TRUE(static_cast<bool>(found));
-        EXPECT_EQ("", found->first);
-        EXPECT_EQ("", found->second.text());
-        EXPECT_TRUE(children(found).empty());
-        for (const CompositePtr& node : nodes)
-            EXPECT_NE(node.get(), found.get());
+        const StructureLayout::Member absent{missing, 0, 4, "DWORD"};
+        EXPECT_FALSE(ReadDeviceDiagnosticInfo::findComposite(structure, absent));
+        EXPECT_EQ(nodes.size(), children(structure).size());
     }
-    EXPECT_EQ("", ReadDeviceDiagnosticInfo::findComposite(structureNode("EMPTY"), "dwValue")->first);
+    EXPECT_FALSE(ReadDeviceDiagnosticInfo::findComposite(structureNode("EMPTY"), value));
+    EXPECT_FALSE(ReadDeviceDiagnosticInfo::findComposite(CompositePtr(), value));
+}
+
+// The member a decoder finds missing is named in the debug log; a member
+// found writes no line.
+TEST(StructureDecoding, AMissingMemberIsNamedInTheDebugLog)
+{
+    registerFixtureLayouts();
+    std::vector<unsigned char> bytes = holderBytes();
+    const CompositePtr structure = structureNode("TEST_PORT_HOLDER");
+    ReadDeviceDiagnosticInfo::ProcessStructure("TEST_PORT_HOLDER", bytes.data(), bytes.size(), structure);
+    const Common::shared_ptr<Common::OutputStreamToBuffer> log(new Common::OutputStreamToBuffer());
+    Common::DebugLogger::UnRegisterAllDebugOutputStreams();
+    Common::DebugLogger::RegisterDebugOutputStream(~0, log);
+    ReadDeviceDiagnosticInfo::findComposite(structure, StructureLayout::Member{"dwValue", 0, 4, "DWORD"});
+    const std::string found = log->buffer();
+    ReadDeviceDiagnosticInfo::findComposite(structure, StructureLayout::Member{"wMissing", 0, 2, "WORD"});
+    const std::string missing = log->buffer();
+    Common::DebugLogger::UnRegisterAllDebugOutputStreams();
+    EXPECT_EQ("", found);
+    EXPECT_NE(std::string::npos, missing.find("The decoded structure has no member wMissing"));
 }
 
 } // namespace

@@ -175,7 +175,7 @@ TEST(StructureLayouts, EachRecordsReadLengthIsItsLayoutsSize)
 // One member's value by name among the decoded members of `node`.
 std::string valueOf(const CompositePtr& node, const char* member)
 {
-    return text(ReadDeviceDiagnosticInfo::findComposite(node, member), "ATTR_NAME_VALUE");
+    return text(childNamed(node, member), "ATTR_NAME_VALUE");
 }
 
 CompositePtr decoded(const char* layout, unsigned char* bytes, std::size_t size)
@@ -213,7 +213,7 @@ TEST(StructureLayouts, TheSurfaceStatusGivesItsPerDriveCountersByName)
     EXPECT_EQ(0u, valueOf(structure, "pdwInconsistentBlock").find("0x0000ABCD "));
     EXPECT_EQ("0x0203", valueOf(structure, "wCurrentVolume"));
     EXPECT_EQ("0x00002000", valueOf(structure, "dwTotalStructureLength"));
-    EXPECT_EQ("1422", text(ReadDeviceDiagnosticInfo::findComposite(structure, "dwTotalStructureLength"),
+    EXPECT_EQ("1422", text(childNamed(structure, "dwTotalStructureLength"),
                            "ATTR_NAME_OFFSET"));
 }
 
@@ -262,7 +262,7 @@ TEST(StructureLayouts, TheSubsystemParametersNestTheirPortCableAndConnectorRecor
     };
     for (const auto& n : nested) {
         SCOPED_TRACE(n.member);
-        const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, n.member);
+        const CompositePtr member = childNamed(structure, n.member);
         EXPECT_EQ("ATTR_NAME_MEMBER_STRUCTURE", member->first);
         EXPECT_EQ(n.type, text(member, "ATTR_NAME_TYPE"));
         EXPECT_EQ(std::to_string(n.offset), text(member, "ATTR_NAME_OFFSET"));
@@ -271,16 +271,16 @@ TEST(StructureLayouts, TheSubsystemParametersNestTheirPortCableAndConnectorRecor
         EXPECT_EQ(std::to_string(n.elementSize * 7), text(instances[7], "ATTR_NAME_OFFSET"));
         EXPECT_EQ(std::to_string(n.elementSize), text(instances[7], "ATTR_NAME_SIZE"));
     }
-    const auto ports = children(ReadDeviceDiagnosticInfo::findComposite(structure, "internalPortInfo"));
+    const auto ports = children(childNamed(structure, "internalPortInfo"));
     EXPECT_EQ("0x000000000000000F", valueOf(ports[0], "qwControllerPhyMap"));
     EXPECT_EQ("1I", valueOf(ports[0], "sPhysicalPort"));
     EXPECT_EQ("2I", valueOf(ports[1], "sPhysicalPort"));
     EXPECT_EQ(2u, children(ports[0]).size()); // the reserved bytes leave no node
-    const auto additional = children(ReadDeviceDiagnosticInfo::findComposite(structure, "additionalInternalPortInfo"));
+    const auto additional = children(childNamed(structure, "additionalInternalPortInfo"));
     EXPECT_EQ("0x03", valueOf(additional[1], "bConnectionMode"));
-    const auto cables = children(ReadDeviceDiagnosticInfo::findComposite(structure, "managedCableInfo"));
+    const auto cables = children(childNamed(structure, "managedCableInfo"));
     EXPECT_EQ("0x0096", valueOf(cables[7], "wCableLength"));
-    const auto names = children(ReadDeviceDiagnosticInfo::findComposite(structure, "longConnectorNameInternal"));
+    const auto names = children(childNamed(structure, "longConnectorNameInternal"));
     EXPECT_EQ("0x50 0x6F 0x72 0x74 0x20 0x32 0x00 0x00", valueOf(names[1], "bConnectorName"));
 }
 
@@ -299,11 +299,11 @@ TEST(StructureLayouts, TheBusParametersNestTheirEnclosureRecords)
     EXPECT_EQ(0u, valueOf(structure, "pbBigInstalledDriveMap").find("0x81 0x00"));
     EXPECT_EQ("0x0600", valueOf(structure, "wOffsetToExtendedInstalledDriveMap"));
     EXPECT_EQ("0x00000600", valueOf(structure, "dwTotalStructureLength"));
-    const CompositePtr box = ReadDeviceDiagnosticInfo::findComposite(structure, "boxInquiryData");
+    const CompositePtr box = childNamed(structure, "boxInquiryData");
     EXPECT_EQ("BOX_INQUIRY_DATA", text(box, "ATTR_NAME_TYPE"));
     ASSERT_EQ(1u, children(box).size());
     EXPECT_EQ("VENDOR  ", valueOf(children(box)[0], "sVendorID"));
-    const CompositePtr alarm = ReadDeviceDiagnosticInfo::findComposite(structure, "alarmData");
+    const CompositePtr alarm = childNamed(structure, "alarmData");
     ASSERT_EQ(1u, children(alarm).size());
     EXPECT_EQ("0x0009", valueOf(children(alarm)[0], "wAlarmCount"));
 }
@@ -329,8 +329,8 @@ TEST(StructureLayouts, TheLogicalDriveConfigurationGivesWhatItsVisitLooksUp)
     for (const char* member : {"bSurfaceAnalysisControl", "bConfigurationFlags", "bBIOSDisableFlag",
                                "pbBigSpareAssignmentMap", "bDriveTypeMixFlag", "bLUCacheState",
                                "bLUCacheCachingAlgorithm"})
-        EXPECT_EQ("ATTR_NAME_MEMBER", ReadDeviceDiagnosticInfo::findComposite(structure, member)->first) << member;
-    const CompositePtr table = ReadDeviceDiagnosticInfo::findComposite(structure, "logicalDriveParamTable");
+        EXPECT_EQ("ATTR_NAME_MEMBER", childNamed(structure, member)->first) << member;
+    const CompositePtr table = childNamed(structure, "logicalDriveParamTable");
     EXPECT_EQ("DRIVE_PARAM_TABLE", text(table, "ATTR_NAME_TYPE"));
     ASSERT_EQ(1u, children(table).size());
     EXPECT_EQ("0x0400", valueOf(children(table)[0], "wMaxCylinders"));

@@ -54,10 +54,10 @@ Read readOf(uint8_t opcode, const char* record)
 }
 
 const Read Reads[] = {
-    readOf<R::Identify>(0x10, R::IdentifyRecord),
-    readOf<R::Configuration>(0x50, R::ConfigurationRecord),
-    readOf<R::Status>(0x12, R::StatusRecord),
-    readOf<R::MirrorPairs>(0x5D, R::MirrorPairsRecord),
+    readOf<R::Identify>(0x10, R::IdentifyRecord.name),
+    readOf<R::Configuration>(0x50, R::ConfigurationRecord.name),
+    readOf<R::Status>(0x12, R::StatusRecord.name),
+    readOf<R::MirrorPairs>(0x5D, R::MirrorPairsRecord.name),
 };
 
 // Logical drive 3 of a controller that answers each of the four reads.
@@ -132,7 +132,7 @@ TEST(LogicalDriveCommandErrors, ACommandWithoutStatusGivesFiveZeros)
 {
     R::Status command(3);
     const CompositePtr data = structureNode("ATTR_NAME_DIAGNOSTIC_DATA");
-    ReadDeviceDiagnosticInfo::CommandError(command, R::StatusRecord, data, nullptr);
+    ReadDeviceDiagnosticInfo::CommandError(command, R::StatusRecord.name, data, nullptr);
     ASSERT_EQ(1u, children(data).size());
     EXPECT_EQ((Fields{{"wCommandStatus", "WORD", "0x0000"},
                       {"bScsiStatus", "BYTE", "0x00"},
@@ -153,8 +153,8 @@ TEST(LogicalDriveCommandErrors, TheFailedRecordStandsBetweenItsSiblings)
     for (const Read& read : Reads)
         if (read.run(drive, data, nullptr))
             data->Receive(structureNode(read.record));
-    EXPECT_EQ((std::vector<std::string>{R::IdentifyRecord, R::ConfigurationRecord, R::StatusRecord,
-                                        R::MirrorPairsRecord}),
+    EXPECT_EQ((std::vector<std::string>{R::IdentifyRecord.name, R::ConfigurationRecord.name, R::StatusRecord.name,
+                                        R::MirrorPairsRecord.name}),
               childNames(data));
     EXPECT_TRUE(children(children(data)[0]).empty());
     EXPECT_EQ(5u, children(children(data)[1]).size());

@@ -244,7 +244,7 @@ TEST(LogicalDriveMaps, TakenOverTheCommandsResponses)
     rig.bmic->setBlock(0x50, config);
     R::Configuration sense(3);
     ASSERT_TRUE(sense(drive));
-    const DriveMapTemplateBase assigned(M::find(R::ConfigurationRecord, "pbBigDriveAssignmentMap")->field,
+    const DriveMapTemplateBase assigned(M::find(R::ConfigurationRecord.name, "pbBigDriveAssignmentMap")->field,
                                         sense.payload, drive);
     EXPECT_TRUE(assigned.extendedSelected());
     EXPECT_EQ(32u, assigned.byteCount());
@@ -259,7 +259,8 @@ TEST(LogicalDriveMaps, TakenOverTheCommandsResponses)
     rig.bmic->setBlock(0x5D, pairs);
     R::MirrorPairs mirror(3);
     ASSERT_TRUE(mirror(drive));
-    const DriveMapTemplateBase paired(M::find(R::MirrorPairsRecord, "pwPairedDrive")->field, mirror.payload, drive);
+    const DriveMapTemplateBase paired(M::find(R::MirrorPairsRecord.name, "pwPairedDrive")->field, mirror.payload,
+                                      drive);
     EXPECT_TRUE(paired.extendedSelected());
     EXPECT_EQ(0u, paired.size());
 }

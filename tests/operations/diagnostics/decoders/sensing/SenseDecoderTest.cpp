@@ -25,6 +25,18 @@ using MetaValue = std::pair<std::string, std::string>;
 constexpr uint8_t SubsystemInformation = 0x66;
 constexpr uint8_t MnpStatus = 0x72;
 constexpr uint8_t IdentifyPhysicalDrive = 0x15;
+constexpr auto& Subsystem = RegisteredStructures::registered("SUBSYSTEM_PARAMETERS");
+constexpr SenseEnrichment::FlagBitRow FlagRows[] = {
+    SenseEnrichment::setOrClear(0, "ATTR_VALUE_FLAG_SET", "ATTR_VALUE_FLAG_CLEAR")};
+
+// The nodes of a tree, its root included.
+std::size_t nodeCount(const CompositePtr& node)
+{
+    std::size_t count = 1;
+    for (const CompositePtr& child : children(node))
+        count += nodeCount(child);
+    return count;
+}
 
 const std::vector<std::string> MemberKeys{"ATTR_NAME_NAME", "ATTR_NAME_OFFSET", "ATTR_NAME_SIZE", "ATTR_NAME_TYPE",
                                           "ATTR_NAME_VALUE"};
@@ -130,7 +142,7 @@ TEST(SenseEnrichmentForms, MetaValuesAndStatusMarksReplaceTheirLikeAndLostTarget
     const CompositePtr structure = structureNode("SUBSYSTEM_PARAMETERS");
     Bytes reply(2048, 0);
     ReadDeviceDiagnosticInfo::ProcessStructure("SUBSYSTEM_PARAMETERS", reply.data(), reply.size(), structure);
-    const CompositePtr member = ReadDeviceDiagnosticInfo::findComposite(structure, "sHBAFirmwareRev");
+    const CompositePtr member = childNamed(structure, "sHBAFirmwareRev");
     SenseEnrichment::setMetaValue(member, "ATTR_NAME_FIRST", Core::AttributeValue(std::string("one")));
     SenseEnrichment::setMetaValue(member, "ATTR_NAME_SECOND", Core::AttributeValue(std::string("two")));
     SenseEnrichment::setStatusMark(member, "ATTR_VALUE_STATUS_WARNING");
@@ -138,11 +150,18 @@ TEST(SenseEnrichmentForms, MetaValuesAndStatusMarksReplaceTheirLikeAndLostTarget
     EXPECT_EQ(MetaValue("ATTR_NAME_SECOND", "two"), metaValueOf(member));
     EXPECT_EQ("ATTR_VALUE_STATUS_CRITICAL", text(member, "ATTR_NAME_STATUS"));
 
-    const std::size_t before = children(structure).size();
-    const CompositePtr lost = ReadDeviceDiagnosticInfo::findComposite(structure, "wNoSuchMember");
+    // A member the tree lacks is no node at all: what is added to it goes
+    // nowhere, and no entry is made for it.
+    const std::size_t before = nodeCount(structure);
+    const StructureLayout::Member absent{"wNoSuchMember", 0, 2, "WORD"};
+    const CompositePtr lost = ReadDeviceDiagnosticInfo::findComposite(structure, absent);
+    EXPECT_FALSE(lost);
     SenseEnrichment::setMetaValue(lost, "ATTR_NAME_FIRST", Core::AttributeValue(std::string("lost")));
-    SenseEnrichment::publishIndexEntry(lost, SenseEnrichment::indexEntryMap(0));
-    EXPECT_EQ(before, children(structure).size());
+    SenseEnrichment::setStatusMark(lost, "ATTR_VALUE_STATUS_CRITICAL");
+    EXPECT_FALSE(SenseEnrichment::publishIndexEntry(lost, SenseEnrichment::indexEntryMap(0)));
+    EXPECT_FALSE(SenseEnrichment::publishBitEntry(lost, SenseEnrichment::bitEntryMap(0)));
+    SenseEnrichment::addFlagBitEntries(lost, "ATTR_NAME_FIRST", 0xFF, 0, FlagRows);
+    EXPECT_EQ(before, nodeCount(structure));
     for (const CompositePtr& child : children(structure))
         EXPECT_NE(MetaValue("ATTR_NAME_FIRST", "lost"), metaValueOf(child));
 }
@@ -188,7 +207,7 @@ TEST(SenseEnrichmentForms, AnExtendedArrayIsReadOnlyWhereItLiesWhollyInsideTheRe
         EXPECT_EQ("bExtendedFlags", text(member, "ATTR_NAME_NAME"));
         EXPECT_EQ(std::to_string(c.offset), text(member, "ATTR_NAME_OFFSET"));
         EXPECT_EQ(c.value, text(member, "ATTR_NAME_VALUE"));
-        EXPECT_EQ(member.get(), ReadDeviceDiagnosticInfo::findComposite(structure, "bExtendedFlags").get());
+        EXPECT_EQ(member.get(), childNamed(structure, "bExtendedFlags").get());
     }
 }
 
@@ -203,7 +222,7 @@ TEST(SenseEnrichmentForms, AnExtendedArrayPastTheLayoutIsReadFromAReplyGrownToIt
     SenseControllerCommand<SenseSubsystemInformationTrait> command;
     const CompositePtr parent = structureNode("controller");
     const CompositePtr structure =
-        SenseDecoding::decodeCommand(command, *rig.controller, "SUBSYSTEM_PARAMETERS", parent);
+        SenseDecoding::decodeCommand(command, *rig.controller, Subsystem, parent);
     ASSERT_TRUE(structure);
     EXPECT_EQ(4096u, command.payload.size());
     EXPECT_EQ("2048", text(structure, "ATTR_NAME_SIZE"));
