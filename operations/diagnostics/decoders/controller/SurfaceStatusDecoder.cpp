@@ -20,6 +20,7 @@
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/SurfaceStatusLayout.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <cstdint>
 #include <string>
@@ -36,8 +37,8 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 constexpr const char* SurfaceStatus = "SURFACE_STATUS";
 constexpr std::size_t CurrentVolume = StructureLayouts::SurfaceStatusLayout::at("wCurrentVolume");
 // Controllers of more units than these keep the extended arrays.
-constexpr unsigned short SmallLogicalUnits = 32;
-constexpr unsigned short SmallPhysicalUnits = 128;
+using StructureLayouts::SmallLogicalUnits;
+using StructureLayouts::SmallPhysicalUnits;
 
 enum class Drives : uint8_t { Logical, Physical, PhysicalShifted };
 
