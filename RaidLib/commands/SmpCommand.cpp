@@ -5,24 +5,7 @@
 
 namespace {
 
-constexpr uint8_t RequestFrameType = 0x40;
-
-// The response length of a function; 0 when it is not known here.
-unsigned long responseLengthOf(uint8_t function)
-{
-    switch (function) {
-    case SmpCommand::ReportGeneral:
-        return 32;
-    case SmpCommand::ReportManufacturerInformation:
-        return 64;
-    case SmpCommand::Discover:
-        return 56;
-    case SmpCommand::ReportPhyErrorLog:
-        return 32;
-    default:
-        return 0;
-    }
-}
+namespace Request = StructureLayouts::SmpRequestLayout;
 
 void zeroed(Buffer& buffer, unsigned long length)
 {
@@ -34,9 +17,8 @@ void zeroed(Buffer& buffer, unsigned long length)
 
 unsigned long SmpCommand::fixedResponseLength(uint8_t function)
 {
-    constexpr unsigned long Crc = 4;
-    const unsigned long length = responseLengthOf(function);
-    return length > Crc ? length - Crc : 0;
+    const unsigned long length = Request::responseSizeOf(function);
+    return length > Request::CrcBytes ? length - Request::CrcBytes : 0;
 }
 
 void SmpCommand::keepResponse(unsigned long received)
@@ -47,12 +29,14 @@ void SmpCommand::keepResponse(unsigned long received)
 
 bool SmpCommand::initSMPCommand(uint8_t function, uint32_t requestLength)
 {
-    if (requestLength < 2)
+    constexpr std::size_t FrameType = Request::Header::at("FrameType");
+    constexpr std::size_t Function = Request::Header::at("Function");
+    if (requestLength <= Function)
         return false;
     zeroed(request, requestLength);
-    request.data[0] = RequestFrameType;
-    request.data[1] = function;
-    if (unsigned long length = responseLengthOf(function))
+    request.data[FrameType] = Request::RequestFrameType;
+    request.data[Function] = function;
+    if (unsigned long length = Request::responseSizeOf(function))
         zeroed(response, length);
     return true;
 }

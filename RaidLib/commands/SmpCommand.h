@@ -4,18 +4,19 @@
 #pragma once
 
 #include "RaidLib/types/Buffer.h"
+#include "common/records/SmpRequestLayouts.h"
 
 #include <cstdint>
 
 class SmpCommand {
 public:
     // SMP functions with a known response size.
-    static constexpr uint8_t ReportGeneral = 0x00;
-    static constexpr uint8_t ReportManufacturerInformation = 0x01;
-    static constexpr uint8_t Discover = 0x10;
-    static constexpr uint8_t ReportPhyErrorLog = 0x11;
+    static constexpr uint8_t ReportGeneral = StructureLayouts::SmpRequestLayout::ReportGeneral;
+    static constexpr uint8_t ReportManufacturerInformation = StructureLayouts::SmpRequestLayout::ReportManufacturerInformation;
+    static constexpr uint8_t Discover = StructureLayouts::SmpRequestLayout::Discover;
+    static constexpr uint8_t ReportPhyErrorLog = StructureLayouts::SmpRequestLayout::ReportPhyErrorLog;
     // The request byte that names the phy of the phy-addressed functions.
-    static constexpr unsigned long PhyIdentifierByte = 9;
+    static constexpr unsigned long PhyIdentifierByte = StructureLayouts::SmpRequestLayout::PhyAddressed::PhyIdentifier;
     static constexpr unsigned long MaxFrameLength = 1024;
 
     SmpCommand() = default;

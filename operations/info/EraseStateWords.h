@@ -7,6 +7,7 @@
 
 #include "transport/records/EraseStateLayout.h"
 #include "common/bytes/WireBytes.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <cstddef>
 
@@ -15,7 +16,7 @@ namespace EraseState {
 
 constexpr std::size_t OffsetToPhysicalDriveEraseState =
     StructureLayouts::EraseStateLayout::at("wOffsetToPhysicalDriveEraseState"); // 32 bits
-constexpr unsigned SmallPhysicalUnits = 128;
+using StructureLayouts::SmallPhysicalUnits;
 
 // The byte offset and length of the physical-drive word array of a
 // controller reporting `units` physical units; false without an array

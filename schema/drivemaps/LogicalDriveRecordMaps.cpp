@@ -1,11 +1,12 @@
 #include "schema/drivemaps/LogicalDriveRecordMaps.h"
 
 #include "schema/logical/LogicalDriveRecords.h"
+#include "transport/records/SmallUnitCounts.h"
 
 namespace Schema {
 
 namespace {
-constexpr unsigned short SmallPhysicalUnits = 128;
+using StructureLayouts::SmallPhysicalUnits;
 }
 
 bool recordDriveMap(const Common::WireBytes& record, unsigned short physicalUnits, std::size_t fixedMap,

@@ -7,6 +7,7 @@
 #include "transport/bmic/BmicCommand.h"
 #include "transport/bmic/BmicTraits.h"
 #include "common/bytes/WireBytes.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -219,11 +220,6 @@ class LogicalDriveCommand : public BmicCommand {
 public:
     using Payload = typename Trait::Payload;
 
-    // Controllers with more units than these answer some reads at a length
-    // they report first.
-    static constexpr unsigned short SmallLogicalUnits = 32;
-    static constexpr unsigned short SmallPhysicalUnits = 128;
-
     LogicalDriveCommand(Interface::SysMod::Command::EnTransferType transfer, uint16_t drive)
         : logicalDrive(drive), transferType(transfer)
     {
@@ -245,7 +241,8 @@ protected:
         m_request.driveIndex = logicalDrive;
         m_request.block = 0;
         const bool large =
-            device.maxLogicalUnits() > SmallLogicalUnits || device.maxPhysicalUnits() > SmallPhysicalUnits;
+            device.maxLogicalUnits() > StructureLayouts::SmallLogicalUnits ||
+            device.maxPhysicalUnits() > StructureLayouts::SmallPhysicalUnits;
         return BmicSizing::sendBmicRecord<Trait>(*this, device, payload, transferType, cdbLength, large, false);
     }
 };

@@ -12,7 +12,9 @@
 #include "transport/records/InquiryLayout.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
+#include "common/records/SmpRequestLayouts.h"
 #include "common/records/SmpResponseLayouts.h"
+#include "transport/records/InquiryCdbLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +28,7 @@ using namespace Core::SysMod;
 namespace Phy = StructureLayouts::CsmiLayout::PhyInfo;
 namespace Entity = StructureLayouts::CsmiLayout::PhyEntity;
 namespace Smp = StructureLayouts::CsmiLayout::Smp;
+namespace SmpRequest = StructureLayouts::SmpRequestLayout;
 
 namespace {
 
@@ -35,7 +38,7 @@ constexpr uint8_t FanoutExpander = 0x30;
 constexpr uint8_t SesDevice = 0x1D;
 constexpr uint8_t SspOrSata = 0x09;
 constexpr uint8_t SmpTarget = 0x02;
-constexpr uint32_t InquiryLength = 116;
+constexpr uint16_t InquiryLength = 116;
 constexpr uint32_t DiscoverPauseMilliseconds = 50;
 // Response bytes each answer must hold for the fields read here.
 constexpr uint32_t DiscoverResponseNeeded = StructureLayouts::SmpDiscoverLayout::ReadBytes;
@@ -99,10 +102,10 @@ bool sendSmp(CSMICommandHandler& handler, OpenDeviceNode& node, const Common::Wi
     wire.set8(SmpConnectionRate, 0);
     wire.copyIn(SmpSasAddress, destination, 8);
     wire.setLe32(SmpRequestLength, requestLength);
-    wire.set8(SmpFrameType, 0x40);
+    wire.set8(SmpFrameType, SmpRequest::RequestFrameType);
     wire.set8(SmpFunction, function);
-    if (phyToDiscover >= 0) // byte 9 of a DISCOVER request frame
-        wire.set8(SmpFrameType + 9, static_cast<uint8_t>(phyToDiscover));
+    if (phyToDiscover >= 0)
+        wire.set8(SmpFrameType + SmpRequest::PhyAddressed::PhyIdentifier, static_cast<uint8_t>(phyToDiscover));
     uint32_t returnCode = 0;
     if (!handler.SendCSMICommand(node, StructureLayouts::CsmiLayout::SmpPassthru, buffer.data(), Smp::Length, returnCode) ||
         returnCode != 0 || wire.u8(SmpConnectionStatus) != StructureLayouts::CsmiLayout::ConnectionAccepted)
@@ -141,14 +144,14 @@ void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, con
     CSMIAddress target;
     target.phy = entity.u8(EntityIdentifyPhy);
     entity.copyOut(EntityAttachedSasAddress, target.sasAddress, sizeof target.sasAddress);
-    unsigned char cdb[6] = {0x12, 0x00, 0x00, 0x00, InquiryLength, 0x00};
+    StructureLayouts::InquiryCdbLayout::Cdb cdb = StructureLayouts::InquiryCdbLayout::standard(InquiryLength);
     std::vector<unsigned char> data(InquiryLength, 0);
     unsigned char sense[40] = {};
     uint32_t length = InquiryLength;
     uint8_t status = 0;
     // A device that answered CHECK CONDITION (or any status but GOOD), or
     // too few bytes to tell its type and name, is no disk to record.
-    if (!handler.SendCSMISSPPassthruCommand(node, Command::TransferIn, target, cdb, sizeof cdb, data.data(), length,
+    if (!handler.SendCSMISSPPassthruCommand(node, Command::TransferIn, target, cdb.data(), cdb.size(), data.data(), length,
                                             sense, sizeof sense, status) ||
         status != 0 || length < InquiryNeeded)
         return;
@@ -193,7 +196,8 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
     records[key] = expander;
 
     std::vector<unsigned char> buffer;
-    if (!sendSmp(handler, node, entity, expander.sasAddress, 0x00, 4, -1, buffer, ReportGeneralResponseNeeded))
+    if (!sendSmp(handler, node, entity, expander.sasAddress, SmpRequest::ReportGeneral, SmpRequest::Plain::RequestLength,
+                 -1, buffer, ReportGeneralResponseNeeded))
         return;
     const unsigned phys = StructureLayouts::SmpReportGeneralLayout::read(buffer.data() + SmpResponseFrameType,
                                                        buffer.size() - SmpResponseFrameType)
@@ -205,8 +209,8 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
     std::memcpy(self.sasAddress, expander.sasAddress, sizeof self.sasAddress);
     for (unsigned i = 0; i < phys; ++i) {
         Common::Synchronization::Sleep(DiscoverPauseMilliseconds);
-        if (!sendSmp(handler, node, entity, expander.sasAddress, 0x10, 12, static_cast<int>(i), buffer,
-                     DiscoverResponseNeeded))
+        if (!sendSmp(handler, node, entity, expander.sasAddress, SmpRequest::Discover,
+                     SmpRequest::PhyAddressed::RequestLength, static_cast<int>(i), buffer, DiscoverResponseNeeded))
             continue;
         const StructureLayouts::SmpDiscoverLayout::Discover answer =
             StructureLayouts::SmpDiscoverLayout::read(buffer.data() + SmpResponseFrameType, Smp::ResponseFrameSize);

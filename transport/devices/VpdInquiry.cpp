@@ -2,6 +2,7 @@
 
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/SCSICommandHandler.h"
+#include "transport/records/InquiryCdbLayout.h"
 #include "transport/records/InquiryLayout.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
@@ -19,7 +20,7 @@ constexpr std::size_t MinimumSerialPageLength = 4;
 bool inquireVpdPage(OpenDeviceNode& node, const InquiryTarget& target, uint8_t page, std::vector<uint8_t>& bytes,
                     uint32_t& error)
 {
-    const unsigned char cdb[6] = {0x12, 0x01, page, 0x00, VpdInquiryLength, 0x00};
+    const StructureLayouts::InquiryCdbLayout::Cdb cdb = StructureLayouts::InquiryCdbLayout::vpdPage(page, VpdInquiryLength);
     unsigned char data[VpdInquiryLength] = {};
     unsigned char sense[32] = {};
     uint32_t length = sizeof data;
@@ -27,8 +28,8 @@ bool inquireVpdPage(OpenDeviceNode& node, const InquiryTarget& target, uint8_t p
     uint8_t status = 0;
     SCSICommandHandler scsi;
     const bool sent = scsi.SendSCSICommand(node, target.kind, target.address, target.parentAddress,
-                                           target.deviceKind, Interface::SysMod::Command::TransferIn, cdb,
-                                           sizeof cdb, data, length, 0, sense, senseLength, status);
+                                           target.deviceKind, Interface::SysMod::Command::TransferIn, cdb.data(),
+                                           cdb.size(), data, length, 0, sense, senseLength, status);
     error = scsi.error;
     // The path's own status counts as much as the target's: a page the
     // transport failed to carry is no page.

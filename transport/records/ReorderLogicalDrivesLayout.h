@@ -9,6 +9,7 @@
 #pragma once
 
 #include "common/records/StructureLayout.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <cstddef>
 #include <string_view>
@@ -31,7 +32,8 @@ constexpr const StructureLayout::Member& field(std::string_view name) { return S
 constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 
 constexpr std::size_t BufferBytes = RecordSize;
-constexpr unsigned short SmallLogicalUnits = 32;
+using StructureLayouts::SmallLogicalUnits;
+static_assert(field("pbUnitNumber").size == SmallLogicalUnits, "the short map holds a byte per unit of a small controller");
 // Where the map begins behind the header: the byte after its last field.
 constexpr std::size_t HeaderedMapOffset = field("dwFixedStructureLength").end();
 static_assert(BufferBytes == 512 && at("wOffsetToExtendedUnitNumber") == 32 &&

@@ -2,6 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "common/bytes/WireBytes.h"
+#include "transport/records/InquiryCdbLayout.h"
 #include "transport/records/InquiryLayout.h"
 
 #include <algorithm>
@@ -60,8 +61,8 @@ bool VPDPage83::sendCommand(SCSIDevice& device)
 {
     m_descriptors.clear();
     std::vector<unsigned char> buffer(Length, 0);
-    unsigned char cdb[6] = {0x12, 0x01, PageCode, 0x00, Length, 0x00};
-    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer.data(), Length))
+    StructureLayouts::InquiryCdbLayout::Cdb cdb = StructureLayouts::InquiryCdbLayout::vpdPage(PageCode, Length);
+    if (!sendCdb(device, cdb.data(), cdb.size(), TransferIn, buffer.data(), Length))
         return false;
     Request().data = nullptr;
     const Common::WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
@@ -84,10 +85,11 @@ bool VPDPage83::sendCommand(SCSIDevice& device)
 bool VolumeIdentification::sendCommand(SCSIDevice& device)
 {
     std::vector<unsigned char> buffer(VPDPage83::Length, 0);
-    unsigned char cdb[6] = {0x12, 0x01, PageCode, 0x00, VPDPage83::Length, 0x00};
+    StructureLayouts::InquiryCdbLayout::Cdb cdb =
+        StructureLayouts::InquiryCdbLayout::vpdPage(PageCode, VPDPage83::Length);
     // A page that was not read is no identification, whatever the
     // structure held before.
-    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer.data(), VPDPage83::Length))
+    if (!sendCdb(device, cdb.data(), cdb.size(), TransferIn, buffer.data(), VPDPage83::Length))
         return false;
     Request().data = nullptr;
     const Common::WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), VPDPage83::Length));

@@ -1,6 +1,8 @@
 #include "transport/scsi/ScsiCommandRecords.h"
 
+#include "transport/records/InquiryCdbLayout.h"
 #include "transport/records/InquiryLayout.h"
+#include "transport/records/ReadCapacity10Layout.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "common/bytes/WireBytes.h"
 
@@ -48,11 +50,11 @@ void markListedPages(const Common::WireBytes& page, Common::bitset<N>& pages)
 
 bool SCSIIdentify::sendInquiry(SCSIDevice& device, bool vpd, unsigned char page)
 {
-    if (m_length > 0xFFFF)
+    namespace Inquiry = StructureLayouts::InquiryCdbLayout;
+    if (m_length > Inquiry::LongestAllocation)
         return false;
-    unsigned char cdb[6] = {0x12, static_cast<unsigned char>(vpd ? 1 : 0), page, 0, 0, 0};
-    putBe16(cdb + 3, m_length);
-    return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
+    Inquiry::Cdb cdb = Inquiry::build(vpd, page, static_cast<uint16_t>(m_length));
+    return sendCdb(device, cdb.data(), cdb.size(), TransferIn, m_buffer, m_length);
 }
 
 bool SCSIIdentify::sendCommand(SCSIDevice& device) { return sendInquiry(device, false, 0); }
@@ -127,18 +129,20 @@ bool ReadNVMESupportedLogPages::sendCommand(SCSIDevice& device)
 
 bool SCSIReadCapacity10::sendCommand(SCSIDevice& device)
 {
-    unsigned char answer[8] = {};
+    namespace Capacity = StructureLayouts::ReadCapacity10Layout;
+    unsigned char answer[Capacity::RecordSize] = {};
     unsigned char cdb[10] = {0x25};
     putBe32(cdb + 2, m_lba);
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, sizeof answer))
         return false;
-    const Common::WireBytes bytes(answer, std::min<std::size_t>(bytesMoved(), sizeof answer));
-    if (!bytes.has(0, 8)) {
+    const Capacity::ReadCapacity10 capacity =
+        Capacity::read(answer, std::min<std::size_t>(bytesMoved(), sizeof answer));
+    if (!capacity.hasCapacity) {
         markShortResponse();
         return false;
     }
-    m_data.lastLba = bytes.be32(0);
-    m_data.blockLength = bytes.be32(4);
+    m_data.lastLba = capacity.lastLba;
+    m_data.blockLength = capacity.blockLength;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/EraseStateLayout.h"
 #include "common/bytes/WireBytes.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <vector>
 
@@ -23,8 +24,8 @@ namespace Status = Interface::KAVUMod::OperationReturn;
 constexpr std::size_t PhysicalArrayOffsetField = StructureLayouts::EraseStateLayout::at("wOffsetToPhysicalDriveEraseState");
 constexpr std::size_t LogicalArrayOffsetField = StructureLayouts::EraseStateLayout::at("wOffsetToLogicalDriveEraseState");
 constexpr std::size_t ArrayOffsetFieldBytes = StructureLayouts::EraseStateLayout::field("wOffsetToPhysicalDriveEraseState").size;
-constexpr unsigned short SmallPhysicalUnits = 128;
-constexpr unsigned short SmallLogicalUnits = 32;
+using StructureLayouts::SmallPhysicalUnits;
+using StructureLayouts::SmallLogicalUnits;
 
 // The array of `target` in `buffer`: its offset and word count; false
 // when the controller has none or it does not lie inside the buffer.

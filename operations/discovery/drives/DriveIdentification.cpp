@@ -393,8 +393,8 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core
     NVMEIdentifyController identify;
     const bool identified = identify(*drive);
     if (identified) {
-        const Common::WireBytes data(const_cast<unsigned char*>(identify.payload()), NVMEIdentifyController::Length);
-        const std::string serial = textAt(data, 4, 20, Common::TrimmedText);
+        const StructureLayouts::NvmeLayout::IdentifyController::Identity identity = identify.identity();
+        const std::string& serial = identity.serialNumber;
         uint32_t namespaceId = 0;
         const bool named =
             Interface::SysMod::Command::GetNvmeNamespaceId(drive->ConcreteSCSIDevice::handle(), namespaceId);
@@ -403,9 +403,9 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<Core
         // is told apart by its own identifier when there are several.
         drive->SetUniqueID(severalNamespaces && named ? serial + ":" + std::to_string(namespaceId) : serial);
         publishAttribute(*drive, ATTR_NAME_SERIAL_NUMBER, serial);
-        publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, textAt(data, 24, 40, Common::TrimmedText));
+        publishAttribute(*drive, ATTR_NAME_DRIVE_MODEL, identity.modelNumber);
         // The whole eight-byte revision ("7.2.22"), not its last four.
-        publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, textAt(data, 64, 8, Common::TrimmedText));
+        publishAttribute(*drive, ATTR_NAME_FIRMWARE_REVISION, identity.firmwareRevision);
         uint64_t total = 0;
         if (named && namespaceCapacityOf(*drive, namespaceId, total)) {
             publishCapacity(*drive, total);

@@ -6,6 +6,7 @@
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <vector>
 
@@ -18,7 +19,7 @@ using StructureLayouts::IdentifyControllerLayout::field;
 namespace {
 
 constexpr uint64_t BlocksPerMegabyte = 2048;
-constexpr unsigned short SmallPhysicalUnits = 128;
+using StructureLayouts::SmallPhysicalUnits;
 
 // A flag set by one bit of a feature byte, for the three families that
 // report hot plug and option ROM details.

@@ -16,13 +16,6 @@ using Common::WireBytes;
 
 namespace {
 
-namespace Health {
-constexpr std::size_t CriticalWarning = 0;
-constexpr std::size_t CompositeTemperature = 1; // kelvin, 16 bits
-constexpr std::size_t PercentageUsed = 5;
-constexpr std::size_t PowerOnHours = 128;       // low 64 of 128 bits
-} // namespace Health
-
 constexpr unsigned ReliabilityDegraded = 0x04;
 constexpr unsigned PredictiveBits = 0x0F; // bit 4 (backup device) does not count
 constexpr unsigned ZeroCelsius = 273;     // kelvin
@@ -38,10 +31,10 @@ constexpr const char* WarningNames[] = {
     "ATTR_NAME_WARNING_VOLATILE_MEMORY_BACKUP_DEVICE_FAILED",
 };
 
-void publishHealth(Core::Device& drive, const Common::WireBytes& page)
+void publishHealth(Core::Device& drive, const StructureLayouts::NvmeLayout::HealthLog::Health& page)
 {
     publish(drive, "ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_NVME");
-    const unsigned warning = page.u8(Health::CriticalWarning);
+    const unsigned warning = page.criticalWarning;
     publish(drive, "ATTR_NAME_STATUS",
             (warning & PredictiveBits) != 0 ? "ATTR_VALUE_STATUS_PREDICTIVE_FAILURE" : "ATTR_VALUE_STATUS_OK");
     for (unsigned bit = 0; bit < sizeof WarningNames / sizeof WarningNames[0]; ++bit)
@@ -49,13 +42,13 @@ void publishHealth(Core::Device& drive, const Common::WireBytes& page)
 
     // A reading at or below 0 degrees Celsius (0 K from a drive that does
     // not report one) gives no temperature rather than a wrapped one.
-    const unsigned kelvin = page.le16(Health::CompositeTemperature);
+    const unsigned kelvin = page.kelvin;
     if (kelvin > ZeroCelsius)
         publish(drive, "ATTR_NAME_CURRENT_TEMPERATURE", Core::AttributeValue(static_cast<unsigned short>(kelvin - ZeroCelsius)));
 
-    const unsigned used = page.u8(Health::PercentageUsed);
+    const unsigned used = page.percentageUsed;
     publish(drive, "ATTR_NAME_EXINFO_SSD_UTILIZATION", std::to_string(used));
-    const unsigned long long hours = page.le64(Health::PowerOnHours);
+    const unsigned long long hours = page.powerOnHours;
     publish(drive, "ATTR_NAME_EXINFO_POWER_ON_HOURS", std::to_string(hours));
 
     const bool trip = (warning & ReliabilityDegraded) != 0 && used >= 100;
@@ -91,7 +84,7 @@ void ReadExtendedInfo::PublishLogInfoNVME(Core::Device& drive, NVMEDevice& nvme,
     const bool read = health(nvme);
     publish(drive, "ATTR_NAME_EXINFO_SUPPORTED", flagOf("ATTR_NAME_EXINFO_SUPPORTED", read));
     if (read)
-        publishHealth(drive, Common::WireBytes(const_cast<unsigned char*>(health.payload()), NVMEGetLogPage::Length));
+        publishHealth(drive, health.health());
     else
         publishTranslatedPages(drive, scsi);
 }

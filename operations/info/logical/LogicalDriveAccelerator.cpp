@@ -11,6 +11,7 @@
 #include "transport/bmic/BmicSenseRecords.h"
 #include "transport/records/CacheConfigStatusLayout.h"
 #include "transport/records/LuCacheLayouts.h"
+#include "transport/records/SmallUnitCounts.h"
 
 namespace Operations {
 
@@ -27,7 +28,7 @@ constexpr unsigned IoBypass = 0x08;                    // bMoreUnitFlags
 constexpr unsigned CacheRole = 0x01, PrimaryRole = 0x02;
 
 // CACHE_CONFIG_STATUS
-constexpr unsigned SmallLogicalUnits = 32;
+using StructureLayouts::SmallLogicalUnits;
 
 // LU_CACHE_STATS and LU_CACHE_SENSE
 namespace CacheStats = StructureLayouts::LuCacheStatsLayout;

@@ -4,6 +4,7 @@
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/logical/ReplyTables.h"
 #include "schema/search/ControllerFinders.h"
+#include "transport/records/SmallUnitCounts.h"
 
 namespace Operations {
 namespace LogicalDriveProgress {
@@ -11,7 +12,7 @@ namespace LogicalDriveProgress {
 namespace Field = StructureLayouts::LogicalDriveStatusLayout;
 
 namespace {
-constexpr unsigned SmallPhysicalUnits = 128;
+using StructureLayouts::SmallPhysicalUnits;
 constexpr std::size_t FixedReplacementMapBytes =
     StructureLayout::member(Field::Members, "pbBigReplacementDriveMap").size;
 } // namespace

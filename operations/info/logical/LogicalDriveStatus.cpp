@@ -12,6 +12,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "transport/records/SmallUnitCounts.h"
 
 namespace Operations {
 
@@ -26,7 +27,7 @@ constexpr unsigned Encrypted = 0x01;           // bEncryptionFlags
 constexpr unsigned PathFailure = 0x02;         // bRedundantCablingFlags
 constexpr unsigned CachingLogicalDrive = 0x04; // bLogicalDriveProperty
 constexpr std::size_t AdditionalEncryptionPresentAbove = Field::AdditionalEncryptionFlags;
-constexpr unsigned SmallPhysicalUnits = 128;
+using StructureLayouts::SmallPhysicalUnits;
 
 // A flag bit and the attribute whose TRUE or FALSE value it gives.
 struct FlagBit {

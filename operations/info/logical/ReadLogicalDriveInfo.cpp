@@ -8,6 +8,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/EraseStateLayout.h"
+#include "transport/records/SmallUnitCounts.h"
 
 namespace Operations {
 
@@ -25,7 +26,7 @@ constexpr const char* RemovedFirst[] = {
 // ERASE_STATE: the byte offset of the per-logical-drive table of 16-bit
 // entries (one per supported logical unit).
 constexpr std::size_t OffsetToLogicalDriveEraseState = StructureLayouts::EraseStateLayout::at("wOffsetToLogicalDriveEraseState");
-constexpr unsigned SmallLogicalUnits = 32;
+using StructureLayouts::SmallLogicalUnits;
 
 constexpr const char* EraseStatusTexts[8] = {
     "ATTR_VALUE_ERASE_STATUS_ERASING",  "ATTR_VALUE_ERASE_STATUS_QUEUED_FOR_ERASE",

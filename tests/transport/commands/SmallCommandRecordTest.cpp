@@ -63,6 +63,12 @@ TEST(NvmeRecords, AnswersLandInThePayloadAndAFailedSendSkipsPostProcessing)
     EXPECT_FALSE(lost(missing));
     EXPECT_EQ(0, lost.postProcessed);
     EXPECT_EQ(0x55, lost.payload()[4]);
+    // The fill of a send that never arrived is no identity.
+    EXPECT_EQ(0u, lost.delivered());
+    EXPECT_EQ("", lost.identity().serialNumber);
+    EXPECT_EQ(4096u, identify.delivered());
+    EXPECT_EQ("S", identify.identity().serialNumber);
+    EXPECT_EQ(0x41, log.health().kelvin);
 }
 
 TEST(CsmiRecords, PauseAndResumeSendTheirFlag)

@@ -322,11 +322,21 @@ TEST_F(CsmiDiscovery, PhysExpandersAndEndDevicesBecomeHandles)
     EXPECT_EQ(disk1->exchanges().at(0).cdb, (std::vector<uint8_t>{0x12, 0, 0, 0, 0x74, 0}));
 
     // REPORT GENERAL, then one DISCOVER per expander phy, each after a pause.
+    // Each frame of type 40h with its request length (the CRC left out)
+    // and, for DISCOVER, the phy in the frame's byte 9.
     std::vector<uint32_t> smp;
+    std::vector<uint32_t> lengths;
+    std::vector<uint32_t> phys;
     for (const auto& record : hba->records())
-        if (record.controlCode == StructureLayouts::CsmiLayout::SmpPassthru)
+        if (record.controlCode == StructureLayouts::CsmiLayout::SmpPassthru) {
+            EXPECT_EQ(record.bytes[36], 0x40);
             smp.push_back(record.bytes[37]);
+            lengths.push_back(record.bytes[32]);
+            phys.push_back(record.bytes[36 + 9]);
+        }
     EXPECT_EQ(smp, (std::vector<uint32_t>{0x00, 0x10, 0x10, 0x10, 0x10, 0x10}));
+    EXPECT_EQ(lengths, (std::vector<uint32_t>{4, 12, 12, 12, 12, 12}));
+    EXPECT_EQ(phys, (std::vector<uint32_t>{0, 0, 1, 2, 3, 4}));
     EXPECT_GE(sim->sleptMicroseconds(), 5u * 50000u);
 }
 

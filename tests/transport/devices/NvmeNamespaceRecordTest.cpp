@@ -7,6 +7,7 @@
 #include "transport/cache/ConcreteTransports.h"
 #include "transport/commands/NVMECommand.h"
 #include "transport/devices/NvmeNamespaceId.h"
+#include "transport/records/nvme/NvmeIdentifyNamespaceLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,40 @@ TEST(NvmeNamespaceRecord, CapacityOfTheFormatInUse)
         EXPECT_EQ(c.decoded, identify.capacity(blocks, blockLength)) << c.name;
         EXPECT_EQ(c.blocks, blocks) << c.name;
         EXPECT_EQ(c.blockLength, blockLength) << c.name;
+    }
+}
+
+// The reader takes the bytes delivered alone: the size and the format in
+// use must have arrived.
+TEST(NvmeNamespaceRecord, TheReaderNeedsTheSizeAndTheFormatInUseDelivered)
+{
+    std::vector<uint8_t> powers(64, 9);
+    powers[1] = 12;
+    powers[63] = 16;
+    struct Case {
+        const char* name;
+        Bytes data;
+        std::size_t delivered;
+        bool valid;
+        uint64_t blocks;
+        uint32_t blockLength;
+    } const cases[] = {
+        {"whole, format 1", namespaceData(1000, 1, 0x01, powers), 4096, true, 1000, 4096},
+        {"cut just after format 1", namespaceData(1000, 1, 0x01, powers), 128 + 4 + 3, true, 1000, 4096},
+        {"cut before format 1's length", namespaceData(1000, 1, 0x01, powers), 128 + 4 + 2, false, 0, 0},
+        {"last of 64 formats", namespaceData(5, 63, 0x6F, powers), 4096, true, 5, 65536},
+        {"last of 64 formats cut", namespaceData(5, 63, 0x6F, powers), 382, false, 0, 0},
+        {"cut before the format in use", namespaceData(1000, 0, 0x00, powers), 26, false, 0, 0},
+        {"cut inside the size", namespaceData(1000, 0, 0x00, powers), 7, false, 0, 0},
+        {"nothing delivered", namespaceData(1000, 0, 0x00, powers), 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StructureLayouts::NvmeLayout::IdentifyNamespace::Capacity capacity =
+            StructureLayouts::NvmeLayout::IdentifyNamespace::read(c.data.data(), c.delivered);
+        EXPECT_EQ(c.valid, capacity.valid);
+        EXPECT_EQ(c.blocks, capacity.blocks);
+        EXPECT_EQ(c.blockLength, capacity.blockLength);
     }
 }
 

@@ -50,6 +50,7 @@ TEST(VpdInquiry, ThePathsCommandStatusDecidesAsMuchAsTheTargets)
         std::vector<uint8_t> bytes;
         uint32_t error = 0;
         EXPECT_EQ(inquireVpdPage(node, target, 0x80, bytes, error), c.read);
+        EXPECT_EQ(controller->exchanges().back().cdb, (std::vector<uint8_t>{0x12, 0x01, 0x80, 0x00, 96, 0x00}));
         if (c.read) {
             EXPECT_EQ(bytes, page); // the bytes that arrived, no more
             EXPECT_EQ(serialNumberOf(bytes), "PX123456");

@@ -136,6 +136,7 @@ TEST_F(IdentificationPages, AVolumeTakesOnlyAnExtendedNaaAndAFourByteVendorIdent
         _VolumeIdentifier identifier;
         VolumeIdentification identification(identifier);
         EXPECT_EQ(c.result, identification(rig.device)) << c.name;
+        EXPECT_EQ((Bytes{0x12, 0x01, 0x83, 0x00, 0x9D, 0x00}), rig.last().cdb) << c.name;
         // Delivered either way: a page without the designator is no
         // identifier, not a command that never arrived.
         EXPECT_TRUE(identification.reached()) << c.name;

@@ -5,6 +5,7 @@
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/controllers/ArrayController.h"
 #include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <string>
 
@@ -38,7 +39,7 @@ constexpr std::size_t CurrentRedundantControllerMode =
     StructureLayouts::IdentifyControllerLayout::at("bCurrentRedundantControllerMode");
 constexpr std::size_t RedundantFailureReason = StructureLayouts::IdentifyControllerLayout::at("bRedundantFailureReason");
 // Controllers of more units keep extended maps and the encryption status.
-constexpr unsigned short SmallPhysicalUnits = 128;
+using StructureLayouts::SmallPhysicalUnits;
 
 // --- swapped cables and expansion
 

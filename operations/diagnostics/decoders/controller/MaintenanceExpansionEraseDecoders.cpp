@@ -18,6 +18,7 @@
 #include "transport/records/EraseStateLayout.h"
 #include "transport/records/PhysicalDriveLayouts.h"
 #include "transport/records/SenseExpansionAbilityLayout.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <cstdint>
 #include <string>
@@ -35,8 +36,8 @@ using Common::WireBytes;
 constexpr const char* Info = Dc::ATTR_VALUE_STATUS_INFORMATIONAL;
 
 // Controllers with more units than these carry the larger arrays.
-constexpr unsigned short SmallPhysicalUnits = 128;
-constexpr unsigned short SmallLogicalUnits = 32;
+using StructureLayouts::SmallPhysicalUnits;
+using StructureLayouts::SmallLogicalUnits;
 
 // --- maintenance
 

@@ -20,6 +20,7 @@
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/SurfaceStatusLayout.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <cstdint>
 #include <string>
@@ -37,8 +38,8 @@ constexpr auto& SurfaceStatus = RegisteredStructures::registered("SURFACE_STATUS
 constexpr auto& CurrentVolumeMember = SurfaceStatus.member("wCurrentVolume");
 constexpr std::size_t CurrentVolume = StructureLayouts::SurfaceStatusLayout::at("wCurrentVolume");
 // Controllers of more units than these keep the extended arrays.
-constexpr unsigned short SmallLogicalUnits = 32;
-constexpr unsigned short SmallPhysicalUnits = 128;
+using StructureLayouts::SmallLogicalUnits;
+using StructureLayouts::SmallPhysicalUnits;
 
 enum class Drives : uint8_t { Logical, Physical, PhysicalShifted };
 

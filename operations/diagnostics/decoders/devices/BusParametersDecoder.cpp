@@ -15,6 +15,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/BusParametersLayout.h"
 #include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <cstdint>
 #include <string>
@@ -62,7 +63,7 @@ constexpr std::size_t RedundantPathFailureMap = Bus::at("bRedundantPathFailureMa
 constexpr std::size_t ZonedInEnclosureBayMap = Bus::at("pbZonedInEnclosureBayMap");
 constexpr unsigned ZonedBays = 128;
 constexpr std::size_t ModuleCountBytes = 16;
-constexpr unsigned short SmallPhysicalUnits = 128;
+using StructureLayouts::SmallPhysicalUnits;
 
 // Bits 2 to 7 of the connection flags; bits 0 and 1 are critical only
 // together (both connectors used at once).

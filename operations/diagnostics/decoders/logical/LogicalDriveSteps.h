@@ -5,6 +5,7 @@
 
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/decoders/logical/LogicalDriveDecoders.h"
+#include "transport/records/SmallUnitCounts.h"
 
 #include <cstddef>
 
@@ -14,7 +15,7 @@ constexpr const char* Info = Interface::DiagnosticMod::AttributeComposite::ATTR_
 constexpr const char* Warning = Interface::DiagnosticMod::AttributeComposite::ATTR_VALUE_STATUS_WARNING;
 constexpr const char* Critical = Interface::DiagnosticMod::AttributeComposite::ATTR_VALUE_STATUS_CRITICAL;
 constexpr std::size_t BigMapDrives = 128;
-constexpr unsigned short SmallPhysicalUnits = 128;
+using StructureLayouts::SmallPhysicalUnits;
 
 struct Step {
     DecoderTable::DecoderMember member;
