@@ -9,6 +9,7 @@
 #include "frontend/printers/PhysicalDevicePrinter.h"
 #include "frontend/printers/PrintLines.h"
 #include "common/bytes/WireBytes.h"
+#include "common/records/LogPageLayouts.h"
 
 #include <cstdio>
 #include <string>
@@ -24,7 +25,10 @@ namespace {
 
 constexpr const char* Separator =
     "--------------------------------------------------------------------------------\n";
-constexpr uint8_t ProtocolSpecificPortPage = 0x18;
+namespace Port = StructureLayouts::ProtocolSpecificPortParameterLayout;
+namespace PhyLog = StructureLayouts::PhyLogDescriptorLayout;
+// A SAS port's protocol identifier has both of these bits.
+constexpr uint8_t SasProtocolBits = 0x06;
 constexpr int InvalidLogCode = -9;
 constexpr std::size_t SataLogPage = 512;
 
@@ -127,11 +131,11 @@ std::string portFlags(uint8_t flags)
     return format("SSP - %d  STP - %d  SMP - %d", (flags >> 3) & 1, (flags >> 2) & 1, (flags >> 1) & 1);
 }
 
-std::string sasAddress(const Common::WireBytes& bytes, std::size_t offset)
+std::string sasAddress(const uint8_t (&address)[PhyLog::AddressSize])
 {
     std::string text = "0x";
-    for (std::size_t i = offset; i < offset + 8; ++i)
-        text += format("%02x", bytes.u8(i));
+    for (uint8_t byte : address)
+        text += format("%02x", byte);
     return text;
 }
 
@@ -163,7 +167,7 @@ const char* getDescFromID(unsigned short id)
 Ret getSASPhyErrorLog(HardDrive* drive, bool allDevicesIN)
 {
     SCSICommand command;
-    command.initLogSenseCommand(ProtocolSpecificPortPage);
+    command.initLogSenseCommand(StructureLayouts::LogPageCodes::ProtocolSpecificPort);
     return requestLog(drive, allDevicesIN, command, printSASPhyErrorLog);
 }
 
@@ -178,53 +182,50 @@ void printSASPhyErrorLog(HardDrive* drive)
 {
     printHardDriveInformation(drive);
     write("Protocol Specific port log page for SAS SSP:\n--------------------------------------------\n\n");
-    const Common::WireBytes page(phyErrorReadData.data, static_cast<std::size_t>(phyErrorReadData.length));
-    const std::size_t pageLength = page.be16(2);
-    constexpr std::size_t First = 4;
-    for (std::size_t consumed = 0; consumed < pageLength;) {
-        const std::size_t at = First + consumed;
-        // A parameter must lie whole within the bytes read.
-        if (!page.has(at, 4))
-            break;
-        const std::size_t length = page.u8(at + 3);
-        if (!page.has(at, length + 4))
-            break;
-        if (length != 0 && (page.u8(at + 4) & 0x06) != 0x06) {
-            write("\nProtocol identifier is invalid\n\n");
-            internalRet = Ret(InvalidLogCode);
-            break;
-        }
-        printSasProtocolSpecificData(Common::WireBytes(page.data() + at, length + 4));
-        consumed += length + 4;
-    }
+    // Each parameter that lies whole within the page and the bytes read.
+    StructureLayouts::LogPageLayout::walkParameters(
+        phyErrorReadData.data, static_cast<std::size_t>(phyErrorReadData.length),
+        [](const StructureLayouts::LogParameterLayout::Parameter& parameter) {
+            if (parameter.length != 0 &&
+                (parameter.reader().u8(Port::ProtocolIdentifier) & SasProtocolBits) != SasProtocolBits) {
+                write("\nProtocol identifier is invalid\n\n");
+                internalRet = Ret(InvalidLogCode);
+                return false;
+            }
+            printSasProtocolSpecificData(Common::WireBytes(phyErrorReadData.data + parameter.offset,
+                                                           StructureLayouts::LogParameterLayout::RecordSize +
+                                                               parameter.length));
+            return true;
+        });
     closeDriveLog();
 }
 
 void printSasProtocolSpecificData(const Common::WireBytes& parameter)
 {
-    if (parameter.u8(3) != 0) {
+    if (parameter.u8(StructureLayouts::LogParameterLayout::ParameterLength) != 0) {
         constexpr int Width = 45;
-        constexpr std::size_t D = 8; // the first phy descriptor
+        const Port::Port port = Port::read(parameter);
+        // The values of the first phy descriptor.
+        const PhyLog::PhyLog phy = PhyLog::read(parameter, Port::FirstPhyDescriptor);
         char text[CodeTextSize];
-        Listing::line(0, "Relative Target Port ID", decimal(parameter.be16(0)), Width);
-        Listing::line(1, "Generation Code", decimal(parameter.u8(6)), Width);
-        Listing::line(1, "Number of PHYs", decimal(parameter.u8(7)), Width);
-        Listing::line(1, "PHY Identifier", decimal(parameter.u8(D + 1)), Width);
-        Listing::line(2, "Attached Device Type",
-                      getAttachedDeviceTypeString((parameter.u8(D + 4) >> 4) & 0x7, text), Width);
-        Listing::line(2, "Attached Reason", getAttachedDeviceReasonString(parameter.u8(D + 4) & 0xf, text), Width);
-        Listing::line(2, "Reason", getAttachedDeviceReasonString((parameter.u8(D + 5) >> 4) & 0xf, text), Width);
-        Listing::line(2, "Negotiated Logical Link Rate",
-                      getNegotiatedLinkRateString(parameter.u8(D + 5) & 0xf, text), Width);
-        Listing::line(2, "Attached Initiator Port", portFlags(parameter.u8(D + 6)), Width);
-        Listing::line(2, "Attached Target Port", portFlags(parameter.u8(D + 7)), Width);
-        Listing::line(2, "SAS Address", sasAddress(parameter, D + 8), Width);
-        Listing::line(2, "Attached SAS Address", sasAddress(parameter, D + 16), Width);
-        Listing::line(2, "Attached PHY Identifier", decimal(parameter.u8(D + 24)), Width);
-        Listing::line(2, "Invalid DWORD Count", decimal(parameter.be32(D + 32)), Width);
-        Listing::line(2, "Running Disparity Error Count", decimal(parameter.be32(D + 36)), Width);
-        Listing::line(2, "Loss of DWORD Synchronization Count", decimal(parameter.be32(D + 40)), Width);
-        Listing::line(2, "PHY Reset Problem Count", decimal(parameter.be32(D + 44)), Width);
+        Listing::line(0, "Relative Target Port ID", decimal(port.relativeTargetPort), Width);
+        Listing::line(1, "Generation Code", decimal(port.generationCode), Width);
+        Listing::line(1, "Number of PHYs", decimal(port.numberOfPhys), Width);
+        Listing::line(1, "PHY Identifier", decimal(phy.phyIdentifier), Width);
+        Listing::line(2, "Attached Device Type", getAttachedDeviceTypeString(phy.attachedDeviceType, text), Width);
+        Listing::line(2, "Attached Reason", getAttachedDeviceReasonString(phy.attachedReason, text), Width);
+        Listing::line(2, "Reason", getAttachedDeviceReasonString(phy.reason, text), Width);
+        Listing::line(2, "Negotiated Logical Link Rate", getNegotiatedLinkRateString(phy.negotiatedLogicalLinkRate, text),
+                      Width);
+        Listing::line(2, "Attached Initiator Port", portFlags(phy.attachedInitiatorProtocols), Width);
+        Listing::line(2, "Attached Target Port", portFlags(phy.attachedTargetProtocols), Width);
+        Listing::line(2, "SAS Address", sasAddress(phy.sasAddress), Width);
+        Listing::line(2, "Attached SAS Address", sasAddress(phy.attachedSasAddress), Width);
+        Listing::line(2, "Attached PHY Identifier", decimal(phy.attachedPhyIdentifier), Width);
+        Listing::line(2, "Invalid DWORD Count", decimal(phy.invalidDwordCount), Width);
+        Listing::line(2, "Running Disparity Error Count", decimal(phy.runningDisparityErrorCount), Width);
+        Listing::line(2, "Loss of DWORD Synchronization Count", decimal(phy.lossOfDwordSynchronizationCount), Width);
+        Listing::line(2, "PHY Reset Problem Count", decimal(phy.phyResetProblemCount), Width);
     }
     write("\n");
 }

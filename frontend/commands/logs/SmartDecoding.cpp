@@ -2,14 +2,13 @@
 
 #include "RaidLib/commands/SmartAttributeTable.h"
 
-#include "common/bytes/WireBytes.h"
+#include "common/records/DefectListHeaderLayouts.h"
+#include "common/records/LogPageLayouts.h"
 
 namespace {
 
-using Common::WireBytes;
-
-constexpr std::size_t PageHeader = 4;
-constexpr std::size_t ParameterHeader = 4;
+namespace LogPage = StructureLayouts::LogPageLayout;
+using StructureLayouts::LogParameterLayout::Parameter;
 
 enum class Kind { Any, Rotating, SolidState };
 
@@ -97,34 +96,12 @@ uint64_t printedRaw(uint8_t id, unsigned long long raw)
     return raw;
 }
 
-// The end of a page's parameters: its reported length, cut to the bytes
-// that arrived.
-std::size_t parametersEnd(const Common::WireBytes& bytes)
+LogParameter located(const Parameter& parameter)
 {
-    if (!bytes.has(0, PageHeader))
-        return 0;
-    const std::size_t reported = PageHeader + bytes.be16(2);
-    return reported < bytes.size() ? reported : bytes.size();
-}
-
-// Walks the parameters, handing each whole one to `visit` until it answers
-// false.
-template <class Visit> void walkParameters(const unsigned char* page, std::size_t size, Visit visit)
-{
-    const Common::WireBytes bytes(const_cast<unsigned char*>(page), size);
-    const std::size_t end = parametersEnd(bytes);
-    std::size_t at = PageHeader;
-    while (at + ParameterHeader <= end) {
-        const std::size_t length = bytes.u8(at + 3);
-        if (at + ParameterHeader + length > end)
-            return;
-        LogParameter parameter;
-        parameter.offset = at + ParameterHeader;
-        parameter.length = length;
-        if (!visit(bytes.be16(at), parameter))
-            return;
-        at += ParameterHeader + length;
-    }
+    LogParameter found;
+    found.offset = parameter.valueOffset();
+    found.length = parameter.length;
+    return found;
 }
 
 } // namespace
@@ -159,33 +136,34 @@ std::vector<SmartAttribute> smartAttributes(const unsigned char* data, std::size
 
 bool findLogParameter(const unsigned char* page, std::size_t size, uint16_t code, LogParameter& found)
 {
-    bool present = false;
-    walkParameters(page, size, [&](uint16_t parameterCode, const LogParameter& parameter) {
-        if (parameterCode != code)
-            return true;
-        found = parameter;
-        present = true;
+    Parameter parameter;
+    if (!LogPage::findParameter(page, size, code, parameter))
         return false;
-    });
-    return present;
+    found = located(parameter);
+    return true;
 }
 
 uint64_t logParameterValue(const unsigned char* page, std::size_t size, const LogParameter& parameter)
 {
-    const Common::WireBytes bytes(const_cast<unsigned char*>(page), size);
-    const std::size_t count = parameter.length > 8 ? 8 : parameter.length;
-    const std::size_t from = parameter.offset + parameter.length - count;
-    uint64_t value = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        value = (value << 8) | bytes.u8(from + i);
-    return value;
+    // The parameter as the walk hands it on, read where the caller found it.
+    constexpr std::size_t Header = StructureLayouts::LogParameterLayout::RecordSize;
+    const Common::ByteReader bytes(page, size);
+    if (parameter.offset < Header || !bytes.has(parameter.offset, parameter.length))
+        return 0;
+    Parameter whole;
+    whole.offset = parameter.offset - Header;
+    whole.length = parameter.length;
+    whole.bytes = page + whole.offset;
+    return whole.value();
 }
 
 std::vector<LogParameter> logParameters(const unsigned char* page, std::size_t size, std::size_t count)
 {
     std::vector<LogParameter> parameters;
-    walkParameters(page, size, [&](uint16_t, const LogParameter& parameter) {
-        parameters.push_back(parameter);
+    if (count == 0)
+        return parameters;
+    LogPage::walkParameters(page, size, [&](const Parameter& parameter) {
+        parameters.push_back(located(parameter));
         return parameters.size() < count;
     });
     return parameters;
@@ -193,13 +171,5 @@ std::vector<LogParameter> logParameters(const unsigned char* page, std::size_t s
 
 bool defectElements(uint8_t format, uint64_t listLength, uint64_t& elements)
 {
-    if (format == 0) {
-        elements = listLength / 4;
-        return true;
-    }
-    if (format == 3 || format == 4 || format == 5) {
-        elements = listLength / 8;
-        return true;
-    }
-    return false;
+    return StructureLayouts::DefectListLayout::elementsIn(format, listLength, elements);
 }

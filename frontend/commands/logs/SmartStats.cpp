@@ -8,10 +8,10 @@
 #include "frontend/Globals.h"
 #include "frontend/TreeLookup.h"
 #include "frontend/commands/logs/SmartDecoding.h"
-#include "common/bytes/ByteReader.h"
 #include "common/records/AtaStatusReturnLayout.h"
+#include "common/records/DefectListHeaderLayouts.h"
+#include "common/records/LogPageLayouts.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -48,25 +48,18 @@ constexpr uint32_t CheckCondition = 2;
 // The pass-through's code for a command that reached the device and did
 // not end well.
 constexpr int NotDone = -10;
-constexpr std::size_t LogPageHeader = 4;
-constexpr std::size_t DefectHeader12 = 8;
-constexpr std::size_t DefectHeader10 = 4;
+namespace Pages = StructureLayouts::LogPageCodes;
+namespace LogPage = StructureLayouts::LogPageLayout;
+namespace Defects = StructureLayouts::DefectListLayout;
+using StructureLayouts::LogParameterLayout::Parameter;
+constexpr std::size_t DefectHeader12 = StructureLayouts::DefectListHeader12Layout::RecordSize;
+constexpr std::size_t DefectHeader10 = StructureLayouts::DefectListHeader10Layout::RecordSize;
 constexpr uint8_t LogSense10 = 0x4D;
 constexpr uint8_t CumulativeValues = 0x40;
 constexpr uint8_t ReadDefectData10 = 0x37;
 constexpr uint8_t ReadDefectData12 = 0xB7;
-constexpr uint8_t GrownList = 0x08;
-constexpr uint8_t DefectFormat = 0x05;
-
-constexpr uint8_t SupportedPages = 0x00;
-constexpr uint8_t WriteErrors = 0x02;
-constexpr uint8_t ReadErrors = 0x03;
-constexpr uint8_t Temperature = 0x0D;
-constexpr uint8_t ProtocolPort = 0x18;
-constexpr uint8_t Exceptions = 0x2F;
-constexpr uint8_t VendorCache = 0x37;
-constexpr uint8_t VendorFactory = 0x3E;
-constexpr uint16_t UncorrectedErrors = 0x0006;
+constexpr uint8_t GrownList = Defects::GrownList;
+constexpr uint8_t DefectFormat = Defects::PhysicalSectorFormat;
 
 constexpr const char* CacheLabels[] = {
     "Blocks sent to initiator",
@@ -191,7 +184,7 @@ Reply logSense(HardDrive* drive, uint8_t page)
 // A page read that completed and brought its 4-byte header.
 bool pageArrived(const Reply& reply)
 {
-    return reply.completed && reply.data.size() >= LogPageHeader;
+    return reply.completed && LogPage::headerArrived(reply.data.size());
 }
 
 } // namespace
@@ -331,29 +324,23 @@ int SmartStats::sasSmartsStats(HardDrive* drive)
         return 2;
     }
     // A list whose header did not arrive is no list.
-    const Reply list = logSense(drive, SupportedPages);
-    if (!pageArrived(list)) {
+    const Reply list = logSense(drive, Pages::SupportedPages);
+    const LogPage::SupportedPages pages = LogPage::supportedPages(list.data.data(), list.data.size());
+    if (!list.completed || !pages.arrived) {
         put("The supported log pages command failed\n");
         return 2;
     }
-    const Common::ByteReader pages(list.data.data(), list.data.size());
-    const std::size_t end = std::min<std::size_t>(pages.size(), LogPageHeader + pages.be16(2));
-    for (std::size_t at = LogPageHeader; at < end; ++at) {
-        switch (pages.u8(at) & 0x3F) {
-        case WriteErrors: writeErrorsPage = true; break;
-        case ReadErrors: readErrorsPage = true; break;
-        case Temperature: temperaturePage = true; break;
-        case ProtocolPort: portPage = true; break;
-        case Exceptions: exceptionsPage = true; break;
-        case VendorCache: cachePage = true; break;
-        default: break;
-        }
-    }
+    writeErrorsPage = pages.lists(Pages::WriteErrorCounter);
+    readErrorsPage = pages.lists(Pages::ReadErrorCounter);
+    temperaturePage = pages.lists(Pages::Temperature);
+    portPage = pages.lists(Pages::ProtocolSpecificPort);
+    exceptionsPage = pages.lists(Pages::InformationalExceptions);
+    cachePage = pages.lists(Pages::VendorCacheStatistics);
     printHealth(drive);
     printTemperatures(drive);
     printGrownDefects(drive);
-    printErrorCounter(drive, ReadErrors, readErrorsPage, "TotalUncorrectedReadErrors");
-    printErrorCounter(drive, WriteErrors, writeErrorsPage, "TotalUncorrectedWriteErrors");
+    printErrorCounter(drive, Pages::ReadErrorCounter, readErrorsPage, "TotalUncorrectedReadErrors");
+    printErrorCounter(drive, Pages::WriteErrorCounter, writeErrorsPage, "TotalUncorrectedWriteErrors");
     printCacheInformation(drive);
     printFactoryInformation(drive);
     return 0;
@@ -367,17 +354,16 @@ void SmartStats::printHealth(HardDrive* drive)
     }
     // "Passed" only from a page that brought its first parameter whole: a
     // page that could not be read, or arrived without it, says nothing.
-    const Reply page = logSense(drive, Exceptions);
-    LogParameter parameter;
-    if (!page.completed || !findLogParameter(page.data.data(), page.data.size(), 0x0000, parameter) ||
-        parameter.length < 2) {
+    const Reply page = logSense(drive, Pages::InformationalExceptions);
+    const StructureLayouts::InformationalExceptionsParameterLayout::InformationalException exception =
+        StructureLayouts::InformationalExceptionsParameterLayout::read(page.data.data(), page.data.size());
+    if (!page.completed || !exception.hasSense) {
         textLine(stdout, "SMARTHealthStatus", NotAvailable);
         return;
     }
-    const unsigned char asc = page.data[parameter.offset];
-    if (asc != 0) {
-        std::printf("%s: %s: %d %s: %d\n", label("SMARTHealthStatus").c_str(), "ASC", asc, "ASCQ",
-                    page.data[parameter.offset + 1]);
+    if (exception.asc != 0) {
+        std::printf("%s: %s: %d %s: %d\n", label("SMARTHealthStatus").c_str(), "ASC", exception.asc, "ASCQ",
+                    exception.ascq);
         return;
     }
     textLine(stdout, "SMARTHealthStatus", "Passed");
@@ -390,43 +376,45 @@ void SmartStats::printTemperatures(HardDrive* drive)
         textLine(stdout, current, NotAvailable);
         return;
     }
-    const Reply page = logSense(drive, Temperature);
-    const char* const labels[] = {current, "Drive Trip Temperature in Celcius"};
-    for (uint16_t code = 0; code < 2; ++code) {
-        LogParameter parameter;
-        if (page.completed && findLogParameter(page.data.data(), page.data.size(), code, parameter) &&
-            parameter.length >= 2 && page.data[parameter.offset + 1] != 255)
-            std::printf("%s: %d\n", label(labels[code]).c_str(), page.data[parameter.offset + 1]);
+    namespace Reading = StructureLayouts::TemperatureParameterLayout;
+    const Reply page = logSense(drive, Pages::Temperature);
+    const struct {
+        uint16_t code;
+        const char* label;
+    } readings[] = {{Reading::Current, current}, {Reading::Reference, "Drive Trip Temperature in Celcius"}};
+    for (const auto& reading : readings) {
+        Parameter parameter;
+        uint8_t celsius = 0;
+        if (page.completed && LogPage::findParameter(page.data.data(), page.data.size(), reading.code, parameter) &&
+            Reading::reading(parameter, celsius) && celsius != Reading::NoReading)
+            std::printf("%s: %d\n", label(reading.label).c_str(), celsius);
         else
-            textLine(stdout, labels[code], NotAvailable);
+            textLine(stdout, reading.label, NotAvailable);
     }
 }
 
 void SmartStats::printGrownDefects(HardDrive* drive)
 {
     const char* const name = "ElementsInGrownDefectList";
-    uint64_t elements = 0;
     // Each header counts only when it arrived whole; a cut (12) header
     // falls back to the (10) form.
     const Reply header12 = send(drive, {ReadDefectData12, GrownList | DefectFormat, 0, 0, 0, 0, 0, 0, 0,
                                         static_cast<uint8_t>(DefectHeader12), 0, 0},
                                 DefectHeader12);
-    if (header12.completed && header12.data.size() >= DefectHeader12) {
-        const Common::ByteReader bytes(header12.data.data(), header12.data.size());
-        if (defectElements(bytes.u8(1) & 0x07, bytes.be32(4), elements)) {
-            numberLine(name, elements);
-            return;
-        }
+    const Defects::DefectListHeader list12 =
+        Defects::readHeader(header12.data.data(), header12.data.size(), Defects::Header::Twelve);
+    if (header12.completed && list12.counted) {
+        numberLine(name, list12.elements);
+        return;
     }
     const Reply header10 = send(
         drive, {ReadDefectData10, 0, GrownList | DefectFormat, 0, 0, 0, 0, 0, static_cast<uint8_t>(DefectHeader10), 0},
         DefectHeader10);
-    if (header10.completed && header10.data.size() >= DefectHeader10) {
-        const Common::ByteReader bytes(header10.data.data(), header10.data.size());
-        if (defectElements(bytes.u8(1) & 0x07, bytes.be16(2), elements)) {
-            numberLine(name, elements);
-            return;
-        }
+    const Defects::DefectListHeader list10 =
+        Defects::readHeader(header10.data.data(), header10.data.size(), Defects::Header::Ten);
+    if (header10.completed && list10.counted) {
+        numberLine(name, list10.elements);
+        return;
     }
     textLine(stdout, name, "Unknown");
 }
@@ -438,10 +426,12 @@ void SmartStats::printErrorCounter(HardDrive* drive, uint8_t code, bool supporte
         return;
     }
     const Reply page = logSense(drive, code);
-    LogParameter parameter;
-    if (page.completed && findLogParameter(page.data.data(), page.data.size(), UncorrectedErrors, parameter) &&
+    Parameter parameter;
+    if (page.completed &&
+        LogPage::findParameter(page.data.data(), page.data.size(),
+                               StructureLayouts::ErrorCounterPageLayout::TotalUncorrectedErrors, parameter) &&
         parameter.length <= 8)
-        numberLine(name, logParameterValue(page.data.data(), page.data.size(), parameter));
+        numberLine(name, parameter.value());
     else
         textLine(stdout, name, NotAvailable);
 }
@@ -450,33 +440,33 @@ void SmartStats::printCacheInformation(HardDrive* drive)
 {
     if (!cachePage)
         return;
-    const Reply page = logSense(drive, VendorCache);
+    const Reply page = logSense(drive, Pages::VendorCacheStatistics);
     if (!pageArrived(page)) {
         textLine(stdout, "Seagate Cache Info is not available.", NotAvailable);
         return;
     }
-    const std::vector<LogParameter> parameters = logParameters(page.data.data(), page.data.size(), 5);
-    for (std::size_t i = 0; i < 5; ++i) {
-        if (i < parameters.size())
-            numberLine(CacheLabels[i], logParameterValue(page.data.data(), page.data.size(), parameters[i]));
-        else
-            textLine(stdout, CacheLabels[i], NotAvailable);
-    }
+    constexpr std::size_t Shown = sizeof CacheLabels / sizeof CacheLabels[0];
+    std::size_t shown = 0;
+    LogPage::walkParameters(page.data.data(), page.data.size(), [&](const Parameter& parameter) {
+        numberLine(CacheLabels[shown++], parameter.value());
+        return shown < Shown;
+    });
+    for (; shown < Shown; ++shown)
+        textLine(stdout, CacheLabels[shown], NotAvailable);
 }
 
 void SmartStats::printFactoryInformation(HardDrive* drive)
 {
-    const Reply page = logSense(drive, VendorFactory);
+    namespace Factory = StructureLayouts::VendorFactoryPageLayout;
+    const Reply page = logSense(drive, Pages::VendorFactory);
     if (!pageArrived(page)) {
         textLine(stdout, "Seagate Factory info is not available.", NotAvailable);
         return;
     }
     const auto valueOf = [&](uint16_t code) -> uint64_t {
-        LogParameter parameter;
-        return findLogParameter(page.data.data(), page.data.size(), code, parameter)
-                   ? logParameterValue(page.data.data(), page.data.size(), parameter)
-                   : 0;
+        Parameter parameter;
+        return LogPage::findParameter(page.data.data(), page.data.size(), code, parameter) ? parameter.value() : 0;
     };
-    numberLine("Number of hours powered up", valueOf(0x0000) / 60);
-    numberLine("Number of minutes until next internal SMART test", valueOf(0x0008));
+    numberLine("Number of hours powered up", valueOf(Factory::PowerOnMinutes) / 60);
+    numberLine("Number of minutes until next internal SMART test", valueOf(Factory::MinutesUntilSmartTest));
 }

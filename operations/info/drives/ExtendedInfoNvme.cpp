@@ -8,6 +8,7 @@
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/commands/NVMECommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
+#include "common/records/LogPageLayouts.h"
 
 namespace Operations {
 
@@ -19,8 +20,7 @@ namespace {
 constexpr unsigned ReliabilityDegraded = 0x04;
 constexpr unsigned PredictiveBits = 0x0F; // bit 4 (backup device) does not count
 constexpr unsigned ZeroCelsius = 273;     // kelvin
-constexpr unsigned char SmartPage = 0x2F;
-constexpr std::size_t TemperatureReading = 10; // page 2Fh parameter 0, degrees Celsius
+constexpr unsigned char SmartPage = StructureLayouts::LogPageCodes::InformationalExceptions;
 
 // The five warnings in critical-warning bit order.
 constexpr const char* WarningNames[] = {
@@ -71,7 +71,10 @@ void publishTranslatedPages(Core::Device& drive, SCSIDevice& scsi)
     ReadWLLSmartPageParam0 read(exception);
     if (!ExtendedInfoPages::send(read, scsi))
         return;
-    const unsigned char celsius = Common::WireBytes(exception.bytes, sizeof exception.bytes).u8(TemperatureReading);
+    // Page 2Fh parameter 0's latest reading, degrees Celsius.
+    const StructureLayouts::InformationalExceptionsParameterLayout::InformationalException reported =
+        StructureLayouts::InformationalExceptionsParameterLayout::readAtPointer(exception.bytes, read.received());
+    const unsigned char celsius = reported.hasTemperature ? reported.temperature : 0;
     if (celsius >= 1 && celsius <= 254)
         publish(drive, "ATTR_NAME_CURRENT_TEMPERATURE", Core::AttributeValue(celsius));
 }

@@ -6,6 +6,7 @@
 #include "transport/commands/ATACommand.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
+#include "common/records/LogPageLayouts.h"
 
 namespace Operations {
 
@@ -18,7 +19,7 @@ constexpr const char* SasSsd = "ATTR_VALUE_INTERFACE_SAS_SSD";
 constexpr const char* SataSsd = "ATTR_VALUE_INTERFACE_SATA_SSD";
 constexpr const char* Nvme = "ATTR_VALUE_INTERFACE_NVME";
 
-constexpr unsigned char SmartPage = 0x2F;
+constexpr unsigned char SmartPage = StructureLayouts::LogPageCodes::InformationalExceptions;
 constexpr unsigned char WearPage = 0x36;
 constexpr unsigned char LogDirectory = 0x00;
 constexpr unsigned char WearLog = 0xB6;
@@ -31,11 +32,11 @@ constexpr std::size_t Utilization = 26;   // hundredths of a percent, big-endian
 constexpr std::size_t LogFull = 28;       // FFFFh when full
 } // namespace Wear
 
-// Page 2Fh parameter 0: the informational exception's ASC and ASCQ;
-// parameter 4: the power cycles, big-endian.
-constexpr std::size_t ExceptionAsc = 8;
-constexpr std::size_t ExceptionAscq = 9;
+// Page 2Fh parameter 4: the power cycles, big-endian.
 constexpr std::size_t PowerCycles = 8;
+// The informational exception of a worn-out solid-state drive.
+constexpr unsigned char WearoutAsc = 0x5D;
+constexpr unsigned char WearoutAscq = 0x73;
 
 struct WearFigures {
     double utilization = 0;
@@ -134,8 +135,10 @@ void ReadExtendedInfo::PublishLogInfoSAS(Core::Device& drive, SCSIDevice& transp
         _WLL_PAGE_2F_PARAM_0 exception = {};
         ReadWLLSmartPageParam0 readException(exception);
         if (ExtendedInfoPages::send(readException, transport)) {
-            const Common::WireBytes page(exception.bytes, sizeof exception.bytes);
-            trip = page.u8(ExceptionAsc) == 0x5D && page.u8(ExceptionAscq) == 0x73;
+            const StructureLayouts::InformationalExceptionsParameterLayout::InformationalException reported =
+                StructureLayouts::InformationalExceptionsParameterLayout::readAtPointer(exception.bytes,
+                                                                                        readException.received());
+            trip = reported.hasSense && reported.asc == WearoutAsc && reported.ascq == WearoutAscq;
             publish(drive, "ATTR_NAME_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT",
                     flagOf("ATTR_NAME_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT", trip));
         }

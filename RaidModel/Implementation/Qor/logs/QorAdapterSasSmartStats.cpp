@@ -15,6 +15,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "common/records/LogPageLayouts.h"
 
 #include <algorithm>
 #include <string>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr uint64_t ReducedRpm = 2;
 constexpr uint64_t PoweredOff = 3;
+namespace LogPageCodes = StructureLayouts::LogPageCodes;
 
 // One drive's commands, all through one command record; every command's
 // result becomes the report's result.
@@ -123,7 +125,7 @@ void QorAdapter::writeSasDriveSmartStats(HardDrive& drive, VStream& stream, Ret&
     writer.writeRawString(" >\n");
 
     // A drive whose supported-pages list cannot be read is left out.
-    if (!commands.logSense(0x00))
+    if (!commands.logSense(LogPageCodes::SupportedPages))
         return;
     getSupportedLogSensePages(commands.data(), commands.length(), pages);
 
@@ -131,7 +133,7 @@ void QorAdapter::writeSasDriveSmartStats(HardDrive& drive, VStream& stream, Ret&
         bool found = false;
         unsigned char asc = 0;
         unsigned char ascq = 0;
-        if (commands.logSense(0x2F))
+        if (commands.logSense(LogPageCodes::InformationalExceptions))
             processSCSIInfoExceptionLogPage(commands.data(), commands.length(), found, asc, ascq);
         attributeStart(writer, "SMART Health Status");
         if (found && asc != 0) {
@@ -149,7 +151,7 @@ void QorAdapter::writeSasDriveSmartStats(HardDrive& drive, VStream& stream, Ret&
         bool found = false;
         unsigned char current = 0;
         unsigned char trip = 0;
-        if (commands.logSense(0x0D))
+        if (commands.logSense(LogPageCodes::Temperature))
             processSCSITempLogPage(commands.data(), commands.length(), found, current, trip);
         temperatureAttribute(writer, "Current Drive Temperature in Celcius", found, current);
         temperatureAttribute(writer, "Drive Trip Temperature in Celcius", found, trip);
@@ -183,9 +185,9 @@ void QorAdapter::writeSasDriveSmartStats(HardDrive& drive, VStream& stream, Ret&
         const char* missing;
     };
     const ErrorCounterPage counters[] = {
-        {pages.supportReadErrCountLogPage, 0x03, "Total Uncorrected Read Errors",
+        {pages.supportReadErrCountLogPage, LogPageCodes::ReadErrorCounter, "Total Uncorrected Read Errors",
          "SCSI Read Error Counter Log Page is not supported by channelID: %d deviceID: %d"},
-        {pages.supportWriteErrCountLogPage, 0x02, "Total Uncorrected Write Errors",
+        {pages.supportWriteErrCountLogPage, LogPageCodes::WriteErrorCounter, "Total Uncorrected Write Errors",
          "SCSI Write Error Counter Log Page is not supported by channelID: %d deviceID: %d"},
     };
     for (const ErrorCounterPage& page : counters) {
@@ -212,13 +214,13 @@ void QorAdapter::writeSasDriveSmartStats(HardDrive& drive, VStream& stream, Ret&
         };
         bool found = false;
         unsigned long long cache[5] = {};
-        if (commands.logSense(0x37))
+        if (commands.logSense(LogPageCodes::VendorCacheStatistics))
             processSCSISeagateCacheInfoLogPage(commands.data(), commands.length(), found, cache);
         for (int k = 0; k < 5; ++k)
             u64Attribute(writer, CacheNames[k], found, cache[k]);
 
         unsigned long long factory[2] = {};
-        if (commands.logSense(0x3E)) {
+        if (commands.logSense(LogPageCodes::VendorFactory)) {
             processSCSISeagateFactoryInfoLogPage(commands.data(), commands.length(), found, factory);
             u64Attribute(writer, "Number of hours powered up", found, factory[0]);
             u64Attribute(writer, "Number of minutes until next internal SMART test", found, factory[1]);
