@@ -20,7 +20,7 @@
 #include "transport/adapters/StorageAdapterIterator.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
 #include "transport/records/AtaIdentifyLayout.h"
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 #include "common/bytes/WireBytes.h"
 #include "common/streams/UnansweredDeviceList.h"
 
@@ -156,7 +156,7 @@ void probeAta(const std::string& node, const std::string& handle)
                     ataText(identify, AtaIdentifySerialNumber).c_str(),
                     ataText(identify, AtaIdentifyModelNumber).c_str());
     else {
-        const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense, sizeof sense);
+        const StructureLayouts::Sense::NormalisedSense decoded = StructureLayouts::Sense::normalise(sense, sizeof sense);
         std::printf("ata node=%s result=refused sensekey=%u asc=%02x\n", node.c_str(), static_cast<unsigned>(decoded.key),
                     decoded.asc);
     }

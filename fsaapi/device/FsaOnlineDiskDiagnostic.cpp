@@ -7,7 +7,7 @@
 #include "fsaapi/os/FaosScsiCommand.h"
 
 #include "common/bytes/ByteReader.h"
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 
 #include <cstring>
 
@@ -55,9 +55,9 @@ bool commandFor(uint32_t type, Command& command)
     }
 }
 
-namespace Sense = StructureLayouts::FixedSenseLayout;
+namespace Sense = StructureLayouts::Sense;
 
-void takeSense(DISK_DIAGNOSTIC_STATE& state, const Sense::FixedSense& sense)
+void takeSense(DISK_DIAGNOSTIC_STATE& state, const Sense::NormalisedSense& sense)
 {
     state.senseKey = sense.key;
     state.senseAsc = sense.asc;
@@ -70,7 +70,7 @@ void refused(DISK_DIAGNOSTIC_STATE& state, const unsigned char* sense, uint32_t 
 {
     state.diagStatus = FSA_DIAG_REFUSED;
     if (senseLength != 0)
-        takeSense(state, Sense::decode(sense, senseLength < SenseSize ? senseLength : SenseSize));
+        takeSense(state, Sense::normalise(sense, senseLength < SenseSize ? senseLength : SenseSize));
 }
 
 uint32_t selfTestResult(uint8_t code)
@@ -124,7 +124,7 @@ FSA_STATUS judge(uint32_t type, const FsaScsiOutcome& outcome, const unsigned ch
             refused(state, sense, senseLength);
             return FSA_STS_SUCCESS;
         }
-        const Sense::FixedSense in = Sense::decode(data, outcome.delivered);
+        const Sense::NormalisedSense in = Sense::normalise(data, outcome.delivered);
         if (!in.hasKey || !in.hasAsc || !in.hasAscq)
             return FSA_STS_FAILURE;
         state.diagStatus = FSA_DIAG_SENSE_ONLY;

@@ -4,8 +4,7 @@
 #include "common/synchronization/Sleep.h"
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"
-#include "common/bytes/WireBytes.h"
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 
 #include <cstring>
 
@@ -24,10 +23,15 @@ bool BmicCommand::callsForRetry(unsigned char scsiStatus, const unsigned char* s
 {
     if (scsiStatus != CheckCondition)
         return false;
-    const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense, senseLength);
+    const StructureLayouts::Sense::NormalisedSense decoded = StructureLayouts::Sense::normalise(sense, senseLength);
     const unsigned char key = decoded.key;
     const unsigned char asc = decoded.asc;
     return key == UnitAttention || ((key == NotReady || key == IllegalRequest) && asc == LogicalUnitNotReady);
+}
+
+std::size_t BmicCommand::senseDelivered() const
+{
+    return m_request.senseReturned < m_request.senseLength ? m_request.senseReturned : m_request.senseLength;
 }
 
 bool BmicCommand::operator()(BMICDevice& device)
@@ -48,10 +52,11 @@ bool BmicCommand::operator()(BMICDevice& device)
         m_request.lowLevelError = 0;
         m_request.commandStatus = 0;
         m_request.scsiStatus = 0;
+        m_request.senseReturned = 0;
         std::memset(sense, 0, sizeof sense);
         sent = sendCommand(device);
         ++attempts;
-        retry = callsForRetry(m_request.scsiStatus, sense, sizeof sense);
+        retry = callsForRetry(m_request.scsiStatus, sense, senseDelivered());
         if (retry && m_maxRetries != 0) {
             Common::DebugLogger::LogCommand("BMIC COMMAND RETRY");
             Common::Synchronization::Sleep(RetryDelayMilliseconds);
@@ -61,7 +66,7 @@ bool BmicCommand::operator()(BMICDevice& device)
     PostProcessCommand();
 
     // The sense buffer ends with this call: leave no pointer to it behind.
-    const Common::WireBytes senseBytes(sense, m_request.senseLength);
+    const std::size_t senseBytes = senseDelivered();
     m_request.sense = nullptr;
     m_request.senseLength = 0;
 
@@ -85,8 +90,8 @@ bool BmicCommand::operator()(BMICDevice& device)
     m_commandStatus = m_request.commandStatus == 0 && m_request.scsiStatus == 0 ? DataUnderrunStatus
                                                                                 : m_request.commandStatus;
     m_scsiStatus = m_request.scsiStatus;
-    if (senseBytes.size() > 1) {
-        const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense, senseBytes.size());
+    if (senseBytes > 1) {
+        const StructureLayouts::Sense::NormalisedSense decoded = StructureLayouts::Sense::normalise(sense, senseBytes);
         m_senseKey = decoded.key;
         m_asc = decoded.asc;
         m_ascq = decoded.ascq;

@@ -41,6 +41,9 @@ protected:
     virtual bool sendCommand(BMICDevice& device) { return device.sendBMICCommand(*this); }
     virtual void PostProcessCommand() {}
 
+    // The sense bytes the last send delivered, within the room given.
+    std::size_t senseDelivered() const;
+
     Interface::SysMod::Command::BMICRequest m_request;
     bool m_noCache = false;
     bool m_passThrough = false;

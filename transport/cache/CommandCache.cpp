@@ -69,6 +69,8 @@ bool serve(Request& request, const Stored& stored)
         request.commandStatus = DataOverrunStatus;
     }
     request.lowLevelError = 0;
+    // A stored answer is a good one: it brings no sense.
+    request.senseReturned = 0;
     return true;
 }
 

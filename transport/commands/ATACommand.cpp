@@ -2,6 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "common/bytes/WireBytes.h"
+#include "common/records/NormalisedSense.h"
 
 #include <algorithm>
 #include <cstring>
@@ -128,7 +129,10 @@ ATAGetSanitizeStatus::ATAGetSanitizeStatus()
     NoCache(true);
 }
 
-bool ATAGetSanitizeStatus::isFixedFormat() const { return senseResponseCode() == 0x70 || senseResponseCode() == 0x71; }
+bool ATAGetSanitizeStatus::isFixedFormat() const
+{
+    return StructureLayouts::Sense::formatOf(senseResponseCode()) == StructureLayouts::Sense::Format::Fixed;
+}
 
 unsigned ATAGetSanitizeStatus::GetCount() const { return resultRegister(CountHigh) * 256u + resultRegister(CountLow); }
 

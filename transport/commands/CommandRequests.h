@@ -48,6 +48,7 @@ struct BMICRequest {
     uint8_t scsiStatus = 0;          // out
     unsigned char* sense = nullptr;
     uint32_t senseLength = 0;
+    uint32_t senseReturned = 0;      // out: sense bytes the path delivered into it
     uint32_t blockCount = 0;         // 0: the transfer length is the data length
     // in/out: the bytes the controller returned to a read, or took of a
     // write, as the path counts them (the cciss residual, bsg's transferred

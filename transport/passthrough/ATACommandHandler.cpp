@@ -1,7 +1,6 @@
 #include "transport/passthrough/ATACommandHandler.h"
 
-#include "common/bytes/WireBytes.h"
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 
 #include <cstring>
 
@@ -9,53 +8,28 @@ namespace Core {
 namespace SysMod {
 
 using namespace Interface::SysMod::Command;
+namespace Sense = StructureLayouts::Sense;
 namespace Fixed = StructureLayouts::FixedSenseLayout;
 
 namespace {
 
-// Fixed-format sense of an ATA pass-through carries the returned registers
-// in its information bytes, the status register second.
-constexpr std::size_t FixedAtaStatus = Fixed::Information + 1;
-// The additional sense length that reaches each of these bytes.
-constexpr std::size_t AdditionalSenseCodeLength = Fixed::additionalLengthFor("AdditionalSenseCode");
-constexpr std::size_t CommandSpecificInformationLength = Fixed::additionalLengthFor("CommandSpecificInformation");
-
-bool isFixed(uint8_t code) { return code == 0x70 || code == 0x71; }
-bool isDescriptor(uint8_t code) { return code == 0x72 || code == 0x73; }
-
-// Descriptor-format sense whose first descriptor is the ATA Status Return
-// descriptor, all of it within the sense data.
-bool hasAtaStatusReturn(const Common::WireBytes& sense)
-{
-    return isDescriptor(sense.u8(0)) && sense.has(0, 22) && sense.u8(7) != 0 && sense.u8(8) == 0x09 &&
-           sense.u8(9) == 0x0C;
-}
-
 constexpr uint8_t IllegalRequest = 0x05;
+constexpr uint8_t AtaStatusError = 0x01;
 
 // Sense that says the device never ran the command: ILLEGAL REQUEST, or any
 // additional sense code. A device that ran an ATA pass-through command with
 // the check-condition bit answers with sense key NO SENSE, RECOVERED ERROR or
-// ABORTED COMMAND and ASC/ASCQ 00h/00h ("ATA pass-through information
-// available"), the ATA registers in the sense.
-bool refusedCommand(const Common::WireBytes& sense)
+// ABORTED COMMAND and an additional sense code of 00h (00h/1Dh, "ATA
+// pass-through information available", or 00h/00h), the ATA registers in
+// the sense. A fixed-format code counts only when the additional length
+// reaches it.
+bool refusedCommand(const Sense::NormalisedSense& sense)
 {
-    const uint8_t code = sense.u8(0);
-    uint8_t key = 0;
-    uint8_t asc = 0;
-    if (isFixed(code)) {
-        const Fixed::FixedSense decoded = Fixed::decode(sense.data(), sense.size());
-        key = decoded.key;
-        // The code counts only when the additional length reaches it.
-        if (decoded.hasAsc && sense.u8(Fixed::AdditionalSenseLength) >= AdditionalSenseCodeLength)
-            asc = decoded.asc;
-    } else if (isDescriptor(code)) {
-        key = sense.u8(1) & 0x0F;
-        asc = sense.u8(2);
-    } else {
+    if (sense.format == Sense::Format::None)
         return false;
-    }
-    return key == IllegalRequest || asc != 0;
+    const bool ascCounted = sense.hasAsc && (sense.format == Sense::Format::Descriptor ||
+                                             sense.counts(Fixed::AdditionalSenseCode + 1));
+    return sense.key == IllegalRequest || (ascCounted && sense.asc != 0);
 }
 
 } // namespace
@@ -91,17 +65,12 @@ bool ATACommandHandler::CheckSenseData(const unsigned char* senseData, uint32_t 
 {
     if (senseData == nullptr || length == 0)
         return false;
-    const Common::WireBytes sense(const_cast<unsigned char*>(senseData), length);
-    const uint8_t code = sense.u8(0);
+    const Sense::NormalisedSense sense = Sense::normalise(senseData, length);
     if (refusedCommand(sense))
         return false;
-    if (hasAtaStatusReturn(sense))
-        return (sense.u8(21) & 0x01) == 0;
-    if (isFixed(code))
-        return sense.has(FixedAtaStatus, 1) && (sense.u8(FixedAtaStatus) & 0x01) == 0;
     // No sense at all, or sense without the returned registers: nothing
     // shows that the command ran, let alone without error.
-    return false;
+    return sense.ata.arrived && (sense.ata.status & AtaStatusError) == 0;
 }
 
 void ATACommandHandler::DecodeResult(const unsigned char* senseData, uint32_t length, ATARequest& request)
@@ -109,24 +78,18 @@ void ATACommandHandler::DecodeResult(const unsigned char* senseData, uint32_t le
     std::memset(request.result, 0, sizeof request.result);
     if (senseData == nullptr || length == 0)
         return;
-    const Common::WireBytes sense(const_cast<unsigned char*>(senseData), length);
-    request.result[11] = sense.u8(0);
-    if (isFixed(sense.u8(0))) {
-        // The returned registers: error, status, device and count in the
-        // information bytes, the others in the command-specific bytes.
-        request.result[0] = sense.u8(Fixed::Information);
-        request.result[10] = sense.u8(FixedAtaStatus);
-        request.result[9] = sense.u8(Fixed::Information + 2);
-        request.result[2] = sense.u8(Fixed::Information + 3);
-        if (sense.u8(Fixed::AdditionalSenseLength) >= CommandSpecificInformationLength) {
-            request.result[7] = sense.u8(Fixed::CommandSpecificInformation);
-            request.result[8] = sense.u8(Fixed::CommandSpecificInformation + 1);
-            request.result[6] = sense.u8(Fixed::CommandSpecificInformation + 2);
-            request.result[4] = sense.u8(Fixed::CommandSpecificInformation + 3);
-        }
-    } else if (hasAtaStatusReturn(sense)) {
-        sense.copyOut(11, request.result, 11);
-    }
+    request.result[11] = senseData[0];
+    const Sense::NormalisedSense sense = Sense::normalise(senseData, length);
+    const Sense::AtaRegisters& ata = sense.ata;
+    // The result bytes in the order of the ATA Status Return descriptor
+    // (sense without the registers leaves them 0). Fixed sense has no upper
+    // halves: its flags byte (extend, count and LBA upper bits non-zero)
+    // takes the LBA 47:40 place.
+    const uint8_t lba47To40 = ata.fromDescriptor ? ata.lbaHighHigh : ata.fixedFlags;
+    const uint8_t registers[11] = {ata.error,  ata.countHigh, ata.count, ata.lbaLowHigh, ata.lbaLow, ata.lbaMidHigh,
+                                   ata.lbaMid, lba47To40,     ata.lbaHigh, ata.device,   ata.status};
+    static_assert(sizeof registers < sizeof request.result, "the response code follows the registers");
+    std::memcpy(request.result, registers, sizeof registers);
 }
 
 bool ATACommandHandler::SendATACommand(OpenDeviceNode& node, ATARequest& request)

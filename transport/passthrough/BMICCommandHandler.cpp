@@ -34,6 +34,7 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
                                          uint32_t& received)
 {
     error = 0;
+    senseReturned = 0;
     outcome = ExchangeOutcome{};
     const uint32_t asked = movesData(transfer) ? dataLength : 0;
     auto noted = [&](bool sent) {
@@ -48,7 +49,7 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
         uint32_t moved = 0;
         const bool sent = sendCissPassthruCommand(node, controller, transfer, cdb, sizeof cdb, timeoutSeconds, data,
                                                   dataLength, sense, senseLength, scsiStatus, commandStatus, error,
-                                                  &moved);
+                                                  &moved, &senseReturned);
         if (sent && movesData(transfer))
             received = moved;
         return noted(sent);
@@ -60,6 +61,7 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
         const bool sent = csmi.SendCSMISSPPassthruCommand(node, transfer, controller, cdb, sizeof cdb, data, length,
                                                           sense, senseLength, scsiStatus);
         error = csmi.error;
+        senseReturned = csmi.senseReturned;
         // The CSMI answer counts the bytes it moved either way; a command
         // it returned has no transport status of its own.
         if (sent) {
@@ -78,6 +80,7 @@ bool BMICCommandHandler::SendBMICCommand(OpenDeviceNode& node, uint16_t kind, co
     const bool sent = scsi.SendSCSICommand(node, kind, address, address, "ARRAY_CONTROLLER", transfer, cdb,
                                            sizeof cdb, data, length, timeoutSeconds, sense, senseRoom, scsiStatus);
     error = scsi.error;
+    senseReturned = scsi.senseReturned;
     if (sent) {
         commandStatus = scsi.commandStatus;
         if (movesData(transfer))

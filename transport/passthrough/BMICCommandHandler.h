@@ -31,6 +31,8 @@ public:
                          uint32_t blockCount, uint32_t& received);
 
     uint32_t error = 0;
+    // The sense bytes the path delivered, within the room given.
+    uint32_t senseReturned = 0;
     Interface::SysMod::Command::ExchangeOutcome outcome;
 };
 

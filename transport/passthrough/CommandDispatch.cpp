@@ -169,6 +169,7 @@ bool SendBMICCommandEx(OpenDeviceNode& node, PropertyTable& table, BMICRequest& 
                                              request.scsiStatus, request.commandStatus, request.blockCount,
                                              request.received);
     request.lowLevelError = bmic.error;
+    request.senseReturned = bmic.senseReturned;
     if (logging)
         EndLogBMICCommand(result, &request, 0);
     return result;
@@ -193,6 +194,8 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
         scsi.senseLength = AtaSenseLength;
         const uint32_t asked = movesData(request.transfer) ? request.dataLength : 0;
         const bool sent = SendSCSICommandEx(node, table, scsi);
+        // Only the sense bytes the path delivered are judged and decoded.
+        const uint32_t senseDelivered = std::min(scsi.senseReturned, AtaSenseLength);
         request.scsiStatus = scsi.scsiStatus;
         request.lowLevelError = scsi.lowLevelError;
         if (sent && movesData(request.transfer))
@@ -203,11 +206,11 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
         // RESERVATION CONFLICT, GOOD) means the device never returned the
         // registers.
         const bool result = sent && scsi.scsiStatus == ScsiStatusCheckCondition &&
-                            ATACommandHandler::CheckSenseData(sense, AtaSenseLength) &&
+                            ATACommandHandler::CheckSenseData(sense, senseDelivered) &&
                             ataDataMoved(request.transfer, scsi.commandStatus, asked, scsi.dataLength);
         if (request.sense != nullptr)
             std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
-        ATACommandHandler::DecodeResult(sense, AtaSenseLength, request);
+        ATACommandHandler::DecodeResult(sense, senseDelivered, request);
         return result;
     }
     if (handler == DispatchHandler::AtaOverSgIo) {
@@ -220,17 +223,18 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
                                                request.data, request.dataLength, request.timeout, sense,
                                                senseLength, request.scsiStatus);
         request.lowLevelError = scsi.error;
+        const uint32_t senseDelivered = std::min(scsi.senseReturned, AtaSenseLength);
         // GOOD status: the device ran it and returned no registers. CHECK
         // CONDITION: the sense decides whether it ran and how it ended.
         bool result = false;
         if (sent && request.scsiStatus == ScsiStatusGood)
             result = true;
         else if (sent && request.scsiStatus == ScsiStatusCheckCondition)
-            result = ATACommandHandler::CheckSenseData(sense, AtaSenseLength);
+            result = ATACommandHandler::CheckSenseData(sense, senseDelivered);
         result = result && ataDataMoved(request.transfer, scsi.commandStatus, asked, request.dataLength);
         if (request.sense != nullptr)
             std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
-        ATACommandHandler::DecodeResult(sense, AtaSenseLength, request);
+        ATACommandHandler::DecodeResult(sense, senseDelivered, request);
         return result;
     }
     if (handler != DispatchHandler::AtaNative)

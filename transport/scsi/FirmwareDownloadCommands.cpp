@@ -3,7 +3,7 @@
 #include "common/streams/DebugLogger.h"
 #include "common/synchronization/Sleep.h"
 #include "common/bytes/WireBytes.h"
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 
 #include <cctype>
 #include <cstring>
@@ -120,7 +120,8 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
         if (sendOnce(device))
             return true;
         const bool delivered = request.lowLevelError == 0;
-        if (delivered && request.scsiStatus == 2 && StructureLayouts::FixedSenseLayout::decode(request.sense, senseDelivered(request)).key == 6) {
+        if (delivered && request.scsiStatus == 2 &&
+            StructureLayouts::Sense::normalise(request.sense, senseDelivered(request)).key == 6) {
             ++unitAttentions;
             Common::DebugLogger::LogCommand("Unit Attention %d Retrying Command\n", unitAttentions);
         } else if (delivered && request.scsiStatus == 0x28) {
@@ -133,7 +134,9 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
         if (unitAttentions > MaxUnitAttentions || queueFull > MaxQueueFull)
             break;
     }
-    m_additionalStatus = Common::WireBytes(request.sense, senseDelivered(request)).be32(StructureLayouts::FixedSenseLayout::Information);
+    // The information field, as the enclosure fills it with its own status.
+    m_additionalStatus =
+        static_cast<unsigned>(StructureLayouts::Sense::normalise(request.sense, senseDelivered(request)).information);
     return false;
 }
 

@@ -2,7 +2,7 @@
 
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 
 #include <cstring>
 
@@ -62,11 +62,11 @@ bool ScsiCommand::operator()(SCSIDevice& device)
 
 void ScsiCommand::decodeSense(const unsigned char* sense, uint32_t length)
 {
-    const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense, length);
+    const StructureLayouts::Sense::NormalisedSense decoded = StructureLayouts::Sense::normalise(sense, length);
     m_senseKey = decoded.key;
     m_asc = decoded.asc;
     m_ascq = decoded.ascq;
-    static_assert(StructureLayouts::FixedSenseLayout::SenseKeySpecificLength == sizeof m_senseKeySpecific);
+    static_assert(sizeof decoded.specific == sizeof m_senseKeySpecific);
     std::memcpy(m_senseKeySpecific, decoded.specific, sizeof m_senseKeySpecific);
 }
 

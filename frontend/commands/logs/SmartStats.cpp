@@ -8,9 +8,10 @@
 #include "frontend/Globals.h"
 #include "frontend/TreeLookup.h"
 #include "frontend/commands/logs/SmartDecoding.h"
-#include "common/records/AtaStatusReturnLayout.h"
+#include "common/bytes/ByteReader.h"
 #include "common/records/DefectListHeaderLayouts.h"
 #include "common/records/LogPageLayouts.h"
+#include "common/records/NormalisedSense.h"
 
 #include <cstdio>
 #include <cstring>
@@ -157,10 +158,11 @@ bool smartThresholdsHold(HardDrive* drive)
     const Reply reply = send(drive, smartCdb(SmartReturnStatus, NonData, CheckConditionBit), 0, true);
     if (!reply.checkCondition)
         return false;
-    const StructureLayouts::AtaStatusReturnLayout::AtaRegisters registers =
-        StructureLayouts::AtaStatusReturnLayout::decode(reply.sense.data(), reply.sense.size());
-    return registers.found && (registers.status & AtaStatusError) == 0 && registers.lbaMid == SmartSignatureMid &&
-           registers.lbaHigh == SmartSignatureHigh;
+    const StructureLayouts::Sense::NormalisedSense sense =
+        StructureLayouts::Sense::normalise(reply.sense.data(), reply.sense.size());
+    const StructureLayouts::Sense::AtaRegisters& registers = sense.ata;
+    return sense.ataRegistersReturned() && (registers.status & AtaStatusError) == 0 &&
+           registers.lbaMid == SmartSignatureMid && registers.lbaHigh == SmartSignatureHigh;
 }
 
 // SMART READ DATA: the whole sector, or nothing.

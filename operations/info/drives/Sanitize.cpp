@@ -10,7 +10,7 @@
 #include "schema/devices/WholeRecord.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/AtaIdentifyLayout.h"
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 #include "transport/records/InquiryLayout.h"
 #include "transport/records/PhysicalDriveStatusLayout.h"
 #include "transport/commands/ATACommand.h"
@@ -425,8 +425,8 @@ void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus,
     // stopped short of says nothing, and a progress it did not send is not
     // a progress of 0.
     const std::size_t delivered = std::min<std::size_t>(request.Request().dataLength, sense.size());
-    const StructureLayouts::FixedSenseLayout::FixedSense decoded =
-        StructureLayouts::FixedSenseLayout::decode(sense.data(), delivered);
+    const StructureLayouts::Sense::NormalisedSense decoded =
+        StructureLayouts::Sense::normalise(sense.data(), delivered);
     if (!decoded.hasKey || !decoded.hasAsc || !decoded.hasAscq)
         return;
     const unsigned key = decoded.key;

@@ -1,4 +1,4 @@
-#include "common/records/AtaStatusReturnLayout.h"
+#include "common/records/NormalisedSense.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-namespace Layout = StructureLayouts::AtaStatusReturnLayout;
+namespace Sense = StructureLayouts::Sense;
 
 // Descriptor sense as the kernel's ATA layer answers a command that asked
 // for its registers: RECOVERED ERROR, 00h/1Dh, the ATA Status Return
@@ -67,8 +67,9 @@ TEST(AtaStatusReturnDecode, RegistersOnlyFromSenseThatCarriesThemWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Layout::AtaRegisters registers = Layout::decode(c.sense.data(), c.delivered);
-        EXPECT_EQ(c.found, registers.found);
+        const Sense::NormalisedSense sense = Sense::normalise(c.sense.data(), c.delivered);
+        const Sense::AtaRegisters& registers = sense.ata;
+        EXPECT_EQ(c.found, sense.ataRegistersReturned());
         if (!c.found)
             continue;
         EXPECT_EQ(0x00, registers.error);

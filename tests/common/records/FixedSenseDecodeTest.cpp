@@ -1,4 +1,4 @@
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(FixedSenseDecode, TakesOnlyTheMembersTheDeliveredBytesHold)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delivered);
-        const StructureLayouts::FixedSenseLayout::FixedSense decoded = StructureLayouts::FixedSenseLayout::decode(sense.data(), c.delivered);
+        const StructureLayouts::Sense::NormalisedSense decoded = StructureLayouts::Sense::normalise(sense.data(), c.delivered);
         EXPECT_EQ(c.key, decoded.hasKey);
         EXPECT_EQ(c.asc, decoded.hasAsc);
         EXPECT_EQ(c.ascq, decoded.hasAscq);
@@ -57,8 +57,8 @@ TEST(FixedSenseDecode, TakesOnlyTheMembersTheDeliveredBytesHold)
 
 TEST(FixedSenseDecode, ProgressIsTheBigEndianFractionAndNullSenseReadsNothing)
 {
-    EXPECT_EQ(0x8000u, StructureLayouts::FixedSenseLayout::decode(notReadySense().data(), 18).progress());
-    const StructureLayouts::FixedSenseLayout::FixedSense none = StructureLayouts::FixedSenseLayout::decode(nullptr, 18);
+    EXPECT_EQ(0x8000u, StructureLayouts::Sense::normalise(notReadySense().data(), 18).progress());
+    const StructureLayouts::Sense::NormalisedSense none = StructureLayouts::Sense::normalise(nullptr, 18);
     EXPECT_FALSE(none.hasKey);
     EXPECT_EQ(0u, none.key);
 }

@@ -120,6 +120,16 @@ TEST(AtaSense, TheErrorBitDecides)
     std::vector<unsigned char> descriptorRefused = descriptorSense(0x50);
     descriptorRefused[1] = 0x05;
     descriptorRefused[2] = 0x24;
+    // The kernel's ATA layer answering a command that asked for its
+    // registers: RECOVERED ERROR, 00h/1Dh, in either format; fixed sense
+    // with the information-valid bit set in byte 0.
+    std::vector<unsigned char> descriptorInformationAvailable = descriptorSense(0x50);
+    descriptorInformationAvailable[1] = 0x01;
+    descriptorInformationAvailable[3] = 0x1D;
+    const std::vector<unsigned char> fixedInformationAvailable = {0xF0, 0x00, 0x01, 0x00, 0x50, 0x40, 0x00, 0x0A, 0x00,
+                                                                  0x00, 0x00, 0x00, 0x00, 0x1D, 0x00, 0x00, 0x00, 0x00};
+    std::vector<unsigned char> fixedInformationAvailableError = fixedInformationAvailable;
+    fixedInformationAvailableError[4] = 0x51;
     std::vector<unsigned char> descriptorOtherAsc = descriptorSense(0x50);
     descriptorOtherAsc[1] = 0x0B;
     descriptorOtherAsc[2] = 0x47;
@@ -137,7 +147,10 @@ TEST(AtaSense, TheErrorBitDecides)
                        {"fixed illegal request", refused, false},
                        {"fixed aborted, ATA information", ranOnSata, true},
                        {"descriptor illegal request", descriptorRefused, false},
-                       {"descriptor other sense code", descriptorOtherAsc, false}};
+                       {"descriptor other sense code", descriptorOtherAsc, false},
+                       {"descriptor, ATA information available", descriptorInformationAvailable, true},
+                       {"fixed, valid bit, ATA information available", fixedInformationAvailable, true},
+                       {"fixed, valid bit, error", fixedInformationAvailableError, false}};
     for (const Case& c : cases)
         EXPECT_EQ(ATACommandHandler::CheckSenseData(c.sense.data(), static_cast<uint32_t>(c.sense.size())), c.clean)
             << c.what;
@@ -159,12 +172,23 @@ TEST(AtaSense, OutputRegistersComeFromEitherFormat)
     std::memset(request.result, 0xEE, sizeof request.result);
     ATACommandHandler::DecodeResult(fixed.data(), 18, request);
     EXPECT_EQ(bytes(request.result, 12), (std::vector<int>{0xB3, 0, 0xB6, 0, 0, 0, 0, 0, 0, 0xB5, 0xB4, 0x70}));
+    // The command-specific bytes: the flags byte, then LBA 7:0, 15:8 and
+    // 23:16; the flags take the LBA 47:40 place.
     fixed[7] = 10;
     ATACommandHandler::DecodeResult(fixed.data(), 18, request);
     EXPECT_EQ(request.result[7], 0xB8);
-    EXPECT_EQ(request.result[8], 0xB9);
+    EXPECT_EQ(request.result[4], 0xB9);
     EXPECT_EQ(request.result[6], 0xBA);
-    EXPECT_EQ(request.result[4], 0xBB);
+    EXPECT_EQ(request.result[8], 0xBB);
+    // Delivered short of the command-specific bytes, they are not read.
+    ATACommandHandler::DecodeResult(fixed.data(), 10, request);
+    EXPECT_EQ(bytes(request.result, 12), (std::vector<int>{0xB3, 0, 0xB6, 0, 0, 0, 0, 0, 0, 0xB5, 0xB4, 0x70}));
+    // The ATA Status Return descriptor after another descriptor.
+    std::vector<unsigned char> second = {0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 18, 0x00, 0x02, 0xEE, 0xEE};
+    const std::vector<unsigned char> status = descriptorSense(0x50);
+    second.insert(second.end(), status.begin() + 8, status.end());
+    ATACommandHandler::DecodeResult(second.data(), static_cast<uint32_t>(second.size()), request);
+    EXPECT_EQ(bytes(request.result, 12), (std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0x50, 0x72}));
 }
 
 } // namespace

@@ -29,7 +29,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/firmware/framework/QorImageFile.h"
 #include "common/text/Conversion.h"
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 #include "transport/records/AtaIdentifyLayout.h"
 #include "core/devices/Device.h"
 
@@ -76,7 +76,7 @@ Ret chunkFailure(const SCSICommand& command)
     ret.ErrorData1 = static_cast<int32_t>(command.getScsiStatus());
     ret.ErrorData2 = static_cast<int32_t>(command.getSrbStatus());
     const Buffer& sense = command.getSenseData();
-    const StructureLayouts::FixedSenseLayout::FixedSense fixed = StructureLayouts::FixedSenseLayout::decode(sense.data, sense.length);
+    const StructureLayouts::Sense::NormalisedSense fixed = StructureLayouts::Sense::normalise(sense.data, sense.length);
     ret.SenseKey = fixed.key;
     ret.SenseCode = fixed.asc;
     ret.SenseCodeQualifier = fixed.ascq;

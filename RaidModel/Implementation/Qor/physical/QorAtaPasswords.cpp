@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 
 #include "RaidLib/types/Buffer.h"
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
@@ -52,17 +52,11 @@ bool passwordFits(const char* password, Ret& ret)
 // The sense key, code and qualifier of fixed or descriptor sense.
 void senseFields(const Buffer& sense, Ret& ret)
 {
-    const bool descriptor = (sense.getByte(0) & 0x7F) == 0x72 || (sense.getByte(0) & 0x7F) == 0x73;
-    if (descriptor) {
-        ret.SenseKey = sense.getByte(1) & 0x0F;
-        ret.SenseCode = sense.getByte(2);
-        ret.SenseCodeQualifier = sense.getByte(3);
-        return;
-    }
-    const StructureLayouts::FixedSenseLayout::FixedSense fixed = StructureLayouts::FixedSenseLayout::decode(sense.data, sense.length);
-    ret.SenseKey = fixed.key;
-    ret.SenseCode = fixed.asc;
-    ret.SenseCodeQualifier = fixed.ascq;
+    const StructureLayouts::Sense::NormalisedSense normalised =
+        StructureLayouts::Sense::normalise(sense.data, sense.length);
+    ret.SenseKey = normalised.key;
+    ret.SenseCode = normalised.asc;
+    ret.SenseCodeQualifier = normalised.ascq;
 }
 
 // The pass-through's outcome: a clean send is a fresh success; a CHECK

@@ -27,7 +27,7 @@
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/SrbOutcome.h"
-#include "common/records/FixedSenseLayout.h"
+#include "common/records/NormalisedSense.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,7 +96,7 @@ uint8_t targetStatus(uint32_t status) { return static_cast<uint8_t>(status > 0xF
 
 uint32_t senseKeyOf(const Buffer& sense, bool wanted)
 {
-    return wanted ? StructureLayouts::FixedSenseLayout::decode(sense.data, sense.length).key : 0;
+    return wanted ? StructureLayouts::Sense::normalise(sense.data, sense.length).key : 0;
 }
 
 } // namespace
@@ -314,11 +314,12 @@ void QorPhysicalDeviceAttach::dumpCommand(const SCSICommand& command, uint32_t s
         QorExtraErrorPrintf("Sense Data Size = %02d", static_cast<int>(sense.length));
         // Bytes 0 to 22, as far as the buffer holds them.
         dumpBytes("Sense Data: ", sense.data, sense.length < 23 ? static_cast<unsigned long>(sense.length) : 23);
+        const StructureLayouts::Sense::NormalisedSense decoded =
+            StructureLayouts::Sense::normalise(sense.data, sense.length);
         QorExtraErrorPrintf("Request Sense: ErrorCode=0x%02x, SenseKey=0x%02x, ASC=0x%02x, ASCQ=0x%02x, "
                             "fruCode=0x%02x, SenseKeySpecific=0x%06x",
-                            sense.getByte(0) & 0x7f, sense.getByte(2) & 0x0f, sense.getByte(12), sense.getByte(13),
-                            sense.getByte(14),
-                            (sense.getByte(15) << 16) | (sense.getByte(16) << 8) | sense.getByte(17));
+                            decoded.responseCode, decoded.key, decoded.asc, decoded.ascq, decoded.fru,
+                            (decoded.specific[0] << 16) | (decoded.specific[1] << 8) | decoded.specific[2]);
     }
 }
 

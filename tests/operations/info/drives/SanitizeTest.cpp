@@ -330,9 +330,10 @@ TEST(SanitizeStatus, DirectSataReadings)
         answer.sense[0] = 0x70;
         answer.sense[4] = 0x50;
         answer.sense[7] = 10;
+        // The command-specific bytes: the flags, then LBA 7:0, 15:8, 23:16.
         answer.sense[8] = upper;
+        answer.sense[9] = uint8_t(lba);
         answer.sense[10] = uint8_t(lba >> 8);
-        answer.sense[11] = uint8_t(lba);
         return answer;
     };
     const Case cases[] = {
