@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fuzz/FuzzInput.h"
+#include "common/records/aacraid/AacFibLayout.h"
 #include "simulator/aac/AacFib.h"
 
 #include <algorithm>
@@ -14,14 +15,15 @@
 
 inline void answerFibFromInput(Sim::Aac::Fib& fib, FuzzInput& input)
 {
+    constexpr size_t Header = StructureLayouts::AacLayout::Fib::HeaderSize;
     Sim::Aac::Bytes& block = fib.block;
-    if (block.size() <= Sim::Aac::HeaderSize)
+    if (block.size() <= Header)
         return;
-    const size_t room = block.size() - Sim::Aac::HeaderSize;
+    const size_t room = block.size() - Header;
     const size_t length = std::min<size_t>(input.u16(), room);
-    std::memset(block.data() + Sim::Aac::HeaderSize, 0, room);
-    input.copy(block.data() + Sim::Aac::HeaderSize, length);
+    std::memset(block.data() + Header, 0, room);
+    input.copy(block.data() + Header, length);
     const uint8_t flags = input.u8();
     if ((flags & 1) != 0 && room >= 4)
-        block.u32(Sim::Aac::HeaderSize, 0);
+        block.u32(Header, 0);
 }

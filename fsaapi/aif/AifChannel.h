@@ -11,9 +11,9 @@ class FSAAPI_CONTEXT;
 struct FAUX_AIF_CHANNEL;
 
 // The driver's event-channel ioctls.
-constexpr unsigned long FSACTL_OPEN_GET_ADAPTER_FIB = 0x420D0;
-constexpr unsigned long FSACTL_GET_NEXT_ADAPTER_FIB = 0x420D4;
-constexpr unsigned long FSACTL_CLOSE_GET_ADAPTER_FIB = 0x420D8;
+constexpr unsigned long FSACTL_OPEN_GET_ADAPTER_FIB = StructureLayouts::AacLayout::OpenGetAdapterFib;
+constexpr unsigned long FSACTL_GET_NEXT_ADAPTER_FIB = StructureLayouts::AacLayout::GetNextAdapterFib;
+constexpr unsigned long FSACTL_CLOSE_GET_ADAPTER_FIB = StructureLayouts::AacLayout::CloseGetAdapterFib;
 
 // Results of faos_GetAIF.
 enum : int {

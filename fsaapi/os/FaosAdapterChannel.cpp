@@ -7,6 +7,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/os/FauxAdapterName.h"
+#include "common/records/aacraid/AacRevisionLayout.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>
@@ -96,22 +97,35 @@ void faos_CloseChannelToAdapter(FSAAPI_CONTEXT* context)
         CAdapterLockHandler::instance().ReleaseAdapter(communication->shortName.c_str());
 }
 
+namespace {
+
+namespace Revision = StructureLayouts::AacLayout::Revision;
+constexpr uint32_t RevisionCompatibility = Revision::at("Compatibility");
+// Dash, type, minor and major: the four bytes read as one little-endian word.
+constexpr uint32_t RevisionVersion = Revision::at("Dash");
+constexpr uint32_t RevisionBuild = Revision::at("Build");
+static_assert(Revision::at("Type") == RevisionVersion + 1 && Revision::at("Minor") == RevisionVersion + 2 &&
+                  Revision::at("Major") == RevisionVersion + 3,
+              "the version word's bytes lie together");
+
+} // namespace
+
 FSA_STATUS faos_CheckDriverCompatibility(FSAAPI_CONTEXT* context)
 {
     FsaApiEntryExit trace("faos_CheckDriverCompatibility");
     if (context == nullptr || context->m_osComm == nullptr)
         FsaThrow(FSA_STS_UX_IOCTL_FAILED);
-    unsigned char argument[12];
+    unsigned char argument[Revision::RecordSize];
     FsaByteWriter out(argument, sizeof argument);
-    out.u32(0, 4);
-    out.u32(4, FSA_API_VERSION_WORD);
-    out.u32(8, FSA_API_BUILD);
+    out.u32(RevisionCompatibility, 4);
+    out.u32(RevisionVersion, FSA_API_VERSION_WORD);
+    out.u32(RevisionBuild, FSA_API_BUILD);
     if (Platform::current().ioctl(context->m_osComm->fd, FSACTL_MINIPORT_REV_CHECK, argument) != 0)
         FsaThrow(FSA_STS_UX_IOCTL_FAILED);
     const FsaByteReader answer = out.reader();
-    if (answer.u32(0) == 0)
+    if (answer.u32(RevisionCompatibility) == 0)
         return FSA_STS_DRIVER_INCOMPATIBLE;
-    const FSA_REVISION driver = revisionFromWord(answer.u32(4), answer.u32(8));
+    const FSA_REVISION driver = revisionFromWord(answer.u32(RevisionVersion), answer.u32(RevisionBuild));
     context->m_generalInfo.miniportDriverVersion = driver;
     context->m_generalInfo.fileSysDriverVersion = driver;
     return FSA_STS_SUCCESS;

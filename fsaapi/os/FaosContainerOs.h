@@ -11,6 +11,7 @@
 
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
+#include "common/records/aacraid/AacIoctlNumbers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +19,8 @@
 class FSAAPI_CONTEXT;
 
 // The driver's disk ioctls on the adapter's node.
-constexpr unsigned long FSACTL_QUERY_DISK = 0x173;
-constexpr unsigned long FSACTL_DELETE_DISK = 0x163;
+constexpr unsigned long FSACTL_QUERY_DISK = StructureLayouts::AacLayout::QueryDisk;
+constexpr unsigned long FSACTL_DELETE_DISK = StructureLayouts::AacLayout::DeleteDisk;
 // The kernel's SCSI disk address query and partition re-read.
 constexpr unsigned long FAUX_SCSI_IOCTL_GET_IDLUN = 0x5382;
 constexpr unsigned long FAUX_BLKRRPART = 0x125F;

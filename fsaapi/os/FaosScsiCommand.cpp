@@ -5,6 +5,7 @@
 #include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/os/FaosScsiPaths.h"
 #include "fsaapi/os/FauxScsiGeneric.h"
+#include "common/records/aacraid/AacRawSrbLayout.h"
 #include "platform/Kernel.h"
 
 #include <algorithm>
@@ -14,34 +15,31 @@
 
 namespace {
 
-// The raw request record of FSACTL_SEND_RAW_SRB.
-enum : uint32_t {
-    SRB_FUNCTION = 0,
-    SRB_CHANNEL = 4,
-    SRB_TARGET = 8,
-    SRB_LUN = 12,
-    SRB_TIMEOUT = 16,
-    SRB_FLAGS = 20,
-    SRB_REQUEST_SIZE = 24,
-    SRB_RETRY_LIMIT = 28,
-    SRB_CDB_LENGTH = 32,
-    SRB_CDB = 36,
-    SRB_SEGMENTS = 52,
-    SRB_DATA_ADDRESS = 56,
-    SRB_DATA_LENGTH = 64,
-};
-enum : uint32_t {
-    REPLY_STATUS = 0,
-    REPLY_REQUEST_STATUS = 4,
-    REPLY_SCSI_STATUS = 8,
-    REPLY_TRANSFERRED = 12,
-    REPLY_SENSE_LENGTH = 16,
-    REPLY_SENSE = 20,
-};
-constexpr uint32_t SRB_FLAG_DATA_IN = 0x40;
-constexpr uint32_t SRB_FLAG_DATA_OUT = 0x80;
-constexpr uint32_t SRB_REPLY_SIZE = 52;
-constexpr uint32_t SRB_MAX_SENSE = 32;
+namespace Srb = StructureLayouts::AacLayout::Srb;
+namespace SrbReply = StructureLayouts::AacLayout::SrbReply;
+
+// The places of the raw request (FSACTL_SEND_RAW_SRB) and of its reply.
+constexpr uint32_t SRB_FUNCTION = Srb::at("Function");
+constexpr uint32_t SRB_CHANNEL = Srb::at("Channel");
+constexpr uint32_t SRB_TARGET = Srb::at("Id");
+constexpr uint32_t SRB_LUN = Srb::at("Lun");
+constexpr uint32_t SRB_TIMEOUT = Srb::at("Timeout");
+constexpr uint32_t SRB_FLAGS = Srb::at("Flags");
+constexpr uint32_t SRB_REQUEST_SIZE = Srb::at("Count");
+constexpr uint32_t SRB_RETRY_LIMIT = Srb::at("RetryLimit");
+constexpr uint32_t SRB_CDB_LENGTH = Srb::at("CdbSize");
+constexpr uint32_t SRB_CDB = Srb::at("Cdb");
+constexpr uint32_t SRB_SEGMENTS = Srb::at("SgCount");
+constexpr uint32_t SRB_DATA_ADDRESS = Srb::at("SgAddressLow");
+constexpr uint32_t SRB_DATA_LENGTH = Srb::at("SgLength");
+constexpr uint32_t REPLY_STATUS = SrbReply::at("Status");
+constexpr uint32_t REPLY_REQUEST_STATUS = SrbReply::at("SrbStatus");
+constexpr uint32_t REPLY_SCSI_STATUS = SrbReply::at("ScsiStatus");
+constexpr uint32_t REPLY_TRANSFERRED = SrbReply::at("DataTransferLength");
+constexpr uint32_t REPLY_SENSE_LENGTH = SrbReply::at("SenseSize");
+constexpr uint32_t REPLY_SENSE = SrbReply::at("Sense");
+static_assert(Srb::at("SgAddressHigh") == SRB_DATA_ADDRESS + 4, "the data address is one little-endian 64-bit word");
+static_assert(FSA_SCSI_MAX_CDB == Srb::CdbRoom, "every CDB the API takes fits the request");
 
 bool isAtaSecurityFreeze(const FSA_SCSI_COMMAND& command)
 {
@@ -56,16 +54,16 @@ FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& comma
         return FSA_STS_BAD_PARAMETER;
     if (context->m_osComm == nullptr || context->m_osComm->fd < 0)
         return FSA_STS_UX_IOCTL_FAILED;
-    const uint32_t requestSize = withData ? 68 : 56;
-    unsigned char record[68 + SRB_REPLY_SIZE] = {};
-    FsaByteWriter out(record, requestSize + SRB_REPLY_SIZE);
+    const uint32_t requestSize = withData ? Srb::SizeWithData : Srb::SizeWithoutData;
+    unsigned char record[Srb::SizeWithData + SrbReply::RecordSize] = {};
+    FsaByteWriter out(record, requestSize + SrbReply::RecordSize);
     out.u32(SRB_FUNCTION, 0);
     out.u32(SRB_CHANNEL, channel);
     out.u32(SRB_TARGET, target);
     out.u32(SRB_LUN, lun);
     out.u32(SRB_TIMEOUT, 0);
-    out.u32(SRB_FLAGS, command.direction == FSA_SCSI_DATA_IN ? SRB_FLAG_DATA_IN
-                     : command.direction == FSA_SCSI_DATA_OUT ? SRB_FLAG_DATA_OUT
+    out.u32(SRB_FLAGS, command.direction == FSA_SCSI_DATA_IN ? Srb::FlagDataIn
+                     : command.direction == FSA_SCSI_DATA_OUT ? Srb::FlagDataOut
                                                               : 0);
     out.u32(SRB_REQUEST_SIZE, requestSize);
     out.u32(SRB_RETRY_LIMIT, 0);
@@ -78,7 +76,7 @@ FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& comma
     }
     if (Platform::current().ioctl(context->m_osComm->fd, FSACTL_SEND_RAW_SRB, record) != 0)
         return errno == ENOTTY ? FSA_STS_RAW_SRB_NOT_SUPPORTED : FSA_STS_UX_IOCTL_FAILED;
-    const FsaByteReader reply(record + requestSize, SRB_REPLY_SIZE);
+    const FsaByteReader reply(record + requestSize, SrbReply::RecordSize);
     if (reply.u32(REPLY_STATUS) != 0)
         return FSA_STS_FAILURE;
     if (command.transferred != nullptr)
@@ -88,7 +86,8 @@ FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& comma
     if (command.requestStatus != nullptr)
         *command.requestStatus = reply.u32(REPLY_REQUEST_STATUS);
     if (command.senseWanted != 0) {
-        const uint32_t length = std::min({reply.u32(REPLY_SENSE_LENGTH), command.senseBufferSize, SRB_MAX_SENSE});
+        // The device's sense as far as the reply's sense area holds it.
+        const uint32_t length = SrbReply::senseCopied(reply.u32(REPLY_SENSE_LENGTH), command.senseBufferSize);
         reply.copy(REPLY_SENSE, command.senseBuffer, length);
         if (command.senseLength != nullptr)
             *command.senseLength = length;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fsaapi/core/FsaStatus.h"
+#include "common/records/aacraid/AacIoctlNumbers.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -54,4 +55,4 @@ int faos_W2kWaitOnRemovalPnPRegistrationNotification(const char* name, uint32_t 
 int faos_W2kWaitOnArrivalPnPRegistrationNotification(const char* name, uint32_t timeout);
 
 // The driver's version-matching ioctl.
-constexpr unsigned long FSACTL_GET_VERSION_MATCHING = 0x42164;
+constexpr unsigned long FSACTL_GET_VERSION_MATCHING = StructureLayouts::AacLayout::GetVersionMatching;

@@ -1,5 +1,7 @@
 #include "simulator/aac/AacAdapter.h"
 
+#include "simulator/aac/AacRawSrbRecord.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -228,9 +230,9 @@ int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
         error = EFAULT;
         return -1;
     }
-    const size_t recorded = request == Aac::SendFib ? 512
-                          : request == Aac::SendLargeFib ? std::min<size_t>(2048, Aac::Bytes(static_cast<unsigned char*>(argument), 32).u16(10))
-                          : request == Aac::MiniportRevCheck ? 12
+    const size_t recorded = request == Aac::SendFib ? Aac::FibSize
+                          : request == Aac::SendLargeFib ? std::min<size_t>(Aac::LargeFibSize, Aac::Bytes(static_cast<unsigned char*>(argument), Aac::HeaderSize).u16(Aac::SenderSizeAt))
+                          : request == Aac::MiniportRevCheck ? Aac::Revision::Size
                           : request == Aac::GetPciInfo ? 8
                           : 0;
     KeptRequest& record = requests_.emplace_back();
@@ -244,10 +246,10 @@ int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
     case Aac::SendLargeFib:
         return answerFib(request, argument, error, record.bytes);
     case Aac::MiniportRevCheck: {
-        Aac::Bytes revision(static_cast<unsigned char*>(argument), 12);
-        revision.u32(0, model_.driverCompatible);
-        revision.u32(4, model_.driverVersion);
-        revision.u32(8, model_.driverBuild);
+        Aac::Bytes revision(static_cast<unsigned char*>(argument), Aac::Revision::Size);
+        revision.u32(Aac::Revision::Compatibility, model_.driverCompatible);
+        revision.u32(Aac::Revision::Version, model_.driverVersion);
+        revision.u32(Aac::Revision::Build, model_.driverBuild);
         return 0;
     }
     case Aac::GetPciInfo: {
@@ -259,8 +261,8 @@ int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
     case Aac::SendRawSrb:
         if (rawSrbHandler_) {
             // The record's size follows from its request-part size word.
-            Aac::Bytes head(static_cast<unsigned char*>(argument), 28);
-            const size_t size = head.u32(24) + 52;
+            Aac::Bytes head(static_cast<unsigned char*>(argument), Aac::Srb::Count + 4);
+            const size_t size = head.u32(Aac::Srb::Count) + Aac::SrbReply::Size;
             return rawSrbHandler_(Aac::Bytes(static_cast<unsigned char*>(argument), size), error);
         }
         error = ENOTTY;
@@ -274,9 +276,9 @@ int AacAdapter::ioctl(unsigned long request, void* argument, int& error)
 int AacAdapter::answerFib(unsigned long request, void* argument, int& error, const ByteLog::Kept& recorded)
 {
     Aac::Bytes header(static_cast<unsigned char*>(argument), Aac::HeaderSize);
-    const uint32_t senderSize = header.u16(10);
-    const uint32_t size = request == Aac::SendFib ? 512 : senderSize;
-    if (size < 64 || size > 2048 || (request == Aac::SendFib && senderSize != 512)) {
+    const uint32_t senderSize = header.u16(Aac::SenderSizeAt);
+    const uint32_t size = request == Aac::SendFib ? Aac::FibSize : senderSize;
+    if (size < 64 || size > Aac::LargeFibSize || (request == Aac::SendFib && senderSize != Aac::FibSize)) {
         error = EINVAL;
         return -1;
     }

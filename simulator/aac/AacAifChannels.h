@@ -22,7 +22,7 @@ public:
     static constexpr unsigned long OpenChannel = 0x420D0;
     static constexpr unsigned long GetNext = 0x420D4;
     static constexpr unsigned long CloseChannel = 0x420D8;
-    static constexpr size_t FibSize = 512;
+    static constexpr size_t FibSize = Aac::FibSize;
 
     // Installs the three handlers on `adapter`.
     explicit AacAifChannels(AacAdapter& adapter);

@@ -17,7 +17,24 @@ constexpr unsigned long MiniportRevCheck = 0x420EC;
 constexpr unsigned long GetPciInfo = 0x4211C;
 constexpr unsigned long SendLargeFib = 0x42168;
 
+// The FIB: a 512-byte one (SendFib) or a large one of up to 2048 bytes
+// (SendLargeFib), the places of its header that the driver reads, and the
+// command data after the header.
+constexpr size_t FibSize = 512;
+constexpr size_t LargeFibSize = 2048;
+constexpr size_t CommandAt = 4;
+constexpr size_t SizeAt = 8;
+constexpr size_t SenderSizeAt = 10;
 constexpr uint32_t HeaderSize = 32;
+
+// The driver revision record of MiniportRevCheck: the compatibility word,
+// the version word (dash, type, minor and major bytes) and the build.
+namespace Revision {
+constexpr size_t Compatibility = 0;
+constexpr size_t Version = 4;
+constexpr size_t Build = 8;
+constexpr size_t Size = 12;
+} // namespace Revision
 
 enum Command : uint16_t {
     ContainerCommand = 500,
@@ -95,9 +112,9 @@ private:
 // One FIB as the driver received it: header fields and the payload.
 struct Fib {
     Bytes block;
-    uint16_t command() const { return block.u16(4); }
-    uint16_t size() const { return block.u16(8); }
-    uint16_t senderSize() const { return block.u16(10); }
+    uint16_t command() const { return block.u16(CommandAt); }
+    uint16_t size() const { return block.u16(SizeAt); }
+    uint16_t senderSize() const { return block.u16(SenderSizeAt); }
     Bytes payload() const { return Bytes(block.data() + HeaderSize, block.size() - HeaderSize); }
 };
 

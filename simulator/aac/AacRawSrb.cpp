@@ -1,5 +1,6 @@
 #include "simulator/aac/AacRawSrb.h"
 
+#include "simulator/aac/AacRawSrbRecord.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/scsi/SgDevice.h"
 
@@ -12,9 +13,8 @@ namespace Sim {
 
 namespace {
 
-constexpr uint32_t DataIn = 0x40;
-constexpr uint32_t DataOut = 0x80;
-constexpr size_t ReplySize = 52;
+constexpr uint32_t DataIn = Aac::Srb::FlagDataIn;
+constexpr uint32_t DataOut = Aac::Srb::FlagDataOut;
 constexpr uint32_t SrbRecovered = 0x23; // completed after error recovery
 
 Address8 address8(const unsigned char* p)
@@ -87,25 +87,26 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     // The SRB's words; its CDB and the data it sends are read where they lie.
     KeptRecord kept;
     Record& record = kept.words;
-    record.function = srb.u32(0);
-    record.channel = srb.u32(4);
-    record.id = srb.u32(8);
-    record.lun = srb.u32(12);
-    record.timeout = srb.u32(16);
-    record.flags = srb.u32(20);
-    record.count = srb.u32(24);
-    record.cdbSize = srb.u32(32);
-    const size_t cdbBytes = std::min<uint32_t>(record.cdbSize, 16);
+    record.function = srb.u32(Aac::Srb::Function);
+    record.channel = srb.u32(Aac::Srb::Channel);
+    record.id = srb.u32(Aac::Srb::Id);
+    record.lun = srb.u32(Aac::Srb::Lun);
+    record.timeout = srb.u32(Aac::Srb::Timeout);
+    record.flags = srb.u32(Aac::Srb::Flags);
+    record.count = srb.u32(Aac::Srb::Count);
+    record.cdbSize = srb.u32(Aac::Srb::CdbSize);
+    const size_t cdbBytes = std::min<size_t>(record.cdbSize, Aac::Srb::CdbRoom);
     if (cdbBytes != 0)
-        srb.u8(36 + cdbBytes - 1); // a CDB past the record's end throws, as every access outside it does
-    const unsigned char* cdb = srb.data() + 36;
-    record.sgCount = srb.u32(52);
+        srb.u8(Aac::Srb::Cdb + cdbBytes - 1); // a CDB past the record's end throws, as every access outside it does
+    const unsigned char* cdb = srb.data() + Aac::Srb::Cdb;
+    record.sgCount = srb.u32(Aac::Srb::SgCount);
     unsigned char* data = nullptr;
     size_t sent = 0;
     if (record.sgCount != 0) {
-        const uint64_t address = srb.u32(56) | (static_cast<uint64_t>(srb.u32(60)) << 32);
+        const uint64_t address =
+            srb.u32(Aac::Srb::SgAddressLow) | (static_cast<uint64_t>(srb.u32(Aac::Srb::SgAddressHigh)) << 32);
         data = reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(address));
-        record.sgLength = srb.u32(64);
+        record.sgLength = srb.u32(Aac::Srb::SgLength);
         if (data != nullptr && (record.flags & DataOut))
             sent = record.sgLength;
     }
@@ -115,14 +116,14 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
         kept.buffer = bytes_.keep(data, sent);
         records_.emplace_back(kept);
     }
-    if (record.count != 56 && record.count != 68) {
+    if (record.count != Aac::Srb::SizeWithoutData && record.count != Aac::Srb::SizeWithData) {
         error = EINVAL;
         return -1;
     }
     const size_t reply = record.count;
-    srb.clear(reply, ReplySize);
-    srb.u32(reply + 0, firmwareStatus);
-    srb.u32(reply + 4, srbStatus);
+    srb.clear(reply, Aac::SrbReply::Size);
+    srb.u32(reply + Aac::SrbReply::Status, firmwareStatus);
+    srb.u32(reply + Aac::SrbReply::SrbStatus, srbStatus);
     if (firmwareStatus != 0)
         return 0;
 
@@ -132,15 +133,15 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
             answerWrappedSsp(data, record.sgLength);
         else if (cdb[5] == 0x17)
             answerWrappedSmp(data, record.sgLength);
-        srb.u32(reply + 8, wrapperScsiStatus);
-        srb.u32(reply + 12, record.sgLength - std::min(wrapperShortBy, record.sgLength));
+        srb.u32(reply + Aac::SrbReply::ScsiStatus, wrapperScsiStatus);
+        srb.u32(reply + Aac::SrbReply::DataTransferLength, record.sgLength - std::min(wrapperShortBy, record.sgLength));
         return 0;
     }
     std::shared_ptr<ScsiTarget> target =
         model_->atBtl(static_cast<uint8_t>(record.channel), static_cast<uint8_t>(record.id),
                       static_cast<uint8_t>(record.lun));
     if (!target) {
-        srb.u32(reply + 4, 0x20); // selection time-out
+        srb.u32(reply + Aac::SrbReply::SrbStatus, 0x20); // selection time-out
         return 0;
     }
     uint32_t queuedStatus = 0;
@@ -154,7 +155,7 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     if (queuedStatus == 0 && srbStatusFor)
         queuedStatus = srbStatusFor(std::vector<uint8_t>(cdb, cdb + cdbBytes));
     if (queuedStatus != 0) {
-        srb.u32(reply + 4, queuedStatus);
+        srb.u32(reply + Aac::SrbReply::SrbStatus, queuedStatus);
         if (queuedStatus != 1 && queuedStatus != SrbRecovered && (queuedStatus & 0x80) == 0)
             return 0;
     }
@@ -164,7 +165,7 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     if (sent != 0)
         exchange.dataOut.assign(data, data + sent);
     exchange.dataInLength = (record.flags & DataIn) ? record.sgLength : 0;
-    exchange.senseLength = 30;
+    exchange.senseLength = Aac::SrbReply::SenseRoom;
     const ScsiAnswer answer = target->execute(exchange);
     uint32_t moved = (record.flags & DataOut) ? record.sgLength : 0;
     if (record.flags & DataOut) {
@@ -181,13 +182,15 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     if ((record.flags & DataOut) && answer.commandStatus == 2 && answer.residualOverride >= 0) {
         moved = std::min(moved, record.sgLength - std::min<uint32_t>(record.sgLength,
                                                                       static_cast<uint32_t>(answer.residualOverride)));
-        srb.u32(reply + 4, 0x12);
+        srb.u32(reply + Aac::SrbReply::SrbStatus, 0x12);
     }
-    srb.u32(reply + 8, answer.status);
-    srb.u32(reply + 12, moved);
-    const size_t sense = std::min<size_t>(answer.sense.size(), 30);
-    srb.u32(reply + 16, static_cast<uint32_t>(answer.sense.size())); // as the firmware reports it
-    srb.copy(reply + 20, answer.sense.data(), sense);
+    srb.u32(reply + Aac::SrbReply::ScsiStatus, answer.status);
+    srb.u32(reply + Aac::SrbReply::DataTransferLength, moved);
+    // The size the device returned, which may pass the area; the area holds
+    // what fits, and the padding after it stays clear.
+    const size_t sense = std::min<size_t>(answer.sense.size(), Aac::SrbReply::SenseRoom);
+    srb.u32(reply + Aac::SrbReply::SenseSize, static_cast<uint32_t>(answer.sense.size()));
+    srb.copy(reply + Aac::SrbReply::Sense, answer.sense.data(), sense);
     return 0;
 }
 

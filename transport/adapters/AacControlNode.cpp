@@ -2,7 +2,10 @@
 
 #include "common/text/Conversion.h"
 #include "platform/Kernel.h"
-#include "transport/records/AacLayout.h"
+#include "transport/records/aacraid/AacAdapterInfoLayout.h"
+#include "common/records/aacraid/AacFibLayout.h"
+#include "common/records/aacraid/AacIoctlNumbers.h"
+#include "common/records/aacraid/AacRevisionLayout.h"
 #include "transport/passthrough/AacPassthrough.h"
 #include "transport/files/FMRegularFile.h"
 #include "transport/passthrough/OpenDeviceNode.h"
@@ -118,10 +121,10 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
         transportLog(Mask, "Could not open device node");
         return false;
     }
-    std::vector<unsigned char> fib(StructureLayouts::AacLayout::Fib::BufferSize, 0);
+    std::vector<unsigned char> fib(StructureLayouts::AacLayout::Fib::LargeRecordSize, 0);
     const Common::WireBytes data(fib.data() + FibData, FibDataWidth);
     unsigned int error = 0;
-    prepareFib2(fib.data(), StructureLayouts::AacLayout::Fib::RequestAdapterInfo);
+    prepareFib2(fib.data(), StructureLayouts::AacLayout::FibCommand::RequestAdapterInfo);
     if (!SendFIB2(node, fib.data(), error)) {
         transportLog(Mask, "SendFIB Failed");
         return false;
@@ -130,7 +133,7 @@ bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount])
         transportLog(Mask, "Supplemental adapter info flag not found");
         return false;
     }
-    prepareFib2(fib.data(), StructureLayouts::AacLayout::Fib::RequestSupplementAdapterInfo);
+    prepareFib2(fib.data(), StructureLayouts::AacLayout::FibCommand::RequestSupplementAdapterInfo);
     if (!SendFIB2(node, fib.data(), error)) {
         transportLog(Mask, "Error in supplemental adapter info FIB");
         return false;

@@ -1,7 +1,7 @@
 // CSMI SSP and SMP pass-through buffers carried to an aacraid controller
 // inside a BMIC write sent as a raw SRB.
 #include "common/text/SecretWipe.h"
-#include "transport/records/AacLayout.h"
+#include "transport/records/aacraid/AacWrappedCsmiLayout.h"
 #include "transport/records/CsmiLayout.h"
 #include "transport/passthrough/AacPassthrough.h"
 #include "transport/handles/DeviceAddress.h"

@@ -1,7 +1,10 @@
 #include "transport/passthrough/AacPassthrough.h"
 
 #include "transport/passthrough/SrbOutcome.h"
-#include "transport/records/AacLayout.h"
+#include "transport/records/aacraid/AacWrappedCsmiLayout.h"
+#include "common/records/aacraid/AacFibLayout.h"
+#include "common/records/aacraid/AacIoctlNumbers.h"
+#include "common/records/aacraid/AacRawSrbLayout.h"
 #include "transport/TransportLog.h"
 #include "common/bytes/WireBytes.h"
 
@@ -29,13 +32,13 @@ constexpr auto FibSenderSize = StructureLayouts::AacLayout::Fib::at("SenderSize"
 
 void prepareFib2(unsigned char* fib, uint16_t command)
 {
-    Common::WireBytes wire(fib, StructureLayouts::AacLayout::Fib::BufferSize);
-    wire.zero(0, StructureLayouts::AacLayout::Fib::BufferSize);
+    Common::WireBytes wire(fib, StructureLayouts::AacLayout::Fib::LargeRecordSize);
+    wire.zero(0, StructureLayouts::AacLayout::Fib::LargeRecordSize);
     wire.setLe32(FibXferState, 1);
     wire.setLe16(FibCommand, command);
     wire.set8(FibStructType, 4);
     wire.setLe16(FibSize, 4);
-    wire.setLe16(FibSenderSize, StructureLayouts::AacLayout::Fib::Used);
+    wire.setLe16(FibSenderSize, StructureLayouts::AacLayout::Fib::RecordSize);
 }
 
 constexpr auto SrbFunction = StructureLayouts::AacLayout::Srb::at("Function");
@@ -57,7 +60,6 @@ constexpr auto SrbReplyDataTransferLength = StructureLayouts::AacLayout::SrbRepl
 constexpr auto SrbReplyScsiStatus = StructureLayouts::AacLayout::SrbReply::at("ScsiStatus");
 constexpr auto SrbReplySrbStatus = StructureLayouts::AacLayout::SrbReply::at("SrbStatus");
 constexpr auto SrbReplySenseSize = StructureLayouts::AacLayout::SrbReply::at("SenseSize");
-constexpr auto SrbReplySenseWidth = StructureLayouts::AacLayout::SrbReply::field("Sense").size;
 constexpr auto SrbReplySense = StructureLayouts::AacLayout::SrbReply::at("Sense");
 
 bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbLength,
@@ -69,7 +71,7 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
     unsigned int scratch = 0;
     unsigned int& error = ioctlError != nullptr ? *ioctlError : scratch;
     const bool withData = transfer != TransferNone;
-    if (cdb == nullptr || cdbLength > 16 || (withData && (data == nullptr || dataLength == 0))) {
+    if (cdb == nullptr || cdbLength > StructureLayouts::AacLayout::Srb::CdbRoom || (withData && (data == nullptr || dataLength == 0))) {
         error = EINVAL;
         return false;
     }
@@ -126,9 +128,8 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
     srbStatus = static_cast<uint8_t>(reply.le32(SrbReplySrbStatus));
     transportLog(LogMask::Scsi, "SCSI Status: %d, SRB Status: %d\n", scsiStatus, srbStatus);
     if (sense != nullptr && senseBufferLength != 0) {
-        const uint32_t size =
-            std::min<uint32_t>(reply.le32(SrbReplySenseSize), SrbReplySenseWidth);
-        senseLength = std::min(senseBufferLength, size);
+        // The device's sense as far as the reply's sense area holds it.
+        senseLength = StructureLayouts::AacLayout::SrbReply::senseCopied(reply.le32(SrbReplySenseSize), senseBufferLength);
         reply.copyOut(SrbReplySense, sense, senseLength);
     }
     return true;

@@ -1,15 +1,18 @@
-// The FIB: the request block of 512 (normal) or 2048 (large) bytes that
-// the aacraid driver passes to the adapter and returns answered in place.
-// A 32-byte little-endian header is followed by the payload.
+// The firmware API's names for the FIB (the request block of 512 or 2048
+// bytes the aacraid driver passes to the adapter and returns answered in
+// place), its header places, commands and the driver's ioctls, all read
+// from the driver interface's one table.
 #pragma once
 
 #include "fsaapi/core/fib/FsaBytes.h"
+#include "common/records/aacraid/AacFibLayout.h"
+#include "common/records/aacraid/AacIoctlNumbers.h"
 
 #include <cstdint>
 
-constexpr uint32_t FSA_FIB_SIZE = 512;
-constexpr uint32_t FSA_LARGE_FIB_SIZE = 2048;
-constexpr uint32_t FSA_FIB_HEADER_SIZE = 32;
+constexpr uint32_t FSA_FIB_SIZE = StructureLayouts::AacLayout::Fib::RecordSize;
+constexpr uint32_t FSA_LARGE_FIB_SIZE = StructureLayouts::AacLayout::Fib::LargeRecordSize;
+constexpr uint32_t FSA_FIB_HEADER_SIZE = StructureLayouts::AacLayout::Fib::HeaderSize;
 constexpr uint32_t FSA_FIB_PAYLOAD_SIZE = FSA_FIB_SIZE - FSA_FIB_HEADER_SIZE;
 constexpr uint32_t FSA_LARGE_FIB_PAYLOAD_SIZE = FSA_LARGE_FIB_SIZE - FSA_FIB_HEADER_SIZE;
 
@@ -20,16 +23,14 @@ struct _LARGE_FIB {
     unsigned char bytes[FSA_LARGE_FIB_SIZE];
 };
 
-// Header offsets.
-enum : uint32_t {
-    FIB_XFER_STATE = 0,
-    FIB_COMMAND = 4,
-    FIB_STRUCT_TYPE = 6,
-    FIB_FLAGS = 7,
-    FIB_SIZE = 8,
-    FIB_SENDER_SIZE = 10,
-    FIB_SENDER_DATA = 20,
-};
+// Header places.
+constexpr uint32_t FIB_XFER_STATE = StructureLayouts::AacLayout::Fib::at("XferState");
+constexpr uint32_t FIB_COMMAND = StructureLayouts::AacLayout::Fib::at("Command");
+constexpr uint32_t FIB_STRUCT_TYPE = StructureLayouts::AacLayout::Fib::at("StructType");
+constexpr uint32_t FIB_FLAGS = StructureLayouts::AacLayout::Fib::at("Flags");
+constexpr uint32_t FIB_SIZE = StructureLayouts::AacLayout::Fib::at("Size");
+constexpr uint32_t FIB_SENDER_SIZE = StructureLayouts::AacLayout::Fib::at("SenderSize");
+constexpr uint32_t FIB_SENDER_DATA = StructureLayouts::AacLayout::Fib::at("SenderData");
 
 // Transfer states: preset by request builders, and set by the send routine.
 constexpr uint32_t FIB_XFER_STATE_REQUEST = 0x21;
@@ -37,27 +38,27 @@ constexpr uint32_t FIB_XFER_STATE_SEND = 0x100001;
 
 // FIB commands the API sends.
 enum : uint16_t {
-    ContainerCommand = 500,
-    AifRequest = 700,
-    CheckRevision = 701,
-    RequestAdapterInfo = 703,
-    IsAdapterPaused = 704,
-    RequestSupplementAdapterInfo = 706,
-    RequestSupplementAdapterInfoExt = 707,
-    RequestConnectorMap = 708,
-    AdapterEnvironmentInfo = 803,
-    GetMfgPcbaSN = 906,
-    GenFIBExecuteWithLargeTransfer = 907,
-    AtaPassThruFIB = 908,
-    RequestPowerBackupInfo = 916,
+    ContainerCommand = StructureLayouts::AacLayout::FibCommand::ContainerCommand,
+    AifRequest = StructureLayouts::AacLayout::FibCommand::AifRequest,
+    CheckRevision = StructureLayouts::AacLayout::FibCommand::CheckRevision,
+    RequestAdapterInfo = StructureLayouts::AacLayout::FibCommand::RequestAdapterInfo,
+    IsAdapterPaused = StructureLayouts::AacLayout::FibCommand::IsAdapterPaused,
+    RequestSupplementAdapterInfo = StructureLayouts::AacLayout::FibCommand::RequestSupplementAdapterInfo,
+    RequestSupplementAdapterInfoExt = StructureLayouts::AacLayout::FibCommand::RequestSupplementAdapterInfoExt,
+    RequestConnectorMap = StructureLayouts::AacLayout::FibCommand::RequestConnectorMap,
+    AdapterEnvironmentInfo = StructureLayouts::AacLayout::FibCommand::AdapterEnvironmentInfo,
+    GetMfgPcbaSN = StructureLayouts::AacLayout::FibCommand::GetMfgPcbaSN,
+    GenFIBExecuteWithLargeTransfer = StructureLayouts::AacLayout::FibCommand::GenFIBExecuteWithLargeTransfer,
+    AtaPassThruFIB = StructureLayouts::AacLayout::FibCommand::AtaPassThruFIB,
+    RequestPowerBackupInfo = StructureLayouts::AacLayout::FibCommand::RequestPowerBackupInfo,
 };
 
 // Driver ioctls on the adapter node.
-constexpr unsigned long FSACTL_SENDFIB = 0x42008;
-constexpr unsigned long FSACTL_SEND_RAW_SRB = 0x4204C;
-constexpr unsigned long FSACTL_MINIPORT_REV_CHECK = 0x420EC;
-constexpr unsigned long FSACTL_GET_PCI_INFO = 0x4211C;
-constexpr unsigned long FSACTL_SEND_LARGE_FIB = 0x42168;
+constexpr unsigned long FSACTL_SENDFIB = StructureLayouts::AacLayout::SendFib;
+constexpr unsigned long FSACTL_SEND_RAW_SRB = StructureLayouts::AacLayout::SendRawSrb;
+constexpr unsigned long FSACTL_MINIPORT_REV_CHECK = StructureLayouts::AacLayout::MiniportRevCheck;
+constexpr unsigned long FSACTL_GET_PCI_INFO = StructureLayouts::AacLayout::GetPciInfo;
+constexpr unsigned long FSACTL_SEND_LARGE_FIB = StructureLayouts::AacLayout::SendLargeFib;
 
 // Clears the FIB of `size` bytes and writes the request header: XferState
 // 0x21, `command`, StructType 1 and `payloadSize`.

@@ -5,6 +5,7 @@
 #include "fsaapi/device/ScsiDeviceTasks.h"
 #include "fsaapi/device/ScsiSendFib.h"
 #include "fsaapi/os/FaosScsiCommand.h"
+#include "common/records/aacraid/AacRawSrbLayout.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "tests/support/FreedSecretScan.h"
 
@@ -258,6 +259,17 @@ TEST_F(DeviceHelpersTest, ATaskTextIsLeftInNoFreedBlockWhenItsRequestFails)
     EXPECT_TRUE(controls().empty());
 }
 
+// The places of the raw request and its reply, as the driver has them.
+constexpr size_t SrbCount = StructureLayouts::AacLayout::Srb::at("Count");
+constexpr size_t SrbCdb = StructureLayouts::AacLayout::Srb::at("Cdb");
+constexpr size_t SrbCdbSize = StructureLayouts::AacLayout::Srb::at("CdbSize");
+constexpr size_t SrbSgAddress = StructureLayouts::AacLayout::Srb::at("SgAddressLow");
+constexpr size_t SrbSgLength = StructureLayouts::AacLayout::Srb::at("SgLength");
+constexpr size_t ReplySrbStatus = StructureLayouts::AacLayout::SrbReply::at("SrbStatus");
+constexpr size_t ReplyTransferred = StructureLayouts::AacLayout::SrbReply::at("DataTransferLength");
+constexpr size_t ReplySenseSize = StructureLayouts::AacLayout::SrbReply::at("SenseSize");
+constexpr size_t ReplySense = StructureLayouts::AacLayout::SrbReply::at("Sense");
+
 // The pass-through reaches the drive as a raw request through the adapter.
 class PassThroughTest : public DeviceHelpersTest {
 protected:
@@ -265,19 +277,21 @@ protected:
     {
         DeviceHelpersTest::SetUp();
         adapter.adapter->setRawSrbHandler([this](Sim::Aac::Bytes record, int&) {
-            const uint32_t requestSize = record.u32(24);
-            cdbs.emplace_back(record.data() + 36, record.data() + 36 + record.u32(32));
+            namespace Srb = StructureLayouts::AacLayout::Srb;
+            namespace SrbReply = StructureLayouts::AacLayout::SrbReply;
+            const uint32_t requestSize = record.u32(SrbCount);
+            cdbs.emplace_back(record.data() + SrbCdb, record.data() + SrbCdb + record.u32(SrbCdbSize));
             size_t moved = 0;
-            if (requestSize == 68 && !reply.empty()) {
-                auto* data = reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(record.u64(56)));
-                moved = std::min<size_t>(reply.size(), record.u32(64));
+            if (requestSize == Srb::SizeWithData && !reply.empty()) {
+                auto* data = reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(record.u64(SrbSgAddress)));
+                moved = std::min<size_t>(reply.size(), record.u32(SrbSgLength));
                 std::memcpy(data, reply.data(), moved);
             }
-            Sim::Aac::Bytes out(record.data() + requestSize, 52);
-            out.u32(4, requestStatus);
-            out.u32(12, static_cast<uint32_t>(moved));
-            out.u32(16, static_cast<uint32_t>(sense.size()));
-            out.copy(20, sense.data(), std::min<size_t>(sense.size(), 32));
+            Sim::Aac::Bytes out(record.data() + requestSize, SrbReply::RecordSize);
+            out.u32(ReplySrbStatus, requestStatus);
+            out.u32(ReplyTransferred, static_cast<uint32_t>(moved));
+            out.u32(ReplySenseSize, static_cast<uint32_t>(sense.size()));
+            out.copy(ReplySense, sense.data(), std::min<size_t>(sense.size(), SrbReply::SenseRoom));
             return 0;
         });
     }

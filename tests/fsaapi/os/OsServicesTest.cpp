@@ -2,6 +2,7 @@
 #include "fsaapi/os/FaosScsiCommand.h"
 #include "fsaapi/os/FaosServices.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
+#include "common/records/aacraid/AacRawSrbLayout.h"
 
 #include "tests/fsaapi/TestTimeZone.h"
 
@@ -14,6 +15,17 @@
 #include <time.h>
 
 namespace {
+
+namespace Srb = StructureLayouts::AacLayout::Srb;
+namespace SrbReply = StructureLayouts::AacLayout::SrbReply;
+constexpr size_t RequestCount = Srb::at("Count");
+constexpr size_t ReplyStatus = SrbReply::at("Status");
+constexpr size_t ReplySrbStatus = SrbReply::at("SrbStatus");
+constexpr size_t ReplyScsiStatus = SrbReply::at("ScsiStatus");
+constexpr size_t ReplyTransferred = SrbReply::at("DataTransferLength");
+constexpr size_t ReplySenseSize = SrbReply::at("SenseSize");
+constexpr size_t ReplySense = SrbReply::at("Sense");
+constexpr StructureLayout::Member ReplyPadding = SrbReply::field("reserved1");
 
 // A SCSI generic node of one device address that answers SG_IO with a
 // chosen masked status and residual count.
@@ -64,14 +76,18 @@ protected:
                 error = rawError;
                 return -1;
             }
-            const size_t reply = record.u32(24);
-            record.u32(reply, rawReplyStatus);
-            record.u32(reply + 4, 1);
-            record.u32(reply + 8, 2);
-            record.u32(reply + 12, 512);
-            record.u32(reply + 16, 40); // more sense than the record holds
-            for (size_t i = 0; i < 32; ++i)
-                record.u8(reply + 20 + i, static_cast<uint8_t>(0x70 + i));
+            const size_t reply = record.u32(RequestCount);
+            record.u32(reply + ReplyStatus, rawReplyStatus);
+            record.u32(reply + ReplySrbStatus, 1);
+            record.u32(reply + ReplyScsiStatus, 2);
+            record.u32(reply + ReplyTransferred, 512);
+            record.u32(reply + ReplySenseSize, rawSenseSize);
+            // The sense area full, and bytes in the padding after it that
+            // are no sense.
+            for (size_t i = 0; i < SrbReply::SenseRoom; ++i)
+                record.u8(reply + ReplySense + i, static_cast<uint8_t>(0x70 + i));
+            for (size_t i = 0; i < ReplyPadding.size; ++i)
+                record.u8(reply + ReplyPadding.offset + i, 0xEE);
             return 0;
         });
     }
@@ -98,6 +114,7 @@ protected:
     std::vector<std::vector<unsigned char>> rawRecords;
     int rawError = 0;
     uint32_t rawReplyStatus = 0;
+    uint32_t rawSenseSize = 40; // more sense than the reply holds
     unsigned char data[512] = {};
     uint32_t transferred = 0, senseLength = 0, scsiStatus = 0, requestStatus = 0;
 };
@@ -229,6 +246,27 @@ TEST_F(OsScsiTest, AtaSecurityFreezeAlwaysGoesThroughTheAdapter)
     EXPECT_EQ(sense[17], 0x70 + 17);
     EXPECT_EQ(scsiStatus, 2u);
     EXPECT_EQ(transferred, 512u);
+}
+
+TEST_F(OsScsiTest, RawRequestSenseIsTheDriversNeverItsPadding)
+{
+    // The reported size against what the reply's 30-byte area holds: a
+    // report past the area yields the area, and the bytes after it stay
+    // the caller's.
+    const std::pair<uint32_t, uint32_t> rows[] = {{18, 18}, {30, 30}, {31, 30}, {32, 30}, {40, 30}, {0, 0}};
+    for (const auto& [reported, copied] : rows) {
+        rawSenseSize = reported;
+        unsigned char sense[64];
+        std::memset(sense, 0x55, sizeof sense);
+        ASSERT_EQ(send(controllerAddress(0, 1, 0), {0x03, 0, 0, 0, 64, 0}, FSA_SCSI_NO_DATA, sense, sizeof sense),
+                  FSA_STS_SUCCESS);
+        EXPECT_EQ(senseLength, copied) << reported;
+        if (copied != 0) {
+            EXPECT_EQ(sense[copied - 1], 0x70 + copied - 1) << reported;
+        }
+        EXPECT_EQ(sense[copied], 0x55) << reported;
+        EXPECT_EQ(sense[31], 0x55) << reported;
+    }
 }
 
 TEST_F(OsScsiTest, RawRequestFailures)

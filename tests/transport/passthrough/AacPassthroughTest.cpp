@@ -97,6 +97,35 @@ TEST_F(AacPath, ARawSrbCarriesTheCdbToBusTargetAndLun)
     EXPECT_EQ(srb->records().at(1).flags, 0u);
 }
 
+TEST_F(AacPath, ARawSrbYieldsTheDevicesSenseNeverTheReplysPadding)
+{
+    // The device's sense against the reply's 30-byte area: a size past the
+    // area yields the area, and the caller's bytes after it stay as they were.
+    const std::pair<size_t, uint32_t> rows[] = {{18, 18}, {30, 30}, {31, 30}, {32, 30}, {40, 30}};
+    for (const auto& [returned, copied] : rows) {
+        controller->on(0x03, [returned = returned](const Sim::ScsiExchange&) {
+            Sim::ScsiAnswer answer;
+            answer.status = 2;
+            answer.sense = Sim::fixedSense(0x05, 0x24, 0x00);
+            answer.sense.resize(returned, 0x99);
+            return answer;
+        });
+        OpenDeviceNode node(std::string("/dev/aac0"), false);
+        unsigned char cdb[6] = {0x03, 0, 0, 0, 64, 0};
+        unsigned char sense[64];
+        std::memset(sense, 0x55, sizeof sense);
+        uint32_t transferred = 0, senseLength = 0;
+        uint8_t status = 0, srbStatus = 0;
+        ASSERT_TRUE(SendQORSCSIPassthrough(node, 0, 1, 0, 6, cdb, transferred, nullptr, 0, TransferNone, senseLength,
+                                           sense, sizeof sense, status, srbStatus));
+        EXPECT_EQ(senseLength, copied) << returned;
+        EXPECT_EQ(sense[12], 0x24) << returned;
+        EXPECT_EQ(sense[copied - 1], copied > 18 ? 0x99 : 0x00) << returned;
+        EXPECT_EQ(sense[copied], 0x55) << returned;
+        EXPECT_EQ(sense[31], 0x55) << returned;
+    }
+}
+
 TEST_F(AacPath, RefusedAndFailedSrbs)
 {
     OpenDeviceNode node(std::string("/dev/aac0"), false);

@@ -1,0 +1,63 @@
+// The FIB: the request block the aacraid driver passes to the adapter and
+// returns answered in place, 512 bytes (sent with FSACTL_SENDFIB) or 2048
+// (a large FIB, FSACTL_SEND_LARGE_FIB). A 32-byte little-endian header is
+// followed by the command data. One table of the header by name, and the
+// FIB command codes the senders use.
+#pragma once
+
+#include "common/records/StructureLayout.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace StructureLayouts {
+namespace AacLayout {
+
+namespace Fib {
+inline constexpr StructureLayout::Member Members[] = {
+    {"XferState", 0, 4, "DWORD"},
+    {"Command", 4, 2, "WORD"},
+    {"StructType", 6, 1, "BYTE"},
+    {"Flags", 7, 1, "BYTE"},
+    {"Size", 8, 2, "WORD"},
+    {"SenderSize", 10, 2, "WORD"},
+    {"SenderFibAddress", 12, 4, "DWORD"},
+    {"ReceiverFibAddress", 16, 4, "DWORD"},
+    {"SenderData", 20, 4, "DWORD"},
+    {"reserved1", 24, 8, "RESERVED []"},
+    {"Data", 32, 480, "BYTE []"},
+};
+inline constexpr std::size_t RecordSize = 512;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 512 bytes");
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+
+// The header before the command data, and the size of a large FIB.
+constexpr uint32_t HeaderSize = at("Data");
+constexpr uint32_t LargeRecordSize = 2048;
+
+static_assert(at("Command") == 4 && at("StructType") == 6 && at("Flags") == 7 && at("Size") == 8 &&
+                  at("SenderSize") == 10 && at("SenderData") == 20 && HeaderSize == 32,
+              "the FIB header places");
+} // namespace Fib
+
+// The FIB commands.
+namespace FibCommand {
+constexpr uint16_t ContainerCommand = 500;
+constexpr uint16_t AifRequest = 700;
+constexpr uint16_t CheckRevision = 701;
+constexpr uint16_t RequestAdapterInfo = 703;
+constexpr uint16_t IsAdapterPaused = 704;
+constexpr uint16_t RequestSupplementAdapterInfo = 706;
+constexpr uint16_t RequestSupplementAdapterInfoExt = 707;
+constexpr uint16_t RequestConnectorMap = 708;
+constexpr uint16_t AdapterEnvironmentInfo = 803;
+constexpr uint16_t GetMfgPcbaSN = 906;
+constexpr uint16_t GenFIBExecuteWithLargeTransfer = 907;
+constexpr uint16_t AtaPassThruFIB = 908;
+constexpr uint16_t RequestPowerBackupInfo = 916;
+} // namespace FibCommand
+
+} // namespace AacLayout
+} // namespace StructureLayouts
