@@ -1,17 +1,21 @@
-// The layouts of the controller and logical-drive records: erase state,
-// mirror drive pairs, configuration clearing, fault injection, bad-sector
-// marking, redundant-controller parameters, cache flushing, logical-drive
-// labels and reordering, and the surface-scan status and delay. The erase
-// state, the reorder buffer, the surface status and the surface delay have
-// headers of their own that their readers include, and are listed here from
-// there.
+// The registered group of the controller and logical-drive records and the
+// surface scan: erase state, mirror drive pairs, configuration clearing,
+// fault injection, bad-sector marking, redundant-controller parameters,
+// cache flushing, logical-drive labels and reordering, and the surface-scan
+// status and delay. Each table is in the header named after its record.
 #include "transport/records/StructureLayouts.h"
 
-#include "transport/records/ControllerAndSurfaceLayouts.h"
+#include "transport/records/ClearControllerConfigLayout.h"
+#include "transport/records/DelayBlockLayouts.h"
 #include "transport/records/EraseStateLayout.h"
+#include "transport/records/FlushDisableCacheLayout.h"
+#include "transport/records/InjectFaultLayout.h"
+#include "transport/records/LabelLogicalDriveLayout.h"
+#include "transport/records/MarkBadSectorLayout.h"
+#include "transport/records/MirrorDrivePairInfoLayout.h"
+#include "transport/records/RedundantControllerParametersLayout.h"
 #include "transport/records/ReorderLogicalDrivesLayout.h"
 #include "transport/records/SurfaceStatusLayout.h"
-#include "transport/records/DelayBlockLayouts.h"
 
 namespace StructureLayouts {
 

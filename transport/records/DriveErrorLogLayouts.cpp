@@ -1,14 +1,16 @@
-// The layouts of the drives' error logs (an entry, the parallel and the
-// serial SCSI logs) and of the monitor-and-performance records
+// The registered group of the drives' error logs (an entry, the parallel
+// and the serial SCSI logs) and of the monitor-and-performance records
 // (statistics, thresholds, violations, parameter control, delay, status).
-// The statistics, the delay and the status have headers of their own that
-// their readers include, and are listed here from there.
+// Each table is in the header named after its record.
 #include "transport/records/StructureLayouts.h"
 
-#include "transport/records/DriveErrorLogLayouts.h"
-#include "transport/records/MnpStatisticsLayout.h"
-#include "transport/records/SurfaceStatusLayout.h"
 #include "transport/records/DelayBlockLayouts.h"
+#include "transport/records/MnpParameterControlLayout.h"
+#include "transport/records/MnpStatisticsLayout.h"
+#include "transport/records/PhysicalDriveErrorLogLayouts.h"
+#include "transport/records/SenseMnpThresholdsLayout.h"
+#include "transport/records/SenseMnpViolationsLayout.h"
+#include "transport/records/SurfaceStatusLayout.h"
 
 namespace StructureLayouts {
 

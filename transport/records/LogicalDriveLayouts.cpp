@@ -1,12 +1,11 @@
-// The layouts of the logical drive's records: the drive parameter table,
-// the configuration, the identify record and the status. The parameter
-// table, the configuration and the status have headers of their own that
-// their readers include, and are listed here from there.
+// The registered group of the logical drive's records: the drive parameter
+// table, the configuration, the identify record and the status. Each table
+// is in the header named after its record.
 #include "transport/records/StructureLayouts.h"
 
-#include "transport/records/LogicalDriveLayouts.h"
-#include "transport/records/LogicalDriveStatusLayout.h"
+#include "transport/records/IdentifyLogicalDriveLayout.h"
 #include "transport/records/LogicalDriveConfigLayout.h"
+#include "transport/records/LogicalDriveStatusLayout.h"
 
 namespace StructureLayouts {
 

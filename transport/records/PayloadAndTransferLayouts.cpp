@@ -1,14 +1,25 @@
-// The layouts of the generic command payloads, the pass-through and flash
-// transfer buffers, the lock and message buffers, and the records of the
-// deferred drive-firmware package (its header, status and request blocks,
-// its two kinds of instruction record, its fixed part and one segment),
-// with the controller's report of a stored package. The package's records
-// have a header of their own that its builder reads, and are listed here
-// from there.
+// The registered group of the generic command payloads, the pass-through
+// and flash transfer buffers, the lock and message buffers, and the records
+// of the deferred drive-firmware package (its header, status and request
+// blocks, its two kinds of instruction record, its fixed part and one
+// segment), with the controller's report of a stored package. Each table is
+// in the header named after its record; the package's records are in
+// FendrelLayout.h, which its builder reads.
 #include "transport/records/StructureLayouts.h"
 
+#include "transport/records/CharPayloadLayout.h"
+#include "transport/records/ClpPassThroughBufferLayout.h"
+#include "transport/records/CollectBufferPayloadLayout.h"
+#include "transport/records/DummyPayloadLayout.h"
+#include "transport/records/FendrelDdffChunkLayout.h"
 #include "transport/records/FendrelLayout.h"
-#include "transport/records/PayloadAndTransferLayouts.h"
+#include "transport/records/FlashDriveTovlerPayloadLayout.h"
+#include "transport/records/FlashFbwcPayloadLayout.h"
+#include "transport/records/LockManagementBufferLayout.h"
+#include "transport/records/MessageLayout.h"
+#include "transport/records/NoPayloadLayout.h"
+#include "transport/records/NvramPassThroughPayloadLayout.h"
+#include "transport/records/ReadWriteBufferLayout.h"
 
 namespace StructureLayouts {
 

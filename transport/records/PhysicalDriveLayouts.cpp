@@ -1,11 +1,15 @@
-// The layouts of the physical drive's identify record (its table is the
-// one the drive readers take their offsets from), the board power and
-// power-mode records, and the maintenance, drive-failing and device-reset
-// requests.
+// The registered group of the physical drive's records: its status record
+// (the table the drive readers take their offsets from), the board power
+// and power-mode records, and the maintenance, drive-failing and
+// device-reset requests. Each table is in the header named after its record.
 #include "transport/records/StructureLayouts.h"
 
-#include "transport/records/PhysicalDriveLayouts.h"
+#include "transport/records/FailPhysicalDriveOperationLayout.h"
+#include "transport/records/MaintenanceOperationLayout.h"
 #include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/PowerModeLayouts.h"
+#include "transport/records/ResetScsiDeviceOperationLayout.h"
+#include "transport/records/TotalBoardPowerLayout.h"
 
 namespace StructureLayouts {
 

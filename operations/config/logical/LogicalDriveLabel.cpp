@@ -3,7 +3,8 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/LogicalDriveLayouts.h"
+#include "transport/records/IdentifyLogicalDriveLayout.h"
+#include "transport/records/LabelLogicalDriveLayout.h"
 #include "common/bytes/WireBytes.h"
 
 namespace Operations {

@@ -6,7 +6,7 @@
 
 #include "core/operations/OperationReturn.h"
 #include "transport/bmic/BMICDevice.h"
-#include "transport/records/ControllerAndSurfaceLayouts.h"
+#include "transport/records/LabelLogicalDriveLayout.h"
 
 #include <cstddef>
 #include <cstdint>

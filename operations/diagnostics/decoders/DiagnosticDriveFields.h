@@ -10,7 +10,7 @@
 #include "transport/records/BusParametersLayout.h"
 #include "transport/records/CacheConfigStatusLayout.h"
 #include "transport/records/EraseStateLayout.h"
-#include "transport/records/PhysicalDriveLayouts.h"
+#include "transport/records/MaintenanceOperationLayout.h"
 #include "transport/records/SenseExpansionAbilityLayout.h"
 #include "transport/records/SurfaceStatusLayout.h"
 

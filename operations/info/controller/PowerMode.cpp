@@ -9,7 +9,8 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicSenseRecords.h"
-#include "transport/records/PhysicalDriveLayouts.h"
+#include "transport/records/PowerModeLayouts.h"
+#include "transport/records/TotalBoardPowerLayout.h"
 
 namespace Operations {
 

@@ -10,7 +10,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
-#include "transport/records/LogicalDriveLayouts.h"
+#include "transport/records/IdentifyLogicalDriveLayout.h"
 #include "transport/records/ScsiResponses.h"
 
 #include <cstdio>

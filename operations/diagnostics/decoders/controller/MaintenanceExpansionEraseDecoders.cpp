@@ -16,7 +16,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/EraseStateLayout.h"
-#include "transport/records/PhysicalDriveLayouts.h"
+#include "transport/records/MaintenanceOperationLayout.h"
 #include "transport/records/SenseExpansionAbilityLayout.h"
 #include "transport/records/SmallUnitCounts.h"
 

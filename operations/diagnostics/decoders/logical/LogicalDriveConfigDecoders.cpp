@@ -6,8 +6,8 @@
 #include "schema/logical/Array.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
+#include "transport/records/IdentifyLogicalDriveLayout.h"
 #include "transport/records/LogicalDriveConfigLayout.h"
-#include "transport/records/LogicalDriveLayouts.h"
 
 #include <string>
 

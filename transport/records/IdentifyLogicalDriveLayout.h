@@ -1,8 +1,6 @@
-// The layout of the logical drive's identify record, with its size and a
-// by-name accessor for the readers that take single members. The drive
-// parameter table, the configuration and the status have headers of their
-// own. LogicalDriveLayouts.cpp registers them all for decoding whole
-// buffers by name.
+// The logical drive's identify record: block size and count, the drive
+// parameter table, fault tolerance, identifier, label and the page 83h
+// identifier. Little-endian.
 #pragma once
 
 #include "common/records/StructureLayout.h"

@@ -1,0 +1,20 @@
+// One segment of the deferred drive-firmware package, as one transfer
+// moves it. The package's own records are in FendrelLayout.h.
+#pragma once
+
+#include "common/records/StructureLayout.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace StructureLayouts {
+
+namespace FendrelDdffChunkLayout {
+inline constexpr StructureLayout::Member Members[] = {{"DDFFChunk", 0, 32768, "BYTE []"}};
+inline constexpr std::size_t RecordSize = 32768;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+} // namespace FendrelDdffChunkLayout
+
+} // namespace StructureLayouts

@@ -1,0 +1,19 @@
+// The payload of one drive-firmware flash transfer.
+#pragma once
+
+#include "common/records/StructureLayout.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace StructureLayouts {
+
+namespace FlashDriveTovlerPayloadLayout {
+inline constexpr StructureLayout::Member Members[] = {{"ARRAY", 0, 32768, "BYTE []"}};
+inline constexpr std::size_t RecordSize = 32768;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+} // namespace FlashDriveTovlerPayloadLayout
+
+} // namespace StructureLayouts

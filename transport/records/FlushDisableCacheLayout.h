@@ -1,0 +1,24 @@
+// The request that flushes the cache and disables or re-enables it.
+// Little-endian.
+#pragma once
+
+#include "common/records/StructureLayout.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace StructureLayouts {
+
+namespace FlushDisableCacheLayout {
+inline constexpr StructureLayout::Member Members[] = {
+    {"wDisableFlag", 0, 2, "WORD"},
+    {"reserved", 2, 510, "RESERVED []"},
+};
+inline constexpr std::size_t RecordSize = 512;
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and fill the record");
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+static_assert(RecordSize == 512 && at("wDisableFlag") == 0);
+} // namespace FlushDisableCacheLayout
+
+} // namespace StructureLayouts
