@@ -16,6 +16,10 @@ public:
     static constexpr uint8_t Discover = StructureLayouts::SmpRequestLayout::Discover;
     static constexpr uint8_t ReportPhyErrorLog = StructureLayouts::SmpRequestLayout::ReportPhyErrorLog;
     // The request byte that names the phy of the phy-addressed functions.
+    // The request lengths (without the CRC) of a request that names no phy
+    // and of one that names a phy.
+    static constexpr uint32_t PlainRequestLength = StructureLayouts::SmpRequestLayout::Plain::RequestLength;
+    static constexpr uint32_t PhyRequestLength = StructureLayouts::SmpRequestLayout::PhyAddressed::RequestLength;
     static constexpr unsigned long PhyIdentifierByte = StructureLayouts::SmpRequestLayout::PhyAddressed::PhyIdentifier;
     static constexpr unsigned long MaxFrameLength = 1024;
 

@@ -30,10 +30,10 @@ struct SmpCommandType {
     bool takesPhy;
 };
 constexpr SmpCommandType CommandTypes[] = {
-    {"RGR", SmpCommand::ReportGeneral, 4, false},
-    {"RMR", SmpCommand::ReportManufacturerInformation, 4, false},
-    {"DR", SmpCommand::Discover, 12, true},
-    {"RPELR", SmpCommand::ReportPhyErrorLog, 12, true},
+    {"RGR", SmpCommand::ReportGeneral, SmpCommand::PlainRequestLength, false},
+    {"RMR", SmpCommand::ReportManufacturerInformation, SmpCommand::PlainRequestLength, false},
+    {"DR", SmpCommand::Discover, SmpCommand::PhyRequestLength, true},
+    {"RPELR", SmpCommand::ReportPhyErrorLog, SmpCommand::PhyRequestLength, true},
 };
 
 const SmpCommandType* commandTypeOf(const char* word)
@@ -241,7 +241,7 @@ int Smp::servePhy(Adapter* controller, SES2EnclosureDevice* enclosure, uint8_t p
 bool Smp::expanderHasPhy(Adapter* controller, SES2EnclosureDevice* enclosure, uint8_t phy)
 {
     SmpCommand general;
-    general.initSMPCommand(SmpCommand::ReportGeneral, 4);
+    general.initSMPCommand(SmpCommand::ReportGeneral, SmpCommand::PlainRequestLength);
     const Ret ret = controller->smpPassThrough(SmpCommand::ReportGeneral, static_cast<unsigned int>(expander),
                                                general, enclosure->getEnclosureID(), connector);
     const Buffer& frame = general.getResponseData();

@@ -301,7 +301,7 @@ int PhyErrorLog::executeExpanderPhyErrorLog(Adapter* controller)
     }
     SmpCommand command;
     if (!allPhys) {
-        returnCodes = sendSmp(controller, SmpCommand::ReportPhyErrorLog, 12, expander, phy, command);
+        returnCodes = sendSmp(controller, SmpCommand::ReportPhyErrorLog, SmpCommand::PhyRequestLength, expander, phy, command);
         if (returnCodes.GetReturnCode() != 0)
             return 5;
         if (!validateSMPResponse(command.getResponseData()))
@@ -309,7 +309,7 @@ int PhyErrorLog::executeExpanderPhyErrorLog(Adapter* controller)
         printSMPResponse(SmpCommand::ReportPhyErrorLog, command.getResponseData(), true, false);
         return 0;
     }
-    returnCodes = sendSmp(controller, SmpCommand::ReportGeneral, 4, expander, -1, command);
+    returnCodes = sendSmp(controller, SmpCommand::ReportGeneral, SmpCommand::PlainRequestLength, expander, -1, command);
     if (returnCodes.GetReturnCode() != 0)
         return 5;
     if (!validateSMPResponse(command.getResponseData()))
@@ -319,7 +319,7 @@ int PhyErrorLog::executeExpanderPhyErrorLog(Adapter* controller)
     const std::string rule = "\n" + std::string(97, '-') + "\n";
     for (int n = 0; n < phys; ++n) {
         SmpCommand log;
-        const Ret answer = sendSmp(controller, SmpCommand::ReportPhyErrorLog, 12, expander, n, log);
+        const Ret answer = sendSmp(controller, SmpCommand::ReportPhyErrorLog, SmpCommand::PhyRequestLength, expander, n, log);
         if (answer.GetReturnCode() == 0 && validateSMPResponse(log.getResponseData()))
             printSMPResponse(SmpCommand::ReportPhyErrorLog, log.getResponseData(), true, false);
         put(rule.c_str());

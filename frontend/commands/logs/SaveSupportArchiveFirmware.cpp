@@ -383,7 +383,7 @@ void SaveSupportArchive::writeExpanderLogs(Adapter* controller)
     for (uint32_t expander = 0; expander < controller->getNumberOfExpanders(); ++expander) {
         write(rule('-', 17) + format("Expander ID : %d\n", static_cast<int>(expander)) + rule('-', 17));
         SmpCommand general;
-        general.initSMPCommand(SmpCommand::ReportGeneral, 4);
+        general.initSMPCommand(SmpCommand::ReportGeneral, SmpCommand::PlainRequestLength);
         if (controller->smpPassThrough(SmpCommand::ReportGeneral, expander, general, UnsetTarget, UnsetTarget)
                 .ReturnCode != 0 ||
             !validateSMPResponse(general.getResponseData()))
@@ -392,7 +392,7 @@ void SaveSupportArchive::writeExpanderLogs(Adapter* controller)
         const unsigned phys = StructureLayouts::SmpReportGeneralLayout::read(answer.data, answer.length).phyCount;
         for (unsigned phy = 0; phy < phys; ++phy) {
             SmpCommand log;
-            log.initSMPCommand(SmpCommand::ReportPhyErrorLog, 12);
+            log.initSMPCommand(SmpCommand::ReportPhyErrorLog, SmpCommand::PhyRequestLength);
             log.setphyID(static_cast<uint8_t>(phy));
             if (controller->smpPassThrough(SmpCommand::ReportPhyErrorLog, expander, log, UnsetTarget, UnsetTarget)
                         .ReturnCode == 0 &&
