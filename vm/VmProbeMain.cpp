@@ -19,7 +19,7 @@
 #include "transport/devices/NvmeNamespaceId.h"
 #include "transport/adapters/StorageAdapterIterator.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
-#include "transport/records/AtaIdentifyLayout.h"
+#include "transport/records/ata/AtaIdentifyLayout.h"
 #include "common/records/NormalisedSense.h"
 #include "common/bytes/WireBytes.h"
 #include "common/streams/UnansweredDeviceList.h"

@@ -4,7 +4,7 @@
 #include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/core/handles/FsaHandleLookups.h"
 #include "fsaapi/device/ScsiSendFib.h"
-#include "fsaapi/os/FaosContainerOs.h"
+#include "fsaapi/os/container/FaosContainerOs.h"
 
 namespace {
 

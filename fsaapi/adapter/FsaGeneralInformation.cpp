@@ -7,8 +7,8 @@
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/core/handles/FsaHandleLookups.h"
-#include "fsaapi/os/FaosSendReceiveFib.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/adapter/FaosSendReceiveFib.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 #include <cstring>
 

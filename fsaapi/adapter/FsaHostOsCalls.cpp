@@ -3,7 +3,7 @@
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaHandleLookups.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
-#include "fsaapi/os/FaosContainerOs.h"
+#include "fsaapi/os/container/FaosContainerOs.h"
 #include "platform/Kernel.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 #include <cstring>
 #include <cstdlib>

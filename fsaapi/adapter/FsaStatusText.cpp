@@ -2,7 +2,7 @@
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/os/FaosSemaphore.h"
+#include "fsaapi/os/sync/FaosSemaphore.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>

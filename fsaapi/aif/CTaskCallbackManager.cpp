@@ -4,8 +4,8 @@
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/os/FaosMutex.h"
-#include "fsaapi/os/FaosSemaphore.h"
+#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/os/sync/FaosSemaphore.h"
 
 #include <cstring>
 #include <new>

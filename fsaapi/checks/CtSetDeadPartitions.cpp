@@ -5,7 +5,7 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

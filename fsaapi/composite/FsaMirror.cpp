@@ -17,9 +17,9 @@
 #include "fsaapi/logical/info/CtPhantomNames.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "fsaapi/logical/info/FsaContainerInfoBuffer.h"
-#include "fsaapi/os/FaosContainerOs.h"
-#include "fsaapi/os/FaosContainerSnapshot.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/container/FaosContainerOs.h"
+#include "fsaapi/os/container/FaosContainerSnapshot.h"
+#include "fsaapi/os/services/FaosServices.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 

@@ -7,9 +7,9 @@
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/device/ScsiSendFib.h"
-#include "fsaapi/os/FaosMutex.h"
-#include "fsaapi/os/FaosSemaphore.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/os/sync/FaosSemaphore.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 #include <cstdlib>
 #include <new>

@@ -4,7 +4,7 @@
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/device/FsaScsiOutcome.h"
-#include "fsaapi/os/FaosScsiCommand.h"
+#include "fsaapi/os/scsi/FaosScsiCommand.h"
 
 #include "common/bytes/ByteReader.h"
 #include "common/records/NormalisedSense.h"

@@ -1,6 +1,6 @@
 #include "fsaapi/device/FsaScsiOutcome.h"
 
-#include "fsaapi/os/FaosScsiCommand.h"
+#include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/SrbOutcome.h"
 

@@ -2,7 +2,7 @@
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
-#include "fsaapi/os/FaosScsiCommand.h"
+#include "fsaapi/os/scsi/FaosScsiCommand.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/events/EventDetailFills.h"
-#include "fsaapi/os/FaosMutex.h"
+#include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/os/FaosMutex.h"
+#include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/partitions/CtSortedPartitionList.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "fsaapi/device/FsaScsiOutcome.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
-#include "fsaapi/os/FaosScsiCommand.h"
+#include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "fsaapi/smart/FsaSnapshotEntry.h"
 
 #include "common/bytes/ByteReader.h"

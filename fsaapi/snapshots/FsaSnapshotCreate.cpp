@@ -7,8 +7,8 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/info/CtPhantomNames.h"
-#include "fsaapi/os/FaosContainerOs.h"
-#include "fsaapi/os/FaosContainerSnapshot.h"
+#include "fsaapi/os/container/FaosContainerOs.h"
+#include "fsaapi/os/container/FaosContainerSnapshot.h"
 #include "fsaapi/snapshots/FsaSnapshot.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyTask.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 #include <cstring>
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "schema/drivemaps/DriveMapTemplates.h"
-#include "transport/records/BusParametersLayout.h"
-#include "transport/records/IdentifyControllerLayout.h"
-#include "transport/records/LogicalDriveConfigLayout.h"
-#include "transport/records/LogicalDriveStatusLayout.h"
+#include "transport/records/bmic/subsystem/BusParametersLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveConfigLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveStatusLayout.h"
 
 #include <cstddef>
 

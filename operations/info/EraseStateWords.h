@@ -5,9 +5,9 @@
 // found only when the whole array lies inside the answer.
 #pragma once
 
-#include "transport/records/EraseStateLayout.h"
+#include "transport/records/bmic/physical/EraseStateLayout.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 #include <cstddef>
 

@@ -6,7 +6,7 @@
 #include "core/operations/TypedVisit.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/logical/ArrayVocabulary.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "common/bytes/WireBytes.h"
 
 namespace Schema {

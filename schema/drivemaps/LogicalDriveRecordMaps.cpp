@@ -1,7 +1,7 @@
 #include "schema/drivemaps/LogicalDriveRecordMaps.h"
 
 #include "schema/logical/LogicalDriveRecords.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 namespace Schema {
 

@@ -1,7 +1,7 @@
 // The physical drive's code-to-text maps of identify-reply fields.
 #include "schema/devices/CodeText.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "common/bytes/WireBytes.h"
 

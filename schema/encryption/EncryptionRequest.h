@@ -10,7 +10,7 @@
 #include "schema/encryption/Encryption.h"
 #include "transport/bmic/EncryptionCommands.h"
 #include "transport/bmic/EncryptionFields.h"
-#include "transport/records/EncryptionLayouts.h"
+#include "transport/records/bmic/encryption/EncryptionLayouts.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "schema/devices/CodeText.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
-#include "transport/records/LogicalDriveStatusLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveStatusLayout.h"
 #include "common/bytes/WireBytes.h"
 
 namespace Schema {

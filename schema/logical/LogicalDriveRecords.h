@@ -5,8 +5,8 @@
 // offset through the bounds-checked reader.
 #pragma once
 
-#include "transport/records/ControllerParametersLayout.h"
-#include "transport/records/LogicalDriveConfigLayout.h"
+#include "transport/records/bmic/controller/ControllerParametersLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveConfigLayout.h"
 #include "transport/bmic/BmicTraits.h"
 
 #include <cstddef>

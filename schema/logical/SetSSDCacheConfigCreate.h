@@ -7,7 +7,7 @@
 #pragma once
 
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/LuCacheCreateLayout.h"
+#include "transport/records/bmic/cache/LuCacheCreateLayout.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/os/FaosContainerOs.h"
+#include "fsaapi/os/container/FaosContainerOs.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacDiskNodes.h"
 

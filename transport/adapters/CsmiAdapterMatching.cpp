@@ -2,7 +2,7 @@
 // PCI pass held back, by PCI location.
 #include "common/text/Conversion.h"
 #include "transport/passthrough/CSMICommandHandler.h"
-#include "transport/records/CsmiIdentificationLayout.h"
+#include "transport/records/csmi/CsmiIdentificationLayout.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/passthrough/OpenDeviceNode.h"
 #include "transport/adapters/StorageAdapterPasses.h"

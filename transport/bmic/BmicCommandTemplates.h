@@ -7,7 +7,7 @@
 #include "transport/bmic/BmicCommand.h"
 #include "transport/bmic/BmicTraits.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Members of an encryption buffer read and written by their layout entry
-// (transport/records/EncryptionLayouts.h), through the bounds-checked byte
+// (transport/records/bmic/encryption/EncryptionLayouts.h), through the bounds-checked byte
 // reader: numbers little-endian by the member's type, texts copied without
 // a terminator and cut to the bytes the member allows, the rest of the
 // member left as it was (zero in a fresh buffer).

@@ -5,7 +5,7 @@
 
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/CommandTransports.h"
-#include "transport/records/AtaIdentifyLayout.h"
+#include "transport/records/ata/AtaIdentifyLayout.h"
 
 #include <string>
 

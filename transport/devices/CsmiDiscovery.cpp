@@ -9,12 +9,12 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/TransportLog.h"
-#include "transport/records/InquiryLayout.h"
+#include "transport/records/scsi/InquiryLayout.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
 #include "common/records/SmpRequestLayouts.h"
 #include "common/records/SmpResponseLayouts.h"
-#include "transport/records/InquiryCdbLayout.h"
+#include "transport/records/scsi/InquiryCdbLayout.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "transport/devices/UnansweredDevices.h"
 #include "transport/devices/VolumeAttributes.h"
 #include "transport/devices/VpdInquiry.h"
-#include "transport/records/AtaIdentifyLayout.h"
+#include "transport/records/ata/AtaIdentifyLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <cstdio>

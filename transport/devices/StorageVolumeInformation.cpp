@@ -10,7 +10,7 @@
 #include "transport/devices/StorageVolumeDiscovery.h"
 #include "transport/devices/UnansweredDevices.h"
 #include "transport/devices/VolumeAttributes.h"
-#include "transport/records/AtaIdentifyLayout.h"
+#include "transport/records/ata/AtaIdentifyLayout.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/records/ModeParameterLayouts.h"
 #include "common/bytes/WireBytes.h"

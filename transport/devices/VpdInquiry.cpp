@@ -2,8 +2,8 @@
 
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/SCSICommandHandler.h"
-#include "transport/records/InquiryCdbLayout.h"
-#include "transport/records/InquiryLayout.h"
+#include "transport/records/scsi/InquiryCdbLayout.h"
+#include "transport/records/scsi/InquiryLayout.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
 

@@ -2,7 +2,7 @@
 // inside a BMIC write sent as a raw SRB.
 #include "common/text/SecretWipe.h"
 #include "transport/records/aacraid/AacWrappedCsmiLayout.h"
-#include "transport/records/CsmiLayout.h"
+#include "transport/records/csmi/CsmiLayout.h"
 #include "transport/passthrough/AacPassthrough.h"
 #include "transport/handles/DeviceAddress.h"
 #include "transport/passthrough/SCSICommandHandler.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "transport/handles/CSMIAddress.h"
-#include "transport/records/CsmiLayout.h"
+#include "transport/records/csmi/CsmiLayout.h"
 #include "transport/passthrough/OpenDeviceNode.h"
 #include "transport/commands/TransferType.h"
 

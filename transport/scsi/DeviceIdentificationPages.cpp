@@ -2,8 +2,8 @@
 
 #include "common/text/Conversion.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/InquiryCdbLayout.h"
-#include "transport/records/InquiryLayout.h"
+#include "transport/records/scsi/InquiryCdbLayout.h"
+#include "transport/records/scsi/InquiryLayout.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "common/containers/List.h"
 #include "transport/scsi/ScsiCommand.h"
-#include "transport/records/ScsiResponses.h"
+#include "transport/records/scsi/ScsiResponses.h"
 
 #include <string>
 

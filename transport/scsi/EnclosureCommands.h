@@ -7,7 +7,7 @@
 
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommand.h"
-#include "transport/records/ScsiResponses.h"
+#include "transport/records/scsi/ScsiResponses.h"
 
 #include <string>
 

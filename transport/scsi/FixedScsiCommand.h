@@ -4,7 +4,7 @@
 #pragma once
 
 #include "transport/scsi/ScsiCommand.h"
-#include "transport/records/ScsiResponses.h"
+#include "transport/records/scsi/ScsiResponses.h"
 
 #include <cstdint>
 

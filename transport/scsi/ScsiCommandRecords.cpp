@@ -1,8 +1,8 @@
 #include "transport/scsi/ScsiCommandRecords.h"
 
-#include "transport/records/InquiryCdbLayout.h"
-#include "transport/records/InquiryLayout.h"
-#include "transport/records/ReadCapacity10Layout.h"
+#include "transport/records/scsi/InquiryCdbLayout.h"
+#include "transport/records/scsi/InquiryLayout.h"
+#include "transport/records/scsi/ReadCapacity10Layout.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "common/bytes/WireBytes.h"
 

@@ -6,8 +6,8 @@
 
 #include "common/containers/Bitset.h"
 #include "transport/scsi/ScsiCommand.h"
-#include "transport/records/ReadCapacity16Layout.h"
-#include "transport/records/ScsiResponses.h"
+#include "transport/records/scsi/ReadCapacity16Layout.h"
+#include "transport/records/scsi/ScsiResponses.h"
 
 #include <cstdint>
 

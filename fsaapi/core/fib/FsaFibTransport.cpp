@@ -1,7 +1,7 @@
 #include "fsaapi/core/fib/FsaFibTransport.h"
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/os/FaosSendReceiveFib.h"
+#include "fsaapi/os/adapter/FaosSendReceiveFib.h"
 
 FSA_STATUS FsaInternalSendReceiveFib(FSAAPI_CONTEXT* context, void* fib, int throwOnError, uint32_t size)
 {

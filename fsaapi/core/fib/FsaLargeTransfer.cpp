@@ -1,7 +1,7 @@
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
-#include "fsaapi/os/FaosSendReceiveFib.h"
+#include "fsaapi/os/adapter/FaosSendReceiveFib.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/core/handles/FsaWideString.h"
-#include "fsaapi/os/FaosSendReceiveFib.h"
-#include "fsaapi/os/FaosServices.h"
-#include "fsaapi/os/FauxAdapterName.h"
-#include "fsaapi/os/FauxCommContext.h"
-#include "fsaapi/os/FauxDebugFile.h"
+#include "fsaapi/os/adapter/FaosSendReceiveFib.h"
+#include "fsaapi/os/services/FaosServices.h"
+#include "fsaapi/os/adapter/FauxAdapterName.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/os/debug/FauxDebugFile.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>

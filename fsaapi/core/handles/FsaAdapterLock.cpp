@@ -1,7 +1,7 @@
 #include "fsaapi/core/handles/FsaAdapterLock.h"
 
-#include "fsaapi/os/FaosMutex.h"
-#include "fsaapi/os/FauxAdapterName.h"
+#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/os/adapter/FauxAdapterName.h"
 #include "platform/Kernel.h"
 
 #include <cctype>

@@ -7,9 +7,9 @@
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaWideString.h"
 #include "fsaapi/device/FsaBlinkManager.h"
-#include "fsaapi/os/FaosAdapterChannel.h"
-#include "fsaapi/os/FaosSemaphore.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/adapter/FaosAdapterChannel.h"
+#include "fsaapi/os/sync/FaosSemaphore.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 
 #include "fsaapi/aif/CTaskCallbackManager.h"
-#include "fsaapi/os/FaosSemaphore.h"
+#include "fsaapi/os/sync/FaosSemaphore.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,8 +5,8 @@
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "fsaapi/core/FsaTypes.h"
-#include "fsaapi/os/FaosMutex.h"
-#include "fsaapi/os/FauxCommContext.h"
+#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 
 #include <atomic>
 #include <cstdint>

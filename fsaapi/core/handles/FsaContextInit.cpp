@@ -11,8 +11,8 @@
 #include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/core/handles/FsaRevisionTable.h"
 #include "fsaapi/device/ScsiSendFib.h"
-#include "fsaapi/os/FaosAdapterChannel.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/adapter/FaosAdapterChannel.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "fsaapi/core/handles/FsaHandleTable.h"
 
 #include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/os/FaosMutex.h"
+#include "fsaapi/os/sync/FaosMutex.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "fsaapi/core/tracing/FsaTraceFile.h"
 
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 #include "platform/Kernel.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "fsaapi/ctrequests/exchange/CtPackedDateTime.h"
 
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 CtPackedDateTime CtPackDateTime()
 {

@@ -8,7 +8,7 @@
 #include "fsaapi/device/ScsiSendFib.h"
 #include "fsaapi/flash/FsaFlashRequests.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The operating system's usage of a logical drive, for the container layer.
 #pragma once
 
-#include "fsaapi/os/FaosContainerOs.h"
+#include "fsaapi/os/container/FaosContainerOs.h"
 
 #include <cstdint>
 

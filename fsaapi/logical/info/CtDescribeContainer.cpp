@@ -18,7 +18,7 @@
 #include "fsaapi/logical/info/CtMoveCreationInfo.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"
 #include "fsaapi/logical/info/FsaContainerMembers.h"
-#include "fsaapi/os/FaosContainerOs.h"
+#include "fsaapi/os/container/FaosContainerOs.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 #include <algorithm>

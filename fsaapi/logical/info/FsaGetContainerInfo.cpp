@@ -4,7 +4,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/logical/info/FsaContainerInfoCalls.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
-#include "fsaapi/os/FaosContainerOs.h"
+#include "fsaapi/os/container/FaosContainerOs.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // write knows (schema/logical/LogicalDriveRecords.h).
 #pragma once
 
-#include "transport/records/LogicalDriveConfigLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveConfigLayout.h"
 
 #include <cstddef>
 #include <cstdint>

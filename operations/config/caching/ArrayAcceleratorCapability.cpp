@@ -14,7 +14,7 @@
 #include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/CacheConfigStatusLayout.h"
+#include "transport/records/bmic/cache/CacheConfigStatusLayout.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "common/bytes/WireBytes.h"
 

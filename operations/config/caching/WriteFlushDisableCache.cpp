@@ -6,7 +6,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/FlushDisableCacheLayout.h"
+#include "transport/records/bmic/cache/FlushDisableCacheLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <vector>

@@ -8,7 +8,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/CacheConfigStatusLayout.h"
+#include "transport/records/bmic/cache/CacheConfigStatusLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>

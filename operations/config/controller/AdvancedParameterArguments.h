@@ -3,8 +3,8 @@
 // its listed values, the field and how a value is encoded there.
 #pragma once
 
-#include "transport/records/ControllerParametersLayout.h"
-#include "transport/records/DelayBlockLayouts.h"
+#include "transport/records/bmic/controller/ControllerParametersLayout.h"
+#include "transport/records/bmic/monitor/DelayBlockLayouts.h"
 
 #include <cstddef>
 #include <cstdint>

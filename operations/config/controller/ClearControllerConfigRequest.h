@@ -8,7 +8,7 @@
 #include "operations/config/module/ConfigRecords.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/ClearControllerConfigLayout.h"
+#include "transport/records/bmic/controller/ClearControllerConfigLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <cstddef>

@@ -4,8 +4,8 @@
 // strict reading of the numeric arguments.
 #pragma once
 
-#include "transport/records/ControllerParametersLayout.h"
-#include "transport/records/DelayBlockLayouts.h"
+#include "transport/records/bmic/controller/ControllerParametersLayout.h"
+#include "transport/records/bmic/monitor/DelayBlockLayouts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -16,7 +16,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/ClearControllerConfigLayout.h"
+#include "transport/records/bmic/controller/ClearControllerConfigLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>

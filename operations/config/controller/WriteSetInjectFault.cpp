@@ -6,7 +6,7 @@
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/InjectFaultLayout.h"
+#include "transport/records/bmic/controller/InjectFaultLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <cstdint>

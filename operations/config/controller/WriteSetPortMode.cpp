@@ -11,7 +11,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/ControllerParametersLayout.h"
+#include "transport/records/bmic/controller/ControllerParametersLayout.h"
 
 #include <algorithm>
 

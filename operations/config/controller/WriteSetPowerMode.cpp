@@ -6,7 +6,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/PowerModeLayouts.h"
+#include "transport/records/bmic/controller/PowerModeLayouts.h"
 #include "common/bytes/WireBytes.h"
 
 #include <vector>

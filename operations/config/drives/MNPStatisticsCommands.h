@@ -11,7 +11,7 @@
 
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/bmic/BmicSenseRecords.h"
-#include "transport/records/MnpStatisticsLayout.h"
+#include "transport/records/bmic/monitor/MnpStatisticsLayout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "schema/search/PortsBelow.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/MaintenanceOperationLayout.h"
+#include "transport/records/bmic/physical/MaintenanceOperationLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>

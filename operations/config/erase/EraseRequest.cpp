@@ -7,9 +7,9 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/EraseStateLayout.h"
+#include "transport/records/bmic/physical/EraseStateLayout.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 #include <vector>
 

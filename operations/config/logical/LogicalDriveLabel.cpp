@@ -3,8 +3,8 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/IdentifyLogicalDriveLayout.h"
-#include "transport/records/LabelLogicalDriveLayout.h"
+#include "transport/records/bmic/logical/IdentifyLogicalDriveLayout.h"
+#include "transport/records/bmic/logical/LabelLogicalDriveLayout.h"
 #include "common/bytes/WireBytes.h"
 
 namespace Operations {

@@ -6,7 +6,7 @@
 
 #include "core/operations/OperationReturn.h"
 #include "transport/bmic/BMICDevice.h"
-#include "transport/records/LabelLogicalDriveLayout.h"
+#include "transport/records/bmic/logical/LabelLogicalDriveLayout.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -25,7 +25,7 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
 #include "transport/devices/DeviceIterators.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "schema/logical/LogicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/MirrorDrivePairInfoLayout.h"
+#include "transport/records/bmic/logical/MirrorDrivePairInfoLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <map>

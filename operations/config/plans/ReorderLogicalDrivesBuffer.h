@@ -1,7 +1,7 @@
 // Building the buffer of Reorder Logical Drives (56h).
 #pragma once
 
-#include "transport/records/ReorderLogicalDrivesLayout.h"
+#include "transport/records/bmic/logical/ReorderLogicalDrivesLayout.h"
 
 #include <cstdint>
 #include <vector>

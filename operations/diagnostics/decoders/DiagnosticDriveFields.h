@@ -7,12 +7,12 @@
 
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/drivemaps/LogicalDriveDriveMapTemplate2.h"
-#include "transport/records/BusParametersLayout.h"
-#include "transport/records/CacheConfigStatusLayout.h"
-#include "transport/records/EraseStateLayout.h"
-#include "transport/records/MaintenanceOperationLayout.h"
-#include "transport/records/SenseExpansionAbilityLayout.h"
-#include "transport/records/SurfaceStatusLayout.h"
+#include "transport/records/bmic/subsystem/BusParametersLayout.h"
+#include "transport/records/bmic/cache/CacheConfigStatusLayout.h"
+#include "transport/records/bmic/physical/EraseStateLayout.h"
+#include "transport/records/bmic/physical/MaintenanceOperationLayout.h"
+#include "transport/records/bmic/logical/SenseExpansionAbilityLayout.h"
+#include "transport/records/bmic/monitor/SurfaceStatusLayout.h"
 
 namespace DiagnosticDriveFields {
 

@@ -4,7 +4,7 @@
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
-#include "transport/records/InquiryLayout.h"
+#include "transport/records/scsi/InquiryLayout.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"

@@ -1,6 +1,6 @@
 #include "operations/diagnostics/module/CommandModule.h"
 
-#include "transport/records/StructureLayouts.h"
+#include "transport/records/registry/StructureLayouts.h"
 #include "operations/diagnostics/layouts/StructureRegistry.h"
 #include "transport/cache/CommandProfiling.h"
 

@@ -1,7 +1,7 @@
 #include "operations/diagnostics/performance/PmsSample.h"
 
 #include "common/bytes/ByteReader.h"
-#include "transport/records/PerformanceSampleLayouts.h"
+#include "transport/records/bmic/monitor/PerformanceSampleLayouts.h"
 
 #include <cstring>
 

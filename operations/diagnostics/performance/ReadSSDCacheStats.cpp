@@ -7,7 +7,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicSenseRecords.h"
-#include "transport/records/LuCacheLayouts.h"
+#include "transport/records/bmic/cache/LuCacheLayouts.h"
 #include "common/bytes/WireBytes.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/FailPhysicalDriveOperationLayout.h"
+#include "transport/records/bmic/physical/FailPhysicalDriveOperationLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <vector>

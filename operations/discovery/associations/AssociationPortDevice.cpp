@@ -7,7 +7,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "schema/controllers/PortVocabulary.h"
 #include "common/bytes/WireBytes.h"

@@ -16,7 +16,7 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/adapters/StorageAdapterIterator.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 
 #include <algorithm>
 #include <cstring>

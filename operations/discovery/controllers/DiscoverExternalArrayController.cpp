@@ -8,7 +8,7 @@
 #include "schema/controllers/ExternalArrayController.h"
 #include "schema/controllers/ExternalArrayControllerVocabulary.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
 #include "transport/devices/DeviceIterators.h"

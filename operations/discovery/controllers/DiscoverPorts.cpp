@@ -7,8 +7,8 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/controllers/Port.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/ControllerParametersLayout.h"
-#include "transport/records/SubsystemParametersLayout.h"
+#include "transport/records/bmic/controller/ControllerParametersLayout.h"
+#include "transport/records/bmic/subsystem/SubsystemParametersLayout.h"
 
 #include <algorithm>
 

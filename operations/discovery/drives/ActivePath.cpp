@@ -3,7 +3,7 @@
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/discovery/enclosures/EnclosureVocabulary.h"
 #include "operations/discovery/module/PublishAttribute.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 
 namespace Operations {
 

@@ -8,7 +8,7 @@
 #include "operations/discovery/module/PublishAttribute.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/enclosures/Phy.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>

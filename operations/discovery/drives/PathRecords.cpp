@@ -3,7 +3,7 @@
 #include "common/containers/Map.h"
 #include "operations/discovery/enclosures/EnclosureVocabulary.h"
 #include "operations/discovery/module/PeripheryVocabulary.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "operations/discovery/enclosures/EnclosureVocabulary.h"
 #include "operations/discovery/module/PublishAttribute.h"
 #include "schema/enclosures/SEP.h"
-#include "transport/records/InquiryLayout.h"
+#include "transport/records/scsi/InquiryLayout.h"
 #include "common/records/MemberText.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"

@@ -13,7 +13,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/enclosures/Expander.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "schema/enclosures/StorageEnclosureVocabulary.h"
 #include "transport/devices/DeviceIterators.h"
 #include "transport/handles/PhysicalDeviceType.h"

@@ -16,7 +16,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "schema/enclosures/StorageEnclosureVocabulary.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/DeviceIterators.h"

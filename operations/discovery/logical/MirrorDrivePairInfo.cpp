@@ -8,7 +8,7 @@
 #include "schema/logical/ArrayVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/MirrorDrivePairInfoLayout.h"
+#include "transport/records/bmic/logical/MirrorDrivePairInfoLayout.h"
 #include "common/bytes/WireBytes.h"
 
 namespace Operations {

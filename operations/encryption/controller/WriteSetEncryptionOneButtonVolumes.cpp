@@ -5,7 +5,7 @@
 #include "common/text/Conversion.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/encryption/arguments/OneButtonSetupVocabulary.h"
-#include "transport/records/LogicalDriveStatusLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveStatusLayout.h"
 #include "schema/filters/ArrayTransformationFilters.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"

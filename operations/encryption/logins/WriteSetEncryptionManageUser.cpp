@@ -11,7 +11,7 @@
 #include "operations/info/policy/PolicyCapability.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/encryption/Encryption.h"
-#include "transport/records/EncryptionLayouts.h"
+#include "transport/records/bmic/encryption/EncryptionLayouts.h"
 
 namespace Operations {
 

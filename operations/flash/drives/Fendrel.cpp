@@ -1,7 +1,7 @@
 #include "operations/flash/drives/Fendrel.h"
 
 #include "core/module/KAVUModule.h"
-#include "transport/records/FendrelLayout.h"
+#include "transport/records/drivefirmware/FendrelLayout.h"
 #include "platform/Kernel.h"
 #include "common/bytes/WireBytes.h"
 

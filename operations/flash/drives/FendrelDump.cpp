@@ -5,7 +5,7 @@
 // early with "<TRUNCATED>".
 #include "operations/flash/drives/Fendrel.h"
 
-#include "transport/records/FendrelLayout.h"
+#include "transport/records/drivefirmware/FendrelLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // command byte and its parameters, each rendered as a 40-byte record.
 #include "operations/flash/drives/Fendrel.h"
 
-#include "transport/records/FendrelLayout.h"
+#include "transport/records/drivefirmware/FendrelLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 
 #include "transport/cache/ConcreteTransports.h"
 #include "transport/scsi/FixedScsiCommand.h"
-#include "transport/records/InquiryLayout.h"
-#include "transport/records/ScsiResponses.h"
+#include "transport/records/scsi/InquiryLayout.h"
+#include "transport/records/scsi/ScsiResponses.h"
 
 namespace Operations {
 

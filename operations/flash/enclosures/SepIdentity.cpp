@@ -2,7 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "common/bytes/WireText.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 #include "schema/controllers/ArrayController.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/BusParametersLayout.h"
+#include "transport/records/bmic/subsystem/BusParametersLayout.h"
 #include "common/bytes/WireBytes.h"
 
 #include <string>

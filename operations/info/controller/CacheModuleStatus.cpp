@@ -3,7 +3,7 @@
 // cache sizes for a controller with a cache board.
 #include "common/text/Conversion.h"
 #include "common/containers/List.h"
-#include "transport/records/CacheConfigStatusLayout.h"
+#include "transport/records/bmic/cache/CacheConfigStatusLayout.h"
 #include "operations/info/controller/ControllerAttributes.h"
 #include "operations/info/controller/IdentifyFields.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"

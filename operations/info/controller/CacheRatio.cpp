@@ -1,7 +1,7 @@
 // How the controller divides its cache between reading and writing: the
 // division in force and the default one.
 #include "common/text/Conversion.h"
-#include "transport/records/CacheConfigStatusLayout.h"
+#include "transport/records/bmic/cache/CacheConfigStatusLayout.h"
 #include "operations/info/controller/ControllerAttributes.h"
 #include "operations/info/controller/IdentifyFields.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"

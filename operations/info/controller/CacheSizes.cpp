@@ -1,7 +1,7 @@
 // The cache sizes in 512-byte blocks, the battery-backed split, the memory
 // left for transformations and the surface-analysis firmware check.
 #include "common/text/Conversion.h"
-#include "transport/records/CacheConfigStatusLayout.h"
+#include "transport/records/bmic/cache/CacheConfigStatusLayout.h"
 #include "operations/info/controller/ControllerAttributes.h"
 #include "operations/info/controller/ControllerNameSets.h"
 #include "operations/info/controller/IdentifyFields.h"

@@ -9,7 +9,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/ControllerParametersLayout.h"
+#include "transport/records/bmic/controller/ControllerParametersLayout.h"
 
 namespace Operations {
 

@@ -13,7 +13,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicSenseRecords.h"
 #include "transport/bmic/EncryptionCommands.h"
-#include "transport/records/EncryptionLayouts.h"
+#include "transport/records/bmic/encryption/EncryptionLayouts.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "schema/controllers/ControllerRecords.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
 

@@ -9,8 +9,8 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicSenseRecords.h"
-#include "transport/records/PowerModeLayouts.h"
-#include "transport/records/TotalBoardPowerLayout.h"
+#include "transport/records/bmic/controller/PowerModeLayouts.h"
+#include "transport/records/bmic/controller/TotalBoardPowerLayout.h"
 
 namespace Operations {
 

@@ -6,7 +6,7 @@
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The identify step's stretch of the host PCIe link and the SSD caching
 // capability, with the cache RAM information the controller reports for it.
-#include "transport/records/CacheRamInfoLayout.h"
+#include "transport/records/bmic/cache/CacheRamInfoLayout.h"
 #include "operations/info/controller/ControllerAttributes.h"
 #include "operations/info/controller/IdentifyFields.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"

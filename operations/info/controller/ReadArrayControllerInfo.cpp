@@ -11,9 +11,9 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/LogicalDriveConfigLayout.h"
-#include "transport/records/SenseExpansionAbilityLayout.h"
-#include "transport/records/SubsystemParametersLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveConfigLayout.h"
+#include "transport/records/bmic/logical/SenseExpansionAbilityLayout.h"
+#include "transport/records/bmic/subsystem/SubsystemParametersLayout.h"
 
 namespace Operations {
 

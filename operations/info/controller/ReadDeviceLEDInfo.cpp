@@ -5,7 +5,7 @@
 #include "operations/info/ReplyBytes.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/MaintenanceOperationLayout.h"
+#include "transport/records/bmic/physical/MaintenanceOperationLayout.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "common/text/Conversion.h"
 #include "operations/info/controller/ControllerAttributes.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
-#include "transport/records/SubsystemParametersLayout.h"
+#include "transport/records/bmic/subsystem/SubsystemParametersLayout.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "common/bytes/WireBytes.h"
 

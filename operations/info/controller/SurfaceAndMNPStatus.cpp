@@ -4,7 +4,7 @@
 #include "operations/info/controller/ControllerAttributes.h"
 #include "operations/info/controller/IdentifyFields.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
-#include "transport/records/SurfaceStatusLayout.h"
+#include "transport/records/bmic/monitor/SurfaceStatusLayout.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 
 namespace Operations {

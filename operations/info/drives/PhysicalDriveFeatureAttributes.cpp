@@ -9,7 +9,7 @@
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/drives/SsdWearEstimate.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "schema/search/PortsBelow.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 // error counters. A counter the controller reports with every bit set is
 // not reported and is not published.
 #include "operations/discovery/module/AttributeWriting.h"
-#include "transport/records/MnpStatisticsLayout.h"
+#include "transport/records/bmic/monitor/MnpStatisticsLayout.h"
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "transport/bmic/BmicSenseRecords.h"
 
 #include <limits>

@@ -5,7 +5,7 @@
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/drives/Sanitize.h"
 #include "schema/controllers/ArrayController.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 
 namespace Operations {
 

@@ -3,7 +3,7 @@
 #include "operations/info/drives/ConfigurationAreaReader.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "common/bytes/WireBytes.h"
 

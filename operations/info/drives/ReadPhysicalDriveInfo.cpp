@@ -10,7 +10,7 @@
 #include "operations/info/drives/Sanitize.h"
 #include "operations/info/drives/StoragePresPhysicalDrive.h"
 #include "schema/search/ControllerFinders.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "common/bytes/WireBytes.h"
 

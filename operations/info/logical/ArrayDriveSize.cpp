@@ -9,7 +9,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/controllers/ControllerRecords.h"
 #include "schema/drives/PhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 // data drives, gaps between them, alignment, the offset where the next one
 // would start and the blocks still free.
 #include "common/text/Conversion.h"
-#include "transport/records/LogicalDriveStatusLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveStatusLayout.h"
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/logical/ReadArrayInfo.h"
 #include "operations/info/ReplyBytes.h"

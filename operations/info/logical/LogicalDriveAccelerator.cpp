@@ -9,9 +9,9 @@
 #include "operations/info/logical/ReplyTables.h"
 #include "schema/search/ControllerFinders.h"
 #include "transport/bmic/BmicSenseRecords.h"
-#include "transport/records/CacheConfigStatusLayout.h"
-#include "transport/records/LuCacheLayouts.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/cache/CacheConfigStatusLayout.h"
+#include "transport/records/bmic/cache/LuCacheLayouts.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 namespace Operations {
 

@@ -10,8 +10,8 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
-#include "transport/records/IdentifyLogicalDriveLayout.h"
-#include "transport/records/ScsiResponses.h"
+#include "transport/records/bmic/logical/IdentifyLogicalDriveLayout.h"
+#include "transport/records/scsi/ScsiResponses.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #include "operations/info/logical/LogicalDriveProgress.h"
 
-#include "transport/records/LogicalDriveStatusLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveStatusLayout.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/logical/ReplyTables.h"
 #include "schema/search/ControllerFinders.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 namespace Operations {
 namespace LogicalDriveProgress {

@@ -3,7 +3,7 @@
 // on the physical drives being rebuilt, and its spare flags.
 #include "common/text/Conversion.h"
 #include "operations/info/logical/LogicalDriveProgress.h"
-#include "transport/records/LogicalDriveStatusLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveStatusLayout.h"
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/logical/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
@@ -12,7 +12,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 namespace Operations {
 

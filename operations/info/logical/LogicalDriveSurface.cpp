@@ -6,7 +6,7 @@
 #include "operations/info/logical/ReadLogicalDriveInfo.h"
 #include "operations/info/ReplyBytes.h"
 #include "operations/info/logical/ReplyTables.h"
-#include "transport/records/SurfaceStatusLayout.h"
+#include "transport/records/bmic/monitor/SurfaceStatusLayout.h"
 
 namespace Operations {
 

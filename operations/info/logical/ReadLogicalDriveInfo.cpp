@@ -7,8 +7,8 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/EraseStateLayout.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/physical/EraseStateLayout.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 namespace Operations {
 

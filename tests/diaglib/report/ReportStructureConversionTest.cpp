@@ -5,7 +5,7 @@
 #include "diaglib/report/CReportGenerator.h"
 #include "operations/diagnostics/module/CommandModule.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
-#include "transport/records/ControllerParametersLayout.h"
+#include "transport/records/bmic/controller/ControllerParametersLayout.h"
 #include "tests/diaglib/DecodedStructures.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "fsaapi/aif/CTaskCallbackManager.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/aif/FsaTasks.h"
-#include "fsaapi/os/FaosSemaphore.h"
+#include "fsaapi/os/sync/FaosSemaphore.h"
 #include "tests/fsaapi/AifTestWorld.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 

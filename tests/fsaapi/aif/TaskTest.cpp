@@ -6,7 +6,7 @@
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/aif/CTaskCallbackManager.h"
 #include "fsaapi/aif/FsaTasks.h"
-#include "fsaapi/os/FaosSemaphore.h"
+#include "fsaapi/os/sync/FaosSemaphore.h"
 #include "simulator/aac/jobs/AacJobService.h"
 
 #include <gtest/gtest.h>

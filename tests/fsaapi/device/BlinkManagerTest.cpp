@@ -2,7 +2,7 @@
 #include "fsaapi/device/FsaStorageDevice2.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/device/ScsiSendFib.h"
-#include "fsaapi/os/FaosMutex.h"
+#include "fsaapi/os/sync/FaosMutex.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 #include "simulator/aac/physical/AacBusModel.h"
 

@@ -4,7 +4,7 @@
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/device/ScsiDeviceTasks.h"
 #include "fsaapi/device/ScsiSendFib.h"
-#include "fsaapi/os/FaosScsiCommand.h"
+#include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "common/records/aacraid/AacRawSrbLayout.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "tests/support/FreedSecretScan.h"

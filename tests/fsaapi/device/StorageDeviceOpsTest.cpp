@@ -3,7 +3,7 @@
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/device/ScsiDeviceTasks.h"
 #include "fsaapi/device/ScsiSendFib.h"
-#include "fsaapi/os/FaosScsiCommand.h"
+#include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 #include "simulator/aac/logical/AacDeadPartitions.h"
 #include "simulator/aac/jobs/AacJobService.h"

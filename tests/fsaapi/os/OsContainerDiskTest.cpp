@@ -1,6 +1,6 @@
 #include "fsaapi/ctrequests/logical/CtContainerUsage.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 #include "tests/fsaapi/OsContainerFixture.h"
 
 #include <algorithm>

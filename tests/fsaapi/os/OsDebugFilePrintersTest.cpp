@@ -1,7 +1,7 @@
 // The printers of the OS layer's debug file and the names they print.
-#include "fsaapi/os/FaosContainerOs.h"
-#include "fsaapi/os/FauxDebugFile.h"
-#include "fsaapi/os/FauxDebugPrinters.h"
+#include "fsaapi/os/container/FaosContainerOs.h"
+#include "fsaapi/os/debug/FauxDebugFile.h"
+#include "fsaapi/os/debug/FauxDebugPrinters.h"
 #include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "fsaapi/os/FaosMutex.h"
-#include "fsaapi/os/FaosSemaphore.h"
+#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/os/sync/FaosSemaphore.h"
 #include "fsaapi/core/FsaStatus.h"
 #include "simulator/kernel/SimKernel.h"
 

@@ -1,6 +1,6 @@
 // Finding a device's SCSI generic node: the address text the lookups are
 // keyed by, and the node sysfs names for the address.
-#include "fsaapi/os/FauxScsiGeneric.h"
+#include "fsaapi/os/scsi/FauxScsiGeneric.h"
 #include "platform/Kernel.h"
 #include "simulator/kernel/SimKernel.h"
 

@@ -1,6 +1,6 @@
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/os/FaosScsiCommand.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/scsi/FaosScsiCommand.h"
+#include "fsaapi/os/services/FaosServices.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "common/records/aacraid/AacRawSrbLayout.h"
 

@@ -1,7 +1,7 @@
 // Reading the small text files of sysfs and procfs: how much of a file a
 // limit lets through, the first line, and files that cannot be read, all
 // through the kernel the platform gives.
-#include "fsaapi/os/FauxTextFile.h"
+#include "fsaapi/os/services/FauxTextFile.h"
 #include "platform/Kernel.h"
 #include "simulator/kernel/SimKernel.h"
 

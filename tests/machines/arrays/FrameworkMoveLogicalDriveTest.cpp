@@ -11,7 +11,7 @@
 #include "core/operations/DeviceOperation.h"
 #include "schema/logical/Array.h"
 #include "schema/search/DevicesDown.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "schema/logical/LogicalDrive.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"

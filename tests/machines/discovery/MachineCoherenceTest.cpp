@@ -11,7 +11,7 @@
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/logical/info/FsaContainerInfoCalls.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
-#include "fsaapi/os/FaosScsiCommand.h"
+#include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "platform/Kernel.h"
 #include "simulator/bmic/BmicControllerProfile.h"
 #include "simulator/kernel/SimBytes.h"

@@ -12,7 +12,7 @@
 #include "platform/Kernel.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/encryption/Encryption.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/MachineRun.h"

@@ -16,7 +16,7 @@
 #include "operations/encryption/volumes/WriteSetEncryptionUnlockVolumes.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/encryption/Encryption.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/machines/BackEndDiscovery.h"

@@ -13,7 +13,7 @@
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/encryption/Encryption.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "schema/logical/LogicalDrive.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"

@@ -12,7 +12,7 @@
 #include "operations/config/logical/WriteReenableLogicalDrive.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/encryption/Encryption.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "schema/logical/LogicalDrive.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"

@@ -8,7 +8,7 @@
 #include "tests/support/rigs/ControllerProfile.h"
 #include "tests/support/rigs/SchemaTree.h"
 #include "schema/logical/LogicalDriveRecords.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 
 #include <initializer_list>
 #include <string>

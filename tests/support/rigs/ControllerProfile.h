@@ -3,7 +3,7 @@
 // BMIC controller, and the tree that holds it.
 #pragma once
 
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "tests/support/rigs/SchemaTree.h"
 #include "simulator/kernel/SimKernel.h"
 #include "tests/support/rigs/BmicControllerRig.h"

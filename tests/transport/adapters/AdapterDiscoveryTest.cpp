@@ -10,7 +10,7 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/adapters/PciDescriptions.h"
 #include "transport/adapters/StorageAdapterDiscovery.h"
-#include "transport/records/CsmiLayout.h"
+#include "transport/records/csmi/CsmiLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "transport/cache/ConcreteBMICDevice.h"
 #include "transport/bmic/EncryptionCommands.h"
 #include "transport/bmic/EncryptionFields.h"
-#include "transport/records/EncryptionLayouts.h"
-#include "transport/records/StructureLayouts.h"
+#include "transport/records/bmic/encryption/EncryptionLayouts.h"
+#include "transport/records/registry/StructureLayouts.h"
 
 #include <gtest/gtest.h>
 

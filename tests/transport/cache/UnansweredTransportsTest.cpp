@@ -19,7 +19,7 @@
 #include "transport/cache/ConcreteTransports.h"
 #include "transport/devices/DeviceDiscovery.h"
 #include "transport/handles/StorageAdapterType.h"
-#include "transport/records/CsmiLayout.h"
+#include "transport/records/csmi/CsmiLayout.h"
 
 #include <gtest/gtest.h>
 

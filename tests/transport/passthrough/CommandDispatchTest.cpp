@@ -6,7 +6,7 @@
 #include "simulator/kernel/SimKernel.h"
 #include "tests/support/rigs/HandleBuilder.h"
 #include "transport/passthrough/CommandEntryPoints.h"
-#include "transport/records/CsmiLayout.h"
+#include "transport/records/csmi/CsmiLayout.h"
 #include "transport/handles/StorageAdapterType.h"
 
 #include <gtest/gtest.h>

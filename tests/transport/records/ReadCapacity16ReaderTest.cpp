@@ -1,4 +1,4 @@
-#include "transport/records/ReadCapacity16Layout.h"
+#include "transport/records/scsi/ReadCapacity16Layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "transport/records/InquiryCdbLayout.h"
-#include "transport/records/ReadCapacity10Layout.h"
+#include "transport/records/scsi/InquiryCdbLayout.h"
+#include "transport/records/scsi/ReadCapacity10Layout.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // read through field() and at(); all little-endian unless said.
 #pragma once
 
-#include "transport/records/CsmiLayout.h"
+#include "transport/records/csmi/CsmiLayout.h"
 #include "common/records/StructureLayout.h"
 
 #include <cstddef>

@@ -30,7 +30,7 @@
 #include "RaidModel/Implementation/Qor/firmware/framework/QorImageFile.h"
 #include "common/text/Conversion.h"
 #include "common/records/NormalisedSense.h"
-#include "transport/records/AtaIdentifyLayout.h"
+#include "transport/records/ata/AtaIdentifyLayout.h"
 #include "core/devices/Device.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "schema/search/DevicesDown.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/logical/LogicalDrive.h"
-#include "transport/records/LogicalDriveConfigLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveConfigLayout.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 

@@ -13,7 +13,7 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/controllers/ArrayController.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/CacheConfigStatusLayout.h"
+#include "transport/records/bmic/cache/CacheConfigStatusLayout.h"
 
 #include <cstdint>
 #include <string>

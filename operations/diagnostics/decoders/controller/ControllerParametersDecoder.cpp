@@ -10,8 +10,8 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/controllers/ArrayController.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/ControllerParametersLayout.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/ControllerParametersLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 
 #include <cstdint>
 #include <string>

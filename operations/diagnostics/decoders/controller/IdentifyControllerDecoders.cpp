@@ -4,8 +4,8 @@
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/controllers/ArrayController.h"
-#include "transport/records/IdentifyControllerLayout.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 #include <string>
 

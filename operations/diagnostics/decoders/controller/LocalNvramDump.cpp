@@ -7,7 +7,7 @@
 #include "operations/diagnostics/layouts/TypeProxy.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 
 #include <algorithm>
 

@@ -15,10 +15,10 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/EraseStateLayout.h"
-#include "transport/records/MaintenanceOperationLayout.h"
-#include "transport/records/SenseExpansionAbilityLayout.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/physical/EraseStateLayout.h"
+#include "transport/records/bmic/physical/MaintenanceOperationLayout.h"
+#include "transport/records/bmic/logical/SenseExpansionAbilityLayout.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 #include <cstdint>
 #include <string>

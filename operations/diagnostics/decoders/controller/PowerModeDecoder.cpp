@@ -6,7 +6,7 @@
 #include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicSenseRecords.h"
-#include "transport/records/PowerModeLayouts.h"
+#include "transport/records/bmic/controller/PowerModeLayouts.h"
 
 namespace Operations {
 

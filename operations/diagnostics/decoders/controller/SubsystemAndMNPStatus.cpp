@@ -7,7 +7,7 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/SubsystemParametersLayout.h"
+#include "transport/records/bmic/subsystem/SubsystemParametersLayout.h"
 
 #include <cstddef>
 

@@ -19,8 +19,8 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/SurfaceStatusLayout.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/monitor/SurfaceStatusLayout.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 #include <cstdint>
 #include <string>

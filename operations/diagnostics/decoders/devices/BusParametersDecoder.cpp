@@ -13,9 +13,9 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "schema/enclosures/SEP.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "transport/records/BusParametersLayout.h"
-#include "transport/records/IdentifyControllerLayout.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/subsystem/BusParametersLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 #include <cstdint>
 #include <string>

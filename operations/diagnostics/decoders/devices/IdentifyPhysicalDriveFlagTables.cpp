@@ -2,7 +2,7 @@
 
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/module/PhysicalDriveDiagnosticVocabulary.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 
 namespace IdentifyPhysicalDriveFlags {
 

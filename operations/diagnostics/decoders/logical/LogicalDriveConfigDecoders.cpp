@@ -6,8 +6,8 @@
 #include "schema/logical/Array.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
-#include "transport/records/IdentifyLogicalDriveLayout.h"
-#include "transport/records/LogicalDriveConfigLayout.h"
+#include "transport/records/bmic/logical/IdentifyLogicalDriveLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveConfigLayout.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/logical/LogicalDriveCommandErrors.h"
 #include "schema/logical/LogicalDrive.h"
-#include "transport/records/LogicalDriveStatusLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveStatusLayout.h"
 
 #include <string>
 

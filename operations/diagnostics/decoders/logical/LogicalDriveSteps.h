@@ -5,7 +5,7 @@
 
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/decoders/logical/LogicalDriveDecoders.h"
-#include "transport/records/SmallUnitCounts.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 #include <cstddef>
 

@@ -6,7 +6,7 @@
 #include "operations/diagnostics/decoders/logical/LogicalDriveSteps.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/logical/LogicalDriveCommandErrors.h"
-#include "transport/records/MirrorDrivePairInfoLayout.h"
+#include "transport/records/bmic/logical/MirrorDrivePairInfoLayout.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #include "fsaapi/core/handles/FsaAdapterEnum.h"
-#include "fsaapi/os/FauxCommContext.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "simulator/aac/AacDriverTree.h"
 
 #include <gtest/gtest.h>

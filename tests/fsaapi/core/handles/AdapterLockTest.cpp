@@ -1,5 +1,5 @@
 #include "fsaapi/core/handles/FsaAdapterLock.h"
-#include "fsaapi/os/FauxAdapterName.h"
+#include "fsaapi/os/adapter/FauxAdapterName.h"
 #include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>

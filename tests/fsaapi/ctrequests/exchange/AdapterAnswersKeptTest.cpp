@@ -9,7 +9,7 @@
 #include "fsaapi/device/ScsiSendFib.h"
 #include "fsaapi/flash/FsaFlashRequests.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
-#include "fsaapi/os/FaosServices.h"
+#include "fsaapi/os/services/FaosServices.h"
 #include "tests/fsaapi/AdapterOpenWorld.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 

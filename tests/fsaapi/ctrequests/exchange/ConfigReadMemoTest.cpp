@@ -6,8 +6,8 @@
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/device/ScsiSendFib.h"
-#include "fsaapi/os/FaosServices.h"
-#include "fsaapi/os/FaosScsiCommand.h"
+#include "fsaapi/os/services/FaosServices.h"
+#include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
-#include "fsaapi/os/FaosContainerOs.h"
+#include "fsaapi/os/container/FaosContainerOs.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

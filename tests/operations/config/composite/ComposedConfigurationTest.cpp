@@ -13,7 +13,7 @@
 #include "operations/config/arrays/creation/WriteCreateArray.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/search/DevicesDown.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/config/DataDriveRig.h"
 

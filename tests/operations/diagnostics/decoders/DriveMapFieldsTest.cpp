@@ -5,7 +5,7 @@
 #include "operations/diagnostics/decoders/DiagnosticDriveFields.h"
 #include "operations/diagnostics/decoders/LogicalDriveDiagnosticMaps.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"
-#include "transport/records/LogicalDriveConfigLayout.h"
+#include "transport/records/bmic/logical/LogicalDriveConfigLayout.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "transport/cache/ConcreteBMICDevice.h"
 

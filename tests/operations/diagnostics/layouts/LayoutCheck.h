@@ -5,7 +5,7 @@
 // and the registry holding the table as written.
 #pragma once
 
-#include "transport/records/StructureLayouts.h"
+#include "transport/records/registry/StructureLayouts.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"
 #include "operations/diagnostics/layouts/StructureRegistry.h"
 #include "operations/diagnostics/layouts/TypeProxy.h"

@@ -2,7 +2,7 @@
 // stored, lookups of the first match, the capacities, and the structure
 // proxy's answers for what the tables lack.
 #include "operations/diagnostics/layouts/StructureProxy.h"
-#include "transport/records/StructureLayouts.h"
+#include "transport/records/registry/StructureLayouts.h"
 #include "operations/diagnostics/layouts/StructureRegistry.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "transport/cache/CommandProfiling.h"

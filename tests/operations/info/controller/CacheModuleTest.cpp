@@ -1,4 +1,4 @@
-#include "transport/records/CacheConfigStatusLayout.h"
+#include "transport/records/bmic/cache/CacheConfigStatusLayout.h"
 #include "tests/operations/info/controller/IdentifyInfoSupport.h"
 
 using namespace InfoTest;

@@ -1,5 +1,5 @@
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "schema/controllers/Port.h"
 #include "tests/operations/info/drives/DriveRig.h"
 

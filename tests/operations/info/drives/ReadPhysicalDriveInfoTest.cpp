@@ -1,6 +1,6 @@
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/drives/Sanitize.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "tests/operations/info/drives/DriveRig.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 

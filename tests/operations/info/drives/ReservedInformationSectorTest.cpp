@@ -1,7 +1,7 @@
 #include "operations/info/drives/RIS.h"
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"
 #include "operations/info/drives/StoragePresPhysicalDrive.h"
-#include "transport/records/PhysicalDriveStatusLayout.h"
+#include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "tests/operations/info/drives/DriveRig.h"
 #include "transport/cache/CommandCache.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"

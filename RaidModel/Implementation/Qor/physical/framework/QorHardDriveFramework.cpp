@@ -15,7 +15,7 @@
 #include "RaidModel/Interface/physical/SASConnector.h"
 #include "core/devices/Device.h"
 #include "core/associations/DeviceAssociation.h"
-#include "transport/records/AtaIdentifyLayout.h"
+#include "transport/records/ata/AtaIdentifyLayout.h"
 
 #include <cstdio>
 #include <cstdlib>

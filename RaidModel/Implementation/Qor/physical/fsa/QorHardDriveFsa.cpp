@@ -22,7 +22,7 @@
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
-#include "transport/records/AtaIdentifyLayout.h"
+#include "transport/records/ata/AtaIdentifyLayout.h"
 #include "common/records/ModeParameterLayouts.h"
 
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
 #include "common/bytes/WireText.h"
-#include "transport/records/InquiryLayout.h"
+#include "transport/records/scsi/InquiryLayout.h"
 
 #include <cstring>
 #include <string>

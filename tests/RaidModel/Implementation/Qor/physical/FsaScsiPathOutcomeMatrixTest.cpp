@@ -8,7 +8,7 @@
 // with the bytes that came. A way of the list without its row here fails.
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "fsaapi/os/FaosScsiPaths.h"
+#include "fsaapi/os/scsi/FaosScsiPaths.h"
 #include "simulator/scsi/SgDevice.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
 

@@ -5,7 +5,7 @@
 // joined to each logical drive, with its undo after a failed join.
 #include "common/containers/CopyPtr.h"
 #include "operations/config/arrays/mirrors/WriteMirrorArray.h"
-#include "transport/records/IdentifyControllerLayout.h"
+#include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 #include "tests/operations/config/DataDriveRig.h"
 #include "simulator/kernel/SimBytes.h"
 #include "common/bytes/WireBytes.h"

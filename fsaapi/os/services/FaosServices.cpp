@@ -1,0 +1,158 @@
+#include "fsaapi/os/services/FaosServices.h"
+
+#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/os/services/FauxTextFile.h"
+#include "platform/Kernel.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+uint32_t faos_GetOSType() { return FSA_OS_TYPE_THIS_OS; }
+
+uint32_t faos_GetOEMWithNoContext() { return FSA_OEM_GENERIC; }
+
+void faos_GetTime(int utc, FAOS_TIME_INFO* time)
+{
+    if (time == nullptr)
+        return;
+    const std::time_t now = Platform::current().wallClock();
+    std::tm fields{};
+    if (utc != 0)
+        gmtime_r(&now, &fields);
+    else
+        localtime_r(&now, &fields);
+    time->year = static_cast<uint16_t>(fields.tm_year + 1900);
+    time->month = static_cast<uint16_t>(fields.tm_mon + 1);
+    time->dayOfWeek = static_cast<uint16_t>(fields.tm_wday);
+    time->day = static_cast<uint16_t>(fields.tm_mday);
+    time->hour = static_cast<uint16_t>(fields.tm_hour);
+    time->minute = static_cast<uint16_t>(fields.tm_min);
+    time->second = static_cast<uint16_t>(fields.tm_sec);
+    // The wall clock counts seconds; the milliseconds come from the monotonic clock.
+    time->millisecond = static_cast<uint16_t>((Platform::current().monotonicMicroseconds() / 1000) % 1000);
+}
+
+int faos_GetEpochTimeAndBias(int utc, int64_t* seconds, int32_t* biasMinutes)
+{
+    const std::time_t now = Platform::current().wallClock();
+    if (now == static_cast<std::time_t>(-1))
+        return -1;
+    int32_t bias = 0;
+    if (utc == 0) {
+        std::tm fields{};
+        if (localtime_r(&now, &fields) == nullptr)
+            return -1;
+        bias = static_cast<int32_t>(fields.tm_gmtoff / 60);
+    }
+    if (seconds != nullptr)
+        *seconds = static_cast<int64_t>(now) + static_cast<int64_t>(bias) * 60;
+    if (biasMinutes != nullptr)
+        *biasMinutes = bias;
+    return 0;
+}
+
+namespace {
+
+std::atomic<uint64_t> sleeps{0};
+
+} // namespace
+
+void faos_Sleep(uint32_t milliseconds)
+{
+    ++sleeps;
+    Platform::sleepMilliseconds(milliseconds);
+}
+
+uint64_t faos_SleepCount() { return sleeps.load(); }
+
+int faos_GetHostName(wchar_t* buffer, uint32_t* length)
+{
+    char name[257] = {};
+    if (gethostname(name, 256) != 0)
+        name[0] = '\0';
+    name[256] = '\0';
+    if (buffer == nullptr || length == nullptr)
+        return 1;
+    uint32_t n = 0;
+    while (name[n] != '\0')
+        ++n;
+    // Room for the zero comes out of the capacity.
+    if (*length == 0)
+        return 1;
+    if (n >= *length)
+        n = *length - 1;
+    *length = n;
+    for (uint32_t i = 0; i < n; ++i)
+        buffer[i] = static_cast<wchar_t>(static_cast<unsigned char>(name[i]));
+    buffer[n] = 0;
+    return 1;
+}
+
+int faos_GetLastError() { return errno; }
+
+int faos_IsThereOCE(FSAAPI_CONTEXT* context)
+{
+    (void)context;
+    return 1;
+}
+
+FSA_STATUS faos_GetVersionStatus(FSAAPI_CONTEXT* context, uint32_t* status)
+{
+    if (context == nullptr || context->m_osComm == nullptr || context->m_osComm->fd < 0)
+        return FSA_STS_INVALID_HANDLE;
+    if (status == nullptr)
+        return FSA_STS_BAD_PARAMETER;
+    *status = 2;
+    uint32_t answer = 0;
+    if (Platform::current().ioctl(context->m_osComm->fd, FSACTL_GET_VERSION_MATCHING, &answer) == 0) {
+        if (answer == 1)
+            *status = 0;
+        else if (answer == 2)
+            *status = 1;
+    }
+    return FSA_STS_SUCCESS;
+}
+
+int faos_OsAndDriverSupport64BitLBA(FSAAPI_CONTEXT* context)
+{
+    if (context == nullptr || context->m_osComm == nullptr || context->m_osComm->scsiHostNumber < 0)
+        return 1;
+    const int host = context->m_osComm->scsiHostNumber;
+    std::string text;
+    if (!faux_ReadTextFile(Platform::path("/sys/class/scsi_host/host" + std::to_string(host) + "/flags"), 4096, text) &&
+        !faux_ReadTextFile(Platform::path("/proc/scsi/aacraid/" + std::to_string(host)), 4096, text))
+        return 1;
+    if (text.find("SUPPORTED_JBOD") != std::string::npos) {
+        context->m_generalInfo.fsaFeatureFlags |= 1u << 7;
+        context->m_driverSupportsJbod = 1;
+    }
+    return 1;
+}
+
+void faos_BreakInDebugger()
+{
+    std::raise(SIGTRAP);
+    std::abort();
+}
+
+int faos_W2kOpenPnPRegistrationWindow() { return 1; }
+void faos_W2kClosePnPRegistrationWindow() {}
+
+int faos_W2kWaitOnRemovalPnPRegistrationNotification(const char* name, uint32_t timeout)
+{
+    (void)name;
+    (void)timeout;
+    return 1;
+}
+
+int faos_W2kWaitOnArrivalPnPRegistrationNotification(const char* name, uint32_t timeout)
+{
+    (void)name;
+    (void)timeout;
+    return 1;
+}
