@@ -9,7 +9,7 @@
 namespace Common {
 
 ReplacedFile::ReplacedFile(const std::string& path, mode_t mode)
-    : target_(path), temporary_(path + ".new"), mode_(mode)
+    : target_(path), temporary_(path + ".new")
 {
     if (path.empty()) {
         error_ = ENOENT;

@@ -49,7 +49,6 @@ private:
 
     std::string target_;
     std::string temporary_;
-    mode_t mode_;
     int fd_ = -1;
     int error_ = 0;
     std::FILE* stream_ = nullptr;
