@@ -16,15 +16,15 @@ using StructureLayouts::ModeParameterLayout::Header;
 std::vector<uint8_t> modeData(Header header, std::size_t descriptors, const std::vector<uint8_t>& page)
 {
     const std::size_t headerSize = header == Header::Six ? 4 : 8;
-    std::vector<uint8_t> data(headerSize + descriptors, 0);
+    std::vector<uint8_t> data(headerSize + descriptors + page.size(), 0);
+    std::copy(page.begin(), page.end(), data.begin() + static_cast<std::ptrdiff_t>(headerSize + descriptors));
     if (header == Header::Six) {
-        data[0] = static_cast<uint8_t>(data.size() + page.size() - 1);
+        data[0] = static_cast<uint8_t>(data.size() - 1);
         data[3] = static_cast<uint8_t>(descriptors);
     } else {
-        data[1] = static_cast<uint8_t>(data.size() + page.size() - 2);
+        data[1] = static_cast<uint8_t>(data.size() - 2);
         data[7] = static_cast<uint8_t>(descriptors);
     }
-    data.insert(data.end(), page.begin(), page.end());
     return data;
 }
 

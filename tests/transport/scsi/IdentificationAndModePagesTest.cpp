@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 using Bytes = std::vector<uint8_t>;
@@ -24,8 +25,11 @@ Bytes page83(const std::vector<Bytes>& descriptors, int pageLength = -1)
 
 Bytes descriptor(uint8_t codeSet, uint8_t typeByte, Bytes designator)
 {
-    Bytes d{codeSet, typeByte, 0x00, static_cast<uint8_t>(designator.size())};
-    d.insert(d.end(), designator.begin(), designator.end());
+    Bytes d(4 + designator.size(), 0);
+    d[0] = codeSet;
+    d[1] = typeByte;
+    d[3] = static_cast<uint8_t>(designator.size());
+    std::copy(designator.begin(), designator.end(), d.begin() + 4);
     return d;
 }
 
