@@ -107,6 +107,10 @@ void runScsiRecords(SCSIDevice& device)
             StructureLayouts::ModeParameterLayout::firstPage(buffer, delivered, StructureLayouts::ModeParameterLayout::Header::Ten);
         (void)StructureLayouts::FormatDevicePageLayout::read(page);
         (void)StructureLayouts::RigidDiskGeometryPageLayout::read(page);
+        (void)StructureLayouts::CachingPageLayout::read(page);
+        for (const StructureLayouts::ModeParameterLayout::Page& each :
+             StructureLayouts::ModeParameterLayout::pages(buffer, delivered, StructureLayouts::ModeParameterLayout::Header::Ten))
+            (void)each.bytes[each.size - 1];
     }
     ReadSupportedLogPages{logPages}(device);
     ReadNVMESupportedLogPages{nvmeLogPages}(device);

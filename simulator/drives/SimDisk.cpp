@@ -48,8 +48,8 @@ ScsiAnswer lookUp(const std::map<Key, std::vector<uint8_t>>& pages, const Key& k
 // in front: the password as typed when it was placed the older way.
 std::vector<uint8_t> withLead(uint8_t lead, const std::vector<uint8_t>& field)
 {
-    std::vector<uint8_t> text(1, lead);
-    text.insert(text.end(), field.begin(), field.end());
+    std::vector<uint8_t> text(field.size() + 1, lead);
+    std::copy(field.begin(), field.end(), text.begin() + 1);
     return text;
 }
 

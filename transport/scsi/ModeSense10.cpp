@@ -1,12 +1,12 @@
 #include "transport/scsi/ModeSense10.h"
 
-#include "common/bytes/WireBytes.h"
+#include "common/bytes/ByteReader.h"
+#include "common/records/ModeParameterLayouts.h"
 
 #include <algorithm>
 #include <vector>
 
 using namespace Interface::SysMod::Command;
-using Common::WireBytes;
 
 bool ModeSense10::sendCommand(SCSIDevice& device)
 {
@@ -17,32 +17,32 @@ bool ModeSense10::sendCommand(SCSIDevice& device)
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer.data(), Length))
         return false;
     Request().data = nullptr;
-    const Common::WireBytes data(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
+    namespace Header = StructureLayouts::ModeParameterHeader10Layout;
+    namespace Mode = StructureLayouts::ModeParameterLayout;
+    constexpr std::size_t ModeDataLength = Header::at("ModeDataLength");
+    constexpr std::size_t ModeDataLengthField = Header::field("ModeDataLength").size;
+    constexpr std::size_t BlockDescriptorLength = Header::at("BlockDescriptorLength");
+    const std::size_t delivered = std::min<std::size_t>(bytesMoved(), Length);
+    const Common::ByteReader data(buffer.data(), delivered);
     // Mode data without a page after its header is an answer too short to
     // decode, not a command that never arrived.
-    if (!data.has(0, 8) || (data.be16(0) == 0 && data.be16(6) == 0)) {
+    if (!data.has(0, Header::RecordSize) ||
+        (data.be16(ModeDataLength) == 0 && data.be16(BlockDescriptorLength) == 0)) {
         markShortResponse();
         return false;
     }
-    const std::size_t total = static_cast<std::size_t>(data.be16(0)) + 2;
-    const std::size_t prefix = static_cast<std::size_t>(data.be16(6)) + 8;
-    if (total <= prefix || !data.has(0, prefix)) {
+    const Mode::PageSpan span = Mode::pageSpan(buffer.data(), delivered, Mode::Header::Ten);
+    const std::size_t listed = std::size_t(data.be16(ModeDataLength)) + ModeDataLengthField;
+    if (listed <= span.start || !data.has(0, span.start)) {
         markShortResponse();
         return false;
     }
-    m_header.assign(reinterpret_cast<const char*>(data.data()), prefix);
+    m_header.assign(reinterpret_cast<const char*>(buffer.data()), span.start);
 
-    // Pages are walked within the mode data length and the bytes received;
-    // a page that does not fit ends the walk.
-    const std::size_t end = std::min(total, data.size());
-    std::size_t position = prefix;
-    while (position + 2 <= end) {
-        const unsigned char code = data.u8(position) & 0x3F;
-        const std::size_t size = static_cast<std::size_t>(data.u8(position + 1)) + 2;
-        if (position + size > end)
-            break;
-        m_pages[code] = std::string(reinterpret_cast<const char*>(data.data() + position), size);
-        position += size;
+    // Only whole pages are kept: a page that does not fit the list ends it.
+    for (const Mode::Page& page : Mode::pages(buffer.data(), delivered, Mode::Header::Ten)) {
+        if (page.whole)
+            m_pages[page.code] = std::string(reinterpret_cast<const char*>(page.bytes), page.size);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // All mode pages of a device (current values) read with one MODE SENSE (10):
-// the mode parameter header with its block descriptors, and every page by
-// its page code.
+// the mode parameter header with its block descriptors, and every whole
+// page by its page code (pages in the sub-page format included; of pages
+// that share a code, the last one listed).
 #pragma once
 
 #include "common/containers/Map.h"

@@ -164,7 +164,8 @@ TEST(RefSystem, CountsHandlesAndDeletesWithTheLast)
             EXPECT_EQ(system->refCount, 2u);
             second.Set(system);
             EXPECT_EQ(system->refCount, 2u) << "setting the System already held changes nothing";
-            second = second;
+            const auto& itself = second;
+            second = itself;
             EXPECT_EQ(system->refCount, 2u);
         }
         EXPECT_EQ(system->refCount, 1u);

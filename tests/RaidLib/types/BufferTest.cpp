@@ -37,7 +37,8 @@ TEST(Buffer, ConstructionCopyAndAssignment)
     target = bytes({4, 5, 6});
     EXPECT_EQ(target.data, storage) << "storage of equal length is reused";
     EXPECT_EQ(contentOf(target), (std::vector<unsigned char>{4, 5, 6}));
-    target = target;
+    const Buffer& itself = target;
+    target = itself;
     EXPECT_EQ(contentOf(target), (std::vector<unsigned char>{4, 5, 6}));
     target = bytes({1});
     EXPECT_EQ(contentOf(target), (std::vector<unsigned char>{1}));

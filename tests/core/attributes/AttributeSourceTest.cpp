@@ -272,7 +272,8 @@ TEST(AttributeSource, CopiesAndMergesAreIndependentOfTheirSource)
     AttributeSource assigned;
     assigned.Receive(Attribute("OLD", "x"));
     assigned = source;
-    assigned = assigned;
+    const AttributeSource& itself = assigned;
+    assigned = itself;
     source.Receive(Attribute("A", "2"));
     EXPECT_EQ("1", copy.getValueFor("A"));
     EXPECT_EQ("1", assigned.getValueFor("A"));

@@ -136,7 +136,8 @@ TEST(AttributeComposite, CopiesShareChildObjectsNotTheList)
 
     AttributeComposite assigned;
     assigned = original;
-    assigned = assigned;
+    const AttributeComposite& itself = assigned;
+    assigned = itself;
     EXPECT_EQ("NODE", assigned.first);
     EXPECT_EQ((std::vector<std::string>{"CHILD"}), childNames(assigned));
 }

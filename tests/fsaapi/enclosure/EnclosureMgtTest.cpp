@@ -281,7 +281,7 @@ TEST_F(EnclosureMgtTest, EnclosureStatusesMapToTheirOwnCodes)
     };
     for (const auto& [enclosure, status] : cases) {
         EXPECT_EQ(ECM_CheckError(enclosure, 0), status) << enclosure;
-        EXPECT_EQ(FsaRaisedStatus([&] { ECM_CheckError(enclosure, 1); }), enclosure == 0 ? 1 : status) << enclosure;
+        EXPECT_EQ(FsaRaisedStatus([enclosure = enclosure] { ECM_CheckError(enclosure, 1); }), enclosure == 0 ? 1 : status) << enclosure;
     }
     // End to end: the enclosure's failure is the call's, and the data area
     // keeps what the failed answer carried.

@@ -101,7 +101,7 @@ TEST_F(FrameworkArrayAcceleration, AnSsdArraySwitchesToTheBypassPathAndBack)
 // drive keeps its setting, and the listing shows the drive's method.
 TEST_F(FrameworkArrayAcceleration, OneLogicalDrivesAcceleratorIsSwitchedOffAndOn)
 {
-    const auto accelerator = [this](bool enable) {
+    const auto accelerator = [](bool enable) {
         Ret ret(-1);
         {
             QorLib library;

@@ -32,6 +32,7 @@ inline std::string volumeHandle(unsigned short number);
 class DiscoverByMap : public Core::DeviceOperation, public Schema::VisitorArray {
 public:
     DiscoverByMap() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Array& array) override
     {
         const LogicalDriveMap& map = array.logicalDriveMap();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,9 +28,9 @@ std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.e
 
 Bytes raidConfigContents(std::initializer_list<uint8_t> leading)
 {
-    Bytes contents{7, 0, 0, 0};
-    contents.insert(contents.end(), leading);
-    contents.resize(44, 0);
+    Bytes contents(44, 0);
+    contents[0] = 7;
+    std::copy_n(leading.begin(), std::min<std::size_t>(leading.size(), contents.size() - 4), contents.begin() + 4);
     return contents;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using Bytes = std::vector<uint8_t>;
@@ -14,8 +15,10 @@ void append(Bytes& bytes, const std::string& text) { bytes.insert(bytes.end(), t
 // A diagnostic page: code, the page length filled in, generation code.
 Bytes diagnosticPage(uint8_t code, const Bytes& body)
 {
-    Bytes page{code, 0, 0, 0, 0, 0, 0, 1};
-    page.insert(page.end(), body.begin(), body.end());
+    Bytes page(8 + body.size(), 0);
+    page[0] = code;
+    page[7] = 1;
+    std::copy(body.begin(), body.end(), page.begin() + 8);
     const std::size_t length = page.size() - 4;
     page[2] = static_cast<uint8_t>(length >> 8);
     page[3] = static_cast<uint8_t>(length);

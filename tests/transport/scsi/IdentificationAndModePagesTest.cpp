@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 using Bytes = std::vector<uint8_t>;
@@ -24,8 +25,11 @@ Bytes page83(const std::vector<Bytes>& descriptors, int pageLength = -1)
 
 Bytes descriptor(uint8_t codeSet, uint8_t typeByte, Bytes designator)
 {
-    Bytes d{codeSet, typeByte, 0x00, static_cast<uint8_t>(designator.size())};
-    d.insert(d.end(), designator.begin(), designator.end());
+    Bytes d(4 + designator.size(), 0);
+    d[0] = codeSet;
+    d[1] = typeByte;
+    d[3] = static_cast<uint8_t>(designator.size());
+    std::copy(designator.begin(), designator.end(), d.begin() + 4);
     return d;
 }
 
@@ -180,6 +184,17 @@ Bytes modePage(uint8_t code, std::size_t size)
     return page;
 }
 
+// A page in the sub-page format: a 4-byte page header with a 2-byte length.
+Bytes subpageFormatPage(uint8_t code, uint8_t subpage, std::size_t size)
+{
+    Bytes page(size, code);
+    page[0] = static_cast<uint8_t>(0x40 | code);
+    page[1] = subpage;
+    page[2] = static_cast<uint8_t>((size - 4) >> 8);
+    page[3] = static_cast<uint8_t>(size - 4);
+    return page;
+}
+
 TEST_F(IdentificationPages, ModeSenseSplitsTheHeaderAndEveryPageWithinTheAnswer)
 {
     Bytes endless = modeData(8, {modePage(0x08, 20)}, 46);
@@ -196,6 +211,9 @@ TEST_F(IdentificationPages, ModeSenseSplitsTheHeaderAndEveryPageWithinTheAnswer)
         {"two pages", modeData(8, {modePage(0x08, 20), modePage(0x0A, 12)}), true, 16, {{0x08, 20}, {0x0A, 12}}},
         {"saveable page", modeData(0, {modePage(0xA8, 6)}), true, 8, {{0x28, 6}}},
         {"page code twice", modeData(0, {modePage(0x08, 4), modePage(0x08, 6)}), true, 8, {{0x08, 6}}},
+        {"sub-page format between two pages",
+         modeData(0, {modePage(0x08, 20), subpageFormatPage(0x19, 1, 268), modePage(0x0A, 12)}), true, 8,
+         {{0x08, 20}, {0x0A, 12}, {0x19, 268}}},
         {"page longer than what remains", endless, true, 16, {{0x08, 20}}},
         {"truncated answer", prefix(modeData(8, {modePage(8, 20), modePage(0x0A, 12)}), 40), true, 16, {{0x08, 20}}},
         {"empty header", Bytes(8, 0), false, 0, {}},

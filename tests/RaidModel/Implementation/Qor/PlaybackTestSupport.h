@@ -15,6 +15,7 @@ namespace QorTest {
 class SavedSystem : public System {
 public:
     SavedSystem() : System(NEXLOR_TYPE_QOR) {}
+    using System::buildChildren;
     void buildChildren(Nexlor*, Ret&) override {}
     unsigned long getControllerCount(Nexlor*, Ret& ret) override { return System::getControllerCount(nullptr, ret); }
 };

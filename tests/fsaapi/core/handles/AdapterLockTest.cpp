@@ -122,7 +122,7 @@ TEST_F(AdapterLockTest, OnlyAdapterNamesBecomePaths)
     for (const auto& [name, valid] : names) {
         EXPECT_EQ(faux_IsAdapterNameValid(name), valid) << name;
         if (!valid) {
-            EXPECT_EQ(thrownBy([&] { holder.TakeAdapter(name, FSA_ACC_READ_WRITE); }), FSA_STS_UX_INVALID_ADAPTER_NAME)
+            EXPECT_EQ(thrownBy([&, name = name] { holder.TakeAdapter(name, FSA_ACC_READ_WRITE); }), FSA_STS_UX_INVALID_ADAPTER_NAME)
                 << name;
         }
     }

@@ -186,8 +186,8 @@ TEST_F(CtLogicalDriveStateTest, SplitsMakeTheSecondHalfAndCarryTheSignature)
         EXPECT_EQ(request.parameters[1], 8u);
         EXPECT_EQ(request.parameters[2], CT_GetFakeSimSignature());
         EXPECT_TRUE(cacheDropped());
-        EXPECT_EQ(raised([&] { split(context(), 3, 9); }), 54); // no longer a mirror
-        EXPECT_EQ(raised([&] { split(context(), 4, 9); }), 42);
+        EXPECT_EQ(raised([&, split = split] { split(context(), 3, 9); }), 54); // no longer a mirror
+        EXPECT_EQ(raised([&, split = split] { split(context(), 4, 9); }), 42);
     }
     EXPECT_EQ(sent(CT_SPLIT).front().parameters[2], sent(CT_SPLIT2).front().parameters[2]);
 }

@@ -115,6 +115,7 @@ std::string failingArray;
 class StandInUnassigned : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     StandInUnassigned() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController&) override
     {
         performed.push_back("unassigned " + getArgValue("ATTR_NAME_RAID") + " " + getArgValue("ATTR_NAME_ASSIGN_SPARE"));
@@ -127,6 +128,7 @@ public:
 class StandInUnusedSpace : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
     StandInUnusedSpace() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Array& array) override
     {
         const std::string number = array.getValueFor("ATTR_NAME_ARRAY_NUMBER");
@@ -144,6 +146,7 @@ std::vector<Common::shared_ptr<Core::Device>> keptDevices;
 class StandInArrayDiscovery : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
     StandInArrayDiscovery() : Core::DeviceOperation(TYPE_MODIFIER_TOP_DOWN) {}
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& controller) override
     {
         for (const auto& array : keptDevices)
@@ -237,6 +240,7 @@ class StandInCreateArray : public Schema::VisitorArrayController, public Core::D
                            public Core::CapabilityPublisher {
 public:
     StandInCreateArray() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController&) override
     {
         std::size_t drives = 0;

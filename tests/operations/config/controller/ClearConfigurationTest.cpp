@@ -21,7 +21,6 @@ namespace {
 using ConfigTest::Attributes;
 using ConfigTest::DeletionRig;
 
-constexpr const char* Ok = "ATTR_VALUE_STATUS_OK";
 constexpr std::size_t DriveConfigurationFlags = 125, PrimaryBoot = 156, BootEnd = 188;
 
 // A controller write that tells the journal its name when performed.
@@ -31,6 +30,7 @@ public:
         : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION), m_name(std::move(name)), m_journal(journal)
     {
     }
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController&) override
     {
         m_journal.push_back(m_name);

@@ -175,6 +175,7 @@ public:
         : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION), m_name(std::move(name)), m_journal(journal), m_fails(fails)
     {
     }
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController&) override
     {
         m_journal.push_back(m_name + (getArgValue("ATTR_NAME_SETTING") == "D" ? "" : " without its default"));

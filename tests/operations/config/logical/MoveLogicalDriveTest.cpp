@@ -278,6 +278,7 @@ public:
         : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS), m_status(std::move(status))
     {
     }
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Array& array) override
     {
         ConfigTest::ControllerRig::set(array, {{"ATTR_NAME_STATUS", m_status},

@@ -34,7 +34,7 @@ TEST(ReadDeviceDiagnosticInfo, PerformedOnAnArrayGivesItsDeviceNodeAlone)
 
     // Registration alone puts nothing on the type; enabling the pair by
     // name does, and the array performs the operation the type lists.
-    const auto listed = [&arrays]() {
+    const auto listed = []() {
         Common::shared_ptr<Core::DeviceOperation> found;
         for (const auto& operation : arrays)
             if (operation && operation->name() == "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO")

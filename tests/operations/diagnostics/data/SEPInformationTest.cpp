@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,8 +43,11 @@ Bytes segment(const Bytes& items, std::size_t at = 0, const Bytes& later = {})
 // A large item: its tag, its 16-bit little-endian length, its data.
 Bytes large(uint8_t tag, const std::string& data)
 {
-    Bytes item{tag, static_cast<uint8_t>(data.size()), static_cast<uint8_t>(data.size() >> 8)};
-    item.insert(item.end(), data.begin(), data.end());
+    Bytes item(3 + data.size(), 0);
+    item[0] = tag;
+    item[1] = static_cast<uint8_t>(data.size());
+    item[2] = static_cast<uint8_t>(data.size() >> 8);
+    std::copy(data.begin(), data.end(), item.begin() + 3);
     return item;
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 
 #include <map>
@@ -39,8 +40,9 @@ std::vector<uint8_t> standardInquiry(uint8_t type, const std::string& vendorProd
 
 std::vector<uint8_t> supportedPages(const std::vector<uint8_t>& codes)
 {
-    std::vector<uint8_t> page = {0, 0, 0, static_cast<uint8_t>(codes.size())};
-    page.insert(page.end(), codes.begin(), codes.end());
+    std::vector<uint8_t> page(4 + codes.size(), 0);
+    page[3] = static_cast<uint8_t>(codes.size());
+    std::copy(codes.begin(), codes.end(), page.begin() + 4);
     return page;
 }
 
@@ -64,8 +66,10 @@ std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8
 
 std::vector<uint8_t> serialPage(const std::string& serial)
 {
-    std::vector<uint8_t> page = {0, 0x80, 0, static_cast<uint8_t>(serial.size())};
-    page.insert(page.end(), serial.begin(), serial.end());
+    std::vector<uint8_t> page(4 + serial.size(), 0);
+    page[1] = 0x80;
+    page[3] = static_cast<uint8_t>(serial.size());
+    std::copy(serial.begin(), serial.end(), page.begin() + 4);
     return page;
 }
 

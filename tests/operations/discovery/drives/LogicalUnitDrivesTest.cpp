@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,10 +30,13 @@ std::vector<uint8_t> naa(uint8_t last) { return {0x50, 0x00, 0xC5, 0x00, 0x11, 0
 // one of the target port it answers through (association 1).
 std::vector<uint8_t> identificationPage(const std::vector<uint8_t>& unit, const std::vector<uint8_t>& port)
 {
-    std::vector<uint8_t> page = {0, 0x83, 0, 24, 1, 0x03, 0, 8};
-    page.insert(page.end(), unit.begin(), unit.end());
-    page.insert(page.end(), {0x61, 0x93, 0, 8}); // SAS protocol, target port, NAA
-    page.insert(page.end(), port.begin(), port.end());
+    const uint8_t unitHead[] = {0, 0x83, 0, 24, 1, 0x03, 0, 8};
+    const uint8_t portHead[] = {0x61, 0x93, 0, 8}; // SAS protocol, target port, NAA
+    std::vector<uint8_t> page(sizeof unitHead + unit.size() + sizeof portHead + port.size(), 0);
+    auto at = std::copy(std::begin(unitHead), std::end(unitHead), page.begin());
+    at = std::copy(unit.begin(), unit.end(), at);
+    at = std::copy(std::begin(portHead), std::end(portHead), at);
+    std::copy(port.begin(), port.end(), at);
     return page;
 }
 

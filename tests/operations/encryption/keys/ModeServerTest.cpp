@@ -31,7 +31,7 @@ constexpr const char* Password = "Setup#2024x";
 constexpr const char* PasswordSet = "ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET";
 constexpr const char* PasswordSetFalse = "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_FALSE";
 constexpr const char* PasswordSetTrue = "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_TRUE";
-constexpr uint32_t SetPasswordCmd = 0x0C, SetMode = 0x0D, Factory = 0x12, LocalKek = 0x13, RemoteKek = 0x0A;
+constexpr uint32_t SetPasswordCmd = 0x0C, SetMode = 0x0D, Factory = 0x12, LocalKek = 0x13;
 
 struct Controller {
     Controller(Sim::Kernel& kernel, const SchemaTest::DevicePtr& root, int n)

@@ -31,7 +31,6 @@ constexpr const char* RoleToChange = "ATTR_NAME_ENCRYPTION_ROLE_TO_CHANGE";
 constexpr const char* ChangeCrypto = "ATTR_VALUE_ENCRYPTION_ROLE_TO_CHANGE_CRYPTO";
 constexpr const char* ChangeUser = "ATTR_VALUE_ENCRYPTION_ROLE_TO_CHANGE_USER";
 constexpr const char* PasswordSet = "ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET";
-constexpr const char* PasswordSetTrue = "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_TRUE";
 constexpr const char* PasswordSetFalse = "ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_FALSE";
 constexpr const char* Fresh = "Fresh#Pass9";
 constexpr uint32_t SetPassword = 0x0C;

@@ -27,7 +27,6 @@ constexpr const char* KeysOn = "ATTR_VALUE_VOLATILE_KEY_TRUE";
 constexpr const char* KeysOff = "ATTR_VALUE_VOLATILE_KEY_FALSE";
 constexpr const char* KeyAction = "ATTR_NAME_VOLATILE_KEY_ACTION";
 constexpr const char* Backup = "ATTR_VALUE_VOLATILE_KEY_ACTION_BACKUP";
-constexpr const char* Reason = "ATTR_NAME_UNAVAILABLE_REASON";
 constexpr const char* Comment = "ATTR_NAME_UNAVAILABLE_REASON_COMMENT";
 constexpr const char* NotApplicable = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE";
 constexpr const char* Invalid = "ATTR_VALUE_STATUS_ARGUMENT_INVALID";

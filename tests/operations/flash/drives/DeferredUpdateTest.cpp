@@ -24,7 +24,7 @@ namespace {
 using Operations::PhysicalDriveWriteDeferredUpdate;
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t WriteSegment = 0x36, SetStatus = 0x37, SenseStatus = 0x27;
+constexpr uint8_t WriteSegment = 0x36, SetStatus = 0x37;
 // A package holds 204 bytes, 40 per record and the image; a SAS drive
 // that is not SPC-4 gets REQUEST SENSE, the WRITE BUFFERs and three more.
 constexpr std::size_t Overhead(std::size_t writes) { return 204 + 40 * (1 + writes + 3); }

@@ -25,7 +25,9 @@ void putBe(std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width, u
 struct RisImage {
     explicit RisImage(std::size_t size = 32768, uint32_t length = 30000) : bytes(size, 0), length(length)
     {
-        std::memcpy(bytes.data() + 16, "ZKSA_RIS", 8);
+        const char tag[] = "ZKSA_RIS";
+        for (std::size_t i = 0; i + 1 < sizeof tag; ++i)
+            bytes.at(16 + i) = static_cast<uint8_t>(tag[i]);
         putBe(bytes, 24, 2, 100);
         putBe(bytes, 40, 4, length);
     }

@@ -584,6 +584,7 @@ namespace {
 class RecordingSendAta : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
 public:
     RecordingSendAta() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_NONE) {}
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::PhysicalDrive&) override
     {
         ATACommand* command = getArgAnyValue("ATTR_NAME_ATA_COMMAND").get<ATACommand*>();

@@ -105,7 +105,7 @@ void QorAdapter::populatePCISerdesInfoFromFsaVersion1(const FSA_PCI_SERDES_INFO&
     if (caller.subCommand == 0)
         caller.version = firmware.version;
     const unsigned width = serdesDataWidth(caller.subCommand);
-    for (unsigned k = 0; k < width; ++k)
+    for (unsigned k = 0; k < width && k < sizeof caller.data; ++k)
         caller.data[k] = static_cast<uint8_t>(firmware.value >> (8 * k));
 }
 

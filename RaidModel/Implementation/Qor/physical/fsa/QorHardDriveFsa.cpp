@@ -35,9 +35,6 @@ constexpr const char* NoJbodAttachment = "pAttach==NULL";
 constexpr uint32_t CacheOperation = 8;
 constexpr unsigned long FirmwareRevisionOffset = StructureLayouts::AtaIdentifyLayout::at("FirmwareRevision");
 constexpr unsigned long FirmwareRevisionLength = StructureLayouts::AtaIdentifyLayout::field("FirmwareRevision").size;
-// The write cache bit's byte in the caching mode page.
-constexpr unsigned long CachingPageByte = 2;
-constexpr unsigned char WriteCacheEnabledBit = 0x04;
 
 // Diagnostic codes of the firmware.
 constexpr uint32_t DiagnosticAbort = 1;
@@ -250,19 +247,18 @@ Ret QorHardDrive::GetWriteCacheSetting()
     if (!getWriteCacheEnableSupported())
         return ret;
     SCSICommand command;
-    command.initModeSense(8);
+    command.initModeSense(StructureLayouts::CachingPageLayout::PageCode);
     ret = scsiPassThruCommand(command);
     if (ret.ReturnCode != 0)
         return ret;
     QorTracePrintf(" doScsiPassThru- successful");
-    // The caching page's byte must be in what the drive answered.
+    // The caching page's flags must be in what the drive answered.
     const Buffer data = command.receivedData();
-    const StructureLayouts::ModeParameterLayout::FirstPage page =
-        StructureLayouts::ModeParameterLayout::firstPage(data.data, data.length, StructureLayouts::ModeParameterLayout::Header::Six);
-    if (!page.found || page.size <= CachingPageByte)
+    const StructureLayouts::CachingPageLayout::Caching caching = StructureLayouts::CachingPageLayout::read(
+        StructureLayouts::ModeParameterLayout::firstPage(data.data, data.length, StructureLayouts::ModeParameterLayout::Header::Six));
+    if (!caching.valid)
         return qorShortAnswer(SourceFile, __LINE__, static_cast<unsigned long>(data.length));
-    bool enabled = (page.bytes[CachingPageByte] & WriteCacheEnabledBit) != 0;
-    writeCacheEnable = static_cast<EnumHardDriveCacheMode>(enabled ? 0 : 1);
+    writeCacheEnable = static_cast<EnumHardDriveCacheMode>(caching.writeCacheEnabled ? 0 : 1);
     return ret;
 }
 

@@ -28,6 +28,7 @@ constexpr const char* CreateLogicalDrive = "OPERATION_WRITE_CREATE_LOGICAL_DRIVE
 class LogicalDriveCreation : public Schema::VisitorArray, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
     LogicalDriveCreation() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Array& array) override
     {
         made.push_back(array.getValueFor("ATTR_NAME_ARRAY_NUMBER") + ":" + getArgValue("ATTR_NAME_RAID"));

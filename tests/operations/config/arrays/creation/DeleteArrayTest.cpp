@@ -30,6 +30,7 @@ public:
         : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION), m_name(std::move(name)), m_journal(std::move(journal)), m_fails(fails)
     {
     }
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController&) override
     {
         m_journal(m_name);

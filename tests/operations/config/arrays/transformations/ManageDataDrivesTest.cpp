@@ -357,6 +357,7 @@ namespace {
 class NewArrayRead : public Schema::VisitorArray, public Core::DeviceOperation {
 public:
     NewArrayRead() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS) {}
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Array& array) override
     {
         if (array.getValueFor("ATTR_NAME_UNIQUE_ID") == "ARRAY-A")

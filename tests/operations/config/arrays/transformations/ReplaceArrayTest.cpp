@@ -306,6 +306,7 @@ public:
         : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_EVERY_PASS), m_changed(std::move(changed))
     {
     }
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Array& array) override
     {
         for (const Attributes& attributes : {Attributes{{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},

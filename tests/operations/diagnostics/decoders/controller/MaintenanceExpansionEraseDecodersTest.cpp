@@ -22,7 +22,6 @@ constexpr uint8_t Maintenance = 0x17;
 constexpr uint8_t ExpansionAbility = 0x59;
 constexpr uint8_t EraseProgress = 0xE5;
 constexpr const char* None = "<absent>";
-constexpr const char* Info = "ATTR_VALUE_STATUS_INFORMATIONAL";
 
 // An index entry as "number:meta text:status:association number", with
 // the texts of its bit entries.
