@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -91,8 +93,9 @@ Bytes directory(std::initializer_list<uint8_t> logs)
 
 Bytes supportedPages(std::initializer_list<uint8_t> pages)
 {
-    Bytes page{0, 0, 0, static_cast<uint8_t>(pages.size())};
-    page.insert(page.end(), pages);
+    Bytes page(4 + pages.size(), 0);
+    page[3] = static_cast<uint8_t>(pages.size());
+    std::copy(pages.begin(), pages.end(), page.begin() + 4);
     return page;
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 
 using Operations::ReadExtendedInfo;
@@ -35,8 +37,9 @@ void expectAttributes(const Core::Device& drive, const Expected& expected, const
 
 Bytes supportedPages(std::initializer_list<uint8_t> pages)
 {
-    Bytes page{0, 0, 0, static_cast<uint8_t>(pages.size())};
-    page.insert(page.end(), pages);
+    Bytes page(4 + pages.size(), 0);
+    page[3] = static_cast<uint8_t>(pages.size());
+    std::copy(pages.begin(), pages.end(), page.begin() + 4);
     return page;
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,8 +54,10 @@ const std::vector<std::string> ScsiErrorFields{"wCommandStatus", "bScsiStatus", 
 
 Bytes page80(const std::string& serial, int pageLength = -1)
 {
-    Bytes page{0x00, 0x80, 0x00, static_cast<uint8_t>(pageLength >= 0 ? pageLength : serial.size())};
-    page.insert(page.end(), serial.begin(), serial.end());
+    Bytes page(4 + serial.size(), 0);
+    page[1] = 0x80;
+    page[3] = static_cast<uint8_t>(pageLength >= 0 ? pageLength : serial.size());
+    std::copy(serial.begin(), serial.end(), page.begin() + 4);
     return page;
 }
 
@@ -106,8 +110,11 @@ Bytes page83(const std::vector<Bytes>& descriptors, int pageLength = -1)
 
 Bytes descriptor(uint8_t byte0, uint8_t byte1, const Bytes& identifier)
 {
-    Bytes d{byte0, byte1, 0x00, static_cast<uint8_t>(identifier.size())};
-    d.insert(d.end(), identifier.begin(), identifier.end());
+    Bytes d(4 + identifier.size(), 0);
+    d[0] = byte0;
+    d[1] = byte1;
+    d[3] = static_cast<uint8_t>(identifier.size());
+    std::copy(identifier.begin(), identifier.end(), d.begin() + 4);
     return d;
 }
 
