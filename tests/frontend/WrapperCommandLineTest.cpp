@@ -254,17 +254,16 @@ TEST(ScriptHelp, EveryScriptAnswersItsHelpAndBuildsNothing)
     for (const std::string tool :
          {"apt-get", "sudo", "dpkg", "dpkg-query", "cmake", "ninja", "ctest", "clang", "qemu-system-x86_64", "strace"})
         executable(scratch, "bin/" + tool, "#!/bin/sh\necho " + tool + " >> '" + scratch.path("ran") + "'\nexit 1\n");
-    for (const std::string script : {"veldran", "test", "bench", "fuzz", "vm-test", "check-layers", "check-vocabulary"})
+    const std::vector<std::string> path = {"PATH=" + scratch.path("bin") + ":/usr/bin:/bin"};
+    for (const std::string script :
+         {"veldran", "test", "test-tsan", "bench", "fuzz", "vm-test", "check-layers", "check-vocabulary"})
         for (const char* word : {"--help", "-h"}) {
             SCOPED_TRACE(script + " " + word);
             const std::string output = scratch.path("out"), errors = scratch.path("errors");
-            EXPECT_EQ(run({(tree / "scripts" / script).string(), word}, {"PATH=" + scratch.path("bin") + ":/usr/bin:/bin"},
-                          errors, output),
-                      0);
+            EXPECT_EQ(run({(tree / "scripts" / script).string(), word}, path, errors, output), 0);
             const std::string said = readAll(output);
-            EXPECT_EQ(said.rfind("usage: scripts/" + script + " ", 0) == 0 || said.rfind("usage: scripts/" + script + "\n", 0) == 0,
-                      true)
-                << said;
+            const std::string usage = "usage: scripts/" + script;
+            EXPECT_TRUE(said.rfind(usage + " ", 0) == 0 || said.rfind(usage + "\n", 0) == 0) << said;
             EXPECT_GT(std::count(said.begin(), said.end(), '\n'), 5) << "what it does, past its usage:\n" << said;
             EXPECT_EQ(readAll(errors), "");
         }
