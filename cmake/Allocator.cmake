@@ -25,6 +25,13 @@ if(VELDRAN_ALLOCATOR STREQUAL "mimalloc")
     if(TARGET mimalloc)
       set(veldran_allocator_target mimalloc)
       message(STATUS "Allocator: mimalloc ${mimalloc_VERSION}")
+      # Its settings, compiled once for every program: three compiles of
+      # one source make three identical objects, which a compiler cache
+      # that hard-links its results makes one file, and each compile then
+      # dates the other programs' object anew, so that none is ever up to
+      # date.
+      add_library(heap_setup OBJECT ${CMAKE_SOURCE_DIR}/frontend/main/HeapSetUp.cpp)
+      target_link_libraries(heap_setup PRIVATE mimalloc)
     else()
       message(STATUS "Allocator: the system's (mimalloc is not installed: apt-get install libmimalloc-dev)")
     endif()
@@ -40,7 +47,7 @@ function(veldran_link_allocator target)
   if(veldran_allocator_target)
     target_link_libraries(${target} PRIVATE ${veldran_allocator_target})
     # Its settings, made as the program is loaded.
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/frontend/main/HeapSetUp.cpp)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:heap_setup>)
     target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
   endif()
 endfunction()

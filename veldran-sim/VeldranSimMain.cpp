@@ -32,6 +32,7 @@
 #include "simulator/machines/KeptRuns.h"
 #include "simulator/machines/MachineCatalog.h"
 #include "simulator/machines/SimulatedMachine.h"
+#include "veldran-sim/SimUsage.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -228,8 +229,12 @@ int main(int argc, char** argv)
         }
     }
     if (argc <= first) {
-        std::fprintf(stderr, "usage: veldran-sim [--state=FILE] MACHINE|list [ARGS...]\n");
+        SimUsage::printUsage(stderr);
         return 2;
+    }
+    if (SimUsage::asksForHelp(argv[first])) {
+        SimUsage::printHelp(stdout);
+        return 0;
     }
     const std::string machineName = argv[first];
     if (machineName == "list") {
@@ -241,6 +246,16 @@ int main(int argc, char** argv)
         for (const auto& machine : machines)
             std::printf("%-*s  %s\n", width, machine.first.c_str(), machine.second.c_str());
         return 0;
+    }
+    // A name that names no machine is refused before the state is touched:
+    // it leaves no folder, lock or log behind.
+    {
+        Sim::Machines::MachineSpec named;
+        std::string unknown;
+        if (!Sim::Machines::describeMachine(machineName, named, unknown)) {
+            std::fprintf(stderr, "veldran-sim: %s\n", unknown.c_str());
+            return 2;
+        }
     }
 
     // As the program does first of all: the secret words of its line leave

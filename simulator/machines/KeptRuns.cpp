@@ -97,6 +97,16 @@ bool signalEndedRunChangesMachine(const CommandLine& words, bool changeSeen)
 int holdKeptState(const std::string& path, const std::function<void()>& beforeWaiting, std::string& error)
 {
     const std::string lockFile = besideRuns(path, ".lock");
+    const std::filesystem::path folder = std::filesystem::path(lockFile).parent_path();
+    std::error_code failed;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, failed)) {
+        if (folder.has_parent_path())
+            std::filesystem::create_directories(folder.parent_path(), failed);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "cannot make the folder of the kept state " + folder.string() + ": " + std::strerror(errno);
+            return -1;
+        }
+    }
     const int fd = aboveStandardStreams(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd < 0) {
         error = "cannot hold the kept state with " + lockFile + ": " + std::strerror(errno);

@@ -81,10 +81,11 @@ bool appendKeptRun(const std::string& path, const CommandLine& words, std::strin
 
 // Holds the state of runs file `path` for this run alone: an exclusive
 // lock on the file "MACHINE.lock" beside it (made for its owner alone when
-// missing), waited for while another run holds it (`beforeWaiting` is
-// called first), so that a run replays the runs file and adds its own line
-// before the next run reads it. The lock goes with the descriptor returned
-// (-1, with `error`, when the lock cannot be had).
+// missing, and so is the folder of `path`, the folders above it as the
+// user's defaults make them), waited for while another run holds it
+// (`beforeWaiting` is called first), so that a run replays the runs file
+// and adds its own line before the next run reads it. The lock goes with
+// the descriptor returned (-1, with `error`, when the lock cannot be had).
 int holdKeptState(const std::string& path, const std::function<void()>& beforeWaiting, std::string& error);
 
 // True when a run of `words` ended by a signal may have changed the

@@ -2,7 +2,9 @@
 // among them) are in no command line but the program's while it installs
 // and builds. The build here is a stand-in cmake that looks through every
 // process's command line and environment while it runs and then leaves a
-// stand-in program that writes down the words it was given.
+// stand-in program that writes down the words it was given. Beside it the
+// other scripts: their help builds nothing, every build takes the job
+// count, and two builds in one folder wait for each other.
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePath.h"
 
@@ -13,12 +15,18 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -36,11 +44,12 @@ void executable(const TestSupport::ScratchDir& scratch, const std::string& name,
     ASSERT_EQ(::chmod(scratch.write(name, text).c_str(), 0755), 0) << name;
 }
 
-// Runs `program` with `words` (no shell between) and the environment given
-// in place of this process's settings of the same names; its exit status.
-// Standard error goes to the file `errors` when one is named.
-int run(const std::vector<std::string>& words, const std::vector<std::string>& settings,
-        const std::string& errors = "")
+// Starts `program` with `words` (no shell between) and the environment
+// given in place of this process's settings of the same names; its process
+// id, -1 when it cannot start. Standard error goes to the file `errors`,
+// standard output to `output`, when they are named.
+pid_t start(const std::vector<std::string>& words, const std::vector<std::string>& settings,
+            const std::string& errors = "", const std::string& output = "")
 {
     std::vector<std::string> environment(settings);
     auto given = [&settings](const std::string& e) {
@@ -65,10 +74,18 @@ int run(const std::vector<std::string>& words, const std::vector<std::string>& s
     ::posix_spawn_file_actions_init(&actions);
     if (!errors.empty())
         ::posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!output.empty())
+        ::posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
     const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    return spawned == 0 ? child : -1;
+}
+
+// The exit status of the process `start` started; -1 for none or a signal.
+int exitStatus(pid_t child)
+{
+    if (child < 0)
         return -1;
     int status = 0;
     if (::waitpid(child, &status, 0) != child)
@@ -76,9 +93,33 @@ int run(const std::vector<std::string>& words, const std::vector<std::string>& s
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// `start` and its exit status.
+int run(const std::vector<std::string>& words, const std::vector<std::string>& settings,
+        const std::string& errors = "", const std::string& output = "")
+{
+    return exitStatus(start(words, settings, errors, output));
+}
+
+std::filesystem::path scriptsFolder()
+{
+    return TestSupport::sourceFolderOf(__FILE__) / ".." / ".." / "scripts";
+}
+
 std::string wrapperScript()
 {
-    return (TestSupport::sourceFolderOf(__FILE__) / ".." / ".." / "scripts" / "veldran").string();
+    return (scriptsFolder() / "veldran").string();
+}
+
+// Whether `holds` becomes true within 60 s, looked at every 10 ms.
+bool becomes(const std::function<bool()>& holds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 // Stand-ins for a machine where every package counts as installed and the
@@ -89,7 +130,9 @@ struct StandIns {
     {
         EXPECT_EQ(::mkdir(scratch.path("bin").c_str(), 0755), 0);
         EXPECT_EQ(::mkdir(scratch.path("build").c_str(), 0755), 0);
-        executable(scratch, "bin/dpkg", "#!/bin/sh\nexit 0\n");
+        // Every package asked about is installed.
+        executable(scratch, "bin/dpkg-query",
+                   "#!/bin/sh\nfor p; do case \"$p\" in -*) ;; *) printf 'ii %s ' \"$p\" ;; esac; done\n");
         cmake("echo \"$@\" > '" + scratch.path("built") + "'\n"
               "printf '#!/bin/sh\\nexit 0\\n' > \"$2/frontend/veldran\"\n");
     }
@@ -124,6 +167,7 @@ TEST(WrapperCommandLine, AnUnusableTemporaryFolderOrJobCountIsOneLineAndExitCode
         {"a temporary folder that is a file", "", "veldran: the temporary folder (TMPDIR "},
         {"no job count", "VELDRAN_JOBS=many", "veldran: VELDRAN_JOBS=many is no number of build jobs"},
         {"no jobs", "VELDRAN_JOBS=0", "veldran: VELDRAN_JOBS=0 is no number of build jobs"},
+        {"an empty job count", "VELDRAN_JOBS=", "veldran: VELDRAN_JOBS= is no number of build jobs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +237,171 @@ TEST(WrapperCommandLine, TheWordsReachOnlyTheProgramsCommandLine)
     ASSERT_EQ(status, 0);
     EXPECT_EQ(readAll(scratch.path("seen")), "") << "processes holding the password while the build ran";
     EXPECT_EQ(readAll(scratch.path("words")), "ATAPASSWORD\n1\nSET\n" + password + "\n0\n" + awkward + "\n");
+}
+
+// Each script's -h and --help is its own text, said before anything is
+// installed or built: the scripts run from a copy of their folder, so that
+// a build would be made in the copy, and every tool that installs or
+// builds is a stand-in that writes down that it ran.
+TEST(ScriptHelp, EveryScriptAnswersItsHelpAndBuildsNothing)
+{
+    namespace fs = std::filesystem;
+    TestSupport::ScratchDir scratch;
+    const fs::path tree = scratch.path("tree");
+    fs::create_directories(tree);
+    fs::copy(scriptsFolder(), tree / "scripts", fs::copy_options::recursive);
+    ASSERT_EQ(::mkdir(scratch.path("bin").c_str(), 0755), 0);
+    for (const std::string tool :
+         {"apt-get", "sudo", "dpkg", "dpkg-query", "cmake", "ninja", "ctest", "clang", "qemu-system-x86_64", "strace"})
+        executable(scratch, "bin/" + tool, "#!/bin/sh\necho " + tool + " >> '" + scratch.path("ran") + "'\nexit 1\n");
+    const std::vector<std::string> path = {"PATH=" + scratch.path("bin") + ":/usr/bin:/bin"};
+    for (const std::string script :
+         {"veldran", "test", "test-tsan", "bench", "fuzz", "vm-test", "check-layers", "check-vocabulary"})
+        for (const char* word : {"--help", "-h"}) {
+            SCOPED_TRACE(script + " " + word);
+            const std::string output = scratch.path("out"), errors = scratch.path("errors");
+            EXPECT_EQ(run({(tree / "scripts" / script).string(), word}, path, errors, output), 0);
+            const std::string said = readAll(output);
+            const std::string usage = "usage: scripts/" + script;
+            EXPECT_TRUE(said.rfind(usage + " ", 0) == 0 || said.rfind(usage + "\n", 0) == 0) << said;
+            EXPECT_GT(std::count(said.begin(), said.end(), '\n'), 5) << "what it does, past its usage:\n" << said;
+            EXPECT_EQ(readAll(errors), "");
+        }
+    EXPECT_EQ(readAll(scratch.path("ran")), "") << "tools that ran for a help";
+    EXPECT_FALSE(fs::exists(tree / "build"));
+}
+
+// The benchmark's build, scripts/test's way (a configured folder), takes
+// the job count; an empty one is refused before anything is built.
+TEST(ScriptBuilds, TheBenchmarkBuildTakesTheJobCount)
+{
+    struct Case {
+        const char* setting;
+        int exitCode;
+        const char* built; // "": nothing
+    } const cases[] = {
+        {"VELDRAN_JOBS=3", 0, "--build "},
+        {"VELDRAN_JOBS=", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        StandIns standIns;
+        const TestSupport::ScratchDir& scratch = standIns.scratch;
+        standIns.cmake("echo \"$@\" > '" + scratch.path("built") + "'\n"
+                       "printf '#!/bin/sh\\nexit 0\\n' > \"$2/frontend/veldran\"\n"
+                       "mkdir -p \"$2/bench\"\ncp \"$2/frontend/veldran\" \"$2/bench/veldran-bench\"\n"
+                       "chmod +x \"$2/bench/veldran-bench\"\n");
+        const std::string errors = scratch.path("errors");
+        const std::string bench = (scriptsFolder() / "bench").string();
+        EXPECT_EQ(run({"/bin/bash", bench, "--smoke"},
+                      standIns.settings({c.setting, "VELDRAN_BENCH_OUT=" + scratch.path("out")}), errors),
+                  c.exitCode);
+        const std::string built = readAll(scratch.path("built"));
+        if (c.exitCode == 0) {
+            EXPECT_EQ(built, "--build " + scratch.path("build") + " -j 3 --target veldran-bench\n");
+            continue;
+        }
+        EXPECT_EQ(built, "");
+        const std::string said = readAll(errors);
+        EXPECT_EQ(said, "veldran: VELDRAN_JOBS= is no number of build jobs (a whole number from 1).\n");
+    }
+}
+
+// A configured folder whose cache holds the options asked for is only
+// built, at once; one where an option differs or is missing is configured
+// again first, and one not configured yet is configured whole. A folder
+// named without options is built as it is.
+TEST(ScriptBuilds, AFolderIsConfiguredOnlyWhenItsCacheDiffers)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* cache; // nullptr: not configured
+        std::vector<std::string> options;
+        const char* configure; // the first cmake call, "TOP" and "DIR" its folders; "": none
+    } const cases[] = {
+        {"not configured", nullptr, {"-DA=1", "-DB=two"}, "-S TOP -B DIR -G Ninja -DA=1 -DB=two\n"},
+        {"the cache holds them", "A:BOOL=1\nB:STRING=two\n", {"-DA=1", "-DB=two"}, ""},
+        {"a value differs", "A:BOOL=1\nB:STRING=three\n", {"-DA=1", "-DB=two"}, "DIR -DA=1 -DB=two\n"},
+        {"a value is missing", "A:BOOL=1\n", {"-DA=1", "-DB=two"}, "DIR -DA=1 -DB=two\n"},
+        {"no options", nullptr, {}, ""},
+    };
+    const std::string top = fs::canonical(scriptsFolder() / "..").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIns standIns;
+        const TestSupport::ScratchDir& scratch = standIns.scratch;
+        executable(scratch, "bin/cmake", "#!/bin/sh\necho \"$@\" >> '" + scratch.path("calls") + "'\n");
+        const std::string dir = scratch.path("build");
+        if (c.cache != nullptr) {
+            scratch.write("build/build.ninja", "");
+            scratch.write("build/CMakeCache.txt", c.cache);
+        }
+        std::vector<std::string> words = {"/bin/bash", "-c", ". '" + top + "/scripts/setup' && veldran_build \"$@\"",
+                                          "bash", dir};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        words.insert(words.end(), {"--", "veldran"});
+        ASSERT_EQ(run(words, {"PATH=" + scratch.path("bin") + ":/usr/bin:/bin", "VELDRAN_JOBS=2"}), 0);
+        std::string expected = c.configure;
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"TOP", top}, {"DIR", dir}})
+            if (expected.find(from) != std::string::npos)
+                expected.replace(expected.find(from), from.size(), to);
+        EXPECT_EQ(readAll(scratch.path("calls")), expected + "--build " + dir + " -j 2 --target veldran\n");
+    }
+}
+
+// An unknown machine is the simulated program's to refuse: the wrapper
+// makes no state folder for it, with --fresh too.
+TEST(WrapperCommandLine, AnUnknownMachineLeavesNoStateFolder)
+{
+    for (const bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh ? "--fresh" : "kept");
+        StandIns standIns;
+        const TestSupport::ScratchDir& scratch = standIns.scratch;
+        ASSERT_EQ(::mkdir(scratch.path("build/veldran-sim").c_str(), 0755), 0);
+        executable(scratch, "build/veldran-sim/veldran-sim",
+                   "#!/bin/sh\necho \"$@\" > '" + scratch.path("given") + "'\nexit 2\n");
+        std::vector<std::string> words = {"/bin/bash", wrapperScript(), "--simulated=nothing", "LIST"};
+        if (fresh)
+            words.insert(words.begin() + 3, "--fresh");
+        EXPECT_EQ(run(words, standIns.settings({"XDG_STATE_HOME=" + scratch.path("state")})), 2);
+        EXPECT_EQ(readAll(scratch.path("given")),
+                  "--state=" + scratch.path("state") + "/veldran/nothing.runs nothing LIST\n");
+        EXPECT_NE(::access(scratch.path("state").c_str(), F_OK), 0) << "a state folder made";
+    }
+}
+
+// Two runs that both find something to build in one folder build one
+// after the other: the second says once that it waits and starts its build
+// only when the first has ended.
+TEST(WrapperCommandLine, TwoRunsThatBothBuildWaitForEachOther)
+{
+    StandIns standIns;
+    const TestSupport::ScratchDir& scratch = standIns.scratch;
+    const std::string builds = scratch.path("builds"), go = scratch.path("go");
+    // Each build writes down when it starts and ends; the first ends once
+    // the test says so (or after a minute).
+    standIns.cmake("echo start >> '" + builds + "'\n"
+                   "n=0; while [ ! -e '" + go + "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done\n"
+                   "printf '#!/bin/sh\\nexit 0\\n' > \"$2/frontend/veldran\"\n"
+                   "echo end >> '" + builds + "'\n");
+    const std::string firstErrors = scratch.path("first-errors"), secondErrors = scratch.path("second-errors");
+    const pid_t first = start({"/bin/bash", wrapperScript(), "LIST"}, standIns.settings({}), firstErrors);
+    const bool firstStarted = becomes([&] { return readAll(builds) == "start\n"; });
+    const pid_t second = start({"/bin/bash", wrapperScript(), "LIST"}, standIns.settings({}), secondErrors);
+    const std::string waiting = "veldran: waiting for another build in " + scratch.path("build") + " to end.\n";
+    const bool secondWaits = becomes([&] { return readAll(secondErrors).find(waiting) != std::string::npos; });
+    const std::string whileWaiting = readAll(builds);
+    scratch.write("go", "");
+    EXPECT_EQ(exitStatus(first), 0);
+    EXPECT_EQ(exitStatus(second), 0);
+    EXPECT_TRUE(firstStarted);
+    EXPECT_TRUE(secondWaits) << readAll(secondErrors);
+    EXPECT_EQ(whileWaiting, "start\n") << "the second build started while the first ran";
+    EXPECT_EQ(readAll(builds), "start\nend\nstart\nend\n");
+    const std::string said = readAll(secondErrors);
+    EXPECT_EQ(said.find(waiting), said.rfind(waiting)) << said;
+    EXPECT_EQ(readAll(firstErrors).find("waiting"), std::string::npos);
 }
 
 } // namespace

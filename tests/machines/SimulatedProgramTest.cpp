@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,6 +214,49 @@ TEST(SimulatedProgramWords, ListsTheMachinesAndRefusesUnknownOnes)
     const Outcome bare = runSimulated(folder, {});
     EXPECT_EQ(2, bare.exitCode);
     EXPECT_NE(std::string::npos, bare.err.find("usage: veldran-sim [--state=FILE] MACHINE|list"));
+}
+
+// veldran-sim's help is its own and builds no machine; a name that names no
+// machine is refused before the state it names is touched, leaving no
+// folder and no lock. A known machine makes the state's folder for its
+// owner alone, and the folders above it.
+TEST(SimulatedProgramWords, HelpAndAnUnknownMachineLeaveNoState)
+{
+    Folder folder;
+    const std::string kept = folder.path + "/kept";
+    const std::string state = "--state=" + kept + "/machines/mixed.runs";
+    struct WordsCase {
+        std::vector<std::string> words;
+        int exitCode;
+        const char* said; // on standard output for the help, else on standard error
+        bool stateMade;
+    } const cases[] = {
+        {{"--help"}, 0, "usage: veldran-sim [--state=FILE] MACHINE|list [ARGS...]\n", false},
+        {{"-h"}, 0, "usage: veldran-sim [--state=FILE] MACHINE|list [ARGS...]\n", false},
+        {{state, "--help", "GETCONFIG", "1"}, 0, "  --state=FILE  keeps the machine's state", false},
+        {{state, "nothing", "GETCONFIG", "1"}, 2, "veldran-sim: no simulated machine is called nothing\n", false},
+        {{state, "large-300", "LIST"}, 2, "large-300", false},
+        {{state, "mixed", "GETVERSION"}, 0, "veldran-sim: simulated machine \"mixed\"", true},
+    };
+    for (const WordsCase& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + c.words[1 % c.words.size()]);
+        const Outcome run = runSimulated(folder, c.words);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        const std::string& said = c.exitCode == 0 && !c.stateMade ? run.out : run.err;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(run.out.empty()) << run.out;
+        }
+        if (!c.stateMade) {
+            EXPECT_EQ(run.err.find("no simulated machine is called -"), std::string::npos) << run.err;
+            EXPECT_EQ(::access(kept.c_str(), F_OK), -1) << "the state's folder is left alone";
+            continue;
+        }
+        struct stat made {};
+        ASSERT_EQ(::stat((kept + "/machines").c_str(), &made), 0);
+        EXPECT_EQ(made.st_mode & 07777, 0700u);
+    }
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"kept"});
 }
 
 namespace {
