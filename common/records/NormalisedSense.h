@@ -53,6 +53,7 @@ constexpr Format formatOf(uint8_t byte0)
 // pass-through information available.
 inline constexpr uint8_t AtaInformationAvailableAsc = 0x00;
 inline constexpr uint8_t AtaInformationAvailableAscq = 0x1D;
+inline constexpr uint8_t RecoveredErrorKey = 0x01;
 
 // Fixed format carries the registers in its information bytes (error,
 // status, device, count) and the last three command-specific bytes (LBA
@@ -145,6 +146,15 @@ struct NormalisedSense {
             if (d.type == type)
                 return &d;
         return nullptr;
+    }
+
+    // RECOVERED ERROR with 00h/1Dh: a pass-through that asked for the ATA
+    // registers got them and the command ended well. The CHECK CONDITION
+    // that carries this sense is the answer asked for, not a fault.
+    bool ataInformationAvailable() const
+    {
+        return hasKey && key == RecoveredErrorKey && hasAscq && asc == AtaInformationAvailableAsc &&
+               ascq == AtaInformationAvailableAscq;
     }
 
     // The sense says the registers are what it carries, all of them: the

@@ -33,8 +33,11 @@ FSA_STATUS mapIoctlStatus(uint32_t status, uint32_t command, const FsaByteReader
     case 0:
         return FSA_STS_SUCCESS;
     case 5:
-        if (command == FlashNewCode)
-            return answer.u32(CONTROL_DATA) == 9 ? FSA_STS_FLASH_REFUSED : FSA_STS_SUCCESS;
+        // An I/O error is a refusal of the request, a flash step's too:
+        // 9 in the answer's first word says the flash does not take the
+        // image at all.
+        if (command == FlashNewCode && answer.u32(CONTROL_DATA) == 9)
+            return FSA_STS_FLASH_REFUSED;
         return FSA_STS_DYN_PROPS_FAILED;
     case 17:
         return FSA_STS_CONTROL_EXISTS;

@@ -50,7 +50,9 @@ public:
     // status of no connection).
     void giveGenericNode(Kernel& kernel, int host, uint32_t bus, uint32_t target, uint32_t lun, int minor);
 
-    // The firmware status and SRB status of every reply (0 and 1: success).
+    // The firmware status and SRB status of every reply (0 and 1: success);
+    // the reply of an ATA PASS-THROUGH that returns its registers in the
+    // sense of a CHECK CONDITION has the sense-valid bit (0x80) set besides.
     uint32_t firmwareStatus = 0;
     uint32_t srbStatus = 1;
     // SRB statuses for the next SRBs to a device, one each, in place of

@@ -4,13 +4,12 @@
 #include "transport/records/scsi/InquiryLayout.h"
 #include "transport/records/scsi/ReadCapacity10Layout.h"
 #include "transport/scsi/FixedScsiCommand.h"
-#include "common/bytes/WireBytes.h"
+#include "common/records/LogPageLayouts.h"
 
 #include <algorithm>
 #include <cstring>
 
 using namespace Interface::SysMod::Command;
-using Common::WireBytes;
 
 namespace {
 
@@ -35,15 +34,18 @@ void putBe64(unsigned char* p, unsigned long long value)
     putBe32(p + 4, static_cast<unsigned>(value));
 }
 
-// Sets one bit per page code listed after the page header, for as many
-// codes as the low byte of the page length counts and the response holds.
+// Sets one bit per page code of a supported-pages list, from the entries
+// within its page length and the `delivered` bytes that arrived; false
+// when not even the list's header arrived.
 template <std::size_t N>
-void markListedPages(const Common::WireBytes& page, Common::bitset<N>& pages)
+bool markListedPages(const unsigned char* answer, std::size_t delivered, Common::bitset<N>& pages)
 {
-    namespace Vpd = StructureLayouts::VpdPageHeaderLayout;
-    const std::size_t count = page.u8(Vpd::PageLengthLowByte);
-    for (std::size_t i = 0; i < count && page.has(Vpd::PageData + i, 1); ++i)
-        pages.set(page.u8(Vpd::PageData + i));
+    namespace LogPage = StructureLayouts::LogPageLayout;
+    const LogPage::SupportedPages listed = LogPage::supportedPages(answer, delivered);
+    for (uint8_t code = 0; code <= LogPage::PageCodeMask; ++code)
+        if (listed.lists(code))
+            pages.set(code);
+    return listed.arrived;
 }
 
 } // namespace
@@ -111,9 +113,8 @@ bool ReadSupportedLogPages::sendCommand(SCSIDevice& device)
     unsigned char cdb[10] = {0x4D, 0x00, 0x00, 0, 0, 0, 0, 0x01, 0x00, 0};
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, sizeof buffer))
         return false;
-    markListedPages(Common::WireBytes(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer)), m_pages);
     Request().data = nullptr;
-    return true;
+    return markListedPages(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer), m_pages);
 }
 
 bool ReadNVMESupportedLogPages::sendCommand(SCSIDevice& device)
@@ -122,9 +123,8 @@ bool ReadNVMESupportedLogPages::sendCommand(SCSIDevice& device)
     unsigned char cdb[10] = {0x4D, 0x00, 0x40, 0, 0, 0, 0, 0x02, 0x00, 0};
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, sizeof buffer))
         return false;
-    markListedPages(Common::WireBytes(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer)), m_pages);
     Request().data = nullptr;
-    return true;
+    return markListedPages(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer), m_pages);
 }
 
 bool SCSIReadCapacity10::sendCommand(SCSIDevice& device)

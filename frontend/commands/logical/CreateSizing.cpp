@@ -123,8 +123,9 @@ int Create::planSegments(SegmentPlan& plan)
         g = ceilDiv(s, n);
         plan.noInit = true;
         break;
-    case 1:
-    case 13: g = s; break;
+    case 1: g = s; break;
+    // A spanned volume joins its members end to end: they share the size.
+    case 13: g = ceilDiv(s, n); break;
     case 2: g = ceilDiv(s, n) * 2; break;
     case 9:
         if (n % 2 != 0)

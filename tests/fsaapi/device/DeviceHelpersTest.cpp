@@ -123,7 +123,7 @@ TEST_F(DeviceHelpersTest, ControlRequestLayoutStatusesAndResend)
         uint32_t ioctl, word, command;
         FSA_STATUS expected;
     };
-    const Row rows[] = {{5, 9, FlashNewCode, 745}, {5, 1, FlashNewCode, 1}, {5, 0, GetDeviceStatus, 72},
+    const Row rows[] = {{5, 9, FlashNewCode, 745}, {5, 1, FlashNewCode, 72}, {5, 0, FlashNewCode, 72}, {5, 0, GetDeviceStatus, 72},
                         {17, 0, GetDeviceStatus, 703}, {22, 0, GetDeviceStatus, 7}, {10001, 0, GetDeviceStatus, 9},
                         {10004, 0, GetDeviceStatus, 31}, {10012, 0, GetDeviceStatus, 659},
                         {10017, 0, GetDeviceStatus, 706}, {99, 0, GetDeviceStatus, 72}};

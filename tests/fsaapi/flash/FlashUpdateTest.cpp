@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -204,6 +205,10 @@ TEST_F(FlashUpdateTest, BuildMustBeNewerThanTheAdapterTypeAccepts)
     }
 }
 
+// Every step of an update (identify, begin, each chunk written and read
+// back, end) that the adapter answers with a failure ends the update with
+// that step's status, whatever the answer's first word holds; an I/O error
+// (5) is a refusal with any word, 9 saying the flash takes no such image.
 TEST_F(FlashUpdateTest, FailedRequestEndsTheUpdateWithItsStatus)
 {
     Sim::AacFlashImageRecipe recipe;
@@ -213,22 +218,71 @@ TEST_F(FlashUpdateTest, FailedRequestEndsTheUpdateWithItsStatus)
         uint32_t occurrence;
         uint32_t status;
         uint32_t detail;
+        uint32_t mode;
         FSA_STATUS expected;
     } cases[] = {
-        {Flash::Identify, 1, 10004, 0, FSA_STS_FLASH_IDENTIFY_FAILED},
-        {Flash::Begin, 1, 10004, 0, FSA_STS_NOT_SUPPORTED},
-        {Flash::WriteChunk, 2, 5, 9, 745}, // the flash refused the code
-        {Flash::EndWrite, 1, 22, 0, FSA_STS_BAD_PARAMETER},
-        {Flash::ReadChunkSecond, 1, 10012, 0, 659},
+        {Flash::Identify, 1, 10004, 0, 1, FSA_STS_FLASH_IDENTIFY_FAILED},
+        {Flash::Identify, 1, 5, 0, 1, FSA_STS_FLASH_IDENTIFY_FAILED},
+        {Flash::Identify, 1, 5, 9, 1, FSA_STS_FLASH_IDENTIFY_FAILED},
+        {Flash::Begin, 1, 10004, 0, 1, FSA_STS_NOT_SUPPORTED},
+        {Flash::Begin, 1, 5, 0, 1, FSA_STS_DYN_PROPS_FAILED},
+        {Flash::Begin, 1, 5, 9, 1, 745},
+        {Flash::WriteChunk, 2, 5, 9, 1, 745}, // the flash refused the code
+        {Flash::WriteChunk, 2, 5, 0, 1, FSA_STS_DYN_PROPS_FAILED},
+        {Flash::WriteChunk, 3, 5, 1, 1, FSA_STS_DYN_PROPS_FAILED},
+        {Flash::EndWrite, 1, 22, 0, 1, FSA_STS_BAD_PARAMETER},
+        {Flash::EndWrite, 1, 5, 0, 1, FSA_STS_DYN_PROPS_FAILED},
+        {Flash::ReadChunk, 2, 5, 0, 1, FSA_STS_DYN_PROPS_FAILED},
+        {Flash::ReadChunk, 2, 5, 9, 1, 745},
+        {Flash::ReadChunk, 1, 5, 0, 0, FSA_STS_DYN_PROPS_FAILED}, // comparing only
+        {Flash::ReadChunkSecond, 1, 10012, 0, 1, 659},
+        {Flash::ReadChunkSecond, 1, 5, 2, 1, FSA_STS_DYN_PROPS_FAILED},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "operation " << c.operation << std::dec << " #"
+                                        << c.occurrence << " status " << c.status << " word " << c.detail
+                                        << " mode " << c.mode);
         load(recipe);
         Flash fresh(*adapter.adapter, ID1, ID2);
+        if (c.mode == 0) {
+            fresh.setContents(Flash::ReadChunk, recipe.images[0].bytes);
+            fresh.setContents(Flash::ReadChunkSecond, recipe.images[1].bytes);
+        }
         fresh.failAt(c.operation, c.occurrence, c.status, c.detail);
-        EXPECT_EQ(update(1), c.expected) << std::hex << c.operation;
+        EXPECT_EQ(update(c.mode), c.expected);
         const std::vector<Flash::Operation> sent = fresh.operations();
         ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(sent.back().operation, c.operation) << std::hex << c.operation; // nothing after the failure
+        EXPECT_EQ(sent.back().operation, c.operation); // nothing after the failure
+        EXPECT_EQ(fresh.operations(c.operation).size(), c.occurrence);
+    }
+}
+
+// A chunk of zeros whose write and read-back the adapter both refuse, or
+// only its read-back: the request's own cleared block is never taken for
+// what the flash holds.
+TEST_F(FlashUpdateTest, ARefusedReadBackOfAZeroChunkIsNoMatch)
+{
+    Bytes bytes = pattern(500, 1);
+    std::fill(bytes.begin() + 224, bytes.begin() + 448, 0);
+    Sim::AacFlashImageRecipe recipe;
+    recipe.images = {{1, bytes}};
+    struct Case {
+        const char* what;
+        bool writeRefused;
+        uint32_t lastOperation;
+    } cases[] = {
+        {"write and read-back refused", true, Flash::WriteChunk},
+        {"read-back refused", false, Flash::ReadChunk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(recipe);
+        Flash fresh(*adapter.adapter, ID1, ID2);
+        if (c.writeRefused)
+            fresh.failAt(Flash::WriteChunk, 2, 5, 0);
+        fresh.failAt(Flash::ReadChunk, 2, 5, 0);
+        EXPECT_EQ(update(1), FSA_STS_DYN_PROPS_FAILED);
+        EXPECT_EQ(fresh.operations().back().operation, c.lastOperation);
     }
 }
 

@@ -123,8 +123,10 @@ public:
         }
         if (answer != nullptr && !answer->empty() && request.data != nullptr && (request.transfer == 0 || request.transfer == 4))
             std::memcpy(request.data, answer->data(), std::min<size_t>(answer->size(), request.dataLength));
-        if (request.sense != nullptr && !m_script.sense.empty())
-            std::memcpy(request.sense, m_script.sense.data(), std::min<size_t>(m_script.sense.size(), request.senseLength));
+        if (request.sense != nullptr && !m_script.sense.empty()) {
+            request.senseReturned = static_cast<uint32_t>(std::min<size_t>(m_script.sense.size(), request.senseLength));
+            std::memcpy(request.sense, m_script.sense.data(), request.senseReturned);
+        }
         request.scsiStatus = m_script.scsiStatus;
         request.commandStatus = m_script.requestStatus;
         if (m_script.moved >= 0)

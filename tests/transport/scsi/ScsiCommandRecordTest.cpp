@@ -221,24 +221,57 @@ TEST(ScsiRecordsBehindCciss, AShortCapacityAnswerFails)
     EXPECT_STRNE(SCSIStatus::DEFAULT_SUCCESS, command.statusDescription());
 }
 
+// A list of `length` entries as the page length states, and `entries`
+// entries after the header: codes 0 to 3Fh over and over, 3Fh first.
+Bytes listOfPages(unsigned length, std::size_t entries)
+{
+    Bytes page = {0, 0, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+    for (std::size_t i = 0; i < entries; ++i)
+        page.push_back(static_cast<uint8_t>((i + 0x3F) & 0x3F));
+    return page;
+}
+
+std::vector<std::size_t> firstCodes(std::size_t entries)
+{
+    std::vector<std::size_t> codes;
+    for (std::size_t i = 0; i < entries && i < 64; ++i)
+        codes.push_back((i + 0x3F) & 0x3F);
+    return codes;
+}
+
 TEST_F(ScsiRecords, SupportedLogPagesSetOneBitPerListedPageWithinTheAnswer)
 {
     struct Case {
         const char* name;
         Bytes answer;
         std::vector<std::size_t> bits;
+        bool read = true;
     } const cases[] = {
         {"four pages", {0, 0, 0, 4, 0x00, 0x02, 0x03, 0x0D}, {0, 2, 3, 13}},
         {"count past the answer", {0, 0, 0, 200, 0x2F, 0x30}, {0x2F, 0x30}},
         {"oversized", Bytes(300, 0x15), {0x15}},
+        // The page length counts in both of its bytes.
+        {"a list of 256 entries", listOfPages(256, 256), firstCodes(64)},
+        {"a list of 260 entries, more than the answer holds", listOfPages(260, 260), firstCodes(64)},
+        {"three entries of a list of 259", listOfPages(259, 3), firstCodes(3)},
+        {"entries past the page length", listOfPages(2, 6), firstCodes(2)},
+        {"a header cut short", {0, 0, 0}, {}, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         rig.disk->pending.push_back(answerWith(c.answer));
         Common::bitset<256> pages;
-        ASSERT_TRUE(ReadSupportedLogPages(pages)(rig.device)) << c.name;
-        EXPECT_EQ(c.bits.size(), pages.count()) << c.name;
+        EXPECT_EQ(ReadSupportedLogPages(pages)(rig.device), c.read);
+        EXPECT_EQ(c.bits.size(), pages.count());
         for (std::size_t bit : c.bits)
-            EXPECT_TRUE(pages.test(bit)) << c.name << " " << bit;
+            EXPECT_TRUE(pages.test(bit)) << bit;
+        // The list of the NVMe drives' translated pages is read alike.
+        rig.disk->pending.push_back(answerWith(c.answer));
+        Common::bitset<512> translated;
+        EXPECT_EQ(ReadNVMESupportedLogPages(translated)(rig.device), c.read);
+        EXPECT_EQ(c.bits.size(), translated.count());
+        for (std::size_t bit : c.bits)
+            EXPECT_TRUE(translated.test(bit)) << bit;
     }
 }
 

@@ -135,8 +135,13 @@ void QorAdapter::writeSasDriveSmartStats(HardDrive& drive, VStream& stream, Ret&
         unsigned char ascq = 0;
         if (commands.logSense(LogPageCodes::InformationalExceptions))
             processSCSIInfoExceptionLogPage(commands.data(), commands.length(), found, asc, ascq);
+        // The health is the drive's own verdict, its first parameter: a
+        // page refused, or one that came without that parameter whole,
+        // says nothing of it.
         attributeStart(writer, "SMART Health Status");
-        if (found && asc != 0) {
+        if (!found) {
+            writer.writeString("Status", "Not Available");
+        } else if (asc != 0) {
             writer.writeInt("Additional Sense Code", asc);
             writer.writeInt("Additional Sense Code Qualifier", ascq);
         } else {

@@ -29,6 +29,8 @@
 #include "transport/passthrough/SrbOutcome.h"
 #include "common/records/NormalisedSense.h"
 
+#include <linux/cciss_defs.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +99,28 @@ uint8_t targetStatus(uint32_t status) { return static_cast<uint8_t>(status > 0xF
 uint32_t senseKeyOf(const Buffer& sense, bool wanted)
 {
     return wanted ? StructureLayouts::Sense::normalise(sense.data, sense.length).key : 0;
+}
+
+constexpr uint8_t Good = 0x00;
+constexpr uint8_t CheckCondition = 0x02;
+
+// The outcome of an exchange that came back. The ATA registers a pass-
+// through asks for come back as CHECK CONDITION with RECOVERED ERROR,
+// 00h/1Dh (ATA pass-through information available): the command ended well
+// and that status carries its answer, so the exchange is judged as one the
+// device answered GOOD, with the transport's word for that status.
+// `senseDelivered` bytes of `sense` arrived.
+Interface::SysMod::Command::ExchangeOutcome answeredOutcome(uint16_t commandStatus, uint8_t deviceStatus,
+                                                            uint32_t asked, uint32_t moved, const Buffer& sense,
+                                                            size_t senseDelivered)
+{
+    const bool registersAnswer =
+        deviceStatus == CheckCondition && (commandStatus == CMD_SUCCESS || commandStatus == CMD_TARGET_STATUS) &&
+        StructureLayouts::Sense::normalise(sense.data, std::min<size_t>(senseDelivered, sense.length))
+            .ataInformationAvailable();
+    if (registersAnswer)
+        return Interface::SysMod::Command::exchangeOutcome(true, CMD_SUCCESS, Good, asked, moved);
+    return Interface::SysMod::Command::exchangeOutcome(true, commandStatus, deviceStatus, asked, moved);
 }
 
 } // namespace
@@ -190,9 +214,9 @@ void QorPhysicalDeviceAttach::fsaScsiPassThru(SCSICommand& command, unsigned cha
         // outcome: only success, or a read's data under-run handing on the
         // bytes that came, is done.
         const uint32_t moved = std::min(transferred, length);
-        const Interface::SysMod::Command::ExchangeOutcome outcome = Interface::SysMod::Command::exchangeOutcome(
-            true, Core::SysMod::commandStatusOfSrb(static_cast<uint8_t>(srbStatus), moved, length, targetStatus(scsiStatus)),
-            targetStatus(scsiStatus), length, moved);
+        const Interface::SysMod::Command::ExchangeOutcome outcome = answeredOutcome(
+            Core::SysMod::commandStatusOfSrb(static_cast<uint8_t>(srbStatus), moved, length, targetStatus(scsiStatus)),
+            targetStatus(scsiStatus), length, moved, sense, senseWanted ? senseLength : 0);
         if (!Interface::SysMod::Command::exchangeSucceeded(directionRule(command.getDirection()).transfer, outcome)) {
             QorErrorPrintf(SourceFile, __LINE__, "FsaSendScsiCommand(),srbStatus = %x scsiStatus = %x", srbStatus,
                            scsiStatus);
@@ -258,19 +282,25 @@ void QorPhysicalDeviceAttach::frameworkScsiPassThru(SCSICommand& command, unsign
     const Interface::SysMod::Command::SCSIRequest& ran = scsi.Request();
     uint32_t srbStatus = ran.commandStatus;
     const uint32_t scsiStatus = ran.scsiStatus;
-    const bool succeeded = status == StatusSuccess;
     const uint32_t moved = rule.hasData ? std::min(ran.dataLength, length) : 0;
     // A read is judged by the bytes it brought back; a write needs plain
     // success and every byte taken.
-    const bool whole = Interface::SysMod::Command::exchangeSucceeded(
-        rule.transfer, Interface::SysMod::Command::exchangeOutcome(true, ran.commandStatus, targetStatus(scsiStatus),
-                                                                   length, moved));
+    const Interface::SysMod::Command::ExchangeOutcome outcome =
+        answeredOutcome(ran.commandStatus, targetStatus(scsiStatus), length, moved, sense, ran.senseReturned);
+    const bool whole = Interface::SysMod::Command::exchangeSucceeded(rule.transfer, outcome);
+    // The operation fails a command whose device status is not GOOD: the
+    // registers' answer is one all the same.
+    const bool registersAnswer = scsiStatus != Good && outcome.scsiStatus == Good;
+    const bool succeeded = status == StatusSuccess || (operation && registersAnswer);
     if (succeeded && (srbStatus == 0 || srbStatus == DataUnderrunStatus || srbStatus == DataOverrunStatus))
         srbStatus = whole ? SrbSuccess : SrbDataOverrun;
     command.setScsiStatus(scsiStatus);
     command.setSrbStatus(srbStatus);
     command.setTransferred(succeeded ? moved : 0);
     if (!succeeded) {
+        QorErrorPrintf(SourceFile, __LINE__, "%s: %s, scsiStatus = %x commandStatus = %x", operationName,
+                       status.empty() ? "not performed" : status.c_str(), static_cast<unsigned>(scsiStatus),
+                       static_cast<unsigned>(ran.commandStatus));
         if (scsiStatus != 0) {
             ret.ReturnCode = -10;
         } else {
@@ -283,7 +313,8 @@ void QorPhysicalDeviceAttach::frameworkScsiPassThru(SCSICommand& command, unsign
                        static_cast<unsigned>(ran.commandStatus));
         ret.ReturnCode = -10;
     }
-    if (scsiStatus != 0 || srbStatus != 1 || !succeeded)
+    // Every failure above wrote its error line: the dump follows it.
+    if (!succeeded || !whole)
         dumpCommand(command, senseKeyOf(sense, sense.length != 0));
 }
 

@@ -187,6 +187,10 @@ TEST_F(CreateCommand, SegmentPlansByLevel)
         {18, 6, 2, 256, 400, false, 0, 204800, 2, 0},
         {19, 8, 2, 256, 400, false, 0, 204800, 2, 0},
         {7, 4, 2, 256, 200, false, 0, 204800, 2, 0},
+        // A spanned volume's members share the size, each part aligned.
+        {13, 2, 2, 256, 10240, false, 0, 10485760, 2, 0},
+        {13, 3, 2, 256, 1000, false, 0, 683008, 2, 0},
+        {13, 2, 2, 256, 0, false, 0, 0, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " drives " << c.drives);

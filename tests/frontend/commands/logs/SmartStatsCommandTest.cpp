@@ -241,3 +241,21 @@ TEST_F(SmartStatsOnTheMachine, TheArrayControllersDrives)
     EXPECT_EQ(0, sas.exitCode) << sas.out << sas.err;
     EXPECT_TRUE(contains(sas.out, "Drive Trip Temperature in Celcius                               : 60\n")) << sas.out;
 }
+
+// A healthy SATA drive's verdict comes back as the CHECK CONDITION its
+// command asks for: through either family's pass-through it is the answer,
+// and nothing of it reaches the error log.
+TEST_F(SmartStatsOnTheMachine, AHealthySataDrivesVerdictIsNoLoggedError)
+{
+    for (const char* controller : {"1", "3"}) {
+        SCOPED_TRACE(std::string("controller ") + controller);
+        const char* device = std::string(controller) == "1" ? "7" : "2";
+        RunResult sata = run({"SMARTSTATS", controller, "0", device});
+        EXPECT_EQ(0, sata.exitCode) << sata.out << sata.err;
+        EXPECT_TRUE(contains(sata.out, "SMARTHealthStatus                                               : Passed\n"))
+            << sata.out;
+        const std::string log = sim->exists("/var/log/qorerror.txt") ? sim->readFile("/var/log/qorerror.txt") : "";
+        EXPECT_FALSE(contains(log, "Scsi Status")) << log;
+        EXPECT_FALSE(contains(log, "a1 06 20 da")) << log;
+    }
+}

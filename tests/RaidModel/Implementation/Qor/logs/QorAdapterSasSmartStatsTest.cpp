@@ -165,6 +165,18 @@ TEST_F(QorAdapterSasSmartStatsTest, AttributeRulesOfEachPage)
          },
          {"SMART Health Status\" Status=\"OK\"", "Total Uncorrected Read Errors\" Value=\"Not Available\""},
          {"Additional Sense"}},
+        {"a health page the drive refuses is no verdict, whatever the drive would have said",
+         [](Sim::SimDisk& d) { d.logPages.erase(0x40 | 0x2F); },
+         {"SMART Health Status\" Status=\"Not Available\""},
+         {"Status=\"OK\"", "Additional Sense"}},
+        {"a health page without its first parameter is no verdict",
+         [](Sim::SimDisk& d) { setPage(d, 0x2F, logPage(0x2F, {{0x0001, {0x5D, 0x10}}})); },
+         {"SMART Health Status\" Status=\"Not Available\""},
+         {"Status=\"OK\"", "Additional Sense"}},
+        {"a first parameter too short to hold the sense code is no verdict",
+         [](Sim::SimDisk& d) { setPage(d, 0x2F, logPage(0x2F, {{0x0000, {0x5D}}})); },
+         {"SMART Health Status\" Status=\"Not Available\""},
+         {"Status=\"OK\"", "Additional Sense"}},
         {"a defect format other than 0, 3, 4, 5 on both commands",
          [](Sim::SimDisk& d) {
              d.defectData12 = defects12(6, 80);

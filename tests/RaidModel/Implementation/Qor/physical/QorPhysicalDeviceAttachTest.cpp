@@ -9,6 +9,7 @@
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
+#include "tests/RaidModel/Implementation/Qor/SmartReturnStatus.h"
 #include "simulator/aac/physical/AacDedicatedFibAta.h"
 #include "simulator/aac/physical/AacSasPhyModePage.h"
 #include "simulator/aac/AacRawSrb.h"
@@ -368,6 +369,52 @@ TEST_F(QorPhysicalDeviceAttachTest, SrbAndScsiStatusPairsDecideTheOutcome)
             EXPECT_THAT(added, Not(HasSubstr("Scsi Status")));
         }
     }
+}
+
+// The registers a pass-through asked for, returned with RECOVERED ERROR
+// 00h/1Dh, are its answer: done, and no error record. An ATA command that
+// ended in error is a failure, its record headed by its error line.
+TEST_F(QorPhysicalDeviceAttachTest, TheAtaRegistersAnswerIsNoError)
+{
+    struct Case {
+        const char* what;
+        uint32_t srbStatus;
+        std::vector<uint8_t> sense;
+        int returnCode;
+    };
+    const Case cases[] = {
+        {"registers, the SRB an error with sense", 0x84, ataStatusReturn(0x01, 0x1D, 0x00, 0x50), 0},
+        {"registers in fixed sense, the SRB a success", 0x01, Sim::fixedSense(0x01, 0x00, 0x1D), 0},
+        {"the command aborted by the drive", 0x84, ataStatusReturn(0x0B, 0x00, 0x04, 0x51), -10},
+        {"recovered, another qualifier", 0x84, ataStatusReturn(0x01, 0x17, 0x00, 0x50), -10},
+    };
+    std::shared_ptr<Sim::SimDisk> disk;
+    QorPhysicalDeviceAttach* attachment = attachedDisk(disk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        srb->srbStatus = c.srbStatus;
+        Sim::ScsiAnswer answer;
+        answer.status = 2;
+        answer.sense = c.sense;
+        disk->pending.push_back(answer);
+        const std::string before = errors();
+        SCSICommand command = smartReturnStatus();
+        Ret ret(0);
+        attachment->doScsiPassThru(command, ret);
+        EXPECT_EQ(ret.ReturnCode, c.returnCode);
+        EXPECT_EQ(command.getScsiStatus(), 2u);
+        EXPECT_EQ(disk->exchanges().back().cdb[3], 0xDA);
+        const std::string added = errors().substr(before.size());
+        if (c.returnCode == 0) {
+            EXPECT_EQ(added, "");
+            EXPECT_EQ(command.getSenseData().getByte(1), c.sense[1]) << "the answer reaches the caller";
+        } else {
+            const std::string::size_type header = added.find("FsaSendScsiCommand(),srbStatus");
+            ASSERT_NE(header, std::string::npos) << added;
+            EXPECT_GT(added.find("Scsi Status : 2"), header) << added;
+        }
+    }
+    srb->srbStatus = 1;
 }
 
 // A command completed after error recovery is done when the drive's

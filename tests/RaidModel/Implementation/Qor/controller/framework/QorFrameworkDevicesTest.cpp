@@ -17,6 +17,7 @@
 #include "schema/enclosures/StorageEnclosure.h"
 #include "schema/drives/TapeDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
+#include "tests/RaidModel/Implementation/Qor/SmartReturnStatus.h"
 #include "tests/support/scripted/ScsiOperationDevice.h"
 #include "simulator/scsi/ScsiTarget.h"
 
@@ -217,6 +218,64 @@ TEST_F(FrameworkDevicesTest, AHardDrivesCommandsGoToItsFrameworkDevice)
     EXPECT_EQ(inquiry.getReadData().getByte(5), 'D');
     ASSERT_EQ(script.sent.size(), 1u);
     EXPECT_EQ(script.sent[0].cdb[0], 0x12);
+}
+
+// The registers SMART RETURN STATUS asks for come back as CHECK CONDITION
+// with RECOVERED ERROR, 00h/1Dh: that is the drive's answer, not an error,
+// whether the operation reports it a success or a failure. A command that
+// did fail has its record, the error line first.
+TEST_F(FrameworkDevicesTest, TheAtaRegistersAnswerIsNoErrorAndAFailureIsRecordedWhole)
+{
+    Common::shared_ptr<Core::Device> device(
+        new Sim::ScsiOperationDevice<Schema::PhysicalDrive>(script, "drive", 6, Schema::PhysicalDrive::UNASSIGNED_DRIVE));
+    auto* drive = new QorHardDrive(controller.get(), channel, device, 0);
+    channel->addChild(drive);
+    const std::vector<uint8_t> registers = ataStatusReturn(0x01, 0x1D, 0x00, 0x50);
+    const std::vector<uint8_t> aborted = ataStatusReturn(0x0B, 0x00, 0x04, 0x51);
+    struct Case {
+        const char* what;
+        const char* status;
+        uint16_t requestStatus;
+        std::vector<uint8_t> sense;
+        int returnCode;
+        const char* header; // null: no record
+    };
+    const Case cases[] = {
+        {"the registers, the operation failed", "ATTR_VALUE_STATUS_FAILURE", 0, registers, 0, nullptr},
+        {"the registers, the operation succeeded", "ATTR_VALUE_STATUS_SUCCESS", 0, registers, 0, nullptr},
+        {"the registers with the target's status word", "ATTR_VALUE_STATUS_FAILURE", 1, registers, 0, nullptr},
+        {"in fixed sense", "ATTR_VALUE_STATUS_FAILURE", 0, Sim::fixedSense(0x01, 0x00, 0x1D), 0, nullptr},
+        {"the command aborted", "ATTR_VALUE_STATUS_FAILURE", 0, aborted, -10,
+         "OPERATION_READ_SCSI_COMMAND: ATTR_VALUE_STATUS_FAILURE, scsiStatus = 2 commandStatus = 0"},
+        {"the registers after a failed transfer", "ATTR_VALUE_STATUS_FAILURE", 4, registers, -10,
+         "OPERATION_READ_SCSI_COMMAND: ATTR_VALUE_STATUS_FAILURE, scsiStatus = 2 commandStatus = 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script.status = c.status;
+        script.scsiStatus = 2;
+        script.requestStatus = c.requestStatus;
+        script.sense = c.sense;
+        SCSICommand command = smartReturnStatus();
+        const std::string before = errors();
+        const Ret ret = drive->scsiPassThruCommand(command);
+        EXPECT_EQ(ret.ReturnCode, c.returnCode);
+        EXPECT_EQ(command.getScsiStatus(), 2u);
+        const size_t ascq = c.sense[0] == 0x72 ? 3 : 13; // descriptor or fixed format
+        EXPECT_EQ(command.getSenseData().getByte(ascq), c.sense[ascq]) << "the answer reaches the caller";
+        const std::string added = errors().substr(before.size());
+        if (c.header == nullptr) {
+            EXPECT_EQ(added, "");
+            continue;
+        }
+        // The record's own header, then its line, then the dump.
+        const std::string::size_type head = added.find("QorPhysicalDeviceAttach: Line #: ");
+        const std::string::size_type line = added.find(c.header);
+        ASSERT_NE(head, std::string::npos) << added;
+        ASSERT_NE(line, std::string::npos) << added;
+        EXPECT_LT(head, line);
+        EXPECT_GT(added.find("Scsi Status : 2, srb status : "), line) << added;
+    }
 }
 
 TEST_F(FrameworkDevicesTest, WithheldScsiOperationsAnswerMinusNine)
