@@ -42,7 +42,7 @@ std::string backupLogPath(const std::string& path);
 enum class LogCheck {
     Ready,     // counted (or started afresh, or rolled over) with the entry
     Refused,   // a user-named file that is not a counter log: left alone
-    Unopened,  // there but unreadable, or no file could be made beside it
+    Unopened,  // no regular file, there but unreadable, or none could be made beside it nor it rewritten
     Unwritten, // the new log could not be written whole: the log is as it was
     Damaged,   // rewritten in place (its folder takes no new file) and cut midway
 };
