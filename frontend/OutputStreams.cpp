@@ -1,6 +1,7 @@
 #include "frontend/OutputStreams.h"
 
 #include "frontend/Globals.h"
+#include "common/streams/LockedFile.h"
 #include "common/streams/ReplacedFile.h"
 #include "platform/Kernel.h"
 
@@ -10,9 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -35,20 +34,6 @@ bool includesStdout(int stream)
 bool includesStderr(int stream)
 {
     return stream == QELM_STDERR || stream == QELM_STDERR_ERRORLOG || stream == QELM_ALL;
-}
-
-// The whole file, or false when it cannot be read.
-bool readWhole(const std::string& path, std::string& contents)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad())
-        return false;
-    contents = all.str();
-    return true;
 }
 
 // The counter of a log's first line; false when that line is no number.
@@ -99,6 +84,58 @@ void sayUnwritten(const std::string& path, int error)
                  std::strerror(error != 0 ? error : EIO));
 }
 
+// A log rewritten in place that could not take the whole of its new
+// text: said once, as sayUnwritten.
+void sayDamaged(const std::string& path, int error)
+{
+    if (!unwrittenLogs().insert(path).second)
+        return;
+    std::fprintf(stderr, "The log file %s could not be rewritten in place: %s; it may be damaged.\n", path.c_str(),
+                 std::strerror(error != 0 ? error : EIO));
+}
+
+// The refusals of a folder that takes no new file (one made immutable,
+// or one the user may not write in) while its files may be writable.
+bool refusesNewFiles(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+// The outcome of a log (or its backup) rewritten in place.
+LogCheck rewrittenInPlace(Common::LockedFile& file, const std::string& was, const std::string& next, int& error)
+{
+    const Common::LockedFile::Rewrite rewritten = file.rewrite(was, next);
+    error = file.error();
+    if (rewritten == Common::LockedFile::Rewrite::Done)
+        return LogCheck::Ready;
+    return rewritten == Common::LockedFile::Rewrite::Unchanged ? LogCheck::Unwritten : LogCheck::Damaged;
+}
+
+// The full log `contents` kept as a whole copy in its backup, the old
+// backup replaced (in a folder that takes no new file, one that is there
+// rewritten). The log itself keeps its name throughout, so that the runs
+// waiting for its lock find it there; whatever becomes of the backup, the
+// log is as it was unless Ready.
+LogCheck keepBackup(const std::string& path, const std::string& contents, mode_t mode, int& error)
+{
+    Common::ReplacedFile copy(path, mode);
+    if (copy.isOpen()) {
+        if (copy.write(contents) && copy.commit())
+            return LogCheck::Ready;
+        error = copy.error();
+        return LogCheck::Unwritten;
+    }
+    error = copy.error();
+    if (refusesNewFiles(error)) {
+        Common::LockedFile backup(path, mode, Common::LockedFile::Existing);
+        std::string was;
+        if (backup.isOpen() && backup.writable() && backup.read(was) &&
+            rewrittenInPlace(backup, was, contents, error) == LogCheck::Ready)
+            return LogCheck::Ready;
+    }
+    return LogCheck::Unwritten;
+}
+
 // Opens one log for a line (`entry` empty: the counter alone advances)
 // and reports on `complaints` what kept it from being opened.
 void addToLog(const std::string& path, bool userNamed, const std::string& entry, FILE* complaints, int& result)
@@ -111,6 +148,8 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
         std::fprintf(complaints, "Could not open log file: %s\n", path.c_str());
     if (check == LogCheck::Unwritten)
         sayUnwritten(path, error);
+    if (check == LogCheck::Damaged)
+        sayDamaged(path, error);
     if (check != LogCheck::Ready)
         result = 2;
 }
@@ -145,12 +184,15 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
 {
     error = 0;
     const std::string path = keptAt(logPath);
+    // Held from the read until the new log has the name: runs at once add
+    // their entries one after another, and each is counted once. A log
+    // that is there but cannot be read is not started afresh over.
+    Common::LockedFile log(path, 0666, Common::LockedFile::MadeWhenMissing);
     std::string contents;
-    struct stat info {};
-    const bool exists = Platform::current().stat(path, info) == 0;
-    // A log that is there but cannot be read is not started afresh over.
-    if (exists && !readWhole(path, contents))
+    if (!log.isOpen() || !log.read(contents)) {
+        error = log.error();
         return LogCheck::Unopened;
+    }
     long counter = 0;
     size_t lineEnd = 0;
     const bool counted = !contents.empty() && readCounter(contents, counter, lineEnd);
@@ -168,20 +210,26 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
             next.append(contents, lineEnd + 1, std::string::npos);
     }
     next += entry;
-    Common::ReplacedFile file(path, exists ? (info.st_mode & 07777) : 0666);
+    const mode_t mode = log.info().st_mode & 0777;
+    Common::ReplacedFile file(path, 0666);
     if (!file.isOpen()) {
         error = file.error();
-        return LogCheck::Unopened;
+        // Only in a folder that takes no new file is the log rewritten
+        // where it is.
+        if (!refusesNewFiles(error) || !log.writable())
+            return LogCheck::Unopened;
+        const LogCheck kept = rollOver ? keepBackup(backupLogPath(path), contents, mode, error) : LogCheck::Ready;
+        return kept == LogCheck::Ready ? rewrittenInPlace(log, contents, next, error) : kept;
     }
-    if (!file.write(next)) {
+    if (!file.write(next) || !file.finish()) {
         error = file.error();
         return LogCheck::Unwritten;
     }
-    // The full log becomes the backup only when the fresh one is ready,
-    // and is never replaced without having become it.
-    if (rollOver && std::rename(path.c_str(), backupLogPath(path).c_str()) != 0) {
-        error = errno;
-        return LogCheck::Unwritten;
+    // The full log is started afresh only once its backup holds it.
+    if (rollOver) {
+        const LogCheck kept = keepBackup(backupLogPath(path), contents, mode, error);
+        if (kept != LogCheck::Ready)
+            return kept;
     }
     if (!file.commit()) {
         error = file.error();

@@ -42,15 +42,18 @@ std::string backupLogPath(const std::string& path);
 enum class LogCheck {
     Ready,     // counted (or started afresh, or rolled over) with the entry
     Refused,   // a user-named file that is not a counter log: left alone
-    Unopened,  // there but unreadable, or no file could be made beside it
-    Unwritten, // the new log could not be written whole
+    Unopened,  // no regular file, there but unreadable, or none could be made beside it nor it rewritten
+    Unwritten, // the new log could not be written whole: the log is as it was
+    Damaged,   // rewritten in place (its folder takes no new file) and cut midway
 };
 // Advances the entry counter of the log at `path`, or rolls the log over
-// at 2500 entries, and adds `entry` (nothing when empty). The new log is
-// written whole beside the old one and then takes its place (through the
-// symbolic links that name it), so that a log is never cut: unless Ready
-// it is as it was, and `error` holds the errno. `userNamed`: the file
-// came from the command line.
+// at 2500 entries, and adds `entry` (nothing when empty). The log is
+// locked from its read until its new text is in place, so that runs at
+// once keep every entry. The new log is written whole beside the old one
+// and then takes its place (through the symbolic links that name it), so
+// that a log is never cut: unless Ready (or Damaged) it is as it was, and
+// `error` holds the errno. Only a log whose folder takes no new file is
+// rewritten in place. `userNamed`: the file came from the command line.
 LogCheck checkLogSize(const std::string& path, bool userNamed, const std::string& entry, int& error);
 
 // Opens `path` for reading and writing (created or emptied) as CONFIGOUT;

@@ -52,6 +52,11 @@ public:
     // Whether the process may use the file at `path` in the ways `mode`
     // names (access: R_OK, W_OK, X_OK or F_OK): 0, or -1 with errno.
     virtual int access(const std::string& path, int mode);
+    // Takes or gives up an advisory lock on the whole open file `fd`, as
+    // flock does (LOCK_SH, LOCK_EX or LOCK_UN, with LOCK_NB not to wait):
+    // 0, or -1 with errno. The lock goes with the open file: closing it
+    // gives the lock up.
+    virtual int lockFile(int fd, int operation);
 
     // Copies `length` bytes of physical memory at `address` (a read-only
     // map of /dev/mem). False when the memory cannot be mapped.

@@ -2,29 +2,93 @@
 
 #include "platform/Kernel.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Names tried before giving up when each is taken already.
+constexpr int NameTries = 100;
+
+// The files this process made, numbering the next one's name.
+std::atomic<unsigned> made{0};
+
+// A name beside `target` that only this process makes: its process id
+// and a number of its own. `inFolder`: the same mark in the target's
+// folder without the target's name, for a name too long to take more.
+std::string temporaryName(const std::string& target, unsigned number, bool inFolder)
+{
+    const std::string mark = ".new-" + std::to_string(::getpid()) + "-" + std::to_string(number);
+    if (!inFolder)
+        return target + mark;
+    const size_t slash = target.rfind('/');
+    return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + mark;
+}
+
+} // namespace
 
 namespace Common {
 
 ReplacedFile::ReplacedFile(const std::string& path, mode_t mode)
-    : target_(path), temporary_(path + ".new")
+    : target_(path)
 {
     if (path.empty()) {
         error_ = ENOENT;
         return;
     }
-    fd_ = Platform::current().open(temporary_, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    struct stat replaced {};
+    const bool replaces = Platform::current().lstat(path, replaced) == 0 && S_ISREG(replaced.st_mode);
+    // Exclusive: a name another writer made (or one left by a killed run)
+    // is never opened, emptied or taken over.
+    int failure = 0;
+    bool inFolder = false;
+    for (int tries = 0; tries < NameTries && fd_ < 0; ++tries) {
+        temporary_ = temporaryName(path, made++, inFolder);
+        fd_ = Platform::current().open(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                       replaces ? 0600 : mode);
+        failure = fd_ < 0 ? errno : 0;
+        if (failure == ENAMETOOLONG && !inFolder)
+            inFolder = true;
+        else if (failure != EEXIST)
+            break;
+    }
     if (fd_ < 0) {
-        error_ = errno != 0 ? errno : EIO;
+        error_ = failure != 0 ? failure : EIO;
         return;
     }
     opened_ = true;
-    // A file left there before keeps no wider permissions than a new one.
     struct stat info {};
-    if (Platform::current().fstat(fd_, info) == 0 && (info.st_mode & 07777 & ~mode) != 0)
-        ::fchmod(fd_, info.st_mode & mode & 0777);
+    if (Platform::current().fstat(fd_, info) == 0) {
+        device_ = info.st_dev;
+        inode_ = info.st_ino;
+    }
+    if (replaces)
+        keepOwnerAndMode(replaced);
+}
+
+void ReplacedFile::keepOwnerAndMode(const struct stat& replaced)
+{
+    struct stat info {};
+    if (Platform::current().fstat(fd_, info) != 0)
+        return;
+    // Another user's file keeps its owner when the administrator writes
+    // it; any other writer may keep at least its group when it is a
+    // member. Neither refusal spoils the file: it is then the writer's.
+    if ((info.st_uid != replaced.st_uid || info.st_gid != replaced.st_gid) &&
+        ::fchown(fd_, replaced.st_uid, replaced.st_gid) != 0 && info.st_gid != replaced.st_gid) {
+        if (::fchown(fd_, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+            // Not a member: the group stays the writer's as well.
+        }
+    }
+    // Set after the owner, which clears the set-id bits; those are not
+    // kept on a file written anew.
+    if (::fchmod(fd_, replaced.st_mode & 0777) != 0) {
+        // A file system without permissions (or one that refuses them)
+        // keeps the mode the file was made with.
+    }
 }
 
 ReplacedFile::~ReplacedFile()
@@ -82,10 +146,11 @@ std::FILE* ReplacedFile::stream()
     return stream_;
 }
 
-bool ReplacedFile::commit()
+bool ReplacedFile::finish()
 {
-    if (committed_)
-        return true;
+    if (finished_)
+        return error_ == 0;
+    finished_ = true;
     if (stream_ != nullptr) {
         // Flushes through write(), which keeps any failure.
         if (std::fclose(stream_) != 0)
@@ -100,7 +165,14 @@ bool ReplacedFile::commit()
     fd_ = -1;
     if (Platform::current().close(fd) != 0)
         fail(errno);
-    if (error_ != 0) {
+    return error_ == 0;
+}
+
+bool ReplacedFile::commit()
+{
+    if (committed_)
+        return true;
+    if (!finish()) {
         discard();
         return false;
     }
@@ -126,8 +198,12 @@ void ReplacedFile::discard()
         Platform::current().close(fd_);
         fd_ = -1;
     }
+    // Only the file this writer made: a name taken since by another file
+    // is left alone.
     if (opened_) {
-        Platform::current().unlink(temporary_);
+        struct stat info {};
+        if (Platform::current().lstat(temporary_, info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
+            Platform::current().unlink(temporary_);
         opened_ = false;
     }
 }

@@ -1,8 +1,15 @@
-// A file written beside its final name ("<name>.new") and moved over it
-// only when every byte reached the disk: a full file system, a failed
-// write, flush or close leaves the final name as it was and the partial
-// file removed. Every write is checked; the first failure is kept (its
-// errno) and makes commit() fail. The writes go through the kernel seam.
+// A file written beside its final name, under a name of its own, and
+// moved over it only when every byte reached the disk: a full file system,
+// a failed write, flush or close leaves the final name as it was and the
+// partial file removed. Every write is checked; the first failure is kept
+// (its errno) and makes commit() fail. The writes go through the kernel
+// seam.
+//
+// Any number of writers, in one process or in several, may write one
+// path at once: each makes its own file exclusively ("<name>.new-<process
+// id>-<number>"), removes no file but its own, and its commit() is true
+// only when its own whole file took the name (the last one to commit is
+// the one left there).
 //
 //     Common::ReplacedFile file(path);
 //     file.write(text);                    // or std::fputs(text, file.stream())
@@ -12,14 +19,17 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace Common {
 
 class ReplacedFile {
 public:
-    // Opens the file beside `path` (never through a symbolic link) with
-    // `mode` before the umask; one left there before is narrowed to it.
+    // Makes the file beside `path` (never through a symbolic link). When
+    // `path` names a regular file, the new one takes that file's owner,
+    // group and permissions as far as the process may give them (the owner
+    // only as the administrator); otherwise it has `mode` before the umask.
     explicit ReplacedFile(const std::string& path, mode_t mode = 0644);
     // Removes the unfinished file unless commit() put it in place.
     ~ReplacedFile();
@@ -37,6 +47,10 @@ public:
     // write to a FILE*; null when the file did not open. Owned here.
     std::FILE* stream();
 
+    // Flushes and closes the file: true when every byte reached it. No
+    // write follows. commit() does this first; called before, it lets the
+    // caller finish what must wait for a whole file before the name moves.
+    bool finish();
     // True when the whole file was written and now has its final name.
     bool commit();
     // The errno of the first failure (opening included), 0 without one.
@@ -46,13 +60,17 @@ private:
     static ssize_t streamWrite(void* cookie, const char* data, std::size_t length);
     void fail(int error);
     void discard();
+    void keepOwnerAndMode(const struct stat& replaced);
 
     std::string target_;
     std::string temporary_;
+    dev_t device_ = 0; // the made file, so that only it is ever removed
+    ino_t inode_ = 0;
     int fd_ = -1;
     int error_ = 0;
     std::FILE* stream_ = nullptr;
     bool opened_ = false;
+    bool finished_ = false;
     bool committed_ = false;
 };
 

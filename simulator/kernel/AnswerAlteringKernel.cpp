@@ -149,6 +149,7 @@ int AnswerAlteringKernel::stat(const std::string& path, struct stat& info) { ret
 int AnswerAlteringKernel::lstat(const std::string& path, struct stat& info) { return active().lstat(path, info); }
 int AnswerAlteringKernel::fstat(int fd, struct stat& info) { return active().fstat(fd, info); }
 int AnswerAlteringKernel::access(const std::string& path, int mode) { return active().access(path, mode); }
+int AnswerAlteringKernel::lockFile(int fd, int operation) { return active().lockFile(fd, operation); }
 bool AnswerAlteringKernel::readPhysicalMemory(uint64_t address, void* buffer, size_t length)
 {
     return active().readPhysicalMemory(address, buffer, length);

@@ -49,6 +49,7 @@ public:
     int lstat(const std::string& path, struct stat& info) override;
     int fstat(int fd, struct stat& info) override;
     int access(const std::string& path, int mode) override;
+    int lockFile(int fd, int operation) override;
     bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override;
     bool sharedLibraryPresent(const std::string& path) override;
     std::unique_ptr<Platform::SharedLibrary> loadSharedLibrary(const std::string& path) override;

@@ -280,14 +280,31 @@ void Kernel::clearShortReads()
     shortReads_.clear();
 }
 
+namespace {
+
+// The error a path's opens fail with, kept under its normal form; 0 takes
+// it away.
+void setFailure(std::map<std::string, int>& failures, const std::string& path, int error)
+{
+    const std::string key = fs::path(path).lexically_normal().string();
+    if (error == 0)
+        failures.erase(key);
+    else
+        failures[key] = error;
+}
+
+} // namespace
+
 void Kernel::failOpen(const std::string& path, int error)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    const std::string key = fs::path(path).lexically_normal().string();
-    if (error == 0)
-        openFailures_.erase(key);
-    else
-        openFailures_[key] = error;
+    setFailure(openFailures_, path, error);
+}
+
+void Kernel::refuseNewFiles(const std::string& path, int error)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    setFailure(newFileRefusals_, path, error);
 }
 
 void Kernel::setPhysicalMemory(uint64_t address, std::vector<unsigned char> bytes)
@@ -400,6 +417,14 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
                 ((flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0)) {
                 errno = EPERM;
                 return -1;
+            }
+            if ((flags & O_CREAT) != 0 && !newFileRefusals_.empty()) {
+                const auto refusal = newFileRefusals_.find(fs::path(kpath).parent_path().string());
+                struct stat there {};
+                if (refusal != newFileRefusals_.end() && ::lstat(path.c_str(), &there) != 0) {
+                    errno = refusal->second;
+                    return -1;
+                }
             }
             const int real = ::open(path.c_str(), flags, mode);
             if (real >= 0 && !kpath.empty())

@@ -55,6 +55,10 @@ public:
     void addCharacterDevice(dev_t number, std::shared_ptr<Device> device);
     // Fails every open of `path` with `error` (e.g. EACCES), 0 to clear.
     void failOpen(const std::string& path, int error);
+    // Fails with `error` every open that would make a new file in the
+    // folder at `path` (EPERM: a folder made immutable; EACCES: one the
+    // user may not write in), while its files open as before; 0 to clear.
+    void refuseNewFiles(const std::string& path, int error);
     // Reads of the regular file at `path` (the path as the program opens
     // it, inside the root or not) end after its first `bytes` bytes, as
     // from a file that shrank while it was read; opens made before are not
@@ -195,6 +199,7 @@ private:
     std::map<std::string, Node> nodes_;
     std::map<dev_t, std::shared_ptr<Device>> characterDevices_;
     std::map<std::string, int> openFailures_;
+    std::map<std::string, int> newFileRefusals_;
     std::map<int, Open> open_;
     int nextDescriptor_ = FirstDescriptor;
     std::map<uint64_t, std::vector<unsigned char>> memory_;

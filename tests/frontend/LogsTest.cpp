@@ -135,6 +135,26 @@ TEST_F(Logs, AUserNamedFileThatIsNoLogIsLeftAlone)
     EXPECT_NE(err.find("is not a log of this program"), std::string::npos);
 }
 
+// A user-named log that is no regular file (a pipe, a folder) is neither
+// waited on nor replaced by one.
+TEST_F(Logs, ALogThatIsNoRegularFileIsLeftAlone)
+{
+    world.kernel().addDirectory("/home/events");
+    const std::string pipe = world.kernel().root() + "/home/events.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& named : {pipe, world.kernel().root() + "/home/events"}) {
+        SCOPED_TRACE(named);
+        useUserEventLog = true;
+        userEventLog = named;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "entry"), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open log file: " + named + "\n");
+        struct stat info {};
+        ASSERT_EQ(::lstat(named.c_str(), &info), 0);
+        EXPECT_FALSE(S_ISREG(info.st_mode));
+    }
+}
+
 TEST(LogNames, BackupIsCutAtTheFileNamesLastDot)
 {
     EXPECT_EQ(backupLogPath("/var/log/QelmEvt.log"), "/var/log/QelmEvt.bak");

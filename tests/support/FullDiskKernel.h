@@ -82,6 +82,7 @@ public:
     int lstat(const std::string& path, struct stat& info) override { return base_.lstat(path, info); }
     int fstat(int fd, struct stat& info) override { return base_.fstat(fd, info); }
     int access(const std::string& path, int mode) override { return base_.access(path, mode); }
+    int lockFile(int fd, int operation) override { return base_.lockFile(fd, operation); }
     bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override
     {
         return base_.readPhysicalMemory(address, buffer, length);

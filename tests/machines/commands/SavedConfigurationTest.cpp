@@ -10,10 +10,12 @@
 #include "simulator/machines/MachineCatalog.h"
 #include "tests/support/FreshCommandCache.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/LeftBeside.h"
 #include "simulator/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,12 +40,6 @@ std::string readFile(const std::string& path)
 void writeFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-bool exists(const std::string& path)
-{
-    struct stat info{};
-    return ::stat(path.c_str(), &info) == 0;
 }
 
 // The elements of a written tree in order, each with its attributes.
@@ -196,7 +192,8 @@ TEST_F(SavedConfigurationRig, SavesTheHeaderAndTheUserConfigurationAndLogsTheOut
     const std::string system = systemPart(saved);
     ASSERT_FALSE(system.empty());
     EXPECT_NE(std::string::npos, system.find("<Controller")) << system.substr(0, 400);
-    EXPECT_FALSE(exists(logs + "cfg.xml.new")) << "the temporary file is moved over the save";
+    EXPECT_EQ(TestSupport::leftBeside(logs + "cfg.xml"), std::vector<std::string>{})
+        << "the temporary file is moved over the save";
     const std::string log = readFile(logs + "cfg.log");
     EXPECT_NE(std::string::npos, log.find("   Configuration XML has been created. Return Code : 0\n")) << log;
 }
@@ -261,12 +258,14 @@ TEST_F(SavedConfigurationRig, PlayRefusesAFileItCannotUse)
 
 TEST_F(SavedConfigurationRig, AFailedSaveKeepsThePreviousFile)
 {
-    const std::string path = logs + "kept.xml";
+    sim->addDirectory("/var/log/kept");
+    const std::string path = logs + "kept/kept.xml";
     writeFile(path, "previous save\n");
-    // The temporary file's place is taken by a folder, so the new file
-    // cannot be written; the old one stays as it was.
-    ASSERT_EQ(0, ::mkdir((path + ".new").c_str(), 0755));
+    // Its folder takes no new file, so the new file cannot be written;
+    // the old one stays as it was.
+    sim->refuseNewFiles("/var/log/kept", EACCES);
     EXPECT_EQ(1, run({"SAVECONFIG", path, logs + "kept.log"})) << out;
+    sim->refuseNewFiles("/var/log/kept", 0);
     EXPECT_TRUE(said("Unable to create XML file"));
     EXPECT_EQ("previous save\n", readFile(path));
 }

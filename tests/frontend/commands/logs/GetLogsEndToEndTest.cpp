@@ -22,6 +22,7 @@
 #include "simulator/kernel/ShownFolders.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/FullDiskKernel.h"
+#include "tests/support/LeftBeside.h"
 
 #include <gtest/gtest.h>
 
@@ -259,7 +260,7 @@ TEST_F(GetLogsEndToEnd, AFileTheDiskTakesOnlyPartOfIsLeftAsItWas)
             result = run(words);
         }
         EXPECT_EQ(sim->readFile(c.file), earlier);
-        EXPECT_FALSE(sim->exists(std::string(c.file) + ".new"));
+        EXPECT_EQ(TestSupport::leftBeside(Platform::path(c.file)), std::vector<std::string>{});
         if (c.commandFails) {
             EXPECT_NE(result.exitCode, 0) << result.out << result.err;
             // The reason goes with the failure: the errno of the write.

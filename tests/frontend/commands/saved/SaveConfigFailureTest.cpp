@@ -4,6 +4,7 @@
 #include "frontend/commands/saved/SaveConfig.h"
 #include "platform/Kernel.h"
 #include "tests/frontend/FrontendWorld.h"
+#include "tests/support/LeftBeside.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,7 @@ TEST(SaveConfigFailure, KeepsThePreviousSave)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(std::string::npos, out.find("\nProblem in creating Configuration XML. Return Code : 1\n"));
     EXPECT_EQ("previous save\n", fileContent(xml));
-    struct stat info {};
-    EXPECT_NE(0, ::stat((xml + ".new").c_str(), &info));
+    EXPECT_EQ(TestSupport::leftBeside(xml), std::vector<std::string>{});
     EXPECT_NE(std::string::npos, fileContent(log).find("   Problem in creating Configuration XML. Return Code : 1\n"));
 }
 

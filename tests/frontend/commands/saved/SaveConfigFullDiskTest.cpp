@@ -11,6 +11,7 @@
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/FullDiskKernel.h"
+#include "tests/support/LeftBeside.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,6 @@ TEST(SaveConfigFullDisk, TheFileIsNamedWithTheReasonAndThePreviousSaveStays)
             << result.out;
         EXPECT_TRUE(has(result.out, "\nProblem in creating Configuration XML. Return Code : 1\n")) << result.out;
         EXPECT_EQ("previous save\n", fileContent(xml));
-        struct stat info {};
-        EXPECT_NE(0, ::stat((xml + ".new").c_str(), &info)) << "nothing is left beside the save";
+        EXPECT_EQ(TestSupport::leftBeside(xml), std::vector<std::string>{}) << "nothing is left beside the save";
     }
 }

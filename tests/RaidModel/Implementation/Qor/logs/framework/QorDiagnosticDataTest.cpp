@@ -9,6 +9,7 @@
 #include "tests/RaidModel/Implementation/Qor/ScriptedDiagnosticsLibrary.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/support/FullDiskKernel.h"
+#include "tests/support/LeftBeside.h"
 
 #include <gmock/gmock.h>
 
@@ -88,7 +89,7 @@ TEST_F(QorDiagnosticDataTest, AnArchiveCutShortIsNotLeftThere)
         EXPECT_EQ(ENOSPC, ret.SignedReturnValue);
         for (const char* name : {"KWTReport_Controller_3.zip", "SSDReport_Controller_3.zip"}) {
             EXPECT_FALSE(sim->exists(std::string("/reports/") + name)) << name;
-            EXPECT_FALSE(sim->exists(std::string("/reports/") + name + ".new")) << name;
+            EXPECT_EQ(TestSupport::leftBeside(directory + "/" + name), std::vector<std::string>{}) << name;
         }
     }
 }

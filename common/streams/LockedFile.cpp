@@ -1,0 +1,191 @@
+#include "common/streams/LockedFile.h"
+
+#include "platform/Kernel.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// Times the name may be handed to another file while this one waits for
+// its lock before the wait is given up: each one is another run's
+// finished write.
+constexpr int HandOverLimit = 10000;
+
+// The open file still has the name: not replaced, removed or moved since.
+bool stillNamed(const std::string& path, const struct stat& opened)
+{
+    struct stat named {};
+    return Platform::current().lstat(path, named) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
+// A refusal to write the file itself, which may still be read.
+bool writingRefused(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
+}
+
+} // namespace
+
+namespace Common {
+
+LockedFile::LockedFile(const std::string& path, mode_t mode, Opening opening)
+    : path_(path)
+{
+    for (int handOvers = 0; handOvers < HandOverLimit; ++handOvers)
+        if (open(path, mode, opening))
+            return;
+    if (fd_ < 0 && error_ == 0)
+        error_ = EAGAIN;
+}
+
+LockedFile::~LockedFile()
+{
+    if (fd_ < 0)
+        return;
+    struct stat now {};
+    if (made_ && Platform::current().fstat(fd_, now) == 0 && now.st_size == 0 && stillNamed(path_, now))
+        Platform::current().unlink(path_);
+    Platform::current().close(fd_);
+}
+
+// One try: true when done (open and locked, or failed for good), false
+// when the name went to another file while the lock was awaited.
+bool LockedFile::open(const std::string& path, mode_t mode, Opening opening)
+{
+    const int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    made_ = false;
+    writable_ = true;
+    int fd = Platform::current().open(path, O_RDWR | flags);
+    if (fd < 0 && writingRefused(errno)) {
+        writable_ = false;
+        fd = Platform::current().open(path, O_RDONLY | flags);
+    }
+    if (fd < 0 && errno == ENOENT && opening == MadeWhenMissing) {
+        writable_ = true;
+        fd = Platform::current().open(path, O_RDWR | O_CREAT | O_EXCL | flags, mode);
+        if (fd < 0 && errno == EEXIST)
+            return false; // made by another writer just now: open that one
+        made_ = fd >= 0;
+    }
+    if (fd < 0) {
+        error_ = errno != 0 ? errno : EIO;
+        return true;
+    }
+    if (Platform::current().fstat(fd, info_) != 0 || !S_ISREG(info_.st_mode)) {
+        error_ = S_ISDIR(info_.st_mode) ? EISDIR : EINVAL;
+        Platform::current().close(fd);
+        return true;
+    }
+    // A file system that keeps no locks is written as it was before
+    // locks: unlocked.
+    while (Platform::current().lockFile(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // The holder before may have put a new file in the name (or removed
+    // the one it made): this one is then no longer the file.
+    if (!stillNamed(path, info_)) {
+        Platform::current().close(fd);
+        return false;
+    }
+    // Its size and owner as they are now that no other run changes them.
+    Platform::current().fstat(fd, info_);
+    fd_ = fd;
+    error_ = 0;
+    return true;
+}
+
+bool LockedFile::read(std::string& contents)
+{
+    contents.clear();
+    if (fd_ < 0) {
+        if (error_ == 0)
+            error_ = EBADF;
+        return false;
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = Platform::current().pread(fd_, chunk, sizeof chunk, static_cast<off_t>(contents.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error_ = errno != 0 ? errno : EIO;
+            contents.clear();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        contents.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+bool LockedFile::writeAt(const char* bytes, std::size_t length, off_t offset, std::size_t& wrote)
+{
+    wrote = 0;
+    while (wrote < length) {
+        const ssize_t done = Platform::current().pwrite(fd_, bytes + wrote, length - wrote,
+                                                        offset + static_cast<off_t>(wrote));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            error_ = done < 0 && errno != 0 ? errno : ENOSPC;
+            return false;
+        }
+        wrote += static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+bool LockedFile::cutAt(off_t length)
+{
+    while (::ftruncate(fd_, length) != 0) {
+        if (errno != EINTR) {
+            error_ = errno != 0 ? errno : EIO;
+            return false;
+        }
+    }
+    return true;
+}
+
+LockedFile::Rewrite LockedFile::rewrite(const std::string& was, const std::string& next)
+{
+    if (fd_ < 0 || !writable_) {
+        error_ = fd_ < 0 ? EBADF : EACCES;
+        return Rewrite::Unchanged;
+    }
+    error_ = 0;
+    const std::size_t kept = std::min(was.size(), next.size());
+    std::size_t wrote = 0;
+    // The new end first: what does not fit is taken back.
+    if (next.size() > was.size() &&
+        !writeAt(next.data() + kept, next.size() - kept, static_cast<off_t>(kept), wrote)) {
+        const int full = error_;
+        if (!cutAt(static_cast<off_t>(kept)))
+            return Rewrite::Damaged;
+        error_ = full;
+        return Rewrite::Unchanged;
+    }
+    // Then the bytes that change within the length both share.
+    const auto differ = std::mismatch(was.begin(), was.begin() + static_cast<std::ptrdiff_t>(kept), next.begin());
+    const std::size_t first = static_cast<std::size_t>(differ.first - was.begin());
+    std::size_t last = kept;
+    while (last > first && was[last - 1] == next[last - 1])
+        --last;
+    if (last > first && !writeAt(next.data() + first, last - first, static_cast<off_t>(first), wrote)) {
+        // Nothing was overwritten: the file is as it was once the new end
+        // is taken back.
+        const int refused = error_;
+        if (wrote != 0 || (next.size() > was.size() && !cutAt(static_cast<off_t>(was.size()))))
+            return Rewrite::Damaged;
+        error_ = refused;
+        return Rewrite::Unchanged;
+    }
+    if (next.size() < was.size() && !cutAt(static_cast<off_t>(next.size())))
+        return Rewrite::Damaged;
+    return Rewrite::Done;
+}
+
+} // namespace Common

@@ -1,0 +1,81 @@
+// A regular file held under an exclusive lock for a read-modify-write
+// that other runs of the program may do at the same time. The lock is an
+// advisory one on the file itself (through the kernel seam), and it is
+// held on the file the name still names once it is granted: a holder that
+// puts a new file in the name (a Common::ReplacedFile committed while the
+// lock is held) hands the name over whole, and a writer that was waiting
+// on the old file opens the new one and waits again.
+//
+//     Common::LockedFile log(path, 0666, Common::LockedFile::MadeWhenMissing);
+//     std::string was;
+//     if (!log.isOpen() || !log.read(was)) report(log.error());
+//     Common::ReplacedFile next(path);     // committed before `log` goes
+//
+// A file whose folder takes no new file can be rewritten in place
+// instead, under the same lock (rewrite()).
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace Common {
+
+class LockedFile {
+public:
+    enum Opening {
+        MadeWhenMissing, // a missing file is made empty
+        Existing,        // a missing file is an error (ENOENT)
+    };
+    // Opens `path` (never through a symbolic link) for reading, and for
+    // writing as well when the process may, then waits for its lock. A
+    // file made here has `mode` before the umask. Anything but a regular
+    // file is refused (EISDIR for a folder, EINVAL otherwise).
+    LockedFile(const std::string& path, mode_t mode, Opening opening);
+    // Gives the lock up; a file made here that is still empty and still
+    // has the name is removed first, so that a failed first write leaves
+    // no file behind.
+    ~LockedFile();
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // Opened for writing too: rewrite() may change it.
+    bool writable() const { return writable_; }
+    // The file as it was opened (its owner, mode and size).
+    const struct stat& info() const { return info_; }
+    // The errno of the last failure, 0 without one.
+    int error() const { return error_; }
+
+    // The whole file; false (error() set) when it could not be read.
+    bool read(std::string& contents);
+
+    enum class Rewrite {
+        Done,      // the file holds `next`
+        Unchanged, // it could not take `next` and holds `was`, as before
+        Damaged,   // it was cut or changed midway: neither `was` nor `next`
+    };
+    // Makes the file hold `next` in place of `was` (what read() gave).
+    // The bytes past the old end are written first and the file is cut
+    // back when they do not fit, so that a full disk or a size limit
+    // leaves it as it was; only then are the bytes that differ within the
+    // old length overwritten (those normally fit, the disk holding them
+    // already), and a file that shrinks is cut last.
+    Rewrite rewrite(const std::string& was, const std::string& next);
+
+private:
+    bool open(const std::string& path, mode_t mode, Opening opening);
+    // Writes all of `bytes` at `offset`; the bytes written before a failure
+    // are counted in `wrote`.
+    bool writeAt(const char* bytes, std::size_t length, off_t offset, std::size_t& wrote);
+    bool cutAt(off_t length);
+
+    std::string path_;
+    struct stat info_ {};
+    int fd_ = -1;
+    int error_ = 0;
+    bool writable_ = false;
+    bool made_ = false;
+};
+
+} // namespace Common
