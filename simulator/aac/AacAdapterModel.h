@@ -144,10 +144,12 @@ struct AacAdapterModel {
         {-1, -1, 0, 0, 0, 0, 0, 0, 8},
         {-1, -1, 0, 0, 0, 0, 0, 0, 8},
     }};
+    // Extended options: RAID 6, RAID 5EE, RAID 1E (from three members),
+    // then three kinds it does not offer.
     std::array<AacContainerOption, 6> extendedOptions = {{
         {4, 32, 16, 2048, 16, 0, 0, 0, 8},
         {4, 32, 16, 2048, 16, 0, 0, 0, 8},
-        {2, 2, 0, 0, 0, 0, 0, 0, 8},
+        {3, 32, 16, 2048, 16, 0, 0, 0, 8},
         {-1, -1, 0, 0, 0, 0, 0, 0, 8},
         {-1, -1, 0, 0, 0, 0, 0, 0, 8},
         {-1, -1, 0, 0, 0, 0, 0, 0, 8},

@@ -1,8 +1,8 @@
 // A firmware-API adapter of a machine description behind the aacraid
 // driver: its SCSI host and /dev/aacN node, its identity, its drives as
-// slices of the container layer, and its logical drives as partitions of
-// `memberBlocks` on each member (the logical drives of one array stacked
-// on its drives), with their sizes, states and spares.
+// slices of the container layer, and its logical drives as the adapter's
+// firmware lays out those it builds (the logical drives of one array
+// stacked on its drives), with their sizes, states and spares.
 #include "simulator/aac/services/AacBattery.h"
 #include "simulator/aac/services/AacFlashImage.h"
 #include "simulator/aac/services/AacFlashMemory.h"
@@ -58,12 +58,9 @@ uint32_t firmwareType(int raidLevel)
     }
 }
 
-// A partition's place among its logical drive's members, and a mirror's
-// state: both halves in step.
+// A partition's place among its logical drive's members.
 constexpr std::size_t PartitionMemberIndex = 60;
-constexpr std::size_t PartitionMirrorState = 100;
 constexpr uint32_t MirrorType = 2;
-constexpr uint32_t MirrorInSync = 2;
 // A partition's cache settings (of its logical drive): the write cache,
 // on while the battery protects it (1), and the read cache on (1).
 constexpr std::size_t PartitionWriteCache = 136;
@@ -87,6 +84,35 @@ constexpr uint32_t LinkSpeedMbps = 12000;
 
 // Metadata the firmware keeps at the start of every drive.
 constexpr uint64_t ReservedSectors = 128;
+
+// The stripe of the logical drives of a description, in sectors (256 KB).
+constexpr uint32_t DescribedStripe = 512;
+// The firmware takes each member's share of the room it keeps of every
+// drive it builds in whole megabytes, so that the drive's size is a whole
+// number of megabytes too.
+constexpr uint64_t MegabyteSectors = 2048;
+
+// How the adapter's firmware lays out logical drive `ld`, whose data
+// members give `memberBlocks` each: besides, every member holds its share
+// of the room the firmware keeps of each drive it builds, and the drive
+// presents what its members hold less that room, as a drive the firmware
+// builds on request does.
+struct FirmwareLayout {
+    uint64_t memberExtent = 0;
+    uint64_t presentedBlocks = 0;
+};
+FirmwareLayout firmwareLayout(const LogicalDriveSpec& ld)
+{
+    const uint64_t data = dataMembers(ld.raidLevel, ld.members.size());
+    FirmwareLayout layout;
+    layout.memberExtent = ld.memberBlocks;
+    if (data == 0)
+        return layout;
+    const uint64_t share = (FirmwareKeptBlocks + data - 1) / data;
+    layout.memberExtent += (share + MegabyteSectors - 1) / MegabyteSectors * MegabyteSectors;
+    layout.presentedBlocks = layout.memberExtent * data - FirmwareKeptBlocks;
+    return layout;
+}
 
 // The name the kernel gives its `index`th sd disk: sda to sdz, then sdaa.
 std::string diskName(unsigned index)
@@ -281,6 +307,13 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     machine.creationModels.push_back(AacCreationModel::install(*adapter, table, info, states));
     machine.creationModels.back()->keptBlocks = FirmwareKeptBlocks;
     AacContainerOps removal(*adapter, table);
+    // The clear of a drive just made is done at once too: no scrub that
+    // follows is its build.
+    removal->onClearedWhole = [states](uint32_t number) {
+        auto drive = states->drives.find(number);
+        if (drive != states->drives.end())
+            drive->second.awaitsBuild = false;
+    };
     // Cache settings taken for a logical drive go into its members'
     // partition records, where the drive's cache settings are read back.
     AacPartitionTableModel* cacheRecords = &table.model();
@@ -317,31 +350,34 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     for (const ArraySpec& array : controller.arrays) {
         uint64_t start = ReservedSectors;
         for (const LogicalDriveSpec& ld : array.logicalDrives) {
+            const FirmwareLayout layout = firmwareLayout(ld);
             AacTableDrive drive;
             drive.type = firmwareType(ld.raidLevel);
             for (std::size_t m = 0; m < ld.members.size(); ++m) {
                 drive.members.push_back(static_cast<uint32_t>(partitions.table.size()));
                 AacPartitionRecord record = AacPartitionRecord::make(model.serial[0], ld.members[m], ld.number,
-                                                                     drive.type, start, ld.memberBlocks);
+                                                                     drive.type, start, layout.memberExtent);
                 record.u16(PartitionMemberIndex, static_cast<uint16_t>(m));
+                record.owned(DescribedStripe, handleOf(ld.members[m]));
                 if (controller.cacheModule)
                     record.u8(PartitionWriteCache, WriteCacheProtected).u8(PartitionReadCache, ReadCacheOn);
+                // The machine's own logical drives were built.
                 if (ld.state != LogicalDriveState::Failed)
-                    AacMemberState::inService(record, drive.type);
-                if (drive.type == MirrorType)
-                    record.u32(PartitionMirrorState, MirrorInSync);
+                    AacMemberState::inService(record, drive.type, AacInitialisation::Built);
+                else if (drive.type == MirrorType)
+                    record.u32(AacMemberState::MirrorStateAt, AacMemberState::MirrorInStep);
                 partitions.table.push_back(record);
             }
             partitions.drives[ld.number] = drive;
             partitions.serialUids[ld.number] = 0xC0DE0000u | (index << 8) | ld.number;
             AacContainerExtras extras;
-            extras.sizeSectors = logicalDriveBlocks(ld);
-            extras.chunkSectors = 512;
+            extras.sizeSectors = layout.presentedBlocks;
+            extras.chunkSectors = DescribedStripe;
             info->extras[ld.number] = extras;
             AacContainer container;
             container.number = ld.number;
             container.uniqueId = partitions.serialUids[ld.number];
-            container.sizeBlocks = logicalDriveBlocks(ld);
+            container.sizeBlocks = layout.presentedBlocks;
             container.name = ld.name;
             model.containers.push_back(container);
             presentDisk(kernel, *disks, host, ld.number, diskName(machine.presentedDisks++));
@@ -359,7 +395,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
                 partitions.offlineList.push_back(ld.number);
             else
                 partitions.onlineList.push_back(ld.number);
-            start += ld.memberBlocks;
+            start += layout.memberExtent;
         }
     }
 

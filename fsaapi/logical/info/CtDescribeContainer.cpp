@@ -379,7 +379,10 @@ void Describer::morphLinks()
             info_->morphStatus = role.status;
 }
 
-constexpr uint32_t HealthyMirrorHalf = 0x81u;
+// Bit 0 of a partition's state word: the member is in service, as every
+// live member is. Bit 7: a mirror half made by quick initialisation.
+constexpr uint32_t MEMBER_IN_SERVICE = 0x1u;
+constexpr uint32_t HealthyMirrorHalf = MEMBER_IN_SERVICE | 0x80u;
 
 // Stripes over other logical drives: quick initialisation and redundancy
 // from the member drives' partitions.
@@ -411,8 +414,9 @@ void Describer::stripeOfDrives()
             table_.read(lower.member(j), &q);
             if ((q.mirrorState() & 0x80u) != 0 || (q.stateFlags() & 0x80u) != 0)
                 info_->containerIsQuickInit = 1;
-            // A mirror half in service and in step (bits 0 and 7) is the
-            // healthy one: any other state makes the RAID 10 not redundant.
+            // A mirror half in service, made by quick initialisation or not
+            // (bits 0 and 7), is a healthy one: any other state makes the
+            // RAID 10 not redundant.
             if (extended == 13 && (q.stateFlags() & ~HealthyMirrorHalf) != 0)
                 info_->raid5IsNotRedundant = 1;
         }
@@ -437,7 +441,9 @@ bool Describer::memberDrive(const Partition& p)
             tagOf(info_->slaveHalfOfMirror != 0 ? p.mirrorCtrNumber2() : p.containerNumber2());
     }
     info_->specialFlagMask = p.specialFlags();
-    const uint32_t state = p.stateFlags();
+    // Every live member is in service: the drive's redundancy is read from
+    // the other bits of the state word.
+    const uint32_t state = p.stateFlags() & ~MEMBER_IN_SERVICE;
     if (info_->containerType == FSA_CT_MIRROR || info_->containerType == FSA_CT_RAID1E)
         info_->raid5IsNotRedundant = p.deadMemberMap() != 0 || (state != 0 && (state & 0x80u) == 0) ? 1 : 0;
     if (type_ == CT_TYPE_RAID5 || type_ == CT_TYPE_RAID5_VARIANT || type_ == CT_TYPE_RAID6)

@@ -150,6 +150,8 @@ AacContainerOps::AacContainerOps(AacAdapter& adapter, AacPartitionTable& table)
         model->cleared.emplace_back(request.parameters[0], request.parameters[1]);
         AacContainerAnswer answer;
         answer.ctStatus = request.parameters[1] == WholeDrive ? model->clearWholeStatus : model->clearStartStatus;
+        if (request.parameters[1] == WholeDrive && model->onClearedWhole)
+            model->onClearedWhole(request.parameters[0]);
         return answer;
     });
 }

@@ -11,6 +11,7 @@
 #include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct AacContainerOpsModel {
     std::vector<std::pair<uint32_t, uint32_t>> cleared;
     uint32_t clearStartStatus = 153;
     uint32_t clearWholeStatus = 159;
+    // Called with the number of each logical drive cleared whole.
+    std::function<void(uint32_t)> onClearedWhole;
     // Partition-table entries zeroed (each becomes free space).
     std::vector<uint32_t> zeroedEntries;
 };

@@ -21,25 +21,30 @@ constexpr uint32_t NoRoomForLegs = 17;
 // How the firmware reads a description of one kind: the offsets of its
 // size (low and high words; the high word only when the description
 // reaches it, as the short form of an adapter without 64-bit addressing
-// does not), stripe (in blocks; -1 none) and member count (-1: always two),
-// where the member entries start and how long each is (8: slice and start;
-// 12: slice, start and length), and how a member's length follows from the
-// size when the entries do not carry it.
+// does not), stripe (in blocks; -1 none), member count (-1: always two)
+// and build field, where the member entries start and how long each is (8:
+// slice and start; 12: slice, start and length), and how a member's length
+// follows from the size when the entries do not carry it.
 enum class MemberLength { Given, Size, SizeOverCount, SizeOverCountLessOne, SizeOverCountLessTwo, TwiceSizeOverCount };
 struct DescriptionLayout {
     uint32_t kind;
-    int sizeLow, sizeHigh, stripe, count, members, entry;
+    int sizeLow, sizeHigh, stripe, count;
+    size_t build;
+    int members, entry;
     MemberLength length;
 };
 constexpr DescriptionLayout Layouts[] = {
-    {1, 8, 420, -1, 28, 36, 12, MemberLength::Given},
-    {2, 8, 48, -1, -1, 32, 8, MemberLength::Size},
-    {3, 8, 1064, 12, 32, 40, 8, MemberLength::SizeOverCount},
-    {4, 8, 168, 12, 36, 40, 8, MemberLength::SizeOverCountLessOne},
-    {15, 8, 168, 12, 36, 40, 8, MemberLength::SizeOverCountLessTwo},
-    {17, 12, 172, 16, 36, 44, 8, MemberLength::TwiceSizeOverCount},
-    {18, 8, 296, 12, 36, 40, 8, MemberLength::SizeOverCountLessTwo},
+    {1, 8, 420, -1, 28, 32, 36, 12, MemberLength::Given},
+    {2, 8, 48, -1, -1, 12, 32, 8, MemberLength::Size},
+    {3, 8, 1064, 12, 32, 36, 40, 8, MemberLength::SizeOverCount},
+    {4, 8, 168, 12, 36, 16, 40, 8, MemberLength::SizeOverCountLessOne},
+    {15, 8, 168, 12, 36, 16, 40, 8, MemberLength::SizeOverCountLessTwo},
+    {17, 12, 172, 16, 36, 40, 44, 8, MemberLength::TwiceSizeOverCount},
+    {18, 8, 296, 12, 36, 16, 40, 8, MemberLength::SizeOverCountLessTwo},
 };
+// The build field's values: a build or a clear, whose request follows the
+// creation; quick initialisation.
+constexpr uint32_t BuildOrClear = 0, BuildQuick = 3;
 constexpr uint32_t MaxMembers = 128;
 
 // The two-level layouts: a stripe over legs that the firmware builds as
@@ -50,7 +55,7 @@ constexpr uint32_t MaxMembers = 128;
 // counts at 32 and 34, and the member entries leg after leg from 40.
 enum : uint32_t { Raid10Kind = 10, Raid60Kind = 19 };
 constexpr size_t Raid10Pairs = 32, Raid10Table = 40, Raid60SizeLow = 24, Raid60Stripe = 28, Raid60Legs = 32,
-                 Raid60PerLeg = 34, Raid60Members = 40, SizeHigh64 = 1064;
+                 Raid60PerLeg = 34, Raid60Members = 40, SizeHigh64 = 1064, TwoLevelBuild = 36;
 constexpr uint32_t StripeType = 3, MirrorType = 2, Raid6Type = 18;
 
 const DescriptionLayout* layoutOf(uint32_t kind)
@@ -132,6 +137,7 @@ bool readTwoLevel(const std::vector<unsigned char>& data, uint32_t slotsPerHalf,
     }
     drive.type = StripeType;
     drive.perLeg = perLeg;
+    drive.build = word(data, TwoLevelBuild);
     const uint64_t legBlocks = drive.sizeBlocks / legs;
     const uint64_t blocks = kind == Raid10Kind ? legBlocks : legBlocks / (perLeg - 2);
     for (uint32_t leg = 0; leg < legs; ++leg)
@@ -147,14 +153,12 @@ bool readTwoLevel(const std::vector<unsigned char>& data, uint32_t slotsPerHalf,
     return true;
 }
 
-// A partition's place among its drive's members and a mirror half's
-// state (both halves in step).
+// A partition's place among its drive's members.
 constexpr size_t PartitionMemberIndex = 60;
 // A leg's partitions name the drive above it: its type, number, member
 // count and the leg's place among its members.
 constexpr size_t PartitionContainerType2 = 68, PartitionContainerNumber2 = 72, PartitionMemberCount2 = 76,
                  PartitionMemberIndex2 = 80;
-constexpr uint32_t MirrorInSync = 2;
 // Identifiers the firmware gives the drives it builds.
 constexpr uint32_t CreatedUidBase = 0x5EED0000u;
 
@@ -197,10 +201,11 @@ uint32_t highestFreeNumber(AacAdapter& adapter, const AacPartitionTableModel& ta
 }
 
 // A drive of `type` numbered `number` listed in `table` and `info` with
-// its members' `entries`, `size` blocks and `stripe`, with a fresh state
-// in `states` whose build has not yet run.
-void list(AacPartitionTableModel& table, AacContainerInfoModel& info, AacLogicalDriveModel& states, uint32_t number,
-          uint32_t type, std::vector<uint32_t> entries, uint64_t size, uint32_t stripe)
+// its members' `entries`, `size` blocks and the stripe `wanted` asks for,
+// with a fresh state in `states` that awaits the request of its build or
+// clear when `wanted` asked for one.
+void list(AacPartitionTableModel& table, AacContainerInfoModel& info, AacLogicalDriveModel& states,
+          const AacNewDrive& wanted, uint32_t number, uint32_t type, std::vector<uint32_t> entries, uint64_t size)
 {
     AacTableDrive drive;
     drive.type = type;
@@ -209,26 +214,33 @@ void list(AacPartitionTableModel& table, AacContainerInfoModel& info, AacLogical
     table.serialUids[number] = freeUid(table, number);
     AacContainerExtras extras;
     extras.sizeSectors = size;
-    extras.chunkSectors = stripe;
+    extras.chunkSectors = wanted.stripeBlocks;
     info.extras[number] = extras;
     AacLogicalDrive state;
-    state.awaitsBuild = true;
+    state.awaitsBuild = wanted.build == BuildOrClear;
     state.mirror = type == AacMemberState::MirrorType;
     states.drives[number] = state;
 }
 
-// The partition of member `m` of `wanted` in a drive of `type` numbered
-// `number`.
-AacPartitionRecord memberRecord(AacAdapter& adapter, const AacNewDrive::Member& member, uint32_t number,
-                                uint32_t type, size_t m)
+// How the firmware initialises the drive `wanted` asks for.
+AacInitialisation initialisationOf(const AacNewDrive& wanted)
 {
+    return wanted.build == BuildQuick ? AacInitialisation::Quick : AacInitialisation::Built;
+}
+
+// The partition on a drive of member `m` of `wanted`, in a drive of `type`
+// numbered `number`.
+AacPartitionRecord memberRecord(AacAdapter& adapter, const AacPartitionTableModel& table, const AacNewDrive& wanted,
+                                size_t m, uint32_t number, uint32_t type)
+{
+    const AacNewDrive::Member& member = wanted.members[m];
     AacPartitionRecord record = AacPartitionRecord::make(adapter.model().serial[0], member.slice,
                                                          static_cast<uint16_t>(number), type, member.start,
                                                          member.blocks);
-    record.u16(PartitionMemberIndex, static_cast<uint16_t>(m));
-    AacMemberState::inService(record, type);
-    if (type == AacMemberState::MirrorType)
-        record.u32(AacMemberState::MirrorStateAt, MirrorInSync);
+    const uint32_t place = wanted.perLeg != 0 ? static_cast<uint32_t>(m % wanted.perLeg) : static_cast<uint32_t>(m);
+    record.u16(PartitionMemberIndex, static_cast<uint16_t>(place));
+    record.owned(wanted.stripeBlocks, table.deviceHandleOf(member.slice));
+    AacMemberState::inService(record, type, initialisationOf(wanted));
     return record;
 }
 
@@ -257,18 +269,19 @@ bool buildLegs(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerI
         std::vector<uint32_t> legEntries;
         for (uint32_t m = 0; m < wanted.perLeg; ++m) {
             AacPartitionRecord record =
-                memberRecord(adapter, wanted.members[leg * wanted.perLeg + m], numbers[leg], wanted.legType, m);
+                memberRecord(adapter, table, wanted, leg * wanted.perLeg + m, numbers[leg], wanted.legType);
             record.u32(PartitionContainerType2, wanted.type)
                 .u16(PartitionContainerNumber2, static_cast<uint16_t>(top))
                 .u16(PartitionMemberCount2, static_cast<uint16_t>(legs))
                 .u16(PartitionMemberIndex2, static_cast<uint16_t>(leg));
             legEntries.push_back(table.place(record));
         }
-        list(table, info, states, numbers[leg], wanted.legType, legEntries, legBlocks, wanted.stripeBlocks);
+        list(table, info, states, wanted, numbers[leg], wanted.legType, legEntries, legBlocks);
         AacPartitionRecord upper = AacPartitionRecord::make(adapter.model().serial[0], numbers[leg],
                                                             static_cast<uint16_t>(top), wanted.type, 0, legBlocks);
         upper.u16(PartitionMemberIndex, static_cast<uint16_t>(leg));
-        AacMemberState::inService(upper, wanted.type);
+        upper.owned(wanted.stripeBlocks, 0);
+        AacMemberState::inService(upper, wanted.type, initialisationOf(wanted));
         entries.push_back(table.place(upper));
     }
     return true;
@@ -287,9 +300,9 @@ bool build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoM
             return false;
     } else {
         for (size_t m = 0; m < wanted.members.size(); ++m)
-            entries.push_back(table.place(memberRecord(adapter, wanted.members[m], wanted.number, wanted.type, m)));
+            entries.push_back(table.place(memberRecord(adapter, table, wanted, m, wanted.number, wanted.type)));
     }
-    list(table, info, states, wanted.number, wanted.type, entries, presented, wanted.stripeBlocks);
+    list(table, info, states, wanted, wanted.number, wanted.type, entries, presented);
     table.onlineList.push_back(wanted.number);
     ++table.configAge;
     ++table.listAge;
@@ -316,12 +329,14 @@ bool readCreationDescription(const std::vector<unsigned char>& data, uint32_t ra
     const DescriptionLayout* layout = layoutOf(kind);
     if (layout == nullptr)
         return false;
-    const size_t end = static_cast<size_t>(std::max({layout->sizeLow, layout->stripe, layout->count}));
+    const size_t end = std::max(static_cast<size_t>(std::max({layout->sizeLow, layout->stripe, layout->count})),
+                                layout->build);
     if (data.size() < end + 4)
         return false;
     drive.type = layout->kind;
     drive.sizeBlocks = sizeAt(data, static_cast<size_t>(layout->sizeLow), static_cast<size_t>(layout->sizeHigh));
     drive.stripeBlocks = layout->stripe >= 0 ? word(data, static_cast<size_t>(layout->stripe)) : 0;
+    drive.build = word(data, static_cast<size_t>(layout->build));
     const uint32_t count = layout->count >= 0 ? word(data, static_cast<size_t>(layout->count)) : 2;
     if (count == 0 || count > MaxMembers ||
         data.size() < static_cast<size_t>(layout->members) + static_cast<size_t>(layout->entry) * count)

@@ -71,6 +71,9 @@ struct AacNewDrive {
     uint32_t type = 0;       // the firmware type of the drive (the description's kind)
     uint64_t sizeBlocks = 0;
     uint32_t stripeBlocks = 0;
+    // The build field: 0 asks for a build or a clear, whose request
+    // follows; 3 for quick initialisation; 5 for none at all.
+    uint32_t build = 0;
     // A two-level drive (RAID 10, RAID 60): a stripe over legs of `perLeg`
     // members each, built as drives of `legType`; the members leg after
     // leg. 0: the members are the drive's own.

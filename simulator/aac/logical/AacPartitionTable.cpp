@@ -11,6 +11,8 @@ constexpr uint32_t BadVmStatus = 22;
 // What one answer of a 512-byte FIB carries.
 constexpr uint32_t PageSize = 448;
 constexpr uint32_t SliceCookie = 0x21956;
+// Where a partition record keeps its owner's chunk and its drive's handle.
+constexpr size_t ChunkSectorsAt = 92, DeviceCookieAt = 124;
 
 enum : uint32_t {
     CtGetSliceCount = 1,
@@ -125,6 +127,11 @@ AacPartitionRecord AacPartitionRecord::make(uint32_t owner, uint32_t slice, uint
     return record;
 }
 
+AacPartitionRecord& AacPartitionRecord::owned(uint32_t chunkSectors, uint32_t deviceHandle)
+{
+    return u32(ChunkSectorsAt, chunkSectors).u32(DeviceCookieAt, deviceHandle);
+}
+
 bool AacPartitionRecord::blank() const
 {
     return std::all_of(bytes.begin(), bytes.end(), [](unsigned char byte) { return byte == 0; });
@@ -139,6 +146,11 @@ uint32_t AacPartitionTableModel::place(const AacPartitionRecord& record)
         }
     table.push_back(record);
     return static_cast<uint32_t>(table.size() - 1);
+}
+
+uint32_t AacPartitionTableModel::deviceHandleOf(uint32_t slice) const
+{
+    return slice < slices.size() ? slices[slice].handle : 0;
 }
 
 void AacPartitionTableModel::giveBack(uint32_t entry)

@@ -31,6 +31,11 @@ struct AacPartitionRecord {
     // (both the 32- and the 64-bit forms are set).
     static AacPartitionRecord make(uint32_t owner, uint32_t slice, uint16_t container, uint32_t type, uint64_t start,
                                    uint64_t count, bool live = true);
+    // The chunk of the logical drive that owns the partition, in sectors,
+    // and the device handle of the drive it lies on (0: it lies on a
+    // logical drive), as the firmware fills them in every partition of a
+    // drive it holds.
+    AacPartitionRecord& owned(uint32_t chunkSectors, uint32_t deviceHandle);
     // An entry given back: every byte zero.
     bool blank() const;
 };
@@ -98,6 +103,8 @@ struct AacPartitionTableModel {
     // Puts `record` in the first entry given back (not entry 0), else at
     // the end; its entry number.
     uint32_t place(const AacPartitionRecord& record);
+    // The device handle of the drive of slice `slice` (0 when there is none).
+    uint32_t deviceHandleOf(uint32_t slice) const;
     // Gives entry `entry` back: blank, and the table ends at its last entry
     // in use, so that the partition count is what the drives hold.
     void giveBack(uint32_t entry);

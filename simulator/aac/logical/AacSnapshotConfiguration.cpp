@@ -82,21 +82,23 @@ enum : size_t {
     LdReadCache = 144,
     LdWriteCache = 148,
     LdOnlineState = 100,
+    LdPerformanceFlags = 104,
     LdName = 296,
     LdNameLength = 16,
 };
 constexpr uint32_t SsdCacheDeviceFlag = 1u << 22;
 constexpr uint32_t SsdReadCachingFlag = 1u << 13; // the logical drive caches its reads on the SSDs
 constexpr uint32_t Online = 1;
+constexpr uint32_t QuickInitialised = 1u << 2; // LdPerformanceFlags
 constexpr uint32_t SectorSize = 512;
 
 // The partition record.
 enum : size_t { PartSlice = 40, PartWriteCache = 136, PartReadCache = 137, PartStart = 256, PartCount = 264 };
 constexpr size_t PartitionMemberIndex = 60;
-constexpr uint32_t MirrorInSync = 2;
 
 // The QorIo creation request.
 enum : size_t {
+    CrInitMethod = 1,
     CrFlags = 4,
     CrRaidType = 8,
     CrStripe = 26,
@@ -106,6 +108,7 @@ enum : size_t {
     CrHeaderSize = 64,
 };
 constexpr uint32_t CreateAsSsdCache = 4;
+constexpr uint8_t InitQuick = 3; // the initialisation method that asks for quick initialisation
 constexpr uint32_t CreatedUidBase = 0xCAC00000u;
 constexpr uint32_t HiddenContainers = 16;
 
@@ -264,6 +267,8 @@ std::vector<unsigned char> AacSnapshotState::logDevRecord(uint32_t number) const
     if (first != 0 && first < table->table.size()) {
         out.u32(LdReadCache, table->table[first].bytes[PartReadCache]);
         out.u32(LdWriteCache, table->table[first].bytes[PartWriteCache]);
+        if (AacMemberState::quickInitialised(table->table[first], drive->second.type))
+            out.u32(LdPerformanceFlags, QuickInitialised);
     }
     for (const AacContainer& container : adapter->model().containers) {
         if (container.number != number)
@@ -310,6 +315,8 @@ AacContainerAnswer AacSnapshotState::create(const AacContainerRequest& request)
         return answer;
     const bool asSsdCache = (le32At(header, CrFlags) & CreateAsSsdCache) != 0;
     const uint64_t sizeBlocks = le64At(header, CrSizeBlocks);
+    const AacInitialisation initialisation =
+        header[CrInitMethod] == InitQuick ? AacInitialisation::Quick : AacInitialisation::Built;
 
     // The SSD cache takes the first number the host cannot reach; any
     // other drive the lowest free one.
@@ -331,9 +338,8 @@ AacContainerAnswer AacSnapshotState::create(const AacContainerRequest& request)
             AacPartitionRecord::make(adapter->model().serial[0], static_cast<uint32_t>(slice - table->slices.begin()),
                                      static_cast<uint16_t>(number), drive.type, le64At(chunk, 4), blocks);
         record.u16(PartitionMemberIndex, static_cast<uint16_t>(i));
-        AacMemberState::inService(record, drive.type);
-        if (drive.type == AacMemberState::MirrorType)
-            record.u32(AacMemberState::MirrorStateAt, MirrorInSync);
+        record.owned(le16At(header, CrStripe), handle);
+        AacMemberState::inService(record, drive.type, initialisation);
         drive.members.push_back(static_cast<uint32_t>(table->table.size() + partitions.size()));
         partitions.push_back(record);
     }

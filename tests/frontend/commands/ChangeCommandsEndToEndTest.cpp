@@ -71,7 +71,8 @@ TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterReceivesTheNewDrivesDescription)
     EXPECT_TRUE(contains(created.out, "Creating logical device: Fresh\n")) << created.out;
     ASSERT_EQ(creation->created.size(), 1u) << created.out;
     // Each member's segment: 10000 MB, starting where the RAID 1 on drives
-    // 3 and 4 (400 GiB after the reserved 128 blocks) ends.
+    // 3 and 4 ends: 400 GiB and the 10 MB the firmware keeps of the drive,
+    // after the reserved 128 blocks.
     const std::vector<unsigned char>& data = creation->created.front().data;
     auto count32 = [&](uint32_t value) {
         unsigned found = 0;
@@ -80,7 +81,7 @@ TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterReceivesTheNewDrivesDescription)
         return found;
     };
     EXPECT_EQ(count32(10000u * 2048u), 1u);
-    EXPECT_EQ(count32(400u * 1024u * 2048u + 128u), 2u);
+    EXPECT_EQ(count32((400u * 1024u + 10u) * 2048u + 128u), 2u);
 }
 
 TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterTakesAnImage)

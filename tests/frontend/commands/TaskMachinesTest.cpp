@@ -7,8 +7,10 @@
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/machines/MachineCatalog.h"
 #include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacSnapshotConfiguration.h"
 #include "simulator/aac/services/AacPerformanceModes.h"
 #include "simulator/machines/SimulatedMachine.h"
+#include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/ScratchDir.h"
 
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,7 @@ std::function<void(Sim::Machines::BuiltMachine&)> jobOnFirstDrive(std::shared_pt
 }
 
 constexpr uint32_t ScrubSubcommand = 61;
+constexpr uint32_t CheckSubcommand = 141;
 
 TEST(TaskOnMachines, FirmwareAdapterVerifiesALogicalDriveWithFix)
 {
@@ -111,13 +115,14 @@ TEST(TaskOnMachines, FirmwareAdapterVerifiesALogicalDriveWithFix)
     EXPECT_EQ(scrub.subcommand, ScrubSubcommand);
     EXPECT_EQ(scrub.parameters[0], 1u) << "the scrub of logical drive 1";
 
-    // The adapter's logical drives are quick-initialised: a plain verify is
-    // refused before anything is sent.
-    run = runOn(mixed(), {"TASK", "START", "2", "LOGICALDRIVE", "1", "verify"}, keep);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(has(run.out, "Cannot verify a quick initialized logical device.\nYou must run a verify_fix task.\n"));
-    for (const Sim::AacContainerRequest& request : adapter->containerRequests())
-        EXPECT_NE(request.subcommand, ScrubSubcommand);
+    // The adapter's own logical drives were built: a plain verify is taken
+    // too, as the check of the drive.
+    run = runOn(mixed(), {"TASK", "START", "2", "LOGICALDRIVE", "1", "verify", "noprompt"}, keep);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(has(run.out, "Verify of a Logical Device is a long process.\n")) << run.out;
+    const Sim::AacContainerRequest check = lastContainerRequest(*adapter);
+    EXPECT_EQ(check.subcommand, CheckSubcommand);
+    EXPECT_EQ(check.parameters[0], 1u) << "the check of logical drive 1";
 
     // Nothing runs on it to stop.
     run = runOn(mixed(), {"TASK", "STOP", "2", "LOGICALDRIVE", "0"});
@@ -345,4 +350,41 @@ TEST(TaskOnMachines, FirmwareAdapterLogicalDriveTaskShownReprioritisedAndStopped
     run = runOn(mixed(), {"TASK", "STOP", "2", "LOGICALDRIVE", "0"}, withJob);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(asked(104)) << "the task's stop request";
+}
+
+namespace {
+
+// The adapter of "mixed" describing its logical drives through the
+// configuration snapshot, where a drive made by quick initialisation says
+// so in its logical-device record.
+class SnapshotAdapterTasks : public FrontendTest::MixedMachineRun {
+protected:
+    void SetUp() override
+    {
+        MixedMachineRun::SetUp();
+        Sim::Machines::MachineSpec spec = mixed();
+        snapshot = std::make_unique<Sim::AacSnapshotConfiguration>(
+            *machine.adapters.front(), spec.controllers[1],
+            const_cast<Sim::AacPartitionTableModel&>(*machine.partitionTables.front()),
+            const_cast<Sim::AacContainerInfoModel&>(*machine.containerInfo.front()), nullptr);
+    }
+    std::unique_ptr<Sim::AacSnapshotConfiguration> snapshot;
+};
+
+} // namespace
+
+TEST_F(SnapshotAdapterTasks, APlainVerifyIsRefusedOnlyOnTheQuickInitialisedDrive)
+{
+    for (const char* method : {"QUICK", "BUILD"}) {
+        const FrontendTest::RunResult created = run(
+            {"CREATE", "2", "LOGICALDRIVE", "METHOD", method, "10240", "1", "0", "0", "0", "1", "noprompt"});
+        ASSERT_EQ(created.exitCode, 0) << created.out;
+    }
+    const FrontendTest::RunResult quick = run({"TASK", "START", "2", "LOGICALDRIVE", "2", "verify", "noprompt"});
+    EXPECT_EQ(quick.exitCode, 2) << quick.out;
+    EXPECT_TRUE(has(quick.out, "Cannot verify a quick initialized logical device.\n")) << quick.out;
+    // The built drive passes the refusal to the check's request (which
+    // this adapter leaves unanswered).
+    const FrontendTest::RunResult built = run({"TASK", "START", "2", "LOGICALDRIVE", "3", "verify", "noprompt"});
+    EXPECT_TRUE(has(built.out, "Verify of a Logical Device is a long process.\n")) << built.out;
 }

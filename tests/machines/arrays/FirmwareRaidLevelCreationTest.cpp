@@ -2,8 +2,9 @@
 // machine offers is made by CREATE and then listed at its level, whole and
 // optimal; the adapter builds a new logical drive at once, so a verify and
 // a change of the drive just made are taken as on a drive whose build has
-// ended. The adapter gives a logical drive every number it reports the
-// host can reach, as far as its container numbers go.
+// ended, and a plain verify is refused only on a drive made by quick
+// initialisation. The adapter gives a logical drive every number it
+// reports the host can reach, as far as its container numbers go.
 #include "tests/machines/MachineRun.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ TEST(FirmwareRaidLevelCreation, EveryOfferedLevelIsMadeAndListedWhole)
         {"mixed", "0", "0", {"0", "0", "0", "1"}, "2"},
         {"mixed", "1", "1", {"0", "0", "0", "1"}, "2"},
         {"mixed", "5", "5", {"0", "0", "0", "1", "0", "2"}, "2"},
+        {"mixed", "1E", "1E", {"0", "0", "0", "1", "0", "2"}, "2"},
         {"mixed", "5EE", "5EE", FourDrives, "2"},
         {"mixed", "6", "6", FourDrives, "2"},
         {"mixed", "10", "10", FourDrives, "2"},
@@ -112,6 +114,52 @@ TEST(FirmwareRaidLevelCreation, ANewLogicalDriveIsBuiltSoItCanBeVerifiedAndChang
     const Outcome changed = runOnBuiltMachine(
         {"MODIFY", "2", "FROM", "2", "TO", "STRIPESIZE", "64", "10240", "5", "0", "0", "0", "1", "0", "2", "noprompt"});
     EXPECT_EQ(changed.exitCode, 0) << changed.out;
+}
+
+// A plain verify of a logical drive made in the run before: taken when the
+// drive was built or cleared, refused before anything is sent when it was
+// made by quick initialisation, whose parity or mirror halves were never
+// made to agree.
+TEST(FirmwareRaidLevelCreation, APlainVerifyIsRefusedOnlyOnAQuickInitialisedDrive)
+{
+    struct MethodCase {
+        const char* level;
+        const char* method;
+        std::vector<std::string> drives;
+        bool quick;
+    };
+    const std::vector<std::string> ThreeDrives = {"0", "0", "0", "1", "0", "2"};
+    const std::vector<std::string> TwoDrives = {"0", "0", "0", "1"};
+    const MethodCase cases[] = {
+        {"5", "BUILD", ThreeDrives, false}, {"5", "CLEAR", ThreeDrives, false}, {"5", "QUICK", ThreeDrives, true},
+        {"1", "BUILD", TwoDrives, false},   {"1", "QUICK", TwoDrives, true},     {"1E", "CLEAR", ThreeDrives, false},
+        {"1E", "QUICK", ThreeDrives, true}, {"6", "BUILD", FourDrives, false},   {"6", "QUICK", FourDrives, true},
+        {"10", "BUILD", FourDrives, false}, {"10", "QUICK", FourDrives, true},
+    };
+    for (const MethodCase& c : cases) {
+        SCOPED_TRACE(std::string("RAID ") + c.level + " METHOD " + c.method);
+        FreshMachine machine("mixed");
+        std::vector<std::string> words = {"CREATE", "2", "LOGICALDRIVE", "METHOD", c.method, "10240", c.level};
+        words.insert(words.end(), c.drives.begin(), c.drives.end());
+        words.push_back("noprompt");
+        const Outcome created = runOnBuiltMachine(words);
+        ASSERT_EQ(created.exitCode, 0) << created.out;
+        const Outcome verified = runOnBuiltMachine({"TASK", "START", "2", "LOGICALDRIVE", "2", "VERIFY", "noprompt"});
+        if (c.quick) {
+            EXPECT_EQ(verified.exitCode, 2) << verified.out;
+            EXPECT_TRUE(contains(verified.out, "Cannot verify a quick initialized logical device.\n"
+                                               "You must run a verify_fix task.\n"))
+                << verified.out;
+            EXPECT_FALSE(contains(runOnBuiltMachine({"GETSTATUS", "2"}).out, "Build/Verify"));
+        } else {
+            EXPECT_EQ(verified.exitCode, 0) << verified.out;
+            EXPECT_TRUE(contains(verified.out, "Verify of a Logical Device is a long process.\n")) << verified.out;
+            EXPECT_TRUE(contains(runOnBuiltMachine({"GETSTATUS", "2"}).out, "Build/Verify"));
+        }
+        // Either way the drive is whole.
+        EXPECT_TRUE(contains(runOnBuiltMachine({"GETCONFIG", "2", "LD", "2"}).out,
+                             "   Status of Logical Device                 : Optimal\n"));
+    }
 }
 
 TEST(FirmwareRaidLevelCreation, TheAdapterGivesANumberBeyondItsSixtyFourLogicalDrives)

@@ -398,7 +398,10 @@ TEST_P(MachineCoherence, AFrameworkLogicalDriveIsConfiguredAsItsMembersGiveIt)
 // Through the firmware API, as the program reads them: each drive of an
 // adapter answers its identity and size, each logical drive comes out of
 // the container walk with its number, name, size and disk, its members on
-// its drives one after the other.
+// its drives one after the other. As on a drive the firmware builds, each
+// member holds its data and its share of the 10 MB the firmware keeps of
+// the drive, in whole megabytes, and the drive presents what its members
+// hold less those 10 MB.
 TEST_P(MachineCoherence, AFirmwareAdapterAnswersItsDrivesAndLogicalDrivesThroughTheFirmwareApi)
 {
     unsigned index = 0;
@@ -434,11 +437,15 @@ TEST_P(MachineCoherence, AFirmwareAdapterAnswersItsDrivesAndLogicalDrivesThrough
             uint64_t start = 128;
             for (const LogicalDriveSpec& ld : array.logicalDrives) {
                 SCOPED_TRACE(ld.name);
+                const uint64_t data = dataMembers(ld.raidLevel, ld.members.size());
+                ASSERT_NE(data, 0u);
+                const uint64_t shareMegabytes = (10 + data - 1) / data;
+                const uint64_t extent = ld.memberBlocks + shareMegabytes * 2048;
                 ASSERT_LT(listed, walked.size());
                 const auto* info = reinterpret_cast<const FSA_CONTAINER_INFO_EXTND*>(walked[listed++].data());
                 EXPECT_EQ(ld.number, info->container.containerNumber);
                 EXPECT_EQ(ld.name, trimmed(reinterpret_cast<const uint8_t*>(info->name), sizeof info->name));
-                EXPECT_EQ(logicalDriveBlocks(ld) * 512, info->size);
+                EXPECT_EQ((extent * data - 10 * 2048) * 512, info->size);
                 EXPECT_EQ(512u, info->blockSize);
                 EXPECT_EQ(diskNameOf(disk++), std::string(info->osDeviceName));
                 ASSERT_EQ(ld.members.size(), info->numberOfElements);
@@ -449,9 +456,9 @@ TEST_P(MachineCoherence, AFirmwareAdapterAnswersItsDrivesAndLogicalDrivesThrough
                     EXPECT_EQ(drives[ld.members[m]].device.bus, member.device.bus) << "member " << m;
                     EXPECT_EQ(drives[ld.members[m]].device.target, member.device.target) << "member " << m;
                     EXPECT_EQ(start * 512, member.memberStart) << "member " << m;
-                    EXPECT_EQ(ld.memberBlocks * 512, member.memberSize) << "member " << m;
+                    EXPECT_EQ(extent * 512, member.memberSize) << "member " << m;
                 }
-                start += ld.memberBlocks;
+                start += extent;
             }
         }
         EXPECT_EQ(listed, walked.size());

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <map>
+#include <regex>
 #include <string>
 
 using namespace SimulatedProgramRun;
@@ -52,6 +54,44 @@ TEST(SupportArchive, TheMixedMachinesArchiveIsWhereTheUserNamedIt)
     EXPECT_TRUE(contains(xml, "controllerID=\"2\"")) << xml.substr(0, 200);
     // The program's own logs stay under the simulated root.
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"case 7"});
+}
+
+// The firmware-API adapter's container table in its log: each logical
+// drive shows its chunk, and each of its partitions the address of the
+// drive it lies on (drive n of the adapter is target n, on slice n), also
+// the legs of a RAID 10 made before.
+TEST(SupportArchive, TheContainerTableShowsEachPartitionsChunkAndDrive)
+{
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string state = "--state=" + folder.path + "/mixed.runs";
+    const Outcome made = runSimulated(folder, {state, "mixed", "CREATE", "2", "LOGICALDRIVE", "10240", "10", "0", "0",
+                                               "0", "1", "0", "2", "0", "3", "noprompt"});
+    ASSERT_EQ(made.exitCode, 0) << made.out;
+    const std::string target = folder.path + "/archive";
+    const Outcome saved = runSimulated(folder, {state, "mixed", "SAVESUPPORTARCHIVE", target});
+    ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+    const std::string log = slurp(target + "/Support/Firmware/Controller_2_Logs.txt");
+    const std::size_t table = log.find("CONTR TYPE");
+    ASSERT_NE(table, std::string::npos) << log;
+    const std::string rows = log.substr(table);
+
+    for (const char* drive : {"0     RAID5    600GB   RW    NO  256KB ", "2     STRIPE  10.0GB         NO  256KB\n"})
+        EXPECT_TRUE(contains(rows, drive)) << drive << "\n" << rows;
+    // A partition's size, then its drive's bus:target:lun, slice and table
+    // entry.
+    static const std::regex partition(R"re(GB (\d+):([0-9a-f]+):(\d+) +(\d+) +(\d+) )re");
+    std::map<std::string, unsigned> perSlice;
+    for (auto p = std::sregex_iterator(rows.begin(), rows.end(), partition); p != std::sregex_iterator(); ++p) {
+        const std::smatch& m = *p;
+        EXPECT_EQ(m[1].str(), "0") << m[0];
+        EXPECT_EQ(std::stoul(m[2].str(), nullptr, 16), std::stoul(m[4].str())) << m[0];
+        EXPECT_EQ(m[3].str(), "0") << m[0];
+        ++perSlice[m[4].str()];
+    }
+    // Drives 0 to 2: the RAID 5 and a leg; drive 3: the RAID 1 and a leg;
+    // drive 4: the RAID 1.
+    EXPECT_EQ(perSlice, (std::map<std::string, unsigned>{{"0", 2}, {"1", 2}, {"2", 2}, {"3", 2}, {"4", 1}})) << rows;
 }
 
 } // namespace

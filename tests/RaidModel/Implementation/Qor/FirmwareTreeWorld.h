@@ -119,7 +119,7 @@ protected:
             drive.members.push_back(static_cast<uint32_t>(partitions.table.size()));
             Sim::AacPartitionRecord record = Sim::AacPartitionRecord::make(model().serial[0], sliceIndex[target],
                                                                            number, type, ReservedSectors, blocks);
-            Sim::AacMemberState::inService(record, type);
+            Sim::AacMemberState::inService(record, type, Sim::AacInitialisation::Built);
             partitions.table.push_back(record);
         }
         partitions.drives[number] = drive;

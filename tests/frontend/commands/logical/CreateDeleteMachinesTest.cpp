@@ -65,9 +65,10 @@ TEST_F(CreateDeleteMachines, DeletedLogicalDrivesLeaveTheListing)
 }
 
 // A RAID 1 of 10000 MB on drives 3 and 4 of the adapter: the firmware
-// builds it after the RAID 1 already there (400 GiB from the 128 reserved
-// blocks on), and GETCONFIG lists it with its name, segments and size, the
-// 10 MB the firmware keeps for itself taken off.
+// builds it after the RAID 1 already there (400 GiB and the 10 MB the
+// firmware keeps of it, from the 128 reserved blocks on), and GETCONFIG
+// lists it with its name, segments and size, the 10 MB the firmware keeps
+// for itself taken off.
 TEST_F(CreateDeleteMachines, FirmwareAdapterPresentsTheCreatedDrive)
 {
     const RunResult created =
@@ -82,7 +83,7 @@ TEST_F(CreateDeleteMachines, FirmwareAdapterPresentsTheCreatedDrive)
     for (size_t m = 0; m < 2; ++m) {
         const std::vector<unsigned char>& record = table.table.at(drive->second.members[m]).bytes;
         EXPECT_EQ(Sim::le32At(record.data(), 40), 3u + m);                          // slice
-        EXPECT_EQ(Sim::le32At(record.data(), 256), 400u * 1024u * 2048u + 128u);  // start
+        EXPECT_EQ(Sim::le32At(record.data(), 256), (400u * 1024u + 10u) * 2048u + 128u); // start
         EXPECT_EQ(Sim::le32At(record.data(), 264), 10000u * 2048u);               // blocks
     }
 

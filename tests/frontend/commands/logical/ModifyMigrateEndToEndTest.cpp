@@ -69,13 +69,14 @@ TEST_F(ModifyMigrateEndToEnd, FirmwareAdapterReceivesThePlannedMigration)
 TEST_F(ModifyMigrateEndToEnd, RefusalsReachNoAdapter)
 {
     // The drives' order is the source's and the size its data space:
-    // nothing to change. A size below the source is refused too.
+    // nothing to change. A size below the source is refused too: the
+    // source's data space holds the 10 MB the firmware keeps of it.
     RunResult same = run({"MODIFY", "2", "FROM", "1", "TO", "409610", "1", "0", "3", "0", "4", "noprompt"});
     EXPECT_EQ(same.exitCode, 2) << same.out;
     EXPECT_TRUE(contains(same.out, "The requested reconfiguration does not define any changes.\n")) << same.out;
     RunResult small = run({"MODIFY", "2", "FROM", "0", "TO", "1000", "0", "0", "0", "0", "1", "0", "2", "noprompt"});
     EXPECT_EQ(small.exitCode, 2) << small.out;
-    EXPECT_TRUE(contains(small.out, "The target logical device must be at least as large as the source (614400 MB)\n"))
+    EXPECT_TRUE(contains(small.out, "The target logical device must be at least as large as the source (614410 MB)\n"))
         << small.out;
     // The framework family's controller does not run the form.
     RunResult second = run({"MODIFY", "1", "FROM", "0", "TO", "MAX", "1", "0", "0", "0", "1", "noprompt"});

@@ -331,6 +331,52 @@ TEST_F(LogicalDriveInfoWalkTest, ARaid6PlaceholderShareFollowsTheAdaptersGeometr
     EXPECT_EQ(missing.memberSize, 400u * 512 * 4 / (3 * 4)) << "size x all units / (data units x members)";
 }
 
+// What a redundant drive's member states say: the in-service bit every
+// live member carries says nothing of the drive's redundancy; a quick
+// initialisation is bit 7 of a parity member's mirror state (with bit 6 of
+// its state word, parity not yet made) or bit 7 of a mirror half's state
+// word; any other state bit is a member out of step.
+TEST_F(LogicalDriveInfoWalkTest, MemberStatesGiveRedundancyAndQuickInitialisation)
+{
+    struct StateCase {
+        const char* name;
+        uint32_t type;
+        uint32_t state, mirrorState;
+        uint32_t notRedundant, initiallyRedundant, quick;
+    };
+    const StateCase cases[] = {
+        {"RAID 5 built", 4, 0x1, 0, 0, 1, 0},
+        {"RAID 5 quick", 4, 0x41, 0x80, 0, 0, 1},
+        {"RAID 5 rebuilding", 4, 0x1001, 0, 1, 1, 0},
+        {"RAID 6 built", 18, 0x1, 0, 0, 1, 0},
+        {"RAID 1E built", 17, 0x1, 0, 0, 1, 0},
+        {"RAID 1E quick", 17, 0x81, 0, 0, 1, 1},
+        {"mirror built", 2, 0x1, 2, 0, 1, 0},
+        {"mirror quick", 2, 0x81, 2, 0, 1, 1},
+        {"mirror out of step", 2, 0x41, 2, 1, 0, 0},
+    };
+    uint32_t number = 4;
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> members;
+        for (uint16_t i = 0; i < 3; ++i)
+            members.push_back(addPartition(AacPartitionRecord::make(Owner, i % 2, static_cast<uint16_t>(number), c.type,
+                                                                     3000 + 100u * number, 100)
+                                               .u16(PARTITION_MEMBER_INDEX, i)
+                                               .u32(PARTITION_STATE_FLAGS, c.state)
+                                               .u32(PARTITION_MIRROR_STATE, c.mirrorState)));
+        if (c.type == 2)
+            members.pop_back();
+        drive(number, c.type, members, 200);
+        table->serialUids[number] = 0x1000 + number;
+        const FSA_CONTAINER_INFO_EXTND& out = describe(number);
+        EXPECT_EQ(out.raid5IsNotRedundant, c.notRedundant);
+        EXPECT_EQ(out.raid5InitiallyRedundant, c.initiallyRedundant);
+        EXPECT_EQ(out.containerIsQuickInit, c.quick);
+        ++number;
+    }
+}
+
 TEST_F(LogicalDriveInfoWalkTest, RefusalsAndBufferSizes)
 {
     const tag_FSA_CONTAINER one{1, 0, 0}, two{2, 0, 0};
