@@ -907,7 +907,7 @@ const std::vector<Row>& rows()
          {{{"EXPANDERLIST", "2"}, 0,
            "   Reported Channel,Device        : 1,0\n"
            "   Vendor ID                      : SIMEXP  \n"
-           "   Product ID                     : SIM EXPANDER 12 \n"},
+           "   Product ID                     : Sim Expander 24 \n"},
           {{"EXPANDERLIST", "2"}, 0, "         Expander SAS Address     : 5000C0DE0001E03F\n"}}},
         // Behind aacraid the framework family lists the cage's expander as
         // on cciss, from the controller's own records.
