@@ -135,6 +135,17 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
             refused.commandStatus = refusedPieceCommandStatus;
             return refused;
         }
+        if (firmware && SimDriveFirmware::answers(write.mode)) {
+            const SimDriveFirmware::Answer taken = firmware->take(write.mode, write.offset, exchange.dataOut);
+            if (!taken.taken) {
+                ScsiAnswer refused;
+                refused.status = 2;
+                refused.sense = fixedSense(0x05, taken.asc, 0x00);
+                return refused;
+            }
+            if (!taken.activated.empty())
+                runRevision(taken.activated);
+        }
         write.data = exchange.dataOut;
         bufferWrites.push_back(write);
         return ScsiAnswer();
@@ -152,6 +163,18 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
     default:
         return illegalRequest();
     }
+}
+
+void SimDisk::runRevision(const std::string& revision)
+{
+    // The product revision level of the standard INQUIRY data.
+    constexpr std::size_t RevisionAt = 32, RevisionLength = 4;
+    if (inquiry.size() < RevisionAt + RevisionLength)
+        inquiry.resize(RevisionAt + RevisionLength, ' ');
+    for (std::size_t i = 0; i < RevisionLength; ++i)
+        inquiry[RevisionAt + i] = static_cast<uint8_t>(i < revision.size() ? revision[i] : ' ');
+    if (onNewRevision)
+        onNewRevision(revision);
 }
 
 ScsiAnswer SimDisk::answerBlocks(const ScsiExchange& exchange, uint64_t lba, uint32_t count, bool write)

@@ -9,11 +9,14 @@
 // retries).
 #pragma once
 
+#include "simulator/drives/SimDriveFirmware.h"
 #include "simulator/scsi/ScsiTarget.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +65,13 @@ public:
     // CONDITION, ILLEGAL REQUEST, invalid field in parameter list
     // (05/26/00), and nothing kept.
     bool refusesEveryPiece = false;
+    // The drive's microcode, when it looks at the images it is sent (none:
+    // every WRITE BUFFER is kept as it comes): the WRITE BUFFER modes it
+    // answers take an image made for the drive or are refused, and an image
+    // activated becomes the revision of the drive's INQUIRY data, which
+    // `onNewRevision` is told too.
+    std::shared_ptr<SimDriveFirmware> firmware;
+    std::function<void(const std::string& revision)> onNewRevision;
 
     // The ATA drive behind the pass-through.
     std::vector<uint8_t> ataIdentify;                           // 512 bytes
@@ -110,6 +120,8 @@ private:
     ScsiAnswer answerAta12(const ScsiExchange& exchange);
     ScsiAnswer answerAtaCommand(const ScsiExchange& exchange);
     ScsiAnswer answerBlocks(const ScsiExchange& exchange, uint64_t lba, uint32_t count, bool write);
+    // The drive runs `revision` from now on.
+    void runRevision(const std::string& revision);
 };
 
 // An ATA Status Return descriptor sense answer (CHECK CONDITION) holding

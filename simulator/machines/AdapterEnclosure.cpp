@@ -1,23 +1,22 @@
 #include "simulator/machines/AdapterEnclosure.h"
 
+#include "simulator/machines/CageDevices.h"
 #include "simulator/machines/DriveHealth.h"
+#include "simulator/machines/FrameworkControllerParts.h"
 
-#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace Sim {
 namespace Machines {
 
 namespace {
 
-constexpr uint8_t EndDevice = 1;
-constexpr uint8_t SspTarget = 0x08, StpTarget = 0x04;
-constexpr uint8_t SspStpSmpInitiator = 0x0E;
+using CageLink::SspStpSmpInitiator;
+using CageLink::TwelveGbps;
 constexpr uint8_t EdgeExpander = 2, SmpTarget = 0x02;
-constexpr uint8_t TwelveGbps = 0x0B;
 constexpr uint32_t SmpPassThrough = 1u << 19; // third options word
 constexpr uint32_t ConnectorMap = 1u << 8;    // second options word
-constexpr uint8_t DownloadMicrocodeStatus = 0x0E;
 
 // The description of firmware-API adapter `index` of the machine.
 const ControllerSpec& adapterSpec(const BuiltMachine& machine, std::size_t index)
@@ -27,6 +26,22 @@ const ControllerSpec& adapterSpec(const BuiltMachine& machine, std::size_t index
         if (controller.family == ControllerFamily::FirmwareApi && seen++ == index)
             return controller;
     throw std::out_of_range("the machine has no such firmware-API adapter");
+}
+
+// The adapter's first enclosure, or eight bays holding all its drives
+// behind an expander beside its initiator.
+EnclosureSpec enclosureOf(const ControllerSpec& adapter)
+{
+    if (!adapter.enclosures.empty())
+        return adapter.enclosures.front();
+    if (adapter.drives.empty() || adapter.drives.size() > AdapterEnclosure::Bays)
+        throw std::out_of_range("the enclosure holds from one to eight drives");
+    EnclosureSpec cage;
+    cage.bayCount = AdapterEnclosure::Bays;
+    for (uint16_t n = 0; n < adapter.drives.size(); ++n)
+        cage.drives.push_back(n);
+    cage.expanderAddress = (attachedInitiatorAddress(adapter.drives.front()) & ~0xFFFFull) | 0xE03F;
+    return cage;
 }
 
 std::array<uint8_t, 8> addressBytes(uint64_t value)
@@ -43,97 +58,90 @@ void putAddress(AacSasPhyCounters::Record& record, std::size_t offset, uint64_t 
     std::copy(address.begin(), address.end(), record.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+// `text` blank-padded or cut to `width` characters.
+std::string field(const std::string& text, std::size_t width)
+{
+    std::string padded = text.substr(0, width);
+    padded.resize(width, ' ');
+    return padded;
+}
+
 } // namespace
 
 AdapterEnclosure::AdapterEnclosure(BuiltMachine& machine, std::size_t index)
 {
-    const ControllerSpec& spec = adapterSpec(machine, index);
+    // The adapter's description with the enclosure as its only one: the
+    // cage devices are made from it.
+    ControllerSpec owner = adapterSpec(machine, index);
+    cage_ = enclosureOf(owner);
+    owner.enclosures = {cage_};
     AacAdapter& adapter = *machine.adapters.at(index);
     const std::shared_ptr<StorageModel>& drives = machine.passThroughs.at(index)->model();
-    if (spec.drives.empty() || spec.drives.size() > Bays)
-        throw std::out_of_range("the enclosure holds from one to eight drives");
+    const uint32_t devicesPerBus = adapter.model().devicesPerBus;
+    if (cage_.drives.empty() || cage_.drives.size() > cage_.bayCount)
+        throw std::out_of_range("an enclosure holds from one drive to as many as it has bays");
+    for (uint16_t drive : cage_.drives)
+        if (drive >= owner.drives.size() || drive >= devicesPerBus)
+            throw std::out_of_range("an enclosure's drives are drives of the adapter on its first bus");
 
-    // The adapter's initiator, as its drives name it, and the expander's
-    // addresses beside it.
-    const uint64_t initiator = attachedInitiatorAddress(spec.drives.front());
-    expanderAddress_ = (initiator & ~0xFFFFull) | 0xE03F;
-
-    expander.sasAddress = sasAddress(expanderAddress_);
-    expander.product = "SIM EXPANDER 12";
-    expander.phys.resize(Bays + PortPhys + 1);
-    for (uint8_t bay = 0; bay < spec.drives.size(); ++bay) {
-        const DriveSpec& drive = spec.drives[bay];
-        SimSmpExpander::Phy& phy = expander.phys[bay];
-        phy.link.deviceType = EndDevice;
-        phy.link.targetProtocol = drive.interface == DriveInterface::Sata ? StpTarget : SspTarget;
-        phy.link.sasAddress = sasAddress(drive.worldWideName);
-        phy.linkRate = TwelveGbps;
-        phy.counters = {bay, 0, 0, 0};
-        // The drive names the expander's phy as what its port is attached to.
-        const std::shared_ptr<SimDisk> disk = std::dynamic_pointer_cast<SimDisk>(drives->atBtl(0, bay, 0));
+    expander_ = cageExpander(owner, 0);
+    for (uint8_t bay = 0; bay < cage_.drives.size() && bay < cage_.bayCount; ++bay) {
+        const std::shared_ptr<SimDisk> disk =
+            std::dynamic_pointer_cast<SimDisk>(drives->atBtl(0, static_cast<uint8_t>(cage_.drives[bay]), 0));
         if (disk)
-            attachToExpander(*disk, expanderAddress_, bay);
+            attachToExpander(*disk, cage_.expanderAddress, bay);
     }
-    for (uint8_t lane = 0; lane < PortPhys; ++lane) {
-        SimSmpExpander::Phy& port = expander.phys[Bays + lane];
-        port.link.deviceType = EndDevice;
-        port.link.sasAddress = sasAddress(initiator);
-        port.initiatorFlags = SspStpSmpInitiator;
-        port.linkRate = TwelveGbps;
-        port.attachedPhy = lane;
-    }
-    SimSmpExpander::Phy& virtualPhy = expander.phys.back();
-    virtualPhy.link = {EndDevice, SspTarget, sasAddress(processorAddress()), true};
-    virtualPhy.linkRate = TwelveGbps;
-
     adapter.model().options3 |= SmpPassThrough;
     transport_ = std::make_unique<AacSasExpanders>(adapter);
-    transport_->addresses = {std::vector<unsigned char>(expander.sasAddress.begin(), expander.sasAddress.end())};
-    transport_->smp = [this](uint32_t number, const std::vector<unsigned char>& request) {
-        return number == 0 ? expander.answer(request) : std::vector<unsigned char>{};
+    transport_->addresses = {std::vector<unsigned char>(expander_->sasAddress.begin(), expander_->sasAddress.end())};
+    const std::shared_ptr<SimSmpExpander> expander = expander_;
+    transport_->smp = [expander](uint32_t number, const std::vector<unsigned char>& request) {
+        return number == 0 ? expander->answer(request) : std::vector<unsigned char>{};
     };
 
-    processor_ = std::make_unique<AacSes2Processor>(adapter, ProcessorBus, ProcessorTarget);
-    AacEnclosureProcessor& pages = processor_->processor();
-    pages.diagnosticPages[0x00] = {0x00, 0, 0, 5, 0x00, 0x01, 0x02, 0x04, DownloadMicrocodeStatus};
-    std::vector<unsigned char> status(24, 0);
-    status[0] = DownloadMicrocodeStatus;
-    status[3] = 20;
-    status[7] = AacSes2Processor::GenerationCode;
-    status[19] = FirmwareBuffer;
-    pages.diagnosticPages[DownloadMicrocodeStatus] = status;
-    // The same processor at its bus and target of the raw pass-through.
-    target_ = std::make_shared<SimDisk>();
-    target_->inquiry = {0x0D, 0, 6, 2, 31, 0, 0, 0};
-    for (const char* text : {"SIMVEND ", "SIMSES ENCLOSURE", "0001"})
-        target_->inquiry.insert(target_->inquiry.end(), text, text + std::strlen(text));
+    // The processor at its bus and target of the raw pass-through, and in
+    // the adapter's device list and enclosure management with the same
+    // identity and pages.
+    target_ = cageProcessor(owner, 0);
     drives->attachBtl(ProcessorBus, ProcessorTarget, 0, target_);
+    const DriveSpec identity = cageProcessorIdentity(owner, 0);
+    AacSes2Identity named;
+    named.vendor = field(identity.vendor, 8);
+    named.product = field(identity.product, 16);
+    named.revision = field(identity.firmware, 4);
+    named.worldWideName = identity.worldWideName;
+    processor_ = std::make_unique<AacSes2Processor>(adapter, ProcessorBus, ProcessorTarget,
+                                                    std::array<uint8_t, 4>{0x01, 0, 0, 0}, named);
+    processor_->processor().diagnosticPages.clear();
+    for (const auto& page : target_->diagnosticPages)
+        processor_->processor().diagnosticPages[page.first] = page.second;
 
     adapter.model().options2 |= ConnectorMap;
     connectors_ = std::make_unique<AacConnectorMap>(adapter);
     connectors_->model().connectors = {{0, 0, "CN0"}, {1, 0, "CN1"}};
-    for (uint8_t lane = 0; lane < PortPhys; ++lane) {
+    for (uint8_t lane = 0; lane < CagePortPhys; ++lane) {
         AacLaneEntry entry;
         entry.channelAndDevice = (ProcessorBus << 24) | ProcessorTarget;
         entry.connector = 0;
         entry.lane = lane;
         entry.phy = lane;
-        entry.sasAddress = addressBytes(expanderAddress_);
+        entry.sasAddress = addressBytes(cage_.expanderAddress);
         connectors_->model().lanes.push_back(entry);
     }
     // The adapter's phys: the first four cabled to the expander's wide port.
+    const uint64_t initiator = attachedInitiatorAddress(owner.drives.at(cage_.drives.front()));
     phys_ = std::make_unique<AacSasPhyCounters>(adapter);
     for (uint8_t phy = 0; phy < adapter.model().sasPorts; ++phy) {
         AacSasPhyCounters::Record record{};
         record[2] = SspStpSmpInitiator;
         putAddress(record, 12, initiator);
         record[20] = phy;
-        if (phy < PortPhys) {
+        if (phy < CagePortPhys) {
             record[29] = TwelveGbps;
             record[36] = EdgeExpander;
             record[39] = SmpTarget;
-            putAddress(record, 48, expanderAddress_);
-            record[56] = static_cast<uint8_t>(Bays + phy);
+            putAddress(record, 48, cage_.expanderAddress);
+            record[56] = static_cast<uint8_t>(cage_.bayCount + phy);
         }
         phys_->set(phy, record);
     }

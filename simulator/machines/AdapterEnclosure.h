@@ -3,17 +3,18 @@
 // adapter reaches through its first connector and reports by SMP
 // pass-through; the enclosure's SES-2 processor sits at bus 1, target 0.
 //
-// The expander answers from one model: phy n is cabled to drive n of the
-// adapter (its SAS address the drive's world-wide name, which is also what
-// each drive's protocol log page names as the expander it is attached to),
-// the four phys after the drives' bays a wide port to the adapter's
-// initiator, and the last one the virtual phy of the enclosure processor.
-// The processor keeps its download microcode status page (its first
-// descriptor expects buffer 2) and takes WRITE BUFFER through the
-// adapter's raw pass-through as an enclosure-services target of the same
-// identity. The adapter reports two connectors: the first with four lanes
-// to the expander (the adapter's phys 0 to 3, whose other ends are the
-// expander's wide port), the second with nothing cabled.
+// The enclosure is the adapter's first one in the machine description
+// (one without its own description holds every drive in eight bays behind
+// an expander whose address is made from the adapter's initiator's), and
+// its processor and expander are the cage devices of that description
+// (CageDevices.h): the expander answers SMP from the cage's model, the
+// processor answers its SES pages through the adapter's raw pass-through
+// (where it also takes WRITE BUFFER) and, with the same pages and
+// identity, the adapter's enclosure management, and each drive's protocol
+// log page names the expander's phy of its bay as what it is attached to.
+// The adapter reports two connectors: the first with four lanes to the
+// expander (the adapter's phys 0 to 3, whose other ends are the expander's
+// wide port), the second with nothing cabled.
 #pragma once
 
 #include "simulator/aac/physical/AacConnectorMap.h"
@@ -34,22 +35,18 @@ class AdapterEnclosure {
 public:
     static constexpr uint32_t ProcessorBus = 1;
     static constexpr uint32_t ProcessorTarget = 0;
-    static constexpr uint8_t FirmwareBuffer = 2;
-    // The expander's phys: one per bay, then the wide port, then the
-    // processor's virtual phy.
+    // The bays of an enclosure the description does not give.
     static constexpr uint8_t Bays = 8;
-    static constexpr uint8_t PortPhys = 4;
 
     // Joins the enclosure to firmware-API adapter `index` of `machine`,
-    // whose drives must all be on bus 0.
+    // whose enclosure's drives must all be on the first bus.
     AdapterEnclosure(BuiltMachine& machine, std::size_t index);
     AdapterEnclosure(const AdapterEnclosure&) = delete;
     AdapterEnclosure& operator=(const AdapterEnclosure&) = delete;
 
-    uint64_t expanderAddress() const { return expanderAddress_; }
-    uint64_t processorAddress() const { return expanderAddress_ - 1; }
+    uint64_t expanderAddress() const { return cage_.expanderAddress; }
 
-    SimSmpExpander expander;
+    SimSmpExpander& expander() { return *expander_; }
     AacSes2Processor& processor() { return *processor_; }
     // The processor as the raw pass-through reaches it: its WRITE BUFFER
     // commands are kept.
@@ -57,7 +54,8 @@ public:
     AacSasExpanders& transport() { return *transport_; }
 
 private:
-    uint64_t expanderAddress_ = 0;
+    EnclosureSpec cage_;
+    std::shared_ptr<SimSmpExpander> expander_;
     std::unique_ptr<AacSes2Processor> processor_;
     std::shared_ptr<SimDisk> target_;
     std::unique_ptr<AacSasExpanders> transport_;

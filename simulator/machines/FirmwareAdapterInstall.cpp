@@ -25,6 +25,7 @@
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/machines/DriveAnswers.h"
 #include "simulator/machines/FirmwareAdapterServices.h"
+#include "simulator/machines/FirmwareDriveUpdates.h"
 #include "simulator/machines/SimulatedMachine.h"
 
 #include <algorithm>
@@ -275,6 +276,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         drivesModel->attachBtl(static_cast<uint8_t>(model.drives[n].bus), static_cast<uint8_t>(model.drives[n].target),
                                0, simulatedDisk(controller.drives[n]));
     machine.passThroughs.push_back(std::make_shared<AacRawSrb>(*adapter, drivesModel));
+    addDriveFirmwareUpdates(adapter, buses, *drivesModel);
     machine.busModels.push_back(std::make_shared<AacBusModel>(buses));
 
     auto handleOf = [&](uint16_t n) { return buses.handleOf(model.drives[n].bus, model.drives[n].target, 0); };

@@ -19,7 +19,7 @@
 #include "simulator/aac/AacRawSrb.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/enclosures/SimSmpExpander.h"
-#include "simulator/machines/DriveHealth.h"
+#include "simulator/machines/CageDevices.h"
 #include "simulator/machines/FrameworkControllerParts.h"
 #include "simulator/machines/SimulatedMachine.h"
 
@@ -39,12 +39,6 @@ constexpr std::size_t FibStructType = 6;
 constexpr uint32_t SupplementAnswered = 1u << 16;
 // The first SCSI host the aacraid adapters take.
 constexpr unsigned FirstAacHost = 3;
-
-constexpr uint8_t EndDevice = 1;
-constexpr uint8_t SspTarget = 0x08, StpTarget = 0x04;
-constexpr uint8_t SspStpSmpInitiator = 0x0E;
-constexpr uint8_t TwelveGbps = 0x0B;
-constexpr uint8_t PortPhys = 4;
 
 // The node of the adapter as the driver presents it: every ioctl reaches
 // the adapter, except a FIB of another structure type, which the
@@ -67,45 +61,6 @@ public:
 private:
     std::shared_ptr<AacAdapter> adapter_;
 };
-
-// The expander of cage `cage`, answering SMP from the description.
-std::shared_ptr<SimSmpExpander> cageExpander(const ControllerSpec& controller, std::size_t cage)
-{
-    const EnclosureSpec& enclosure = controller.enclosures[cage];
-    const DriveSpec identity = cageExpanderIdentity(controller, cage);
-    auto expander = std::make_shared<SimSmpExpander>();
-    expander->sasAddress = sasAddress(enclosure.expanderAddress);
-    expander->vendor = identity.vendor;
-    expander->product = identity.product;
-    expander->revision = identity.firmware;
-    expander->phys.resize(enclosure.bayCount + PortPhys + 1u);
-    uint64_t initiator = 0;
-    for (std::size_t bay = 0; bay < enclosure.drives.size() && bay < enclosure.bayCount; ++bay) {
-        const DriveSpec& drive = controller.drives.at(enclosure.drives[bay]);
-        initiator = attachedInitiatorAddress(drive);
-        SimSmpExpander::Phy& phy = expander->phys[bay];
-        phy.link.deviceType = EndDevice;
-        phy.link.targetProtocol = drive.interface == DriveInterface::Sata ? StpTarget : SspTarget;
-        phy.link.sasAddress = sasAddress(drive.worldWideName);
-        phy.linkRate = TwelveGbps;
-        // Each phy has seen as many invalid dwords as its bay's number.
-        phy.counters = {static_cast<uint32_t>(bay), 0, 0, 0};
-    }
-    for (std::size_t bay = enclosure.drives.size(); bay < enclosure.bayCount; ++bay)
-        expander->phys[bay].vacant = true;
-    for (uint8_t lane = 0; lane < PortPhys; ++lane) {
-        SimSmpExpander::Phy& port = expander->phys[enclosure.bayCount + lane];
-        port.link.deviceType = EndDevice;
-        port.link.sasAddress = sasAddress(initiator);
-        port.initiatorFlags = SspStpSmpInitiator;
-        port.linkRate = TwelveGbps;
-        port.attachedPhy = lane;
-    }
-    SimSmpExpander::Phy& processor = expander->phys.back();
-    processor.link = {EndDevice, SspTarget, sasAddress(cageProcessorIdentity(controller, cage).worldWideName), true};
-    processor.linkRate = TwelveGbps;
-    return expander;
-}
 
 } // namespace
 

@@ -12,7 +12,7 @@
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/bmic/writeback/DriveEraseBmicController.h"
 #include "simulator/bmic/writeback/MonitoringBmicController.h"
-#include "simulator/machines/CageSesPages.h"
+#include "simulator/machines/CageDevices.h"
 #include "simulator/machines/DriveAnswers.h"
 #include "simulator/machines/DriveHealth.h"
 #include "simulator/machines/FrameworkControllerParts.h"
@@ -591,27 +591,6 @@ std::vector<uint8_t> controllerParameters()
     return parameters;
 }
 
-// The enclosure processor of a cage as a SCSI target of device type 0Dh.
-std::shared_ptr<SimDisk> enclosureProcessorOf(const ControllerSpec& controller, std::size_t index)
-{
-    const DriveSpec identity = enclosureProcessorIdentity(controller, index);
-    auto processor = std::make_shared<SimDisk>();
-    processor->inquiry = standardInquiry(identity);
-    processor->inquiry[0] = 0x0D;
-    processor->vpdPages[0x80] = serialNumberPage(identity);
-    processor->vpdPages[0x83] = deviceIdentificationPage(identity);
-    // Its diagnostic pages: the supported pages and the download microcode
-    // status, whose first descriptor expects the firmware in buffer 2.
-    constexpr uint8_t DownloadMicrocodeStatus = 0x0E, FirmwareBuffer = 2;
-    processor->diagnosticPages[0x00] = {0x00, 0, 0, 2, 0x00, DownloadMicrocodeStatus};
-    std::vector<uint8_t> status(24, 0);
-    status[0] = DownloadMicrocodeStatus;
-    status[3] = 20;
-    status[19] = FirmwareBuffer;
-    processor->diagnosticPages[DownloadMicrocodeStatus] = status;
-    return processor;
-}
-
 // The LUN address of report entry `number`.
 Address8 lunOf(uint16_t number)
 {
@@ -717,8 +696,7 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
         for (const LogicalDriveSpec& ld : array.logicalDrives)
             parts.model->attachLun(volumeLunOf(ld.number), logicalVolume(controller, ld, index));
     for (std::size_t e = 0; e < controller.enclosures.size(); ++e) {
-        parts.enclosureProcessors.push_back(enclosureProcessorOf(controller, e));
-        addCageSesPages(controller, e, *parts.enclosureProcessors.back());
+        parts.enclosureProcessors.push_back(cageProcessor(controller, e));
         parts.model->attachLun(lunOf(static_cast<uint16_t>(controller.drives.size() + e)),
                                parts.enclosureProcessors.back());
     }

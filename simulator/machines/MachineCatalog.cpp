@@ -121,13 +121,10 @@ ControllerSpec mixedArrayController()
     return c;
 }
 
-// The firmware-API adapter of "mixed": a RAID 5 over drives 0 to 2, a
-// RAID 1 over 3 and 4, drive 5 the hot spare.
-ControllerSpec mixedFirmwareAdapter()
+// The arrays of a firmware-API adapter of six drives or more: a RAID 5 over
+// drives 0 to 2, a RAID 1 over 3 and 4, drive 5 the hot spare.
+std::vector<ArraySpec> firmwareAdapterArrays()
 {
-    ControllerSpec c = controllerHead(ControllerFamily::FirmwareApi, "Sim RAID 8i", "FSIM8I0001", true);
-    for (unsigned n = 0; n < 6; ++n)
-        c.drives.push_back(drive(1, n, DriveInterface::Sas, 1172123568ull));
     ArraySpec a;
     a.drives = {0, 1, 2};
     a.spares = {5};
@@ -135,7 +132,17 @@ ControllerSpec mixedFirmwareAdapter()
     ArraySpec b;
     b.drives = {3, 4};
     b.logicalDrives = {logical(1, 1, {3, 4}, 400 * GiB)};
-    c.arrays = {a, b};
+    return {a, b};
+}
+
+// The firmware-API adapter of "mixed": its six SAS drives in the arrays
+// above.
+ControllerSpec mixedFirmwareAdapter()
+{
+    ControllerSpec c = controllerHead(ControllerFamily::FirmwareApi, "Sim RAID 8i", "FSIM8I0001", true);
+    for (unsigned n = 0; n < 6; ++n)
+        c.drives.push_back(drive(1, n, DriveInterface::Sas, 1172123568ull));
+    c.arrays = firmwareAdapterArrays();
     return c;
 }
 
@@ -190,6 +197,32 @@ MachineSpec frameworkOnAacraid()
     cage.drives = {0, 1, 2, 3, 4, 5, 6, 7};
     cage.expanderAddress = 0x500C0DE0000E0601ull;
     c.enclosures = {cage};
+    m.controllers = {c};
+    return m;
+}
+
+// A firmware-API adapter that manages its drive cage: the arrays of the
+// adapter of "mixed", the SATA drive 6 and the SAS drive 7 unassigned; all
+// eight in a cage of twelve bays behind an expander, which the adapter
+// reaches by SMP, and whose enclosure processor it manages.
+MachineSpec firmwareCage()
+{
+    MachineSpec m;
+    m.name = "firmware-cage";
+    m.summary = "a firmware-API adapter whose drives sit in a cage behind an expander it reaches by SMP";
+    ControllerSpec c = controllerHead(ControllerFamily::FirmwareApi, "Sim RAID 8i", "FSIM8I0007", true);
+    for (unsigned n = 0; n < 8; ++n) {
+        const bool sata = n == 6;
+        c.drives.push_back(drive(7, n, sata ? DriveInterface::Sata : DriveInterface::Sas,
+                                 sata ? 1953525168ull : 1172123568ull));
+    }
+    c.arrays = firmwareAdapterArrays();
+    EnclosureSpec cage;
+    cage.bayCount = 12;
+    cage.drives = {0, 1, 2, 3, 4, 5, 6, 7};
+    cage.expanderAddress = 0x500C0DE0000E0701ull;
+    c.enclosures = {cage};
+    c.managesEnclosure = true;
     m.controllers = {c};
     return m;
 }
@@ -299,6 +332,7 @@ std::vector<std::pair<std::string, std::string>> machineList()
         {"large-N", "N drives (8 to 256) on one controller of each family, in N/8 arrays of N/4 logical drives"},
         {"failing", failing().summary},
         {"framework-aac", frameworkOnAacraid().summary},
+        {"firmware-cage", firmwareCage().summary},
     };
 }
 
@@ -311,6 +345,8 @@ bool describeMachine(const std::string& name, MachineSpec& machine, std::string&
         machine = failing();
     } else if (name == "framework-aac") {
         machine = frameworkOnAacraid();
+    } else if (name == "firmware-cage") {
+        machine = firmwareCage();
     } else if (largeCount(name, count)) {
         machine = MachineSpec();
         machine.name = name;

@@ -119,6 +119,11 @@ struct ControllerSpec {
     // written to it (1 for the first), so that no image is flashed whole;
     // 0: it takes every chunk.
     unsigned refusedFlashChunk = 0;
+    // A firmware-API adapter whose first enclosure (its drives on the first
+    // bus) it manages: the enclosure's processor answers SES on the second
+    // bus and its expander answers SMP, which the adapter offers. The
+    // enclosures of any other firmware-API adapter are not built.
+    bool managesEnclosure = false;
 };
 
 struct MachineSpec {

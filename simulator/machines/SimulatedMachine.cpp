@@ -1,6 +1,7 @@
 #include "simulator/machines/SimulatedMachine.h"
 
 #include "simulator/aac/AacDriverTree.h"
+#include "simulator/machines/AdapterEnclosure.h"
 #include "simulator/machines/MachineCatalog.h"
 
 namespace Sim {
@@ -45,6 +46,8 @@ BuiltMachine buildMachine(const MachineSpec& spec, Kernel& kernel)
         }
         aacraidDriver();
         addFirmwareAdapter(controller, firmware++, kernel, machine);
+        if (controller.managesEnclosure)
+            machine.adapterEnclosures.push_back(std::make_shared<AdapterEnclosure>(machine, firmware - 1));
     }
     // Framework-family controllers behind aacraid take the aacraid adapter
     // numbers after the firmware-API adapters'.

@@ -26,6 +26,8 @@
 namespace Sim {
 namespace Machines {
 
+class AdapterEnclosure;
+
 // The devices of a built machine, for tests that look at what they answer
 // and were sent. Entries follow the description's order.
 struct BuiltMachine {
@@ -62,6 +64,8 @@ struct BuiltMachine {
     std::vector<std::shared_ptr<AacRawSrb>> passThroughs;
     // Each adapter's buses and the probe records of its drives.
     std::vector<std::shared_ptr<AacBusModel>> busModels;
+    // The enclosures of the adapters that manage one, in their order.
+    std::vector<std::shared_ptr<AdapterEnclosure>> adapterEnclosures;
     std::vector<std::shared_ptr<NvmeDevice>> nvmeDrives;
 };
 

@@ -377,28 +377,45 @@ std::string goldenListing(const std::string& name)
                      .string());
 }
 
-} // namespace
-
-// The listings of the default machine as the simulated program prints
-// them (its configuration, the HBA-mode adapter's too, LIST, GETVERSION and
-// GETXML, over both families), each against its golden listing (when one differs, what the
-// run gave is kept as NAME.actual.txt in a folder the failure names).
-TEST(SimulatedProgramGoldens, TheDefaultMachinesListingsMatchTheirGoldens)
+// Each of `commands` run on the simulated machine `machine` against its
+// golden listing "simulated-MACHINE-WORDS" (when one differs, what the run
+// gave is kept as NAME.actual.txt in a folder the failure names).
+void expectGoldenListings(const std::string& machine, const std::vector<std::vector<std::string>>& commands)
 {
-    const std::vector<std::vector<std::string>> commands = {
-        {"GETCONFIG", "1", "AL"}, {"GETCONFIG", "2", "AL"}, {"GETCONFIG", "3", "AL"}, {"LIST"}, {"GETVERSION"},
-        {"GETXML"}};
     for (const std::vector<std::string>& words : commands) {
-        std::string name = "simulated-mixed";
+        std::string name = "simulated-" + machine;
         for (const std::string& word : words)
             name += "-" + word;
         Folder folder;
         ASSERT_FALSE(folder.path.empty());
         std::vector<std::string> argv = words;
-        argv.insert(argv.begin(), "mixed");
+        argv.insert(argv.begin(), machine);
         const Outcome run = runSimulated(folder, argv);
         const std::string actual = run.out + "exit " + std::to_string(run.exitCode) + "\n";
         const std::string expected = goldenListing(name);
         EXPECT_EQ(expected, actual) << TestSupport::keptWhenDifferent(name, actual, expected);
     }
+}
+
+} // namespace
+
+// The listings of the default machine as the simulated program prints
+// them (its configuration, the HBA-mode adapter's too, LIST, GETVERSION and
+// GETXML, over both families).
+TEST(SimulatedProgramGoldens, TheDefaultMachinesListingsMatchTheirGoldens)
+{
+    expectGoldenListings("mixed", {{"GETCONFIG", "1", "AL"},
+                                   {"GETCONFIG", "2", "AL"},
+                                   {"GETCONFIG", "3", "AL"},
+                                   {"LIST"},
+                                   {"GETVERSION"},
+                                   {"GETXML"}});
+}
+
+// The listings of the firmware-API adapter that manages its cage: its
+// configuration with the cage's enclosure processor, LIST, and the
+// expander the cage sits behind.
+TEST(SimulatedProgramGoldens, TheFirmwareCageListingsMatchTheirGoldens)
+{
+    expectGoldenListings("firmware-cage", {{"GETCONFIG", "1", "AL"}, {"LIST"}, {"EXPANDERLIST", "1"}});
 }

@@ -11,6 +11,7 @@
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/physical/FirmwareChunkAnswer.h"
+#include "common/records/NormalisedSense.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,6 +31,22 @@ Ret refused(int line, const char* text, unsigned long value)
     Ret ret(-2);
     ret.SignedReturnValue = static_cast<int32_t>(std::min<unsigned long>(value, INT32_MAX));
     QorErrorPrintf(SourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***", text, ret.SignedReturnValue);
+    return ret;
+}
+
+// The code of a chunk the drive did not take, with what names the reason:
+// the drive's sense key, code and qualifier, the resends made, and the
+// chunk's offset in the image.
+Ret chunkRefused(const SCSICommand& command, unsigned long offset, int resends)
+{
+    const Buffer& sense = command.getSenseData();
+    const StructureLayouts::Sense::NormalisedSense decoded = StructureLayouts::Sense::normalise(sense.data, sense.length);
+    Ret ret(ChunkRefused);
+    ret.SenseKey = decoded.key;
+    ret.SenseCode = decoded.asc;
+    ret.SenseCodeQualifier = decoded.ascq;
+    ret.RetryNumber = resends;
+    ret.UnsignedReturnValue = static_cast<uint32_t>(offset);
     return ret;
 }
 
@@ -163,11 +180,11 @@ Ret PhysicalDevice::flashSasDevice(const char* path, unsigned long chunkSize, un
         // drive holds only part of the image.
         const FirmwareChunkAnswer answer = judgeFirmwareChunkAnswer(command);
         if (answer == FirmwareChunkAnswer::Refused)
-            return Ret(ChunkRefused);
+            return chunkRefused(command, offset, resends);
         if (resends >= MaxResends) {
             if (answer == FirmwareChunkAnswer::NotReady)
                 writePassThroughFailure(SourceFile, sent, command);
-            return Ret(ChunkRefused);
+            return chunkRefused(command, offset, resends);
         }
         ++resends;
     }

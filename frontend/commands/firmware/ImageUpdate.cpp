@@ -9,7 +9,9 @@
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
+#include "frontend/OutputStreams.h"
 #include "frontend/Prompts.h"
+#include "frontend/ResultMessages.h"
 #include "frontend/TreeLookup.h"
 #include "platform/Kernel.h"
 
@@ -62,6 +64,33 @@ Ret protect(Adapter* controller, HardDrive* drive, bool on)
     AddrCollection drives;
     drives.addAddr(drive->getAddr());
     return controller->protectHardDriveSet(drives, false, on);
+}
+
+// Steps whose failure the error log names.
+constexpr const char* ProtectStep = "The drive could not be protected for the update.";
+constexpr const char* DownloadStep = "The device did not take the image.";
+constexpr const char* ReleaseStep = "The drive could not be released after the update.";
+
+// The failed step in the program's error log, followed by the library's
+// message and the return record, as a failed library call of another
+// command leaves them: the library's own logs are off while an image is
+// written, so this is where the reason is kept.
+void logFailure(const char* step, const Ret& ret)
+{
+    qelmprintf(QELM_ERRORLOG, std::string("VELDRAN ") + Word + " ERROR: " + step);
+    getErrorMessage(Word, ret);
+}
+
+// Releases the drive after its download; false, with the reason logged and
+// the notice printed, when the adapter does not.
+bool released(Adapter* controller, HardDrive* drive)
+{
+    const Ret release = protect(controller, drive, false);
+    if (release.GetReturnCode() == 0)
+        return true;
+    logFailure(ReleaseStep, release);
+    put("Unprotect failed on the HardDrive set\n");
+    return false;
 }
 
 } // namespace
@@ -261,6 +290,7 @@ int ImageUpdate::updateHardDrive(NexlorPlugin* library, Adapter* controller, Har
     if (quiesce) {
         returnCodes = protect(controller, drive, true);
         if (returnCodes.GetReturnCode() != 0) {
+            logFailure(ProtectStep, returnCodes);
             put("Failed\n");
             return 1;
         }
@@ -277,19 +307,16 @@ int ImageUpdate::updateHardDrive(NexlorPlugin* library, Adapter* controller, Har
         returnCodes = upgradeSas(drive, imagePath.c_str(), chunkSize, static_cast<uint8_t>(used), NoBufferId);
     }
     if (returnCodes.GetReturnCode() != 0) {
-        if (quiesce && protect(controller, drive, false).GetReturnCode() != 0) {
-            put("Unprotect failed on the HardDrive set\n");
+        logFailure(DownloadStep, returnCodes);
+        if (quiesce && !released(controller, drive))
             return 16;
-        }
         put("Failed\n");
         return 2;
     }
     if (quiesce) {
         Platform::sleepMilliseconds(SettleMilliseconds);
-        if (protect(controller, drive, false).GetReturnCode() != 0) {
-            put("Unprotect failed on the HardDrive set\n");
+        if (!released(controller, drive))
             return 16;
-        }
     }
     rescanIfAsked(library, controller);
     printSucceeded(controller);
@@ -314,6 +341,7 @@ int ImageUpdate::updateTapeDrive(NexlorPlugin* library, Adapter* controller, Phy
     returnCodes = upgradeSas(tape, imagePath.c_str(), chunkSize, static_cast<uint8_t>(used),
                              static_cast<uint8_t>(bufferId));
     if (returnCodes.GetReturnCode() != 0) {
+        logFailure(DownloadStep, returnCodes);
         put("Failed\n");
         return 2;
     }

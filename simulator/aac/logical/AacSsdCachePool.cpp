@@ -1,5 +1,6 @@
 #include "simulator/aac/logical/AacSsdCachePool.h"
 
+#include "simulator/aac/physical/AacPhyDevOperations.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -121,34 +122,7 @@ AacContainerAnswer AacSsdCachePoolModel::powerManagement(const AacContainerReque
 
 AacContainerAnswer AacSsdCachePoolModel::phyDevOperation(const AacContainerRequest& request)
 {
-    if (request.data.size() < 8 || request.data[0] != 1)
-        return status(3);
-    const uint8_t operation = request.data[1];
-    std::vector<uint32_t> handled;
-    if (le32At(request.data.data(), 4) == 0xFFFFFFFFu)
-        handled.assign(devices.begin(), devices.end());
-    else
-        for (uint32_t handle : listedHandles(request.data))
-            if (devices.count(handle) != 0)
-                handled.push_back(handle);
-    if (handled.empty())
-        return status(226);
-    for (uint32_t handle : handled) {
-        if (operation == 1)
-            protectedDevices.insert(handle);
-        else if (operation == 2)
-            protectedDevices.erase(handle);
-        if (onOperated)
-            onOperated(operation, handle);
-    }
-    AacContainerAnswer answer = status(218);
-    answer.data.assign(1032, 0);
-    answer.data[0] = 1;
-    answer.data[1] = operation;
-    putLe32(answer.data.data(), 4, static_cast<uint32_t>(handled.size()));
-    for (size_t i = 0; i < handled.size() && i < 256; ++i)
-        putLe32(answer.data.data(), 8 + 4 * i, handled[i]);
-    return answer;
+    return answerPhyDevOperation(request, devices, protectedDevices, onOperated);
 }
 
 AacContainerAnswer AacSsdCachePoolModel::deleteSegments(const AacContainerRequest& request)

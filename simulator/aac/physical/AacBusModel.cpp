@@ -173,15 +173,25 @@ void AacBusModel::add(const AacProbedDevice& device)
     state_->handlesKnown = false;
 }
 
-bool AacBusModel::setPeripheral(uint32_t handle, uint8_t peripheral)
+bool AacBusModel::change(uint32_t handle, const std::function<void(AacProbedDevice&)>& edit)
 {
     std::lock_guard<std::mutex> lock(state_->mutex);
     for (AacProbedDevice& device : state_->devices)
         if (state_->handleOf(device.bus, device.target, device.lun) == handle) {
-            device.peripheral = peripheral;
+            edit(device);
             return true;
         }
     return false;
+}
+
+bool AacBusModel::setPeripheral(uint32_t handle, uint8_t peripheral)
+{
+    return change(handle, [peripheral](AacProbedDevice& device) { device.peripheral = peripheral; });
+}
+
+bool AacBusModel::setRevision(uint32_t handle, const std::string& revision)
+{
+    return change(handle, [&revision](AacProbedDevice& device) { device.revision = revision; });
 }
 
 uint32_t AacBusModel::handleOf(uint32_t bus, uint32_t target, uint32_t lun) const

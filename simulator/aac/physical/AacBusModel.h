@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,6 +65,9 @@ public:
     // The peripheral byte (qualifier and device type) the probe record of
     // the device at `handle` answers from now on; false for no such device.
     bool setPeripheral(uint32_t handle, uint8_t peripheral);
+    // The revision the probe record of the device at `handle` answers from
+    // now on (a drive that took new firmware); false for no such device.
+    bool setRevision(uint32_t handle, const std::string& revision);
     uint32_t handleOf(uint32_t bus, uint32_t target, uint32_t lun) const;
 
     static constexpr uint32_t GetDeviceHandle = 1;
@@ -74,6 +78,9 @@ public:
     static constexpr uint32_t GetDeviceFingerPrint = 88;
 
 private:
+    // `edit` applied to the device at `handle`; false for no such device.
+    bool change(uint32_t handle, const std::function<void(AacProbedDevice&)>& edit);
+
     struct State {
         mutable std::mutex mutex;
         bool wide = false;

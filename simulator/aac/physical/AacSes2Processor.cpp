@@ -27,11 +27,6 @@ constexpr size_t RequestWord = 16;
 constexpr size_t StatusWord = 0;
 constexpr uint8_t PeripheralEnclosureServices = 13;
 
-constexpr const char* Vendor = "SIMVEND ";
-constexpr const char* Product = "SIMSES ENCLOSURE";
-constexpr const char* Revision = "0001";
-constexpr uint64_t LogicalIdentifier = 0x5000C0DE0E500001ull;
-
 void putBe32(std::vector<unsigned char>& page, size_t offset, uint32_t value)
 {
     for (size_t i = 0; i < 4; ++i)
@@ -51,7 +46,7 @@ std::vector<unsigned char> supportedPages()
 
 // Page 01h: one enclosure descriptor (no secondary subenclosures) and the
 // type descriptor headers: the enclosure, the cooling elements, the alarm.
-std::vector<unsigned char> configurationPage()
+std::vector<unsigned char> configurationPage(const AacSes2Identity& identity)
 {
     constexpr size_t DescriptorAt = 8, DescriptorLength = 36, HeadersAt = DescriptorAt + 4 + DescriptorLength;
     std::vector<unsigned char> page(HeadersAt + 12, 0);
@@ -62,10 +57,10 @@ std::vector<unsigned char> configurationPage()
     page[DescriptorAt + 2] = 3;
     page[DescriptorAt + 3] = DescriptorLength;
     for (size_t i = 0; i < 8; ++i)
-        page[DescriptorAt + 4 + i] = static_cast<unsigned char>(LogicalIdentifier >> (56 - 8 * i));
-    putText(page, DescriptorAt + 12, Vendor);
-    putText(page, DescriptorAt + 20, Product);
-    putText(page, DescriptorAt + 36, Revision);
+        page[DescriptorAt + 4 + i] = static_cast<unsigned char>(identity.worldWideName >> (56 - 8 * i));
+    putText(page, DescriptorAt + 12, identity.vendor.substr(0, 8));
+    putText(page, DescriptorAt + 20, identity.product.substr(0, 16));
+    putText(page, DescriptorAt + 36, identity.revision.substr(0, 4));
     const uint8_t headers[3][2] = {{AacSes2Processor::EnclosureElement, 1},
                                    {AacSes2Processor::CoolingElement, AacSes2Processor::CoolingElements},
                                    {AacSes2Processor::AudibleAlarmElement, 1}};
@@ -95,16 +90,16 @@ std::vector<unsigned char> statusPage(const std::array<uint8_t, 4>& alarm)
 } // namespace
 
 AacSes2Processor::AacSes2Processor(AacAdapter& adapter, uint32_t bus, uint32_t target,
-                                   std::array<uint8_t, 4> alarmStatus)
+                                   std::array<uint8_t, 4> alarmStatus, const AacSes2Identity& identity)
     : adapter_(adapter), router_(adapter), listing_(lister_, (adapter.model().options2 & (1u << 21)) != 0)
 {
     AacProbedDevice device;
     device.bus = bus;
     device.target = target;
     device.peripheral = PeripheralEnclosureServices;
-    device.inquiry = std::string(Vendor) + Product;
-    device.revision = Revision;
-    device.worldWideName = LogicalIdentifier;
+    device.inquiry = identity.vendor + identity.product;
+    device.revision = identity.revision;
+    device.worldWideName = identity.worldWideName;
     listing_.add(device);
     handle_ = listing_.handleOf(bus, target, 0);
 
@@ -121,7 +116,7 @@ AacSes2Processor::AacSes2Processor(AacAdapter& adapter, uint32_t bus, uint32_t t
     AacEnclosureProcessor processor;
     processor.info = {bus, target, 0, KindSes2, 0};
     processor.diagnosticPages[0x00] = supportedPages();
-    processor.diagnosticPages[0x01] = configurationPage();
+    processor.diagnosticPages[0x01] = configurationPage(identity);
     processor.diagnosticPages[0x02] = statusPage(alarmStatus);
     service_->model().processors.push_back(processor);
 }

@@ -25,6 +25,16 @@
 
 namespace Sim {
 
+// What the processor calls itself: in the adapter's device list, in its
+// Configuration page, and (the world-wide name) as the enclosure's logical
+// identifier there.
+struct AacSes2Identity {
+    std::string vendor = "SIMVEND ";         // 8 characters
+    std::string product = "SIMSES ENCLOSURE"; // 16 characters
+    std::string revision = "0001";           // 4 characters
+    uint64_t worldWideName = 0x5000C0DE0E500001ull;
+};
+
 class AacSes2Processor {
 public:
     // The generation code the Configuration and Enclosure Status pages
@@ -45,7 +55,7 @@ public:
     // Joins the processor, at `bus` and `target` (LUN 0), to `adapter`;
     // its audible alarm reports `alarmStatus` (status bytes 0 to 3).
     AacSes2Processor(AacAdapter& adapter, uint32_t bus, uint32_t target,
-                     std::array<uint8_t, 4> alarmStatus = {0x01, 0, 0, 0});
+                     std::array<uint8_t, 4> alarmStatus = {0x01, 0, 0, 0}, const AacSes2Identity& identity = {});
     AacSes2Processor(const AacSes2Processor&) = delete;
     AacSes2Processor& operator=(const AacSes2Processor&) = delete;
 

@@ -36,6 +36,7 @@
 #include "simulator/bmic/writeback/MonitoringBmicController.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
+#include "simulator/drives/SimDriveFirmware.h"
 #include "simulator/machines/AdapterEnclosure.h"
 #include "simulator/machines/FrameworkPortModes.h"
 #include "simulator/machines/MachineCatalog.h"
@@ -519,14 +520,12 @@ void frameworkDriveTookTheImage(EveryCommandWord& test)
     EXPECT_EQ(std::vector<uint8_t>(65536, 0xA5), received);
 }
 
-// A SAS drive firmware image of 40000 bytes, each byte telling its place:
-// two whole chunks of 16384 bytes and a short last one.
+// A SAS drive firmware image of 40000 bytes made for the machine's SAS
+// drives (the adapter's drives take no other): two whole chunks of 16384
+// bytes and a short last one.
 std::vector<unsigned char> sasDriveImageBytes()
 {
-    std::vector<unsigned char> bytes(40000);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<unsigned char>(i * 31 + i / 256);
-    return bytes;
+    return Sim::driveFirmwareImage("SAS 600G 12G", "S102", 40000);
 }
 
 // The firmware-API adapter protects its drives around the download and
@@ -908,7 +907,7 @@ const std::vector<Row>& rows()
          {{{"EXPANDERLIST", "2"}, 0,
            "   Reported Channel,Device        : 1,0\n"
            "   Vendor ID                      : SIMEXP  \n"
-           "   Product ID                     : SIM EXPANDER 12 \n"},
+           "   Product ID                     : Sim Expander 24 \n"},
           {{"EXPANDERLIST", "2"}, 0, "         Expander SAS Address     : 5000C0DE0001E03F\n"}}},
         // Behind aacraid the framework family lists the cage's expander as
         // on cciss, from the controller's own records.

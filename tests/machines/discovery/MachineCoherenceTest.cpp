@@ -156,13 +156,15 @@ public:
     {
         std::vector<FSA_STORAGE_DEVICE_INFO> found;
         FSA_STORAGE_DEVICE_INFO info{};
+        // The walk goes on from the last device it met, a disk or not.
+        FSA_STORAGE_DEVICE last{};
+        bool first = true;
         while (found.size() < 1024 &&
-               FsaGetStorageDeviceInfo(handle_, 1, found.empty() ? nullptr : &found.back().device, &info) ==
-                   FSA_STS_SUCCESS) {
+               FsaGetStorageDeviceInfo(handle_, 1, first ? nullptr : &last, &info) == FSA_STS_SUCCESS) {
+            first = false;
+            last = info.device;
             if (info.peripheralType == 0)
                 found.push_back(info);
-            else
-                found.back().device = info.device; // walk on past a device that is no disk
         }
         return found;
     }
@@ -488,7 +490,8 @@ TEST_P(MachineCoherence, AnNvmeDriveAnswersItsIdentityOverTheAdminQueueAndInSysf
 }
 
 INSTANTIATE_TEST_SUITE_P(NamedMachines, MachineCoherence,
-                         testing::Values("mixed", "failing", "large-8", "large-100", "large-256", "framework-aac"),
+                         testing::Values("mixed", "failing", "large-8", "large-100", "large-256", "framework-aac",
+                                         "firmware-cage"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -1,0 +1,113 @@
+#include "simulator/drives/SimDriveFirmware.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Sim {
+
+namespace {
+
+constexpr uint8_t WholeImage = 0x05, InPieces = 0x07, InPiecesDeferred = 0x0E, ActivateDeferred = 0x0F;
+constexpr uint8_t InvalidFieldInCdb = 0x24, InvalidFieldInParameters = 0x26, CommandSequenceError = 0x2C;
+
+std::string padded(const std::string& text, std::size_t width)
+{
+    std::string field = text.substr(0, width);
+    field.resize(width, ' ');
+    return field;
+}
+
+std::string textAt(const std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width)
+{
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(offset + width));
+}
+
+} // namespace
+
+std::vector<uint8_t> driveFirmwareImage(const std::string& product, const std::string& revision, std::size_t length)
+{
+    using H = DriveImageHeader;
+    std::vector<uint8_t> image(std::max(length, H::Size), 0);
+    for (std::size_t i = H::Size; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>(i * 13 + i / 251);
+    const std::string texts = std::string(H::Magic) + padded(product, H::ProductLength) +
+                              padded(revision, H::RevisionLength);
+    std::copy(texts.begin(), texts.end(), image.begin());
+    for (std::size_t i = 0; i < 4; ++i)
+        image[H::LengthAt + i] = static_cast<uint8_t>(image.size() >> (24 - 8 * i));
+    return image;
+}
+
+SimDriveFirmware::SimDriveFirmware(const std::string& product) : product_(padded(product, DriveImageHeader::ProductLength))
+{
+}
+
+bool SimDriveFirmware::answers(uint8_t mode)
+{
+    return mode == WholeImage || mode == InPieces || mode == InPiecesDeferred || mode == ActivateDeferred;
+}
+
+SimDriveFirmware::Answer SimDriveFirmware::refuse(uint8_t asc)
+{
+    received_.clear();
+    expected_ = 0;
+    receivingMode_ = 0;
+    Answer answer;
+    answer.taken = false;
+    answer.asc = asc;
+    return answer;
+}
+
+bool SimDriveFirmware::madeForThisDrive(const std::vector<uint8_t>& bytes, uint32_t& length) const
+{
+    using H = DriveImageHeader;
+    if (bytes.size() < H::Size || std::memcmp(bytes.data(), H::Magic, std::strlen(H::Magic)) != 0 ||
+        textAt(bytes, H::ProductAt, H::ProductLength) != product_)
+        return false;
+    length = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        length = (length << 8) | bytes[H::LengthAt + i];
+    return length >= H::Size;
+}
+
+SimDriveFirmware::Answer SimDriveFirmware::take(uint8_t mode, uint32_t offset, const std::vector<uint8_t>& data)
+{
+    using H = DriveImageHeader;
+    Answer answer;
+    if (mode == ActivateDeferred) {
+        if (!data.empty())
+            return refuse(InvalidFieldInCdb);
+        if (deferred_.empty())
+            return refuse(CommandSequenceError);
+        answer.activated = deferred_;
+        deferred_.clear();
+        return answer;
+    }
+    if (offset == 0) {
+        uint32_t length = 0;
+        if (!madeForThisDrive(data, length))
+            return refuse(InvalidFieldInParameters);
+        received_.clear();
+        expected_ = length;
+        receivingMode_ = mode;
+    } else if (mode == WholeImage || mode != receivingMode_ || offset != received_.size()) {
+        return refuse(InvalidFieldInCdb);
+    }
+    if (received_.size() + data.size() > expected_ || (mode == WholeImage && data.size() != expected_))
+        return refuse(InvalidFieldInParameters);
+    received_.insert(received_.end(), data.begin(), data.end());
+    if (received_.size() < expected_)
+        return answer;
+    const std::string revision = textAt(received_, H::RevisionAt, H::RevisionLength);
+    if (mode == InPiecesDeferred)
+        deferred_ = revision;
+    else
+        answer.activated = revision;
+    received_.clear();
+    expected_ = 0;
+    receivingMode_ = 0;
+    return answer;
+}
+
+} // namespace Sim
