@@ -484,6 +484,7 @@ void Adapter::writeTo(Writer* writer) const
     }
     writer->writeUInt("maxPassthroughBufferSize", maxPassthroughBufferSize);
     writer->writeInt("verifyWriteSetting", verifyWriteSetting);
+    writeReadBackTail(writer, true);
 }
 
 void Adapter::writeToXML(Writer* writer) const
@@ -528,4 +529,26 @@ void Adapter::writeToXML(Writer* writer) const
     writer->writeInt("latency", latency);
     writer->writeInt("consistencyCheckMode", consistencyCheckMode);
     writeSharedSettings(writer);
+    writeReadBackTail(writer, false);
+}
+
+void Adapter::writeReadBackTail(Writer* writer, bool fullTree) const
+{
+    // Only a controller read from a saved configuration holds a feature
+    // set of its own (a back end's controller writes its own flags after
+    // its own attributes). It is written back as the back end wrote it:
+    // the boot firmware version, when its file gave one (the full tree
+    // above leaves it out), and the feature flags last. The flags carry
+    // the family, which decides how the drives' "assignedTo" lists and the
+    // logical drives' chunks read back: without them the text written
+    // would read back as a controller of the other family.
+    if (features == nullptr)
+        return;
+    if (fullTree) {
+        if (attributes.Exists("firmwareBootVersion"))
+            writer->writeString("firmwareBootVersion", firmwareBootVersion.get());
+        features->writeTo(writer);
+    } else {
+        features->writeToXML(writer);
+    }
 }
