@@ -110,19 +110,27 @@ void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)
     getChildren(drives, "HardDrive", true, true);
     RaidObjectList topLevel;
     getChildren(topLevel, "LogicalDrive", false, true);
+    RaidObjectList everyLogicalDrive;
+    getChildren(everyLogicalDrive, "LogicalDrive", true, true);
+    auto carrying = [](const RaidObjectList& logicalDrives, unsigned long id) {
+        RaidObjectList found;
+        for (RaidObject* logicalDrive : logicalDrives)
+            if (logicalDrive->getAddr().getLogicalDriveID() == id)
+                found.push_back(logicalDrive);
+        return found;
+    };
     for (RaidObject* node : drives) {
         auto* drive = static_cast<HardDrive*>(node);
         if (drive->getSpareType() != SPARE_DEDICATED)
             continue;
         for (unsigned long id : drive->takePlaceholderLogicalDrives()) {
-            RaidObjectList named;
-            for (RaidObject* logicalDrive : topLevel)
-                if (logicalDrive->getAddr().getLogicalDriveID() == id)
-                    named.push_back(logicalDrive);
+            const RaidObjectList named = carrying(topLevel, id);
             // A spare assigned to a number that two logical drives carry
-            // serves neither for certain: each read of the file would give
-            // it one more spare record. The file is refused.
-            if (named.size() > 1) {
+            // (side by side, or one nested in another) serves neither for
+            // certain: the drive's records name the number only, and each
+            // read of the file would give it one more spare record. The
+            // file is refused.
+            if (carrying(everyLogicalDrive, id).size() > 1) {
                 StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
                                 "*** Bad Parameter: %s, paramValue=%d ***", "spare of a repeated logical drive",
                                 static_cast<int>(id));

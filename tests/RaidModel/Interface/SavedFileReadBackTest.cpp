@@ -1,7 +1,9 @@
 // Small saved configurations, as SAVECONFIG writes them and PLAYCONFIG
 // hands them on (from "<System" on), read into a System, written, read
-// and written again: the two texts are equal, and both reads give the
-// controller its family and each dedicated spare its records once.
+// and written again: the two texts are equal, both reads give the
+// controller its family and each dedicated spare its records once, a text
+// is cut to its field once, and a spare of a number two logical drives
+// carry is refused.
 #include "fuzz/SavedConfigurationText.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/logical/Chunk.h"
@@ -130,6 +132,62 @@ TEST(SavedFileReadBack, EachReadGivesTheFamilyAndTheSpareRecordsOnce)
         std::string first, second;
         EXPECT_EQ(c.expected, readBack(c.text, first));
         EXPECT_EQ(c.expected, readBack(first, second));
+        EXPECT_EQ(first, second);
+    }
+}
+
+// A text of a bounded field whose control bytes the writer writes as five
+// letters each holds, once read, what the writer will write: cut to the
+// field when it is read, and not again at the next read. A spare of a
+// number that a logical drive and one nested in it both carry is refused.
+TEST(SavedFileReadBack, ATextIsCutToItsFieldOnceAndARepeatedNumberIsRefused)
+{
+    const std::string tabs(7, '\t'), highTabs(7, '\x8a');
+    // The first `length` letters of the writer's text for the control
+    // bytes: what a field of `length` characters keeps.
+    auto cut = [](std::size_t length) {
+        std::string text;
+        while (text.size() < length)
+            text += "DELIM";
+        return text.substr(0, length);
+    };
+    auto controller = [](const std::string& attributes, const std::string& body) {
+        return "<System typeName=\"QorSystem\">\n<Controller typeName=\"QorAdapter\" nexlorType=\"9\" "
+               "controllerID=\"0\"" +
+               attributes + ">\n" + body + "</Controller>\n</System>\n";
+    };
+    auto drive = [&](const std::string& attributes) {
+        return controller("", "<Channel typeName=\"SASChannel\" channelID=\"0\">\n<HardDrive typeName=\"HardDrive\" "
+                              "channelID=\"0\" deviceID=\"0\"" +
+                                  attributes + "/>\n</Channel>\n");
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string written; // empty: the file is refused
+    } const cases[] = {
+        {"drive name", drive(" physicalDriveName=\"" + tabs + "\""), " physicalDriveName=\"" + cut(31) + "\""},
+        {"drive vendor, written in seven bits", drive(" vendor=\"" + highTabs + "\""), " vendor=\"" + cut(32) + "\""},
+        {"controller version", controller(" biosVersion=\"" + tabs + "\"", ""), " biosVersion=\"" + cut(31) + "\""},
+        {"phy address",
+         controller("", "<SASPhy typeName=\"SASPhy\" phyID=\"0\" SASaddress=\"" + tabs + tabs + tabs + "\"/>\n"),
+         " SASaddress=\"" + cut(31) + "\""},
+        {"spare of a number a nested logical drive repeats",
+         controller("",
+                    "<Channel typeName=\"SASChannel\" channelID=\"0\">\n<HardDrive typeName=\"HardDrive\" "
+                    "channelID=\"0\" deviceID=\"5\" size=\"1172123568\" spareType=\"2\" assignedTo=\"0\"/>\n"
+                    "</Channel>\n<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\">\n"
+                    "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/>\n</LogicalDrive>\n"),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string first, second;
+        const bool read = SavedConfigurationText::writtenTwice(c.text.data(), c.text.size(), first, second);
+        EXPECT_EQ(!c.written.empty(), read);
+        if (!read)
+            continue;
+        EXPECT_NE(std::string::npos, first.find(c.written)) << first;
         EXPECT_EQ(first, second);
     }
 }
