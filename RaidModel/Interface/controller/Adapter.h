@@ -338,6 +338,9 @@ protected:
     // The run of settings both writers write in the same order, from
     // "degradedPerformanceOptimization" to "parallelConsistencyCheckCount".
     void writeSharedSettings(Writer* writer) const;
+    // What a controller read from a saved configuration writes after the
+    // attributes of either writer (`fullTree`: of writeTo).
+    void writeReadBackTail(Writer* writer, bool fullTree) const;
 
     // Typed lists of descendants; the tree owns the nodes.
     std::vector<RaidSupportInfo> raidSupportInfo;

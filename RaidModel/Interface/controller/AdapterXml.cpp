@@ -110,19 +110,27 @@ void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)
     getChildren(drives, "HardDrive", true, true);
     RaidObjectList topLevel;
     getChildren(topLevel, "LogicalDrive", false, true);
+    RaidObjectList everyLogicalDrive;
+    getChildren(everyLogicalDrive, "LogicalDrive", true, true);
+    auto carrying = [](const RaidObjectList& logicalDrives, unsigned long id) {
+        RaidObjectList found;
+        for (RaidObject* logicalDrive : logicalDrives)
+            if (logicalDrive->getAddr().getLogicalDriveID() == id)
+                found.push_back(logicalDrive);
+        return found;
+    };
     for (RaidObject* node : drives) {
         auto* drive = static_cast<HardDrive*>(node);
         if (drive->getSpareType() != SPARE_DEDICATED)
             continue;
         for (unsigned long id : drive->takePlaceholderLogicalDrives()) {
-            RaidObjectList named;
-            for (RaidObject* logicalDrive : topLevel)
-                if (logicalDrive->getAddr().getLogicalDriveID() == id)
-                    named.push_back(logicalDrive);
+            const RaidObjectList named = carrying(topLevel, id);
             // A spare assigned to a number that two logical drives carry
-            // serves neither for certain: each read of the file would give
-            // it one more spare record. The file is refused.
-            if (named.size() > 1) {
+            // (side by side, or one nested in another) serves neither for
+            // certain: the drive's records name the number only, and each
+            // read of the file would give it one more spare record. The
+            // file is refused.
+            if (carrying(everyLogicalDrive, id).size() > 1) {
                 StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
                                 "*** Bad Parameter: %s, paramValue=%d ***", "spare of a repeated logical drive",
                                 static_cast<int>(id));
@@ -484,6 +492,7 @@ void Adapter::writeTo(Writer* writer) const
     }
     writer->writeUInt("maxPassthroughBufferSize", maxPassthroughBufferSize);
     writer->writeInt("verifyWriteSetting", verifyWriteSetting);
+    writeReadBackTail(writer, true);
 }
 
 void Adapter::writeToXML(Writer* writer) const
@@ -528,4 +537,26 @@ void Adapter::writeToXML(Writer* writer) const
     writer->writeInt("latency", latency);
     writer->writeInt("consistencyCheckMode", consistencyCheckMode);
     writeSharedSettings(writer);
+    writeReadBackTail(writer, false);
+}
+
+void Adapter::writeReadBackTail(Writer* writer, bool fullTree) const
+{
+    // Only a controller read from a saved configuration holds a feature
+    // set of its own (a back end's controller writes its own flags after
+    // its own attributes). It is written back as the back end wrote it:
+    // the boot firmware version, when its file gave one (the full tree
+    // above leaves it out), and the feature flags last. The flags carry
+    // the family, which decides how the drives' "assignedTo" lists and the
+    // logical drives' chunks read back: without them the text written
+    // would read back as a controller of the other family.
+    if (features == nullptr)
+        return;
+    if (fullTree) {
+        if (attributes.Exists("firmwareBootVersion"))
+            writer->writeString("firmwareBootVersion", firmwareBootVersion.get());
+        features->writeTo(writer);
+    } else {
+        features->writeToXML(writer);
+    }
 }

@@ -10,6 +10,7 @@
 #include "RaidModel/Interface/tree/NodeLists.h"
 #include "RaidModel/Interface/controller/Progress.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -256,24 +257,32 @@ Ret HardDrive::getDriveErrorCounters(_DEVICE_ERROR_COUNTERS& counters)
     return Ret(0);
 }
 
-bool HardDrive::hasSpareRecord(const std::vector<Chunk*>& chunks,
-                               const LogicalDrive* logicalDrive) const
+Chunk* HardDrive::spareRecord(const std::vector<Chunk*>& chunks, const LogicalDrive* logicalDrive,
+                              const Chunk& record) const
 {
-    // A user configuration saves no chunk types: a chunk read back from one
-    // at the record's start stands for the record, or reading the file
-    // would make every assignment's two records a second time.
+    // A user configuration saves no chunk types nor extents: a chunk read
+    // back from one at the record's start stands for the record, or reading
+    // the file would make every assignment's two records a second time. It
+    // becomes the record it stands for, so that the tree written from it
+    // holds the record as the controller reported it, and reads back with
+    // the two records once.
     auto readBackRecord = [](const Chunk& chunk) {
         const XmlAttributeList_C& saved = chunk.getAttributes();
         return saved.Exists("chunkID") && !saved.Exists("chunkType") &&
                chunk.getAddr().getChunkID() == SpareChunkStart;
     };
-    for (const Chunk* chunk : chunks)
-        if ((chunk->getChunkType() == CHUNK_TYPE_SPARE_ASSIGNMENT || readBackRecord(*chunk)) &&
+    for (Chunk* chunk : chunks) {
+        const bool readBack = chunk->getChunkType() != CHUNK_TYPE_SPARE_ASSIGNMENT && readBackRecord(*chunk);
+        if ((chunk->getChunkType() == CHUNK_TYPE_SPARE_ASSIGNMENT || readBack) &&
             chunk->getAddr().getChannelID() == address.getChannelID() &&
             chunk->getAddr().getDeviceID() == address.getDeviceID() &&
-            (chunk->getConsumer() == logicalDrive || chunk->getParent() == logicalDrive))
-            return true;
-    return false;
+            (chunk->getConsumer() == logicalDrive || chunk->getParent() == logicalDrive)) {
+            if (readBack)
+                *chunk = record;
+            return chunk;
+        }
+    }
+    return nullptr;
 }
 
 void HardDrive::addAssignedLogical(LogicalDrive* logicalDrive)
@@ -301,14 +310,15 @@ void HardDrive::addAssignedLogical(LogicalDrive* logicalDrive)
             chunk->getAttributes().Exists("consumerLogicalID") &&
             chunk->getAttributes().GetULong("consumerLogicalID") == logicalDrive->getAddr().getLogicalDriveID())
             chunk->setConsumer(logicalDrive);
-    if (!hasSpareRecord(chunkVector, logicalDrive))
-        addChild(new Chunk(this, logicalDrive, SpareChunkStart, length,
-                           CHUNK_TYPE_SPARE_ASSIGNMENT, 0, CHUNK_STATE_PRESENT, UnsetValue,
-                           UnsetValue));
-    if (!hasSpareRecord(logicalDrive->getHardDriveChunkVector(), logicalDrive))
-        logicalDrive->addChild(new Chunk(this, logicalDrive, SpareChunkStart, length,
-                                         CHUNK_TYPE_SPARE_ASSIGNMENT, 0, CHUNK_STATE_PRESENT,
-                                         UnsetValue, UnsetValue));
+    auto newRecord = [&] {
+        return new Chunk(this, logicalDrive, SpareChunkStart, length, CHUNK_TYPE_SPARE_ASSIGNMENT, 0,
+                         CHUNK_STATE_PRESENT, UnsetValue, UnsetValue);
+    };
+    const std::unique_ptr<const Chunk> record(newRecord());
+    if (spareRecord(chunkVector, logicalDrive, *record) == nullptr)
+        addChild(newRecord());
+    if (spareRecord(logicalDrive->getHardDriveChunkVector(), logicalDrive, *record) == nullptr)
+        logicalDrive->addChild(newRecord());
     try {
         spareList.push_back(
             static_cast<int32_t>(logicalDrive->getAddr().getLogicalDriveID() & 0xffffffffULL));

@@ -236,9 +236,12 @@ protected:
     void readSpareAssignments(const char* text);
     void readConnectorIDs(const char* text);
     void releasePlaceholders();
-    // True when `chunks` hold the assignment record of this drive for
-    // `logicalDrive`.
-    bool hasSpareRecord(const std::vector<Chunk*>& chunks, const LogicalDrive* logicalDrive) const;
+    // The assignment record of this drive for `logicalDrive` among
+    // `chunks`; null when they hold none. A record read back from a user
+    // configuration, which saves only its place, is made the whole record
+    // (`record`'s type, extent and links).
+    Chunk* spareRecord(const std::vector<Chunk*>& chunks, const LogicalDrive* logicalDrive,
+                       const Chunk& record) const;
 
     std::vector<Chunk*> chunkVector;
     std::vector<LogicalDrive*> assignedLogicalDrives;

@@ -193,7 +193,7 @@ void HardDrive::readWrittenOnlyAttributes()
     // read back too, so that a saved tree comes back as it was written.
     const XmlAttributeList_C& a = attributes;
     if (a.Exists("physicalDriveName"))
-        copyBoundedText(hardDriveAccessName, a.GetValue("physicalDriveName"));
+        copySavedText(hardDriveAccessName, a.GetValue("physicalDriveName"));
     if (a.Exists("bootType"))
         bootType = static_cast<EnumBootVolumeType>(a.GetLong("bootType"));
     if (a.Exists("numOfUsableBlocks"))

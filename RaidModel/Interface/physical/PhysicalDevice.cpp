@@ -187,11 +187,13 @@ void PhysicalDevice::build()
 {
     initBaseAttributes();
     deviceType = static_cast<EnumPhysicalDeviceType>(attributes.GetLong("deviceType"));
-    setVendor(attributes.GetValue("vendor"));
-    setModel(attributes.GetValue("model"));
-    setSerialNumber(attributes.GetValue("serialNumber"));
-    setFirmwareLevel(attributes.GetValue("firmwareLevel"));
-    setFruNumber(attributes.GetValue("fruNumber"));
+    // The identity texts are written in seven bits: each is taken as it
+    // will be written back.
+    copySavedText(vendor, attributes.GetValue("vendor"), true);
+    copySavedText(model, attributes.GetValue("model"), true);
+    copySavedText(serialNumber, attributes.GetValue("serialNumber"), true);
+    copySavedText(firmwareLevel, attributes.GetValue("firmwareLevel"), true);
+    copySavedText(fruNumber, attributes.GetValue("fruNumber"), true);
     state = static_cast<EnumPhysicalDeviceState>(attributes.GetLong("state"));
     maxSpeed = static_cast<EnumSpeed>(attributes.GetLong("maxSpeed"));
     programmedMaxSpeed = static_cast<EnumSpeed>(attributes.GetLong("programmedMaxSpeed"));
@@ -199,7 +201,7 @@ void PhysicalDevice::build()
     // The halves are stored as saved: the saved text stays as it was written.
     wwn0 = attributes.GetULong("wwn0");
     wwn1 = attributes.GetULong("wwn1");
-    copyBoundedText(wwn, attributes.GetValue("wwn"));
+    copySavedText(wwn, attributes.GetValue("wwn"), true);
     I_T_nexusLossTime = static_cast<uint16_t>(attributes.GetULong("I_T_nexusLossTime"));
     I_T_nexusLossTimeChangeable = attributes.GetBool("I_T_nexusLossTimeChangeable");
     interfaceType = static_cast<EnumChannelType>(attributes.GetULong("interfaceType"));

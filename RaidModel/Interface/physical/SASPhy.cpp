@@ -80,11 +80,11 @@ SASPhy::SASPhy(SimpleXmlParser& parser)
     readOwnElement(parser, "SASPhy", PhyAttributeCount);
     // Every field is read, present or not: absent numbers give 0, absent
     // texts an empty text. The error-log counters are not kept in XML.
-    setSASaddress(attributeText(attributes, "SASaddress").c_str());
+    copySavedText(SASaddress, attributeText(attributes, "SASaddress").c_str());
     initiatorProtocols = static_cast<uint8_t>(attributes.GetLong("initiatorProtocols"));
     targetProtocols = static_cast<uint8_t>(attributes.GetLong("targetProtocols"));
     attachedPhyID = static_cast<uint64_t>(attributes.GetLong("attachedPhyID"));
-    setAttachedSASaddress(attributeText(attributes, "attachedSASaddress").c_str());
+    copySavedText(attachedSASaddress, attributeText(attributes, "attachedSASaddress").c_str());
     attachedInitiatorProtocols =
         static_cast<uint8_t>(attributes.GetLong("attachedInitiatorProtocols"));
     attachedTargetProtocols = static_cast<uint8_t>(attributes.GetLong("attachedTargetProtocols"));

@@ -2,6 +2,7 @@
 
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidLib/text/XmlAttributeList.h"
+#include "RaidModel/Interface/serialisation/SavedTextForm.h"
 
 bool atElement(const SimpleXmlParser& parser, const char* name)
 {
@@ -74,8 +75,13 @@ void copyBoundedText(char* target, size_t size, const char* text)
     target[length] = '\0';
 }
 
+void copySavedText(char* target, size_t size, const char* text, bool sevenBit)
+{
+    copyBoundedText(target, size, SavedTextForm::readBack(text, sevenBit).c_str());
+}
+
 void readBoundedText(const XmlAttributeList_C& list, const char* name, char* field, size_t size)
 {
     if (list.Exists(name))
-        copyBoundedText(field, size, attributeText(list, name).c_str());
+        copySavedText(field, size, attributeText(list, name).c_str());
 }

@@ -38,6 +38,19 @@ void copyBoundedText(char (&target)[N], const char* text)
     copyBoundedText(target, N, text);
 }
 
+// Copies a saved `text` into a buffer of `size` bytes as the writer will
+// write it back (SavedTextForm::readBack; `sevenBit` for a field written in
+// seven bits), at most size - 1 characters of it: the field then writes
+// the very text it holds, so a text whose control bytes would grow past
+// the field when written is cut once, when it is read, and reads back
+// unchanged after that.
+void copySavedText(char* target, size_t size, const char* text, bool sevenBit = false);
+template <size_t N>
+void copySavedText(char (&target)[N], const char* text, bool sevenBit = false)
+{
+    copySavedText(target, N, text, sevenBit);
+}
+
 // Reading one attribute of an element into a field; each leaves the field
 // unchanged when the attribute is absent.
 
@@ -75,7 +88,8 @@ void readEnabledDisabled(const XmlAttributeList_C& list, const char* name, bool&
 // decodes the writer's character references once). Empty when absent.
 std::string attributeText(const XmlAttributeList_C& list, const char* name);
 void readText(const XmlAttributeList_C& list, const char* name, std::string& field);
-// Into a buffer of `size` bytes, keeping at most size - 1 characters.
+// Into a buffer of `size` bytes as copySavedText copies it (the writer
+// writes such a field as it writes any text).
 void readBoundedText(const XmlAttributeList_C& list, const char* name, char* field, size_t size);
 template <size_t N>
 void readBoundedText(const XmlAttributeList_C& list, const char* name, char (&field)[N])

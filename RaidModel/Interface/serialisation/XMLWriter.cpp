@@ -1,5 +1,6 @@
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "RaidModel/Interface/serialisation/GrowingTextBuffer.h"
+#include "RaidModel/Interface/serialisation/SavedTextForm.h"
 
 #include "RaidLib/types/Addr.h"
 #include "RaidModel/Interface/tree/RaidObject.h"
@@ -13,12 +14,6 @@ namespace {
 
 constexpr unsigned long OpeningIndentLimit = 62;
 constexpr unsigned long ClosingIndentLimit = 61;
-
-bool isControlByte(char c)
-{
-    unsigned char byte = static_cast<unsigned char>(c);
-    return byte >= 0x01 && byte <= 0x1f;
-}
 
 }  // namespace
 
@@ -69,8 +64,8 @@ void XMLWriter::writeEscaped(const char* name, const char* value)
     for (const char* p = value; *p != '\0'; ++p) {
         if (const char* entity = XmlEscape::referenceOf(*p))
             workArea += entity;
-        else if (isControlByte(*p))
-            workArea += "DELIM";
+        else if (SavedTextForm::isControlByte(*p))
+            workArea += SavedTextForm::ControlByteText;
         else
             workArea += *p;
     }

@@ -586,15 +586,18 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesSaveTheSameAfterPlayback)
 
 namespace {
 
-// The saved size of every logical drive of a written tree, in order.
-std::vector<std::string> logicalDriveSizes(const std::string& xml)
+// The attribute `name` of every logical drive of a written tree, in order.
+std::vector<std::string> logicalDriveAttributes(const std::string& xml, const std::string& name)
 {
-    std::vector<std::string> sizes;
+    std::vector<std::string> values;
     for (const Element& element : elementsOf(xml))
-        if (element.first == "LogicalDrive" && element.second.count("size") != 0)
-            sizes.push_back(element.second.at("size"));
-    return sizes;
+        if (element.first == "LogicalDrive" && element.second.count(name) != 0)
+            values.push_back(element.second.at(name));
+    return values;
 }
+
+// The saved size of every logical drive of a written tree, in order.
+std::vector<std::string> logicalDriveSizes(const std::string& xml) { return logicalDriveAttributes(xml, "size"); }
 
 } // namespace
 
@@ -633,6 +636,31 @@ TEST_F(PlaybackOntoBlankRig, ASizeOfNoWholeCylinderSurvivesEveryRoundTrip)
         text = readFile(folder + "again.xml");
         EXPECT_EQ(saved, logicalDriveSizes(systemPart(text)));
     }
+}
+
+// A framework logical drive saved with 4096-byte blocks on an array of
+// 512-byte drives (an edited file, or one of another machine): the
+// controller makes it in its drives' blocks, of the megabytes saved, not
+// of as many 512-byte blocks as the saved size has 4096-byte ones.
+TEST_F(PlaybackOntoBlankRig, ALogicalDriveSavedInOtherBlocksThanItsDrivesKeepsItsSize)
+{
+    saveThenBlank(mixedMachine(false, false), mixedMachine(false, true));
+    const std::string size = logicalDriveSizes(systemPart(savedText)).at(0);
+    std::string edited = savedText;
+    const std::string saved = " blockSize=\"512\"";
+    const std::size_t at = edited.find(saved, edited.find("<LogicalDrive "));
+    ASSERT_NE(std::string::npos, at);
+    edited.replace(at, saved.size(), " blockSize=\"4096\"");
+    ASSERT_EQ("4096", logicalDriveAttributes(systemPart(edited), "blockSize").at(0));
+    writeFile(folder + "saved.xml", edited);
+
+    ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
+    EXPECT_NE(std::string::npos,
+              readFile(folder + "play.log").find("Controller 0   Logical Drive 0   Logical drive created successfully. \n"));
+    ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
+    const std::string again = systemPart(readFile(folder + "again.xml"));
+    EXPECT_EQ(size, logicalDriveSizes(again).at(0));
+    EXPECT_EQ("512", logicalDriveAttributes(again, "blockSize").at(0));
 }
 
 namespace {

@@ -99,6 +99,18 @@ uint64_t decimal(const std::string& text)
     return end != nullptr && *end == '\0' ? value : 0;
 }
 
+// The bytes of a block of the logical drives the controller makes on
+// `array`: the block size of the array's drives, 512 when it reports
+// none, as the create operation takes it. The saved size is made in these
+// blocks whatever block size the file gives: the create operation takes no
+// block size, and counted in other blocks the drive would be made larger
+// or smaller than the megabytes saved.
+uint64_t drivesBlockSize(const Core::Device& array)
+{
+    const uint64_t size = decimal(array.getValueFor("ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE"));
+    return size == 0 ? 512 : size;
+}
+
 } // namespace
 
 bool QorPlayback::createArrays(Adapter& saved)
@@ -126,9 +138,9 @@ bool QorPlayback::createArrays(Adapter& saved)
                 return false;
             }
             const int32_t kind = array.arrayType == "Data" ? 0 : array.arrayType == "Cache" ? 1 : 0;
+            const uint64_t blockSize = drivesBlockSize(*arrayDevice);
             for (LogicalDrive* drive : logicalDrivesOn(saved, array)) {
-                const uint64_t blockSize = drive->blockSize;
-                if (blockSize == 0 || blockSize > BytesPerMB) {
+                if (drive->blockSize == 0 || drive->blockSize > BytesPerMB || blockSize > BytesPerMB) {
                     // No whole number of blocks in a MB: refused like an
                     // unknown size unit.
                     result_.ReturnCode = -2;

@@ -1,8 +1,8 @@
 // Playback of a saved array with its logical drives onto a framework-family
 // controller of the scripted framework module: the array made of the
-// saved members, each logical drive created on it with its size in blocks,
-// a block size that gives no size refused, and no array device stopping
-// the playback under every force option.
+// saved members, each logical drive created on it with its size in the
+// blocks of the array's drives, a block size that gives no size refused,
+// and no array device stopping the playback under every force option.
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
@@ -66,7 +66,8 @@ protected:
         ASSERT_EQ(live->getLogicalDrive(0), nullptr);
 
         // The saved controller: the two drives, one data array with a
-        // logical drive of 512-byte blocks and one of 4096-byte blocks.
+        // logical drive saved with 512-byte blocks and one with 4096-byte
+        // blocks.
         savedAdapter = new Adapter();
         savedAdapter->getAddr().setAdapterID(0);
         saved.addChild(savedAdapter);
@@ -138,16 +139,30 @@ protected:
 
 TEST_F(PlaybackFrameworkTest, TheArrayIsMadeOfItsMembersAndItsLogicalDrivesGetTheirSizeInBlocks)
 {
-    EXPECT_TRUE(createArrays(0));
-    ASSERT_FALSE(writes().empty());
-    EXPECT_EQ(writes()[0].operation, CreateArray);
-    EXPECT_EQ((Arguments{{"ATTR_NAME_UNIQUE_ID", "D0"}, {"ATTR_NAME_UNIQUE_ID", "D1"}}), argumentsOf(writes()[0]));
-    // 200 MB of 512-byte blocks and of 4096-byte blocks, each rounded up to
-    // the cylinder (255 heads of 32 sectors) that holds it: 51 and 7
-    // cylinders, both below the 500000 blocks the capability offers.
-    EXPECT_EQ(usableBlocks(), (std::vector<std::string>{"416160", "57120"}));
-    EXPECT_EQ(log(), "Thu Jan  1 00:00:00 2026     Controller 0   Logical Drive 0   Logical drive created successfully. \n"
-                     "Thu Jan  1 00:00:00 2026     Controller 0   Logical Drive 1   Logical drive created successfully. \n");
+    // The controller makes a logical drive in the blocks of its array's
+    // drives (512 bytes when the array reports no size): 200 MB of them,
+    // whichever block size was saved, rounded up to the cylinder (255 heads
+    // of 32 sectors) that holds it, 51 cylinders of 512-byte blocks or 7 of
+    // 4096-byte blocks, both below the 500000 blocks the capability offers.
+    struct Case {
+        const char* drivesBlockSize; // none: the array reports none
+        const char* usable;
+    } const cases[] = {{nullptr, "416160"}, {"512", "416160"}, {"4096", "57120"}};
+    std::string lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drivesBlockSize == nullptr ? "none" : c.drivesBlockSize);
+        if (c.drivesBlockSize != nullptr)
+            script().children.back().attributes["ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE"] = c.drivesBlockSize;
+        module().calls.clear();
+        EXPECT_TRUE(createArrays(0));
+        ASSERT_FALSE(writes().empty());
+        EXPECT_EQ(writes()[0].operation, CreateArray);
+        EXPECT_EQ((Arguments{{"ATTR_NAME_UNIQUE_ID", "D0"}, {"ATTR_NAME_UNIQUE_ID", "D1"}}), argumentsOf(writes()[0]));
+        EXPECT_EQ(usableBlocks(), (std::vector<std::string>{c.usable, c.usable}));
+        lines += "Thu Jan  1 00:00:00 2026     Controller 0   Logical Drive 0   Logical drive created successfully. \n"
+                 "Thu Jan  1 00:00:00 2026     Controller 0   Logical Drive 1   Logical drive created successfully. \n";
+        EXPECT_EQ(log(), lines);
+    }
 }
 
 TEST_F(PlaybackFrameworkTest, ABlockSizeThatGivesNoSizeIsRefusedLikeAnUnknownUnit)

@@ -1,0 +1,195 @@
+// Small saved configurations, as SAVECONFIG writes them and PLAYCONFIG
+// hands them on (from "<System" on), read into a System, written, read
+// and written again: the two texts are equal, both reads give the
+// controller its family and each dedicated spare its records once, a text
+// is cut to its field once, and a spare of a number two logical drives
+// carry is refused.
+#include "fuzz/SavedConfigurationText.h"
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/physical/HardDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using SavedConfigurationText::ReadSystem;
+
+constexpr FeatureEnum FrameworkFamily = static_cast<FeatureEnum>(329);
+
+// A controller with one channel holding one drive, and logical drive 0;
+// `drive` and `logicalDrive` are the inside of those elements' start tags
+// and bodies.
+std::string savedFile(const std::string& controller, const std::string& channel, const std::string& drive,
+                      const std::string& logicalDrive)
+{
+    return "<System typeName=\"QorSystem\">\n"
+           "    <Controller typeName=\"QorAdapter\" nexlorType=\"9\" controllerID=\"0\" controllerType=\"1280\"" +
+           controller + ">\n" + "        <Channel typeName=\"" + channel +
+           "\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n"
+           "            <HardDrive typeName=\"QorHardDrive\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "
+           "deviceID=\"5\" state=\"4\" size=\"1172123568\" spareType=\"2\"" +
+           drive +
+           "\n        </Channel>\n"
+           "        <LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"0\" "
+           "logicalDriveID=\"0\" raidLevel=\"5\" size=\"614400\" sizeUnit=\"MB\"" +
+           logicalDrive + "\n    </Controller>\n</System>\n";
+}
+
+// What one read of a text gave: the first controller's family flag and
+// boot firmware version, and the types of the chunks of its first drive
+// and of its first logical drive.
+struct ReadBack {
+    int family = -1;
+    std::string bootVersion;
+    std::vector<int> driveChunks;
+    std::vector<int> logicalDriveChunks;
+    bool operator==(const ReadBack& other) const
+    {
+        return family == other.family && bootVersion == other.bootVersion && driveChunks == other.driveChunks &&
+               logicalDriveChunks == other.logicalDriveChunks;
+    }
+};
+
+void PrintTo(const ReadBack& read, std::ostream* out)
+{
+    *out << "family " << read.family << ", boot version \"" << read.bootVersion << "\", drive chunks";
+    for (int type : read.driveChunks)
+        *out << " " << type;
+    *out << ", logical drive chunks";
+    for (int type : read.logicalDriveChunks)
+        *out << " " << type;
+}
+
+std::vector<int> chunkTypes(const RaidObject* node)
+{
+    std::vector<int> types;
+    if (node == nullptr)
+        return types;
+    RaidObjectList chunks;
+    node->getChildren(chunks, "Chunk", false, true);
+    for (RaidObject* chunk : chunks)
+        types.push_back(static_cast<Chunk*>(chunk)->getChunkType());
+    return types;
+}
+
+// Reads `text`; the written full tree goes into `written`.
+ReadBack readBack(const std::string& text, std::string& written)
+{
+    std::vector<char> bytes(text.begin(), text.end());
+    ReadSystem system;
+    ReadBack found;
+    if (!SavedConfigurationText::read(bytes, system) || system.getAdapter(0) == nullptr) {
+        ADD_FAILURE() << "not read:\n" << text;
+        return found;
+    }
+    Adapter& controller = *system.getAdapter(0);
+    found.family = controller.getFeature(FrameworkFamily);
+    found.bootVersion = controller.getFirmwareBootVersion();
+    found.driveChunks = chunkTypes(controller.getHardDrive(0));
+    found.logicalDriveChunks = chunkTypes(controller.getLogicalDrive(0));
+    written = SavedConfigurationText::written(system);
+    return found;
+}
+
+TEST(SavedFileReadBack, EachReadGivesTheFamilyAndTheSpareRecordsOnce)
+{
+    const std::string spareRecord =
+        "\n                <Chunk typeName=\"Chunk\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "
+        "deviceID=\"5\" chunkID=\"128\"/>";
+    const std::vector<int> none, record = {CHUNK_TYPE_SPARE_ASSIGNMENT};
+    struct Case {
+        const char* what;
+        std::string text;
+        ReadBack expected;
+    } const cases[] = {
+        // A framework controller's spare serves arrays: no record of a
+        // logical drive, whether or not the file holds the array.
+        {"framework spare of array 0",
+         savedFile(" featBrisnelController=\"1\"", "SCSIChannel", " assignedTo=\"0\"/>", "/>"), {1, "", none, none}},
+        {"framework spare of array 1",
+         savedFile(" featBrisnelController=\"1\"", "SCSIChannel", " assignedTo=\"1\"/>", "/>"), {1, "", none, none}},
+        // A file without the flags reads as a firmware-API controller: the
+        // spare of logical drive 0 gets its two records.
+        {"spare of a controller without flags", savedFile("", "SCSIChannel", " assignedTo=\"0\"/>", "/>"),
+         {0, "", record, record}},
+        // The firmware adapter's spare saved with its record on the drive
+        // and on the logical drive (the user configuration gives only their
+        // place): each is the record, read once.
+        {"firmware-API spare named by the logical drive's chunk",
+         savedFile(" firmwareBootVersion=\"0\"", "QorSASChannel",
+                   " assignedTo=\"0\">" + spareRecord + "\n            </HardDrive>",
+                   ">" + spareRecord + "\n        </LogicalDrive>"),
+         {0, "0", record, record}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string first, second;
+        EXPECT_EQ(c.expected, readBack(c.text, first));
+        EXPECT_EQ(c.expected, readBack(first, second));
+        EXPECT_EQ(first, second);
+    }
+}
+
+// A text of a bounded field whose control bytes the writer writes as five
+// letters each holds, once read, what the writer will write: cut to the
+// field when it is read, and not again at the next read. A spare of a
+// number that a logical drive and one nested in it both carry is refused.
+TEST(SavedFileReadBack, ATextIsCutToItsFieldOnceAndARepeatedNumberIsRefused)
+{
+    const std::string tabs(7, '\t'), highTabs(7, '\x8a');
+    // The first `length` letters of the writer's text for the control
+    // bytes: what a field of `length` characters keeps.
+    auto cut = [](std::size_t length) {
+        std::string text;
+        while (text.size() < length)
+            text += "DELIM";
+        return text.substr(0, length);
+    };
+    auto controller = [](const std::string& attributes, const std::string& body) {
+        return "<System typeName=\"QorSystem\">\n<Controller typeName=\"QorAdapter\" nexlorType=\"9\" "
+               "controllerID=\"0\"" +
+               attributes + ">\n" + body + "</Controller>\n</System>\n";
+    };
+    auto drive = [&](const std::string& attributes) {
+        return controller("", "<Channel typeName=\"SASChannel\" channelID=\"0\">\n<HardDrive typeName=\"HardDrive\" "
+                              "channelID=\"0\" deviceID=\"0\"" +
+                                  attributes + "/>\n</Channel>\n");
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string written; // empty: the file is refused
+    } const cases[] = {
+        {"drive name", drive(" physicalDriveName=\"" + tabs + "\""), " physicalDriveName=\"" + cut(31) + "\""},
+        {"drive vendor, written in seven bits", drive(" vendor=\"" + highTabs + "\""), " vendor=\"" + cut(32) + "\""},
+        {"controller version", controller(" biosVersion=\"" + tabs + "\"", ""), " biosVersion=\"" + cut(31) + "\""},
+        {"phy address",
+         controller("", "<SASPhy typeName=\"SASPhy\" phyID=\"0\" SASaddress=\"" + tabs + tabs + tabs + "\"/>\n"),
+         " SASaddress=\"" + cut(31) + "\""},
+        {"spare of a number a nested logical drive repeats",
+         controller("",
+                    "<Channel typeName=\"SASChannel\" channelID=\"0\">\n<HardDrive typeName=\"HardDrive\" "
+                    "channelID=\"0\" deviceID=\"5\" size=\"1172123568\" spareType=\"2\" assignedTo=\"0\"/>\n"
+                    "</Channel>\n<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\">\n"
+                    "<LogicalDrive typeName=\"LogicalDrive\" logicalDriveID=\"0\"/>\n</LogicalDrive>\n"),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string first, second;
+        const bool read = SavedConfigurationText::writtenTwice(c.text.data(), c.text.size(), first, second);
+        EXPECT_EQ(!c.written.empty(), read);
+        if (!read)
+            continue;
+        EXPECT_NE(std::string::npos, first.find(c.written)) << first;
+        EXPECT_EQ(first, second);
+    }
+}
+
+} // namespace
