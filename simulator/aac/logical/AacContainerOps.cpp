@@ -68,7 +68,6 @@ void forget(AacAdapter& adapter, AacPartitionTableModel& table, uint32_t number)
                      containers.end());
     ++table.configAge;
     ++table.listAge;
-    adapter.noteConfigurationChange();
 }
 
 AacContainerAnswer destroy(AacAdapter& adapter, AacContainerOpsModel& model, AacPartitionTableModel& table,
