@@ -39,12 +39,12 @@ struct TakenChange {
 // The changes, by the request that asks for each and the status of the
 // answer that took it.
 constexpr TakenChange TakenChanges[] = {
-    // Logical drives made (each form of the creation request), deleted,
-    // renumbered, their spaces and partition entries cleared.
-    {Aac::ContainerCommand, AacVmContainerConfig, 124, Any, Answer::CtStatus, 112},
+    // Logical drives made (the current and 64-bit creation requests: the
+    // simulated firmware builds nothing it is asked for in the older form
+    // or by the QORIO request), deleted, renumbered, their spaces and
+    // partition entries cleared.
     {Aac::ContainerCommand, AacVmContainerConfig, 179, Any, Answer::CtStatus, 112},
     {Aac::ContainerCommand, AacVmContainerConfig, 221, Any, Answer::CtStatus, 112},
-    {Aac::ContainerCommand, AacVmContainerConfig, 237, Any, Answer::CtStatus, 112},
     {Aac::ContainerCommand, AacVmContainerConfig, 17, Any, Answer::CtStatus, 59},
     {Aac::ContainerCommand, AacVmContainerConfig, 21, Any, Answer::CtStatus, 64},
     {Aac::ContainerCommand, AacVmContainerConfig, 59, Any, Answer::CtStatus, 153},

@@ -145,10 +145,14 @@ AacContainerOps::AacContainerOps(AacAdapter& adapter, AacPartitionTable& table)
         return answer;
     });
     adapter.setContainerHandler(AacVmContainerConfig, CtZeroContainerSpace,
-                                [model](const AacContainerRequest& request) {
+                                [model, drives](const AacContainerRequest& request) {
         model->cleared.emplace_back(request.parameters[0], request.parameters[1]);
         AacContainerAnswer answer;
-        answer.ctStatus = request.parameters[1] == WholeDrive ? model->clearWholeStatus : model->clearStartStatus;
+        // Only a logical drive that is there has space to clear.
+        if (drives->drives.count(request.parameters[0]) == 0)
+            answer.ctStatus = NoSuchDrive;
+        else
+            answer.ctStatus = request.parameters[1] == WholeDrive ? model->clearWholeStatus : model->clearStartStatus;
         return answer;
     });
 }

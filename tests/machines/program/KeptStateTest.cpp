@@ -87,6 +87,7 @@ TEST_F(MixedMachineTest, AChangeIsWhatAControllerTookAndNothingElse)
         std::vector<std::string> words;
         bool changed;
         bool frameworkRefuses = false;
+        bool adapterRefuses = false;
     };
     const Case cases[] = {
         {"a listing of the framework-family controller", {"GETCONFIG", "1", "AL"}, false},
@@ -106,6 +107,8 @@ TEST_F(MixedMachineTest, AChangeIsWhatAControllerTookAndNothingElse)
         {"a firmware-API cache setting", {"SETCACHE", "2", "LOGICALDRIVE", "0", "roff", "noprompt"}, true},
         {"a firmware-API spare taken away", {"SETSTATE", "2", "DEVICE", "0", "5", "RDY", "LOGICALDRIVE", "0", "noprompt"},
          true},
+        {"a drive the adapter refuses to make",
+         {"CREATE", "2", "LOGICALDRIVE", "NAME", "Refused", "10240", "volume", "0", "5", "noprompt"}, false, false, true},
         {"a firmware-API task", {"TASK", "START", "2", "LOGICALDRIVE", "0", "VERIFY_FIX", "noprompt"}, true},
         {"a firmware-API task stopped", {"TASK", "STOP", "2", "LOGICALDRIVE", "0"}, true},
         {"a firmware-API delete", {"DELETE", "2", "LOGICALDRIVE", "1", "noprompt"}, true},
@@ -116,16 +119,19 @@ TEST_F(MixedMachineTest, AChangeIsWhatAControllerTookAndNothingElse)
         {"a firmware-API drive taken down", {"SETSTATE", "2", "DEVICE", "0", "4", "DDD", "noprompt"}, true},
     };
     Sim::BmicController& framework = *machine.frameworkControllers.front();
+    Sim::AacCreationModel& creation = *machine.creationModels.front();
     for (const Case& c : cases) {
         if (c.frameworkRefuses)
             framework.injectFaultFor(LabelLogicalDrive, Sim::checkCondition(5, 0x24, 0));
+        creation.knowsCurrentForm = !c.adapterRefuses;
         const uint64_t before = Sim::Machines::changesTaken(machine);
         const MachineRun::Outcome run = MachineRun::runOnBuiltMachine(c.words);
         framework.clearFaults();
+        creation.knowsCurrentForm = true;
         EXPECT_EQ(c.changed, Sim::Machines::changesTaken(machine) != before) << c.what << "\n" << run.out;
         if (c.changed) {
             EXPECT_EQ(0, run.exitCode) << c.what << "\n" << run.out;
-        } else if (c.frameworkRefuses) {
+        } else if (c.frameworkRefuses || c.adapterRefuses) {
             EXPECT_NE(0, run.exitCode) << c.what << "\n" << run.out;
         }
     }
