@@ -1,8 +1,9 @@
 // The program's entry over a simulated machine for the fuzz targets that
 // hand it a command line and an input file. The machine ("mixed": an
 // array controller, a firmware-API adapter, a controller in HBA mode and an
-// NVMe drive, or a target's change of it) is built once per process; a run whose command word may have changed it
-// has it built afresh before the next input, and every run starts with the
+// NVMe drive, or a target's change of it) is built once per process; a run
+// in which a controller took a change has it built afresh before the next
+// input, and every run starts with the
 // adapter handles and the library's logs closed and the run folder empty.
 //
 // Each run happens in a folder inside the simulated root, the working
@@ -25,7 +26,6 @@
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/KeptRuns.h"
 #include "simulator/machines/MachineCatalog.h"
 #include "simulator/machines/SimulatedMachine.h"
 
@@ -96,9 +96,10 @@ public:
                 return -1;
         }
         program.prepare(input, file);
+        const uint64_t changesBefore = Sim::Machines::changesTaken(*program.machine_);
         const int status = program.runLine(words, library);
-        // Any run that may have changed the machine, however it ended.
-        program.changed_ = Sim::Machines::runChangesMachine(words, 0, true);
+        // Any run in which a controller took a change, however it ended.
+        program.changed_ = Sim::Machines::changesTaken(*program.machine_) != changesBefore;
         return status;
     }
 

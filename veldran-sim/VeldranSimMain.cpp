@@ -4,10 +4,11 @@
 // is the program's command line, handed on unchanged.
 //
 // --state=FILE before the machine word keeps the machine's state in FILE:
-// the command lines of earlier runs that changed the machine are replayed
-// on it first, their output discarded, and this run's command line is
-// added when it changed the machine (that of a run a signal ended, with the
-// number of changes the machine had taken from it, where its replay ends).
+// the command lines of earlier runs in which a controller took a change are
+// replayed on it first, their output discarded, and this run's command line
+// is added when a controller took a change from it, however it ended (that
+// of a run a signal ended with the number of changes the machine had taken
+// from it, where its replay ends).
 // Without it every run starts from the machine's first state. The
 // machine's /var/log (the program's logs, the default support archive
 // folder) is kept too, in the folder beside FILE that keptLogFolder names:
@@ -18,7 +19,6 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/CommandLineSecrets.h"
-#include "frontend/CommandTable.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
@@ -41,7 +41,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
-#include <strings.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,17 +160,6 @@ bool replay(const std::string& program, const std::vector<Sim::Machines::KeptRun
     }
     ::close(nowhere);
     return quiet;
-}
-
-// Whether the line's command word is one of the program's commands.
-bool namesCommand(const Sim::Machines::CommandLine& words)
-{
-    std::size_t count = 0;
-    const CommandRow* rows = commandRows(count);
-    for (std::size_t i = 0; !words.empty() && i < count; ++i)
-        if (rows[i].create != nullptr && ::strcasecmp(rows[i].word, words.front().c_str()) == 0)
-            return true;
-    return false;
 }
 
 // The places in `words` of the secrets the program itself takes out of
@@ -302,9 +290,6 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    // A help request or a word that names no command changes nothing and
-    // is never kept, whatever it ends with.
-    const bool mayBeKept = !statePath.empty() && namesCommand(words) && !Sim::Machines::helpRequest(words);
     if (!statePath.empty() && !Sim::Machines::readKeptRuns(statePath, kept, error)) {
         std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
         return 2;
@@ -324,7 +309,6 @@ int main(int argc, char** argv)
     const std::string madeLogFolder = !logFolder.empty() && ::lstat(logFolder.c_str(), &seen) != 0 ? logFolder : "";
 
     int status = 0;
-    bool wroteToController = false;
     Sim::holdRunEndingSignals();
     {
         // The simulated root lives for the run and is removed after it,
@@ -358,27 +342,27 @@ int main(int argc, char** argv)
             Sim::showFolderAs(environment.kernel(), "/var/log", failed ? logFolder : shown.string());
         }
 
-        // The program's own name stays first; the machine word is the
-        // simulator's, not the program's.
-        const uint64_t writesBefore = Sim::Machines::frameworkWritesSent(machine);
-        // A signal that ends the run after a controller took a change keeps
-        // the run as far as it went: the controllers take nothing more, and
-        // the number of changes they took is kept with its line.
+        // A run is kept exactly when a controller took a change from it,
+        // whatever its exit code: a refusal, a display, a help request or a
+        // word that names no command takes none. A signal that ends the run
+        // after a change keeps it as far as it went: the controllers take
+        // nothing more, and the number of changes they took is kept with
+        // its line.
         const uint64_t changesBefore = Sim::Machines::changesTaken(machine);
-        if (mayBeKept)
+        if (!statePath.empty())
             root.beforeEndingBySignal([&] {
                 environment.kernel().deviceRequests().hold();
                 const uint64_t changes = Sim::Machines::changesTaken(machine) - changesBefore;
                 std::string failure;
-                if (Sim::Machines::signalEndedRunChangesMachine(words, changes != 0) &&
-                    !keepRun(statePath, words, failure, changes))
+                if (changes != 0 && !keepRun(statePath, words, failure, changes))
                     sayAtOnce(failure);
             });
+        // The program's own name stays first; the machine word is the
+        // simulator's, not the program's.
         status = runOnce(argv[0], words);
         // From here a signal waits until the run is kept as it ended.
         root.finishingRun();
-        wroteToController = Sim::Machines::frameworkWritesSent(machine) != writesBefore;
-        if (mayBeKept && Sim::Machines::runChangesMachine(words, status, wroteToController) &&
+        if (!statePath.empty() && Sim::Machines::changesTaken(machine) != changesBefore &&
             !keepRun(statePath, words, error)) {
             std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
             status = status == 0 ? 2 : status;

@@ -1,6 +1,7 @@
 #include "simulator/aac/AacAdapter.h"
 
 #include "simulator/aac/AacRawSrbRecord.h"
+#include "simulator/aac/AacTakenChanges.h"
 
 #include <algorithm>
 #include <cstring>
@@ -285,6 +286,18 @@ int AacAdapter::answerFib(unsigned long request, void* argument, int& error, con
     Aac::Fib fib{Aac::Bytes(static_cast<unsigned char*>(argument), size)};
     if (shouldFail(fibFailures_, fib.command(), error))
         return -1;
+    // Whatever answers the FIB, the answer says whether it took a change.
+    const AacAskedRequest asked = askedRequest(fib);
+    struct Counted {
+        const AacAskedRequest& asked;
+        const Aac::Fib& fib;
+        std::atomic<uint64_t>& changes;
+        ~Counted()
+        {
+            if (tookChange(asked, fib))
+                ++changes;
+        }
+    } counted{asked, fib, configurationChanges_};
     auto handler = fibHandlers_.find(fib.command());
     if (handler != fibHandlers_.end()) {
         handledFib_ = fib.block.data();

@@ -135,10 +135,9 @@ public:
 
     int ioctl(unsigned long request, void* argument, int& error) override;
 
-    // The changes of its configuration the firmware has made (a logical
-    // drive built or destroyed), counted by the answers that make them;
-    // safe to read from any thread.
-    void noteConfigurationChange() { ++configurationChanges_; }
+    // The changes the adapter took (AacTakenChanges.h: a logical drive
+    // made, named or deleted, a spare, a setting, a task), counted by the
+    // answers that say so; safe to read from any thread.
     uint64_t configurationChanges() const { return configurationChanges_.load(); }
 
 private:

@@ -18,6 +18,14 @@ uint32_t be32(const std::vector<uint8_t>& cdb, size_t offset)
            cdb[offset + 3];
 }
 
+// An under-run of a write with no error beside it: the controller kept the
+// bytes the fault names.
+bool takenInPart(const BmicController::Fault& fault)
+{
+    return fault.commandStatus == 2 && fault.dataLength != 0 && fault.scsiStatus == 0 && fault.failErrno == 0 &&
+           fault.hostStatus == 0;
+}
+
 } // namespace
 
 void BmicController::setBlock(uint8_t opcode, std::vector<uint8_t> bytes)
@@ -165,12 +173,6 @@ ScsiAnswer BmicController::physicalDeviceReport(const std::vector<uint8_t>& cdb)
     return answer;
 }
 
-uint64_t BmicController::writesSent() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return writesSent_;
-}
-
 std::vector<BmicController::Request> BmicController::requests() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -284,8 +286,6 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
     }
 
     std::unique_lock<std::mutex> lock(mutex_);
-    if (cdb[0] == BmicWrite)
-        ++writesSent_;
     if (request.direction == Direction::In) {
         auto found = heldReaders_.find(request.opcode);
         if (found != heldReaders_.end()) {
@@ -318,6 +318,10 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
         if (writer != writers_.end() && writer->second(kept, refusal))
             fault = &refusal;
     }
+    // A write the controller took, whole or in part (an under-run that
+    // names the bytes it kept), changed it; a refused one did not.
+    if (cdb[0] == BmicWrite && (fault == nullptr || takenInPart(*fault)))
+        tookChange();
     if (fault != nullptr) {
         answer.failErrno = fault->failErrno;
         answer.status = fault->scsiStatus;

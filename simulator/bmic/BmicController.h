@@ -118,9 +118,7 @@ public:
     // --- what the controller was sent
     std::vector<Request> requests() const;
     void clearRequests();
-    // How many BMIC writes (CDB 27h) the controller has been sent, however
-    // it answered them.
-    uint64_t writesSent() const;
+    // Its changesTaken() counts the BMIC writes (CDB 27h) it took.
 
 protected:
     ScsiAnswer answer(const ScsiExchange& exchange) override;
@@ -143,7 +141,6 @@ private:
 
     mutable std::mutex mutex_;
     RecordLog<Request, 64, 1024> requests_;
-    uint64_t writesSent_ = 0;
     std::map<uint8_t, std::vector<uint8_t>> blocks_;
     std::map<uint64_t, std::vector<uint8_t>> specificBlocks_;
     std::map<uint8_t, Reader> readers_;

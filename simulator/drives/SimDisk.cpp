@@ -148,6 +148,7 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         }
         write.data = exchange.dataOut;
         bufferWrites.push_back(write);
+        tookChange();
         return ScsiAnswer();
     }
     case 0x3C: // READ BUFFER
@@ -195,6 +196,8 @@ ScsiAnswer SimDisk::answerBlocks(const ScsiExchange& exchange, uint64_t lba, uin
             bytes.insert(bytes.end(), block.begin(), block.end());
         }
     }
+    if (write && count != 0)
+        tookChange();
     return withData(bytes);
 }
 
@@ -296,6 +299,7 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
         record.offsetBlocks = static_cast<uint16_t>(cdb[10] | (cdb[12] << 8));
         record.data = exchange.dataOut;
         microcode.push_back(record);
+        tookChange();
         return ataStatusReturn(out);
     }
     case 0xF1: // SECURITY SET PASSWORD
@@ -318,6 +322,7 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
             out[10] = 0x51;
             return ataStatusReturn(out);
         }
+        tookChange();
         ataPassword = command == 0xF1 ? given : std::vector<uint8_t>();
         ataPasswordIsStandIn = command == 0xF1 && givenIsStandIn;
         ataPasswordLead = command == 0xF1 && exchange.dataOut.size() > 1 ? exchange.dataOut[1] : 0;

@@ -1,12 +1,15 @@
 #include "simulator/machines/KeptFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <strings.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -39,13 +42,80 @@ bool allDigits(const std::string& word)
     return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
 }
 
-bool readBytes(const fs::path& path, std::string& bytes)
+// A file as it is read to be kept: its bytes, and the permissions its copy
+// has: those of its owner, and at most those (the copy's owner is the
+// user, who could read it), so that no one reads the copy who could not
+// read the file.
+struct ReadFile {
+    std::string bytes;
+    mode_t keptMode = 0;
+};
+
+bool readFile(const fs::path& path, ReadFile& read)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat seen {};
+    if (fd < 0 || ::fstat(fd, &seen) != 0) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    }
+    read.keptMode = S_IRUSR | (seen.st_mode & S_IWUSR);
+    read.bytes.clear();
+    char chunk[65536];
+    ssize_t got = 0;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0)
+            read.bytes.append(chunk, static_cast<std::size_t>(got));
+    ::close(fd);
+    return got == 0;
+}
+
+// Writes `bytes` whole into the new file `path` with `mode`; false when a
+// byte is missing (a full disk among the reasons).
+bool writeNewFile(const fs::path& path, const std::string& bytes, mode_t mode)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        done += static_cast<std::size_t>(put);
+    }
+    // The mode as asked, whatever the process's umask left of it.
+    const bool kept = done == bytes.size() && ::fchmod(fd, mode) == 0;
+    return ::close(fd) == 0 && kept;
+}
+
+// The folder of the kept files, made for its owner alone (one that is
+// there already is made so): the copies are the user's alone.
+bool privateFolder(const std::string& folder, std::string& error)
+{
+    std::error_code failed;
+    const fs::path parent = fs::path(folder).parent_path();
+    if (!parent.empty())
+        fs::create_directories(parent, failed);
+    struct stat seen {};
+    if (!failed && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        failed = std::error_code(errno, std::generic_category());
+    if (!failed && ::lstat(folder.c_str(), &seen) != 0)
+        failed = std::error_code(errno, std::generic_category());
+    if (!failed && !S_ISDIR(seen.st_mode)) {
+        error = "cannot keep the files of the run in " + folder + ": it is not a folder";
+        return false;
+    }
+    if (!failed && (seen.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        failed = std::error_code(errno, std::generic_category());
+    if (failed) {
+        error = "cannot keep the files of the run in " + folder + ": " + failed.message();
+        return false;
+    }
+    return true;
 }
 
 void digest(uint64_t& hash, const std::string& bytes)
@@ -93,18 +163,18 @@ std::vector<fs::path> filesNamed(const std::string& word, bool asBaseName)
 // group's name.
 bool keepGroup(const std::vector<fs::path>& files, const std::string& folder, std::string& group, std::string& error)
 {
-    std::vector<std::pair<std::string, std::string>> contents;
+    std::vector<std::pair<std::string, ReadFile>> contents;
     uint64_t hash = 0xCBF29CE484222325ull;
     for (const fs::path& file : files) {
-        std::string bytes;
-        if (!readBytes(file, bytes)) {
+        ReadFile read;
+        if (!readFile(file, read)) {
             error = "cannot keep " + file.string() + " for the machine's state";
             return false;
         }
         const std::string name = file.filename().string();
         digest(hash, name);
-        digest(hash, bytes);
-        contents.emplace_back(name, std::move(bytes));
+        digest(hash, read.bytes);
+        contents.emplace_back(name, std::move(read));
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
@@ -115,13 +185,11 @@ bool keepGroup(const std::vector<fs::path>& files, const std::string& folder, st
         return true;
     const fs::path making = fs::path(folder) / (group + ".new");
     fs::remove_all(making, failed);
-    fs::create_directories(making, failed);
-    for (const auto& file : contents) {
-        std::ofstream out(making / file.first, std::ios::binary);
-        out.write(file.second.data(), static_cast<std::streamsize>(file.second.size()));
-        if (!out.flush())
+    if (::mkdir(making.c_str(), 0700) != 0)
+        failed = std::error_code(errno, std::generic_category());
+    for (const auto& file : contents)
+        if (!failed && !writeNewFile(making / file.first, file.second.bytes, file.second.keptMode))
             failed = std::make_error_code(std::errc::io_error);
-    }
     if (!failed)
         fs::rename(making, where, failed);
     if (failed) {
@@ -160,14 +228,10 @@ bool keepNamedFiles(const CommandLine& words, const std::string& folder, Command
             return false;
         }
         std::string group;
-        if (!files.empty()) {
-            std::error_code failed;
-            fs::create_directories(folder, failed);
-            if (failed || !keepGroup(files, folder, group, error)) {
-                if (error.empty())
-                    error = "cannot keep the files of the run in " + folder;
-                return false;
-            }
+        if (!files.empty() && (!privateFolder(folder, error) || !keepGroup(files, folder, group, error))) {
+            if (error.empty())
+                error = "cannot keep the files of the run in " + folder;
+            return false;
         }
         kept[i] = std::string(1, '\0') + group + "/" + baseName(word);
     }

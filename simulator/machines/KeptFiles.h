@@ -18,7 +18,9 @@ namespace Sim {
 namespace Machines {
 
 // `words` with each word that names a file turned into a reference, the
-// files it names copied into a group of `folder` (made when missing). The
+// files it names copied into a group of `folder` (made for its owner alone,
+// and made so when it is there), each copy with its owner's permissions of
+// the file at most: no one reads a copy who could not read the file. The
 // commands that read or write files the user names are looked at word by
 // word: there a word naming a regular file (a bare name too) keeps that
 // file, ROMUPDATE's base name keeps every file of its folder whose name

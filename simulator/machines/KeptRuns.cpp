@@ -18,23 +18,7 @@ namespace Machines {
 
 namespace {
 
-// The command words that only read the machine (some write a file the user
-// named, which a replay must not write again).
-constexpr const char* ReadingCommands[] = {
-    "BACKUP",       "EXPANDERLIST", "GETCONFIG",     "GETPBSICONFIG", "GETPERFORM", "GETSMARTSTATS",
-    "GETSTATUS",    "GETVERSION",   "GETXML",        "LIST",          "PHYERRORLOG", "SAVECONFIG",
-    "SAVESUPPORTARCHIVE", "SMARTSTATS", "UARTLOG",
-};
-
 bool sameWord(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
-
-bool hasWord(const CommandLine& words, const char* word)
-{
-    for (const std::string& w : words)
-        if (sameWord(w, word))
-            return true;
-    return false;
-}
 
 // The secret `word` replaced by its stand-in, its own characters zeroed
 // first so that no copy of it is left in memory given back.
@@ -44,9 +28,6 @@ void replaceByStandIn(std::string& word)
     explicit_bzero(&word[0], word.size());
     word = std::move(standIn);
 }
-
-// The program's exit code of a failed library call.
-constexpr int LibraryCallFailed = 1;
 
 // `path` with its ".runs" ending (or, for a file of another name, its
 // whole name) followed by `ending`.
@@ -66,33 +47,7 @@ constexpr std::size_t ChangesMarkLength = sizeof ChangesMark - 1;
 // The most digits of that count.
 constexpr std::size_t LongestCount = 19;
 
-// Whether `words` name a command that may change the machine.
-bool changingCommand(const CommandLine& words)
-{
-    if (words.empty() || words.front().empty())
-        return false;
-    // GETLOGS only reads unless it is told to clear the log it reads.
-    if (sameWord(words.front(), "GETLOGS"))
-        return hasWord(words, "CLEAR");
-    for (const char* reading : ReadingCommands)
-        if (sameWord(words.front(), reading))
-            return false;
-    return true;
-}
-
 } // namespace
-
-bool runChangesMachine(const CommandLine& words, int exitCode, bool wroteToController)
-{
-    if (exitCode != 0 && exitCode != LibraryCallFailed && !wroteToController)
-        return false;
-    return changingCommand(words);
-}
-
-bool signalEndedRunChangesMachine(const CommandLine& words, bool changeSeen)
-{
-    return changeSeen && changingCommand(words);
-}
 
 int holdKeptState(const std::string& path, const std::function<void()>& beforeWaiting, std::string& error)
 {
@@ -148,11 +103,6 @@ std::size_t wordsBeforeOptions(const CommandLine& words, std::vector<std::size_t
         }
     }
     return count;
-}
-
-bool helpRequest(const CommandLine& words)
-{
-    return wordsBeforeOptions(words) <= 1;
 }
 
 void wipeCommandLine(CommandLine& words)

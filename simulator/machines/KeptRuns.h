@@ -1,7 +1,8 @@
 // A simulated machine's state kept from one run of veldran-sim to the next:
-// the command lines of the earlier runs that changed the machine, kept one a
-// line in a file of the user's own, and replayed on the freshly built
-// machine (their output discarded) before the new command line runs.
+// the command lines of the earlier runs in which a controller took a change
+// (SimulatedMachine.h counts them), kept one a line in a file of the user's
+// own, and replayed on the freshly built machine (their output discarded)
+// before the new command line runs.
 #pragma once
 
 #include <cstdint>
@@ -14,29 +15,11 @@ namespace Machines {
 
 using CommandLine = std::vector<std::string>;
 
-// True when a run of `words` (the program's words after its name) that
-// ended with `exitCode` may have changed the machine: its command word is
-// not one that only reads the machine, and either it sent a framework-family
-// controller a write (`wroteToController`, whatever the exit code says of
-// how it ended), or it succeeded, or it failed with the program's exit code
-// 1, the code of a library call that failed (after the controller took part
-// of what was sent, or refused it; for the firmware-API adapter, whose
-// requests all travel both ways, the exit code is what a run leaves to
-// tell). A run refused before it sent anything (a declined question, wrong
-// words, a refusal of the program's own: the other codes, with no write
-// sent) is not kept; replayed, it could do what the user declined. Reading
-// commands are never kept, so a replay never writes a file the user named.
-bool runChangesMachine(const CommandLine& words, int exitCode, bool wroteToController);
-
 // The number of `words` before the option words at the end of the line
 // ("noprompt", "echo", "nologs", "eventlog FILE", "errorlog FILE"), read
 // from the last back as the program reads them; the places of the two log
 // files go into `logFiles` when given.
 std::size_t wordsBeforeOptions(const CommandLine& words, std::vector<std::size_t>* logFiles = nullptr);
-
-// True for a line the program answers with the help of its command word
-// or its menu alone: a command word with nothing after it but options.
-bool helpRequest(const CommandLine& words);
 
 // `words` as the state keeps them: each secret they carry (the password
 // of ATAPASSWORD, the password of a TASK's SECUREERASE) replaced by its
@@ -87,11 +70,6 @@ bool appendKeptRun(const std::string& path, const CommandLine& words, std::strin
 // and adds its own line before the next run reads it. The lock goes with
 // the descriptor returned (-1, with `error`, when the lock cannot be had).
 int holdKeptState(const std::string& path, const std::function<void()>& beforeWaiting, std::string& error);
-
-// True when a run of `words` ended by a signal may have changed the
-// machine: its command word is not one that only reads the machine, and a
-// controller took a change before the signal (`changeSeen`).
-bool signalEndedRunChangesMachine(const CommandLine& words, bool changeSeen);
 
 // The folder that keeps the machine's /var/log beside its runs file
 // `path`: "MACHINE.var-log" for "MACHINE.runs" (the name with ".var-log"

@@ -72,12 +72,12 @@ struct BuiltMachine {
 // Builds `spec` into `kernel`, whose root should be fresh.
 BuiltMachine buildMachine(const MachineSpec& spec, Kernel& kernel);
 
-// The BMIC writes the machine's framework-family controllers have been
-// sent, all together.
-uint64_t frameworkWritesSent(const BuiltMachine& machine);
-// Those writes and the configuration changes of the firmware-API adapters
-// together: a count that moves when a controller took a change. Safe to
-// read while another thread runs the program.
+// The changes the machine's controllers took, all together: the BMIC
+// writes of the framework-family controllers, the changes of the
+// firmware-API adapters (simulator/aac/AacTakenChanges.h) and the writes
+// the drives behind either family kept. A count that moves exactly when a
+// controller took a change; safe to read while another thread runs the
+// program.
 uint64_t changesTaken(const BuiltMachine& machine);
 
 // Builds the named machine; false (with `error` set) for an unknown name.

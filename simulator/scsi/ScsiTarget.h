@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,9 +50,14 @@ public:
     ScsiAnswer execute(const ScsiExchange& exchange);
     std::vector<ScsiExchange> exchanges() const;
     void clearExchanges();
+    // The changes the device has taken (a write it kept, a password it
+    // set): a refused command is none. Safe to read from any thread.
+    uint64_t changesTaken() const { return changesTaken_.load(); }
 
 protected:
     virtual ScsiAnswer answer(const ScsiExchange& exchange) = 0;
+    // Said by the device where it keeps a change.
+    void tookChange() { ++changesTaken_; }
 
 private:
     // An exchange as it is kept, its CDB and data in bytes_.
@@ -64,6 +70,7 @@ private:
         uint32_t timeoutMilliseconds = 0;
         std::array<uint8_t, 8> lun{};
     };
+    std::atomic<uint64_t> changesTaken_{0};
     mutable std::mutex mutex_;
     ByteLog bytes_{128};
     RecordLog<KeptExchange, 4, 256> exchanges_;

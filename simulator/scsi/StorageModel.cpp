@@ -1,5 +1,7 @@
 #include "simulator/scsi/StorageModel.h"
 
+#include <set>
+
 namespace Sim {
 
 namespace {
@@ -30,6 +32,19 @@ std::shared_ptr<ScsiTarget> StorageModel::atSas(const Address8& address) const {
 std::shared_ptr<ScsiTarget> StorageModel::atBtl(uint8_t bus, uint8_t target, uint8_t lun) const
 {
     return lookup(btl_, btlKey(bus, target, lun));
+}
+
+std::vector<const ScsiTarget*> StorageModel::targets() const
+{
+    std::set<const ScsiTarget*> held;
+    for (const auto& entry : luns_)
+        held.insert(entry.second.get());
+    for (const auto& entry : sas_)
+        held.insert(entry.second.get());
+    for (const auto& entry : btl_)
+        held.insert(entry.second.get());
+    held.erase(nullptr);
+    return std::vector<const ScsiTarget*>(held.begin(), held.end());
 }
 
 void StorageModel::addExpander(const SasExpander& expander) { expanders_[expander.sasAddress] = expander; }

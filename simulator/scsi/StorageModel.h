@@ -39,6 +39,8 @@ public:
     std::shared_ptr<ScsiTarget> atLun(const Address8& lun) const;
     std::shared_ptr<ScsiTarget> atSas(const Address8& sasAddress) const;
     std::shared_ptr<ScsiTarget> atBtl(uint8_t bus, uint8_t target, uint8_t lun) const;
+    // Each device it holds once, however many addresses name it.
+    std::vector<const ScsiTarget*> targets() const;
 
     // The adapter's phys, in phy order, and the expanders by SAS address.
     std::vector<SasLink> adapterPhys;

@@ -107,4 +107,6 @@ void logTimedLine(FILE* log, const char* format, const char* text, int code)
         return;
     char stamp[27];
     std::fprintf(log, format, getTime(stamp), text, code);
+    // Out at once: a run a signal ends loses no line it wrote.
+    std::fflush(log);
 }

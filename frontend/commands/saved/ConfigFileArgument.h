@@ -33,6 +33,6 @@ ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defau
 void printChosenFile(const char* label, const std::string& path);
 
 // Appends one time-stamped line to a command's log (nothing when `log` is
-// null): `format` takes the time text, the message and, where it has a
-// third conversion, the return code.
+// null), written out at once: `format` takes the time text, the message
+// and, where it has a third conversion, the return code.
 void logTimedLine(FILE* log, const char* format, const char* text, int code = 0);

@@ -68,7 +68,6 @@ void forget(AacAdapter& adapter, AacPartitionTableModel& table, uint32_t number)
                      containers.end());
     ++table.configAge;
     ++table.listAge;
-    adapter.noteConfigurationChange();
 }
 
 AacContainerAnswer destroy(AacAdapter& adapter, AacContainerOpsModel& model, AacPartitionTableModel& table,
@@ -146,9 +145,14 @@ AacContainerOps::AacContainerOps(AacAdapter& adapter, AacPartitionTable& table)
         return answer;
     });
     adapter.setContainerHandler(AacVmContainerConfig, CtZeroContainerSpace,
-                                [model](const AacContainerRequest& request) {
+                                [model, drives](const AacContainerRequest& request) {
         model->cleared.emplace_back(request.parameters[0], request.parameters[1]);
         AacContainerAnswer answer;
+        // Only a logical drive that is there has space to clear.
+        if (drives->drives.count(request.parameters[0]) == 0) {
+            answer.ctStatus = NoSuchDrive;
+            return answer;
+        }
         answer.ctStatus = request.parameters[1] == WholeDrive ? model->clearWholeStatus : model->clearStartStatus;
         if (request.parameters[1] == WholeDrive && model->onClearedWhole)
             model->onClearedWhole(request.parameters[0]);

@@ -26,7 +26,8 @@ struct AacContainerOpsModel {
     std::vector<Destroy> destroyed;
     // A CT status for every destroy request instead of doing it (0: none).
     uint32_t refuseDestroy = 0;
-    // Zero-space requests: {drive, blocks}, and the answers given.
+    // Zero-space requests: {drive, blocks}, and the answers given to those
+    // of a drive that is there (one that is not: no such drive).
     std::vector<std::pair<uint32_t, uint32_t>> cleared;
     uint32_t clearStartStatus = 153;
     uint32_t clearWholeStatus = 159;

@@ -311,7 +311,6 @@ bool build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoM
     container.uniqueId = table.serialUids[wanted.number];
     container.sizeBlocks = presented;
     adapter.model().containers.push_back(container);
-    adapter.noteConfigurationChange();
     return true;
 }
 

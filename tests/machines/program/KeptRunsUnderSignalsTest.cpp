@@ -1,10 +1,11 @@
 // Which runs a machine's kept state keeps when runs end otherwise than by
 // themselves or meet: a run ended by a signal after a controller took a
 // change is kept as far as it went, one ended before is not, and a keep that
-// fails says so; a second run on the same state waits for the first and
-// replays its change; a help request, a word that names no command and a
-// mistyped command word are never kept; the standard streams a run was
-// started without are not taken for the simulator's own files.
+// fails says so; an interrupted playback's log shows what it did; a second
+// run on the same state waits for the first and replays its change; a help
+// request, a word that names no command and a mistyped command word are
+// never kept; the standard streams a run was started without are not taken
+// for the simulator's own files.
 #include "tests/machines/SimulatedProgram.h"
 #include "simulator/machines/KeptRuns.h"
 
@@ -95,11 +96,12 @@ bool readUntil(int fd, const std::string& text)
 }
 
 // Waits until the file `name` of `folder` holds `text` past its first
-// `from` bytes: looked at again each time a file of the folder changes.
+// `from` bytes: looked at again each time a file of the folder changes or
+// is put in place (a log written whole beside itself and moved over it).
 bool awaitInFile(const std::string& folder, const std::string& name, std::size_t from, const std::string& text)
 {
     const int changes = ::inotify_init1(IN_CLOEXEC);
-    if (changes < 0 || ::inotify_add_watch(changes, folder.c_str(), IN_MODIFY | IN_CREATE) < 0)
+    if (changes < 0 || ::inotify_add_watch(changes, folder.c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO) < 0)
         return false;
     const bool seen = awaitOn(changes, [&] { return slurp(folder + "/" + name).find(text, from) != std::string::npos; },
                               [&] {
@@ -194,16 +196,16 @@ bool endedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(st
 // The tests' scratch folder; for those of an interrupted playback, large-32
 // with its configuration saved and the logical drives of both controllers
 // deleted (preparePlayback), then played back by startPlayback: the run can
-// never end by itself (its play log is a full FIFO it waits to write at its
-// end), and startPlayback returns once the machine's debug log shows the
-// first logical drive made.
+// never end by itself (its standard output is a full pipe it waits to write
+// at its end), and startPlayback returns once the machine's debug log shows
+// the first `drives` logical drives made.
 class KeptRunsUnderSignals : public ::testing::Test {
 protected:
     void preparePlayback()
     {
         ASSERT_FALSE(folder.path.empty());
-        playLogPipe.reset(new FullPipe(playLog));
-        ASSERT_TRUE(playLogPipe->full());
+        output.reset(new FullPipe());
+        ASSERT_TRUE(output->full());
         ASSERT_EQ(0, run({"SAVECONFIG", xml, folder.path + "/save.log"}).exitCode);
         for (const char* controller : {"1", "2"})
             ASSERT_EQ(0, run({"DELETE", controller, "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
@@ -225,11 +227,15 @@ protected:
     }
 
     // The playback's run, its standard error going to `errors`.
-    pid_t startPlayback(int errors = -1)
+    pid_t startPlayback(int errors = -1, std::size_t drives = 1)
     {
         debugBefore = slurp(debugLog()).size();
-        const pid_t playing = startSimulated(playback(), -1, -1, "", folder.path, errors);
-        EXPECT_TRUE(awaitInFile(logFolder, "qorerror.txt", debugBefore, DriveMade)) << slurp(debugLog());
+        const pid_t playing = startSimulated(playback(), -1, output->writer(), "", folder.path, errors);
+        std::size_t from = debugBefore;
+        for (std::size_t made = 0; made < drives; ++made) {
+            EXPECT_TRUE(awaitInFile(logFolder, "qorerror.txt", from, DriveMade)) << slurp(debugLog());
+            from = slurp(debugLog()).find(DriveMade, from) + 1;
+        }
         return playing;
     }
 
@@ -244,7 +250,7 @@ protected:
     const std::vector<std::string> head = {"--state=" + largeState, "large-32"};
     const std::string xml = folder.path + "/large.xml";
     const std::string playLog = folder.path + "/play.log";
-    std::unique_ptr<FullPipe> playLogPipe;
+    std::unique_ptr<FullPipe> output;
     std::size_t keptBefore = 0;
     std::size_t debugBefore = 0;
 };
@@ -280,21 +286,79 @@ TEST_F(KeptRunsUnderSignals, ARunEndedBySignalIsKeptOnlyAfterAControllerTookACha
 // The next run has the logical drives the interrupted playback made, no
 // more, and none of the second controller's, which it had not reached: the
 // run was stopped at its next request to a controller, so it made those its
-// debug log shows, and perhaps the next one, whose making it had not logged
-// yet. Replayed again, the same.
-TEST_F(KeptRunsUnderSignals, AnInterruptedPlaybackIsReplayedAsFarAsItWent)
+// debug log and its play log show, and perhaps the next one, whose making
+// it had not logged yet. Replayed again, the same.
+TEST_F(KeptRunsUnderSignals, AnInterruptedPlaybackIsReplayedAsFarAsItWentAndLogsWhatItDid)
 {
     ASSERT_NO_FATAL_FAILURE(preparePlayback());
-    const pid_t playing = startPlayback();
+    const pid_t playing = startPlayback(-1, 3);
     EXPECT_TRUE(endedBy(endWith(playing, SIGINT), SIGINT));
     const std::size_t logged = drivesLogged();
-    ASSERT_GE(logged, 1u);
+    ASSERT_GE(logged, 3u);
+    const std::size_t played = occurrences(slurp(playLog), DriveMade);
     const std::size_t made = listedDrives(folder, head, "1");
     EXPECT_GE(made, logged);
     EXPECT_LE(made, logged + 1);
+    EXPECT_GE(made, played);
+    EXPECT_LE(made, played + 1) << slurp(playLog);
     EXPECT_LT(made, 8u);
     EXPECT_EQ(0u, listedDrives(folder, head, "2"));
     EXPECT_EQ(made, listedDrives(folder, head, "1"));
+}
+
+// A name set on either family's controller by a run that a signal ended
+// after the controller took it is kept, with that change, and the next run
+// has it; ended while it waited for the state, before anything was sent,
+// the run is not kept.
+TEST_F(KeptRunsUnderSignals, ANameIsKeptWhenTheSignalCameAfterTheControllerTookIt)
+{
+    ASSERT_FALSE(folder.path.empty());
+    struct Case {
+        const char* controller;
+        const char* drive;
+        bool afterTheChange;
+    };
+    const Case cases[] = {{"1", "0", false}, {"1", "0", true}, {"2", "1", false}, {"2", "1", true}};
+    for (const Case& c : cases) {
+        const std::string name = std::string("Signalled") + c.controller + (c.afterTheChange ? "After" : "Before");
+        SCOPED_TRACE(name);
+        const std::string state = folder.path + "/" + name + ".runs";
+        const std::string logs = Sim::Machines::keptLogFolder(state);
+        const std::vector<std::string> setName = {"--state=" + state, "mixed", "SETNAME", c.controller,
+                                                  "LOGICALDRIVE",     c.drive, name};
+        pid_t run = -1;
+        if (c.afterTheChange) {
+            // Held at its end, writing its output, once its event log says
+            // the command succeeded.
+            const FullPipe held;
+            ASSERT_TRUE(held.full());
+            ASSERT_EQ(0, ::mkdir(logs.c_str(), 0700));
+            run = startSimulated(setName, -1, held.writer(), "", folder.path);
+            EXPECT_TRUE(awaitInFile(logs, "QelmEvt.log", 0, "Status: success")) << slurp(logs + "/QelmEvt.log");
+            EXPECT_TRUE(endedBy(endWith(run, SIGTERM), SIGTERM));
+        } else {
+            const int holder = ::open((folder.path + "/" + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_EQ(0, ::flock(holder, LOCK_EX));
+            int said[2] = {-1, -1};
+            ASSERT_EQ(0, ::pipe2(said, O_CLOEXEC));
+            run = startSimulated(setName, -1, -1, "", folder.path, said[1]);
+            ::close(said[1]);
+            EXPECT_TRUE(readUntil(said[0], "waiting for another run on " + state));
+            ::close(said[0]);
+            EXPECT_TRUE(endedBy(endWith(run, SIGTERM), SIGTERM));
+            ::close(holder);
+        }
+        const std::vector<KeptRun> kept = keptRuns(state);
+        const Outcome listed = runSimulated(folder, {"--state=" + state, "mixed", "GETCONFIG", c.controller, "LD"});
+        EXPECT_EQ(c.afterTheChange, contains(listed.out, name)) << listed.out;
+        if (!c.afterTheChange) {
+            EXPECT_TRUE(kept.empty()) << slurp(state);
+            continue;
+        }
+        ASSERT_EQ(1u, kept.size()) << slurp(state);
+        EXPECT_EQ(CommandLine(setName.begin() + 2, setName.end()), kept.front().words);
+        EXPECT_NE(0u, kept.front().changesTaken);
+    }
 }
 
 // A keep that fails when the signal comes is said, and the run still ends
@@ -368,21 +432,6 @@ TEST_F(KeptRunsUnderSignals, HelpUnknownWordsAndTyposAreNotKept)
         EXPECT_NE(0, refused.exitCode) << line.front();
     }
     EXPECT_TRUE(keptRuns(state).empty()) << slurp(state);
-
-    struct Case {
-        CommandLine words;
-        bool help;
-    };
-    const Case cases[] = {
-        {{"SETNAME"}, true},
-        {{"SETNAME", "nologs"}, true},
-        {{"SETNAME", "eventlog", "a.log", "errorlog", "b.log"}, true},
-        {{"SETNAME", "1"}, false},
-        {{"SETNAME", "1", "noprompt"}, false},
-        {{}, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.help, Sim::Machines::helpRequest(c.words)) << c.words.size();
 }
 
 // Started with standard input closed, a run keeps its own files (its lock,

@@ -5,6 +5,7 @@
 #include "tests/machines/MachineRun.h"
 #include "tests/machines/SimulatedProgram.h"
 #include "simulator/drives/KeptSecret.h"
+#include "simulator/machines/ChangeLimit.h"
 #include "simulator/machines/KeptRuns.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -70,57 +72,133 @@ TEST(KeptRuns, ARunKeptWithItsChangesComesBackWithThem)
     }
 }
 
-TEST(KeptRuns, ChangesThatReachedTheControllerAreKept)
+// The framework-family controller's write of a logical drive's name.
+constexpr uint8_t LabelLogicalDrive = 0x57;
+
+// What counts as a change a controller took, on one machine run after run:
+// every kind of change either family takes, and nothing that is refused
+// (by the program, by the firmware-API adapter, by the framework-family
+// controller), only read, mistyped or asked for help.
+TEST_F(MixedMachineTest, AChangeIsWhatAControllerTookAndNothingElse)
 {
+    const TestSupport::ScratchDir scratch;
     struct Case {
-        CommandLine words;
-        int exitCode;
-        bool wroteToController;
-        bool kept;
+        const char* what;
+        std::vector<std::string> words;
+        bool changed;
+        bool frameworkRefuses = false;
+        bool adapterRefuses = false;
     };
     const Case cases[] = {
-        {{"SETNAME", "1", "LOGICALDRIVE", "0", "NEW"}, 0, true, true},
-        {{"setstate", "2", "DEVICE", "0", "0", "DDD", "noprompt"}, 0, false, true},
-        {{"SETNAME", "1", "LOGICALDRIVE", "9", "NEW"}, 2, false, false},
-        // A failed library call: part of it may have been carried out.
-        {{"PLAYCONFIG", "a.xml"}, 1, false, true},
-        {{"DELETE", "1", "LOGICALDRIVE", "0"}, 3, false, false},
-        // A write was on its way, however the run ended.
-        {{"DELETE", "1", "LOGICALDRIVE", "0"}, 3, true, true},
-        {{"SETCONTROLLERMODE", "1", "2"}, 2, true, true},
-        {{"GETCONFIG", "1", "AL"}, 0, false, false},
-        {{"GETCONFIG", "1", "AL"}, 0, true, false},
-        {{"savesupportarchive", "/tmp/x"}, 0, false, false},
-        {{"SAVECONFIG", "a.xml", "a.log"}, 0, true, false},
-        {{"GETLOGS", "1", "DEVICE"}, 0, false, false},
-        {{"GETLOGS", "1", "DEVICE", "clear"}, 0, false, true},
-        {{}, 0, true, false},
-        {{""}, 0, true, false},
+        {"a listing of the framework-family controller", {"GETCONFIG", "1", "AL"}, false},
+        {"a listing of the firmware-API adapter", {"GETCONFIG", "2", "AL"}, false},
+        {"a display", {"BOOTDEVICE", "2", "DISPLAYBOOTDEVICE"}, false},
+        {"a help request", {"SETNAME"}, false},
+        {"a mistyped command word", {"SETNAM", "2", "LOGICALDRIVE", "1", "Typo"}, false},
+        {"a drive that is not there", {"SETNAME", "2", "LOGICALDRIVE", "9", "None"}, false},
+        {"a feature the adapter lacks", {"CPLD", "2", "FLASHUPDATE", "noprompt"}, false},
+        {"a file that is no configuration", {"PLAYCONFIG", "/etc/shadow", scratch.path("play.log")}, false},
+        {"a request the adapter refuses", {"SETPOWER", "2", "LD", "0", "slowdown", "3"}, false},
+        {"a write the controller refuses", {"SETNAME", "1", "LOGICALDRIVE", "0", "Refused"}, false, true},
+        {"a framework-family write", {"SETNAME", "1", "LOGICALDRIVE", "0", "Renamed1"}, true},
+        {"a firmware-API name", {"SETNAME", "2", "LOGICALDRIVE", "1", "Renamed2"}, true},
+        {"a firmware-API setting", {"FAILOVER", "2", "on"}, true},
+        {"a firmware-API adapter property", {"SETPERFORM", "2", "2"}, true},
+        {"a firmware-API cache setting", {"SETCACHE", "2", "LOGICALDRIVE", "0", "roff", "noprompt"}, true},
+        {"a firmware-API spare taken away", {"SETSTATE", "2", "DEVICE", "0", "5", "RDY", "LOGICALDRIVE", "0", "noprompt"},
+         true},
+        {"a drive the adapter refuses to make",
+         {"CREATE", "2", "LOGICALDRIVE", "NAME", "Refused", "10240", "volume", "0", "5", "noprompt"}, false, false, true},
+        {"a firmware-API task", {"TASK", "START", "2", "LOGICALDRIVE", "0", "VERIFY_FIX", "noprompt"}, true},
+        {"a firmware-API task stopped", {"TASK", "STOP", "2", "LOGICALDRIVE", "0"}, true},
+        {"a firmware-API delete", {"DELETE", "2", "LOGICALDRIVE", "1", "noprompt"}, true},
+        {"a firmware-API create with its name",
+         {"CREATE", "2", "LOGICALDRIVE", "NAME", "Made", "10240", "1", "0", "3", "0", "4", "noprompt"}, true},
+        {"a firmware-API spare given", {"SETSTATE", "2", "DEVICE", "0", "5", "HSP", "LOGICALDRIVE", "0", "noprompt"},
+         true},
+        {"a firmware-API drive taken down", {"SETSTATE", "2", "DEVICE", "0", "4", "DDD", "noprompt"}, true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Sim::Machines::runChangesMachine(c.words, c.exitCode, c.wroteToController), c.kept)
-            << (c.words.empty() ? std::string("(none)") : c.words.front()) << " exit " << c.exitCode;
+    Sim::BmicController& framework = *machine.frameworkControllers.front();
+    Sim::AacCreationModel& creation = *machine.creationModels.front();
+    for (const Case& c : cases) {
+        if (c.frameworkRefuses)
+            framework.injectFaultFor(LabelLogicalDrive, Sim::checkCondition(5, 0x24, 0));
+        creation.knowsCurrentForm = !c.adapterRefuses;
+        const uint64_t before = Sim::Machines::changesTaken(machine);
+        const MachineRun::Outcome run = MachineRun::runOnBuiltMachine(c.words);
+        framework.clearFaults();
+        creation.knowsCurrentForm = true;
+        EXPECT_EQ(c.changed, Sim::Machines::changesTaken(machine) != before) << c.what << "\n" << run.out;
+        if (c.changed) {
+            EXPECT_EQ(0, run.exitCode) << c.what << "\n" << run.out;
+        } else if (c.frameworkRefuses || c.adapterRefuses) {
+            EXPECT_NE(0, run.exitCode) << c.what << "\n" << run.out;
+        }
+    }
 }
 
-// What tells a run that wrote from one that only read, on the
-// framework-family controller: a write sends it BMIC writes, a listing of
-// either controller none.
-TEST_F(MixedMachineTest, OnlyAChangeSendsTheFrameworkControllerAWrite)
+// The GETCONFIG listing of the firmware-API adapter's logical drives on a
+// mixed machine after `prepared` and then `words` ran on it, the run of
+// `words` limited to `limit` changes (0: none); `taken` is the number of
+// changes that run took.
+std::string listingAfter(const std::vector<std::vector<std::string>>& prepared, const std::vector<std::string>& words,
+                         uint64_t limit, uint64_t& taken)
 {
+    UtilFreeHandleResources();
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine = MachineRun::buildNamedMachine("mixed", sim.kernel());
+    for (const std::vector<std::string>& line : prepared)
+        EXPECT_EQ(0, MachineRun::runOnBuiltMachine(line).exitCode) << line.front();
+    const uint64_t before = Sim::Machines::changesTaken(machine);
+    {
+        const Sim::Machines::ChangeLimit asFarAsItWent(sim.kernel(), machine, limit);
+        MachineRun::runOnBuiltMachine(words);
+    }
+    taken = Sim::Machines::changesTaken(machine) - before;
+    const std::string listed = MachineRun::runOnBuiltMachine({"GETCONFIG", "2", "LD"}).out;
+    UtilFreeHandleResources();
+    return listed;
+}
+
+// A run kept with the changes it took replays to the state it left: the
+// library's requests after a drive is made (its name) and a playback's
+// spares and names are changes too, so a replay that stops after the last
+// change the run took leaves none of them out.
+TEST(KeptRuns, ARunReplayedAsFarAsItsChangesLeavesWhatTheRunLeft)
+{
+    const TestSupport::ScratchDir scratch;
+    const std::string xml = scratch.path("cfg.xml");
+    {
+        UtilFreeHandleResources();
+        Sim::Environment sim;
+        Sim::Machines::BuiltMachine machine = MachineRun::buildNamedMachine("mixed", sim.kernel());
+        ASSERT_EQ(0, MachineRun::runOnBuiltMachine({"SAVECONFIG", xml, scratch.path("save.log")}).exitCode);
+        UtilFreeHandleResources();
+    }
     struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> prepared;
         std::vector<std::string> words;
-        bool writes;
+        const char* shown;
     };
     const Case cases[] = {
-        {{"GETCONFIG", "1", "AL"}, false},
-        {{"GETCONFIG", "2", "AL"}, false},
-        {{"SETNAME", "1", "LOGICALDRIVE", "0", "Renamed1"}, true},
+        {"a drive made with its name",
+         {{"DELETE", "2", "LOGICALDRIVE", "1", "noprompt"}},
+         {"CREATE", "2", "LOGICALDRIVE", "NAME", "MadeHere", "10240", "1", "0", "3", "0", "4", "noprompt"},
+         "Logical Device Name                      : MadeHere\n"},
+        {"a playback",
+         {{"DELETE", "1", "LOGICALDRIVE", "ALL", "noprompt"}, {"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"}},
+         {"PLAYCONFIG", xml, scratch.path("play.log")},
+         "Dedicated Hot-Spare                      : 0,5\n"},
     };
     for (const Case& c : cases) {
-        const uint64_t before = Sim::Machines::frameworkWritesSent(machine);
-        const MachineRun::Outcome run = MachineRun::runOnBuiltMachine(c.words);
-        EXPECT_EQ(run.exitCode, 0) << c.words[0] << " " << c.words[1] << "\n" << run.out;
-        EXPECT_EQ(Sim::Machines::frameworkWritesSent(machine) != before, c.writes) << c.words[0] << " " << c.words[1];
+        uint64_t taken = 0;
+        const std::string whole = listingAfter(c.prepared, c.words, 0, taken);
+        ASSERT_NE(0u, taken) << c.what;
+        EXPECT_TRUE(contains(whole, c.shown)) << c.what << "\n" << whole;
+        uint64_t replayedTaken = 0;
+        EXPECT_EQ(whole, listingAfter(c.prepared, c.words, taken, replayedTaken)) << c.what;
+        EXPECT_EQ(taken, replayedTaken) << c.what;
     }
 }
 
@@ -411,6 +489,75 @@ TEST_F(KeptState, APlayedConfigurationKeepsItsSizesAndItsFilesAreReadOnce)
     const std::string written = slurp(log);
     EXPECT_EQ(1u, occurrences(written, "New configuration has been successfully applied")) << written;
     EXPECT_FALSE(contains(written, "Cannot read input XML file")) << written;
+}
+
+// A run no controller took a change from is not kept, and copies none of
+// the files it named: a playback of a file that is no configuration (the
+// system's password files, one that is not there, one that cannot be
+// read as a configuration), a feature the adapter lacks, a display, a
+// drive that is not there.
+TEST_F(KeptState, ARunNoControllerTookAChangeFromKeepsNoLineAndNoFile)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string notAConfiguration = folder.scratch.write("broken.xml", "<not a configuration>\n");
+    const std::vector<std::vector<std::string>> lines = {
+        {"PLAYCONFIG", "/etc/shadow"},
+        {"PLAYCONFIG", "/etc/passwd"},
+        {"PLAYCONFIG", folder.path + "/missing.xml"},
+        {"PLAYCONFIG", notAConfiguration, folder.path + "/play.log"},
+        {"CPLD", "2", "FLASHUPDATE", "noprompt"},
+        {"BOOTDEVICE", "2", "DISPLAYBOOTDEVICE"},
+        {"SETNAME", "2", "LOGICALDRIVE", "9", "None"},
+    };
+    const std::string keptFiles = Sim::Machines::keptFilesFolder(state());
+    for (const std::vector<std::string>& line : lines) {
+        const Outcome ran = run(line);
+        struct stat seen {};
+        EXPECT_NE(0, ::lstat(state().c_str(), &seen)) << line[0] << " " << line[1] << "\n" << slurp(state());
+        EXPECT_NE(0, ::lstat(keptFiles.c_str(), &seen)) << line[0] << " " << line[1] << "\n" << ran.out;
+    }
+}
+
+// The copy a kept run keeps of a file it read is readable by no one who
+// could not read the file: it has its owner's permissions at most, in a
+// folder of the owner's alone (made so when it was there before).
+TEST_F(KeptState, AKeptCopyIsReadableByNoOneWhoCouldNotReadTheFile)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string saved = folder.path + "/saved.xml";
+    ASSERT_EQ(0, run({"SAVECONFIG", saved, folder.path + "/save.log"}, false).exitCode);
+    for (const mode_t original : {mode_t(0640), mode_t(0644), mode_t(0444), mode_t(0600)}) {
+        const std::string name = "cfg-" + std::to_string(original) + ".xml";
+        const std::string xml = folder.scratch.write(name, slurp(saved));
+        ASSERT_EQ(0, ::chmod(xml.c_str(), original));
+        const std::string runs = folder.path + "/m" + std::to_string(original) + ".runs";
+        const std::string keptFiles = Sim::Machines::keptFilesFolder(runs);
+        if (original == 0644) {
+            ASSERT_EQ(0, ::mkdir(keptFiles.c_str(), 0755));
+        }
+        for (const char* controller : {"1", "2"})
+            ASSERT_EQ(0, runSimulated(folder, {"--state=" + runs, "mixed", "DELETE", controller, "LOGICALDRIVE", "ALL",
+                                               "noprompt"})
+                             .exitCode);
+        const Outcome played = runSimulated(folder, {"--state=" + runs, "mixed", "PLAYCONFIG", xml});
+        ASSERT_EQ(0, played.exitCode) << played.out << played.err;
+        struct stat seen {};
+        ASSERT_EQ(0, ::lstat(keptFiles.c_str(), &seen));
+        EXPECT_EQ(0700u, seen.st_mode & 07777u) << std::oct << original;
+        std::size_t copies = 0;
+        for (const auto& group : std::filesystem::directory_iterator(keptFiles)) {
+            ASSERT_EQ(0, ::lstat((group.path() / name).c_str(), &seen)) << group.path();
+            ++copies;
+            const mode_t kept = seen.st_mode & 07777u;
+            EXPECT_EQ(0u, kept & ~original) << std::oct << kept << " of " << original;
+            EXPECT_EQ(0u, kept & 0077u) << std::oct << kept << " of " << original;
+            EXPECT_NE(0u, kept & S_IRUSR) << std::oct << kept << " of " << original;
+        }
+        EXPECT_EQ(1u, copies) << std::oct << original;
+        // The copy replays as the file did.
+        const Outcome listed = runSimulated(folder, {"--state=" + runs, "mixed", "GETCONFIG", "2", "LD"});
+        EXPECT_EQ(2u, occurrences(listed.out, "Logical Device Number")) << listed.out << listed.err;
+    }
 }
 
 // A playback that made drives on one controller and then failed on the

@@ -91,6 +91,9 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
         result.ReturnCode = -3;
         return result;
     }
+    // Each line goes out as it ends: a playback a signal stops has logged
+    // every step it took.
+    std::setvbuf(m_playbackLog, nullptr, _IOLBF, BUFSIZ);
     auto finish = [this, &result]() {
         closeFileHandle(m_playbackLog);
         m_playbackLog = nullptr;

@@ -1,0 +1,158 @@
+#include "simulator/aac/AacTakenChanges.h"
+
+#include "simulator/aac/AacAdapter.h"
+
+namespace Sim {
+
+namespace {
+
+// Where a FIB's answer says it was taken.
+enum class Answer {
+    // A container command: VM status 0 and the CT status given.
+    CtStatus,
+    // The answer's first word is the status given (device controls, the
+    // VM commands whose first word is their status, other FIBs).
+    FirstWord,
+    // A set of dynamic properties: status 0 and no detail code.
+    PropertiesTaken,
+    // A job request: not refused, and the job status given.
+    JobStatus,
+};
+
+constexpr uint32_t Any = 0xFFFFFFFFu;
+constexpr uint16_t JobRequest = 700;
+constexpr uint16_t EventLogReset = 901;
+constexpr uint32_t PerformanceSet = 29;
+constexpr uint32_t TargetDeviceControl = 80;
+constexpr uint32_t FlashNewCode = 82;
+constexpr uint32_t FlashEndWrite = 0x12066;
+
+struct TakenChange {
+    uint16_t fib;
+    uint32_t command;    // VM command, job code (Any: every one)
+    uint32_t subcommand; // container subcommand, device control command
+    uint32_t operation;  // a device control's operation (Any: every one)
+    Answer answer;
+    uint32_t taken;      // the status of a request taken
+};
+
+// The changes, by the request that asks for each and the status of the
+// answer that took it.
+constexpr TakenChange TakenChanges[] = {
+    // Logical drives made (the current and 64-bit creation requests: the
+    // simulated firmware builds nothing it is asked for in the older form
+    // or by the QORIO request), deleted, renumbered, their spaces and
+    // partition entries cleared.
+    {Aac::ContainerCommand, AacVmContainerConfig, 179, Any, Answer::CtStatus, 112},
+    {Aac::ContainerCommand, AacVmContainerConfig, 221, Any, Answer::CtStatus, 112},
+    {Aac::ContainerCommand, AacVmContainerConfig, 17, Any, Answer::CtStatus, 59},
+    {Aac::ContainerCommand, AacVmContainerConfig, 21, Any, Answer::CtStatus, 64},
+    {Aac::ContainerCommand, AacVmContainerConfig, 59, Any, Answer::CtStatus, 153},
+    {Aac::ContainerCommand, AacVmContainerConfig, 59, Any, Answer::CtStatus, 159},
+    {Aac::ContainerCommand, AacVmContainerConfig, 14, Any, Answer::CtStatus, 0},
+    {Aac::ContainerCommand, AacVmContainerConfig, 209, Any, Answer::CtStatus, 218},
+    // Their names, caches, user flags, mirrors and states.
+    {Aac::ContainerCommand, AacVmContainerConfig, 131, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 111, Any, Answer::CtStatus, 264},
+    {Aac::ContainerCommand, AacVmContainerConfig, 132, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 106, Any, Answer::CtStatus, 236},
+    {Aac::ContainerCommand, AacVmContainerConfig, 24, Any, Answer::CtStatus, 89},
+    {Aac::ContainerCommand, AacVmContainerConfig, 25, Any, Answer::CtStatus, 0},
+    {Aac::ContainerCommand, AacVmContainerConfig, 30, Any, Answer::CtStatus, 134},
+    {Aac::ContainerCommand, AacVmContainerConfig, 31, Any, Answer::CtStatus, 134},
+    {Aac::ContainerCommand, AacVmContainerConfig, 49, Any, Answer::CtStatus, 13},
+    {Aac::ContainerCommand, AacVmContainerConfig, 50, Any, Answer::CtStatus, 11},
+    {Aac::ContainerCommand, AacVmContainerConfig, 51, Any, Answer::CtStatus, 141},
+    {Aac::ContainerCommand, AacVmContainerConfig, 52, Any, Answer::CtStatus, 141},
+    {Aac::ContainerCommand, AacVmContainerConfig, 72, Any, Answer::CtStatus, 190},
+    {Aac::ContainerCommand, AacVmContainerConfig, 133, Any, Answer::CtStatus, 308},
+    {Aac::ContainerCommand, AacVmContainerConfig, 134, Any, Answer::CtStatus, 309},
+    // Hot spares assigned and taken away.
+    {Aac::ContainerCommand, AacVmContainerConfig, 41, Any, Answer::CtStatus, 82},
+    {Aac::ContainerCommand, AacVmContainerConfig, 42, Any, Answer::CtStatus, 82},
+    // Tasks: builds, checks and verifies started, migrations, the
+    // background verify and its delay.
+    {Aac::ContainerCommand, AacVmContainerConfig, 61, Any, Answer::CtStatus, 163},
+    {Aac::ContainerCommand, AacVmContainerConfig, 67, Any, Answer::CtStatus, 163},
+    {Aac::ContainerCommand, AacVmContainerConfig, 141, Any, Answer::CtStatus, 163},
+    {Aac::ContainerCommand, AacVmContainerConfig, 142, Any, Answer::CtStatus, 163},
+    {Aac::ContainerCommand, AacVmContainerConfig, 109, Any, Answer::CtStatus, 253},
+    {Aac::ContainerCommand, AacVmContainerConfig, 252, Any, Answer::CtStatus, 253},
+    {Aac::ContainerCommand, AacVmContainerConfig, 173, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 205, Any, Answer::CtStatus, 0},
+    // Adapter settings: automatic failover, the dynamic properties (power,
+    // performance mode, controller-wide switches) and a performance mode's
+    // parameters.
+    {Aac::ContainerCommand, AacVmContainerConfig, 168, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmSetDynAdapProps, Any, Any, Answer::PropertiesTaken, 0},
+    {Aac::ContainerCommand, PerformanceSet, Any, Any, Answer::FirstWord, 0},
+    // A drive taken down or enabled again, an image written whole into
+    // the flash.
+    {Aac::ContainerCommand, AacVmIoctl, TargetDeviceControl, Any, Answer::FirstWord, 0},
+    {Aac::ContainerCommand, AacVmIoctl, FlashNewCode, FlashEndWrite, Answer::FirstWord, 0},
+    // A job stopped, suspended, resumed, moved on or finished.
+    {JobRequest, 104, Any, Any, Answer::JobStatus, 1},
+    {JobRequest, 105, Any, Any, Answer::JobStatus, 1},
+    {JobRequest, 106, Any, Any, Answer::JobStatus, 1},
+    {JobRequest, 109, Any, Any, Answer::JobStatus, 1},
+    {JobRequest, 110, Any, Any, Answer::JobStatus, 1},
+    // The event log cleared.
+    {EventLogReset, Any, Any, Any, Answer::FirstWord, 0},
+};
+
+bool matches(uint32_t wanted, uint32_t asked) { return wanted == Any || wanted == asked; }
+
+// The payload's word at `offset`; a word the FIB does not reach reads as
+// Any, which no status is.
+uint32_t word(const Aac::Bytes& payload, size_t offset)
+{
+    return offset + 4 <= payload.size() ? payload.u32(offset) : Any;
+}
+
+bool answeredAs(Answer answer, uint32_t taken, const Aac::Bytes& payload)
+{
+    switch (answer) {
+    case Answer::CtStatus:
+        return word(payload, 0) == 0 && word(payload, 8) == taken;
+    case Answer::FirstWord:
+        return word(payload, 0) == taken;
+    case Answer::PropertiesTaken:
+        return word(payload, 0) == 0 && word(payload, 40) == 0;
+    case Answer::JobStatus:
+        return word(payload, 0) == 0 && word(payload, 4) == taken;
+    }
+    return false;
+}
+
+} // namespace
+
+AacAskedRequest askedRequest(const Aac::Fib& fib)
+{
+    const Aac::Bytes payload = fib.payload();
+    AacAskedRequest asked;
+    asked.fib = fib.command();
+    if (asked.fib == JobRequest) {
+        asked.command = word(payload, 0);
+    } else if (asked.fib == Aac::ContainerCommand) {
+        asked.command = word(payload, 0);
+        // A device control names its command at 16, and its control block
+        // (from 20) its operation in its third word.
+        const bool control = asked.command == AacVmIoctl;
+        asked.subcommand = word(payload, control ? 16 : 4);
+        asked.operation = control ? word(payload, 28) : 0;
+    }
+    return asked;
+}
+
+bool tookChange(const AacAskedRequest& asked, const Aac::Fib& answered)
+{
+    const Aac::Bytes payload = answered.payload();
+    for (const TakenChange& change : TakenChanges)
+        if (change.fib == asked.fib && matches(change.command, asked.command) &&
+            matches(change.subcommand, asked.subcommand) && matches(change.operation, asked.operation) &&
+            answeredAs(change.answer, change.taken, payload))
+            return true;
+    return false;
+}
+
+} // namespace Sim
