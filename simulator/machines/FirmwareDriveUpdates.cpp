@@ -21,7 +21,6 @@ void addDriveFirmwareUpdates(const std::shared_ptr<AacAdapter>& adapter, const A
 {
     const std::vector<AacDrive>& listed = adapter->model().drives;
     std::set<uint32_t> slices;
-    const std::weak_ptr<AacAdapter> owner = adapter;
     for (std::size_t n = 0; n < listed.size(); ++n) {
         slices.insert(static_cast<uint32_t>(n));
         const AacDrive& drive = listed[n];
@@ -34,10 +33,10 @@ void addDriveFirmwareUpdates(const std::shared_ptr<AacAdapter>& adapter, const A
         // A copy of the bus model shares the adapter's records.
         AacBusModel records = buses;
         const uint32_t handle = buses.handleOf(drive.bus, drive.target, 0);
-        disk->onNewRevision = [records, handle, owner](const std::string& revision) mutable {
+        // The image's pieces the disk kept count as its changes; the
+        // adapter's record follows the revision the disk reports.
+        disk->onNewRevision = [records, handle](const std::string& revision) mutable {
             records.setRevision(handle, revision);
-            if (const std::shared_ptr<AacAdapter> taker = owner.lock())
-                taker->noteConfigurationChange();
         };
     }
     AacDriveProtection::offer(*adapter, slices);
