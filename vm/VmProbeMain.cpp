@@ -24,7 +24,9 @@
 #include "common/bytes/WireBytes.h"
 #include "common/streams/UnansweredDeviceList.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -246,13 +248,16 @@ void probeVolumes(const std::string& adapter)
 
 std::string value(const Core::Device& device, const char* name) { return word(device.getValueFor(name)); }
 
+constexpr const char* DriveType = "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE";
+constexpr const char* VolumeType = "ATTR_VALUE_TYPE_STORAGE_VOLUME";
+
 // Every adapter, drive and volume below `device`, depth first.
 void printTree(const Common::shared_ptr<Core::Device>& device)
 {
     for (auto child = device->beginChild(); child != device->endChild(); ++child) {
         const Core::Device& found = **child;
         const std::string type = found.getValueFor("ATTR_NAME_TYPE");
-        if (type == "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE") {
+        if (type == DriveType) {
             const auto& drive = dynamic_cast<const Schema::NonBrisnelPhysicalDrive&>(found);
             std::printf("tree-drive node=%s id=%s interface=%s serial=%s model=%s firmware=%s blocks=%s wwid=%s\n",
                         word(handleField(drive.ConcreteSCSIDevice::handle(), Field::NodePath)).c_str(),
@@ -264,7 +269,7 @@ void printTree(const Common::shared_ptr<Core::Device>& device)
         } else if (type == "ATTR_VALUE_TYPE_HBA") {
             std::printf("tree-adapter id=%s bus=%s deviceid=%s\n", word(found.toString()).c_str(),
                         value(found, "ATTR_NAME_BUS_TYPE").c_str(), value(found, "ATTR_NAME_DEVICE_ID_HEX").c_str());
-        } else if (type == "ATTR_VALUE_TYPE_STORAGE_VOLUME") {
+        } else if (type == VolumeType) {
             std::printf("tree-volume node=%s blocksize=%s native=%s blocks=%s\n",
                         value(found, "ATTR_NAME_DRIVE_ACCESS_NAME").c_str(), value(found, "ATTR_NAME_BLOCK_SIZE").c_str(),
                         value(found, "ATTR_NAME_NATIVE_BLOCK_SIZE").c_str(),
@@ -274,14 +279,23 @@ void printTree(const Common::shared_ptr<Core::Device>& device)
     }
 }
 
-// Every drive below `device`, depth first.
-void collectDrives(const Common::shared_ptr<Core::Device>& device, std::vector<Common::shared_ptr<Core::Device>>& drives)
+// Every device of type `type` below `device`, depth first.
+void collect(const Common::shared_ptr<Core::Device>& device, const char* type,
+             std::vector<Common::shared_ptr<Core::Device>>& found)
 {
     for (auto child = device->beginChild(); child != device->endChild(); ++child) {
-        if ((*child)->getValueFor("ATTR_NAME_TYPE") == "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE")
-            drives.push_back(*child);
-        collectDrives(*child, drives);
+        if ((*child)->getValueFor("ATTR_NAME_TYPE") == type)
+            found.push_back(*child);
+        collect(*child, type, found);
     }
+}
+
+bool among(const std::vector<Common::shared_ptr<Core::Device>>& devices, const Core::Device* device)
+{
+    for (const auto& earlier : devices)
+        if (earlier.get() == device)
+            return true;
+    return false;
 }
 
 // The same tree again once `fstabLine` is added to /etc/fstab: each drive
@@ -290,7 +304,7 @@ void collectDrives(const Common::shared_ptr<Core::Device>& device, std::vector<C
 void probeAgain(const Common::shared_ptr<Core::Device>& root, const std::string& fstabLine)
 {
     std::vector<Common::shared_ptr<Core::Device>> before;
-    collectDrives(root, before);
+    collect(root, DriveType, before);
     {
         std::ofstream fstab(Platform::path("/etc/fstab"), std::ios::app);
         fstab << fstabLine << "\n";
@@ -301,15 +315,12 @@ void probeAgain(const Common::shared_ptr<Core::Device>& root, const std::string&
     }
     root->Reenumerate(Core::Device::ReenumeratePredicate());
     std::vector<Common::shared_ptr<Core::Device>> after;
-    collectDrives(root, after);
+    collect(root, DriveType, after);
     for (const auto& found : after) {
         const auto& drive = dynamic_cast<const Schema::NonBrisnelPhysicalDrive&>(*found);
-        bool same = false;
-        for (const auto& earlier : before)
-            same = same || earlier.get() == found.get();
         std::printf("again-drive node=%s id=%s same=%s\n",
                     word(handleField(drive.ConcreteSCSIDevice::handle(), Field::NodePath)).c_str(),
-                    word(drive.UniqueID()).c_str(), same ? "yes" : "no");
+                    word(drive.UniqueID()).c_str(), among(before, found.get()) ? "yes" : "no");
     }
     StorageAdapterIterator adapters;
     for (const std::string& adapter : adapters.otherAdapterList) {
@@ -334,18 +345,56 @@ void probeDeviceTree(const std::string& fstabLine)
         probeAgain(root, fstabLine);
 }
 
+// Each drive and volume of the tree after pass `pass`: the drive's id and
+// blocks, the volume's key and block size, and whether it is the object of
+// the first pass.
+void printPass(int pass, const Common::shared_ptr<Core::Device>& root,
+               const std::vector<Common::shared_ptr<Core::Device>>& firstDrives,
+               const std::vector<Common::shared_ptr<Core::Device>>& firstVolumes)
+{
+    std::vector<Common::shared_ptr<Core::Device>> drives, volumes;
+    collect(root, DriveType, drives);
+    collect(root, VolumeType, volumes);
+    for (const auto& found : drives) {
+        const auto& drive = dynamic_cast<const Schema::NonBrisnelPhysicalDrive&>(*found);
+        std::printf("pass-drive pass=%d node=%s id=%s blocks=%s same=%s\n", pass,
+                    word(handleField(drive.ConcreteSCSIDevice::handle(), Field::NodePath)).c_str(),
+                    word(drive.UniqueID()).c_str(), value(*found, "ATTR_NAME_TOTAL_BLOCKS").c_str(),
+                    among(firstDrives, found.get()) ? "yes" : "no");
+    }
+    for (const auto& found : volumes)
+        std::printf("pass-volume pass=%d node=%s key=%s blocksize=%s same=%s\n", pass,
+                    value(*found, "ATTR_NAME_DRIVE_ACCESS_NAME").c_str(), word(found->toString()).c_str(),
+                    value(*found, "ATTR_NAME_BLOCK_SIZE").c_str(), among(firstVolumes, found.get()) ? "yes" : "no");
+}
+
 // Two passes over the device tree and nothing else, each followed by the
-// tree: with a disk that answers no command, each pass may send it one
-// command, and every other drive is listed as ever.
-void probePasses()
+// tree and how long it took: with a disk that answers no command, each
+// pass may send it one command, and every other drive is listed as ever.
+// With `between`, that shell command runs after the first pass (it may
+// silence a controller).
+void probePasses(const char* between)
 {
     Interface::KAVUMod::InitializeModule(false, false);
     Interface::StorageMod::InitializeModule();
     const Common::shared_ptr<Core::Device> root = (new Schema::ModRoot())->getDevicePtr();
+    std::vector<Common::shared_ptr<Core::Device>> firstDrives, firstVolumes;
     for (int pass = 1; pass <= 2; ++pass) {
+        if (pass == 2 && between != nullptr) {
+            std::fflush(stdout);
+            std::printf("between status=%d\n", std::system(between));
+        }
+        const auto start = std::chrono::steady_clock::now();
         root->Reenumerate(Core::Device::ReenumeratePredicate());
+        const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
         std::printf("pass %d\n", pass);
+        std::printf("pass-time pass=%d seconds=%lld\n", pass, static_cast<long long>(took.count()));
         printTree(root);
+        if (pass == 1) {
+            collect(root, DriveType, firstDrives);
+            collect(root, VolumeType, firstVolumes);
+        }
+        printPass(pass, root, firstDrives, firstVolumes);
     }
 }
 
@@ -362,11 +411,12 @@ void printAdapter(const char* list, const std::string& adapter)
 
 // With an argument, that line is added to /etc/fstab after the first
 // pass over the device tree, and the tree is looked at again; with
-// "--passes", only two passes over the tree are made.
+// "--passes", only two passes over the tree are made, and a shell command
+// after it runs between them.
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--passes") == 0) {
-        probePasses();
+        probePasses(argc > 2 ? argv[2] : nullptr);
         // The devices that did not answer, on standard error, as the
         // program names them.
         Common::nameUnansweredDevices(stderr);

@@ -33,12 +33,19 @@ struct ScsiAnswer {
     uint8_t status = 0;             // SCSI status byte
     std::vector<uint8_t> dataIn;    // bytes moved to the host (cut to the room)
     std::vector<uint8_t> sense;
-    int failErrno = 0;              // the ioctl itself fails with this errno
+    int failErrno = 0;              // the ioctl itself fails with this errno (the host and
+                                    // transport statuses below still written back)
     uint32_t hostStatus = 0;        // SG_IO host_status
     uint32_t driverStatus = 0;      // SG_IO driver_status
     uint32_t transportStatus = 0;   // bsg transport_status
     uint16_t commandStatus = 0;     // CISS command status
     uint32_t takesMilliseconds = 0; // longer than the time-out: the command times out
+    // With takesMilliseconds past the time-out: the kernel's error handling
+    // ends the command once that time has gone, with this answer's status,
+    // sense and host byte in place of DID_TIME_OUT (as the ATA layer ends a
+    // command it timed out, after resetting the link, with ABORTED
+    // COMMAND). The node reports the time in the header's duration.
+    bool afterErrorHandling = false;
     int residualOverride = -1;      // a residual count to report instead of the true one
     int dataOutResidualOverride = -1; // bsg: the residual of the data sent, when it differs from the one above
 };

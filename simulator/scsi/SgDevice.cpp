@@ -14,6 +14,20 @@ constexpr uint32_t DriverTimedOut = 0x06;
 constexpr uint32_t DriverSense = 0x08;
 
 unsigned char* pointerOf(uint64_t value) { return reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(value)); }
+
+// The kernel gives up on a command that outlasts its time-out, unless its
+// error handling then ends it with an answer of its own.
+bool timesOut(const ScsiAnswer& answer, uint32_t timeout)
+{
+    return answer.takesMilliseconds > timeout && !answer.afterErrorHandling;
+}
+
+// How long the kernel counts the command took: its time-out at most, unless
+// the error handling that ended it took longer.
+uint32_t tookMilliseconds(const ScsiAnswer& answer, uint32_t timeout)
+{
+    return timesOut(answer, timeout) ? timeout : answer.takesMilliseconds;
+}
 } // namespace
 
 int SgDevice::ioctl(unsigned long request, void* argument, int& error)
@@ -52,11 +66,13 @@ int SgDevice::answerSg(sg_io_hdr_t& header, int& error)
         exchange.dataInLength = header.dxfer_len;
     const ScsiAnswer answer = target_->execute(exchange);
     if (answer.failErrno != 0) {
+        header.host_status = static_cast<unsigned short>(answer.hostStatus);
         error = answer.failErrno;
         return -1;
     }
     header.resid = static_cast<int>(header.dxfer_len);
-    if (answer.takesMilliseconds > header.timeout) {
+    header.duration = tookMilliseconds(answer, header.timeout);
+    if (timesOut(answer, header.timeout)) {
         header.host_status = HostTimedOut;
         header.driver_status = DriverTimedOut;
         return 0;
@@ -99,16 +115,18 @@ int SgDevice::answerBsg(sg_io_v4& header, int& error)
     exchange.dataInLength = header.din_xfer_len;
     const ScsiAnswer answer = target_->execute(exchange);
     if (answer.failErrno != 0) {
+        header.transport_status = answer.transportStatus != 0 ? answer.transportStatus : answer.hostStatus;
         error = answer.failErrno;
         return -1;
     }
     header.din_resid = static_cast<int>(header.din_xfer_len);
-    if (answer.takesMilliseconds > header.timeout) {
-        // The bsg driver fails the ioctl of a command it gave up on with
-        // EIO, the host byte DID_TIME_OUT in transport_status.
+    header.duration = tookMilliseconds(answer, header.timeout);
+    if (timesOut(answer, header.timeout)) {
+        // The bsg driver answers a command it gave up on as any other: the
+        // ioctl returns 0, transport_status holds the host byte DID_TIME_OUT
+        // and driver_status nothing.
         header.transport_status = HostTimedOut;
-        error = EIO;
-        return -1;
+        return 0;
     }
     uint32_t moved = 0;
     if (in != nullptr && header.din_xfer_len != 0) {

@@ -1,8 +1,9 @@
-// The devices that let a command run out its time-out in the running
-// re-enumeration. A disk that hangs, or a target that is gone while its node
-// stays, makes every command wait its whole time-out (a minute, as a rule):
-// the pass sends such a device nothing more, and the next pass asks it
-// again. Outside a re-enumeration nothing is kept and every device is asked.
+// The devices that did not answer a command in the running re-enumeration.
+// A disk that hangs, or a target that is gone while its node stays, makes
+// every command wait its whole time-out (a minute, as a rule), and one the
+// kernel's error handling gave up on answers none at all: the pass sends
+// such a device nothing more, and the next pass asks it again. Outside a
+// re-enumeration nothing is kept and every device is asked.
 //
 // A device is its node and the address it is reached by behind that node
 // (the handle's fields 4 and 21), so the drives behind one adapter node
@@ -19,10 +20,12 @@ bool timedOutInThisPass(const std::string& node, const std::string& address);
 bool timedOutInThisPass(const std::string& handle);
 
 // Takes note of a command that ended with `error` (the handler's errno):
-// ETIMEDOUT, while a re-enumeration runs, keeps the device out of the rest
-// of the pass, with a line in the log that names it, and lists it among the
-// run's unanswered devices (common/streams/UnansweredDeviceList.h). Any
-// other value is ignored.
+// ETIMEDOUT, which the paths give every exchange its device did not answer
+// (deviceDidNotAnswer, transport/commands/ExchangeOutcome.h), keeps the
+// device out of the rest of the pass while a re-enumeration runs, with a
+// line in the log that names it, and lists it among the run's unanswered
+// devices (common/streams/UnansweredDeviceList.h). Any other value is
+// ignored.
 void noteCommandError(const std::string& node, const std::string& address, unsigned error);
 void noteCommandError(const std::string& handle, unsigned error);
 

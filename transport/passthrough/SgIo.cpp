@@ -1,6 +1,7 @@
 #include "transport/passthrough/SgIo.h"
 
 #include "transport/TransportLog.h"
+#include "transport/commands/ExchangeOutcome.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,22 +16,18 @@ using namespace Interface::SysMod::Command;
 
 namespace {
 
-constexpr uint32_t HostTimedOut = 0x03;   // DID_TIME_OUT
 constexpr uint32_t DriverSenseBit = 0x08; // DRIVER_SENSE: sense data is present
-constexpr uint32_t DriverTimedOut = 0x06; // DRIVER_TIMEOUT
+constexpr uint8_t StatusGood = 0x00;
 
-// True when the host byte or the driver byte says the command ran out its
-// time-out.
-bool timedOut(uint32_t hostStatus, uint32_t driverStatus)
+// ETIMEDOUT for a failed ioctl whose statuses show its device did not
+// answer, else its own errno.
+unsigned int unansweredOr(uint32_t hostStatus, uint32_t driverStatus, unsigned int error)
 {
-    return hostStatus == HostTimedOut || (driverStatus & ~DriverSenseBit) == DriverTimedOut;
-}
-
-// ETIMEDOUT for a failed ioctl whose statuses show a time-out, else its own
-// errno.
-unsigned int timedOutOr(uint32_t hostStatus, uint32_t driverStatus, unsigned int error)
-{
-    return timedOut(hostStatus, driverStatus) ? static_cast<unsigned int>(ETIMEDOUT) : error;
+    AnswerSigns signs;
+    signs.error = error;
+    signs.hostStatus = hostStatus;
+    signs.driverStatus = driverStatus;
+    return deviceDidNotAnswer(signs) ? static_cast<unsigned int>(ETIMEDOUT) : error;
 }
 
 uint64_t pointerValue(const void* pointer) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)); }
@@ -65,9 +62,11 @@ bool sendSg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& out
     if (!SendIOCTL(node.fd, SG_IO, &header, error)) {
         transportLog(LogMask::Scsi, "SGIO host_status: 0x%04X", header.host_status);
         transportLog(LogMask::Scsi, "SGIO driver_status: 0x%04X", header.driver_status);
-        error = timedOutOr(header.host_status, header.driver_status, error);
+        error = unansweredOr(header.host_status, header.driver_status, error);
         return false;
     }
+    outcome.tookMilliseconds = header.duration;
+    outcome.timeoutMilliseconds = header.timeout;
     outcome.scsiStatus = header.status;
     outcome.hostStatus = header.host_status;
     outcome.driverStatus = header.driver_status;
@@ -103,11 +102,15 @@ bool sendBsg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& ou
     if (!SendIOCTL(node.fd, SG_IO, &header, error)) {
         transportLog(LogMask::Scsi, "SGIO transport_status: 0x%08X", header.transport_status);
         transportLog(LogMask::Scsi, "SGIO driver_status: 0x%08X", header.driver_status);
-        // A command the bsg driver gave up on comes back as EIO with the
-        // host byte DID_TIME_OUT in transport_status.
-        error = timedOutOr(header.transport_status, header.driver_status, error);
+        // The bsg driver answers a command it gave up on as it answers any
+        // other: the ioctl returns 0 and transport_status holds the host
+        // byte DID_TIME_OUT (sgKernelFailure reads it). A failed ioctl that
+        // carries that host byte is a time-out all the same.
+        error = unansweredOr(header.transport_status, header.driver_status, error);
         return false;
     }
+    outcome.tookMilliseconds = header.duration;
+    outcome.timeoutMilliseconds = header.timeout;
     outcome.scsiStatus = static_cast<uint8_t>(header.device_status);
     outcome.transportStatus = header.transport_status;
     outcome.driverStatus = header.driver_status;
@@ -142,7 +145,14 @@ bool sendSgIo(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& o
 unsigned int sgKernelFailure(const SgIoOutcome& outcome)
 {
     const uint32_t driver = outcome.driverStatus & ~DriverSenseBit;
-    if (timedOut(outcome.hostStatus, outcome.driverStatus) || outcome.transportStatus == HostTimedOut)
+    const uint32_t host = outcome.hostStatus != 0 ? outcome.hostStatus : outcome.transportStatus;
+    AnswerSigns signs;
+    signs.hostStatus = host;
+    signs.driverStatus = outcome.driverStatus;
+    signs.endedWell = outcome.scsiStatus == StatusGood && host == 0 && driver == 0;
+    signs.tookMilliseconds = outcome.tookMilliseconds;
+    signs.timeoutMilliseconds = outcome.timeoutMilliseconds;
+    if (deviceDidNotAnswer(signs))
         return ETIMEDOUT;
     if (outcome.hostStatus != 0 || driver != 0 || !outcome.residualValid)
         return EIO;

@@ -35,14 +35,19 @@ struct SgIoOutcome {
     uint32_t transferred = 0;     // data length less the residual count
     uint32_t senseReturned = 0;   // sense bytes the kernel wrote, within the room given
     bool residualValid = true;    // the residual was within the data length
+    uint32_t tookMilliseconds = 0;    // the kernel's count of how long the command took
+    uint32_t timeoutMilliseconds = 0; // the time-out it was sent with
 };
 
 // Issues SG_IO; false with errno in `error` when the ioctl fails.
 bool sendSgIo(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error);
 
 // The errno that describes a delivered SG_IO whose host or driver status
-// shows the transfer failed (a time-out, a lost device, a driver error), or
-// 0 when it completed. The driver's "sense data present" bit is no failure.
+// shows the transfer failed (a driver error, a bad residual), or 0 when it
+// completed; ETIMEDOUT for one its device did not answer
+// (deviceDidNotAnswer), which is a failure also when it came back with a
+// SCSI status of its own. The driver's "sense data present" bit is no
+// failure.
 unsigned int sgKernelFailure(const SgIoOutcome& outcome);
 
 } // namespace SysMod

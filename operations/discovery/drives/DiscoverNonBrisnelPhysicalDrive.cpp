@@ -3,6 +3,7 @@
 #include "common/containers/Set.h"
 #include "operations/discovery/enclosures/DiscoverStorageEnclosure.h"
 #include "operations/discovery/drives/DriveIdentificationVocabulary.h"
+#include "operations/discovery/module/LastPassDevice.h"
 #include "schema/devices/HandleChecksumKey.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
@@ -10,6 +11,7 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/handles/DeviceHandleFields.h"
 #include "transport/devices/DeviceIterators.h"
+#include "transport/devices/UnansweredDevices.h"
 
 namespace Operations {
 
@@ -67,11 +69,35 @@ void keep(Core::Device& parent, const Common::shared_ptr<Core::Device>& device, 
     parent.receive(device);
 }
 
+// True when the device a drive is reached by (its own handle, and for an
+// NVMe identification the controller's) did not answer earlier in this pass.
+bool unanswered(const std::string& handle, const std::string& nvmeHandle = std::string())
+{
+    return Core::SysMod::timedOutInThisPass(handle) ||
+           (!nvmeHandle.empty() && Core::SysMod::timedOutInThisPass(nvmeHandle));
+}
+
+// A device that did not answer in this pass, before or during its
+// identification, gives no drive of this pass's answers (what it told
+// before it stopped is not its identity): the drive of the last pass on its
+// node and address stays as it was, and without one there is none.
+void keepLastPassDrive(Core::Device& parent, const std::string& handle)
+{
+    keepLastPassDevice<Schema::NonBrisnelPhysicalDrive>(parent, handle);
+}
+
 // A drive on `handle` identified through SCSI, kept when accepted.
 void addScsiDrive(Core::Device& parent, const std::string& handle)
 {
+    if (unanswered(handle)) {
+        keepLastPassDrive(parent, handle);
+        return;
+    }
     const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(handle, handle));
-    if (DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false))
+    const bool accepted = DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false);
+    if (unanswered(handle))
+        keepLastPassDrive(parent, handle);
+    else if (accepted)
         keep(parent, drive, handle);
 }
 
@@ -134,11 +160,18 @@ Core::OperationReturn DiscoverNonBrisnelPhysicalDrive::discover(Core::Device& pa
 void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std::string& volumeHandle, bool nvme,
                                                 const std::string& adapterHandle, bool severalNamespaces)
 {
+    // A disk that did not answer as its volume was listed is sent nothing:
+    // the listing made without its answers names no transport for it.
+    if (unanswered(volumeHandle)) {
+        keepLastPassDrive(parent, volumeHandle);
+        return;
+    }
     const std::string transport =
         Core::SysMod::handleField(volumeHandle, Core::SysMod::HandleField::InterfaceType);
     const Identification identification = identificationFor(nvme, transport);
     if (identification == Identification::None)
         return;
+    const std::string nvmeHandle = identification == Identification::Nvme ? adapterHandle : std::string();
     const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(volumeHandle, adapterHandle));
     bool accepted = false;
     switch (identification) {
@@ -151,7 +184,9 @@ void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std:
         break;
     case Identification::None: break;
     }
-    if (accepted)
+    if (unanswered(volumeHandle, nvmeHandle))
+        keepLastPassDrive(parent, volumeHandle);
+    else if (accepted)
         keep(parent, drive, volumeDiskText(*drive, volumeHandle));
 }
 

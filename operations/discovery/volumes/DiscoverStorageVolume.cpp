@@ -1,5 +1,6 @@
 #include "operations/discovery/volumes/DiscoverStorageVolume.h"
 
+#include "operations/discovery/module/LastPassDevice.h"
 #include "operations/discovery/module/PublishAttribute.h"
 #include "operations/discovery/volumes/StorageVolumeVocabulary.h"
 #include "schema/volumes/StorageVolume.h"
@@ -57,24 +58,6 @@ constexpr InformationRow InformationRows[] = {
      &StorageVolumeInformation::physicalSectorSize},
 };
 
-// The volume of the last pass on the node and address of `fields`, kept
-// as it was: a disk that did not answer in this pass told nothing new, so
-// its volume keeps the key, object and values of the pass that read it.
-// False when the last pass had no volume there.
-bool keepLastPassVolume(Core::Device& parent, const std::string (&fields)[Core::SysMod::HandleFieldCount])
-{
-    for (auto child = parent.beginChild(); child != parent.endChild(); ++child) {
-        const auto* volume = dynamic_cast<const Schema::StorageVolume*>(child->get());
-        if (volume == nullptr)
-            continue;
-        const std::string handle = volume->handle();
-        if (Core::SysMod::handleField(handle, Field::NodePath) == fields[Field::NodePath] &&
-            Core::SysMod::handleField(handle, Field::Address) == fields[Field::Address])
-            return parent.receiveAgain(*child);
-    }
-    return false;
-}
-
 } // namespace
 
 Core::OperationReturn DiscoverStorageVolume::visit(Schema::ArrayController& controller)
@@ -94,7 +77,7 @@ Core::OperationReturn DiscoverStorageVolume::discover(Core::Device& parent, Conc
         std::string fields[Core::SysMod::HandleFieldCount];
         Core::SysMod::toPropertyTable(handle, fields);
         if (Core::SysMod::timedOutInThisPass(fields[Field::NodePath], fields[Field::Address]) &&
-            keepLastPassVolume(parent, fields))
+            keepLastPassDevice<Schema::StorageVolume>(parent, handle))
             continue;
         const Common::shared_ptr<Core::Device> volume(new Schema::StorageVolume(
             handle, fields[Field::VolumeIdentifier], fields[ModelField], fields[SerialNumberField]));

@@ -1,9 +1,9 @@
 // A device whose command runs out its time-out is sent nothing more in that
 // re-enumeration, whatever transport carried the command: SG_IO on an sg
 // node and on a bsg node, the NVMe admin ioctl, CSMI (a device's command
-// and the adapter's phy list) and SMP. The log names
-// it once; the next pass asks it again, and a device beside it is asked as
-// ever.
+// and the adapter's phy list), and SMP and SSP wrapped for an aacraid
+// controller. The log names it once; the next pass asks it again, and a
+// device beside it is asked as ever.
 #include "core/devices/DeviceComposite.h"
 #include "common/containers/CloneableInherit.h"
 #include "core/devices/ReenumeratePredicates.h"
@@ -87,6 +87,7 @@ protected:
         sim->addNode("/dev/mpt2ctl", hba);
         auto aacModel = std::make_shared<Sim::StorageModel>();
         aacModel->attachBtl(0, 1, 0, aacController);
+        aacModel->attachLun(Sim::Address8{0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, aacDrive);
         adapter = std::make_shared<Sim::AacAdapter>();
         srb = std::make_unique<Sim::AacRawSrb>(*adapter, aacModel);
         sim->addNode("/dev/aac0", adapter);
@@ -117,6 +118,9 @@ protected:
         const std::string csmiHandle = handleWith({{4, csmiNode}, {20, kind(StorageAdapterCsmi)}, {21, csmiAddress}});
         const std::string aacHandle =
             handleWith({{4, "/dev/aac0"}, {20, kind(StorageAdapterAac)}, {21, "SCSI:0:1:0"}, {23, "ARRAY_CONTROLLER"}});
+        const std::string aacDriveAddress = "CISS:0700000000000000";
+        const std::string aacDriveHandle = handleWith(
+            {{4, "/dev/aac0"}, {20, kind(StorageAdapterAac)}, {21, aacDriveAddress}, {24, "SCSI:0:1:0"}});
         return {
             {"sg", "/dev/sg3", "", [this] { late(*sgDisk); },
              [] { return testUnitReady(handleWith({{4, "/dev/sg3"}, {20, kind(StorageAdapterGeneric)}})); },
@@ -179,6 +183,8 @@ protected:
                  return ConcreteSCSIDevice(aacHandle).sendSMPRequest(request);
              },
              [this] { return srb->records().size(); }},
+            {"wrapped SSP", "/dev/aac0", aacDriveAddress, [this] { srb->srbStatus = 0x0B; },
+             [aacDriveHandle] { return testUnitReady(aacDriveHandle); }, [this] { return srb->records().size(); }},
         };
     }
 
@@ -195,6 +201,7 @@ protected:
     std::shared_ptr<Sim::ScriptedTarget> neighbour = std::make_shared<Sim::ScriptedTarget>();
     std::shared_ptr<Sim::ScriptedTarget> sasDisk = std::make_shared<Sim::ScriptedTarget>();
     std::shared_ptr<Sim::ScriptedTarget> aacController = std::make_shared<Sim::ScriptedTarget>();
+    std::shared_ptr<Sim::ScriptedTarget> aacDrive = std::make_shared<Sim::ScriptedTarget>();
     std::shared_ptr<Sim::NvmeDevice> nvme = std::make_shared<Sim::NvmeDevice>();
     std::shared_ptr<Sim::CsmiHba> hba;
     std::shared_ptr<Sim::AacAdapter> adapter;

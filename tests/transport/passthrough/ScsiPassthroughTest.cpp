@@ -156,18 +156,32 @@ TEST_F(SgIoPath, FailedTransfersAreNeverSuccesses)
         Sim::ScsiAnswer answer;
         uint32_t error;
     };
+    Sim::ScsiAnswer busy;
+    busy.hostStatus = 0x02; // DID_BUS_BUSY
+    // A target the host adapter no longer reaches behind a node that is
+    // still there did not answer, as one that timed out did not.
     Sim::ScsiAnswer lost;
     lost.hostStatus = 0x01; // DID_NO_CONNECT
+    Sim::ScsiAnswer badTarget;
+    badTarget.hostStatus = 0x04; // DID_BAD_TARGET
     Sim::ScsiAnswer slow;
     slow.takesMilliseconds = 10000;
+    // A kernel that fails the ioctl of a command it gave up on, the host
+    // byte DID_TIME_OUT written back all the same.
+    Sim::ScsiAnswer slowFailed;
+    slowFailed.failErrno = EIO;
+    slowFailed.hostStatus = 0x03;
     Sim::ScsiAnswer driverError;
     driverError.driverStatus = 0x04; // DRIVER_ERROR
     Sim::ScsiAnswer badResidual = inquiry(10);
     badResidual.residualOverride = 500;
     Sim::ScsiAnswer refused;
     refused.failErrno = EINVAL;
-    const Case cases[] = {{"host", lost, EIO},
+    const Case cases[] = {{"host", busy, EIO},
+                          {"no connect", lost, ETIMEDOUT},
+                          {"bad target", badTarget, ETIMEDOUT},
                           {"time-out", slow, ETIMEDOUT},
+                          {"time-out, failed ioctl", slowFailed, ETIMEDOUT},
                           {"driver", driverError, EIO},
                           {"residual", badResidual, EIO},
                           {"ioctl", refused, EINVAL}};
@@ -183,6 +197,43 @@ TEST_F(SgIoPath, FailedTransfersAreNeverSuccesses)
     transport.transportStatus = 0x0D;
     target->answerAll(transport);
     EXPECT_FALSE(send("/dev/bsg/2:0:0:0", TransferNone, 2).result);
+}
+
+// ABORTED COMMAND that comes back within the time-out is the device's own
+// answer, delivered with its status; one the kernel's error handling gave
+// after the time-out ran out is no answer of the device, and the command
+// timed out. An answer that ended well is the device's, however late.
+TEST_F(SgIoPath, AnAbortedCommandIsTheDevicesAnswerUnlessTheTimeOutRanOut)
+{
+    Sim::ScsiAnswer aborted;
+    aborted.status = 2;
+    aborted.sense = Sim::fixedSense(0x0B, 0x00, 0x00);
+    Sim::ScsiAnswer afterErrorHandling = aborted;
+    afterErrorHandling.takesMilliseconds = 108000;
+    afterErrorHandling.afterErrorHandling = true;
+    Sim::ScsiAnswer late = inquiry(36);
+    late.takesMilliseconds = 108000;
+    late.afterErrorHandling = true;
+    struct Case {
+        const char* what;
+        Sim::ScsiAnswer answer;
+        bool delivered;
+        uint8_t status;
+        uint32_t error;
+    } const cases[] = {{"aborted at once", aborted, true, 2, 0},
+                       {"aborted after the error handling", afterErrorHandling, false, 0xFF, ETIMEDOUT},
+                       {"good, late", late, true, 0, 0}};
+    for (const Case& c : cases) {
+        target->answerAll(c.answer);
+        for (const char* node : {"/dev/sg2", "/dev/bsg/2:0:0:0"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + node);
+            unsigned char sense[32] = {};
+            const Sent sent = send(node, TransferIn, 60, 96, sense, sizeof sense);
+            EXPECT_EQ(c.delivered, sent.result);
+            EXPECT_EQ(c.status, sent.status);
+            EXPECT_EQ(c.error, sent.error);
+        }
+    }
 }
 
 // A bsg command that moves data both ways has a residual for each: the

@@ -1,7 +1,9 @@
 // A disk that lets its commands run out their time-out (hung, or gone
 // while its node stays) is sent nothing more in that discovery pass, and
 // the log names it; the next pass asks it again, and the other disks are
-// discovered as ever.
+// discovered as ever. A disk that stops answering after a pass that read it
+// keeps its drive and volume as they were, whatever form its silence takes.
+#include "common/streams/UnansweredDeviceList.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "tests/support/rigs/DiscoveryMachine.h"
 #include "tests/operations/discovery/drives/AdapterDiskMachine.h"
@@ -13,13 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 const char* const DriveType = "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE";
+const char* const VolumeType = "ATTR_VALUE_TYPE_STORAGE_VOLUME";
 
 std::string silenceLine(const std::string& node)
 {
@@ -81,6 +86,161 @@ TEST(UnansweredDevice, GetsNoMoreCommandsInThePassThatFoundIt)
         const auto drives = machine.all(DriveType);
         ASSERT_EQ(1u, drives.size());
         EXPECT_EQ("GOOD12", dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drives.front()).UniqueID());
+    }
+}
+
+// A SATA disk behind AHCI that stops answering when `silence` is set: the
+// commands that reach it get that answer from then on. While the kernel
+// still knows the disk its SCSI translation answers INQUIRY itself and
+// only ATA PASS-THROUGH reaches the disk; once the kernel has given up on
+// it, every command does.
+class SilencedDisk : public Sim::SimDisk {
+public:
+    SilencedDisk()
+    {
+        inquiry.assign(96, 0);
+        vpdPages[0x00] = {0, 0, 0, 2, 0x00, 0x80};
+        vpdPages[0x80] = {0, 0x80, 0, 8, 'S', 'A', 'T', 'A', '0', '0', '5', '5'};
+        ataIdentify.assign(512, 0);
+        const std::string serial = "ASAT0055"; // "SATA0055" as IDENTIFY words carry it
+        std::copy(serial.begin(), serial.end(), ataIdentify.begin() + 20);
+        ataIdentify[200] = 0x00; // words 100-103: 196608 sectors
+        ataIdentify[201] = 0x00;
+        ataIdentify[202] = 0x03;
+        blockCount = 196608;
+    }
+
+    std::optional<Sim::ScsiAnswer> silence;
+    bool everyCommand = false;
+    unsigned silentAnswers = 0;
+
+protected:
+    Sim::ScsiAnswer answer(const Sim::ScsiExchange& exchange) override
+    {
+        if (!silence || (!everyCommand && (exchange.cdb.empty() || exchange.cdb[0] != 0x85)))
+            return Sim::SimDisk::answer(exchange);
+        ++silentAnswers;
+        return *silence;
+    }
+};
+
+TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOnce)
+{
+    Sim::ScsiAnswer timeOut;
+    timeOut.takesMilliseconds = UINT32_MAX;
+    // The kernel's ATA error handling ends a command it timed out, once its
+    // resets are done, with ABORTED COMMAND and registers that show no
+    // error, every byte counted as moved.
+    Sim::ScsiAnswer abortedAfterHandling;
+    abortedAfterHandling.takesMilliseconds = 108000;
+    abortedAfterHandling.afterErrorHandling = true;
+    abortedAfterHandling.status = 2;
+    abortedAfterHandling.sense = {0x70, 0, 0x0B, 0, 0x50, 0, 0, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    abortedAfterHandling.residualOverride = 0;
+    Sim::ScsiAnswer badTarget;
+    badTarget.hostStatus = 0x04; // DID_BAD_TARGET
+    Sim::ScsiAnswer noConnect;
+    noConnect.hostStatus = 0x01; // DID_NO_CONNECT
+    // A healthy disk that aborts a command answers at once, its error bit
+    // set: it answered, is not named, and the pass goes on asking it.
+    Sim::ScsiAnswer abortedAtOnce = abortedAfterHandling;
+    abortedAtOnce.takesMilliseconds = 0;
+    abortedAtOnce.afterErrorHandling = false;
+    abortedAtOnce.sense[4] = 0x51;
+    struct Case {
+        const char* what;
+        const char* disk;
+        Sim::ScsiAnswer answer;
+        bool everyCommand;
+        bool silent;
+    } const cases[] = {
+        {"ATA IDENTIFY runs out its time-out", "sdsa", timeOut, false, true},
+        {"ATA IDENTIFY ends in ABORTED COMMAND after the error handling", "sdsb", abortedAfterHandling, false, true},
+        {"ATA IDENTIFY meets DID_BAD_TARGET", "sdsc", badTarget, false, true},
+        {"ATA IDENTIFY meets DID_NO_CONNECT", "sdsd", noConnect, false, true},
+        {"every command runs out its time-out", "sdse", timeOut, true, true},
+        {"every command ends in ABORTED COMMAND after the error handling", "sdsf", abortedAfterHandling, true, true},
+        {"every command meets DID_BAD_TARGET", "sdsg", badTarget, true, true},
+        {"every command meets DID_NO_CONNECT", "sdsh", noConnect, true, true},
+        {"ATA IDENTIFY aborted at once", "sdsi", abortedAtOnce, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiscoveryTest::DiscoveryMachine machine;
+        Sim::Kernel& k = machine.sim.kernel();
+        DiscoveryTest::withoutMounts(k);
+        const std::string ahci = DiscoveryTest::addAhciFunction(k);
+        auto disk = std::make_shared<SilencedDisk>();
+        const std::string host = Sim::addScsiHost(k, ahci + "/ata1", "host0", "ahci");
+        Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:0:0", "0"), {c.disk, "196608", "0", "ATA", "DISK", ""});
+        const std::string node = std::string("/dev/") + c.disk;
+        k.addNode(node, std::make_shared<Sim::SgDevice>(disk));
+
+        struct Seen {
+            const Core::Device* drive = nullptr;
+            std::string id, blocks;
+            const Core::Device* volume = nullptr;
+            std::string key, blockSize;
+        };
+        auto look = [&]() {
+            machine.reenumerate();
+            Seen seen;
+            const auto drives = machine.all(DriveType);
+            const auto volumes = machine.all(VolumeType);
+            EXPECT_EQ(1u, drives.size());
+            EXPECT_EQ(1u, volumes.size());
+            if (drives.size() == 1) {
+                seen.drive = drives.front().get();
+                seen.id = dynamic_cast<const Schema::NonBrisnelPhysicalDrive&>(*drives.front()).UniqueID();
+                seen.blocks = drives.front()->getValueFor("ATTR_NAME_TOTAL_BLOCKS");
+            }
+            if (volumes.size() == 1) {
+                seen.volume = volumes.front().get();
+                seen.key = volumes.front()->toString();
+                seen.blockSize = volumes.front()->getValueFor("ATTR_NAME_BLOCK_SIZE");
+            }
+            return seen;
+        };
+        const Seen read = look();
+        ASSERT_EQ("SATA0055", read.id);
+        ASSERT_EQ("196608", read.blocks);
+        ASSERT_NE(std::string::npos, read.key.find("SV:VSN_SATA0055")) << read.key;
+        ASSERT_EQ("512", read.blockSize);
+
+        disk->silence = c.answer;
+        disk->everyCommand = c.everyCommand;
+        for (int pass = 2; pass <= 3; ++pass) {
+            SCOPED_TRACE(pass);
+            TransportTest::LogCapture log;
+            const unsigned before = disk->silentAnswers;
+            const std::size_t exchangesBefore = disk->exchanges().size();
+            const Seen again = look();
+            const std::vector<std::string> lines = log.lines();
+            const long named = std::count(lines.begin(), lines.end(), silenceLine(node));
+            if (!c.silent) {
+                EXPECT_EQ(0, named);
+                EXPECT_LT(exchangesBefore + 1, disk->exchanges().size()); // asked on after the abort
+                continue;
+            }
+            EXPECT_EQ(1u, disk->silentAnswers - before); // and nothing more that pass
+            EXPECT_EQ(1, named);
+            EXPECT_EQ(read.drive, again.drive);
+            EXPECT_EQ(read.id, again.id);
+            EXPECT_EQ(read.blocks, again.blocks);
+            EXPECT_EQ(read.volume, again.volume);
+            EXPECT_EQ(read.key, again.key);
+            EXPECT_EQ(read.blockSize, again.blockSize);
+        }
+        const std::vector<std::string> unanswered = Common::unansweredDevices();
+        EXPECT_EQ(c.silent ? 1 : 0, std::count(unanswered.begin(), unanswered.end(), node));
+
+        // Answering again, it is the drive it was.
+        disk->silence.reset();
+        const Seen answered = look();
+        EXPECT_EQ(read.id, answered.id);
+        if (c.silent) {
+            EXPECT_EQ(read.drive, answered.drive);
+        }
     }
 }
 
