@@ -17,7 +17,7 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/DeviceIterators.h"
 #include "transport/devices/NvmeNamespaceId.h"
-#include "transport/adapters/StorageAdapterIterator.h"
+#include "transport/devices/StorageAdapterIterator.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
 #include "common/records/NormalisedSense.h"

@@ -1,8 +1,11 @@
 #include "core/operations/OperationContext.h"
 
+#include "core/module/KAVUModVocabulary.h"
+
 namespace Core {
 
-const char* const OperationContext::ATTR_NAME_REENUMERATE_SOURCE_DEVICE_ID = "ATTR_NAME_REENUMERATE_SOURCE_DEVICE_ID";
+const char* const OperationContext::ATTR_NAME_REENUMERATE_SOURCE_DEVICE_ID =
+    Interface::KAVUMod::Device::ATTR_NAME_REENUMERATE_SOURCE_DEVICE_ID;
 
 OperationContext::OperationContext(EnOperationReenumerateContext context) : m_reenumerateContext(context) {}
 

@@ -133,8 +133,8 @@ constexpr StatusRow kRows[] = {
     {Group::DriveKey, "ATTR_NAME_ENCRYPTION_KEK_NOT_FOUND", StatusMatch::Is,
      "ATTR_VALUE_ENCRYPTION_KEK_NOT_FOUND_TRUE", StatusSeverity::Critical,
      "The Drive Key was not found on the remote key manager for this drive."},
-    {Group::DriveKey, "ATTR_NAME_ENCRYPTION_KEK_NOT_RETRIEVED_FROM_GRIX_CONNECTION_ISSUE", StatusMatch::Is,
-     "ATTR_VALUE_ENCRYPTION_KEK_NOT_RETRIEVED_FROM_GRIX_CONNECTION_ISSUE_TRUE", StatusSeverity::Critical,
+    {Group::DriveKey, "ATTR_NAME_ENCRYPTION_KEK_NOT_RETRIEVED_FROM_ZULK_CONNECTION_ISSUE", StatusMatch::Is,
+     "ATTR_VALUE_ENCRYPTION_KEK_NOT_RETRIEVED_FROM_ZULK_CONNECTION_ISSUE_TRUE", StatusSeverity::Critical,
      "The Drive Key was not retrieved from the remote key manager due to connection issues for for "
          "this drive."},
 };

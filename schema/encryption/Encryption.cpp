@@ -21,10 +21,10 @@ namespace {
 using namespace Interface::StorageMod::ArrayController;
 namespace Layout = StructureLayouts::EncryptionLayout;
 
-constexpr const char* LoginStatus = "ATTR_NAME_ENCRYPTION_LOGIN_STATUS";
-constexpr const char* LoginStatusCrypto = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_CRYPTO";
-constexpr const char* LoginStatusUser = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_USER";
-constexpr const char* LoginStatusTimeout = "ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_TIMEOUT";
+constexpr const char* LoginStatus = ATTR_NAME_ENCRYPTION_LOGIN_STATUS;
+constexpr const char* LoginStatusCrypto = ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_CRYPTO;
+constexpr const char* LoginStatusUser = ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_USER;
+constexpr const char* LoginStatusTimeout = ATTR_VALUE_ENCRYPTION_LOGIN_STATUS_TIMEOUT;
 
 constexpr uint16_t DefaultLoginAttempts = 10;
 constexpr uint16_t DefaultUnlockAttempts = 3;

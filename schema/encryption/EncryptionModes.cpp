@@ -55,12 +55,12 @@ struct KeyFailure {
     const char* reason;
 };
 constexpr KeyFailure KeyFailures[] = {
-    {4, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_NOT_FOUND"},
-    {5, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_COMM_FAILURE"},
-    {9, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_VERIFY_FAILURE"},
-    {12, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_REPLICATION_CHECK_FAILURE"},
+    {4, ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_NOT_FOUND},
+    {5, ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_COMM_FAILURE},
+    {9, ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_VERIFY_FAILURE},
+    {12, ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY_REPLICATION_CHECK_FAILURE},
 };
-constexpr const char* KeyNotRetrieved = "ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY";
+constexpr const char* KeyNotRetrieved = ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_KEY;
 
 // A fresh failure with `reason`; what the return held before is dropped.
 void failWith(Core::OperationReturn& result, const char* reason)
@@ -128,7 +128,7 @@ void Encryption::reportSelfTest(Core::OperationReturn& result)
     Core::OperationReturn own;
     const uint32_t status = encryptionStatus(own, true);
     if (own && (status & StatusSelfTestFailed) != 0)
-        result.Receive(Core::Attribute(FailureReason, "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_SELFTEST_FAILED"));
+        result.Receive(Core::Attribute(FailureReason, ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_SELFTEST_FAILED));
 }
 
 void Encryption::SetMode(bool autoConvert, bool plaintextVolumes, bool localKeyMode, bool encryptionOn,

@@ -6,7 +6,7 @@
 #include "transport/files/FMRegularFile.h"
 #include "transport/files/FMSymLink.h"
 #include "transport/passthrough/OpenDeviceNode.h"
-#include "transport/devices/VpdInquiry.h"
+#include "transport/scsi/VpdInquiry.h"
 #include "transport/TransportLog.h"
 
 #include <cstdio>

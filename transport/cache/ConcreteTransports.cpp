@@ -6,7 +6,7 @@
 #include "transport/passthrough/CommandEntryPoints.h"
 #include "transport/cache/CommandProfiling.h"
 #include "transport/cache/TransportPassThrough.h"
-#include "transport/devices/UnansweredDevices.h"
+#include "transport/cache/UnansweredDevices.h"
 
 #include <cerrno>
 

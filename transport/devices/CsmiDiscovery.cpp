@@ -2,7 +2,7 @@
 // them walked with REPORT GENERAL and DISCOVER, and the end devices
 // identified with INQUIRY.
 #include "transport/devices/DeviceDiscovery.h"
-#include "transport/devices/UnansweredDevices.h"
+#include "transport/cache/UnansweredDevices.h"
 
 #include "common/text/Conversion.h"
 #include "common/synchronization/Sleep.h"

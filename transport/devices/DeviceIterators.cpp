@@ -1,7 +1,7 @@
 #include "transport/devices/DeviceIterators.h"
 
 #include "common/text/Conversion.h"
-#include "transport/cache/CommandCacheDiscovery.h"
+#include "transport/devices/CommandCacheDiscovery.h"
 #include "transport/handles/DeviceHandle.h"
 
 #include <iterator>

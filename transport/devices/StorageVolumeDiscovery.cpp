@@ -4,9 +4,9 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/passthrough/OpenDeviceNode.h"
 #include "transport/handles/StorageAdapterType.h"
-#include "transport/devices/UnansweredDevices.h"
+#include "transport/cache/UnansweredDevices.h"
 #include "transport/devices/VolumeAttributes.h"
-#include "transport/devices/VpdInquiry.h"
+#include "transport/scsi/VpdInquiry.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
 #include "common/bytes/WireBytes.h"
 

@@ -8,7 +8,7 @@
 #include "transport/passthrough/SCSICommandHandler.h"
 #include "transport/handles/StorageAdapterType.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
-#include "transport/devices/UnansweredDevices.h"
+#include "transport/cache/UnansweredDevices.h"
 #include "transport/devices/VolumeAttributes.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
 #include "transport/scsi/ScsiCommandRecords.h"

@@ -14,7 +14,7 @@
 #include "transport/adapters/AllowedControllerPolicy.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/handles/DeviceHandle.h"
-#include "transport/adapters/StorageAdapterIterator.h"
+#include "transport/devices/StorageAdapterIterator.h"
 #include "common/bytes/WireBytes.h"
 #include "transport/records/bmic/controller/IdentifyControllerLayout.h"
 

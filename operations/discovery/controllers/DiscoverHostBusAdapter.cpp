@@ -8,7 +8,7 @@
 #include "schema/controllers/HostBusAdapter.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"
 #include "transport/handles/DeviceHandle.h"
-#include "transport/adapters/StorageAdapterIterator.h"
+#include "transport/devices/StorageAdapterIterator.h"
 
 #include <cstdio>
 

@@ -11,7 +11,7 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/handles/DeviceHandleFields.h"
 #include "transport/devices/DeviceIterators.h"
-#include "transport/devices/UnansweredDevices.h"
+#include "transport/cache/UnansweredDevices.h"
 
 namespace Operations {
 

@@ -7,7 +7,7 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/DeviceIterators.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
-#include "transport/devices/UnansweredDevices.h"
+#include "transport/cache/UnansweredDevices.h"
 
 namespace Operations {
 

@@ -5,7 +5,7 @@
 #include "tests/support/rigs/BmicControllerRig.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/cache/CommandCache.h"
-#include "transport/cache/CommandCacheDiscovery.h"
+#include "transport/devices/CommandCacheDiscovery.h"
 #include "transport/cache/ConcreteBMICDevice.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "transport/cache/CommandCache.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/DeviceIterators.h"
-#include "transport/adapters/StorageAdapterIterator.h"
+#include "transport/devices/StorageAdapterIterator.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "simulator/kernel/SimKernel.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
-#include "transport/adapters/StorageAdapterIterator.h"
+#include "transport/devices/StorageAdapterIterator.h"
 
 #include <gtest/gtest.h>
 

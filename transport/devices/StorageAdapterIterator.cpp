@@ -1,8 +1,8 @@
-#include "transport/adapters/StorageAdapterIterator.h"
+#include "transport/devices/StorageAdapterIterator.h"
 
 #include "common/text/Conversion.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
-#include "transport/cache/CommandCacheDiscovery.h"
+#include "transport/devices/CommandCacheDiscovery.h"
 
 using namespace Interface::SysMod::Discovery;
 namespace Field = Core::SysMod::HandleField;

@@ -1,4 +1,4 @@
-#include "transport/devices/VpdInquiry.h"
+#include "transport/scsi/VpdInquiry.h"
 
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/SCSICommandHandler.h"

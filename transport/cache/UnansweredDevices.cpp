@@ -1,4 +1,4 @@
-#include "transport/devices/UnansweredDevices.h"
+#include "transport/cache/UnansweredDevices.h"
 
 #include "common/streams/UnansweredDeviceList.h"
 #include "core/search/DeviceSearchMemo.h"

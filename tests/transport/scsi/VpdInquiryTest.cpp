@@ -1,6 +1,6 @@
 #include "simulator/bmic/CissDevice.h"
 #include "simulator/kernel/SimKernel.h"
-#include "transport/devices/VpdInquiry.h"
+#include "transport/scsi/VpdInquiry.h"
 #include "transport/handles/StorageAdapterType.h"
 
 #include <gtest/gtest.h>

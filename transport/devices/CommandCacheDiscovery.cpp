@@ -1,4 +1,4 @@
-#include "transport/cache/CommandCacheDiscovery.h"
+#include "transport/devices/CommandCacheDiscovery.h"
 
 #include "transport/cache/CommandCache.h"
 #include "transport/devices/DeviceDiscovery.h"
