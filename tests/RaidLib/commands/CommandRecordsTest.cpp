@@ -35,6 +35,12 @@ TEST(SCSICommandBuilders, EachBuilderFillsItsCommand)
          {0, 0, 0, 0, 0, 0}, DIRECTION_NO_TRANSFER, 0, 255},
         {"inquiry evpd", [](SCSICommand& c) { c.initInquiry(0, 12, true); },
          {0x12, 0x01, 0, 0, 0x0c, 0}, DIRECTION_READ_WITH_SENSE, 12, 12},
+        {"inquiry of a page, two length bytes", [](SCSICommand& c) { c.initInquiry(0x83, 300, true); },
+         {0x12, 0x01, 0x83, 0x01, 0x2c, 0}, DIRECTION_READ_WITH_SENSE, 300, 300},
+        // The length field holds at most 65535: a larger buffer is asked
+        // for that much, never for the low bytes of its size.
+        {"inquiry past the length field", [](SCSICommand& c) { c.initInquiry(0x83, 0x10010, true); },
+         {0x12, 0x01, 0x83, 0xff, 0xff, 0}, DIRECTION_READ_WITH_SENSE, 0x10010, 0x10010},
         {"inquiry page 80", [](SCSICommand& c) { c.initInquiry(0x80); },
          {0x12, 0x01, 0x80, 0, 0xff, 0}, DIRECTION_READ_WITH_SENSE, 255, 255},
         {"inquiry standard", [](SCSICommand& c) { c.initInquiry(0); },
