@@ -4,7 +4,7 @@
 // controller.
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 
-#include "RaidLib/commands/QorScsiCommand.h"
+#include "RaidModel/Implementation/Qor/physical/QorScsiCommand.h"
 #include "RaidLib/commands/SATACommand.h"
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
