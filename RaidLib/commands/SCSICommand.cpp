@@ -65,6 +65,7 @@ SCSICommand& SCSICommand::operator=(const SCSICommand& other)
         scsiStatus = 0;
         srbStatus = 0;
         transferred = 0;
+        senseReceived = 0;
         secret = other.secret;
     }
     return *this;
@@ -85,6 +86,12 @@ Buffer SCSICommand::receivedData() const
 {
     const unsigned long received = transferred < readData.length ? transferred : static_cast<unsigned long>(readData.length);
     return Buffer(received, readData.data);
+}
+
+StructureLayouts::Sense::NormalisedSense SCSICommand::receivedSense() const
+{
+    const uint64_t received = std::min<uint64_t>(senseReceived, senseData.length);
+    return StructureLayouts::Sense::normalise(senseData.data, static_cast<std::size_t>(received));
 }
 
 void SCSICommand::setWriteData(Buffer& data)

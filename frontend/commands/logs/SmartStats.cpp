@@ -103,7 +103,7 @@ struct Reply {
     bool completed = false;
     std::vector<unsigned char> data;
     bool checkCondition = false;
-    std::vector<unsigned char> sense;
+    StructureLayouts::Sense::NormalisedSense sense;
 };
 
 Reply send(HardDrive* drive, std::vector<uint8_t> cdb, uint32_t length, bool withSense = false)
@@ -134,9 +134,8 @@ Reply send(HardDrive* drive, std::vector<uint8_t> cdb, uint32_t length, bool wit
     // A call that failed on its way leaves nothing of the drive's.
     reply.checkCondition = (ret.GetReturnCode() == 0 || ret.GetReturnCode() == NotDone) &&
                            command.getScsiStatus() == CheckCondition;
-    const Buffer& sense = command.getSenseData();
-    if (withSense && sense.data != nullptr)
-        reply.sense.assign(sense.data, sense.data + sense.length);
+    if (withSense)
+        reply.sense = command.receivedSense();
     return reply;
 }
 
@@ -157,8 +156,7 @@ bool smartThresholdsHold(HardDrive* drive)
     const Reply reply = send(drive, smartCdb(SmartReturnStatus, NonData, CheckConditionBit), 0, true);
     if (!reply.checkCondition)
         return false;
-    const StructureLayouts::Sense::NormalisedSense sense =
-        StructureLayouts::Sense::normalise(reply.sense.data(), reply.sense.size());
+    const StructureLayouts::Sense::NormalisedSense& sense = reply.sense;
     const StructureLayouts::Sense::AtaRegisters& registers = sense.ata;
     return sense.ataRegistersReturned() && (registers.status & AtaStatusError) == 0 &&
            registers.lbaMid == SmartSignatureMid && registers.lbaHigh == SmartSignatureHigh;

@@ -136,6 +136,51 @@ TEST(SCSICommandBuilders, BuildersKeepTheBuffersTheyDoNotName)
     EXPECT_EQ(copy.getScsiStatus(), 0u);
 }
 
+// The sense is read as far as the sender counted it delivered, within the
+// buffer: the bytes behind the count are not the device's, even where the
+// buffer holds some; a copy starts with none.
+TEST(SCSICommandSense, OnlyTheSenseReceivedIsRead)
+{
+    // Fixed sense, ILLEGAL REQUEST, 24h/00h.
+    std::vector<uint8_t> fixed(18, 0);
+    fixed[0] = 0x70;
+    fixed[2] = 0x05;
+    fixed[7] = 10;
+    fixed[12] = 0x24;
+    const struct {
+        uint32_t received;
+        bool hasResponseCode, hasKey, hasAsc;
+        uint8_t key, asc;
+    } cases[] = {
+        {0, false, false, false, 0, 0},
+        {2, true, false, false, 0, 0},
+        {3, true, true, false, 5, 0},
+        {18, true, true, true, 5, 0x24},
+        {4000, true, true, true, 5, 0x24}, // a count past the buffer reads the buffer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.received);
+        SCSICommand command;
+        Buffer sense(static_cast<unsigned long>(fixed.size()), fixed.data());
+        command.setSenseData(sense);
+        command.setSenseReceived(c.received);
+        EXPECT_EQ(command.getSenseReceived(), c.received);
+        const StructureLayouts::Sense::NormalisedSense read = command.receivedSense();
+        EXPECT_EQ(read.hasResponseCode, c.hasResponseCode);
+        EXPECT_EQ(read.hasKey, c.hasKey);
+        EXPECT_EQ(read.hasAsc, c.hasAsc);
+        EXPECT_EQ(read.key, c.key);
+        EXPECT_EQ(read.asc, c.asc);
+        const SCSICommand copy(command);
+        EXPECT_EQ(copy.getSenseReceived(), 0u);
+        SCSICommand assigned;
+        assigned.setSenseReceived(7);
+        assigned = command;
+        EXPECT_EQ(assigned.getSenseReceived(), 0u);
+        EXPECT_FALSE(assigned.receivedSense().hasResponseCode);
+    }
+}
+
 TEST(SCSICommandPasswords, PasswordGoesIntoThePasswordField)
 {
     struct Case {
