@@ -326,9 +326,6 @@ TEST_F(FsaScsiPathOutcomeMatrix, OnEveryWayTheSenseIsOnlyWhatArrived)
             SCOPED_TRACE(row.name + ": " + c.what);
             srb->pendingSrbStatus.clear();
             srb->pendingMovedOut.clear();
-            // The adapter flags the sense it carries (80h) on its error.
-            if (row.name == "fsa-raw-srb")
-                srb->pendingSrbStatus.push_back(c.sense.empty() ? 0x04 : 0x84);
             Sim::ScsiAnswer answer;
             answer.status = 2;
             answer.sense = c.sense;
