@@ -20,6 +20,7 @@
 #include "transport/devices/StorageAdapterIterator.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
+#include "common/records/InquiryCdbLayout.h"
 #include "common/records/NormalisedSense.h"
 #include "common/bytes/WireBytes.h"
 #include "common/streams/UnansweredDeviceList.h"
@@ -100,10 +101,19 @@ bool scsiIn(const std::string& handle, std::vector<unsigned char> cdb, std::vect
     return sent && request.scsiStatus == 0;
 }
 
+// INQUIRY of the standard data (page 0 without `vpd`) or of a vital
+// product data page, as long as `data` is.
+bool inquiryIn(const std::string& handle, bool vpd, uint8_t page, std::vector<unsigned char>& data)
+{
+    const StructureLayouts::InquiryCdbLayout::Cdb cdb =
+        StructureLayouts::InquiryCdbLayout::build(vpd, page, static_cast<uint16_t>(data.size()));
+    return scsiIn(handle, std::vector<unsigned char>(cdb.begin(), cdb.end()), data);
+}
+
 void probeScsi(const std::string& node, const std::string& handle)
 {
     std::vector<unsigned char> inquiry(96, 0);
-    if (scsiIn(handle, {0x12, 0, 0, 0, 96, 0}, inquiry)) {
+    if (inquiryIn(handle, false, 0, inquiry)) {
         const Common::WireBytes page(inquiry.data(), inquiry.size());
         std::printf("inquiry node=%s vendor=%s product=%s\n", node.c_str(), bytesText(page, 8, 8).c_str(),
                     bytesText(page, 16, 16).c_str());
@@ -111,12 +121,12 @@ void probeScsi(const std::string& node, const std::string& handle)
         std::printf("inquiry node=%s failed\n", node.c_str());
     }
     std::vector<unsigned char> serial(255, 0);
-    if (scsiIn(handle, {0x12, 1, 0x80, 0, 255, 0}, serial)) {
+    if (inquiryIn(handle, true, 0x80, serial)) {
         const Common::WireBytes page(serial.data(), serial.size());
         std::printf("vpd80 node=%s serial=%s\n", node.c_str(), bytesText(page, 4, page.u8(3)).c_str());
     }
     std::vector<unsigned char> identification(255, 0);
-    if (scsiIn(handle, {0x12, 1, 0x83, 0, 255, 0}, identification)) {
+    if (inquiryIn(handle, true, 0x83, identification)) {
         const Common::WireBytes page(identification.data(), identification.size());
         std::size_t at = 4;
         const std::size_t end = std::min<std::size_t>(4 + page.be16(2), page.size());

@@ -1,6 +1,10 @@
 #include "RaidLib/commands/SCSICommand.h"
 
+#include "common/records/InquiryCdbLayout.h"
+#include "common/records/LogSenseCdbLayout.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -14,6 +18,13 @@ constexpr unsigned long AtaBlockSize = 512;
 // length and direction bits.
 constexpr uint8_t AtaPioIn = 0x08;
 constexpr uint8_t AtaPioOut = 0x0a;
+
+// A CDB a builder made, as the record's CDB.
+template <std::size_t N>
+void copyCdb(unsigned char* to, const std::array<unsigned char, N>& cdb)
+{
+    std::memcpy(to, cdb.data(), N);
+}
 
 void putBigEndian(unsigned char* at, unsigned long value, int width)
 {
@@ -54,6 +65,7 @@ SCSICommand& SCSICommand::operator=(const SCSICommand& other)
         scsiStatus = 0;
         srbStatus = 0;
         transferred = 0;
+        senseReceived = 0;
         secret = other.secret;
     }
     return *this;
@@ -74,6 +86,12 @@ Buffer SCSICommand::receivedData() const
 {
     const unsigned long received = transferred < readData.length ? transferred : static_cast<unsigned long>(readData.length);
     return Buffer(received, readData.data);
+}
+
+StructureLayouts::Sense::NormalisedSense SCSICommand::receivedSense() const
+{
+    const uint64_t received = std::min<uint64_t>(senseReceived, senseData.length);
+    return StructureLayouts::Sense::normalise(senseData.data, static_cast<std::size_t>(received));
 }
 
 void SCSICommand::setWriteData(Buffer& data)
@@ -132,24 +150,17 @@ void SCSICommand::initTestUnitReady()
 
 void SCSICommand::initInquiry(uint8_t page, unsigned long size, bool evpd)
 {
-    unsigned char* c = newCdb(6);
-    c[0] = 0x12;
-    c[1] = evpd ? 0x01 : 0x00;
-    if (page != 0)
-        c[2] = page;
-    putBigEndian(c + 3, size, 2);
+    namespace Inquiry = StructureLayouts::InquiryCdbLayout;
+    // The block asks for no more than its length field holds.
+    const auto allocation = static_cast<uint16_t>(std::min<unsigned long>(size, Inquiry::LongestAllocation));
+    copyCdb(newCdb(Inquiry::RecordSize), Inquiry::build(evpd, page, allocation));
     expectRead(size, size);
 }
 
 void SCSICommand::initInquiry(uint8_t page)
 {
-    unsigned char* c = newCdb(6);
-    c[0] = 0x12;
-    if (page != 0) {
-        c[1] = 0x01;
-        c[2] = page;
-    }
-    c[4] = 0xff;
+    namespace Inquiry = StructureLayouts::InquiryCdbLayout;
+    copyCdb(newCdb(Inquiry::RecordSize), Inquiry::build(page != 0, page, static_cast<uint16_t>(DefaultSense)));
     expectRead(DefaultSense, DefaultSense);
 }
 
@@ -197,11 +208,10 @@ void SCSICommand::initReadDefectData10()
 
 void SCSICommand::initLogSenseCommand(uint8_t page)
 {
-    unsigned char* c = newCdb(10);
-    c[0] = 0x4d;
-    c[2] = static_cast<unsigned char>(0x40 | (page & 0x3f));
-    putBigEndian(c + 7, 512, 2);
-    expectRead(512, LongSense);
+    namespace LogSense = StructureLayouts::LogSenseCdbLayout;
+    constexpr unsigned long PageRoom = 512;
+    copyCdb(newCdb(LogSense::RecordSize), LogSense::cumulative(page, static_cast<uint16_t>(PageRoom)));
+    expectRead(PageRoom, LongSense);
 }
 
 void SCSICommand::initModeSense(uint8_t page)

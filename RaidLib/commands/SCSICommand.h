@@ -11,6 +11,7 @@
 #pragma once
 
 #include "RaidLib/types/Buffer.h"
+#include "common/records/NormalisedSense.h"
 
 #include <cstdint>
 
@@ -32,7 +33,7 @@ public:
 
     SCSICommand() = default;
     SCSICommand(Buffer& cdb, EnumDirection direction);
-    // The direction and deep copies of the four buffers; status words and the count moved 0.
+    // The direction and deep copies of the four buffers; status words and the counts moved 0.
     SCSICommand(const SCSICommand& other);
     SCSICommand& operator=(const SCSICommand& other);
     ~SCSICommand();
@@ -55,6 +56,13 @@ public:
     // first getTransferred() of them, never more than the buffer holds. A
     // decoder reads these, never the fill behind them.
     Buffer receivedData() const;
+    // The sense bytes the device delivered into the sense buffer, as the
+    // sender counted them (0 before it was sent, or when none came).
+    uint32_t getSenseReceived() const { return senseReceived; }
+    // The sense that arrived, decoded from the first getSenseReceived()
+    // bytes of the sense buffer (never more than it holds): a field those
+    // bytes stop short of is absent, not a zero the buffer was cleared to.
+    StructureLayouts::Sense::NormalisedSense receivedSense() const;
     // The data-out buffer holds a secret (an ATA security password block):
     // its bytes are never logged, traced or shown.
     bool isSecret() const { return secret; }
@@ -62,6 +70,7 @@ public:
     void setScsiStatus(uint32_t value) { scsiStatus = value; }
     void setSrbStatus(uint32_t value) { srbStatus = value; }
     void setTransferred(uint32_t value) { transferred = value; }
+    void setSenseReceived(uint32_t value) { senseReceived = value; }
 
     void setReadData(Buffer& data);
     void setWriteData(Buffer& data);
@@ -131,6 +140,7 @@ private:
     uint32_t scsiStatus = 0;
     uint32_t srbStatus = 0;
     uint32_t transferred = 0;
+    uint32_t senseReceived = 0;
     // writeData holds an ATA password block.
     bool secret = false;
 };

@@ -29,6 +29,7 @@ inline constexpr uint8_t SupportedPages = 0x00;
 inline constexpr uint8_t WriteErrorCounter = 0x02;
 inline constexpr uint8_t ReadErrorCounter = 0x03;
 inline constexpr uint8_t Temperature = 0x0D;
+inline constexpr uint8_t SelfTestResults = 0x10;
 inline constexpr uint8_t ProtocolSpecificPort = 0x18;
 inline constexpr uint8_t InformationalExceptions = 0x2F;
 // Vendor pages: cache statistics, and the factory page's power-on time.

@@ -1,6 +1,6 @@
 // The SAS expander's SMP response frames the program reads: REPORT GENERAL
-// (00h), REPORT MANUFACTURER INFORMATION (01h) and DISCOVER (10h), one
-// table each with one reader. Every frame starts with the frame type
+// (00h), REPORT MANUFACTURER INFORMATION (01h), DISCOVER (10h) and REPORT
+// PHY ERROR LOG (11h), one table each with one reader. Every frame starts with the frame type
 // (41h), the function, the function result and the response length in
 // dwords; multi-byte numbers are big-endian and the frame ends in its CRC.
 // A reader takes only the bytes delivered: the response length in the
@@ -239,5 +239,60 @@ inline Discover read(const void* frame, std::size_t delivered)
 }
 
 } // namespace SmpDiscoverLayout
+
+namespace SmpReportPhyErrorLogLayout {
+
+inline constexpr StructureLayout::Member Members[] = {
+    SmpResponseHeaderLayout::Members[0],
+    SmpResponseHeaderLayout::Members[1],
+    SmpResponseHeaderLayout::Members[2],
+    SmpResponseHeaderLayout::Members[3],
+    {"ExpanderChangeCount", 4, 2, "WORD"},
+    {"Reserved6", 6, 3, "RESERVED []"},
+    {"PhyIdentifier", 9, 1, "BYTE"},
+    {"Reserved10", 10, 2, "RESERVED []"},
+    {"InvalidDwordCount", 12, 4, "DWORD"},
+    {"RunningDisparityErrorCount", 16, 4, "DWORD"},
+    {"LossOfDwordSynchronizationCount", 20, 4, "DWORD"},
+    {"PhyResetProblemCount", 24, 4, "DWORD"},
+    {"Crc", 28, 4, "DWORD"},
+};
+
+inline constexpr std::size_t RecordSize = 32;
+
+static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 32 bytes");
+
+constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }
+constexpr std::size_t at(std::string_view name) { return field(name).offset; }
+
+inline constexpr std::size_t ReadBytes = field("PhyResetProblemCount").end();
+
+// A counter the frame does not hold whole reads 0.
+struct PhyErrorLog {
+    uint8_t phyIdentifier = 0;
+    uint32_t invalidDwordCount = 0;
+    uint32_t runningDisparityErrorCount = 0;
+    uint32_t lossOfDwordSynchronizationCount = 0;
+    uint32_t phyResetProblemCount = 0;
+};
+
+inline PhyErrorLog read(const void* frame, std::size_t delivered)
+{
+    constexpr std::size_t Phy = at("PhyIdentifier");
+    constexpr std::size_t InvalidDwords = at("InvalidDwordCount");
+    constexpr std::size_t RunningDisparity = at("RunningDisparityErrorCount");
+    constexpr std::size_t LossOfSync = at("LossOfDwordSynchronizationCount");
+    constexpr std::size_t ResetProblems = at("PhyResetProblemCount");
+    const Common::ByteReader bytes(frame, delivered);
+    PhyErrorLog log;
+    log.phyIdentifier = bytes.u8(Phy);
+    log.invalidDwordCount = bytes.be32(InvalidDwords);
+    log.runningDisparityErrorCount = bytes.be32(RunningDisparity);
+    log.lossOfDwordSynchronizationCount = bytes.be32(LossOfSync);
+    log.phyResetProblemCount = bytes.be32(ResetProblems);
+    return log;
+}
+
+} // namespace SmpReportPhyErrorLogLayout
 
 } // namespace StructureLayouts

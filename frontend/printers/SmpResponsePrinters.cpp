@@ -219,11 +219,14 @@ void printSMPPhyErrorLogResponse(const Buffer& frame, bool withCharacters, bool 
     respond(frame, PhyErrorLogMappedBytes, !rawOnly, "SMP REPORT PHY ERROR LOG RESPONSE:", withCharacters, rawOnly,
             [](const Common::WireBytes& bytes) {
                 constexpr int Width = 45;
-                Listing::line(0, "PHY Identifier", format("%d", bytes.u8(9)), Width);
-                Listing::line(0, "Invalid DWORD Count", format("%u", bytes.be32(12)), Width);
-                Listing::line(0, "Running Disparity Error Count", format("%u", bytes.be32(16)), Width);
-                Listing::line(0, "Loss of DWORD Synchronization Count", format("%u", bytes.be32(20)), Width);
-                Listing::line(0, "PHY Reset Problem Count", format("%u", bytes.be32(24)), Width);
+                const StructureLayouts::SmpReportPhyErrorLogLayout::PhyErrorLog log =
+                    StructureLayouts::SmpReportPhyErrorLogLayout::read(bytes.data(), bytes.size());
+                Listing::line(0, "PHY Identifier", format("%d", log.phyIdentifier), Width);
+                Listing::line(0, "Invalid DWORD Count", format("%u", log.invalidDwordCount), Width);
+                Listing::line(0, "Running Disparity Error Count", format("%u", log.runningDisparityErrorCount), Width);
+                Listing::line(0, "Loss of DWORD Synchronization Count",
+                              format("%u", log.lossOfDwordSynchronizationCount), Width);
+                Listing::line(0, "PHY Reset Problem Count", format("%u", log.phyResetProblemCount), Width);
                 write("\n");
             });
 }

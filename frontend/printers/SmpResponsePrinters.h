@@ -33,4 +33,4 @@ bool validateSMPResponse(const Buffer& frame);
 constexpr unsigned long ReportGeneralMappedBytes = StructureLayouts::SmpReportGeneralLayout::ReadBytes;
 constexpr unsigned long ReportManufacturerMappedBytes = StructureLayouts::SmpReportManufacturerLayout::ReadBytes;
 constexpr unsigned long DiscoverMappedBytes = StructureLayouts::SmpDiscoverLayout::ReadBytes;
-constexpr unsigned long PhyErrorLogMappedBytes = 28;
+constexpr unsigned long PhyErrorLogMappedBytes = StructureLayouts::SmpReportPhyErrorLogLayout::ReadBytes;

@@ -7,6 +7,8 @@
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 
 #include "common/bytes/ByteReader.h"
+#include "common/records/LogPageLayouts.h"
+#include "common/records/LogSenseCdbLayout.h"
 #include "common/records/NormalisedSense.h"
 
 #include <cstring>
@@ -42,14 +44,16 @@ bool commandFor(uint32_t type, Command& command)
         command.cdb[4] = SenseSize;
         command.dataLength = SenseSize;
         return true;
-    case 5:
-        command.cdb[0] = 0x4D;
-        command.cdb[2] = 0x50;
-        command.cdb[7] = 0x01;
-        command.cdb[8] = 0x00;
-        command.cdbLength = 10;
+    case 5: {
+        namespace LogSense = StructureLayouts::LogSenseCdbLayout;
+        const LogSense::Cdb cdb =
+            LogSense::cumulative(StructureLayouts::LogPageCodes::SelfTestResults, static_cast<uint16_t>(LogPageSize));
+        static_assert(sizeof command.cdb >= LogSense::RecordSize, "the block fits the command");
+        std::memcpy(command.cdb, cdb.data(), cdb.size());
+        command.cdbLength = LogSense::RecordSize;
         command.dataLength = LogPageSize;
         return true;
+    }
     default:
         return false;
     }

@@ -19,12 +19,6 @@ constexpr uint32_t SrbRecovered = 0x23; // completed after error recovery
 constexpr uint32_t SenseValidFlag = 0x80;
 constexpr uint8_t CheckConditionStatus = 0x02;
 
-// ATA PASS-THROUGH (12) or (16).
-bool ataPassThrough(const unsigned char* cdb, size_t length)
-{
-    return length != 0 && (cdb[0] == 0xA1 || cdb[0] == 0x85);
-}
-
 Address8 address8(const unsigned char* p)
 {
     Address8 address{};
@@ -194,10 +188,10 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     }
     srb.u32(reply + Aac::SrbReply::ScsiStatus, answer.status);
     srb.u32(reply + Aac::SrbReply::DataTransferLength, moved);
-    // The registers an ATA PASS-THROUGH returns in the sense of its CHECK
-    // CONDITION come flagged valid, as the firmware's translation flags
-    // the sense it made.
-    if (answer.status == CheckConditionStatus && !answer.sense.empty() && ataPassThrough(cdb, cdbBytes))
+    // The sense of a CHECK CONDITION comes flagged valid, as the firmware
+    // flags the sense it fetched (autosense), the registers an ATA
+    // PASS-THROUGH returns in the sense its translation made among them.
+    if (answer.status == CheckConditionStatus && !answer.sense.empty())
         srb.u32(reply + Aac::SrbReply::SrbStatus, srb.u32(reply + Aac::SrbReply::SrbStatus) | SenseValidFlag);
     // The size the device returned, which may pass the area; the area holds
     // what fits, and the padding after it stays clear.

@@ -1,6 +1,7 @@
 #include "transport/commands/ExchangeOutcome.h"
 
 #include "transport/commands/CommandRequests.h"
+#include "transport/commands/KernelStatusBytes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,25 +35,14 @@ bool exchangeSucceeded(EnTransferType transfer, const ExchangeOutcome& outcome)
     return outcome.commandStatus == 0;
 }
 
-namespace {
-
-// The SCSI host and driver bytes that say the device did not answer.
-constexpr uint32_t HostNoConnect = 0x01;  // DID_NO_CONNECT
-constexpr uint32_t HostTimedOut = 0x03;   // DID_TIME_OUT
-constexpr uint32_t HostBadTarget = 0x04;  // DID_BAD_TARGET
-constexpr uint32_t DriverSenseBit = 0x08; // DRIVER_SENSE: sense data is present
-constexpr uint32_t DriverTimedOut = 0x06; // DRIVER_TIMEOUT
-
-} // namespace
-
 bool deviceDidNotAnswer(const AnswerSigns& signs)
 {
     if (signs.error == ETIMEDOUT || signs.commandStatus == CMD_TIMEOUT)
         return true;
     const uint32_t host = signs.hostStatus;
-    if (host == HostTimedOut || host == HostNoConnect || host == HostBadTarget)
+    if (host == HostByte::TimedOut || host == HostByte::NoConnect || host == HostByte::BadTarget)
         return true;
-    if ((signs.driverStatus & ~DriverSenseBit) == DriverTimedOut)
+    if (DriverByte::fault(signs.driverStatus) == DriverByte::TimedOut)
         return true;
     return !signs.endedWell && signs.timeoutMilliseconds != 0 && signs.tookMilliseconds >= signs.timeoutMilliseconds;
 }

@@ -14,7 +14,7 @@
 #include "common/bytes/WireText.h"
 #include "common/records/SmpRequestLayouts.h"
 #include "common/records/SmpResponseLayouts.h"
-#include "transport/records/scsi/InquiryCdbLayout.h"
+#include "common/records/InquiryCdbLayout.h"
 
 #include <algorithm>
 #include <cstring>

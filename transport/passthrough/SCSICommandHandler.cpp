@@ -8,7 +8,6 @@
 #include "transport/passthrough/SgIo.h"
 #include "transport/passthrough/SrbOutcome.h"
 #include "transport/handles/StorageAdapterType.h"
-#include "transport/TransportLog.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -102,13 +101,7 @@ bool SCSICommandHandler::sendSgIo(OpenDeviceNode& node, EnTransferType transfer,
         failure = EIO;
     if (failure != 0) {
         error = failure;
-        if (node.bsg) {
-            transportLog(LogMask::Scsi, "SGIO transport_status: 0x%08X", outcome.transportStatus);
-            transportLog(LogMask::Scsi, "SGIO driver_status: 0x%08X", outcome.driverStatus);
-        } else {
-            transportLog(LogMask::Scsi, "SGIO host_status: 0x%04X", outcome.hostStatus & 0xFFFF);
-            transportLog(LogMask::Scsi, "SGIO driver_status: 0x%04X", outcome.driverStatus & 0xFFFF);
-        }
+        logSgIoStatuses(node.bsg, outcome);
         return false;
     }
     scsiStatus = outcome.scsiStatus;

@@ -2,6 +2,7 @@
 
 #include "transport/TransportLog.h"
 #include "transport/commands/ExchangeOutcome.h"
+#include "transport/commands/KernelStatusBytes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +17,6 @@ using namespace Interface::SysMod::Command;
 
 namespace {
 
-constexpr uint32_t DriverSenseBit = 0x08; // DRIVER_SENSE: sense data is present
 constexpr uint8_t StatusGood = 0x00;
 
 // ETIMEDOUT for a failed ioctl whose statuses show its device did not
@@ -32,7 +32,7 @@ unsigned int unansweredOr(uint32_t hostStatus, uint32_t driverStatus, unsigned i
 
 uint64_t pointerValue(const void* pointer) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
-bool sendSg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
+bool sendSg(int fd, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
 {
     sg_io_hdr_t header;
     std::memset(&header, 0, sizeof header);
@@ -53,23 +53,24 @@ bool sendSg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& out
     }
     const bool moves = header.dxfer_direction != SG_DXFER_NONE;
     header.cmd_len = exchange.cdbLength;
-    header.mx_sb_len = static_cast<unsigned char>(exchange.sense == nullptr ? 0 : exchange.senseLength & 0xFF);
+    // The header counts its sense room in one byte: a larger buffer offers
+    // the most that byte holds.
+    header.mx_sb_len = static_cast<unsigned char>(exchange.sense == nullptr ? 0 : std::min<uint32_t>(exchange.senseLength, 0xFF));
     header.dxfer_len = moves ? exchange.dataLength : 0;
     header.dxferp = moves ? exchange.data : nullptr;
     header.cmdp = const_cast<unsigned char*>(exchange.cdb);
     header.sbp = exchange.sense;
     header.timeout = exchange.timeoutMilliseconds;
-    if (!SendIOCTL(node.fd, SG_IO, &header, error)) {
-        transportLog(LogMask::Scsi, "SGIO host_status: 0x%04X", header.host_status);
-        transportLog(LogMask::Scsi, "SGIO driver_status: 0x%04X", header.driver_status);
+    const bool sent = SendIOCTL(fd, SG_IO, &header, error);
+    outcome.hostStatus = header.host_status;
+    outcome.driverStatus = header.driver_status;
+    if (!sent) {
         error = unansweredOr(header.host_status, header.driver_status, error);
         return false;
     }
     outcome.tookMilliseconds = header.duration;
     outcome.timeoutMilliseconds = header.timeout;
     outcome.scsiStatus = header.status;
-    outcome.hostStatus = header.host_status;
-    outcome.driverStatus = header.driver_status;
     const uint32_t length = header.dxfer_len;
     outcome.residualValid = header.resid >= 0 && static_cast<uint32_t>(header.resid) <= length;
     outcome.transferred = outcome.residualValid ? length - static_cast<uint32_t>(header.resid) : 0;
@@ -77,7 +78,7 @@ bool sendSg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& out
     return true;
 }
 
-bool sendBsg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
+bool sendBsg(int fd, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
 {
     sg_io_v4 header;
     std::memset(&header, 0, sizeof header);
@@ -99,9 +100,10 @@ bool sendBsg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& ou
         header.dout_xferp = pointerValue(exchange.data);
     }
     header.timeout = exchange.timeoutMilliseconds;
-    if (!SendIOCTL(node.fd, SG_IO, &header, error)) {
-        transportLog(LogMask::Scsi, "SGIO transport_status: 0x%08X", header.transport_status);
-        transportLog(LogMask::Scsi, "SGIO driver_status: 0x%08X", header.driver_status);
+    const bool sent = SendIOCTL(fd, SG_IO, &header, error);
+    outcome.transportStatus = header.transport_status;
+    outcome.driverStatus = header.driver_status;
+    if (!sent) {
         // The bsg driver answers a command it gave up on as it answers any
         // other: the ioctl returns 0 and transport_status holds the host
         // byte DID_TIME_OUT (sgKernelFailure reads it). A failed ioctl that
@@ -112,8 +114,6 @@ bool sendBsg(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& ou
     outcome.tookMilliseconds = header.duration;
     outcome.timeoutMilliseconds = header.timeout;
     outcome.scsiStatus = static_cast<uint8_t>(header.device_status);
-    outcome.transportStatus = header.transport_status;
-    outcome.driverStatus = header.driver_status;
     outcome.senseReturned = std::min(header.response_len, header.max_response_len);
     // Data both ways: each direction has its residual, and the exchange
     // moved only what the shorter of the two moved.
@@ -136,15 +136,34 @@ uint32_t sgTimeoutMilliseconds(uint32_t seconds)
     return milliseconds > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(milliseconds);
 }
 
-bool sendSgIo(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
+bool exchangeSgIo(int fd, bool bsg, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
 {
     outcome = SgIoOutcome();
-    return node.bsg ? sendBsg(node, exchange, outcome, error) : sendSg(node, exchange, outcome, error);
+    return bsg ? sendBsg(fd, exchange, outcome, error) : sendSg(fd, exchange, outcome, error);
+}
+
+bool sendSgIo(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error)
+{
+    if (exchangeSgIo(node.fd, node.bsg, exchange, outcome, error))
+        return true;
+    logSgIoStatuses(node.bsg, outcome);
+    return false;
+}
+
+void logSgIoStatuses(bool bsg, const SgIoOutcome& outcome)
+{
+    if (bsg) {
+        transportLog(LogMask::Scsi, "SGIO transport_status: 0x%08X", outcome.transportStatus);
+        transportLog(LogMask::Scsi, "SGIO driver_status: 0x%08X", outcome.driverStatus);
+    } else {
+        transportLog(LogMask::Scsi, "SGIO host_status: 0x%04X", outcome.hostStatus & 0xFFFF);
+        transportLog(LogMask::Scsi, "SGIO driver_status: 0x%04X", outcome.driverStatus & 0xFFFF);
+    }
 }
 
 unsigned int sgKernelFailure(const SgIoOutcome& outcome)
 {
-    const uint32_t driver = outcome.driverStatus & ~DriverSenseBit;
+    const uint32_t driver = DriverByte::fault(outcome.driverStatus);
     const uint32_t host = outcome.hostStatus != 0 ? outcome.hostStatus : outcome.transportStatus;
     AnswerSigns signs;
     signs.hostStatus = host;

@@ -39,8 +39,18 @@ struct SgIoOutcome {
     uint32_t timeoutMilliseconds = 0; // the time-out it was sent with
 };
 
-// Issues SG_IO; false with errno in `error` when the ioctl fails.
+// Issues SG_IO on the open node `fd` (a bsg node when `bsg`): false with
+// errno in `error` when the ioctl fails, the outcome then holding only the
+// host, transport and driver statuses the kernel wrote back. Writes no log.
+bool exchangeSgIo(int fd, bool bsg, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error);
+
+// exchangeSgIo on an opened node; the statuses of a failed ioctl go to the
+// transport log.
 bool sendSgIo(OpenDeviceNode& node, const SgIoExchange& exchange, SgIoOutcome& outcome, unsigned int& error);
+
+// The host (sg) or transport (bsg) status and the driver status of an
+// exchange, one line each in the transport log.
+void logSgIoStatuses(bool bsg, const SgIoOutcome& outcome);
 
 // The errno that describes a delivered SG_IO whose host or driver status
 // shows the transfer failed (a driver error, a bad residual), or 0 when it

@@ -2,7 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "common/bytes/WireBytes.h"
-#include "transport/records/scsi/InquiryCdbLayout.h"
+#include "common/records/InquiryCdbLayout.h"
 #include "transport/records/scsi/InquiryLayout.h"
 
 #include <algorithm>

@@ -1,10 +1,11 @@
 #include "transport/scsi/ScsiCommandRecords.h"
 
-#include "transport/records/scsi/InquiryCdbLayout.h"
+#include "common/records/InquiryCdbLayout.h"
 #include "transport/records/scsi/InquiryLayout.h"
 #include "transport/records/scsi/ReadCapacity10Layout.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "common/records/LogPageLayouts.h"
+#include "common/records/LogSenseCdbLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,9 +110,11 @@ bool SCSILogSelect::sendCommand(SCSIDevice& device)
 
 bool ReadSupportedLogPages::sendCommand(SCSIDevice& device)
 {
+    namespace LogSense = StructureLayouts::LogSenseCdbLayout;
     unsigned char buffer[260] = {};
-    unsigned char cdb[10] = {0x4D, 0x00, 0x00, 0, 0, 0, 0, 0x01, 0x00, 0};
-    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, sizeof buffer))
+    LogSense::Cdb cdb =
+        LogSense::build(LogSense::ThresholdValues, StructureLayouts::LogPageCodes::SupportedPages, 256);
+    if (!sendCdb(device, cdb.data(), cdb.size(), TransferIn, buffer, sizeof buffer))
         return false;
     Request().data = nullptr;
     return markListedPages(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer), m_pages);
@@ -119,9 +122,10 @@ bool ReadSupportedLogPages::sendCommand(SCSIDevice& device)
 
 bool ReadNVMESupportedLogPages::sendCommand(SCSIDevice& device)
 {
+    namespace LogSense = StructureLayouts::LogSenseCdbLayout;
     unsigned char buffer[512] = {};
-    unsigned char cdb[10] = {0x4D, 0x00, 0x40, 0, 0, 0, 0, 0x02, 0x00, 0};
-    if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, sizeof buffer))
+    LogSense::Cdb cdb = LogSense::cumulative(StructureLayouts::LogPageCodes::SupportedPages, sizeof buffer);
+    if (!sendCdb(device, cdb.data(), cdb.size(), TransferIn, buffer, sizeof buffer))
         return false;
     Request().data = nullptr;
     return markListedPages(buffer, std::min<std::size_t>(bytesMoved(), sizeof buffer), m_pages);

@@ -2,7 +2,7 @@
 
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/SCSICommandHandler.h"
-#include "transport/records/scsi/InquiryCdbLayout.h"
+#include "common/records/InquiryCdbLayout.h"
 #include "transport/records/scsi/InquiryLayout.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"

@@ -1,7 +1,6 @@
 #include "RaidModel/Interface/physical/FirmwareChunkAnswer.h"
 
 #include "RaidLib/commands/SCSICommand.h"
-#include "common/records/NormalisedSense.h"
 
 namespace {
 
@@ -14,8 +13,7 @@ constexpr uint32_t SrbRetry = 10;
 
 FirmwareChunkAnswer judgeFirmwareChunkAnswer(const SCSICommand& command)
 {
-    const Buffer& sense = command.getSenseData();
-    const uint8_t key = StructureLayouts::Sense::normalise(sense.data, sense.length).key;
+    const uint8_t key = command.receivedSense().key;
     if (command.getScsiStatus() == CheckCondition && key > SenseRecoveredError)
         return key == SenseNotReady ? FirmwareChunkAnswer::NotReady : FirmwareChunkAnswer::Refused;
     return command.getSrbStatus() == SrbRetry ? FirmwareChunkAnswer::RetryAsked : FirmwareChunkAnswer::Refused;

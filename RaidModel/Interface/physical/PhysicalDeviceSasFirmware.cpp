@@ -39,8 +39,7 @@ Ret refused(int line, const char* text, unsigned long value)
 // chunk's offset in the image.
 Ret chunkRefused(const SCSICommand& command, unsigned long offset, int resends)
 {
-    const Buffer& sense = command.getSenseData();
-    const StructureLayouts::Sense::NormalisedSense decoded = StructureLayouts::Sense::normalise(sense.data, sense.length);
+    const StructureLayouts::Sense::NormalisedSense decoded = command.receivedSense();
     Ret ret(ChunkRefused);
     ret.SenseKey = decoded.key;
     ret.SenseCode = decoded.asc;

@@ -11,6 +11,7 @@
 #include "common/bytes/ByteReader.h"
 #include "common/records/DefectListHeaderLayouts.h"
 #include "common/records/LogPageLayouts.h"
+#include "common/records/LogSenseCdbLayout.h"
 #include "common/records/NormalisedSense.h"
 
 #include <cstdio>
@@ -55,8 +56,6 @@ namespace Defects = StructureLayouts::DefectListLayout;
 using StructureLayouts::LogParameterLayout::Parameter;
 constexpr std::size_t DefectHeader12 = StructureLayouts::DefectListHeader12Layout::RecordSize;
 constexpr std::size_t DefectHeader10 = StructureLayouts::DefectListHeader10Layout::RecordSize;
-constexpr uint8_t LogSense10 = 0x4D;
-constexpr uint8_t CumulativeValues = 0x40;
 constexpr uint8_t ReadDefectData10 = 0x37;
 constexpr uint8_t ReadDefectData12 = 0xB7;
 constexpr uint8_t GrownList = Defects::GrownList;
@@ -104,7 +103,7 @@ struct Reply {
     bool completed = false;
     std::vector<unsigned char> data;
     bool checkCondition = false;
-    std::vector<unsigned char> sense;
+    StructureLayouts::Sense::NormalisedSense sense;
 };
 
 Reply send(HardDrive* drive, std::vector<uint8_t> cdb, uint32_t length, bool withSense = false)
@@ -135,9 +134,8 @@ Reply send(HardDrive* drive, std::vector<uint8_t> cdb, uint32_t length, bool wit
     // A call that failed on its way leaves nothing of the drive's.
     reply.checkCondition = (ret.GetReturnCode() == 0 || ret.GetReturnCode() == NotDone) &&
                            command.getScsiStatus() == CheckCondition;
-    const Buffer& sense = command.getSenseData();
-    if (withSense && sense.data != nullptr)
-        reply.sense.assign(sense.data, sense.data + sense.length);
+    if (withSense)
+        reply.sense = command.receivedSense();
     return reply;
 }
 
@@ -158,8 +156,7 @@ bool smartThresholdsHold(HardDrive* drive)
     const Reply reply = send(drive, smartCdb(SmartReturnStatus, NonData, CheckConditionBit), 0, true);
     if (!reply.checkCondition)
         return false;
-    const StructureLayouts::Sense::NormalisedSense sense =
-        StructureLayouts::Sense::normalise(reply.sense.data(), reply.sense.size());
+    const StructureLayouts::Sense::NormalisedSense& sense = reply.sense;
     const StructureLayouts::Sense::AtaRegisters& registers = sense.ata;
     return sense.ataRegistersReturned() && (registers.status & AtaStatusError) == 0 &&
            registers.lbaMid == SmartSignatureMid && registers.lbaHigh == SmartSignatureHigh;
@@ -177,10 +174,9 @@ bool readSmartData(HardDrive* drive, std::vector<unsigned char>& data)
 
 Reply logSense(HardDrive* drive, uint8_t page)
 {
-    return send(drive,
-                {LogSense10, 0, static_cast<uint8_t>(CumulativeValues | page), 0, 0, 0, 0,
-                 static_cast<uint8_t>(LogAllocation >> 8), static_cast<uint8_t>(LogAllocation & 0xFF), 0},
-                LogAllocation);
+    const StructureLayouts::LogSenseCdbLayout::Cdb cdb =
+        StructureLayouts::LogSenseCdbLayout::cumulative(page, static_cast<uint16_t>(LogAllocation));
+    return send(drive, std::vector<uint8_t>(cdb.begin(), cdb.end()), LogAllocation);
 }
 
 // A page read that completed and brought its 4-byte header.

@@ -2,7 +2,10 @@
 
 #include "fsaapi/os/services/FauxTextFile.h"
 #include "platform/Kernel.h"
+#include "transport/commands/KernelStatusBytes.h"
+#include "transport/passthrough/SgIo.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -11,79 +14,81 @@
 
 namespace {
 
-constexpr unsigned SgTimeoutMilliseconds = 60000;
+namespace Command = Interface::SysMod::Command;
+namespace HostByte = Interface::SysMod::Command::HostByte;
 
-// Masked SCSI statuses of the SG_IO header.
-enum : unsigned char {
-    MaskedGood = 0x00,
-    MaskedConditionGood = 0x02,
-    MaskedBusy = 0x04,
-    MaskedIntermediateGood = 0x08,
-    MaskedIntermediateConditionGood = 0x0A,
-    MaskedCommandTerminated = 0x11,
-    MaskedQueueFull = 0x14,
+constexpr uint32_t SgTimeoutMilliseconds = 60000;
+
+// The request status of a SCSI status byte the device answered with, its
+// reserved low bit ignored (as the sg driver's masked status ignores it);
+// any status not here is a CHECK CONDITION.
+struct ScsiStatusRequest {
+    uint8_t scsiStatus;
+    uint32_t requestStatus;
 };
 
-uint32_t requestStatusOf(unsigned char masked)
-{
-    switch (masked) {
-    case MaskedGood:
-    case MaskedConditionGood:
-    case MaskedIntermediateGood:
-    case MaskedIntermediateConditionGood:
-        return FSA_SCSI_REQUEST_GOOD;
-    case MaskedBusy:
-    case MaskedQueueFull:
-        return FSA_SCSI_REQUEST_BUSY;
-    case MaskedCommandTerminated:
-        return FSA_SCSI_REQUEST_TERMINATED;
-    default:
-        return FSA_SCSI_REQUEST_CHECK;
-    }
-}
+constexpr uint8_t ReservedStatusBit = 0x01;
+
+constexpr ScsiStatusRequest ScsiStatusRequests[] = {
+    {0x00, FSA_SCSI_REQUEST_GOOD},       // GOOD
+    {0x04, FSA_SCSI_REQUEST_GOOD},       // CONDITION MET
+    {0x10, FSA_SCSI_REQUEST_GOOD},       // INTERMEDIATE
+    {0x14, FSA_SCSI_REQUEST_GOOD},       // INTERMEDIATE-CONDITION MET
+    {0x08, FSA_SCSI_REQUEST_BUSY},       // BUSY
+    {0x28, FSA_SCSI_REQUEST_BUSY},       // TASK SET FULL
+    {0x22, FSA_SCSI_REQUEST_TERMINATED}, // COMMAND TERMINATED
+};
 
 // The request status of a host byte the kernel set: the SRB status a raw
-// request through the adapter ends with for the same fault.
+// request through the adapter ends with for the same fault; any other
+// host byte is a CHECK CONDITION.
 struct HostStatusRequest {
-    unsigned short hostStatus;
+    uint32_t hostStatus;
     uint32_t requestStatus;
 };
 
 constexpr HostStatusRequest HostStatusRequests[] = {
-    {0x01, FSA_SCSI_REQUEST_SELECTION_TIMEOUT}, // DID_NO_CONNECT
-    {0x02, FSA_SCSI_REQUEST_BUSY},              // DID_BUS_BUSY
-    {0x03, FSA_SCSI_REQUEST_TIMEOUT},           // DID_TIME_OUT
-    {0x04, FSA_SCSI_REQUEST_INVALID_TARGET},    // DID_BAD_TARGET
-    {0x05, FSA_SCSI_REQUEST_TERMINATED},        // DID_ABORT
-    {0x06, FSA_SCSI_REQUEST_PARITY_ERROR},      // DID_PARITY
-    {0x08, FSA_SCSI_REQUEST_BUS_RESET},         // DID_RESET
+    {HostByte::NoConnect, FSA_SCSI_REQUEST_SELECTION_TIMEOUT},
+    {HostByte::BusBusy, FSA_SCSI_REQUEST_BUSY},
+    {HostByte::TimedOut, FSA_SCSI_REQUEST_TIMEOUT},
+    {HostByte::BadTarget, FSA_SCSI_REQUEST_INVALID_TARGET},
+    {HostByte::Aborted, FSA_SCSI_REQUEST_TERMINATED},
+    {HostByte::Parity, FSA_SCSI_REQUEST_PARITY_ERROR},
+    {HostByte::BusReset, FSA_SCSI_REQUEST_BUS_RESET},
 };
 
-constexpr unsigned short DriverSense = 0x08;   // DRIVER_SENSE: sense data is present, no fault
-constexpr unsigned short DriverTimedOut = 0x06; // DRIVER_TIMEOUT
-
-// The request status of a delivered SG_IO: the host and driver status
-// first (a command that never reached the device, or that the driver gave
-// up on, failed whatever its SCSI status reads), then the device's status;
-// a good command that moved less than asked is a data under-run, as on
-// the raw path.
-uint32_t requestStatusOf(const sg_io_hdr_t& header, bool residualValid)
+template <class Entry, std::size_t N, class Key>
+uint32_t requestStatusIn(const Entry (&table)[N], Key Entry::*key, Key value)
 {
-    if (header.host_status != 0) {
-        for (const HostStatusRequest& entry : HostStatusRequests)
-            if (entry.hostStatus == header.host_status)
-                return entry.requestStatus;
+    for (const Entry& entry : table)
+        if (entry.*key == value)
+            return entry.requestStatus;
+    return FSA_SCSI_REQUEST_CHECK;
+}
+
+// The request status of a delivered SG_IO that offered `asked` bytes: the
+// host byte first (a command that never reached the device failed whatever
+// its SCSI status reads), then the kernel's judgement of the exchange (a
+// device that did not answer timed out; a driver fault or a bad residual
+// is a check), then the device's status; a good command that moved less
+// than asked is a data under-run, as on the raw path.
+uint32_t requestStatusOf(const Core::SysMod::SgIoOutcome& outcome, uint32_t asked)
+{
+    if (outcome.hostStatus != 0)
+        return requestStatusIn(HostStatusRequests, &HostStatusRequest::hostStatus, outcome.hostStatus);
+    switch (Core::SysMod::sgKernelFailure(outcome)) {
+    case 0:
+        break;
+    case ETIMEDOUT:
+        return FSA_SCSI_REQUEST_TIMEOUT;
+    default:
         return FSA_SCSI_REQUEST_CHECK;
     }
-    const unsigned short driver = static_cast<unsigned short>(header.driver_status & ~DriverSense);
-    if (driver == DriverTimedOut)
-        return FSA_SCSI_REQUEST_TIMEOUT;
-    if (driver != 0 || !residualValid)
-        return FSA_SCSI_REQUEST_CHECK;
-    const uint32_t status = requestStatusOf(header.masked_status);
-    if (status == FSA_SCSI_REQUEST_GOOD && header.resid > 0)
+    const uint8_t status = static_cast<uint8_t>(outcome.scsiStatus & ~ReservedStatusBit);
+    const uint32_t request = requestStatusIn(ScsiStatusRequests, &ScsiStatusRequest::scsiStatus, status);
+    if (request == FSA_SCSI_REQUEST_GOOD && outcome.transferred < asked)
         return FSA_SCSI_REQUEST_UNDERRUN;
-    return status;
+    return request;
 }
 
 bool nodeExists(const std::string& node)
@@ -189,39 +194,38 @@ bool faux_SendScsiGeneric(const std::string& node, const FSA_SCSI_COMMAND& comma
 {
     Platform::Kernel& kernel = Platform::current();
     const bool dataIn = command.direction == FSA_SCSI_DATA_IN;
+    const bool withData = command.direction != FSA_SCSI_NO_DATA;
     const int fd = kernel.open(node, dataIn ? O_RDONLY : O_RDWR);
     if (fd < 0)
         return false;
     unsigned char cdb[FSA_SCSI_MAX_CDB];
     std::memcpy(cdb, command.cdb, command.cdbLength);
-    sg_io_hdr_t header{};
-    header.interface_id = 'S';
-    header.dxfer_direction = command.direction == FSA_SCSI_NO_DATA ? SG_DXFER_NONE
-                           : dataIn                               ? SG_DXFER_TO_FROM_DEV
-                                                                  : SG_DXFER_TO_DEV;
-    header.cmd_len = static_cast<unsigned char>(command.cdbLength);
-    header.cmdp = cdb;
-    header.dxferp = command.direction == FSA_SCSI_NO_DATA ? nullptr : command.data;
-    header.dxfer_len = command.direction == FSA_SCSI_NO_DATA ? 0 : command.dataLength;
     unsigned char sense[32] = {};
-    header.sbp = command.senseBuffer != nullptr ? command.senseBuffer : sense;
-    const uint32_t senseRoom = command.senseBuffer != nullptr ? command.senseBufferSize : sizeof sense;
-    header.mx_sb_len = static_cast<unsigned char>(senseRoom > 255 ? 255 : senseRoom);
-    header.timeout = SgTimeoutMilliseconds;
-    const int result = kernel.ioctl(fd, SG_IO, &header);
+    Core::SysMod::SgIoExchange exchange;
+    // A read goes both ways: the sg driver then starts from the caller's
+    // buffer, so the bytes a short answer leaves are the caller's own.
+    exchange.transfer = !withData ? Command::TransferNone : dataIn ? Command::TransferInOut : Command::TransferOut;
+    exchange.cdb = cdb;
+    exchange.cdbLength = static_cast<uint8_t>(command.cdbLength);
+    exchange.data = withData ? static_cast<unsigned char*>(command.data) : nullptr;
+    exchange.dataLength = withData ? command.dataLength : 0;
+    exchange.sense = command.senseBuffer != nullptr ? command.senseBuffer : sense;
+    exchange.senseLength = command.senseBuffer != nullptr ? command.senseBufferSize : sizeof sense;
+    exchange.timeoutMilliseconds = SgTimeoutMilliseconds;
+    Core::SysMod::SgIoOutcome outcome;
+    unsigned int error = 0;
+    const bool sent = Core::SysMod::exchangeSgIo(fd, false, exchange, outcome, error);
     kernel.close(fd);
-    if (result < 0)
+    if (!sent)
         return false;
-    const bool residualValid = header.resid >= 0 && static_cast<uint32_t>(header.resid) <= header.dxfer_len;
     if (command.transferred != nullptr)
-        *command.transferred = residualValid ? header.dxfer_len - static_cast<uint32_t>(header.resid) : 0;
-    const unsigned char senseWritten = header.sb_len_wr <= header.mx_sb_len ? header.sb_len_wr : header.mx_sb_len;
+        *command.transferred = outcome.transferred;
     if (command.requestStatus != nullptr)
-        *command.requestStatus =
-            requestStatusOf(header, residualValid) | (senseWritten != 0 ? FSA_SCSI_REQUEST_SENSE_VALID : 0u);
+        *command.requestStatus = requestStatusOf(outcome, exchange.dataLength) |
+                                 (outcome.senseReturned != 0 ? FSA_SCSI_REQUEST_SENSE_VALID : 0u);
     if (command.scsiStatus != nullptr)
-        *command.scsiStatus = header.status;
+        *command.scsiStatus = outcome.scsiStatus;
     if (command.senseLength != nullptr)
-        *command.senseLength = senseWritten;
+        *command.senseLength = outcome.senseReturned;
     return true;
 }

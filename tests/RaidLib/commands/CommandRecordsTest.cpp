@@ -1,8 +1,6 @@
 // The SCSI, SMP and ATA command records: every builder's CDB, data and
 // sense lengths and direction, the ATA password blocks,
-// SMP frames, the DOWNLOAD MICROCODE block counts, and the framework
-// sender's request and outcome.
-#include "RaidLib/commands/QorScsiCommand.h"
+// SMP frames and the DOWNLOAD MICROCODE block counts.
 #include "RaidLib/commands/SATACommand.h"
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/commands/SmpCommand.h"
@@ -35,6 +33,12 @@ TEST(SCSICommandBuilders, EachBuilderFillsItsCommand)
          {0, 0, 0, 0, 0, 0}, DIRECTION_NO_TRANSFER, 0, 255},
         {"inquiry evpd", [](SCSICommand& c) { c.initInquiry(0, 12, true); },
          {0x12, 0x01, 0, 0, 0x0c, 0}, DIRECTION_READ_WITH_SENSE, 12, 12},
+        {"inquiry of a page, two length bytes", [](SCSICommand& c) { c.initInquiry(0x83, 300, true); },
+         {0x12, 0x01, 0x83, 0x01, 0x2c, 0}, DIRECTION_READ_WITH_SENSE, 300, 300},
+        // The length field holds at most 65535: a larger buffer is asked
+        // for that much, never for the low bytes of its size.
+        {"inquiry past the length field", [](SCSICommand& c) { c.initInquiry(0x83, 0x10010, true); },
+         {0x12, 0x01, 0x83, 0xff, 0xff, 0}, DIRECTION_READ_WITH_SENSE, 0x10010, 0x10010},
         {"inquiry page 80", [](SCSICommand& c) { c.initInquiry(0x80); },
          {0x12, 0x01, 0x80, 0, 0xff, 0}, DIRECTION_READ_WITH_SENSE, 255, 255},
         {"inquiry standard", [](SCSICommand& c) { c.initInquiry(0); },
@@ -132,6 +136,51 @@ TEST(SCSICommandBuilders, BuildersKeepTheBuffersTheyDoNotName)
     EXPECT_EQ(copy.getScsiStatus(), 0u);
 }
 
+// The sense is read as far as the sender counted it delivered, within the
+// buffer: the bytes behind the count are not the device's, even where the
+// buffer holds some; a copy starts with none.
+TEST(SCSICommandSense, OnlyTheSenseReceivedIsRead)
+{
+    // Fixed sense, ILLEGAL REQUEST, 24h/00h.
+    std::vector<uint8_t> fixed(18, 0);
+    fixed[0] = 0x70;
+    fixed[2] = 0x05;
+    fixed[7] = 10;
+    fixed[12] = 0x24;
+    const struct {
+        uint32_t received;
+        bool hasResponseCode, hasKey, hasAsc;
+        uint8_t key, asc;
+    } cases[] = {
+        {0, false, false, false, 0, 0},
+        {2, true, false, false, 0, 0},
+        {3, true, true, false, 5, 0},
+        {18, true, true, true, 5, 0x24},
+        {4000, true, true, true, 5, 0x24}, // a count past the buffer reads the buffer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.received);
+        SCSICommand command;
+        Buffer sense(static_cast<unsigned long>(fixed.size()), fixed.data());
+        command.setSenseData(sense);
+        command.setSenseReceived(c.received);
+        EXPECT_EQ(command.getSenseReceived(), c.received);
+        const StructureLayouts::Sense::NormalisedSense read = command.receivedSense();
+        EXPECT_EQ(read.hasResponseCode, c.hasResponseCode);
+        EXPECT_EQ(read.hasKey, c.hasKey);
+        EXPECT_EQ(read.hasAsc, c.hasAsc);
+        EXPECT_EQ(read.key, c.key);
+        EXPECT_EQ(read.asc, c.asc);
+        const SCSICommand copy(command);
+        EXPECT_EQ(copy.getSenseReceived(), 0u);
+        SCSICommand assigned;
+        assigned.setSenseReceived(7);
+        assigned = command;
+        EXPECT_EQ(assigned.getSenseReceived(), 0u);
+        EXPECT_FALSE(assigned.receivedSense().hasResponseCode);
+    }
+}
+
 TEST(SCSICommandPasswords, PasswordGoesIntoThePasswordField)
 {
     struct Case {
@@ -175,107 +224,6 @@ TEST(SCSICommandPasswords, EarlyBlockPutsThePasswordAtByteOne)
     EXPECT_EQ(bytesOf(command.getWriteData()), expected);
     EXPECT_EQ(command.getCdb().data[14], 0xf6);
     EXPECT_FALSE(command.initAtaPassthroughDisablePasswordEarlyBlock(std::string(32, 'x').c_str()));
-}
-
-class RecordingDevice : public SCSIDevice {
-public:
-    bool sendSCSICommand(ScsiCommand& command) const override
-    {
-        seenTimeout = command.Timeout();
-        seenNoCache = command.NoCache();
-        seenPassThrough = command.PassThrough();
-        seenCdbLength = command.Request().cdbLength;
-        command.Request().scsiStatus = answerStatus;
-        command.Request().commandStatus = answerCommandStatus;
-        command.Request().lowLevelError = answerError;
-        if (answerMoved >= 0)
-            command.Request().dataLength = static_cast<uint32_t>(answerMoved);
-        return processed;
-    }
-    std::size_t bufferSizeLimit() const override { return 65536; }
-    bool rescanScsiBus() const override { return false; }
-    bool CanSendSMPCommand() const override { return false; }
-    bool sendSMPCommand(SMPCommand&) const override { return false; }
-
-    bool processed = true;
-    uint8_t answerStatus = 0;
-    uint16_t answerCommandStatus = 0;
-    uint32_t answerError = 0;
-    int answerMoved = -1; // the bytes moved, when not every byte asked
-    mutable unsigned seenTimeout = 0;
-    mutable bool seenNoCache = true;
-    mutable bool seenPassThrough = true;
-    mutable unsigned seenCdbLength = 0;
-};
-
-TEST(QorScsiCommand, SendsTheRequestAndAcceptsOnlyGoodStatus)
-{
-    unsigned char cdb[6] = {0x12, 0, 0, 0, 36, 0};
-    unsigned char data[36] = {};
-    Interface::SysMod::Command::SCSIRequest request;
-    request.timeout = 5;
-    request.cdb = cdb;
-    request.cdbLength = 6;
-    request.data = data;
-    request.dataLength = sizeof(data);
-    QorScsiCommand command;
-    command.NoCache(true);
-    command.PassThrough(true);
-    command.setRequest(request);
-    EXPECT_EQ(command.Timeout(), 60u);
-    EXPECT_EQ(command.Request().cdb, cdb);
-    EXPECT_EQ(command.Request().dataLength, 36u);
-
-    RecordingDevice device;
-    EXPECT_TRUE(command.sendCommand(device));
-    EXPECT_EQ(device.seenCdbLength, 6u);
-    EXPECT_FALSE(device.seenNoCache);
-    EXPECT_FALSE(device.seenPassThrough);
-    device.answerStatus = 2;
-    EXPECT_FALSE(command.sendCommand(device));
-    device.answerStatus = 0;
-    device.processed = false;
-    EXPECT_FALSE(command.sendCommand(device));
-}
-
-// The statuses beside the target's count too: the path's own command
-// status, an error below it, and a write that moved part of its data.
-TEST(QorScsiCommand, TheWholeExchangeIsJudged)
-{
-    struct Case {
-        const char* what;
-        Interface::SysMod::Command::EnTransferType transfer;
-        uint16_t commandStatus;
-        uint32_t error;
-        int moved;
-        bool good;
-    } const cases[] = {
-        {"read whole", Interface::SysMod::Command::TransferIn, 0, 0, -1, true},
-        {"read in part", Interface::SysMod::Command::TransferIn, 2, 0, 20, true},
-        {"invalid command", Interface::SysMod::Command::TransferIn, 4, 0, -1, false},
-        {"connection lost", Interface::SysMod::Command::TransferIn, 7, 0, 0, false},
-        {"not delivered", Interface::SysMod::Command::TransferIn, 0, 5, -1, false},
-        {"write in part", Interface::SysMod::Command::TransferOut, 2, 0, 18, false},
-        {"write whole", Interface::SysMod::Command::TransferOut, 0, 0, -1, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        unsigned char cdb[6] = {0x12, 0, 0, 0, 36, 0};
-        unsigned char data[36] = {};
-        Interface::SysMod::Command::SCSIRequest request;
-        request.transfer = c.transfer;
-        request.cdb = cdb;
-        request.cdbLength = 6;
-        request.data = data;
-        request.dataLength = sizeof(data);
-        QorScsiCommand command;
-        command.setRequest(request);
-        RecordingDevice device;
-        device.answerCommandStatus = c.commandStatus;
-        device.answerError = c.error;
-        device.answerMoved = c.moved;
-        EXPECT_EQ(command.sendCommand(device), c.good);
-    }
 }
 
 TEST(SmpCommand, FramesAndResponseSizes)

@@ -66,6 +66,7 @@ public:
         sense.Clear();
         sense.data[2] = static_cast<unsigned char>(answer.senseKey);
         command.setSenseData(sense);
+        command.setSenseReceived(static_cast<uint32_t>(sense.length));
         if (answer.sendFailure != 0)
             return Ret(answer.sendFailure);
         return Ret(answer.srb == 1 && answer.scsi == 0 ? 0 : AnsweredInError);

@@ -109,4 +109,40 @@ TEST(SmpDiscoverReader, FieldsOfTheDeliveredBytesOnly)
     EXPECT_EQ(44u, StructureLayouts::SmpDiscoverLayout::ReadBytes);
 }
 
+TEST(SmpReportPhyErrorLogReader, CountersOfTheDeliveredBytesOnly)
+{
+    namespace Log = StructureLayouts::SmpReportPhyErrorLogLayout;
+    std::vector<uint8_t> answer = frame(0x11, 64);
+    answer[9] = 5;
+    const uint32_t counters[] = {0x01020304, 0x11121314, 0x21222324, 0xF1F2F3F4};
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t b = 0; b < 4; ++b)
+            answer[12 + 4 * i + b] = static_cast<uint8_t>(counters[i] >> (24 - 8 * b));
+    std::memset(answer.data() + Log::RecordSize, 0xEE, answer.size() - Log::RecordSize);
+    struct Case {
+        std::size_t delivered;
+        uint8_t phy;
+        uint32_t invalid, disparity, lossOfSync, resetProblems;
+    } const cases[] = {
+        {64, 5, counters[0], counters[1], counters[2], counters[3]}, // longer than the frame: the rest unread
+        {32, 5, counters[0], counters[1], counters[2], counters[3]},
+        {28, 5, counters[0], counters[1], counters[2], counters[3]},
+        {27, 5, counters[0], counters[1], counters[2], 0}, // the last counter cut
+        {22, 5, counters[0], counters[1], 0, 0},
+        {10, 5, 0, 0, 0, 0},
+        {9, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delivered);
+        const Log::PhyErrorLog read = Log::read(answer.data(), c.delivered);
+        EXPECT_EQ(c.phy, read.phyIdentifier);
+        EXPECT_EQ(c.invalid, read.invalidDwordCount);
+        EXPECT_EQ(c.disparity, read.runningDisparityErrorCount);
+        EXPECT_EQ(c.lossOfSync, read.lossOfDwordSynchronizationCount);
+        EXPECT_EQ(c.resetProblems, read.phyResetProblemCount);
+    }
+    EXPECT_EQ(28u, Log::ReadBytes);
+}
+
 } // namespace

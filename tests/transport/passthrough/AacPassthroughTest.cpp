@@ -76,7 +76,7 @@ TEST_F(AacPath, ARawSrbCarriesTheCdbToBusTargetAndLun)
                                        sense, sizeof sense, status, srbStatus));
     EXPECT_EQ(transferred, 24u);
     EXPECT_EQ(status, 2);
-    EXPECT_EQ(srbStatus, 1);
+    EXPECT_EQ(srbStatus, 0x81) << "the sense comes flagged valid";
     EXPECT_EQ(senseLength, 18u);
     EXPECT_EQ(sense[12], 0x20);
     EXPECT_EQ(data[23], 0x31);

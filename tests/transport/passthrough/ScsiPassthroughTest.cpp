@@ -90,6 +90,35 @@ TEST_F(SgIoPath, AReadOnAnSgNodeFillsTheHeaderAndReportsTheBytesMoved)
     EXPECT_EQ(header.timeout, 5001u);
 }
 
+// The sg header counts its sense room in one byte: a room past 255 bytes
+// offers 255 of them, never the low byte of its size.
+TEST_F(SgIoPath, ASenseRoomPastOneByteOffersTheMostTheHeaderCounts)
+{
+    Sim::ScsiAnswer check;
+    check.status = 2;
+    check.sense = Sim::fixedSense(0x05, 0x24, 0x00);
+    target->answerAll(check);
+    const struct {
+        uint32_t room;
+        unsigned offered;
+    } cases[] = {{32, 32}, {255, 255}, {256, 255}, {512, 255}};
+    for (const auto& c : cases) {
+        std::vector<unsigned char> sense(c.room, 0);
+        OpenDeviceNode opened("/dev/sg2", false);
+        SCSICommandHandler handler;
+        unsigned char cdb[6] = {0x12, 0, 0, 0, 96, 0};
+        data.assign(96, 0);
+        uint32_t length = 96;
+        uint32_t room = c.room;
+        uint8_t status = 0;
+        EXPECT_TRUE(handler.SendSCSICommand(opened, Generic, "", "", "PHYSICAL_DRIVE", TransferIn, cdb, 6,
+                                            data.data(), length, 5, sense.data(), room, status));
+        EXPECT_EQ(device->sgHeaders().back().mx_sb_len, c.offered) << c.room;
+        EXPECT_EQ(handler.senseReturned, 18u) << c.room;
+        EXPECT_EQ(sense[2], 0x05) << c.room;
+    }
+}
+
 TEST_F(SgIoPath, DirectionsAndTimeouts)
 {
     struct Case {

@@ -75,8 +75,7 @@ Ret chunkFailure(const SCSICommand& command)
     Ret ret(ChunkFailed);
     ret.ErrorData1 = static_cast<int32_t>(command.getScsiStatus());
     ret.ErrorData2 = static_cast<int32_t>(command.getSrbStatus());
-    const Buffer& sense = command.getSenseData();
-    const StructureLayouts::Sense::NormalisedSense fixed = StructureLayouts::Sense::normalise(sense.data, sense.length);
+    const StructureLayouts::Sense::NormalisedSense fixed = command.receivedSense();
     ret.SenseKey = fixed.key;
     ret.SenseCode = fixed.asc;
     ret.SenseCodeQualifier = fixed.ascq;

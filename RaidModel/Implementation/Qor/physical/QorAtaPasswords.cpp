@@ -49,11 +49,11 @@ bool passwordFits(const char* password, Ret& ret)
     return false;
 }
 
-// The sense key, code and qualifier of fixed or descriptor sense.
-void senseFields(const Buffer& sense, Ret& ret)
+// The sense key, code and qualifier of the fixed or descriptor sense that
+// arrived.
+void senseFields(const SCSICommand& command, Ret& ret)
 {
-    const StructureLayouts::Sense::NormalisedSense normalised =
-        StructureLayouts::Sense::normalise(sense.data, sense.length);
+    const StructureLayouts::Sense::NormalisedSense normalised = command.receivedSense();
     ret.SenseKey = normalised.key;
     ret.SenseCode = normalised.asc;
     ret.SenseCodeQualifier = normalised.ascq;
@@ -68,7 +68,7 @@ Ret judged(const SCSICommand& command, const Ret& sent)
     if (command.getScsiStatus() == CheckCondition && command.getSenseData() != Buffer()) {
         Ret ret = sent;
         ret.ReturnCode = -5;
-        senseFields(command.getSenseData(), ret);
+        senseFields(command, ret);
         QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "Additional Sense code",
                        ret.SenseCode);
         QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",

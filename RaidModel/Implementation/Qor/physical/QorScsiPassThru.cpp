@@ -4,7 +4,7 @@
 // controller.
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 
-#include "RaidLib/commands/QorScsiCommand.h"
+#include "RaidModel/Implementation/Qor/physical/QorScsiCommand.h"
 #include "RaidLib/commands/SATACommand.h"
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
@@ -96,11 +96,6 @@ bool needsWriteHandle(FSA_STATUS status) { return status == FSA_STS_NEEDS_READ_W
 // The device's status byte; a value that cannot be one is no good status.
 uint8_t targetStatus(uint32_t status) { return static_cast<uint8_t>(status > 0xFF ? 0xFF : status); }
 
-uint32_t senseKeyOf(const Buffer& sense, bool wanted)
-{
-    return wanted ? StructureLayouts::Sense::normalise(sense.data, sense.length).key : 0;
-}
-
 constexpr uint8_t Good = 0x00;
 constexpr uint8_t CheckCondition = 0x02;
 
@@ -109,15 +104,14 @@ constexpr uint8_t CheckCondition = 0x02;
 // 00h/1Dh (ATA pass-through information available): the command ended well
 // and that status carries its answer, so the exchange is judged as one the
 // device answered GOOD, with the transport's word for that status.
-// `senseDelivered` bytes of `sense` arrived.
+// `sense` is what arrived of it.
 Interface::SysMod::Command::ExchangeOutcome answeredOutcome(uint16_t commandStatus, uint8_t deviceStatus,
-                                                            uint32_t asked, uint32_t moved, const Buffer& sense,
-                                                            size_t senseDelivered)
+                                                            uint32_t asked, uint32_t moved,
+                                                            const StructureLayouts::Sense::NormalisedSense& sense)
 {
     const bool registersAnswer =
         deviceStatus == CheckCondition && (commandStatus == CMD_SUCCESS || commandStatus == CMD_TARGET_STATUS) &&
-        StructureLayouts::Sense::normalise(sense.data, std::min<size_t>(senseDelivered, sense.length))
-            .ataInformationAvailable();
+        sense.ataInformationAvailable();
     if (registersAnswer)
         return Interface::SysMod::Command::exchangeOutcome(true, CMD_SUCCESS, Good, asked, moved);
     return Interface::SysMod::Command::exchangeOutcome(true, commandStatus, deviceStatus, asked, moved);
@@ -151,6 +145,7 @@ void QorPhysicalDeviceAttach::doScsiPassThru(SCSICommand& command, Ret& ret)
     const bool senseWanted = sense.length != 0;
     if (senseWanted)
         sense.Clear();
+    command.setSenseReceived(0);
 
     Adapter* controller = pChannel->getAdapter();
     if (controller == nullptr) {
@@ -208,7 +203,10 @@ void QorPhysicalDeviceAttach::fsaScsiPassThru(SCSICommand& command, unsigned cha
     command.setScsiStatus(scsiStatus);
     command.setSrbStatus(srbStatus);
     command.setTransferred(status == FSA_STS_SUCCESS ? std::min(transferred, length) : 0);
-    const uint32_t senseKey = senseKeyOf(sense, senseWanted);
+    // The count the call gave back, within the room: a command that asked
+    // for no sense took none.
+    command.setSenseReceived(senseWanted ? std::min(senseLength, static_cast<uint32_t>(sense.length)) : 0);
+    const uint32_t senseKey = command.receivedSense().key;
     if (status == FSA_STS_SUCCESS) {
         // The SRB status, the device's status and the bytes moved make one
         // outcome: only success, or a read's data under-run handing on the
@@ -216,7 +214,7 @@ void QorPhysicalDeviceAttach::fsaScsiPassThru(SCSICommand& command, unsigned cha
         const uint32_t moved = std::min(transferred, length);
         const Interface::SysMod::Command::ExchangeOutcome outcome = answeredOutcome(
             Core::SysMod::commandStatusOfSrb(static_cast<uint8_t>(srbStatus), moved, length, targetStatus(scsiStatus)),
-            targetStatus(scsiStatus), length, moved, sense, senseWanted ? senseLength : 0);
+            targetStatus(scsiStatus), length, moved, command.receivedSense());
         if (!Interface::SysMod::Command::exchangeSucceeded(directionRule(command.getDirection()).transfer, outcome)) {
             QorErrorPrintf(SourceFile, __LINE__, "FsaSendScsiCommand(),srbStatus = %x scsiStatus = %x", srbStatus,
                            scsiStatus);
@@ -283,10 +281,11 @@ void QorPhysicalDeviceAttach::frameworkScsiPassThru(SCSICommand& command, unsign
     uint32_t srbStatus = ran.commandStatus;
     const uint32_t scsiStatus = ran.scsiStatus;
     const uint32_t moved = rule.hasData ? std::min(ran.dataLength, length) : 0;
+    command.setSenseReceived(std::min(ran.senseReturned, static_cast<uint32_t>(sense.length)));
     // A read is judged by the bytes it brought back; a write needs plain
     // success and every byte taken.
     const Interface::SysMod::Command::ExchangeOutcome outcome =
-        answeredOutcome(ran.commandStatus, targetStatus(scsiStatus), length, moved, sense, ran.senseReturned);
+        answeredOutcome(ran.commandStatus, targetStatus(scsiStatus), length, moved, command.receivedSense());
     const bool whole = Interface::SysMod::Command::exchangeSucceeded(rule.transfer, outcome);
     // The operation fails a command whose device status is not GOOD: the
     // registers' answer is one all the same.
@@ -315,7 +314,7 @@ void QorPhysicalDeviceAttach::frameworkScsiPassThru(SCSICommand& command, unsign
     }
     // Every failure above wrote its error line: the dump follows it.
     if (!succeeded || !whole)
-        dumpCommand(command, senseKeyOf(sense, sense.length != 0));
+        dumpCommand(command, command.receivedSense().key);
 }
 
 void QorPhysicalDeviceAttach::dumpCommand(const SCSICommand& command, uint32_t senseKey) const
@@ -345,8 +344,7 @@ void QorPhysicalDeviceAttach::dumpCommand(const SCSICommand& command, uint32_t s
         QorExtraErrorPrintf("Sense Data Size = %02d", static_cast<int>(sense.length));
         // Bytes 0 to 22, as far as the buffer holds them.
         dumpBytes("Sense Data: ", sense.data, sense.length < 23 ? static_cast<unsigned long>(sense.length) : 23);
-        const StructureLayouts::Sense::NormalisedSense decoded =
-            StructureLayouts::Sense::normalise(sense.data, sense.length);
+        const StructureLayouts::Sense::NormalisedSense decoded = command.receivedSense();
         QorExtraErrorPrintf("Request Sense: ErrorCode=0x%02x, SenseKey=0x%02x, ASC=0x%02x, ASCQ=0x%02x, "
                             "fruCode=0x%02x, SenseKeySpecific=0x%06x",
                             decoded.responseCode, decoded.key, decoded.asc, decoded.ascq, decoded.fru,

@@ -114,6 +114,7 @@ Ret ScriptedPassThroughDrive::scsiPassThruCommand(SCSICommand& command)
     const int opcode = cdb.getByte(0);
     const int key = opcode == LogSense ? (cdb.getByte(2) & 0x3F) : opcode == AtaPassThrough12 ? cdb.getByte(3) : 0;
     command.setTransferred(0);
+    command.setSenseReceived(0);
     auto found = answers_.find({opcode, key});
     if (found == answers_.end()) {
         command.setScsiStatus(2);
@@ -128,8 +129,9 @@ Ret ScriptedPassThroughDrive::scsiPassThruCommand(SCSICommand& command)
     if (answer.registers && opcode == AtaPassThrough12 && (cdb.getByte(2) & CheckConditionBit) != 0) {
         const std::vector<unsigned char> sense = registerSense(answer);
         Buffer& senseBuffer = command.getSenseData();
-        std::copy_n(sense.begin(), std::min(sense.size(), static_cast<std::size_t>(senseBuffer.length)),
-                    senseBuffer.data);
+        const std::size_t delivered = std::min(sense.size(), static_cast<std::size_t>(senseBuffer.length));
+        std::copy_n(sense.begin(), delivered, senseBuffer.data);
+        command.setSenseReceived(static_cast<uint32_t>(delivered));
         command.setScsiStatus(2);
         return Ret(-10);
     }

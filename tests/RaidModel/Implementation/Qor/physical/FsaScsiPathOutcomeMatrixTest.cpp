@@ -301,3 +301,45 @@ TEST_F(FsaScsiPathOutcomeMatrix, EveryFaultOnEveryWayFailsOrHandsOnTheBytesMoved
 
 } // namespace
 } // namespace QorTest
+
+namespace QorTest {
+namespace {
+
+// The sense each way delivers is the command's, as far as it arrived: a
+// sense shorter than the buffer's room is read as the bytes that came
+// (the fields it stops short of absent), never as the zeros behind them.
+TEST_F(FsaScsiPathOutcomeMatrix, OnEveryWayTheSenseIsOnlyWhatArrived)
+{
+    const std::vector<uint8_t> whole = Sim::fixedSense(0x05, 0x24, 0x00);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> sense;
+        bool hasResponseCode, hasKey;
+        uint8_t key;
+    } cases[] = {
+        {"no sense", {}, false, false, 0},
+        {"two bytes", {whole.begin(), whole.begin() + 2}, true, false, 0},
+        {"all 18", whole, true, true, 0x05},
+    };
+    for (const Row& row : paths()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(row.name + ": " + c.what);
+            srb->pendingSrbStatus.clear();
+            srb->pendingMovedOut.clear();
+            Sim::ScsiAnswer answer;
+            answer.status = 2;
+            answer.sense = c.sense;
+            row.target->answerAll(answer);
+            SCSICommand command;
+            send(row, false, command);
+            EXPECT_EQ(command.getSenseReceived(), c.sense.size());
+            const StructureLayouts::Sense::NormalisedSense sense = command.receivedSense();
+            EXPECT_EQ(sense.hasResponseCode, c.hasResponseCode);
+            EXPECT_EQ(sense.hasKey, c.hasKey);
+            EXPECT_EQ(sense.key, c.key);
+        }
+    }
+}
+
+} // namespace
+} // namespace QorTest

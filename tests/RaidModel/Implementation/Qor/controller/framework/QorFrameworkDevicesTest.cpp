@@ -170,6 +170,42 @@ TEST_F(FrameworkDevicesTest, ScsiCommandsGoThroughTheFrameworkOperations)
     EXPECT_THAT(errors(), HasSubstr("Scsi Status : 2, srb status : 4, senseKey : 3"));
 }
 
+// The sense the framework's request delivered is the command's, as far as
+// it arrived: a sense shorter than the buffer's room is read as the bytes
+// that came (the fields it stops short of absent), never as the zeros
+// behind them, and the dump names the key that arrived.
+TEST_F(FrameworkDevicesTest, TheSenseIsOnlyWhatArrived)
+{
+    Common::shared_ptr<Core::Device> device(new ScsiTape(script, "tape", 0));
+    QorTapeDrive* tape = tapeOn(device);
+    const std::vector<uint8_t> whole = Sim::fixedSense(0x05, 0x24, 0x00);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> sense;
+        bool hasResponseCode, hasKey;
+        const char* dump;
+    } cases[] = {
+        {"no sense", {}, false, false, "senseKey : 0"},
+        {"two bytes", {whole.begin(), whole.begin() + 2}, true, false, "senseKey : 0"},
+        {"all 18", whole, true, true, "senseKey : 5"},
+    };
+    script.status = "ATTR_VALUE_STATUS_FAILURE";
+    script.scsiStatus = 2;
+    script.requestStatus = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script.sense = c.sense;
+        SCSICommand command;
+        command.initInquiry(0);
+        EXPECT_EQ(tape->scsiPassThruCommand(command).ReturnCode, -10);
+        EXPECT_EQ(command.getSenseReceived(), c.sense.size());
+        const StructureLayouts::Sense::NormalisedSense sense = command.receivedSense();
+        EXPECT_EQ(sense.hasResponseCode, c.hasResponseCode);
+        EXPECT_EQ(sense.hasKey, c.hasKey);
+        EXPECT_THAT(errors(), HasSubstr(c.dump));
+    }
+}
+
 // What the framework's request moved reaches the command: a read gives the
 // bytes it brought back; a write the device did not take whole (an
 // under-run, an over-run, or fewer bytes) fails, whatever the operation's

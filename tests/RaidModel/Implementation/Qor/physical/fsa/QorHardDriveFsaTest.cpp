@@ -229,7 +229,9 @@ TEST_F(QorHardDriveFsaTest, NoWriteHandleIsMinusSixAndAFailedCallMinusFive)
     adapter->failFib(Sim::Aac::ContainerCommand, 0, 0);
 
     // The simulated firmware has no write-cache or JBOD support for the
-    // drive (status 31) but runs diagnostics and initialisation.
+    // drive (status 31), and the drive refuses the self-test's commands
+    // with ILLEGAL REQUEST, sense the adapter flags valid (not supported,
+    // 31 too); the firmware runs initialisation.
     struct Case {
         Ret (*call)(QorHardDrive&);
         const char* label;
@@ -237,12 +239,12 @@ TEST_F(QorHardDriveFsaTest, NoWriteHandleIsMinusSixAndAFailedCallMinusFive)
     } cases[] = {
         {[](QorHardDrive& d) { return d.setWriteCacheEnable(false); }, "FsaStorageDevice2()", -5},
         {[](QorHardDrive& d) { return d.createJBOD(); }, "FsaCreateJBOD()", -5},
-        {[](QorHardDrive& d) { return d.abortDiskDiagnostic(); }, "FsaOnlineDiskDiagnostic(ABORT)", 0},
+        {[](QorHardDrive& d) { return d.abortDiskDiagnostic(); }, "FsaOnlineDiskDiagnostic(ABORT)", -5},
         {[](QorHardDrive& d) {
              DISK_DIAGNOSTIC_STATE state{};
              return d.getDiskDiagnosticResults(state);
          },
-         "FsaOnlineDiskDiagnostic(GET_PROGRESS)", 0},
+         "FsaOnlineDiskDiagnostic(GET_PROGRESS)", -5},
         {[](QorHardDrive& d) { return d.initializeHardDrive(); }, "FsaInitStorageDeviceForFsa()", 0},
     };
     for (const Case& c : cases) {

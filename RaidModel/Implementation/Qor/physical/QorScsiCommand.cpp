@@ -1,4 +1,4 @@
-#include "RaidLib/commands/QorScsiCommand.h"
+#include "RaidModel/Implementation/Qor/physical/QorScsiCommand.h"
 
 void QorScsiCommand::setRequest(Interface::SysMod::Command::SCSIRequest& request)
 {
