@@ -67,6 +67,8 @@ constexpr TakenChange TakenChanges[] = {
     {Aac::ContainerCommand, AacVmContainerConfig, 72, Any, Answer::CtStatus, 190},
     {Aac::ContainerCommand, AacVmContainerConfig, 133, Any, Answer::CtStatus, 308},
     {Aac::ContainerCommand, AacVmContainerConfig, 134, Any, Answer::CtStatus, 309},
+    // A drive's boot record written (its metadata erased).
+    {Aac::ContainerCommand, AacVmContainerConfig, 6, Any, Answer::CtStatus, 218},
     // Hot spares assigned and taken away.
     {Aac::ContainerCommand, AacVmContainerConfig, 41, Any, Answer::CtStatus, 82},
     {Aac::ContainerCommand, AacVmContainerConfig, 42, Any, Answer::CtStatus, 82},

@@ -27,6 +27,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// The container command that writes a drive's boot record.
+constexpr uint32_t WriteBootRecord = 6;
+
 // Identify data whose word 85 has the security bit and whose firmware
 // revision (words 23 to 26) reads "FW12ABCD".
 std::vector<uint8_t> identifyData()
@@ -229,7 +232,10 @@ TEST_F(QorHardDriveFsaTest, NoWriteHandleIsMinusSixAndAFailedCallMinusFive)
     adapter->failFib(Sim::Aac::ContainerCommand, 0, 0);
 
     // The simulated firmware has no write-cache or JBOD support for the
-    // drive (status 31) but runs diagnostics and initialisation.
+    // drive (status 31) but runs diagnostics and initialisation (it takes
+    // the drive's boot record).
+    adapter->setContainerHandler(Sim::AacVmContainerConfig, WriteBootRecord,
+                                 [](const Sim::AacContainerRequest&) { return Sim::AacContainerAnswer(); });
     struct Case {
         Ret (*call)(QorHardDrive&);
         const char* label;
