@@ -16,21 +16,47 @@ constexpr int NameTries = 100;
 // The files this process made, numbering the next one's name.
 std::atomic<unsigned> made{0};
 
+// What every unfinished file's name ends with before its two numbers.
+constexpr const char* UnfinishedMark = ".new-";
+
 // A name beside `target` that only this process makes: its process id
 // and a number of its own. `inFolder`: the same mark in the target's
 // folder without the target's name, for a name too long to take more.
 std::string temporaryName(const std::string& target, unsigned number, bool inFolder)
 {
-    const std::string mark = ".new-" + std::to_string(::getpid()) + "-" + std::to_string(number);
+    const std::string mark = UnfinishedMark + std::to_string(::getpid()) + "-" + std::to_string(number);
     if (!inFolder)
         return target + mark;
     const size_t slash = target.rfind('/');
     return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + mark;
 }
 
+// True when `text` is one or more decimal digits.
+bool allDigits(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 } // namespace
 
 namespace Common {
+
+bool isUnfinishedReplacedFile(const std::string& name)
+{
+    const size_t slash = name.rfind('/');
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    const size_t mark = file.rfind(UnfinishedMark);
+    if (mark == std::string::npos)
+        return false;
+    const std::string numbers = file.substr(mark + std::char_traits<char>::length(UnfinishedMark));
+    const size_t dash = numbers.find('-');
+    return dash != std::string::npos && allDigits(numbers.substr(0, dash)) && allDigits(numbers.substr(dash + 1));
+}
 
 ReplacedFile::ReplacedFile(const std::string& path, mode_t mode)
     : target_(path)

@@ -24,6 +24,11 @@
 
 namespace Common {
 
+// True when `name` (a file name, with or without its folder) is the
+// unfinished file of a writer at work: a reader that gathers a folder's
+// files leaves such a file out, since it may be half written.
+bool isUnfinishedReplacedFile(const std::string& name);
+
 class ReplacedFile {
 public:
     // Makes the file beside `path` (never through a symbolic link). When

@@ -1,9 +1,11 @@
 // The requests that change what a simulated firmware-API adapter keeps (its
-// logical drives and their names, caches, spares and states, its own
-// settings, its tasks, its event log and its flash), and how the adapter's
-// answer says that it took one: a refused request changes nothing. The
-// adapter's FIB dispatcher looks every FIB it answered up here, by what the
-// FIB asked before the answer overwrote it.
+// logical drives and their names, caches, spares and states, its drives'
+// boot records, protection, JBODs and SSD-cache pool, its own settings, its
+// tasks, its event log, its flash, its enclosure's lights and pages and its
+// phys' counters), and how the adapter's answer says that it took one: a
+// refused request changes nothing. The adapter's FIB dispatcher looks every
+// FIB it answered up here, by what the FIB asked before the answer
+// overwrote it.
 #pragma once
 
 #include "simulator/aac/AacFib.h"
@@ -13,9 +15,10 @@
 namespace Sim {
 
 // What a FIB asked, read before it is answered: its FIB command, and for a
-// container command its VM command and subcommand (for a device control
-// the control command and the first word of its control block), for a job
-// request its code.
+// container command its VM command, subcommand and first parameter (for a
+// device control the control command and the third word of its control
+// block); for any other FIB (a job request among them) its words at 0, 4
+// and 16.
 struct AacAskedRequest {
     uint16_t fib = 0;
     uint32_t command = 0;

@@ -120,10 +120,7 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
     case 0xA3: // REPORT SUPPORTED OPERATION CODES
         return withData(supportedOpcodes);
     case 0x3B: { // WRITE BUFFER
-        BufferWrite write;
-        write.mode = cdb.size() > 1 ? cdb[1] : 0;
-        write.bufferId = cdb.size() > 2 ? cdb[2] : 0;
-        write.offset = static_cast<uint32_t>(be(cdb, 3, 3));
+        BufferWrite write = bufferWriteOf(exchange);
         if (refusesEveryPiece) {
             ScsiAnswer refused;
             refused.status = 2;
@@ -146,7 +143,6 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
             if (!taken.activated.empty())
                 runRevision(taken.activated);
         }
-        write.data = exchange.dataOut;
         bufferWrites.push_back(write);
         tookChange();
         return ScsiAnswer();
@@ -164,6 +160,17 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
     default:
         return illegalRequest();
     }
+}
+
+SimDisk::BufferWrite SimDisk::bufferWriteOf(const ScsiExchange& exchange)
+{
+    const std::vector<uint8_t>& cdb = exchange.cdb;
+    BufferWrite write;
+    write.mode = cdb.size() > 1 ? cdb[1] : 0;
+    write.bufferId = cdb.size() > 2 ? cdb[2] : 0;
+    write.offset = static_cast<uint32_t>(be(cdb, 3, 3));
+    write.data = exchange.dataOut;
+    return write;
 }
 
 void SimDisk::runRevision(const std::string& revision)

@@ -113,6 +113,8 @@ public:
 
 protected:
     ScsiAnswer answer(const ScsiExchange& exchange) override;
+    // A WRITE BUFFER as it is kept: its mode, buffer id, offset and data.
+    static BufferWrite bufferWriteOf(const ScsiExchange& exchange);
 
 private:
     ScsiAnswer answerAta(const ScsiExchange& exchange);

@@ -13,11 +13,14 @@ SimTapeDrive::SimTapeDrive()
 
 ScsiAnswer SimTapeDrive::answer(const ScsiExchange& exchange)
 {
-    ScsiAnswer answered = SimDisk::answer(exchange);
+    // The refused one is recorded as it came, and is no change the drive
+    // took.
     const bool writeBuffer = !exchange.cdb.empty() && exchange.cdb[0] == 0x3B;
-    if (writeBuffer && refusedWriteBuffer != 0 && bufferWrites.size() == refusedWriteBuffer)
+    if (writeBuffer && pending.empty() && refusedWriteBuffer != 0 && bufferWrites.size() + 1 == refusedWriteBuffer) {
+        bufferWrites.push_back(bufferWriteOf(exchange));
         return refusal;
-    return answered;
+    }
+    return SimDisk::answer(exchange);
 }
 
 } // namespace Sim

@@ -1,7 +1,7 @@
 // A tape drive behind a controller: a sequential-access device (INQUIRY
 // peripheral type 01h) that records every WRITE BUFFER it is sent (mode,
 // buffer ID, offset and data, in `bufferWrites`) and can refuse one of
-// them after recording it.
+// them after recording it; the refused one is no change it took.
 #pragma once
 
 #include "simulator/drives/SimDisk.h"

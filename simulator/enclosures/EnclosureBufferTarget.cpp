@@ -96,6 +96,7 @@ ScsiAnswer EnclosureBufferTarget::writeBuffer(const ScsiExchange& exchange)
         writeAnswers.pop_front();
     } else {
         bufferWrites.push_back(exchange.dataOut);
+        tookChange();
         if (download.mode == 0x0F) {
             ++activations;
             if (onActivate)
@@ -131,6 +132,7 @@ ScsiAnswer EnclosureBufferTarget::answer(const ScsiExchange& exchange)
         if (cdb.size() >= 6 && cdb[3] == ChassisSerialPage) {
             chassisSerial.assign(exchange.dataOut.begin(), exchange.dataOut.end());
             chassisSerial.resize(32, 0);
+            tookChange();
             return ScsiAnswer();
         }
         return checkCondition(0x05, 0x24, 0x00);

@@ -3,7 +3,9 @@
 // four bytes at a time (the SEND names the offset, the RECEIVE returns
 // the bytes), page 93h holds the chassis serial number. WRITE BUFFER data
 // is kept, and TEST UNIT READY fails with NOT READY a chosen number of
-// times before it succeeds.
+// times before it succeeds. A WRITE BUFFER it takes and a chassis serial
+// number it is sent are the changes it counts (a memory read's offset is
+// none).
 //
 // As a firmware download target it keeps every WRITE BUFFER with its mode,
 // buffer id, offset and parameter list length, answers the scripted

@@ -2,6 +2,7 @@
 #include "frontend/UnwrittenFile.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
+#include "common/streams/ReplacedFile.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
@@ -216,12 +217,16 @@ void SaveSupportArchive::copyMatching(const char* folder, const std::string& sou
     std::vector<std::string> names;
     if (!SupportArchive::folderEntries(sourceFolder, names))
         return;
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
+        // Another run's file still being written is no log yet.
+        if (Common::isUnfinishedReplacedFile(name))
+            continue;
         for (const char* pattern : patterns)
             if (name.find(pattern) != std::string::npos) {
                 copyInto(folder, sourceFolder + name, name);
                 break;
             }
+    }
 }
 
 void SaveSupportArchive::getNexlorLogs(NexlorPlugin* library)

@@ -3,6 +3,7 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/ctrequests/exchange/CtStatusMaps.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/core/handles/FsaContext.h"
@@ -152,7 +153,13 @@ int CT_MbrExists(FSAAPI_CONTEXT* context, uint32_t slice)
 void CT_WriteMBR(FSAAPI_CONTEXT* context, uint32_t slice, uint32_t value)
 {
     FsaApiEntryExit trace("CT_WriteMBR");
-    statusWord(context, CT_WRITE_MBR, slice, nullptr, &value);
+    // The firmware's two refusals are failures, not a record written: no
+    // drive of that slice, and nothing done.
+    const uint32_t status = statusWord(context, CT_WRITE_MBR, slice, nullptr, &value);
+    if (status == CT_STATUS_DEVICE_NOT_FOUND)
+        FsaThrow(FSA_STS_DEVICE_NOT_FOUND);
+    if (status == CT_STATUS_NO_DATA)
+        FsaThrow(FSA_STS_FAILURE);
 }
 
 void CT_PartitionEntryZero(FSAAPI_CONTEXT* context, uint32_t entry)

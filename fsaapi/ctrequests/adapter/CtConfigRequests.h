@@ -69,6 +69,8 @@ uint32_t CT_GetPartitionTableSize(FSAAPI_CONTEXT* context);
 bool CT_ReadMBR(FSAAPI_CONTEXT* context, uint32_t slice, SliceMBR* bootRecord);
 // 1: a valid partition table; 0: readable without one; 2: unreadable.
 int CT_MbrExists(FSAAPI_CONTEXT* context, uint32_t slice);
+// Writes the boot record of `slice` (`value` its third parameter); raises
+// 12 when the firmware knows no such drive and 6 when it wrote nothing.
 void CT_WriteMBR(FSAAPI_CONTEXT* context, uint32_t slice, uint32_t value);
 void CT_PartitionEntryZero(FSAAPI_CONTEXT* context, uint32_t entry);
 void CT_GetSerialNumber(FSAAPI_CONTEXT* context, SerialNumberT* number);

@@ -57,6 +57,28 @@ constexpr Argument BlockArguments[] = {
      FailSmartDrives, std::size(FailSmartDrives)},
 };
 
+// The arguments offered only where the controller publishes `attribute`
+// (with `value`, or any value where there is none).
+struct Offer {
+    const char* argument;
+    const char* attribute;
+    const char* value;
+};
+
+constexpr Offer Offers[] = {
+    {Ctl::ATTR_NAME_RAID1_WRITE_BUFFERING, Ctl::ATTR_NAME_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING,
+     Cfg::ATTR_VALUE_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING_TRUE},
+    {Ctl::ATTR_NAME_SURFACE_ANALYSIS_INCONSISTENCY_EVENT_NOTIFICATION,
+     Ctl::ATTR_NAME_FIRMWARE_SUPPORTS_INCONSISTENCY_EVENT_NOTIFICATION_CONTROL,
+     Cfg::ATTR_VALUE_FIRMWARE_SUPPORTS_INCONSISTENCY_EVENT_NOTIFICATION_CONTROL_TRUE},
+    {Ctl::ATTR_NAME_DEGRADED_PERFORMANCE_OPTIMIZATION, Ctl::ATTR_NAME_DEGRADED_PERFORMANCE_OPTIMIZATION, nullptr},
+    {Ctl::ATTR_NAME_INCONSISTENCY_REPAIR_POLICY, Ctl::ATTR_NAME_INCONSISTENCY_REPAIR_POLICY, nullptr},
+    {Ctl::ATTR_NAME_QUEUE_DEPTH, Ctl::ATTR_NAME_QUEUE_DEPTH, nullptr},
+    {Ctl::ATTR_NAME_MNP_DELAY, Ctl::ATTR_NAME_MNP_DELAY, nullptr},
+    {Ctl::ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SETTING, Ctl::ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SUPPORTED,
+     Ctl::ATTR_VALUE_FLEXIBLE_LATENCY_SCHEDULER_SUPPORTED_TRUE},
+};
+
 constexpr Argument LatencyArgument = {Ctl::ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SETTING, Encoding::WordFromTable,
                                       Field::ElevatorLatencySetting, 0, Latency, std::size(Latency)};
 
@@ -74,6 +96,15 @@ const ValueCode* listedValue(const Argument& argument, const std::string& text)
         if (text == argument.values[i].value)
             return &argument.values[i];
     return nullptr;
+}
+
+bool offeredBy(const Core::AttributeSource& controller, const std::string& name)
+{
+    for (const Offer& offer : Offers)
+        if (name == offer.argument)
+            return offer.value != nullptr ? controller.hasAttributeAndIs(offer.attribute, offer.value)
+                                          : controller.hasAttribute(offer.attribute);
+    return true;
 }
 
 bool mnpDelayFrom(const std::string& text, uint16_t& minutes)

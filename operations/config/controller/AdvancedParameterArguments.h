@@ -3,6 +3,7 @@
 // its listed values, the field and how a value is encoded there.
 #pragma once
 
+#include "core/attributes/AttributeSource.h"
 #include "transport/records/bmic/controller/ControllerParametersLayout.h"
 #include "transport/records/bmic/monitor/DelayBlockLayouts.h"
 
@@ -56,6 +57,17 @@ const Argument& latencyArgument();
 
 // The listed value `text` of `argument`, or null.
 const ValueCode* listedValue(const Argument& argument, const std::string& text);
+
+// True when `controller` offers the write's argument `name`: a feature
+// that not every controller has is offered only where the controller
+// publishes its support or its current value (the latency setting with the
+// flexible latency scheduler, RAID 1 write buffering and the surface
+// analysis notification where the firmware lets them be configured, the
+// degraded performance optimization, inconsistency repair policy, queue
+// depth and MNP delay where the controller reports them); every other
+// argument on every controller. The capability lists, and the write takes,
+// the offered arguments only.
+bool offeredBy(const Core::AttributeSource& controller, const std::string& name);
 
 // The MNP delay from a plain decimal text (digits only): true with the
 // delay clamped to 1440 minutes, false for any other text.

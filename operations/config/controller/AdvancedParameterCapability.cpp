@@ -125,22 +125,22 @@ Common::shared_ptr<Core::Capability> WriteManageAdvancedControllerParameters::cr
 Common::shared_ptr<Core::Capability> WriteManageAdvancedControllerParameters::getCapabilityPtr(
     Common::shared_ptr<Core::Device> device)
 {
-    const auto has = [&](const char* name) { return device && device->hasAttribute(name); };
     const auto is = [&](const char* name, const char* value) { return device && device->hasAttributeAndIs(name, value); };
     const auto text = [&](const char* name) { return device ? device->getValueFor(name) : std::string(); };
+    // A parameter the controller does not offer has no class.
+    const auto offered = [&](const char* name) { return device && AdvancedParameters::offeredBy(*device, name); };
 
-    const bool dpoPresent = has(Ctl::ATTR_NAME_DEGRADED_PERFORMANCE_OPTIMIZATION);
+    const bool dpoPresent = offered(Ctl::ATTR_NAME_DEGRADED_PERFORMANCE_OPTIMIZATION);
     const bool dpoOn = is(Ctl::ATTR_NAME_DEGRADED_PERFORMANCE_OPTIMIZATION,
                           Ctl::ATTR_VALUE_DEGRADED_PERFORMANCE_OPTIMIZATION_ENABLED);
     const bool elevatorOn = is(Ctl::ATTR_NAME_ELEVATOR_SORT, Ctl::ATTR_VALUE_ELEVATOR_SORT_ENABLED);
-    const bool irpPresent = has(Ctl::ATTR_NAME_INCONSISTENCY_REPAIR_POLICY);
+    const bool irpPresent = offered(Ctl::ATTR_NAME_INCONSISTENCY_REPAIR_POLICY);
     const bool irpOn = is(Ctl::ATTR_NAME_INCONSISTENCY_REPAIR_POLICY, Ctl::ATTR_VALUE_INCONSISTENCY_REPAIR_POLICY_ENABLED);
-    const bool queueDepthPresent = has(Ctl::ATTR_NAME_QUEUE_DEPTH);
+    const bool queueDepthPresent = offered(Ctl::ATTR_NAME_QUEUE_DEPTH);
     const std::string queueDepth = text(Ctl::ATTR_NAME_QUEUE_DEPTH);
-    const bool mnpPresent = has(Ctl::ATTR_NAME_MNP_DELAY);
+    const bool mnpPresent = offered(Ctl::ATTR_NAME_MNP_DELAY);
     const std::string mnpDelay = text(Ctl::ATTR_NAME_MNP_DELAY);
-    const bool fls = is(Ctl::ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SUPPORTED,
-                        Ctl::ATTR_VALUE_FLEXIBLE_LATENCY_SCHEDULER_SUPPORTED_TRUE);
+    const bool fls = offered(Ctl::ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SETTING);
     const std::string latency = fls ? text(Ctl::ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SETTING) : std::string();
     const bool vod = is(Ctl::ATTR_NAME_VOD_SUPPORTED, Ctl::ATTR_VALUE_VOD_SUPPORTED_TRUE);
     const std::string standardMnp = defaultMnpDelay();
@@ -171,11 +171,9 @@ Common::shared_ptr<Core::Capability> WriteManageAdvancedControllerParameters::ge
                                                 fls, latency));
     root->Subscribe(profiles);
 
-    if (is(Ctl::ATTR_NAME_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING,
-           Cfg::ATTR_VALUE_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING_TRUE))
+    if (offered(Raid1WriteBuffering.name))
         root->Subscribe(twoValueClass(Raid1WriteBuffering, is(Raid1WriteBuffering.name, Raid1WriteBuffering.first)));
-    if (is(Ctl::ATTR_NAME_FIRMWARE_SUPPORTS_INCONSISTENCY_EVENT_NOTIFICATION_CONTROL,
-           Cfg::ATTR_VALUE_FIRMWARE_SUPPORTS_INCONSISTENCY_EVENT_NOTIFICATION_CONTROL_TRUE))
+    if (offered(InconsistencyNotification.name))
         root->Subscribe(twoValueClass(InconsistencyNotification,
                                       is(InconsistencyNotification.name, InconsistencyNotification.first)));
     root->Subscribe(twoValueClass(FailSmartDrives, is(FailSmartDrives.name, FailSmartDrives.first)));

@@ -23,7 +23,10 @@ namespace Operations {
 namespace {
 
 namespace Ctl = Interface::StorageMod::ArrayController;
+namespace Cfg = Interface::ConfigMod::ArrayController;
 using namespace AdvancedParameters;
+
+constexpr const char* NotSupported = Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED;
 
 constexpr const char* ArgumentInvalid = Interface::KAVUMod::OperationReturn::ATTR_VALUE_STATUS_ARGUMENT_INVALID;
 
@@ -68,8 +71,7 @@ public:
                                                                                  Ctl::ATTR_VALUE_VOD_SUPPORTED_TRUE);
                     return vod || (controller && supportsFls(*controller));
                 },
-                Interface::ConfigMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED,
-                "VOD and FLS are both not supported");
+                NotSupported, "VOD and FLS are both not supported");
         return chain.result();
     }
 };
@@ -84,6 +86,31 @@ std::string WriteManageAdvancedControllerParameters::nameImpl() const
 Common::shared_ptr<Core::Filter> WriteManageAdvancedControllerParameters::pFilterImpl() const
 {
     return Common::shared_ptr<Core::Filter>(Common::make_shared<WriteManageAdvancedControllerParametersFilter>());
+}
+
+Core::FilterReturn WriteManageAdvancedControllerParameters::guardImpl(const Common::shared_ptr<Core::Device>& device) const
+{
+    const Common::shared_ptr<Core::Device> controller = storageArrayControllerFinder(device);
+    FilterChain chain(device, pFilter()->applyImpl(device));
+    chain.step([&](Core::FilterReturn& result) {
+        bool setting = false;
+        for (auto argument = beginArgument(); argument != endArgument(); ++argument) {
+            const std::string& name = argument->second.first;
+            if (name == Cfg::ATTR_NAME_PERFORMANCE_PROFILE)
+                continue;
+            setting = true;
+            if (controller && offeredBy(*controller, name))
+                continue;
+            result = NotSupported;
+            result.Comment(("The controller does not support " + name).c_str());
+            return;
+        }
+        if (!setting && hasArgument(Cfg::ATTR_NAME_PERFORMANCE_PROFILE)) {
+            result = NotSupported;
+            result.Comment("A performance profile is taken only with the parameters it stands for");
+        }
+    });
+    return chain.result();
 }
 
 Core::OperationReturn WriteManageAdvancedControllerParameters::visit(Schema::ArrayController& controller)

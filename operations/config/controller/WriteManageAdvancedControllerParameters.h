@@ -33,6 +33,12 @@ public:
     EnOperationType eTypeImpl() const override { return OPERATION_TYPE_WRITE; }
     // Controller status, configured controller, then VOD or FLS support.
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    // The filter's checks, then the arguments given: each one the
+    // controller offers (its capability lists it), and a performance
+    // profile only with the parameters it stands for, since the write
+    // takes a profile through them alone. A setting the controller would
+    // not take is refused as not supported, before anything is sent.
+    Core::FilterReturn guardImpl(const Common::shared_ptr<Core::Device>& device) const override;
 
     // Every given argument is checked against its listed values (the MNP
     // delay must be plain decimal minutes) before anything is sent; then

@@ -18,6 +18,7 @@ enum : uint32_t {
     CtGetSliceCount = 1,
     CtGetPartitionCount = 2,
     CtGetPartitionInfo = 3,
+    CtWriteMbr = 6,
     CtReadConfigAge = 11,
     CtReadMbr = 15,
     CtGetSliceInfo = 63,
@@ -38,6 +39,10 @@ enum : uint32_t {
     CtCachePool = 254,
 };
 constexpr uint32_t CachePoolContainerList = 13;
+// A boot record written, no drive of the slice named; a slice of the
+// firmware's own.
+constexpr uint32_t Written = 218, NoSuchDevice = 219;
+constexpr uint32_t ContainerSlice = 6;
 
 AacContainerAnswer status(uint32_t ctStatus)
 {
@@ -206,6 +211,22 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
         out.u32(4, slice.announcedCount >= 0 ? static_cast<uint32_t>(slice.announcedCount)
                                              : static_cast<uint32_t>(slice.onDisk.size()));
         return answer;
+    });
+    // A boot record written: the slice holds the firmware's partition table
+    // from then on, with none of the entries it held (the drive's metadata
+    // is erased), whatever was there before (a DOS partition, a record the
+    // firmware could not read).
+    on(CtWriteMbr, [model](const AacContainerRequest& request) {
+        const uint32_t s = request.parameters[0];
+        if (s >= model->slices.size())
+            return status(NoSuchDevice);
+        AacPartitionSlice& slice = model->slices[s];
+        slice.type = ContainerSlice;
+        slice.bootRecordReadable = true;
+        slice.hasTable = true;
+        slice.onDisk.clear();
+        slice.announcedCount = -1;
+        return status(Written);
     });
     on(CtGetSliceInfo, [model](const AacContainerRequest& request) {
         const uint32_t s = request.parameters[0];

@@ -4,7 +4,8 @@
 // partitions with their unique identifiers, the logical-device lists of
 // the QorIo interface and the drives' metadata sectors. It answers the
 // container commands that read them, in the three partition-record
-// generations the firmware has used.
+// generations the firmware has used, and the one that writes a slice's boot
+// record.
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"

@@ -5,8 +5,6 @@ namespace Sim {
 namespace {
 
 constexpr size_t RecordAt = 64;
-constexpr uint32_t ResetAfterRead = 1u << 0;
-constexpr uint32_t Clear = 1u << 1;
 constexpr uint32_t NoSuchPhy = 2;
 
 void resetCounters(AacSasPhyCounters::Record& record)

@@ -18,6 +18,10 @@ namespace Sim {
 class AacSasPhyCounters {
 public:
     static constexpr uint16_t SasRequestPhyInfo = 612;
+    // The request's options (its word at 16): the counters cleared after
+    // they are read, or cleared alone.
+    static constexpr uint32_t ResetAfterRead = 1u << 0;
+    static constexpr uint32_t Clear = 1u << 1;
     static constexpr size_t RecordSize = 80;
     static constexpr size_t CountersAt = 8;
     using Record = std::array<unsigned char, RecordSize>;

@@ -172,6 +172,30 @@ TEST_F(ReplacedFileTest, WritersOfOnePathKeepToTheirOwnFiles)
     EXPECT_EQ(TestSupport::leftBeside(path), std::vector<std::string>{});
 }
 
+// The files writers at work make are known for what they are, so that a
+// reader gathering a folder leaves them out; no other name is taken for one.
+TEST_F(ReplacedFileTest, AWritersUnfinishedFileIsKnownByItsName)
+{
+    const std::string path = file("gathered.log");
+    Common::ReplacedFile writing(path);
+    ASSERT_TRUE(writing.isOpen());
+    const std::vector<std::string> made = TestSupport::leftBeside(path);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(Common::isUnfinishedReplacedFile(made.front())) << made.front();
+    EXPECT_TRUE(Common::isUnfinishedReplacedFile(path + made.front().substr(made.front().rfind(".new-"))));
+    const struct {
+        const char* name;
+        bool unfinished;
+    } cases[] = {
+        {"gathered.log", false},        {"gathered.log.new", false},      {"gathered.log.new-12", false},
+        {"gathered.log.new-12-", false}, {"gathered.log.new--3", false},   {"gathered.log.new-1x-3", false},
+        {"gathered.new-1-2.log", false}, {"/var/log/a.new-7-0/b", false}, {"gathered.log.new-12-3", true},
+        {".new-4-0", true},              {"/var/log/q.txt.new-99-100", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.unfinished, Common::isUnfinishedReplacedFile(c.name)) << c.name;
+}
+
 // Writers in processes of their own, started at once and writing in small
 // pieces so that their files are made, filled and moved in between one
 // another's: every commit succeeds, and the file left is one writer's

@@ -33,6 +33,7 @@ struct ProgramRun {
     int exitCode = -1;
     std::string out;
     std::string err;
+    uint64_t changesTaken = 0; // the changes the machine's controllers took during the run
 };
 
 // The entry run over the mixed machine after `change` has altered its
@@ -53,6 +54,7 @@ ProgramRun runOnMixed(std::vector<std::string> words, const std::function<void(S
         argv.push_back(&word[0]);
     argv.push_back(nullptr);
     ProgramRun run;
+    const uint64_t changesBefore = Sim::Machines::changesTaken(machine);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     run.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
@@ -61,6 +63,7 @@ ProgramRun runOnMixed(std::vector<std::string> words, const std::function<void(S
     std::fflush(stderr);
     run.out = testing::internal::GetCapturedStdout();
     run.err = testing::internal::GetCapturedStderr();
+    run.changesTaken = Sim::Machines::changesTaken(machine) - changesBefore;
     UtilFreeHandleResources();
     return run;
 }
@@ -231,6 +234,39 @@ TEST(SwitchesOnMachines, PbsiSettingsOfTheAdapter)
     ASSERT_FALSE(services->pbsiRequests.empty());
     EXPECT_EQ(services->pbsiRequests.back().slaveAddress, 44);
     EXPECT_EQ(services->pbsiRequests.back().configuration, 0x0B);
+}
+
+// A setting the adapter's services took (an error-tuning profile, a PBSI
+// configuration) is a change the adapter counts; a refused one, and a
+// read, none.
+TEST(SwitchesOnMachines, ASettingTakenIsAChangeTheAdapterCounts)
+{
+    Tuning taking, refusing;
+    std::unique_ptr<Sim::AacHardwareServices> services;
+    const auto withPbsi = [&services](Sim::AacAdapter& adapter) {
+        adapter.model().options |= 1u << 16;
+        adapter.model().options4 |= 1u << 5; // PBSI
+        services = std::make_unique<Sim::AacHardwareServices>(adapter);
+        services->pbsiConfiguration = 0x0B;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        std::function<void(Sim::AacAdapter&)> change;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"an error-tuning profile taken", {"ERRORTUNABLE", "2", "SETPROFILE", "2"}, withTuning(taking), true},
+        {"an error-tuning profile refused", {"ERRORTUNABLE", "2", "SETPROFILE", "1"}, withTuning(refusing, 10014),
+         false},
+        {"a PBSI configuration taken", {"SETPBSICONFIG", "2", "PBSI", "DISABLE"}, withPbsi, true},
+        {"a PBSI configuration read", {"GETPBSICONFIG", "2"}, withPbsi, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = runOnMixed(c.words, c.change);
+        EXPECT_EQ(c.counted, run.changesTaken != 0) << run.out << run.err;
+    }
 }
 
 // The alarm records the adapter receives for each state asked, from an

@@ -194,6 +194,29 @@ TEST_F(DriveSetTest, OneDriveGetsItsBootRecordAndTheAdapterIsReconfigured)
     EXPECT_TRUE(jobs.stopped().empty());
 }
 
+// The firmware's refusals of the boot record are failures of the drive's
+// initialisation, and the adapter is not reconfigured after one.
+TEST_F(DriveSetTest, ABootRecordTheFirmwareRefusesFailsTheInitialisation)
+{
+    const struct {
+        uint32_t ctStatus;
+        FSA_STATUS expected;
+    } cases[] = {{226, FSA_STS_FAILURE}, {219, FSA_STS_DEVICE_NOT_FOUND}, {218, FSA_STS_SUCCESS}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ctStatus);
+        adapter.adapter->clearRequests();
+        adapter.adapter->setContainerHandler(Sim::AacVmContainerConfig, CtWriteMbr, [&c](const Sim::AacContainerRequest&) {
+            Sim::AacContainerAnswer answer;
+            answer.ctStatus = c.ctStatus;
+            return answer;
+        });
+        FSA_STORAGE_DEVICE plain = drive(1);
+        EXPECT_EQ(FsaInitStorageDeviceForFsa(adapter.handle(), 1, &plain, 1), c.expected);
+        EXPECT_EQ(requestsOf(CtWriteMbr).size(), 1u);
+        EXPECT_EQ(requestsOf(CtReConfig).size(), c.expected == FSA_STS_SUCCESS ? 1u : 0u);
+    }
+}
+
 TEST_F(DriveSetTest, ProtectionRunsOnTheSetsSlices)
 {
     auto set = drives({1, 6});

@@ -99,6 +99,8 @@ TEST_F(FrameworkTapeFirmware, ARefusedPieceFailsTheUpdateAndEndsIt)
     EXPECT_NE(0, result.exitCode) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("Failed")) << result.out;
     EXPECT_EQ((std::vector<std::string>{"14/3:0+32768", "14/3:32768+32768"}), writes(*tape));
+    // The tape took the first piece only.
+    EXPECT_EQ(1u, tape->changesTaken());
 
 }
 

@@ -5,6 +5,8 @@
 #include "tests/machines/MachineRun.h"
 #include "tests/machines/SimulatedProgram.h"
 #include "simulator/drives/KeptSecret.h"
+#include "simulator/drives/SimDriveFirmware.h"
+#include "simulator/machines/FrameworkTapeDrive.h"
 #include "simulator/machines/ChangeLimit.h"
 #include "simulator/machines/KeptRuns.h"
 
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -137,27 +140,49 @@ TEST_F(MixedMachineTest, AChangeIsWhatAControllerTookAndNothingElse)
     }
 }
 
-// The GETCONFIG listing of the firmware-API adapter's logical drives on a
-// mixed machine after `prepared` and then `words` ran on it, the run of
-// `words` limited to `limit` changes (0: none); `taken` is the number of
-// changes that run took.
-std::string listingAfter(const std::vector<std::vector<std::string>>& prepared, const std::vector<std::string>& words,
-                         uint64_t limit, uint64_t& taken)
+// A machine as a run finds it: the named machine, changed by `arrange`
+// (when given) as it is built, after the `prepared` command lines; and
+// the listing that shows its state.
+struct Scene {
+    std::string machine = "mixed";
+    std::function<void(Sim::Machines::BuiltMachine&)> arrange;
+    std::vector<std::vector<std::string>> prepared;
+    std::vector<std::string> listing = {"GETCONFIG", "2", "LD"};
+};
+
+// The scene's listing after `words` ran on it, the run limited to `limit`
+// changes (0: none); `taken` is the number of changes that run took, and
+// `exitCode` (when given) its exit code.
+std::string listingAfter(const Scene& scene, const std::vector<std::string>& words, uint64_t limit, uint64_t& taken,
+                         int* exitCode = nullptr)
 {
     UtilFreeHandleResources();
     Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine = MachineRun::buildNamedMachine("mixed", sim.kernel());
-    for (const std::vector<std::string>& line : prepared)
+    Sim::Machines::BuiltMachine machine = MachineRun::buildNamedMachine(scene.machine, sim.kernel());
+    if (scene.arrange)
+        scene.arrange(machine);
+    for (const std::vector<std::string>& line : scene.prepared)
         EXPECT_EQ(0, MachineRun::runOnBuiltMachine(line).exitCode) << line.front();
     const uint64_t before = Sim::Machines::changesTaken(machine);
     {
         const Sim::Machines::ChangeLimit asFarAsItWent(sim.kernel(), machine, limit);
-        MachineRun::runOnBuiltMachine(words);
+        const int ran = MachineRun::runOnBuiltMachine(words).exitCode;
+        if (exitCode != nullptr)
+            *exitCode = ran;
     }
     taken = Sim::Machines::changesTaken(machine) - before;
-    const std::string listed = MachineRun::runOnBuiltMachine({"GETCONFIG", "2", "LD"}).out;
+    const std::string listed = MachineRun::runOnBuiltMachine(scene.listing).out;
     UtilFreeHandleResources();
     return listed;
+}
+
+// The same on "mixed", listed by its firmware-API adapter's logical drives.
+std::string listingAfter(const std::vector<std::vector<std::string>>& prepared, const std::vector<std::string>& words,
+                         uint64_t limit, uint64_t& taken)
+{
+    Scene scene;
+    scene.prepared = prepared;
+    return listingAfter(scene, words, limit, taken);
 }
 
 // A run kept with the changes it took replays to the state it left: the
@@ -198,6 +223,70 @@ TEST(KeptRuns, ARunReplayedAsFarAsItsChangesLeavesWhatTheRunLeft)
         EXPECT_TRUE(contains(whole, c.shown)) << c.what << "\n" << whole;
         uint64_t replayedTaken = 0;
         EXPECT_EQ(whole, listingAfter(c.prepared, c.words, taken, replayedTaken)) << c.what;
+        EXPECT_EQ(taken, replayedTaken) << c.what;
+    }
+}
+
+// What the devices behind either family take counts as they take it, on
+// the machines that have them: an enclosure processor's image and its
+// identify light, a phy's counters read and cleared, the protection of a
+// drive around an image it refused, a drive's boot record. A kept run
+// replays to the listing it left; a request refused (an image kind the
+// processor does not take, a tape's refused piece) is not kept.
+TEST(KeptRuns, EveryChangeADeviceTookIsKeptAndReplaysAndARefusalIsNot)
+{
+    const TestSupport::ScratchDir scratch;
+    std::string image(10000, '\0');
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>(i * 7);
+    const std::string expanderImage = scratch.write("expander.bin", image);
+    const std::vector<uint8_t> foreign = Sim::driveFirmwareImage("SIMSATA 1T", "A202", 40000);
+    const std::string foreignImage = scratch.write("foreign.bin", std::string(foreign.begin(), foreign.end()));
+    const std::string tapeImage = scratch.write("tape.bin", std::string(70000, 'T'));
+    constexpr uint16_t Tape = 100;
+    const auto refusingTape = [](Sim::Machines::BuiltMachine& machine) {
+        Sim::Machines::giveTapeDrive(machine, 0, Tape, Sim::Machines::simulatedTapeIdentity())->refusedWriteBuffer = 1;
+    };
+    struct Case {
+        const char* what;
+        Scene scene;
+        std::vector<std::string> words;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"an expander image through the adapter's pass-through",
+         {"firmware-cage", {}, {}, {"GETCONFIG", "1", "PD"}},
+         {"EXPANDERUPGRADE", "1", "ENCLOSURE", "1", "0", "4096", "EXPANDER", expanderImage, "7", "noprompt"}, true},
+        {"an expander image behind the framework-family controller",
+         {"framework-aac", {}, {}, {"GETCONFIG", "1", "PD"}},
+         {"EXPANDERUPGRADE", "1", "ENCLOSURE", "0", "2", "0", "4096", "EXPANDER", expanderImage, "7", "noprompt"},
+         true},
+        {"an image kind the processor does not take", {"firmware-cage", {}, {}, {"GETCONFIG", "1", "PD"}},
+         {"EXPANDERUPGRADE", "1", "ENCLOSURE", "1", "0", "1024", "CPLD", expanderImage, "noprompt"}, false},
+        {"the enclosure's identify light", {"firmware-cage", {}, {}, {"GETCONFIG", "1", "PD"}},
+         {"IDENTIFY", "1", "DEVICE", "1", "0", "START"}, true},
+        {"the adapter's phy counters read and cleared", {"firmware-cage", {}, {}, {"PHYERRORLOG", "1"}},
+         {"PHYERRORLOG", "1"}, true},
+        {"a drive protected and released around an image it refused", {"mixed", {}, {}, {"GETCONFIG", "2", "PD"}},
+         {"IMAGEUPDATE", "2", "DEVICE", "0", "0", "16384", foreignImage, "7", "noprompt"}, true},
+        {"a drive's boot record",
+         {"mixed", {}, {{"DELETE", "2", "LOGICALDRIVE", "1", "noprompt"}}, {"GETCONFIG", "2", "PD"}},
+         {"TASK", "START", "2", "DEVICE", "0", "3", "INITIALIZE", "noprompt"}, true},
+        {"a tape's refused first piece", {"mixed", refusingTape, {}, {"GETCONFIG", "1", "PD"}},
+         {"IMAGEUPDATE", "1", "DEVICE", "0", std::to_string(Tape), "32768", tapeImage, "239", "3", "noprompt"},
+         false},
+    };
+    for (const Case& c : cases) {
+        uint64_t taken = 0;
+        int exitCode = -1;
+        const std::string whole = listingAfter(c.scene, c.words, 0, taken, &exitCode);
+        EXPECT_EQ(c.changed, taken != 0) << c.what;
+        if (!c.changed) {
+            EXPECT_NE(0, exitCode) << c.what;
+            continue;
+        }
+        uint64_t replayedTaken = 0;
+        EXPECT_EQ(whole, listingAfter(c.scene, c.words, taken, replayedTaken)) << c.what;
         EXPECT_EQ(taken, replayedTaken) << c.what;
     }
 }

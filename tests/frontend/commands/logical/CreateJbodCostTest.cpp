@@ -50,6 +50,7 @@ struct Cost {
     size_t jbods = 0;
     size_t driveRecords = 0;
     size_t others = 0;
+    uint64_t changes = 0; // the changes the adapter counted
 };
 
 class CreateJbodCost : public MixedMachineRun {
@@ -80,7 +81,9 @@ protected:
         words.push_back("noprompt");
         machine.adapters.front()->clearRequests();
         Cost cost;
+        const uint64_t changesBefore = Sim::Machines::changesTaken(machine);
         cost.result = run(words);
+        cost.changes = Sim::Machines::changesTaken(machine) - changesBefore;
         cost.all = machine.adapters.front()->requests().size();
         bool creating = false;
         for (const Sim::AacContainerRequest& request : machine.adapters.front()->containerRequests()) {
@@ -122,6 +125,8 @@ TEST_F(CreateJbodCost, TheRequestsGrowWithTheDriveCountNotItsSquare)
         ASSERT_EQ(m.cost.jbods, extra);
         EXPECT_EQ(snapshot->jbods().size(), extra);
         EXPECT_EQ(m.cost.driveRecords, m.cost.jbods);
+        // Each JBOD made is a change the adapter took.
+        EXPECT_EQ(m.cost.changes, m.cost.jbods);
         measured.push_back(m);
         UtilFreeHandleResources();
     }

@@ -323,6 +323,8 @@ TEST_F(SaveSupportArchiveTest, SiblingToolLogsAndCopiesKeepTheirPermissions)
     sim->addFile("/usr/Pellmar/NexDP.log", "gui\n");
     sim->addFile("/usr/Pellmar/logs/provlink-1.log", "provider\n");
     sim->addFile("/usr/Pellmar/logs/other.log", "not copied\n");
+    // Another run's log still being written beside its final name.
+    sim->addFile("/usr/Pellmar/logs/provlink-1.log.new-4242-0", "half a li");
     sim->addFile("/usr/Pellmar/webserver/logs/nexweb.2026.log", "web\n");
     sim->addFile("/usr/Pellmar/webserver/logs/lumivex-access.log", "access\n");
     const RunResult result = run({"SAVESUPPORTARCHIVE", "/tmp/x"});
@@ -339,6 +341,7 @@ TEST_F(SaveSupportArchiveTest, SiblingToolLogsAndCopiesKeepTheirPermissions)
     EXPECT_EQ(file(S + "GUI/NexDP.log"), "gui\n");
     EXPECT_EQ(file(S + "CIM/provlink-1.log"), "provider\n");
     EXPECT_FALSE(exists(S + "CIM/other.log"));
+    EXPECT_FALSE(exists(S + "CIM/provlink-1.log.new-4242-0"));
     EXPECT_EQ(file(S + "GUI/nexweb.2026.log"), "web\n");
     EXPECT_EQ(file(S + "GUI/lumivex-access.log"), "access\n");
 }

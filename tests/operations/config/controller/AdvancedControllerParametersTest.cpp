@@ -206,4 +206,83 @@ TEST(AdvancedParameters, FilterReasonsFirstFailingTestFirst)
     }
 }
 
+// Performed as a client does, through the controller: a setting the
+// controller does not offer (a feature it does not report, a value it does
+// not publish) would be dropped by the write or sent for nothing, so it is
+// refused as not supported before anything is sent; one it offers is sent.
+// A profile alone is no setting the write takes.
+TEST(AdvancedParameters, ASettingTheControllerDoesNotOfferIsRefusedBeforeAnythingIsSent)
+{
+    const Attributes offersAll = {
+        {"ATTR_NAME_LOGICAL_DRIVE_COUNT", "1"},
+        {"ATTR_NAME_VOD_SUPPORTED", "ATTR_VALUE_VOD_SUPPORTED_TRUE"},
+        {"ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SUPPORTED", "ATTR_VALUE_FLEXIBLE_LATENCY_SCHEDULER_SUPPORTED_TRUE"},
+        {"ATTR_NAME_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING",
+         "ATTR_VALUE_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING_TRUE"},
+        {"ATTR_NAME_FIRMWARE_SUPPORTS_INCONSISTENCY_EVENT_NOTIFICATION_CONTROL",
+         "ATTR_VALUE_FIRMWARE_SUPPORTS_INCONSISTENCY_EVENT_NOTIFICATION_CONTROL_TRUE"},
+        {"ATTR_NAME_DEGRADED_PERFORMANCE_OPTIMIZATION", "ATTR_VALUE_DEGRADED_PERFORMANCE_OPTIMIZATION_DISABLED"},
+        {"ATTR_NAME_INCONSISTENCY_REPAIR_POLICY", "ATTR_VALUE_INCONSISTENCY_REPAIR_POLICY_DISABLED"},
+        {QueueDepth, "ATTR_VALUE_QUEUE_DEPTH_AUTOMATIC"},
+        {Mnp, "60"},
+    };
+    // The controller offers everything but `missing` (its support or value
+    // attribute left out).
+    const auto offersAllBut = [&](const std::string& missing) {
+        Attributes controller;
+        for (const auto& attribute : offersAll)
+            if (attribute.first != missing)
+                controller.push_back(attribute);
+        return controller;
+    };
+    struct Case {
+        const char* what;
+        std::string missing;
+        Attributes arguments;
+        bool refused;
+    };
+    const Attributes latency = {{Latency, "ATTR_VALUE_FLEXIBLE_LATENCY_SCHEDULER_SETTING_MIDDLE_50"}};
+    const Attributes notification = {{"ATTR_NAME_SURFACE_ANALYSIS_INCONSISTENCY_EVENT_NOTIFICATION",
+                                      "ATTR_VALUE_SURFACE_ANALYSIS_INCONSISTENCY_EVENT_NOTIFICATION_TRUE"}};
+    const Attributes buffering = {{"ATTR_NAME_RAID1_WRITE_BUFFERING", "ATTR_VALUE_RAID1_WRITE_BUFFERING_TRUE"}};
+    const Attributes depth = {{QueueDepth, "ATTR_VALUE_QUEUE_DEPTH_8"}};
+    const Attributes elevator = {{Elevator, "ATTR_VALUE_ELEVATOR_SORT_DISABLED"}};
+    const Case cases[] = {
+        {"the latency with FLS", "", latency, false},
+        {"the latency without FLS", "ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SUPPORTED", latency, true},
+        {"the notification its firmware lets be set", "", notification, false},
+        {"the notification its firmware does not let be set",
+         "ATTR_NAME_FIRMWARE_SUPPORTS_INCONSISTENCY_EVENT_NOTIFICATION_CONTROL", notification, true},
+        {"RAID 1 write buffering it configures", "", buffering, false},
+        {"RAID 1 write buffering it does not configure",
+         "ATTR_NAME_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING", buffering, true},
+        {"a queue depth it reports", "", depth, false},
+        {"a queue depth it does not report", QueueDepth, depth, true},
+        {"a delay it does not report", Mnp, {{Mnp, "30"}}, true},
+        {"an offered setting beside one that is not", "ATTR_NAME_FLEXIBLE_LATENCY_SCHEDULER_SUPPORTED",
+         {elevator.front(), latency.front()}, true},
+        {"elevator sort, on every controller", QueueDepth, elevator, false},
+        {"a profile alone", "", {{"ATTR_NAME_PERFORMANCE_PROFILE", "ATTR_VALUE_PERFORMANCE_PROFILE_VOD"}}, true},
+        {"a profile with its parameters", "",
+         {{"ATTR_NAME_PERFORMANCE_PROFILE", "ATTR_VALUE_PERFORMANCE_PROFILE_VOD"}, elevator.front()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigTest::ControllerRig rig;
+        rig.drive(0, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}});
+        rig.says(offersAllBut(c.missing));
+        rig.bmic->setBlock(0x64, sensedBlock(512));
+        const Core::OperationReturn result =
+            ConfigTest::performOn<Operations::WriteManageAdvancedControllerParameters>(*rig.controller, c.arguments);
+        if (c.refused) {
+            EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
+            EXPECT_EQ("ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED", result.getValueFor("ATTR_NAME_UNAVAILABLE_REASON"));
+            EXPECT_TRUE(rig.opcodes().empty());
+        } else {
+            EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", result.getValueFor("ATTR_NAME_STATUS"));
+            EXPECT_EQ(1u, rig.sent(0x63).size());
+        }
+    }
+}
+
 } // namespace

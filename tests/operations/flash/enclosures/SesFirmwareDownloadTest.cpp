@@ -55,10 +55,13 @@ TEST_F(SesDownload, EachModeSendsItsWriteBuffers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         target().downloads.clear();
+        const uint64_t changes = target().changesTaken();
         const Core::OperationReturn result = download(c.arguments);
         EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", outcome(result));
         EXPECT_EQ("SEP-1", result.getValueFor("ATTR_NAME_UNIQUE_ID"));
         EXPECT_EQ(c.writes, writes(target()));
+        // Each piece the processor took is a change it counts.
+        EXPECT_EQ(c.writes.size(), target().changesTaken() - changes);
         const uint8_t mode = target().downloads.at(0).mode;
         EXPECT_EQ(std::vector<uint8_t>(bytes->begin(), bytes->end()), target().image(mode));
     }
@@ -154,10 +157,13 @@ TEST_F(SesDownload, UnitAttentionsAndAFullTaskSetAreRetriedUpToTheirLimits)
         target().downloads.clear();
         target().writeAnswers = c.answers;
         const uint64_t before = seps.sim.kernel().sleptMicroseconds();
+        const uint64_t changes = target().changesTaken();
         // One full chunk of 4096 bytes.
         const Core::OperationReturn result = download({{Mode, "7"}}, 4096);
         EXPECT_EQ(c.succeeds, static_cast<bool>(result));
         EXPECT_EQ(c.commands, target().downloads.size());
+        // A piece turned away and sent again is one change, once taken.
+        EXPECT_EQ(c.succeeds ? 1u : 0u, target().changesTaken() - changes);
         EXPECT_EQ((c.sleptMs + (c.succeeds ? 50 : 0)) * 1000, seps.sim.kernel().sleptMicroseconds() - before);
         target().writeAnswers.clear();
     }

@@ -27,6 +27,9 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// The container command that writes a drive's boot record.
+constexpr uint32_t WriteBootRecord = 6;
+
 // Identify data whose word 85 has the security bit and whose firmware
 // revision (words 23 to 26) reads "FW12ABCD".
 std::vector<uint8_t> identifyData()
@@ -231,7 +234,10 @@ TEST_F(QorHardDriveFsaTest, NoWriteHandleIsMinusSixAndAFailedCallMinusFive)
     // The simulated firmware has no write-cache or JBOD support for the
     // drive (status 31), and the drive refuses the self-test's commands
     // with ILLEGAL REQUEST, sense the adapter flags valid (not supported,
-    // 31 too); the firmware runs initialisation.
+    // 31 too); the firmware runs initialisation (it takes the drive's boot
+    // record).
+    adapter->setContainerHandler(Sim::AacVmContainerConfig, WriteBootRecord,
+                                 [](const Sim::AacContainerRequest&) { return Sim::AacContainerAnswer(); });
     struct Case {
         Ret (*call)(QorHardDrive&);
         const char* label;
