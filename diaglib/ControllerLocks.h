@@ -8,7 +8,7 @@
 
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "diaglib/GlobalLock.h"
 #include "diaglib/KvxSharedPtr.h"
 

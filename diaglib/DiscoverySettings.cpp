@@ -1,7 +1,7 @@
 #include "diaglib/DiscoverySettings.h"
 
 #include "core/attributes/Attribute.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "diaglib/SupportedControllers.h"
 
 #include <initializer_list>

@@ -1,8 +1,8 @@
 #include "diaglib/FrameworkBootstrap.h"
 
 #include "RaidModel/Implementation/Qor/system/framework/QorStorageModuleCreators.h"
-#include "core/devices/Device.h"
-#include "core/module/KAVUModule.h"
+#include "core/devicemodel/Device.h"
+#include "core/entry/ModuleInitialization.h"
 #include "operations/diagnostics/module/CommandModule.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/discovery/module/StorageModule.h"

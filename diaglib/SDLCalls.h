@@ -8,7 +8,7 @@
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
 #include "common/containers/Vector.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "diaglib/SDLGlobals.h"
 
-#include "core/devices/DeviceFactory.h"
+#include "core/devicemodel/DeviceFactory.h"
 #include "diaglib/FrameworkBootstrap.h"
 #include "diaglib/console/ConsoleMonitor.h"
 

@@ -8,8 +8,8 @@
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
 #include "common/containers/Vector.h"
-#include "core/devices/CloneConsumer.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/CloneConsumer.h"
+#include "core/devicemodel/Device.h"
 #include "diaglib/KvxSharedPtr.h"
 #include "diaglib/report/SDReportHelper.h"
 

@@ -18,8 +18,8 @@
 #include "transport/bmic/BmicCommand.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "common/text/CompoundList.h"
-#include "core/devices/Device.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/ModRoot.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // offset an offset item gives when it lies inside the segment. The segment
 // sits on the heap at exactly its length, so a tagged item whose length or
 // fixed fields run past the end would be read past it.
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fuzz/FuzzInput.h"
 #include "operations/diagnostics/data/ReadSEPInfo.h"
 #include "schema/enclosures/SEP.h"

@@ -7,9 +7,9 @@
 //
 // Lines: "<what> <key>=<value> ..." with values that hold no spaces (spaces
 // inside a value are printed as '_').
-#include "core/devices/Device.h"
-#include "core/module/KAVUModule.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/Device.h"
+#include "core/entry/ModuleInitialization.h"
+#include "core/devicemodel/ModRoot.h"
 #include "operations/discovery/module/StorageModule.h"
 #include "platform/Kernel.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"

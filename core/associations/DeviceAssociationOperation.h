@@ -12,7 +12,7 @@
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
 #include "core/associations/DeviceAssociationPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 
 namespace Core {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/search/DeviceSearchMemo.h"
+#include "core/attributes/KeptStateDrops.h"
 
 namespace Core {
 

@@ -1,6 +1,7 @@
-// The framework module: its version, its two process-wide diagnostic
+// The framework module: its version and its two process-wide diagnostic
 // switches (the debug XML dump of the tree after each re-enumeration, and
-// the timing of operations) and its once-only initialisation.
+// the timing of operations). Its once-only initialisation, which sets the
+// switches, is core/entry/ModuleInitialization.h.
 #pragma once
 
 namespace Interface {
@@ -18,11 +19,6 @@ extern bool m_enableProfiling;
 
 bool debugXMLFileEnabled();
 bool profilingEnabled();
-
-// Runs once per process: copies the switches (debug XML, then profiling)
-// and registers the creator of the tree-delta event source.
-// Later calls change nothing, whatever they pass.
-void InitializeModule(const bool& enableDebugXMLFile, const bool& enableProfiling);
 
 } // namespace KAVUMod
 } // namespace Interface

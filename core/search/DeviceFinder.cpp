@@ -1,7 +1,7 @@
 #include "core/search/DeviceFinder.h"
 
-#include "core/devices/Device.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/devicemodel/Device.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
 

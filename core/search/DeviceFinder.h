@@ -15,8 +15,8 @@
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/Attribute.h"
-#include "core/search/DeviceSearchMemo.h"
-#include "core/devices/DeviceSubscriber.h"
+#include "core/memo/DeviceSearchMemo.h"
+#include "core/memo/DeviceSubscriber.h"
 
 namespace Core {
 

@@ -7,7 +7,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "common/synchronization/Thread.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <atomic>
 #include <memory>

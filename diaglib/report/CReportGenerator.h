@@ -11,7 +11,7 @@
 #include "common/containers/Set.h"
 #include "core/attributes/AttributeComposite.h"
 #include "core/attributes/AttributeValue.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "diaglib/report/KWTStateReporter.h"
 #include "diaglib/report/Property.h"
 

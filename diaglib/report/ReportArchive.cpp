@@ -3,7 +3,7 @@
 #include "common/text/Conversion.h"
 #include "common/streams/InputStream.h"
 #include "core/search/DeviceFinder.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "diaglib/DiagReenumeratePredicates.h"
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/SDLGlobals.h"

@@ -5,7 +5,7 @@
 // progress.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/logical/ArrayVocabulary.h"
 #include "transport/records/bmic/controller/IdentifyControllerLayout.h"

@@ -1,7 +1,7 @@
 #include "schema/controllers/ExternalArrayController.h"
 
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/controllers/ExternalArrayControllerVocabulary.h"
 #include "schema/devices/KeyText.h"
 #include "transport/handles/DeviceHandle.h"

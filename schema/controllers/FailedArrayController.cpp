@@ -1,7 +1,7 @@
 #include "schema/controllers/FailedArrayController.h"
 
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/controllers/FailedArrayControllerVocabulary.h"
 
 namespace Schema {

@@ -2,8 +2,8 @@
 
 #include "common/containers/List.h"
 #include "core/attributes/AttributeValue.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"
 #include "transport/handles/DeviceHandle.h"
 

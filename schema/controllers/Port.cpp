@@ -1,7 +1,7 @@
 #include "schema/controllers/Port.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/controllers/PortVocabulary.h"
 

@@ -4,7 +4,7 @@
 // the prefix and number alone.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 #include <string_view>

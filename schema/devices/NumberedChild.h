@@ -3,7 +3,7 @@
 // reads the other device's type attribute, not its class.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // blocks and the block size.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/drives/NonBrisnelPhysicalDriveVocabulary.h"
 #include "transport/handles/DeviceHandle.h"
 

@@ -7,8 +7,8 @@
 
 #include "common/containers/CloneableInherit.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/DeviceComposite.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/DeviceComposite.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "transport/cache/ConcreteTransports.h"
 
 #include <string>

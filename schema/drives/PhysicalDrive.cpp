@@ -1,7 +1,7 @@
 #include "schema/drives/PhysicalDrive.h"
 
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/devices/CodeText.h"
 #include "schema/devices/KeyText.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"

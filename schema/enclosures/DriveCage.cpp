@@ -1,7 +1,7 @@
 #include "schema/enclosures/DriveCage.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "schema/enclosures/DriveCageVocabulary.h"
 #include "schema/devices/KeyText.h"
 

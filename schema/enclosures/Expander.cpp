@@ -1,7 +1,7 @@
 #include "schema/enclosures/Expander.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "schema/enclosures/ExpanderVocabulary.h"
 #include "schema/devices/KeyText.h"
 #include "transport/handles/DeviceHandle.h"

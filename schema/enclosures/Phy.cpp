@@ -1,8 +1,8 @@
 #include "schema/enclosures/Phy.h"
 
 #include "common/text/DigitText.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/devices/KeyText.h"
 #include "schema/enclosures/PhyVocabulary.h"
 

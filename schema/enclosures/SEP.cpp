@@ -1,8 +1,8 @@
 #include "schema/enclosures/SEP.h"
 
 #include "common/text/Conversion.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/devices/CodeText.h"
 #include "schema/devices/KeyText.h"
 #include "schema/enclosures/SEPVocabulary.h"

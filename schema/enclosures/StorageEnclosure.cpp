@@ -1,7 +1,7 @@
 #include "schema/enclosures/StorageEnclosure.h"
 
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/devices/KeyText.h"
 #include "schema/enclosures/StorageEnclosureVocabulary.h"
 

@@ -9,8 +9,8 @@
 #include "common/containers/List.h"
 #include "common/containers/Pair.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/DeviceComposite.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/DeviceComposite.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "transport/bmic/BMICForwardDevice.h"
 
 #include <string>

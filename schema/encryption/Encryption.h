@@ -11,7 +11,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/AttributePublisher.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
 
 #include <array>

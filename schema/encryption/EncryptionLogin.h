@@ -5,7 +5,7 @@
 // the outcome. A refused password fails the operation's return.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/encryption/Encryption.h"
 

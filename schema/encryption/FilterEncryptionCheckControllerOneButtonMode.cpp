@@ -1,6 +1,6 @@
 #include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 
 Core::FilterReturn FilterEncryptionCheckControllerOneButtonMode::applyImpl(Common::shared_ptr<Core::Device> device) const

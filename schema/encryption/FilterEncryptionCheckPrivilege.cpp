@@ -1,6 +1,6 @@
 #include "schema/encryption/FilterEncryptionCheckPrivilege.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/encryption/FilterEncryptionStatus.h"
 
 Core::FilterReturn FilterEncryptionCheckPrivilege::applyImpl(Common::shared_ptr<Core::Device>) const

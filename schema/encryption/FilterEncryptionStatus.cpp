@@ -1,6 +1,6 @@
 #include "schema/encryption/FilterEncryptionStatus.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/encryption/Encryption.h"
 

@@ -1,7 +1,7 @@
 #include "schema/filters/ArrayTransformationFilters.h"
 
-#include "core/devices/Device.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/devicemodel/Device.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "schema/search/ControllerFinders.h"
 
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "schema/filters/ControllerStatusFilters.h"
 
 #include "core/search/DeviceFinder.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"

@@ -1,6 +1,6 @@
 #include "schema/filters/FilterControllerStatus.h"
 
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/filters/ControllerStatusFilters.h"

@@ -1,6 +1,6 @@
 #include "schema/filters/FilterIsCacheVolumeStatusOK.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
 #include "schema/search/ControllerFinders.h"
 

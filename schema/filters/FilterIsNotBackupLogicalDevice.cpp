@@ -1,6 +1,6 @@
 #include "schema/filters/FilterIsNotBackupLogicalDevice.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 Core::FilterReturn FilterIsNotBackupLogicalDevice::applyImpl(Common::shared_ptr<Core::Device> device) const
 {

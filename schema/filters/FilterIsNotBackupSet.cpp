@@ -1,6 +1,6 @@
 #include "schema/filters/FilterIsNotBackupSet.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/search/ControllerFinders.h"
 
 namespace {

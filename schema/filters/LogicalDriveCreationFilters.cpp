@@ -1,7 +1,7 @@
 #include "schema/filters/LogicalDriveCreationFilters.h"
 
 #include "common/text/Conversion.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/logical/Array.h"
 #include "schema/search/ControllerFinders.h"

@@ -2,7 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "core/search/DeviceFinder.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/filters/FilterChain.h"
 #include "schema/filters/FilterControllerStatus.h"

@@ -1,6 +1,6 @@
 #include "schema/filters/SplitMirrorFilters.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"

@@ -1,7 +1,7 @@
 #include "schema/logical/Array.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "schema/logical/ArrayVocabulary.h"
 #include "schema/devices/CodeText.h"
 #include "schema/devices/KeyText.h"

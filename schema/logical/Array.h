@@ -9,8 +9,8 @@
 #include "common/containers/CloneableInherit.h"
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/DeviceComposite.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/DeviceComposite.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "schema/drivemaps/DriveMap.h"
 #include "transport/bmic/BMICForwardDevice.h"
 

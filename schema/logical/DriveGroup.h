@@ -7,10 +7,10 @@
 #include "common/containers/CloneableInherit.h"
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/DeviceComposite.h"
+#include "core/devicemodel/DeviceComposite.h"
+#include "core/devicemodel/OperationRegistry.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/module/OperationRegistry.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/devices/NumberedChild.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "schema/search/ControllerFinders.h"
 
 #include "core/search/DeviceFinder.h"
-#include "core/search/DeviceSearchMemo.h"
-#include "core/search/DeviceTreeRevision.h"
+#include "core/memo/DeviceSearchMemo.h"
+#include "core/memo/DeviceTreeRevision.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/logical/ArrayVocabulary.h"

@@ -6,7 +6,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "common/containers/List.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 // The nearest array controller at or above `device`, else the nearest
 // failed array controller; empty when there is neither.

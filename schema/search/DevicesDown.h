@@ -3,7 +3,7 @@
 // the device finder's order; nothing for an empty start.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
 
 namespace Schema {

@@ -1,7 +1,7 @@
 #include "schema/search/TrackedKindBelow.h"
 
-#include "core/search/DeviceSearchMemo.h"
-#include "core/search/DeviceTreeRevision.h"
+#include "core/memo/DeviceSearchMemo.h"
+#include "core/memo/DeviceTreeRevision.h"
 #include "core/module/KAVUModVocabulary.h"
 
 #include <optional>

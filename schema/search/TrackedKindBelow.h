@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 namespace Schema {
 

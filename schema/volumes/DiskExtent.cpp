@@ -2,7 +2,7 @@
 
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "schema/volumes/DiskExtentVocabulary.h"
 #include "schema/devices/NumberedChild.h"
 #include "schema/volumes/StorageVolumeDeviceVocabulary.h"

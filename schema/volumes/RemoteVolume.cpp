@@ -1,7 +1,7 @@
 #include "schema/volumes/RemoteVolume.h"
 
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/volumes/RemoteVolumeVocabulary.h"
 
 namespace Schema {

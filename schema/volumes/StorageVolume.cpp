@@ -1,8 +1,8 @@
 #include "schema/volumes/StorageVolume.h"
 
 #include "common/text/Conversion.h"
+#include "core/devicemodel/TypedVisit.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/TypedVisit.h"
 #include "schema/devices/HandleChecksumKey.h"
 #include "schema/devices/KeyText.h"
 #include "schema/volumes/StorageVolumeDeviceVocabulary.h"

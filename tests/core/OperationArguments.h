@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 
 inline std::vector<std::string> argumentsOf(const Core::DeviceOperation& operation)
 {

@@ -14,7 +14,7 @@
 
 #include "core/associations/DeviceAssociationOperation.h"
 #include "core/search/DeviceFinder.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/ModRoot.h"
 #include "tests/core/TreeStubs.h"
 
 namespace TreeStubs {

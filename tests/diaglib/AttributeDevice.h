@@ -5,7 +5,7 @@
 #include "common/containers/CloneableInherit.h"
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/Attribute.h"
-#include "core/devices/DeviceComposite.h"
+#include "core/devicemodel/DeviceComposite.h"
 #include "core/module/KAVUModVocabulary.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 // The display names of devices, the capacity text and the decimal parser
 // they use.
 #include "common/text/Conversion.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/ModRoot.h"
 #include "diaglib/DisplayNames.h"
 #include "tests/diaglib/AttributeDevice.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/text/CompoundList.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
 #include "diaglib/SDLGlobals.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"

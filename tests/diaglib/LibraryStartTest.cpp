@@ -1,9 +1,9 @@
 // The library's start: its arguments, once per process, and the framework
 // operations it enables.
 #include "common/streams/DebugLogger.h"
-#include "core/devices/DeviceFactory.h"
-#include "core/operations/DeviceOperation.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/DeviceFactory.h"
+#include "core/devicemodel/DeviceOperation.h"
+#include "core/devicemodel/ModRoot.h"
 #include "diaglib/FrameworkBootstrap.h"
 #include "diaglib/SDLCalls.h"
 #include "diaglib/SupportedControllers.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
-#include "core/devices/DeviceFactory.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceFactory.h"
 #include "core/search/DeviceFinder.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 

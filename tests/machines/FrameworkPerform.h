@@ -4,8 +4,8 @@
 // answers a failure.
 #pragma once
 
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 
 #include <utility>
 #include <vector>

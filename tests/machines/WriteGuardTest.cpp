@@ -9,11 +9,11 @@
 // is performed with the arguments its twin, the same write where its filter
 // passes, sends with, so that only the guard stops it.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/capabilities/Capability.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
-#include "core/module/SchemaRegistry.h"
+#include "core/devicemodel/SchemaRegistry.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "schema/search/DevicesDown.h"
 #include "schema/encryption/Encryption.h"

@@ -1,8 +1,8 @@
 // What every device class shares: typed dispatch, the per-class operation
 // list, clones.
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/DeviceOperation.h"
-#include "core/operations/VisitorDevice.h"
+#include "core/devicemodel/DeviceOperation.h"
+#include "core/devicemodel/VisitorDevice.h"
 #include "schema/logical/ArrayVocabulary.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "tests/support/rigs/SchemaTree.h"

@@ -1,7 +1,7 @@
 // Tape drives, ports, phys and remote volumes: key texts, identities,
 // clones and typed dispatch.
 #include "core/module/KAVUModVocabulary.h"
-#include "core/operations/VisitorDevice.h"
+#include "core/devicemodel/VisitorDevice.h"
 #include "schema/enclosures/DriveCage.h"
 #include "schema/enclosures/Phy.h"
 #include "schema/enclosures/PhyVocabulary.h"

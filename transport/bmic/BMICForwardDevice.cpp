@@ -1,7 +1,7 @@
 #include "transport/bmic/BMICForwardDevice.h"
 
 #include "common/containers/RememberedCast.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 // Every command of a device below a controller passes here on its way up,
 // once per level: the casts are remembered per device class.

@@ -1,7 +1,7 @@
 #include "transport/cache/UnansweredDevices.h"
 
 #include "common/streams/UnansweredDeviceList.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "transport/TransportLog.h"
 #include "transport/handles/DeviceHandle.h"
 

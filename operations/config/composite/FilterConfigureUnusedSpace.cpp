@@ -1,6 +1,6 @@
 #include "operations/config/composite/FilterConfigureUnusedSpace.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/filters/LogicalDriveCreationFilters.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "common/containers/Map.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/filters/FilterReturn.h"
 
 #include <string>

@@ -14,7 +14,7 @@
 // changes of the steps before it stay.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 
 #include <string>

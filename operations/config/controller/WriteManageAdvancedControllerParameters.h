@@ -9,7 +9,7 @@
 
 #include "core/attributes/AttributeValue.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 
 #include <string>

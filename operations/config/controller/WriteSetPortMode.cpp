@@ -1,7 +1,7 @@
 #include "operations/config/controller/WriteSetPortMode.h"
 
 #include "common/text/Conversion.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/FilterReturn.h"
 #include "operations/config/controller/ControllerHBASwitch.h"
 #include "schema/controllers/ArrayController.h"

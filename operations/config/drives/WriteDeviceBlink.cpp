@@ -2,9 +2,9 @@
 
 #include "common/text/Conversion.h"
 #include "core/capabilities/Capability.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/module/StorageModuleNames.h"

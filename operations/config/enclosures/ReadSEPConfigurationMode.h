@@ -5,7 +5,7 @@
 // "ATTR_NAME_CURRENT_CONFIGURATION_MODE". Runs only when performed.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/enclosures/SEP.h"
 
 #include <cstdint>

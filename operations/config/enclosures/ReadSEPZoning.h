@@ -4,7 +4,7 @@
 // performed.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/enclosures/SEP.h"
 
 #include <string>

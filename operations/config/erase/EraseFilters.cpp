@@ -1,6 +1,6 @@
 #include "operations/config/erase/EraseFilters.h"
 
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "schema/filters/FilterControllerStatus.h"
 
 #include <string>

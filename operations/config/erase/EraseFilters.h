@@ -3,7 +3,7 @@
 // controller-status filter decides, then a drive that reports no erase.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/filters/FilterReturn.h"
 
 namespace Operations {

@@ -12,7 +12,7 @@
 // inside it, sends no write and fails.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // of WriteStopDriveErase, offered only once the erase has completed.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"
 

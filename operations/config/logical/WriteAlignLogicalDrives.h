@@ -6,7 +6,7 @@
 // able to transform it.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/logical/Array.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/containers/Algorithms.h"
 #include "common/text/Conversion.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/creation/ArrayConfigurationVocabulary.h"

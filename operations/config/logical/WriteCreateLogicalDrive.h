@@ -16,7 +16,7 @@
 #include "common/containers/CopyPtr.h"
 #include "common/containers/List.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/config/module/ConfigCommand.h"
 #include "schema/logical/Array.h"
 #include "schema/logical/LogicalDriveRecords.h"

@@ -3,7 +3,7 @@
 #include "common/text/Conversion.h"
 #include "common/streams/DebugLogger.h"
 #include "core/capabilities/Capability.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/CommandManager.h"

@@ -3,7 +3,7 @@
 #include "common/text/Conversion.h"
 #include "core/capabilities/Capability.h"
 #include "core/capabilities/CapabilityFinder.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"

@@ -4,7 +4,7 @@
 // Neither request carries data.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/logical/LogicalDrive.h"
 
 #include <string>

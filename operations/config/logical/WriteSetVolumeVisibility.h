@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/logical/Array.h"
 #include "schema/logical/LogicalDrive.h"
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "core/capabilities/Capability.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 
 #include <string>

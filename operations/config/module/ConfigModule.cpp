@@ -1,6 +1,6 @@
 #include "operations/config/module/ConfigModule.h"
 
-#include "core/module/SchemaRegistry.h"
+#include "core/devicemodel/SchemaRegistry.h"
 
 #include <map>
 #include <string>

@@ -7,8 +7,8 @@
 #include "operations/config/module/ConfigModule.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "core/devices/ModRoot.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/ModRoot.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "operations/config/module/ReadBMICData.h"
 #include "operations/config/logical/WriteAlignLogicalDrives.h"

@@ -1,6 +1,6 @@
 #include "operations/config/plans/CreationCapabilityPieces.h"
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/module/KAVUModVocabulary.h"
 
 #include <iterator>

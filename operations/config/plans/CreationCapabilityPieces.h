@@ -6,7 +6,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/capabilities/Capability.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 

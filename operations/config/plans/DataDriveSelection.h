@@ -12,7 +12,7 @@
 
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "operations/config/plans/HistoryReplay.h"
 
 #include "common/text/Conversion.h"
-#include "core/devices/DeviceFactory.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceFactory.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/search/DevicesDown.h"

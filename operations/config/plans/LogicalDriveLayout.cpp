@@ -4,7 +4,7 @@
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 
 #include "common/text/Conversion.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "operations/config/logical/LogicalDriveLabel.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"

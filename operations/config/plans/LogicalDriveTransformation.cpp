@@ -1,6 +1,6 @@
 #include "operations/config/plans/LogicalDriveTransformation.h"
 
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "schema/logical/Array.h"
 #include "schema/filters/ArrayTransformationFilters.h"
 #include "schema/search/ControllerFinders.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/filters/Filter.h"
 #include "operations/config/plans/VirtualArray.h"
 

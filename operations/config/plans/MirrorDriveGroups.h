@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/capabilities/Capability.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/drivemaps/DriveMap.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "common/containers/List.h"
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "operations/config/plans/VirtualLogicalDrive.h"
 #include "schema/drivemaps/DriveMap.h"

@@ -7,7 +7,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/drivemaps/DriveMap.h"
 #include "schema/logical/LogicalDriveRecords.h"
 

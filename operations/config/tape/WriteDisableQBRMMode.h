@@ -4,7 +4,7 @@
 // its next discovery.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/drives/TapeDrive.h"
 
 #include <string>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "core/attributes/AttributeComposite.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 
 #include <cstdint>

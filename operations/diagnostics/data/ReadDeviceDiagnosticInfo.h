@@ -14,7 +14,7 @@
 #include "common/containers/SharedPtr.h"
 #include "common/records/StructureLayout.h"
 #include "core/attributes/AttributeComposite.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/enclosures/DriveCage.h"

@@ -6,7 +6,7 @@
 // refused read sets nothing (a value of an earlier read stays).
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/commands/CommandTransports.h"

@@ -5,7 +5,7 @@
 // 1's). The results are set on the enclosure processor itself.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/enclosures/SEP.h"
 
 #include <cstddef>

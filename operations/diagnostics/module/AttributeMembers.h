@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/attributes/AttributeComposite.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <cstddef>
 #include <string>

@@ -7,7 +7,7 @@
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/AttributeValue.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 

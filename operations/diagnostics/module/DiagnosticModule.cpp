@@ -1,7 +1,7 @@
 #include "operations/diagnostics/module/DiagnosticModule.h"
 
-#include "core/module/ModuleRegistration.h"
-#include "core/module/SchemaRegistry.h"
+#include "core/devicemodel/ModuleRegistration.h"
+#include "core/devicemodel/SchemaRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/diagnostics/data/ReadConfigurationData.h"
 #include "operations/diagnostics/debuglog/ReadDebugLog.h"

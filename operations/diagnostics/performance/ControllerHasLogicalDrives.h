@@ -3,7 +3,7 @@
 // above it) must be found, and its logical-drive count not 0.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/filters/FilterReturn.h"
 
 namespace Operations {

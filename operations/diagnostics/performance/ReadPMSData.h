@@ -9,7 +9,7 @@
 #include "common/text/CompoundList.h"
 #include "core/attributes/AttributeComposite.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/diagnostics/performance/PmsSample.h"
 #include "schema/controllers/ArrayController.h"
 

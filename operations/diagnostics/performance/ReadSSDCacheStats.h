@@ -6,7 +6,7 @@
 
 #include "core/attributes/AttributeComposite.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/logical/LogicalDrive.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // Every drive where the operation is enabled offers it.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/drives/PhysicalDrive.h"
 
 #include <string>

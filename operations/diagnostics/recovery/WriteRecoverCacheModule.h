@@ -3,7 +3,7 @@
 // caller decides whether to read the device tree again afterwards.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 
 #include <string>

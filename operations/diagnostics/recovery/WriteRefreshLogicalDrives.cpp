@@ -1,7 +1,7 @@
 #include "operations/diagnostics/recovery/WriteRefreshLogicalDrives.h"
 
 #include "common/text/Conversion.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
 #include "core/filters/Filter.h"
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"

@@ -6,7 +6,7 @@
 // stay refreshed.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/logical/Array.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // first refused one's status words are in the return).
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 #include "transport/bmic/BMICDevice.h"
 

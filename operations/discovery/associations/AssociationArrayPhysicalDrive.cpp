@@ -2,7 +2,7 @@
 
 #include "common/containers/RememberedCast.h"
 #include "core/search/DeviceFinder.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/module/DiscoveryVocabulary.h"
 #include "operations/discovery/module/PeripheryVocabulary.h"

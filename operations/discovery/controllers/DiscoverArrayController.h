@@ -4,8 +4,8 @@
 // controller carrying what the operating system knows of it.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/DeviceOperation.h"
+#include "core/devicemodel/ModRoot.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // carrying its PCI identity, location, slot, kind, versions and names.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/DeviceOperation.h"
+#include "core/devicemodel/ModRoot.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 
 #include <string>

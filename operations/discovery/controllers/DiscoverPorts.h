@@ -5,7 +5,7 @@
 // the state and identity of the cable plugged in.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/controllers/ArrayController.h"
 #include "common/bytes/WireBytes.h"

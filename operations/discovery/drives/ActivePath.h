@@ -3,7 +3,7 @@
 // that bActivePathNumber names, when that path is present.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "common/bytes/WireBytes.h"
 
 namespace Operations {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/controllers/HostBusAdapter.h"

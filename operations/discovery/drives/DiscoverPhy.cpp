@@ -1,7 +1,7 @@
 #include "operations/discovery/drives/DiscoverPhy.h"
 
 #include "common/containers/RememberedCast.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/discovery/senses/KeptDriveIdentify.h"
 #include "operations/discovery/module/PeripheryVocabulary.h"

@@ -4,7 +4,7 @@
 // type and BMIC index of what is attached. Not run automatically.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/enclosures/Expander.h"
 #include "schema/drives/PhysicalDrive.h"

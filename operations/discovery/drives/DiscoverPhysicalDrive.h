@@ -8,7 +8,7 @@
 #pragma once
 
 #include "common/containers/CopyPtr.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/senses/EnumerationSenses.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/controllers/ArrayController.h"

@@ -4,7 +4,7 @@
 // short name.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "common/bytes/WireBytes.h"
 
 #include <cstddef>

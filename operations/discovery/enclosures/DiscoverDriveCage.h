@@ -4,7 +4,7 @@
 // for that box. A location whose sense fails gets no cage.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/enclosures/StorageEnclosure.h"
 #include "common/bytes/WireBytes.h"

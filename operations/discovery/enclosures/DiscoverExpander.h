@@ -5,7 +5,7 @@
 // automatically; a front end enables it.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/controllers/ArrayController.h"

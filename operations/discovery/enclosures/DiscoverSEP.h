@@ -7,7 +7,7 @@
 // enclosure's subcomponents for two enclosure families, and a model name.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/controllers/ArrayController.h"

@@ -12,7 +12,7 @@
 #include "common/containers/List.h"
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/senses/EnumerationSenses.h"
 #include "operations/discovery/module/StorageModuleNames.h"

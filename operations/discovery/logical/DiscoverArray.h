@@ -14,7 +14,7 @@
 #pragma once
 
 #include "common/containers/List.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/logical/Array.h"

@@ -6,7 +6,7 @@
 // device handle is asked of the operating-system layer afresh.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/logical/Array.h"
 

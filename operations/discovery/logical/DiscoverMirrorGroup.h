@@ -4,7 +4,7 @@
 // info tells. A run hands over all of its groups or none.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/logical/LogicalDrive.h"
 

@@ -5,7 +5,7 @@
 // tells.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/logical/LogicalDrive.h"
 

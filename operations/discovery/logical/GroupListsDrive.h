@@ -4,7 +4,7 @@
 
 #include "common/containers/Algorithms.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/drives/PhysicalDrive.h"
 
 namespace Operations {

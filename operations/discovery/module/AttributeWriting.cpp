@@ -1,7 +1,7 @@
 #include "operations/discovery/module/AttributeWriting.h"
 
 #include "core/attributes/AttributePublisher.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 
 #include <charconv>
 #include <cstdint>

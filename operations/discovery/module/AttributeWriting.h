@@ -13,7 +13,7 @@
 // its writes goes as each re-enumeration ends.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "common/bytes/WireBytes.h"
 #include "common/bytes/WireText.h"
 

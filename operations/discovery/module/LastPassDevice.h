@@ -4,7 +4,7 @@
 // that read it, and the next pass asks it again.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "transport/cache/ConcreteTransports.h"
 #include "transport/handles/DeviceHandle.h"
 

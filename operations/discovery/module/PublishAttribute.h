@@ -4,7 +4,7 @@
 // instead of being copied once more on the way.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 #include <utility>

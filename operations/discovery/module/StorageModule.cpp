@@ -1,6 +1,6 @@
 #include "operations/discovery/module/StorageModule.h"
 
-#include "core/module/SchemaRegistry.h"
+#include "core/devicemodel/SchemaRegistry.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "operations/discovery/module/StorageModuleTypes.h"
 #include "transport/commands/SCSIStatus.h"

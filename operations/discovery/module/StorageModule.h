@@ -19,7 +19,7 @@
 
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
-#include "core/module/DeviceOperationCreator.h"
+#include "core/devicemodel/DeviceOperationCreator.h"
 
 #include <cstddef>
 #include <string>

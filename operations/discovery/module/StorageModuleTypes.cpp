@@ -1,7 +1,7 @@
 #include "operations/discovery/module/StorageModuleTypes.h"
 
 #include "core/module/KAVUModVocabulary.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/ModRoot.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"

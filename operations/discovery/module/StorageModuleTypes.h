@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/module/OperationList.h"
+#include "core/devicemodel/OperationList.h"
 #include "operations/discovery/module/StorageModule.h"
 
 namespace Interface {

@@ -3,7 +3,7 @@
 // controllers and host bus adapters) and runs no discovery inside those.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "operations/discovery/rediscovery/WriteCacheSettings.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/discovery/rediscovery/ClosedStringCapability.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 

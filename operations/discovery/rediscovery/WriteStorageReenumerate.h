@@ -6,8 +6,8 @@
 
 #include "common/containers/List.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 

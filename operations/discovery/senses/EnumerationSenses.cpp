@@ -1,9 +1,9 @@
 #include "operations/discovery/senses/EnumerationSenses.h"
 
 #include "common/containers/Map.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "transport/cache/CommandWriteCount.h"
 #include "transport/devices/DeviceIterators.h"
 

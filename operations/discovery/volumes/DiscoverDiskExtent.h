@@ -2,7 +2,7 @@
 // when it is mounted itself, and each mounted partition.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/volumes/StorageVolume.h"
 

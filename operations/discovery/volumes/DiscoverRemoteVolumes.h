@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/associations/DeviceAssociationOperation.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/controllers/ArrayController.h"

@@ -3,7 +3,7 @@
 // with its device node, bus type, in-use state, identity and geometry.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/controllers/HostBusAdapter.h"

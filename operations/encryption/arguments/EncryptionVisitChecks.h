@@ -4,7 +4,7 @@
 // login has expired since it was offered).
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/FilterReturn.h"
 #include "core/operations/OperationReturn.h"
 

@@ -13,7 +13,7 @@
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 
 #include <string>

@@ -9,8 +9,8 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/DeviceOperation.h"
+#include "core/devicemodel/ModRoot.h"
 
 #include <string>
 

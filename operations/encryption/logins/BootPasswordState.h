@@ -2,7 +2,7 @@
 // operations test it.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/filters/FilterChain.h"
 #include "schema/encryption/FilterEncryptionCheckControllerOneButtonMode.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 namespace Operations {
 

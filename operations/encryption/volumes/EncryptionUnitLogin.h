@@ -8,7 +8,7 @@
 // and the login is tried once. Each failure replaces the whole return.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/encryption/Encryption.h"
 

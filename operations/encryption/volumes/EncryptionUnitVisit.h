@@ -6,7 +6,7 @@
 // return holds a failure.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/FilterReturn.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/encryption/Encryption.h"

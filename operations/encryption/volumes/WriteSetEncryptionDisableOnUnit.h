@@ -6,7 +6,7 @@
 
 #include "common/containers/List.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/FilterReturn.h"
 #include "schema/logical/Array.h"
 #include "schema/encryption/Encryption.h"

@@ -6,7 +6,7 @@
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 #include "operations/encryption/volumes/WriteSetEncryptionRekey.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/filters/Filter.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"

@@ -3,8 +3,8 @@
 // a drive carrier or a backplane microcontroller) and byte 2 its index.
 #pragma once
 
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"

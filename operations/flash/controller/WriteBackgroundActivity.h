@@ -9,7 +9,7 @@
 // refused or undelivered command is the operation's failure.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "schema/enclosures/SEP.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/enclosures/StorageEnclosure.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // controller's state. Offered on every controller.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 
 #include <string>

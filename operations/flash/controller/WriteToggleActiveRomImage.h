@@ -4,7 +4,7 @@
 // recovery image; a refusal carries the command's status attributes.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/controllers/ArrayController.h"
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <array>
 #include <cstdint>

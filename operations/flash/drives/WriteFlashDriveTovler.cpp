@@ -1,7 +1,7 @@
 #include "operations/flash/drives/WriteFlashDriveTovler.h"
 
 #include "common/text/Conversion.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/flash/controller/ControllerFlashDownload.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/drives/PhysicalDrive.h"
 
 #include <string>

@@ -15,7 +15,7 @@
 #include "common/containers/SharedPtr.h"
 #include "common/synchronization/Thread.h"
 #include "core/attributes/AttributePublisher.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/enclosures/SEP.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/filters/FilterReturn.h"
 
 #include <cstddef>

@@ -15,8 +15,8 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/flash/module/FlashProductInfo.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/controllers/HostBusAdapter.h"

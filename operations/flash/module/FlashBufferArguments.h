@@ -6,7 +6,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/capabilities/Capability.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 
 namespace Operations {

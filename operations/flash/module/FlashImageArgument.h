@@ -6,7 +6,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "operations/flash/module/FlashModule.h"
 
-#include "core/module/SchemaRegistry.h"
+#include "core/devicemodel/SchemaRegistry.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "transport/commands/SCSIStatus.h"
 

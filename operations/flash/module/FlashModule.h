@@ -9,7 +9,7 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/module/DeviceOperationCreator.h"
+#include "core/devicemodel/DeviceOperationCreator.h"
 
 #include <cstddef>
 

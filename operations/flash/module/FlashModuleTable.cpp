@@ -3,7 +3,7 @@
 // operation class this layer builds.
 #include "operations/flash/module/FlashModule.h"
 
-#include "core/module/ModuleRegistration.h"
+#include "core/devicemodel/ModuleRegistration.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
 #include "operations/flash/controller/WriteBackgroundActivity.h"

@@ -2,7 +2,7 @@
 // drives and physical drives by role, with the caching-array and
 // no-battery warnings. Everything comes from attributes other reads left on
 // the devices; nothing is sent.
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/info/controller/BelowControllerVocabulary.h"

@@ -3,7 +3,7 @@
 // so no drive count or filter reads a stale "enabled".
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/controllers/ArrayController.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // whose slot is not known or that sit in an external cabinet.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/controllers/ArrayController.h"
 

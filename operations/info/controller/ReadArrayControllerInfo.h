@@ -8,7 +8,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/senses/EnumerationSenses.h"
 #include "operations/info/controller/ControllerInfoRecords.h"
 #include "schema/controllers/ArrayController.h"

@@ -4,7 +4,7 @@
 // write-buffer download modes, and how the drive is exposed to the host in
 // host-bus-adapter and mixed port modes.
 #include "common/text/Conversion.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "operations/discovery/controllers/DiscoverPorts.h"
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/drives/ReadPhysicalDriveInfo.h"

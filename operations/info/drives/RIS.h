@@ -6,7 +6,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/controllers/ControllerRecords.h"
 
 #include <cstdint>

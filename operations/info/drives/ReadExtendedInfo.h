@@ -8,7 +8,7 @@
 // behind a controller only where enabled or performed by name.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"

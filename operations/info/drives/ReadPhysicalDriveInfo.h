@@ -8,7 +8,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ControllerRecords.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "common/bytes/WireBytes.h"

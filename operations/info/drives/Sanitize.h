@@ -8,8 +8,8 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/AttributePublisher.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "common/containers/Map.h"
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "common/containers/Map.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/senses/EnumerationSenses.h"
 #include "schema/logical/Array.h"
 

@@ -6,7 +6,7 @@
 // progress attributes of the logical-drive read on the drive.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/logical/LogicalDrive.h"
 

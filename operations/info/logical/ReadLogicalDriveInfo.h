@@ -9,7 +9,7 @@
 
 #include "common/containers/CopyPtr.h"
 #include "common/containers/SharedPtr.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/senses/EnumerationSenses.h"
 #include "schema/controllers/ControllerRecords.h"
 #include "schema/drivemaps/DriveMap.h"

@@ -7,7 +7,7 @@
 // is sent, with the filter's reason: as reads, perform asks them no guard.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/enclosures/Expander.h"
 

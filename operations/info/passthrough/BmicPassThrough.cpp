@@ -1,6 +1,6 @@
 #include "operations/info/passthrough/BmicPassThrough.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/filters/FilterReturn.h"
 #include "operations/info/passthrough/PassThroughArguments.h"
 #include "operations/info/passthrough/PrivateRequestSense.h"

@@ -5,7 +5,7 @@
 // record for one run. Neither runs during re-enumeration.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/attributes/AttributePublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/devices/DeviceCommandReturn.h"
 

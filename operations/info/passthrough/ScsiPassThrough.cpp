@@ -1,7 +1,7 @@
 #include "operations/info/passthrough/ScsiPassThrough.h"
 
 #include "common/containers/RememberedCast.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/filters/FilterReturn.h"
 #include "operations/info/passthrough/PassThroughArguments.h"
 #include "operations/info/passthrough/PrivateRequestSense.h"

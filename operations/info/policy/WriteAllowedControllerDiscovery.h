@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/DeviceOperation.h"
+#include "core/devicemodel/ModRoot.h"
 
 #include <string>
 

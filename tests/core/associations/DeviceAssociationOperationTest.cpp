@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "core/associations/DeviceAssociation.h"
 #include "core/associations/DeviceAssociationOperation.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/DeviceAssociation.h"
+#include "core/devicemodel/ModRoot.h"
 #include "tests/core/TreeStubs.h"
 
 namespace {

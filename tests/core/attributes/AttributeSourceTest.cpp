@@ -9,7 +9,7 @@
 #include "common/containers/Map.h"
 #include "core/attributes/AttributePublisher.h"
 #include "core/attributes/AttributeSource.h"
-#include "core/search/DeviceTreeRevision.h"
+#include "core/memo/DeviceTreeRevision.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "core/operations/OperationReturn.h"
 #include "tests/core/TreeStubs.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "core/attributes/KeptTextAttributes.h"
 
 namespace {

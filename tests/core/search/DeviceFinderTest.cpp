@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/capabilities/Capability.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
-#include "core/search/DeviceSearchMemo.h"
-#include "core/devices/ModRoot.h"
+#include "core/memo/DeviceSearchMemo.h"
+#include "core/devicemodel/ModRoot.h"
 #include "tests/core/TreeStubs.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/capabilities/Capability.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/search/DevicesDown.h"

@@ -7,8 +7,8 @@
 // next discovery finds it there, and a move naming a data drive of
 // another array is refused with nothing sent.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/logical/Array.h"
 #include "schema/search/DevicesDown.h"
 #include "transport/records/bmic/controller/IdentifyControllerLayout.h"

@@ -8,7 +8,7 @@
 // without a logical drive, were never saved on the controller and a fresh
 // discovery shows none of them.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
 #include "schema/logical/Array.h"
 #include "schema/search/DevicesDown.h"

@@ -6,8 +6,8 @@
 // the NVMe drive.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "core/attributes/Attribute.h"
-#include "core/devices/Device.h"
-#include "core/devices/DeviceFactory.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceFactory.h"
 #include "core/search/DeviceFinder.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/machines/SimulatedMachine.h"

@@ -7,8 +7,8 @@
 // discovery in between reads the controller as the engine left it.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/capabilities/Capability.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "platform/Kernel.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/encryption/Encryption.h"

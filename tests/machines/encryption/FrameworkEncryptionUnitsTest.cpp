@@ -7,8 +7,8 @@
 // reads each logical drive's encryption state from its status. The same
 // controller locked for want of its boot password is unlocked with it.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/encryption/volumes/WriteSetEncryptionEncode.h"
 #include "schema/logical/Array.h"

@@ -5,8 +5,8 @@
 // retrieved after a few status reads on the virtual clock, and the next
 // discovery reads the controller in remote key mode with encryption on.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/encryption/Encryption.h"
 #include "transport/records/bmic/controller/IdentifyControllerLayout.h"

@@ -6,8 +6,8 @@
 // the controller in one-button mode with encryption on, both logical drives
 // encrypted, and nobody logged in.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "operations/encryption/controller/WriteSetEncryptionOneButtonSetup.h"
 #include "schema/controllers/ArrayController.h"

@@ -7,8 +7,8 @@
 // drive and then the crypto erase of its data key; without the login the
 // re-enable is not offered, and performed anyway it sends nothing.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/config/logical/WriteReenableLogicalDrive.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/encryption/Encryption.h"

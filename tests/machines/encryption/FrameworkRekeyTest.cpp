@@ -6,8 +6,8 @@
 // request of each, and the login ends after each perform. A physical drive
 // never offers it, and a drive left in plaintext neither.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"

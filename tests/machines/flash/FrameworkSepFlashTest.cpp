@@ -7,8 +7,8 @@
 // flashes enclosure processors; the framework operation is performed as a
 // front end would perform it.)
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "operations/flash/module/FlashImageArgument.h"

@@ -7,8 +7,8 @@
 // extended cache map of a controller of more than 32 logical drives.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "common/containers/Pair.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"
 #include "tests/machines/BackEndDiscovery.h"

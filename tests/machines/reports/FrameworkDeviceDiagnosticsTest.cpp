@@ -7,7 +7,7 @@
 // name the processor and the expander that discovery found by the same
 // device numbers. A logical drive answers at its own address as a volume.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"

@@ -7,9 +7,9 @@
 // discovery built and performs them; the controller takes the change and
 // the next discovery shows it.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"

@@ -5,8 +5,8 @@
 // the switch is not offered, and a caller that performs it anyway is
 // refused before anything reaches the controller.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "schema/controllers/ArrayController.h"
 #include "tests/machines/BackEndDiscovery.h"

@@ -7,10 +7,10 @@
 // split cache), and the enclosure processor's reads are performed on the
 // enclosure processor a discovery found.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
-#include "core/operations/DeviceOperation.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/DeviceOperation.h"
+#include "core/devicemodel/ModRoot.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/logical/LogicalDrive.h"

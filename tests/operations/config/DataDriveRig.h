@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/capabilities/Capability.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
 #include "operations/config/plans/VirtualArray.h"
 #include "tests/operations/config/CapabilityText.h"

@@ -7,8 +7,8 @@
 // below the framework's own root, where the history's undo looks for it.
 #pragma once
 
-#include "core/associations/DeviceAssociation.h"
-#include "core/devices/DeviceFactory.h"
+#include "core/devicemodel/DeviceAssociation.h"
+#include "core/devicemodel/DeviceFactory.h"
 #include "operations/config/module/CommandManager.h"
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
 #include "schema/logical/LogicalDrive.h"

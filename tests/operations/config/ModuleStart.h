@@ -4,7 +4,7 @@
 // stand-in for the re-keying class a higher layer hands in.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/config/module/ConfigModule.h"
 
 namespace ConfigTest {

@@ -4,7 +4,7 @@
 // none.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/search/DevicesDown.h"
 #include "tests/operations/config/CapabilityText.h"

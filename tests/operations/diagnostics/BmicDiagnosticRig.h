@@ -7,7 +7,7 @@
 
 #include "common/containers/Pair.h"
 #include "core/attributes/Attribute.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "tests/operations/diagnostics/DeviceVisitRig.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 #include "tests/support/rigs/SchemaTree.h"

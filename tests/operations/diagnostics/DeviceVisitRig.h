@@ -3,7 +3,7 @@
 // (name, kind) pairs, the kind "error" for a section of ERROR nodes.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/DiagnosticTree.h"
 

@@ -3,8 +3,8 @@
 // name; the type's operation list is put back when the test ends.
 #pragma once
 
-#include "core/devices/Device.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "schema/controllers/ArrayController.h"
 

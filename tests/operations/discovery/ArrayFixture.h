@@ -3,7 +3,7 @@
 // of a drive map.
 #pragma once
 
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "schema/logical/Array.h"
 #include "tests/support/rigs/DiscoveryMachine.h"
 #include "tests/support/rigs/DiscoveryModule.h"

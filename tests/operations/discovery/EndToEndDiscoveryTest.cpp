@@ -2,7 +2,7 @@
 // discovery: a controller on the cciss driver found in sysfs, its arrays,
 // logical drives and physical drives, a bare array carried over and a box
 // whose drives live under their cage.
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/ModRoot.h"
 #include "schema/logical/Array.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"

@@ -6,7 +6,7 @@
 // the sets the engine was sent.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/FilterReturn.h"
 #include "tests/schema/EncryptionRig.h"
 

@@ -4,8 +4,8 @@
 // performs the operation holds it.
 #pragma once
 
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "tests/support/FreedSecretScan.h"
 
 #include <gtest/gtest.h>

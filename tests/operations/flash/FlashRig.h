@@ -4,7 +4,7 @@
 // the image a caller hands over in memory.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "schema/drives/PhysicalDrive.h"

@@ -7,7 +7,7 @@
 // use while a rig lives.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/flash/module/FlashModule.h"
 #include "operations/flash/module/FlashProductInfo.h"
 #include "schema/controllers/HostBusAdapter.h"

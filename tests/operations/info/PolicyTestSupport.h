@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/capabilities/Capability.h"
-#include "core/operations/DeviceOperation.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/DeviceOperation.h"
+#include "core/devicemodel/ModRoot.h"
 #include "core/operations/OperationReturn.h"
 
 #include <map>

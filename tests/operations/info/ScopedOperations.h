@@ -4,9 +4,9 @@
 // tests look at in the tree.
 #pragma once
 
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
+#include "core/devicemodel/OperationRegistry.h"
 
 #include <functional>
 #include <string>

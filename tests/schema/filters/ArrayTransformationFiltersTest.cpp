@@ -3,7 +3,7 @@
 // drives first, then each drive's encryption state and key backup).
 #include "schema/filters/ArrayTransformationFilters.h"
 
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>

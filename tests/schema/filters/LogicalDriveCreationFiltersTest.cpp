@@ -2,7 +2,7 @@
 // and comment, first failing test first, and the flags that switch tests.
 #include "schema/filters/LogicalDriveCreationFilters.h"
 
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 
 #include "tests/support/rigs/SchemaTree.h"
 

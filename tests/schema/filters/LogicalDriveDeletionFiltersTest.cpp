@@ -3,8 +3,8 @@
 // no-caching test of the controller.
 #include "schema/filters/LogicalDriveDeletionFilters.h"
 
-#include "core/associations/DeviceAssociation.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/devicemodel/DeviceAssociation.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>

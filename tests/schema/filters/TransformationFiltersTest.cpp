@@ -5,7 +5,7 @@
 // answer a memo keeps per device.
 #include "schema/filters/TransformationFilters.h"
 
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "tests/support/rigs/SchemaTree.h"
 
 #include <gtest/gtest.h>

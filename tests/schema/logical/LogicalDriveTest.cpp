@@ -1,7 +1,7 @@
 // The logical drive: number and block size, its state list, the status
 // tests, volume status from the status reply, and whether its volume is in
 // use.
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
 #include "schema/volumes/StorageVolumeVocabulary.h"
 #include "tests/support/rigs/SchemaTree.h"

@@ -1,5 +1,5 @@
 // The upward searches for a device's controller and storage system.
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"

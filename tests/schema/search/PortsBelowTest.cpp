@@ -3,8 +3,8 @@
 // or goes.
 #include <gtest/gtest.h>
 
-#include "core/search/DeviceSearchMemo.h"
-#include "core/devices/ModRoot.h"
+#include "core/memo/DeviceSearchMemo.h"
+#include "core/devicemodel/ModRoot.h"
 #include "schema/controllers/Port.h"
 #include "schema/controllers/PortVocabulary.h"
 #include "schema/search/PortsBelow.h"

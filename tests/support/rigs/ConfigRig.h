@@ -4,7 +4,7 @@
 // was sent.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "tests/support/rigs/ControllerProfile.h"
 #include "tests/support/rigs/SchemaTree.h"

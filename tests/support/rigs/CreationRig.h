@@ -6,7 +6,7 @@
 // configuration what the next sense of that number answers.
 #pragma once
 
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/config/logical/WriteCreateLogicalDrive.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/encryption/Encryption.h"

@@ -3,7 +3,7 @@
 #include "common/text/CompoundList.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/ModRoot.h"
 #include "tests/support/rigs/DiscoveryModule.h"
 #include "tests/support/rigs/HandleBuilder.h"
 #include "transport/adapters/AllowedControllerPolicy.h"

@@ -5,7 +5,7 @@
 // framework root that re-enumerates them with the registered module.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "simulator/bmic/BmicController.h"
 #include "simulator/bmic/BmicControllerProfile.h"
 #include "simulator/bmic/CissDevice.h"

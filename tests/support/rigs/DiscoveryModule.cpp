@@ -1,6 +1,6 @@
 #include "tests/support/rigs/DiscoveryModule.h"
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/module/StorageModuleTypes.h"
 #include "operations/info/policy/WriteAllowedControllerDiscovery.h"
 #include "operations/info/policy/WriteBusRescanType.h"

@@ -6,7 +6,7 @@
 // that read them see a controller in that state.
 #pragma once
 
-#include "core/module/OperationList.h"
+#include "core/devicemodel/OperationList.h"
 #include "operations/discovery/module/StorageModule.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/containers/SharedPtr.h"
-#include "core/devices/Device.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/ModRoot.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/drivemaps/DriveMap.h"

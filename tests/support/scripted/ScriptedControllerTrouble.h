@@ -7,7 +7,7 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/Attribute.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 #include <utility>

@@ -16,8 +16,8 @@
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/Attribute.h"
 #include "core/attributes/AttributeComposite.h"
-#include "core/devices/DeviceComposite.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceComposite.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 
 #include <map>

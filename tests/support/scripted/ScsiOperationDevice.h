@@ -11,7 +11,7 @@
 #pragma once
 
 #include "core/attributes/Attribute.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "tests/support/scripted/ScriptedFramework.h"
 #include "transport/scsi/ScsiCommand.h"

@@ -1,5 +1,5 @@
 #include "common/containers/CloneableInherit.h"
-#include "core/devices/DeviceComposite.h"
+#include "core/devicemodel/DeviceComposite.h"
 #include "simulator/scsi/CsmiHba.h"
 #include "simulator/scsi/SgDevice.h"
 #include "tests/support/rigs/BmicControllerRig.h"

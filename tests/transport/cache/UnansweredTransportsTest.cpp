@@ -4,9 +4,9 @@
 // and the adapter's phy list), and SMP and SSP wrapped for an aacraid
 // controller. The log names it once; the next pass asks it again, and a
 // device beside it is asked as ever.
-#include "core/devices/DeviceComposite.h"
+#include "core/devicemodel/DeviceComposite.h"
 #include "common/containers/CloneableInherit.h"
-#include "core/devices/ReenumeratePredicates.h"
+#include "core/devicemodel/ReenumeratePredicates.h"
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/aac/AacRawSrb.h"
 #include "simulator/drives/NvmeDevice.h"

@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/framework/QorAdapterSettingTables.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"

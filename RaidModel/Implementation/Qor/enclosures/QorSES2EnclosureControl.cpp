@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Interface/enclosures/SESElement.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "platform/Kernel.h"

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/flash/FsaFlash.h"
 #include "platform/Kernel.h"

@@ -31,7 +31,7 @@
 #include "common/text/Conversion.h"
 #include "common/records/NormalisedSense.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <algorithm>
 #include <climits>

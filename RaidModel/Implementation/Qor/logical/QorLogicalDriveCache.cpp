@@ -13,7 +13,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "core/attributes/Attribute.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 

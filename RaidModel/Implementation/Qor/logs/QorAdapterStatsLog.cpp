@@ -23,8 +23,8 @@
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
 #include "common/containers/Map.h"
 #include "core/attributes/AttributeComposite.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "platform/Kernel.h"
 
 #include <memory>

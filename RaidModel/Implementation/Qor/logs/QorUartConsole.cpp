@@ -21,7 +21,7 @@
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/logs/framework/TeeOutputStream.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "platform/Kernel.h"
 

@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Interface/physical/SASConnector.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 
 #include <string>

@@ -16,7 +16,7 @@
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 #include <vector>

@@ -14,8 +14,8 @@
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "common/text/Conversion.h"
 #include "core/attributes/AttributeValue.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "transport/commands/SMPCommand.h"
 

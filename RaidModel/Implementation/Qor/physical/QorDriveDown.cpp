@@ -13,7 +13,7 @@
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "core/attributes/Attribute.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 

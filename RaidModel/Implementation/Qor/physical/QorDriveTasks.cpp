@@ -19,7 +19,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "common/text/Conversion.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fsaapi/aif/AifStatuses.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/aif/FsaTasks.h"

@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorShortAnswer.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <cstring>
 

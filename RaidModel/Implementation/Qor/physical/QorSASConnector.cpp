@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/physical/fsa/QorSASLaneInfo.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fsaapi/core/fib/FsaBytes.h"
 
 #include <cstdlib>

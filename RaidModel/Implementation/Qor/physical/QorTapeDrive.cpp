@@ -7,7 +7,7 @@
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 #include "core/attributes/AttributeSource.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/tree/System.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/logical/LogicalDrive.h"
 
 #include <algorithm>

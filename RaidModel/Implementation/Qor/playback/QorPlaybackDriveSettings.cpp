@@ -11,7 +11,7 @@
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,7 +7,7 @@
 // defaults are restored.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "schema/logical/Array.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 // A failed join takes the temporary drive's drives away again.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/logical/Array.h"
 #include "schema/drivemaps/DriveMap.h"

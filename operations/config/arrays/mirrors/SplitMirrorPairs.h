@@ -4,7 +4,7 @@
 // each other's signature as their other half's.
 #pragma once
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 
 #include "core/capabilities/Capability.h"
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/logical/Array.h"
 #include "common/bytes/WireBytes.h"

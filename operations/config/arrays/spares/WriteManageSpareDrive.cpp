@@ -2,7 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "core/capabilities/Capability.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/transformations/ArrayDriveArguments.h"

@@ -6,8 +6,8 @@
 
 #include "common/containers/SharedPtr.h"
 #include "core/capabilities/Capability.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "core/operations/OperationReturn.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"

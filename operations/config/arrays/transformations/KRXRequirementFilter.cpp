@@ -1,6 +1,6 @@
 #include "operations/config/arrays/transformations/KRXRequirementFilter.h"
 
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "schema/search/ControllerFinders.h"
 
 namespace Operations {

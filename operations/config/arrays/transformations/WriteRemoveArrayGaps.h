@@ -5,7 +5,7 @@
 // drives and gaps between them, on a controller able to transform it.
 #pragma once
 
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
 #include "schema/logical/Array.h"
 

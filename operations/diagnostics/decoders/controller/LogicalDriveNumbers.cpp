@@ -1,6 +1,6 @@
 #include "operations/diagnostics/decoders/controller/LogicalDriveNumbers.h"
 
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/logical/LogicalDriveVocabulary.h"
 

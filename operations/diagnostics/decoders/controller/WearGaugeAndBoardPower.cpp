@@ -1,7 +1,7 @@
 // Two sections copied from attributes a device already carries, without a
 // command: a solid-state drive's wear gauge and an array controller's
 // total board power. Every member is text ("char []") sized by its value.
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "operations/diagnostics/module/DiagnosticNodes.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"

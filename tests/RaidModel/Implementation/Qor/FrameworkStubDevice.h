@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/attributes/Attribute.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/controllers/ArrayController.h"
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/attributes/Attribute.h"
-#include "core/devices/Device.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/logical/LogicalDrive.h"

@@ -1,9 +1,9 @@
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
 #include "core/capabilities/Capability.h"
-#include "core/devices/Device.h"
-#include "core/associations/DeviceAssociation.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceAssociation.h"
+#include "core/devicemodel/DeviceOperation.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // them), with the level and the spare choice passed on, and a failing
 // second array.
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/config/composite/FilterConfigureUnusedSpace.h"
 #include "operations/config/composite/WriteAutoConfigureStorage.h"
 #include "operations/config/composite/WriteConfigureUnassignedPhysicalDrive.h"

@@ -4,7 +4,7 @@
 // names, the filter's two conditions and the capability.
 #include "operations/config/controller/WriteSetBootDevice.h"
 #include "core/filters/Filter.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/ModRoot.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "simulator/kernel/PhysicalMemoryNode.h"
 #include "simulator/kernel/PlatformHealthLibrary.h"

@@ -3,7 +3,7 @@
 // simulated controller.
 #include "operations/config/controller/WriteManageAdvancedControllerParameters.h"
 #include "operations/config/arrays/spares/WriteSetSpareMode.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "tests/support/rigs/ConfigRig.h"
 

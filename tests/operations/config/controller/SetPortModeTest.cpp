@@ -3,7 +3,7 @@
 // without mixed support, each port's connector-mode entry, the ganged
 // writes of the other ports of dual-domain drives, the refusal of HBA mode
 // for a port holding a configuration, and the failures.
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "operations/config/controller/WriteSetPortMode.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/RefusedWrites.h"

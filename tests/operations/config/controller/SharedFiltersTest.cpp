@@ -1,7 +1,7 @@
 // The shared filters the configuration operations chain: the full
 // controller-status filter and the configured-controller filter, applied to
 // a controller and to the devices below it.
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "operations/config/controller/FilterConfiguredController.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "tests/support/rigs/ConfigRig.h"

@@ -4,7 +4,7 @@
 // large controllers, the drives each kind of device names, the drives on
 // HBA-mode ports left out, and the devices on which it is not offered.
 #include "core/capabilities/Capability.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "operations/config/drives/WriteDeviceBlink.h"
 #include "schema/controllers/Port.h"
 #include "tests/support/rigs/ConfigRig.h"

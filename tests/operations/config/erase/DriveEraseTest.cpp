@@ -3,7 +3,7 @@
 // shown again around its erase, stopping and re-enabling, the requests
 // refused or failed, and where the three operations are offered.
 #include "core/capabilities/Capability.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "operations/config/erase/WriteEnableErasedDrive.h"
 #include "operations/config/erase/WriteEraseDrive.h"
 #include "operations/config/erase/WriteStopDriveErase.h"

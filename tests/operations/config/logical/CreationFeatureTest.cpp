@@ -5,7 +5,7 @@
 // drives.
 #include "tests/support/rigs/CreationRig.h"
 
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "simulator/bmic/Underrun.h"
 
 #include <gtest/gtest.h>

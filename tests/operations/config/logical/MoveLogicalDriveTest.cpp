@@ -4,7 +4,7 @@
 // change it sends for a move into an existing array, byte for byte, and
 // the argument refusals that send nothing.
 #include "operations/config/logical/WriteMoveLogicalDrive.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "schema/search/DevicesDown.h"
 #include "tests/operations/config/CapabilityText.h"
 #include "tests/operations/config/NamedDrives.h"

@@ -1,9 +1,9 @@
 // The configuration module's registration: the table against the 120
 // pairs it declares, what a first and a second start-up leave in the
 // framework's registry, and a front end enabling pairs by type and name.
-#include "core/devices/Device.h"
-#include "core/devices/ModRoot.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/ModRoot.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/config/module/ConfigModule.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"

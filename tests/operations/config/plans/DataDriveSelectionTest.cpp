@@ -3,7 +3,7 @@
 // which steps) the array can shrink or grow, worked on attribute trees;
 // then the availability of each of the five changes.
 #include "common/text/Conversion.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "operations/config/plans/DataDriveSelection.h"
 #include "operations/config/arrays/transformations/DataDriveTransformationFilters.h"
 #include "operations/config/arrays/transformations/KRXRequirementFilter.h"

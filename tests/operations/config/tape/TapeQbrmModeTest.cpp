@@ -1,4 +1,4 @@
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "core/filters/Filter.h"
 #include "operations/config/module/ConfigModule.h"
 #include "operations/config/tape/TapeQbrmVocabulary.h"

@@ -2,8 +2,8 @@
 // LOG SENSE pages 00h and 36h, SATA drives through READ LOG EXT of the log
 // directory, log B6h or the Device Statistics log; the rated workload by
 // model, the branded-firmware reads, and the figures kept on the drive.
-#include "core/devices/Device.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/data/ReadPhysicalDriveExtInfo.h"
 #include "tests/support/rigs/SchemaTree.h"

@@ -1,8 +1,8 @@
 // The diagnostic-data operation as the framework performs it: enabled by
 // name after the diagnostic module's start, performed on an array of a
 // small tree, its result holding the device node.
-#include "core/devices/Device.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "tests/support/rigs/ConfigRig.h"

@@ -4,9 +4,9 @@
 // sub-records, the log record, items cut by the end of the segment), the
 // expander ASIC revision, the filter's product groups, and the read
 // performed by name.
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/filters/Filter.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/data/ReadSEPInfo.h"
 #include "tests/support/rigs/ControllerProfile.h"

@@ -2,8 +2,8 @@
 // recovering the cache module, and the SSD cache statistics of a cache or
 // primary logical drive by layout revision, with their filters, and both
 // performed by name once a front end enables them.
-#include "core/devices/Device.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/performance/ReadSSDCacheStats.h"
 #include "operations/diagnostics/recovery/WriteRecoverCacheModule.h"

@@ -1,8 +1,8 @@
 // The diagnostic module's operations on a simulated BMIC controller: the
 // rescan's pause and resume, failing a drive, and the module's registration
 // with a front end enabling its pairs by type and name.
-#include "core/devices/Device.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/recovery/WriteFailPhysicalDrive.h"
 #include "operations/diagnostics/recovery/WriteRescanPhysicalDrives.h"

@@ -3,9 +3,9 @@
 // unit with the configuration bytes as sensed, a refused change or a read
 // that came back short that ends the run, and the operation performed by
 // name.
-#include "core/devices/Device.h"
-#include "core/associations/DeviceAssociation.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceAssociation.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "operations/diagnostics/recovery/WriteRefreshLogicalDrives.h"
 #include "tests/support/rigs/ConfigRig.h"

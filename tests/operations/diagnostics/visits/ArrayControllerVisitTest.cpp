@@ -3,7 +3,7 @@
 // (firmware family, both erase attributes, power modes, more than 128
 // physical units), the local NVRAM by board and family, a failed identify
 // read, and the expansion ability asked also without logical drives.
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/diagnostics/decoders/controller/LocalNvramDump.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"

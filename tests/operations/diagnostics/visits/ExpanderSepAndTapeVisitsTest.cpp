@@ -3,7 +3,7 @@
 // index, the processor's information read again by name inside the
 // diagnostic read and its ASIC revision, and the tape drive's special
 // inquiry through the learned read size and its pages by firmware family.
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/diagnostics/module/DiagnosticModule.h"
 #include "schema/enclosures/Expander.h"
 #include "schema/enclosures/SEP.h"

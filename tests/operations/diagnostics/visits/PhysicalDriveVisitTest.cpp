@@ -3,7 +3,7 @@
 // the wear gauge by interface, the statistics and error-log requests, the
 // controller's cached data after CHECK CONDITION, the VORN TALONIX family
 // without mode and VPD pages, and a drive without a storage system.
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 

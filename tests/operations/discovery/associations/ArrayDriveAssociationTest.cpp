@@ -1,5 +1,5 @@
 #include "operations/discovery/associations/AssociationArrayPhysicalDrive.h"
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "tests/support/rigs/DiscoveryModule.h"

@@ -1,5 +1,5 @@
-#include "core/associations/DeviceAssociation.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/DeviceAssociation.h"
+#include "core/devicemodel/ModRoot.h"
 #include "operations/discovery/associations/AssociationStorageVolumeDevice.h"
 #include "schema/controllers/HostBusAdapter.h"
 #include "schema/logical/LogicalDrive.h"

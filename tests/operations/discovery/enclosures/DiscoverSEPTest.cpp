@@ -1,6 +1,6 @@
 #include "operations/discovery/enclosures/DiscoverSEP.h"
 #include "operations/discovery/enclosures/EnclosureProductNames.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/ModRoot.h"
 #include "schema/controllers/HostBusAdapter.h"
 #include "schema/enclosures/SEP.h"
 #include "transport/handles/DeviceHandle.h"

@@ -1,4 +1,4 @@
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/ModRoot.h"
 #include "operations/discovery/enclosures/EnclosureProductNames.h"
 #include "operations/discovery/enclosures/SepUtils.h"
 #include "schema/enclosures/SEP.h"

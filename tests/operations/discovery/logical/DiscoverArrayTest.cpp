@@ -1,6 +1,6 @@
 #include "operations/discovery/logical/DiscoverArray.h"
 
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "schema/filters/ControllerStatusFilters.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/drives/PhysicalDrive.h"

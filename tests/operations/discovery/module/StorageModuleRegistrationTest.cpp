@@ -1,5 +1,5 @@
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "operations/discovery/module/StorageModule.h"
 #include "operations/discovery/module/StorageModuleTypes.h"
 #include "tests/support/rigs/DiscoveryModule.h"

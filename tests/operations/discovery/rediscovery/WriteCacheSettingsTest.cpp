@@ -1,5 +1,5 @@
 #include "core/capabilities/Capability.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/ModRoot.h"
 #include "operations/discovery/rediscovery/WriteCacheSettings.h"
 #include "tests/operations/discovery/ArrayFixture.h"
 #include "transport/cache/CommandCache.h"

@@ -1,7 +1,7 @@
 // What the discoveries and the searches keep for one re-enumeration goes as
 // it ends, and the next re-enumeration, keeping nothing from before, sends
 // the same commands and finds the same devices.
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "core/operations/OperationContext.h"
 #include "operations/discovery/drives/DiscoverPhysicalDrive.h"
 #include "operations/discovery/senses/EnumerationSenses.h"

@@ -8,8 +8,8 @@
 
 #include "core/capabilities/Capability.h"
 #include "core/filters/Filter.h"
-#include "core/devices/ModRoot.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/ModRoot.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/encryption/Encryption.h"

@@ -5,7 +5,7 @@
 // the others.
 #include "core/capabilities/Capability.h"
 #include "core/filters/Filter.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/ModRoot.h"
 #include "operations/encryption/keys/WriteSetEncryptionModeServer.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/encryption/Encryption.h"

@@ -4,7 +4,7 @@
 // texts in the package, the filter, the capability and the arguments
 // refused before anything is sent.
 #include "core/capabilities/Capability.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/filters/Filter.h"
 #include "operations/flash/module/FlashModule.h"
 #include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"

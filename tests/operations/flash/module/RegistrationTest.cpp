@@ -1,8 +1,8 @@
 // The flash module's start-up: its table of pairs, the one-time flag both
 // entries share, the flash-error status it adds once, and the pairs it
 // declares reaching a device type only when enabled by name.
-#include "core/devices/Device.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/flash/module/FlashModule.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/drives/PhysicalDrive.h"

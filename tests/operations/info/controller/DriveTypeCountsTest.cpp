@@ -1,4 +1,4 @@
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "tests/operations/info/controller/IdentifyInfoSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/search/DeviceSearchMemo.h"
+#include "core/memo/DeviceSearchMemo.h"
 #include "operations/discovery/module/AttributeWriting.h"
 #include "tests/operations/info/drives/DriveRig.h"
 

@@ -3,8 +3,8 @@
 // process does, and the attributes of the return.
 #pragma once
 
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 
 #include <functional>

@@ -17,7 +17,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/logical/LogicalDriveIndex.h"
 #include "core/attributes/Attribute.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/module/KAVUModVocabulary.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 #include "common/text/Conversion.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <cerrno>
 #include <climits>

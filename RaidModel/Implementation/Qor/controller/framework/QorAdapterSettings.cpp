@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/controller/framework/QorAdapterSettingTables.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
 
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <cctype>
 

@@ -4,8 +4,8 @@
 #include "core/attributes/Attribute.h"
 #include "core/capabilities/Capability.h"
 #include "core/capabilities/CapabilityFinder.h"
-#include "core/devices/Device.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceOperation.h"
 
 namespace QorCapabilitySelection {
 

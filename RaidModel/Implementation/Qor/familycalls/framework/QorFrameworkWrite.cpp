@@ -2,7 +2,7 @@
 
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "core/attributes/Attribute.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/module/KAVUModVocabulary.h"
 
 namespace QorFrameworkWrite {

@@ -18,7 +18,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "common/containers/SharedPtr.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 
 #include "RaidLib/debug/StorDebug.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 namespace QorOperationChecks {
 

@@ -2,7 +2,7 @@
 
 #include "RaidModel/Interface/firmware/FirmwareImageFile.h"
 #include "core/attributes/Attribute.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 
 #include <memory>
 #include <new>

@@ -16,7 +16,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/firmware/framework/QorImageFile.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"

@@ -15,7 +15,7 @@
 #include "common/text/Conversion.h"
 #include "core/attributes/Attribute.h"
 #include "core/capabilities/Capability.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
 
 #include <string>

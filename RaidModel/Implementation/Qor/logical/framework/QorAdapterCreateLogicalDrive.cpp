@@ -15,7 +15,7 @@
 #include "core/attributes/Attribute.h"
 #include "core/capabilities/Capability.h"
 #include "core/capabilities/CapabilityFinder.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <cstdlib>
 #include <cstring>

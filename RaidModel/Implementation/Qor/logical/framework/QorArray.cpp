@@ -12,8 +12,8 @@
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "core/attributes/Attribute.h"
 #include "core/capabilities/Capability.h"
-#include "core/devices/Device.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 

@@ -13,7 +13,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Interface/logical/Chunk.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "core/attributes/Attribute.h"
 #include "core/capabilities/Capability.h"
 #include "core/capabilities/CapabilityFinder.h"
-#include "core/devices/Device.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceAssociation.h"
 
 namespace {
 

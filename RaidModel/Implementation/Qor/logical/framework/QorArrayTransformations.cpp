@@ -18,8 +18,8 @@
 #include "RaidModel/Implementation/Qor/translations/framework/QorTextCodes.h"
 #include "common/text/Conversion.h"
 #include "core/capabilities/Capability.h"
-#include "core/devices/Device.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceAssociation.h"
 
 #include <algorithm>
 #include <limits>

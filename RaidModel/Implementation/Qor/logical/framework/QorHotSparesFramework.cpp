@@ -11,8 +11,8 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Interface/controller/Adapter.h"
-#include "core/devices/Device.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceAssociation.h"
 
 #include <strings.h>
 

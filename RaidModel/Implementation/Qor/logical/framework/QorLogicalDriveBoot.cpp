@@ -11,7 +11,7 @@
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/translations/framework/QorTextCodes.h"
 #include "RaidModel/Interface/physical/SASConnector.h"
-#include "core/devices/Device.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
 
 #include <cstdio>

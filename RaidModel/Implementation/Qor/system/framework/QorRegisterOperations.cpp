@@ -5,8 +5,8 @@
 #include "RaidModel/Implementation/Qor/system/framework/QorStorageModuleCreators.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
-#include "core/devices/Device.h"
-#include "core/module/KAVUModule.h"
+#include "core/devicemodel/Device.h"
+#include "core/entry/ModuleInitialization.h"
 #include "operations/config/module/ConfigModule.h"
 #include "operations/flash/module/FlashModule.h"
 #include "operations/diagnostics/module/CommandModule.h"

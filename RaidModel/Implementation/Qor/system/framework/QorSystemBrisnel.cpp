@@ -4,11 +4,11 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
 #include "core/attributes/Attribute.h"
-#include "core/devices/Device.h"
-#include "core/devices/DeviceFactory.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceFactory.h"
 #include "core/search/DeviceFinder.h"
-#include "core/search/DeviceSearchMemo.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/memo/DeviceSearchMemo.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/module/KAVUModVocabulary.h"
 
 namespace {

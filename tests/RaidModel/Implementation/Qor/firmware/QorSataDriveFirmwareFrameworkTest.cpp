@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/firmware/framework/QorImageFile.h"
 #include "core/capabilities/Capability.h"
-#include "core/operations/DeviceOperation.h"
+#include "core/devicemodel/DeviceOperation.h"
 #include "core/module/KAVUModVocabulary.h"
 
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 #include "core/attributes/Attribute.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/controllers/Port.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // naming no array of the controller, drives the capability does not
 // offer), a controller that does not offer array creation, and array
 // creation itself refusing a drive of another array.
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/config/arrays/creation/WriteCreateArray.h"
 #include "operations/config/arrays/creation/WriteCreateArrayClone.h"
 #include "schema/search/ControllerFinders.h"

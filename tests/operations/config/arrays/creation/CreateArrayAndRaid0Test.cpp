@@ -3,7 +3,7 @@
 // without drives, a failed array creation as the operation's failure and a
 // drive not offered refused before any array is made.
 #include "core/capabilities/CapabilityPublisher.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/config/arrays/transformations/ArrayDriveArguments.h"
 #include "operations/config/arrays/creation/WriteCreateArray.h"
 #include "operations/config/arrays/creation/WriteCreateArrayAndR0.h"

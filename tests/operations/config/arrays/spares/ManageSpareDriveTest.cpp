@@ -4,7 +4,7 @@
 // arguments' failure reasons, the filter's refusals and the drives the
 // capability offers in each mode.
 #include "core/capabilities/Capability.h"
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "core/search/DeviceFinder.h"
 #include "operations/config/arrays/spares/WriteManageSpareDrive.h"
 #include "tests/operations/config/RefusedWrites.h"

@@ -4,7 +4,7 @@
 // refusals, the arguments' failures, and the configuration the plan sends
 // (the logical drive's new drive set, byte for byte where the operation
 // sets it), with a refused controller command as the failure it is.
-#include "core/associations/DeviceAssociation.h"
+#include "core/devicemodel/DeviceAssociation.h"
 #include "operations/config/arrays/transformations/WriteExpandArray.h"
 #include "operations/config/arrays/transformations/WriteHealArray.h"
 #include "operations/config/arrays/transformations/WriteShrinkArray.h"

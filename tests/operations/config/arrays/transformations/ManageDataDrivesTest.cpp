@@ -2,7 +2,7 @@
 // controller: when it is offered, what its capability offers for each
 // transformation type, the requests it refuses before anything is sent,
 // and each of its five changes saved as the logical drives' new records.
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/config/arrays/transformations/WriteManageDataDrives.h"
 #include "schema/search/DevicesDown.h"
 #include "tests/operations/config/DataDriveRig.h"

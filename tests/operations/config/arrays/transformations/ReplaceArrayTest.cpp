@@ -4,7 +4,7 @@
 // replace onto an existing array and onto new drives saved on the target,
 // and the argument refusals that send nothing.
 #include "core/capabilities/Capability.h"
-#include "core/module/OperationRegistry.h"
+#include "core/devicemodel/OperationRegistry.h"
 #include "operations/config/plans/VirtualArray.h"
 #include "operations/config/arrays/creation/FilterCreateArray.h"
 #include "operations/config/arrays/transformations/WriteReplaceArray.h"

@@ -2,7 +2,7 @@
 
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "core/attributes/Attribute.h"
 #include "core/capabilities/Capability.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "core/module/KAVUModVocabulary.h"
 
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "RaidModel/Implementation/Qor/system/framework/QorConfigModuleCreators.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
-#include "core/devices/Device.h"
-#include "core/devices/ModRoot.h"
+#include "core/devicemodel/Device.h"
+#include "core/devicemodel/ModRoot.h"
 #include "operations/encryption/keys/WriteClearEncryptionModeServer.h"
 #include "operations/encryption/volumes/WriteSetEncryptionCryptoErase.h"
 #include "operations/encryption/volumes/WriteSetEncryptionDriveOptions.h"

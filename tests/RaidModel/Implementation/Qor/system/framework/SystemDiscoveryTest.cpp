@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "core/devices/Device.h"
+#include "core/devicemodel/Device.h"
 #include "schema/logical/LogicalDrive.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 
