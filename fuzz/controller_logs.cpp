@@ -6,8 +6,8 @@
 #include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
 #include "RaidModel/Implementation/Qor/logs/QorSasLogPages.h"
 #include "RaidModel/Implementation/Qor/logs/fsa/QorStatisticsRender.h"
-#include "RaidModel/Interface/serialisation/CSVWriter.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/CSVWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "frontend/commands/caching/BackupUnit.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/controller/BackupUnitResponse.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"

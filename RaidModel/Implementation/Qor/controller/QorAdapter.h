@@ -10,7 +10,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
 #include "RaidModel/Implementation/Qor/logical/framework/QorLogicalDriveType.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"

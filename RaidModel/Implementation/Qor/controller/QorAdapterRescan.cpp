@@ -7,9 +7,9 @@
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/fsa/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "fsaapi/adapter/FsaPauseResume.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 

@@ -10,8 +10,8 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
-#include "RaidModel/Interface/enclosures/SESElement.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "core/devices/Device.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

@@ -6,8 +6,8 @@
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
-#include "RaidModel/Interface/enclosures/SESElement.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <algorithm>

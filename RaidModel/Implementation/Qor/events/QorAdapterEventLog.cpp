@@ -8,7 +8,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "core/devices/Device.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/nvram/FsaNvram.h"

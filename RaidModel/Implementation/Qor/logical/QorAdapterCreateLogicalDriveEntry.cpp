@@ -5,7 +5,7 @@
 
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/types/LogicalDriveSpec.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 
 Ret QorAdapter::createLogicalDrive(const LogicalDriveSpec& spec, bool bVerifyWithOS)
 {

@@ -5,7 +5,7 @@
 // provider.
 #pragma once
 
-#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/objects/Chunk.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 
 class Array;

@@ -16,9 +16,9 @@
 #include "RaidLib/commands/SmartAttributeTable.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartVendorRules.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 
-#include "RaidModel/Interface/physical/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/PhysicalDevice.h"
 
 #include <algorithm>
 #include <utility>

@@ -14,13 +14,13 @@
 #include "RaidModel/Implementation/Qor/physical/fsa/QorHardDriveFields.h"
 #include "RaidModel/Implementation/Qor/physical/fsa/QorSASPhy.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/Chunk.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/physical/TapeDrive.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/TapeDrive.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
 #include <cstring>

@@ -15,7 +15,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/tree/DeviceEnums.h"
-#include "RaidModel/Interface/serialisation/Serializable.h"
+#include "RaidModel/Interface/tree/Serializable.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 

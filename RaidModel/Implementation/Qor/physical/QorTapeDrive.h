@@ -6,7 +6,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachedDevice.h"
-#include "RaidModel/Interface/physical/TapeDrive.h"
+#include "RaidModel/Interface/objects/TapeDrive.h"
 #include "common/containers/SharedPtr.h"
 
 #include <cstdint>

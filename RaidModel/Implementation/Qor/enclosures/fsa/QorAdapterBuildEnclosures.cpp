@@ -9,8 +9,8 @@
 #include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/SESElement.h"
 #include "common/bytes/ByteReader.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

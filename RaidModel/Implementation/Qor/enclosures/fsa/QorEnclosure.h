@@ -7,8 +7,8 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/enclosures/fsa/QorEnclosureRecord.h"
-#include "RaidModel/Interface/enclosures/Enclosure.h"
-#include "RaidModel/Interface/enclosures/SafteItems.h"
+#include "RaidModel/Interface/objects/Enclosure.h"
+#include "RaidModel/Interface/objects/SafteItems.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/events/fsa/QorEventFields.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/controller/StorEvent.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/adapter/FsaHostOsCalls.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/events/FsaEventRecords.h"

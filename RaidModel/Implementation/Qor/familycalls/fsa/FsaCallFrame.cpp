@@ -2,12 +2,12 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaWriteHandleGrabber.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
-#include "RaidModel/Interface/logical/Array.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "RaidModel/Interface/physical/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/PhysicalDevice.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/objects/Adapter.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 
 #include <cstring>

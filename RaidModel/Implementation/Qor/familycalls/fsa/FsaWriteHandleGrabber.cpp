@@ -5,10 +5,10 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaPasswordCallback.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/logical/Array.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "RaidModel/Interface/physical/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/PhysicalDevice.h"
 #include "fsaapi/core/handles/FsaAdapterOpen.h"
 
 namespace {

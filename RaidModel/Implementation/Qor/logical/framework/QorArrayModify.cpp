@@ -8,11 +8,11 @@
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
-#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/objects/Chunk.h"
 #include "core/devices/Device.h"
 
 namespace {

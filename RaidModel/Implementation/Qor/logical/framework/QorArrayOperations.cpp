@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorCapabilitySelection.h"
 #include "RaidModel/Implementation/Qor/physical/framework/QorDriveBlink.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"

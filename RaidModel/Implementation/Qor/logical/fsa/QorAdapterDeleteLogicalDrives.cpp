@@ -13,8 +13,8 @@
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "fsaapi/logical/changes/FsaRemoveContainers.h"
 

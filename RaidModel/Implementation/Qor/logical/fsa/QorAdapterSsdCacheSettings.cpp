@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"

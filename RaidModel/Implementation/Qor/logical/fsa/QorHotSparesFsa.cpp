@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorHotSpares.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/objects/Adapter.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"

@@ -14,7 +14,7 @@
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 
 #include <cstring>

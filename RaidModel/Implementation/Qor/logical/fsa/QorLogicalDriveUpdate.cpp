@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorDiskProbe.h"
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "fsaapi/snapshots/FsaSnapshot.h"
 

@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/translations/framework/QorTextCodes.h"
-#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/objects/SASConnector.h"
 #include "core/devices/Device.h"
 #include "core/associations/DeviceAssociation.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/physical/fsa/QorOtherDevice.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/physical/QorTapeDrive.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "fsaapi/device/FsaWalkPlaces.h"
 #include "fsaapi/smart/FsaSmartInfo.h"

@@ -5,7 +5,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/physical/QorAttachedDevice.h"
-#include "RaidModel/Interface/physical/OpticalDrive.h"
+#include "RaidModel/Interface/objects/OpticalDrive.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/serialisation/Serializable.h"
+#include "RaidModel/Interface/tree/Serializable.h"
 #include "fsaapi/device/FsaChannelEnum.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "fsaapi/device/FsaChannelEnum.h"
 
 class QorAdapter;

@@ -8,8 +8,8 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/SESElement.h"
 #include "fsaapi/device/FsaStorageDevice2.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

@@ -2,7 +2,7 @@
 // adapter's job service: the task list as progress records, stopping a
 // task, task priorities as task delays, and pausing and resuming I/O.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 #include "simulator/aac/jobs/AacJobService.h"

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
 
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "schema/enclosures/SEP.h"
 #include "schema/enclosures/StorageEnclosure.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 

@@ -5,7 +5,7 @@
 // large for the caller's buffer.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "tests/RaidModel/Implementation/Qor/DriveReportWorld.h"
 #include "simulator/drives/SimDisk.h"

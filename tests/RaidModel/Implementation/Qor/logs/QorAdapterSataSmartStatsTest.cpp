@@ -6,7 +6,7 @@
 // page, the cached copy, and a report too large for the caller's buffer.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "tests/RaidModel/Implementation/Qor/DriveReportWorld.h"
 #include "simulator/drives/SimSmartDisk.h"
 

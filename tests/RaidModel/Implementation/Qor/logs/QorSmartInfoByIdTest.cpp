@@ -3,7 +3,7 @@
 // for one that is not, and the refusals.
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 

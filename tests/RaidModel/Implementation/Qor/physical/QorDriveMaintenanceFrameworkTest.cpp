@@ -7,8 +7,8 @@
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/logical/framework/QorArray.h"
 #include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "core/devices/Device.h"
 

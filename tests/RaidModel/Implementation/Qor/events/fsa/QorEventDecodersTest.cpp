@@ -3,7 +3,7 @@
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 
 #include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "platform/Kernel.h"
 

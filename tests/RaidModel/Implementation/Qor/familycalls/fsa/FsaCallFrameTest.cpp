@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaPasswordCallback.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/objects/Chunk.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"

@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/physical/OtherDevice.h"
+#include "RaidModel/Interface/objects/OtherDevice.h"
 #include "fsaapi/device/FsaStorageDeviceInfo.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 

@@ -6,7 +6,7 @@
 
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/enclosures/fsa/QorEnclosure.h"
 #include "RaidModel/Implementation/Qor/enclosures/fsa/QorEnclosureRecord.h"
 #include "RaidModel/Implementation/Qor/enclosures/QorSES2EnclosureDevice.h"
-#include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/SESElement.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 
 #include "RaidModel/Implementation/Qor/system/framework/QorAllowedControllers.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "core/devices/Device.h"
 #include "schema/logical/LogicalDrive.h"

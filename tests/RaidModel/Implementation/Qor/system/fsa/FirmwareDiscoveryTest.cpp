@@ -2,7 +2,7 @@
 
 #include "RaidModel/Implementation/Qor/system/NexlorSDK.h"
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/core/fib/FsaFib.h"
 
