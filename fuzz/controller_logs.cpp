@@ -3,7 +3,7 @@
 // controller statistics buffer rendered to XML and CSV, and as a
 // controller-made history template with its parameters.
 #include "RaidModel/Implementation/Qor/events/fsa/QorEventDispatch.h"
-#include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
+#include "RaidModel/Implementation/Qor/translations/QorHistoryTemplate.h"
 #include "RaidModel/Implementation/Qor/logs/QorSasLogPages.h"
 #include "RaidModel/Implementation/Qor/logs/fsa/QorStatisticsRender.h"
 #include "RaidModel/Interface/writers/CSVWriter.h"

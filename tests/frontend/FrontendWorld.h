@@ -5,8 +5,8 @@
 #pragma once
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/Array.h"
 #include "RaidModel/Interface/objects/BasicLogicalDrive.h"
 #include "RaidModel/Interface/system/System.h"

@@ -7,8 +7,8 @@
 #include "fuzz/SavedConfigurationText.h"
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // begins with one "SASSmartStats" start tag and ends with
 // "</SASSmartStats>\n". A report the caller's buffer cannot hold comes back
 // as -14 with an empty text.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"

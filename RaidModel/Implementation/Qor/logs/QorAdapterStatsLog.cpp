@@ -11,7 +11,7 @@
 // escapes, and CSV fields quoted when they hold a comma, a quote or a line
 // end. Names taken from the tree (statistic labels, device element names)
 // keep only name characters.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"

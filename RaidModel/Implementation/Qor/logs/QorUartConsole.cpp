@@ -11,7 +11,7 @@
 // with mode 0600 and never opened through a symbolic link, for writing or
 // for reading back. The interactive console ends on "exit" or at the end
 // of its input.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"

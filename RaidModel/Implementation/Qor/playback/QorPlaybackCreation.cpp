@@ -7,7 +7,7 @@
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidLib/debug/StorDebug.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"

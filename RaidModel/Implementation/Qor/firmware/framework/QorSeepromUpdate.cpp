@@ -8,7 +8,7 @@
 // (the restore would write a cut record back), and a restore
 // that fails after the write is reported (-5 with its mapped status), not
 // hidden behind the successful flash.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"

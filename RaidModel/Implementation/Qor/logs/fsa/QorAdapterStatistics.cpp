@@ -3,7 +3,7 @@
 // sections. The renderers read the buffer only within the size that was
 // fetched; records the controller's offsets, counts or strides would place
 // past it are left out (and traced), the element is still closed.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"

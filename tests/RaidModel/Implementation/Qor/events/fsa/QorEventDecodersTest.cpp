@@ -2,7 +2,7 @@
 // renders to, on a controller opened on the simulated adapter.
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "platform/Kernel.h"

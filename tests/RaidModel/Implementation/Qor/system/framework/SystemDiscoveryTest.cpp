@@ -1,7 +1,7 @@
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
 #include "RaidModel/Implementation/Qor/system/framework/QorAllowedControllers.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "core/devices/Device.h"

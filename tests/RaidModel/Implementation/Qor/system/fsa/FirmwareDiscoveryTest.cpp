@@ -1,7 +1,7 @@
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
 #include "RaidModel/Implementation/Qor/system/NexlorSDK.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/core/fib/FsaFib.h"
