@@ -1,7 +1,7 @@
 #include "frontend/ControllerChecks.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/objects/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "frontend/ProgramEntry.h"

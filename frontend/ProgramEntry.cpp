@@ -1,8 +1,8 @@
 #include "frontend/ProgramEntry.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "common/streams/UnansweredDeviceList.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 #include "frontend/ArgumentHelpers.h"

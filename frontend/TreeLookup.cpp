@@ -1,10 +1,10 @@
 #include "frontend/TreeLookup.h"
 
 #include "RaidLib/types/Addr.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/Array.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "frontend/ProgramEntry.h"
 #include "frontend/printers/PrintLines.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "RaidLib/text/SimpleXmlParser.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
-#include "RaidModel/Interface/tree/System.h"
+#include "RaidModel/Interface/system/System.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,9 +7,9 @@
 // dedicated spares) is answered with a payload from the input, as the FIB
 // comes back from the driver (fuzz/InputFibAnswer.h).
 #include "RaidLib/debug/StorDebug.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/controller/fsa/QorAdapterChildBuilder.h"
-#include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterChildBuilder.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorDriveIndex.h"
 #include "fsaapi/core/handles/FsaAdapterEnum.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "fuzz/FuzzInput.h"

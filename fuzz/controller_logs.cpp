@@ -3,11 +3,11 @@
 // controller statistics buffer rendered to XML and CSV, and as a
 // controller-made history template with its parameters.
 #include "RaidModel/Implementation/Qor/events/fsa/QorEventDispatch.h"
-#include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
+#include "RaidModel/Implementation/Qor/translations/QorHistoryTemplate.h"
 #include "RaidModel/Implementation/Qor/logs/QorSasLogPages.h"
 #include "RaidModel/Implementation/Qor/logs/fsa/QorStatisticsRender.h"
-#include "RaidModel/Interface/serialisation/CSVWriter.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/CSVWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,9 +6,9 @@
 // statistics, the serial console's dump chunks).
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/core/handles/FsaAdapterEnum.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "fuzz/FuzzInput.h"

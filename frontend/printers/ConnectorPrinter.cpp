@@ -1,9 +1,9 @@
 #include "frontend/printers/ControllerPrinter.h"
 
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
-#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "frontend/DisplayTexts.h"

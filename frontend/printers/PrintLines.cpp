@@ -1,8 +1,8 @@
 #include "frontend/printers/PrintLines.h"
 
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "common/text/DigitText.h"

@@ -3,7 +3,7 @@
 // entry form and its separators, members listed but absent, empty or
 // declared too large, files that are no archive, and a report job's own
 // archive before and after one of its members is changed.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "common/streams/OutputStreamToBuffer.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
-#include "RaidModel/Interface/logical/Array.h"
-#include "RaidModel/Interface/logical/BasicLogicalDrive.h"
-#include "RaidModel/Interface/tree/System.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
+#include "RaidModel/Interface/system/System.h"
 #include "simulator/kernel/SimKernel.h"
 
 #include <functional>

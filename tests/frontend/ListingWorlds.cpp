@@ -1,16 +1,16 @@
 #include "tests/frontend/ListingWorlds.h"
 
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/enclosures/Enclosure.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/Enclosure.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/enclosures/SafteConfig.h"
-#include "RaidModel/Interface/enclosures/SafteItems.h"
-#include "RaidModel/Interface/physical/TapeDrive.h"
+#include "RaidModel/Interface/objects/SafteItems.h"
+#include "RaidModel/Interface/objects/TapeDrive.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "RaidModel/Interface/controller/Progress.h"
 
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "RaidModel/Interface/controller/StorEvent.h"
 
 #include "RaidLib/text/SimpleXmlParser.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,12 +1,8 @@
 #include "RaidModel/Interface/tree/RaidObject.h"
 
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/ElementReader.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "RaidModel/Interface/logical/LogicalDriveIndex.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <algorithm>
@@ -244,31 +240,6 @@ const RaidObject* owningController(const RaidObject* node)
     return nullptr;
 }
 
-RaidObject* RaidObject::firstLogicalDriveBelow(const Addr& addr) const
-{
-    for (RaidObject* child : children) {
-        // The ID is compared first: it costs less than the class test.
-        if (child->address.getLogicalDriveID() == addr.getLogicalDriveID() &&
-            child->isInstanceOf("LogicalDrive")) {
-            const Adapter* controller = static_cast<LogicalDrive*>(child)->getAdapter();
-            if (controller != nullptr &&
-                controller->getAddr().getAdapterID() == addr.getAdapterID())
-                return child;
-        }
-        if (RaidObject* found = child->firstLogicalDriveBelow(addr))
-            return found;
-    }
-    return nullptr;
-}
-
-RaidObject* RaidObject::findLogicalDrive(const Addr& addr)
-{
-    RaidObject* root = getRoot();
-    if (LogicalDriveIndex* index = LogicalDriveIndex::openFor(root))
-        return index->find(addr);
-    return root->firstLogicalDriveBelow(addr);
-}
-
 RaidObject* RaidObject::getObject(const Addr& addr)
 {
     if (addr.getType() == ADDR_TYPE_LOGICAL_DRIVE)
@@ -289,17 +260,6 @@ RaidObject* RaidObject::getObject(unsigned long controllerID, unsigned long arra
 {
     return getObject(Addr(controllerID, arrayID, logicalDriveID, channelID, deviceID,
                           Addr::UnsetChunk, Addr::Unset, Addr::Unset));
-}
-
-std::vector<SASPhy*> RaidObject::getSASPhys() const
-{
-    RaidObjectList nodes;
-    getChildren(nodes, "SASPhy", true, true);
-    std::vector<SASPhy*> phys;
-    phys.reserve(nodes.size());
-    for (RaidObject* node : nodes)
-        phys.push_back(static_cast<SASPhy*>(node));
-    return phys;
 }
 
 void RaidObject::attach(Serializable* object)

@@ -13,7 +13,7 @@
 #include "RaidLib/library/RaidObjectInterface.h"
 #include "RaidLib/text/XmlAttributeList.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "RaidModel/Interface/serialisation/Serializable.h"
+#include "RaidModel/Interface/tree/Serializable.h"
 
 #include <vector>
 

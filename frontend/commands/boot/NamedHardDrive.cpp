@@ -1,6 +1,6 @@
 #include "frontend/commands/boot/NamedHardDrive.h"
 
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "frontend/TreeLookup.h"
 
 #include <cstdio>

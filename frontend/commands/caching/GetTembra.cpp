@@ -1,7 +1,7 @@
 #include "frontend/commands/caching/GetTembra.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/printers/PrintLines.h"
 

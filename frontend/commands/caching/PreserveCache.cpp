@@ -2,8 +2,8 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

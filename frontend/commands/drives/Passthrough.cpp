@@ -1,7 +1,7 @@
 #include "frontend/commands/drives/Passthrough.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/objects/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

@@ -1,9 +1,9 @@
 #include "frontend/commands/enclosures/SetAlarm.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/SESElement.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

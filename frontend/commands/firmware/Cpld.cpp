@@ -1,6 +1,6 @@
 #include "frontend/commands/firmware/Cpld.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/objects/Adapter.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

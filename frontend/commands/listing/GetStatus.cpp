@@ -1,9 +1,9 @@
 #include "frontend/commands/listing/GetStatus.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/DisplayTexts.h"

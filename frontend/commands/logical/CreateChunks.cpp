@@ -4,9 +4,9 @@
 
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "frontend/DisplayTexts.h"
 #include "frontend/Globals.h"

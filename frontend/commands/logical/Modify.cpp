@@ -1,8 +1,8 @@
 // MODIFY: the dispatch, and the grammar of the ARRAY and LOGICALDRIVE forms.
 #include "frontend/commands/logical/Modify.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

@@ -5,9 +5,9 @@
 // drive offers its largest free region.
 #include "frontend/commands/logical/Modify.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "frontend/Globals.h"
 
 #include <cstdio>

@@ -4,10 +4,10 @@
 // already in a reconfiguration, and the release of what the form holds.
 #include "frontend/commands/logical/Modify.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "RaidModel/Interface/physical/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/PhysicalDevice.h"
 #include "frontend/Globals.h"
 #include "frontend/TreeLookup.h"
 

@@ -3,10 +3,10 @@
 // changes something.
 #include "frontend/commands/logical/Modify.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"

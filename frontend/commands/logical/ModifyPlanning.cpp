@@ -4,9 +4,9 @@
 // places it, through MODIFY's chunk searches.
 #include "frontend/commands/logical/Modify.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
 #include "frontend/TreeLookup.h"

@@ -1,6 +1,6 @@
 #include "frontend/commands/logs/BackEndControllerValues.h"
 
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 namespace Frontend {
 

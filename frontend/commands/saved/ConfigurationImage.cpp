@@ -3,7 +3,7 @@
 #include "frontend/ControllerChecks.h"
 #include "frontend/QelmFunction.h"
 #include "frontend/TreeLookup.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 
 namespace Frontend {
 

@@ -2,9 +2,9 @@
 
 #include "RaidLib/types/Buffer.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "frontend/ControllerChecks.h"
 #include "frontend/Globals.h"
 #include "frontend/Prompts.h"

@@ -1,7 +1,7 @@
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidLib/text/XmlAttributeList.h"
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
-#include "RaidModel/Interface/logical/Array.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 
 #include <gtest/gtest.h>

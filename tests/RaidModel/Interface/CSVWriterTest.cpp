@@ -1,4 +1,4 @@
-#include "RaidModel/Interface/serialisation/CSVWriter.h"
+#include "RaidModel/Interface/writers/CSVWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/enclosures/Enclosure.h"
-#include "RaidModel/Interface/physical/OtherDevice.h"
+#include "RaidModel/Interface/objects/Enclosure.h"
+#include "RaidModel/Interface/objects/OtherDevice.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/physical/TapeDrive.h"
+#include "RaidModel/Interface/objects/TapeDrive.h"
 
 #include <gtest/gtest.h>
 

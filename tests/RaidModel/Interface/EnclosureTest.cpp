@@ -3,9 +3,9 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/enclosures/Enclosure.h"
+#include "RaidModel/Interface/objects/Enclosure.h"
 #include "RaidModel/Interface/enclosures/SafteConfig.h"
-#include "RaidModel/Interface/enclosures/SafteItems.h"
+#include "RaidModel/Interface/objects/SafteItems.h"
 #include "RaidModel/Interface/enclosures/SafteStatus.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The free extents of a drive and the holes between its chunks.
 #include "DeviceFixtures.h"
 
-#include "RaidModel/Interface/logical/BasicLogicalDrive.h"
-#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/Chunk.h"
 #include "RaidModel/Interface/physical/FreeSpace.h"
 
 #include <gtest/gtest.h>

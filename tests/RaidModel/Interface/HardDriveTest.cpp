@@ -2,9 +2,9 @@
 // physical-device base it builds on.
 #include "DeviceFixtures.h"
 
-#include "RaidModel/Interface/logical/Array.h"
-#include "RaidModel/Interface/logical/BasicLogicalDrive.h"
-#include "RaidModel/Interface/logical/Chunk.h"
+#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/Chunk.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "simulator/kernel/SimKernel.h"
 #include "tests/support/ScratchDir.h"

@@ -3,9 +3,9 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/logical/Array.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "TestNodes.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "RaidModel/Interface/logical/LogicalDriveIndex.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/search/LogicalDriveIndex.h"
 
 #include <gtest/gtest.h>
 

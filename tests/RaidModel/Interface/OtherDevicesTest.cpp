@@ -2,10 +2,10 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/physical/OpticalDrive.h"
-#include "RaidModel/Interface/physical/OtherDevice.h"
+#include "RaidModel/Interface/objects/OpticalDrive.h"
+#include "RaidModel/Interface/objects/OtherDevice.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/physical/TapeDrive.h"
+#include "RaidModel/Interface/objects/TapeDrive.h"
 
 #include <gtest/gtest.h>
 

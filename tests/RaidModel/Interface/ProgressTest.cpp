@@ -1,7 +1,7 @@
 // Task progress records, their XML, and the collection form of the drives'
 // getProgress operations.
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
 
 #include <gtest/gtest.h>

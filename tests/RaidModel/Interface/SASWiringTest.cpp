@@ -1,7 +1,7 @@
 #include "TestNodes.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 

@@ -5,8 +5,8 @@
 #include "SESPageBuilder.h"
 
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "DeviceFixtures.h"
 #include "SESPageBuilder.h"
 
-#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "XmlFixture.h"
 
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/SESElement.h"
 
 #include <gtest/gtest.h>
 

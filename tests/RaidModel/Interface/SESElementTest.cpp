@@ -3,7 +3,7 @@
 #include "SESPageBuilder.h"
 
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/SESElement.h"
 
 #include <gtest/gtest.h>
 

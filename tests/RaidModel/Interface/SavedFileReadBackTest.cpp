@@ -5,10 +5,10 @@
 // is cut to its field once, and a spare of a number two logical drives
 // carry is refused.
 #include "fuzz/SavedConfigurationText.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,14 @@
 #include "XmlFixture.h"
 
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/physical/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/PhysicalDevice.h"
 #include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
-#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
-#include "RaidModel/Interface/tree/System.h"
+#include "RaidModel/Interface/system/System.h"
 
 #include <gtest/gtest.h>
 

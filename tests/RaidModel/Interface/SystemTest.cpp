@@ -1,11 +1,11 @@
 #include "TestNodes.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "RaidModel/Interface/physical/SASConnector.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/tree/System.h"
+#include "RaidModel/Interface/system/System.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "RaidModel/Interface/tree/RaidObject.h"
-#include "RaidModel/Interface/tree/System.h"
+#include "RaidModel/Interface/system/System.h"
 
 #include <string>
 #include <vector>

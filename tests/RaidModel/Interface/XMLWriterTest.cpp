@@ -1,7 +1,7 @@
 #include "TestNodes.h"
 
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <gtest/gtest.h>
 

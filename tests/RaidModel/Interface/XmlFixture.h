@@ -4,7 +4,7 @@
 
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/tree/RaidObject.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <string>
 

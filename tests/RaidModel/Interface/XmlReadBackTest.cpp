@@ -5,12 +5,12 @@
 // logical drive they name, and a file that leaves a place without an
 // agreed owner is refused.
 #include "RaidLib/text/SimpleXmlParser.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/tree/RaidObject.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/types/Buffer.h"
 #include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "frontend/ProgramEntry.h"
 #include "tests/frontend/ListingWorlds.h"
 

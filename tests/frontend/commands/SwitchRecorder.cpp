@@ -1,6 +1,6 @@
 #include "tests/frontend/commands/SwitchRecorder.h"
 
-#include "RaidModel/Interface/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/SESElement.h"
 
 #include <gtest/gtest.h>
 

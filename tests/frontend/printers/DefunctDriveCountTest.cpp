@@ -2,8 +2,8 @@
 // drives only, never the back end's placeholder for rejected members.
 #include "tests/frontend/ListingWorlds.h"
 
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/Globals.h"
 #include "frontend/printers/ControllerPrinter.h"

@@ -3,7 +3,7 @@
 // its bounds, SATA phy event counters with every stop of the walk, the code
 // texts, and the controller's own phys.
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "frontend/Globals.h"
 #include "frontend/printers/PhyErrorLogPrinters.h"

@@ -2,13 +2,13 @@
 // a firmware-API controller's NVRAM event log rendered entry by entry by
 // the event decoders, a framework-family controller's log read event by
 // event with the BMIC notify-on-event request.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "core/devicemodel/Device.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/nvram/FsaNvram.h"

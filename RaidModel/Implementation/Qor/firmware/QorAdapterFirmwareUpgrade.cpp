@@ -3,11 +3,11 @@
 // firmware-API controller turns the file into a flash image, writes it on
 // a read-write handle and re-reads its general information so that the
 // new versions and feature flags show at once.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "core/devicemodel/Device.h"

@@ -16,15 +16,15 @@
 // ends the download with -10 and the SCSI and SRB statuses (detail words 1
 // and 2) and the sense fields of the last try; a pass-through that itself
 // failed (its code is positive) gives -10 too, with its firmware status.
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 
 #include "RaidLib/locks/OsUtil.h"
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorCapabilityChooser.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Interface/physical/FirmwareChunkAnswer.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/firmware/framework/QorImageFile.h"

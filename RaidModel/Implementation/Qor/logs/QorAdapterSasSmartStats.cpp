@@ -4,7 +4,7 @@
 // begins with one "SASSmartStats" start tag and ends with
 // "</SASSmartStats>\n". A report the caller's buffer cannot hold comes back
 // as -14 with an empty text.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
@@ -12,9 +12,9 @@
 #include "RaidModel/Implementation/Qor/logs/QorDriveReport.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/logs/QorSasLogPages.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "common/records/LogPageLayouts.h"
 
 #include <algorithm>

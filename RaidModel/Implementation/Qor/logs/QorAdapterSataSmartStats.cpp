@@ -7,18 +7,18 @@
 // "</SmartStats>\n". The controller keeps a copy of the last complete
 // report for the drives' per-attribute queries. A report the caller's
 // buffer cannot hold comes back as -14 with an empty text.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/logs/QorDriveReport.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidLib/commands/SmartAttributeTable.h"
-#include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
+#include "RaidModel/Implementation/Qor/translations/QorSmartNameMaps.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartVendorRules.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <cstdio>
 #include <cstring>

@@ -11,16 +11,16 @@
 // escapes, and CSV fields quoted when they hold a comma, a quote or a line
 // end. Names taken from the tree (statistic labels, device element names)
 // keep only name characters.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidModel/Interface/serialisation/CSVWriter.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/CSVWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "common/containers/Map.h"
 #include "core/attributes/AttributeComposite.h"
 #include "core/devicemodel/Device.h"

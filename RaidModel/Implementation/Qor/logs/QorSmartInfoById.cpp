@@ -3,16 +3,16 @@
 // controller's identification, this drive's element and the one Attribute
 // element. Texts from the controller and the cache are escaped; a
 // document the caller's buffer cannot hold gives -14 and an empty text.
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "platform/Kernel.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 // made.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/logs/QorSmartNameMaps.h"
+#include "RaidModel/Implementation/Qor/translations/QorSmartNameMaps.h"
 
 #include <cstdint>
 #include <map>

@@ -11,14 +11,14 @@
 // with mode 0600 and never opened through a symbolic link, for writing or
 // for reading back. The interactive console ends on "exit" or at the end
 // of its input.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/translations/QorCdataText.h"
 #include "RaidModel/Implementation/Qor/logs/framework/QorDiagnosticsLibrary.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/logs/framework/TeeOutputStream.h"
 #include "core/devicemodel/Device.h"

@@ -4,11 +4,11 @@
 // value. The first group goes to every matched controller before anything
 // is created; the second holds the parameters only framework-family
 // controllers have.
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "RaidModel/Interface/controller/Adapter.h"
+#include "RaidModel/Interface/objects/Adapter.h"
 
 namespace {
 

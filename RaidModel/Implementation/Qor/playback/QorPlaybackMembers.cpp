@@ -1,9 +1,9 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 
 #include "RaidLib/types/Addr.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/tree/System.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/system/System.h"
 
 namespace QorPlaybackMembers {
 

@@ -6,11 +6,11 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "RaidModel/Interface/controller/Adapter.h"
-#include "RaidModel/Interface/logical/Chunk.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "RaidModel/Interface/tree/System.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/system/System.h"
 
 #include <string>
 #include <vector>

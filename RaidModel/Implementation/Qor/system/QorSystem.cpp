@@ -2,8 +2,8 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/physical/QorDriveIndex.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorDriveIndex.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "core/devicemodel/Device.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"

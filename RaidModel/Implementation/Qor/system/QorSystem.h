@@ -9,8 +9,8 @@
 
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidLib/types/Ret.h"
+#include "RaidModel/Interface/system/System.h"
 #include "RaidModel/Interface/tree/ModelEnums.h"
-#include "RaidModel/Interface/tree/System.h"
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
 #include "fsaapi/core/handles/FsaAdapterEnum.h"

@@ -3,10 +3,10 @@
 // its SCSI commands reach through the raw SRB path.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "simulator/aac/AacRawSrb.h"
 #include "simulator/drives/SimDisk.h"

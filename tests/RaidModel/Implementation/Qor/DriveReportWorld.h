@@ -4,7 +4,7 @@
 // name and serial number, the closing tag and the NUL after the text.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
 
 #include <gmock/gmock.h>

@@ -5,8 +5,8 @@
 // commands through the container router.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "RaidModel/Interface/tree/RaidObject.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "simulator/aac/physical/AacBusModel.h"

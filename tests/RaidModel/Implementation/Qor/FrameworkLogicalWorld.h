@@ -7,10 +7,10 @@
 // and works on the objects built.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/logical/framework/QorArray.h"
-#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/logical/framework/QorArray.h"
+#include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/capabilities/Capability.h"
 #include "core/module/KAVUModVocabulary.h"

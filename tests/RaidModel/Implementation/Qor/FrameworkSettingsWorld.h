@@ -4,7 +4,7 @@
 // scripts them, and the calls the module recorded since discovery.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
 #include <map>

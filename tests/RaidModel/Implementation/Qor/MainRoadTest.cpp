@@ -5,8 +5,8 @@
 // every operation, so each case runs in a fresh copy of the test program,
 // where the scripted module has declared nothing.
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/aac/AacDriverTree.h"

@@ -4,10 +4,10 @@
 // process-wide do-not-query list at the end of each test.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 #include "simulator/aac/AacRawSrb.h"
 #include "simulator/scsi/StorageModel.h"

@@ -3,7 +3,7 @@
 // discovers nothing) and the text of a file such as the playback log.
 #pragma once
 
-#include "RaidModel/Interface/tree/System.h"
+#include "RaidModel/Interface/system/System.h"
 
 #include <cstdio>
 #include <fstream>

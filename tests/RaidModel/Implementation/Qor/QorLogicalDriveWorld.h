@@ -4,10 +4,10 @@
 // and channels the logical drives find their members in.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 

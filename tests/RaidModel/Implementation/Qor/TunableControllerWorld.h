@@ -4,7 +4,7 @@
 // tuning services a test installs once the controller is open.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"

@@ -7,7 +7,7 @@
 
 #include "RaidLib/commands/SmpCommand.h"
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
-#include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
 #include "tests/frontend/FrontendWorld.h"
 
 #include <functional>

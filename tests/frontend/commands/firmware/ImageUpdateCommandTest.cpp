@@ -4,9 +4,9 @@
 // SATA drive's download through the back end on the simulated mixed
 // machine.
 #include "RaidLib/plugin/PhysicalDeviceOperations.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/physical/TapeDrive.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/TapeDrive.h"
 #include "frontend/commands/firmware/ImageUpdate.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/ListingWorlds.h"

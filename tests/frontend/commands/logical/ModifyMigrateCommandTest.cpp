@@ -6,8 +6,8 @@
 #include "tests/frontend/commands/logical/ModifyMigrateWorld.h"
 
 #include "RaidModel/Interface/controller/FeatureStrings.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "frontend/commands/logical/ModifyTables.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"

@@ -1,7 +1,7 @@
 #include "tests/frontend/commands/logical/ModifyMigrateWorld.h"
 
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
 #include "frontend/commands/logical/ModifyTables.h"
 #include "tests/frontend/ListingWorlds.h"

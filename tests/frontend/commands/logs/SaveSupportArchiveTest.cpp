@@ -7,8 +7,8 @@
 // names and links.
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/commands/SmpCommand.h"
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "frontend/Globals.h"
 #include "frontend/commands/logs/SaveSupportArchive.h"

@@ -7,8 +7,8 @@
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/support/ScratchDir.h"
 
-#include "RaidModel/Interface/physical/Channel.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/commands/tuning/SetPower.h"
 

@@ -1,7 +1,7 @@
 // Draining a firmware-API controller's event queue: every pending event
 // rendered as one "event" element of an "eventlog" text, or read back into
 // an event collection.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/locks/OsUtil.h"
 #include "RaidLib/debug/StorDebug.h"
@@ -9,9 +9,9 @@
 #include "RaidModel/Implementation/Qor/events/fsa/QorEvent.h"
 #include "RaidModel/Implementation/Qor/events/fsa/QorEventDispatch.h"
 #include "RaidModel/Implementation/Qor/events/fsa/QorEventFields.h"
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/controller/StorEvent.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/adapter/FsaHostOsCalls.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/events/FsaEventRecords.h"

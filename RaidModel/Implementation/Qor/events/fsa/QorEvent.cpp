@@ -3,7 +3,7 @@
 #include "RaidModel/Implementation/Qor/events/fsa/QorEvent.h"
 
 #include "RaidModel/Implementation/Qor/events/fsa/QorEventFields.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/events/FsaEventRecords.h"
 #include "platform/Kernel.h"
 

@@ -5,8 +5,8 @@
 // the modes that send the image in pieces, and the image handed over as
 // bytes the argument owns. The file is read before any argument is set, so
 // a refusal leaves nothing on the shared operation object.
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/physical/QorTapeDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorTapeDrive.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"

@@ -9,12 +9,12 @@
 // it. Each report is generated on the calling thread. A buffer variant's archive that does not fit the
 // capacity given is not copied: the result is -14 and the size output
 // holds the length needed.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logs/framework/QorDiagnosticsLibrary.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "common/streams/OutputStream.h"
 #include "common/streams/OutputStreamToBuffer.h"
 #include "common/streams/ReplacedFile.h"

@@ -1,13 +1,13 @@
 // The SSD-cache statistics log: the DRAM and SSD cache counters of the
 // statistics buffer for one logical drive (log type 14) or summed over
 // every logical drive (log type 15), as one ControllerLog element.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/logs/fsa/QorStatisticsRender.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "platform/Kernel.h"
 
 #include <cstring>

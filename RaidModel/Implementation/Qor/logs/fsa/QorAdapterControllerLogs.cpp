@@ -1,13 +1,13 @@
 // The controller-log dispatchers of a firmware-API controller: one log at
 // a time by log type, written into the caller's buffer through a stream;
 // and the raw reads of the controller's internal logs.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "common/bytes/WireBytes.h"

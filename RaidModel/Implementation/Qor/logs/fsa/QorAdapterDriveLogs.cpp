@@ -3,14 +3,14 @@
 // in an older and a newer record form chosen by what the controller
 // reports; every record is read only within what was fetched, and texts
 // from the drives are written with the XML escapes.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/physical/fsa/QorDeviceInfoFields.h"
+#include "RaidModel/Implementation/Qor/objects/physical/fsa/QorDeviceInfoFields.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
-#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "platform/Kernel.h"
 #include "common/bytes/WireBytes.h"

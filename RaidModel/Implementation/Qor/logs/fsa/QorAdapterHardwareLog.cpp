@@ -1,14 +1,14 @@
 // The hardware logs of a firmware-API controller's backup unit, cache
 // memory and NVSRAM: counters or a text log in one record, written as a
 // ControllerHardwareLog element.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "platform/Kernel.h"
 #include "common/bytes/WireBytes.h"

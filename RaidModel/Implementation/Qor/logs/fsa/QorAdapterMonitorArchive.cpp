@@ -4,13 +4,13 @@
 // caller's text names that file. A dump the adapter cut short, or a file
 // not written whole, is a failure: no file takes the name and none is named. Also the UART dump callback, which
 // collects a console dump in the caller's stream.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogFile.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/dumps/MscMonitorArchive.h"
 #include "platform/Kernel.h"

@@ -4,12 +4,12 @@
 // written as a text file and a CSV file in the debug directory; the
 // caller's text names the two files. Each file takes its name only once
 // written whole; one that could not be fails the read.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/familycalls/fsa/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/translations/QorHistoryTemplate.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogFile.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"

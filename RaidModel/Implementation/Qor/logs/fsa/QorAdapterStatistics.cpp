@@ -3,13 +3,13 @@
 // sections. The renderers read the buffer only within the size that was
 // fetched; records the controller's offsets, counts or strides would place
 // past it are left out (and traced), the element is still closed.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logs/fsa/QorStatisticsRender.h"
-#include "RaidModel/Interface/serialisation/CSVWriter.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/CSVWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
 #include <algorithm>

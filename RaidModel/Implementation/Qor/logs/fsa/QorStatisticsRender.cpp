@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/logs/fsa/QorStatisticsRender.h"
 
-#include "RaidModel/Interface/serialisation/CSVWriter.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/CSVWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 
 namespace QorStatistics {
 

@@ -1,5 +1,5 @@
 // Framework-family controller discovery.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/system/framework/QorAllowedControllers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 

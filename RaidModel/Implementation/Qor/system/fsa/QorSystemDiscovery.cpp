@@ -5,7 +5,7 @@
 #include "RaidLib/library/Nexlor.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 
 #include <cstring>

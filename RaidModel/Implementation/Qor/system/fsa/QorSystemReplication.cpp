@@ -6,10 +6,10 @@
 
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/physical/fsa/QorChannels.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorLogicalDriveInfo.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/fsa/QorChannels.h"
+#include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The controller event log: a firmware-API controller's NVRAM log from the
 // simulated adapter, and a framework-family controller's notify-on-event
 // answers from the simulated BMIC controller.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidLib/text/VStream.h"
 #include "schema/controllers/ArrayController.h"
 #include "tests/RaidModel/Implementation/Qor/CissBmicController.h"

@@ -1,7 +1,7 @@
 // Flashing a firmware-API controller: the image file built into a flash
 // image, written to the simulated flash, and the general information read
 // again so that the new firmware build shows at once.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"

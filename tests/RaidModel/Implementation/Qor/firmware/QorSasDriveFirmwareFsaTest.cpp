@@ -3,7 +3,7 @@
 // the SRB or the drive answers in error is judged by its statuses, sent
 // again for a drive not ready or a request status asking for a retry, and
 // ends the download otherwise.
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
 #include "simulator/aac/AacRawSrb.h"
 #include "simulator/drives/SimDisk.h"

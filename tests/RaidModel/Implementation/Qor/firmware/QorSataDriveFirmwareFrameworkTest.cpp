@@ -4,7 +4,7 @@
 // and the refusals before anything is performed.
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/firmware/framework/QorImageFile.h"
 #include "core/capabilities/Capability.h"
 #include "core/devicemodel/DeviceOperation.h"

@@ -3,10 +3,10 @@
 // path, the waits on the seam's clock and the resends, and the images and
 // chunk sizes that are refused before anything is sent.
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
 #include "simulator/aac/AacRawSrb.h"
 #include "simulator/drives/SimDisk.h"

@@ -3,9 +3,9 @@
 // DEFECT DATA; the report's frame, each attribute's rules, the drives left
 // out, answers cut short or stating more than they hold, and a report too
 // large for the caller's buffer.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"
 #include "tests/RaidModel/Implementation/Qor/DriveReportWorld.h"
 #include "simulator/drives/SimDisk.h"

@@ -4,9 +4,9 @@
 // widths, the remaining-life estimates and the wear indicator passed to
 // the controller, the drives left out or asleep, answers longer than a
 // page, the cached copy, and a report too large for the caller's buffer.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "tests/RaidModel/Implementation/Qor/DriveReportWorld.h"
 #include "simulator/drives/SimSmartDisk.h"
 

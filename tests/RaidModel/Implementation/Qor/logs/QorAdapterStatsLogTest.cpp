@@ -3,9 +3,9 @@
 // controller's buffer wrapped in the same header, through the controller-log
 // dispatchers too, and the failures that write nothing.
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/serialisation/CSVWriter.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Interface/writers/CSVWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "common/containers/Map.h"
 #include "core/attributes/AttributeComposite.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"

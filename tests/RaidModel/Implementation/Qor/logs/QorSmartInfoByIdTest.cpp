@@ -1,9 +1,9 @@
 // One SMART attribute of a drive out of its controller's cached SMART
 // statistics: the document for an attribute that is there, the empty text
 // for one that is not, and the refusals.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/physical/Channel.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
+#include "RaidModel/Interface/objects/Channel.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 

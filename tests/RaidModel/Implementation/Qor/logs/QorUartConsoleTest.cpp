@@ -4,9 +4,9 @@
 // the seam's root, and the firmware-API dump wrapped in its element.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/translations/QorCdataText.h"
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"

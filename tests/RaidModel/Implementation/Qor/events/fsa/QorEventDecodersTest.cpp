@@ -2,8 +2,8 @@
 // renders to, on a controller opened on the simulated adapter.
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "platform/Kernel.h"
 

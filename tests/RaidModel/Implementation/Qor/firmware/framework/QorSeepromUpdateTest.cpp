@@ -1,7 +1,7 @@
 // The SEEPROM update of a framework-family controller: the NVRAM flash
 // operation's arguments, the manufacturing data saved and restored over
 // the simulated controller's BMIC path, and every refusal and failure.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "tests/RaidModel/Implementation/Qor/CissBmicController.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"

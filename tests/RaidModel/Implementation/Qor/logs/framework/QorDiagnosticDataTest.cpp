@@ -2,7 +2,7 @@
 // through a scripted stand-in of the diagnostics library: the calls in
 // order, the files numbered after the controller (none left cut short on a
 // full disk), the buffers and their capacities.
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"

@@ -4,8 +4,8 @@
 // monitor archive and the SMART history, the statistics, the SSD-cache
 // statistics of one and of all logical drives, and the backup unit's
 // hardware log. Each reaches its reader and comes back as its own text.
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/controller/fsa/QorHardwareServiceRecords.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/objects/controller/fsa/QorHardwareServiceRecords.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/RaidModel/Implementation/Qor/StatsBuffer.h"

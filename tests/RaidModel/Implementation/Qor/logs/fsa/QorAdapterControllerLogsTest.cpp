@@ -1,8 +1,8 @@
 // The controller-log dispatchers, the hardware log, the monitor archive,
 // the UART dump callback and the internal logs on the simulated adapter.
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/controller/fsa/QorHardwareServiceRecords.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/objects/controller/fsa/QorHardwareServiceRecords.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "simulator/aac/services/AacDedicatedFibLog.h"
 #include "simulator/aac/AacDumpSources.h"

@@ -2,8 +2,8 @@
 // and history records of the simulated adapter decoded into the monitor-log
 // text and CSV files, and the element that names them.
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Implementation/Qor/controller/QorFeatureIndex.h"
-#include "RaidModel/Implementation/Qor/events/QorHistoryTemplate.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/translations/QorHistoryTemplate.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "simulator/aac/services/AacAdapterSettingsHistory.h"
 

@@ -3,8 +3,8 @@
 // statistics log.
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/logs/fsa/QorStatisticsLayout.h"
-#include "RaidModel/Interface/serialisation/CSVWriter.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/CSVWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/RaidModel/Implementation/Qor/StatsBuffer.h"
 #include "simulator/aac/services/AacAdapterSettingsCache.h"

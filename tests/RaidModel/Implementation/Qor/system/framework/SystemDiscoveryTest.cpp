@@ -1,8 +1,8 @@
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 
 #include "RaidModel/Implementation/Qor/system/framework/QorAllowedControllers.h"
-#include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
-#include "RaidModel/Interface/controller/AdapterFamily.h"
+#include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "core/devicemodel/Device.h"
 #include "schema/logical/LogicalDrive.h"

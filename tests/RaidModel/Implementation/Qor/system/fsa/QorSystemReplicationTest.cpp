@@ -2,16 +2,16 @@
 // SAS, SATA and SCSI channels (with the devices those take along) and
 // their logical drives, chunk copies linked to the copied drives, and
 // nothing else; a controller past a gap in the controller numbers too.
-#include "RaidModel/Implementation/Qor/physical/fsa/QorChannels.h"
-#include "RaidModel/Implementation/Qor/logical/QorChunk.h"
-#include "RaidModel/Implementation/Qor/logical/fsa/QorPreservedLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/fsa/QorChannels.h"
+#include "RaidModel/Implementation/Qor/objects/logical/QorChunk.h"
+#include "RaidModel/Implementation/Qor/objects/logical/fsa/QorPreservedLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "RaidModel/Interface/physical/HardDrive.h"
-#include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/physical/QorHardDrive.h"
-#include "RaidModel/Interface/physical/OtherDevice.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
+#include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
+#include "RaidModel/Interface/objects/OtherDevice.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/serialisation/XMLWriter.h"
+#include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/core/handles/FsaAdapterEnum.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 

@@ -1,0 +1,84 @@
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
+
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/PhysicalDevice.h"
+
+namespace {
+
+// The controller the family test asks: the object itself, the controller
+// its links name, or the nearest controller above it in the tree.
+Adapter* familyAdapter(const RaidObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (object->isInstanceOf("Adapter"))
+        return const_cast<Adapter*>(static_cast<const Adapter*>(object));
+    Adapter* linked = nullptr;
+    if (object->isInstanceOf("Array"))
+        linked = static_cast<const Array*>(object)->getAdapter();
+    else if (object->isInstanceOf("Channel"))
+        linked = static_cast<const Channel*>(object)->getAdapter();
+    else if (object->isInstanceOf("LogicalDrive"))
+        linked = static_cast<const LogicalDrive*>(object)->getAdapter();
+    else if (object->isInstanceOf("PhysicalDevice"))
+        linked = static_cast<const PhysicalDevice*>(object)->getAdapter();
+    if (linked != nullptr)
+        return linked;
+    const RaidObject* above = owningController(object);
+    return above != nullptr ? const_cast<Adapter*>(static_cast<const Adapter*>(above)) : nullptr;
+}
+
+} // namespace
+
+bool isFrameworkFamilyObject(const RaidObject* object)
+{
+    return isBrisnelController(familyAdapter(object));
+}
+
+void fsaCallCaughtException(const char* source, int line, Ret& ret)
+{
+    ret.ReturnCode = -13;
+    QorErrorPrintf(source, line, "*** Exception Caught ***");
+}
+
+FsaCallScope::FsaCallScope(const char* source, const RaidObject* object, Ret& ret)
+    : source_(source), object_(object), ret_(ret)
+{
+}
+
+FsaCallScope::~FsaCallScope() = default;
+
+bool FsaCallScope::badParameter(int line, const char* text, int value)
+{
+    ret_.ReturnCode = -2;
+    ret_.SignedReturnValue = value;
+    QorErrorPrintf(source_, line, "*** Bad Parameter: %s, paramValue=%d ***", text, value);
+    return false;
+}
+
+FSA_HANDLE FsaCallScope::openWriteHandle(int line)
+{
+    grabber_ = std::make_unique<FsaWriteHandleGrabber>(object_, &ret_);
+    FSA_HANDLE handle = grabber_->getHandle();
+    if (handle == nullptr) {
+        ret_.ReturnCode = -6;
+        QorErrorPrintf(source_, line, "*** Busy: Failed to obtain FSA API adapter write handle ***");
+    }
+    return handle;
+}
+
+bool FsaCallScope::check(int line, const char* callText, FSA_STATUS status)
+{
+    if (status == FSA_STS_SUCCESS)
+        return true;
+    ret_.APIReturnCode = status;
+    ret_.ReturnCode = -5;
+    QorErrorPrintf(source_, line, "*** FSA API Error: %s fsaStatus=%d ***", callText, status);
+    return false;
+}
