@@ -10,7 +10,7 @@
 // N/4 logical drives). --smoke runs N = 8 once.
 #include "bench/BenchReport.h"
 #include "bench/InvocationRun.h"
-#include "frontend/CommandTable.h"
+#include "frontend/entry/CommandTable.h"
 #include "simulator/machines/MachineCatalog.h"
 
 #include <algorithm>

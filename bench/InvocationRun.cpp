@@ -5,7 +5,8 @@
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/PrintLines.h"
 #include "transport/cache/CommandCache.h"
 

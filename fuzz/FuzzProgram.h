@@ -22,8 +22,8 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/machines/MachineCatalog.h"

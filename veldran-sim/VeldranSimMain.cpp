@@ -18,8 +18,8 @@
 // replay reads and writes copies of them in the run's own root.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/CommandLineSecrets.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/CommandLineSecrets.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/drives/KeptSecret.h"

@@ -6,7 +6,7 @@
 #include "RaidModel/Interface/physical/SASConnector.h"
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "frontend/DisplayTexts.h"
+#include "frontend/messages/DisplayTexts.h"
 #include "frontend/printers/PrintLines.h"
 
 using namespace Listing;

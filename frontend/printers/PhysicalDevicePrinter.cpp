@@ -10,9 +10,9 @@
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/DisplayTexts.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/messages/DisplayTexts.h"
+#include "frontend/settings/Globals.h"
 #include "frontend/printers/FailedSegments.h"
 #include "frontend/printers/PrintLines.h"
 

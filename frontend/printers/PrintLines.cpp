@@ -3,8 +3,8 @@
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/settings/Globals.h"
 #include "common/text/DigitText.h"
 
 #include <algorithm>

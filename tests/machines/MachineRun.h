@@ -3,7 +3,7 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/machines/MachineCatalog.h"

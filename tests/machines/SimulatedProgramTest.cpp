@@ -4,7 +4,7 @@
 // and it leaves nothing in the working folder.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/machines/SimulatedProgram.h"
 #include "simulator/machines/MachineCatalog.h"

@@ -2,9 +2,9 @@
 
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/BackupUnitResponse.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "frontend/ControllerChecks.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/printers/PrintLines.h"
 
 namespace {

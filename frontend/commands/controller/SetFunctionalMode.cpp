@@ -4,10 +4,10 @@
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

@@ -4,11 +4,11 @@
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/DisplayTexts.h"
-#include "frontend/Globals.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/messages/DisplayTexts.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/PrintLines.h"
 
 #include <cstdio>

@@ -8,9 +8,9 @@
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
-#include "frontend/Globals.h"
-#include "frontend/TreeLookup.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <cstdio>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

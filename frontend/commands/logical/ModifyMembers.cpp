@@ -8,8 +8,8 @@
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
-#include "frontend/Globals.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "tests/frontend/ListingWorlds.h"
 
 #include <gtest/gtest.h>

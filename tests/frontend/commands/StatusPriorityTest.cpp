@@ -8,7 +8,7 @@
 
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the simulated machines, both families: what the simulated controllers
 // were asked and what the program printed.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/machines/MachineCatalog.h"
 #include "simulator/aac/jobs/AacJobService.h"

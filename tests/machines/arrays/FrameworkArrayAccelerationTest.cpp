@@ -11,7 +11,7 @@
 #include "RaidLib/types/Addr.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/tree/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/machines/MachineCatalog.h"

@@ -10,8 +10,8 @@
 // command table has and no row names fails the coverage test, as does a
 // row whose word the table does not have.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/CommandTable.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/CommandTable.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"

@@ -4,7 +4,7 @@
 // previous file, and the file and log arguments follow their rule.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "platform/Kernel.h"
 #include "simulator/machines/MachineCatalog.h"

@@ -5,7 +5,7 @@
 // sequence of the mode given (or chosen from the operation's description),
 // the whole image in order; a refused piece fails the update and ends it.
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/tree/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/machines/FrameworkTapeDrive.h"
 #include "tests/support/ScratchDir.h"

@@ -9,7 +9,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/drives/SetState.h"
 #include "tests/frontend/TextChecks.h"
 

@@ -3,7 +3,7 @@
 // firmware-API adapters, their archive folders, files and the final line.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "platform/Kernel.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"

@@ -10,7 +10,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 #include "frontend/commands/logs/SaveSupportArchive.h"
 #include "platform/Kernel.h"
 #include "tests/frontend/FrontendWorld.h"

@@ -22,7 +22,7 @@
 // any grammar: every word after the command word counts as secret.
 #pragma once
 
-#include "frontend/SecretArgument.h"
+#include "frontend/arguments/SecretArgument.h"
 
 #include <vector>
 

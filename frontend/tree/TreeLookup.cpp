@@ -1,11 +1,11 @@
-#include "frontend/TreeLookup.h"
+#include "frontend/tree/TreeLookup.h"
 
+#include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidLib/types/Addr.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "frontend/ProgramEntry.h"
 #include "frontend/printers/PrintLines.h"
 
 namespace Frontend {
@@ -23,6 +23,25 @@ Addr below(Adapter* controller)
 }
 
 } // namespace
+
+RaidObject* currentTree(NexlorPlugin* library)
+{
+    if (library == nullptr)
+        return nullptr;
+    for (unsigned long i = 0; i < library->getNumAdapters(); ++i)
+        if (auto* controller = dynamic_cast<RaidObject*>(library->getAdapter(i)))
+            return controller->getRoot();
+    return nullptr;
+}
+
+RaidObject* findController(NexlorPlugin* library, long number)
+{
+    RaidObject* tree = currentTree(library);
+    if (tree == nullptr || number < 0)
+        return nullptr;
+    RaidObject* found = tree->getObject(Addr(static_cast<uint64_t>(number)));
+    return found != nullptr && found->isInstanceOf("Adapter") ? found : nullptr;
+}
 
 Adapter* controllerAt(NexlorPlugin* library, long number)
 {

@@ -1,6 +1,6 @@
-#include "frontend/CommandTable.h"
+#include "frontend/entry/CommandTable.h"
 
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 #include "frontend/commands/logical/Create.h"
 #include "frontend/commands/logs/PhyErrorLog.h"
 #include "frontend/commands/drives/Passthrough.h"

@@ -1,4 +1,4 @@
-#include "frontend/SecretArgument.h"
+#include "frontend/arguments/SecretArgument.h"
 
 #include <cstring>
 

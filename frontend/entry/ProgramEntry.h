@@ -8,7 +8,6 @@
 #include <memory>
 
 class NexlorPlugin;
-class RaidObject;
 
 namespace Frontend {
 
@@ -24,10 +23,5 @@ int commandWordCount(int argc, char** words);
 
 // True when the effective user may manage controllers (the administrator).
 bool hasAdminAuthority();
-
-// The root of the library's current tree, or null without controllers.
-RaidObject* currentTree(NexlorPlugin* library);
-// The controller object with the 0-based number, or null.
-RaidObject* findController(NexlorPlugin* library, long number);
 
 } // namespace Frontend

@@ -1,7 +1,7 @@
-#include "frontend/ParameterFile.h"
+#include "frontend/files/ParameterFile.h"
 
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Prompts.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/prompts/Prompts.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "frontend/CommandLineSecrets.h"
+#include "frontend/entry/CommandLineSecrets.h"
 
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/CommandTable.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/entry/CommandTable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "frontend/UnwrittenFile.h"
+#include "frontend/files/UnwrittenFile.h"
 
 #include "platform/ShownPath.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 
 int32_t QELM_DEVELOPER_MODE = 0;
 int32_t QELM_DEBUG = 0;

@@ -1,4 +1,4 @@
-#include "frontend/AttributeProbe.h"
+#include "frontend/tree/AttributeProbe.h"
 
 #include "RaidModel/Interface/tree/RaidObject.h"
 #include "RaidModel/Interface/serialisation/Writer.h"

@@ -1,10 +1,10 @@
-#include "frontend/ControllerChecks.h"
+#include "frontend/checks/ControllerChecks.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <string>
 

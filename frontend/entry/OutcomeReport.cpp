@@ -1,8 +1,8 @@
-#include "frontend/OutcomeReport.h"
+#include "frontend/entry/OutcomeReport.h"
 
-#include "frontend/Globals.h"
-#include "frontend/OutputStreams.h"
-#include "frontend/ResultMessages.h"
+#include "frontend/messages/ResultMessages.h"
+#include "frontend/output/OutputStreams.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 #include <string>

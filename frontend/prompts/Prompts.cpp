@@ -1,6 +1,6 @@
-#include "frontend/Prompts.h"
+#include "frontend/prompts/Prompts.h"
 
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 
 #include <cctype>
 #include <termios.h>

@@ -3,7 +3,7 @@
 // commands whether they bear a word.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <memory>
 #include <vector>

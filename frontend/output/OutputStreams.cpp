@@ -1,6 +1,6 @@
-#include "frontend/OutputStreams.h"
+#include "frontend/output/OutputStreams.h"
 
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 #include "common/streams/LockedFile.h"
 #include "common/streams/ReplacedFile.h"
 #include "platform/Kernel.h"

@@ -17,6 +17,11 @@ class RaidObject;
 
 namespace Frontend {
 
+// The root of the library's current tree, or null without controllers.
+RaidObject* currentTree(NexlorPlugin* library);
+// The controller object with the 0-based number, or null.
+RaidObject* findController(NexlorPlugin* library, long number);
+
 Adapter* controllerAt(NexlorPlugin* library, long number);
 LogicalDrive* logicalDriveAt(Adapter* controller, uint64_t number);
 Array* arrayAt(Adapter* controller, uint64_t number);

@@ -1,7 +1,7 @@
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The firmware API status texts the front end reports: the library's table
 // of firmware API statuses, overlaid with the statuses only the front end
 // reports and three texts of its own.
-#include "frontend/ApiStatusMessages.h"
+#include "frontend/messages/ApiStatusMessages.h"
 
 #include "RaidLib/types/StatusMessageTable.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 
 #include <cctype>
 #include <cstring>

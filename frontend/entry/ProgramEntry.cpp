@@ -1,16 +1,17 @@
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "common/streams/UnansweredDeviceList.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/CommandLineSecrets.h"
-#include "frontend/CommandTable.h"
-#include "frontend/Globals.h"
-#include "frontend/OutputStreams.h"
-#include "frontend/OutcomeReport.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/entry/CommandLineSecrets.h"
+#include "frontend/entry/CommandTable.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/output/OutputStreams.h"
+#include "frontend/entry/OutcomeReport.h"
+#include "frontend/tree/TreeLookup.h"
 #include "platform/Kernel.h"
 
 #include <cstdio>
@@ -209,25 +210,6 @@ int commandWordCount(int argc, char** words)
 bool hasAdminAuthority()
 {
     return Platform::current().effectiveUserId() == 0;
-}
-
-RaidObject* currentTree(NexlorPlugin* library)
-{
-    if (library == nullptr)
-        return nullptr;
-    for (unsigned long i = 0; i < library->getNumAdapters(); ++i)
-        if (auto* controller = dynamic_cast<RaidObject*>(library->getAdapter(i)))
-            return controller->getRoot();
-    return nullptr;
-}
-
-RaidObject* findController(NexlorPlugin* library, long number)
-{
-    RaidObject* tree = currentTree(library);
-    if (tree == nullptr || number < 0)
-        return nullptr;
-    RaidObject* found = tree->getObject(Addr(static_cast<uint64_t>(number)));
-    return found != nullptr && found->isInstanceOf("Adapter") ? found : nullptr;
 }
 
 namespace {

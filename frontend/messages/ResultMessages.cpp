@@ -1,8 +1,8 @@
-#include "frontend/ResultMessages.h"
+#include "frontend/messages/ResultMessages.h"
 
-#include "frontend/ApiStatusMessages.h"
-#include "frontend/Globals.h"
-#include "frontend/OutputStreams.h"
+#include "frontend/messages/ApiStatusMessages.h"
+#include "frontend/output/OutputStreams.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "frontend/DisplayTexts.h"
+#include "frontend/messages/DisplayTexts.h"
 
 #include <cstdint>
 
