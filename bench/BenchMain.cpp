@@ -11,7 +11,7 @@
 #include "bench/BenchReport.h"
 #include "bench/InvocationRun.h"
 #include "frontend/entry/CommandTable.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -27,11 +27,11 @@
 #include "simulator/kernel/ShownFolders.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/kernel/SimulatedRunRoot.h"
-#include "simulator/machines/ChangeLimit.h"
-#include "simulator/machines/KeptFiles.h"
-#include "simulator/machines/KeptRuns.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/kept/ChangeLimit.h"
+#include "simulator/machines/kept/KeptFiles.h"
+#include "simulator/machines/kept/KeptRuns.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "veldran-sim/SimUsage.h"
 
 #include <algorithm>

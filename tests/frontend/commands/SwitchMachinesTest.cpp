@@ -10,8 +10,8 @@
 #include "simulator/aac/AacContainerRouter.h"
 #include "simulator/aac/services/AacErrorTuningReplies.h"
 #include "simulator/aac/services/AacHardwareServices.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/ScratchDir.h"
 

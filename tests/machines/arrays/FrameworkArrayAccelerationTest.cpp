@@ -14,7 +14,7 @@
 #include "frontend/tree/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <gtest/gtest.h>
 

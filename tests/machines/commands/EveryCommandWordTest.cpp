@@ -37,10 +37,10 @@
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/drives/SimDriveFirmware.h"
-#include "simulator/machines/AdapterEnclosure.h"
-#include "simulator/machines/FrameworkPortModes.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/firmware/AdapterEnclosure.h"
+#include "simulator/machines/framework/FrameworkPortModes.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

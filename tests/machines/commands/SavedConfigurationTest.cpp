@@ -7,11 +7,11 @@
 #include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "platform/Kernel.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 #include "tests/support/FreshCommandCache.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/LeftBeside.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
 #include "frontend/tree/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
-#include "simulator/machines/FrameworkTapeDrive.h"
+#include "simulator/machines/framework/FrameworkTapeDrive.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
