@@ -8,6 +8,7 @@
 #include "frontend/entry/ProgramEntry.h"
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 #include "transport/cache/CommandCache.h"
 
 #include <cerrno>

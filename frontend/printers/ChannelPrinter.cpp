@@ -14,6 +14,7 @@
 #include "frontend/printers/FailedSegments.h"
 #include "frontend/printers/PhysicalDevicePrinter.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstring>
 #include <strings.h>

@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 using namespace Listing;
 

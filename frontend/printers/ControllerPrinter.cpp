@@ -14,6 +14,7 @@
 #include "frontend/messages/ResultMessages.h"
 #include "frontend/printers/DefunctDrives.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <memory>
 #include "common/containers/RememberedCast.h"

@@ -15,6 +15,7 @@
 #include "frontend/settings/Globals.h"
 #include "frontend/printers/FailedSegments.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdlib>
 #include <cstring>

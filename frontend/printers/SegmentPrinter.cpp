@@ -14,6 +14,7 @@
 #include "frontend/printers/ControllerPrinter.h"
 #include "frontend/printers/LogicalDrivePrinter.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <algorithm>
 #include "common/containers/RememberedCast.h"

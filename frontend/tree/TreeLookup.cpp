@@ -6,7 +6,7 @@
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 namespace Frontend {
 

@@ -13,7 +13,7 @@
 #include "frontend/commands/saved/CommandAddresses.h"
 #include "frontend/commands/boot/NamedHardDrive.h"
 #include "frontend/printers/LogicalDrivePrinter.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/checks/ControllerChecks.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 namespace {
 

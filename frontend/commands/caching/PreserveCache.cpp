@@ -11,6 +11,7 @@
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/PreservedCacheSection.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <new>

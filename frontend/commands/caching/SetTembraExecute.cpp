@@ -14,7 +14,7 @@
 #include "frontend/messages/ResultMessages.h"
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/caching/GetTembra.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 

@@ -8,9 +8,9 @@
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
-#include "frontend/printers/PrintLines.h"
 #include "frontend/prompts/Prompts.h"
 #include "frontend/settings/Globals.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <cstring>

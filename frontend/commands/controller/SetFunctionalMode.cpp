@@ -6,8 +6,8 @@
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
-#include "frontend/printers/PrintLines.h"
 #include "frontend/settings/Globals.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 

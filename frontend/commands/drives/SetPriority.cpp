@@ -9,7 +9,7 @@
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/settings/Globals.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 

@@ -15,7 +15,7 @@
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/prompts/Prompts.h"
 #include "frontend/printers/PhysicalDevicePrinter.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/prompts/Prompts.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <cstring>

@@ -13,6 +13,7 @@
 #include "frontend/printers/ControllerPrinter.h"
 #include "frontend/printers/LogicalDrivePrinter.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 #include "frontend/printers/SegmentPrinter.h"
 
 #include <cstdio>

@@ -10,6 +10,7 @@
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <string>

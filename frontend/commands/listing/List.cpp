@@ -12,6 +12,7 @@
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/ControllerPrinter.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 #include "frontend/printers/SegmentPrinter.h"
 
 #include <cstdio>

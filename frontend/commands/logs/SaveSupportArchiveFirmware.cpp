@@ -25,6 +25,7 @@
 #include "frontend/printers/LogicalDrivePrinter.h"
 #include "frontend/printers/PhyErrorLogPrinters.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 #include "frontend/printers/SegmentPrinter.h"
 #include "frontend/printers/SmpResponsePrinters.h"
 #include "frontend/printers/XmlTablePrinter.h"

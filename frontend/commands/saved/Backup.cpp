@@ -12,7 +12,7 @@
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/saved/CommandAddresses.h"
 #include "frontend/commands/saved/ConfigurationImage.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 

@@ -11,7 +11,7 @@
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/saved/CommandAddresses.h"
 #include "frontend/commands/saved/ConfigurationImage.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <memory>

@@ -13,7 +13,7 @@
 #include "frontend/prompts/Prompts.h"
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/saved/CommandAddresses.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <vector>

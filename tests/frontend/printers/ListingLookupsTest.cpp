@@ -5,6 +5,7 @@
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <gtest/gtest.h>
 
