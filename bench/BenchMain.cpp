@@ -10,8 +10,8 @@
 // N/4 logical drives). --smoke runs N = 8 once.
 #include "bench/BenchReport.h"
 #include "bench/InvocationRun.h"
-#include "frontend/CommandTable.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "frontend/entry/CommandTable.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <algorithm>
 #include <cerrno>

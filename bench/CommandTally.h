@@ -6,7 +6,7 @@
 #pragma once
 
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <cstdint>
 #include <map>

@@ -5,8 +5,10 @@
 #include "RaidModel/Interface/objects/Array.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 #include "transport/cache/CommandCache.h"
 
 #include <cerrno>

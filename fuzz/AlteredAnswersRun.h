@@ -11,8 +11,8 @@
 #include "fuzz/InputAnswerAlteration.h"
 #include "simulator/kernel/AnswerAlteringKernel.h"
 #include "simulator/kernel/KernelOverride.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <cstddef>
 #include <cstdint>

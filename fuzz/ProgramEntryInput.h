@@ -5,7 +5,7 @@
 // machine.
 #pragma once
 
-#include "frontend/CommandTable.h"
+#include "frontend/entry/CommandTable.h"
 #include "fuzz/FuzzCommandLine.h"
 #include "fuzz/FuzzProgram.h"
 

@@ -15,8 +15,8 @@
 #include "fuzz/FuzzInput.h"
 #include "fuzz/InputFibAnswer.h"
 #include "fuzz/SimulatedKernel.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "schema/encryption/Encryption.h"
 #include "tests/support/rigs/DiscoveryMachine.h"
 #include "simulator/bmic/BmicControllerProfile.h"
-#include "simulator/machines/FrameworkEncryption.h"
+#include "simulator/machines/framework/FrameworkEncryption.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Parameter files of the tuning commands from outside: any bytes as a
 // parameter file, read and every entry looked up again by name.
-#include "frontend/ParameterFile.h"
+#include "frontend/files/ParameterFile.h"
 #include "fuzz/ScratchFile.h"
 
 #include <cstddef>

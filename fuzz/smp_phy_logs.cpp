@@ -4,9 +4,9 @@
 // counters log, printed into a scratch stream.
 #include "RaidLib/types/Buffer.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
-#include "frontend/Globals.h"
 #include "frontend/printers/PhyErrorLogPrinters.h"
 #include "frontend/printers/SmpResponsePrinters.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -18,8 +18,8 @@
 // replay reads and writes copies of them in the run's own root.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/CommandLineSecrets.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/CommandLineSecrets.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/drives/KeptSecret.h"
@@ -27,11 +27,11 @@
 #include "simulator/kernel/ShownFolders.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/kernel/SimulatedRunRoot.h"
-#include "simulator/machines/ChangeLimit.h"
-#include "simulator/machines/KeptFiles.h"
-#include "simulator/machines/KeptRuns.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/kept/ChangeLimit.h"
+#include "simulator/machines/kept/KeptFiles.h"
+#include "simulator/machines/kept/KeptRuns.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "veldran-sim/SimUsage.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The program: the front end's entry over the back end's library object.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 
 #include <new>
 

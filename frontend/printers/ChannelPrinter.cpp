@@ -8,12 +8,13 @@
 #include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/objects/TapeDrive.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/DisplayTexts.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/messages/DisplayTexts.h"
+#include "frontend/settings/Globals.h"
 #include "frontend/printers/FailedSegments.h"
 #include "frontend/printers/PhysicalDevicePrinter.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstring>
 #include <strings.h>

@@ -6,8 +6,9 @@
 #include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "frontend/DisplayTexts.h"
+#include "frontend/messages/DisplayTexts.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 using namespace Listing;
 

@@ -1,8 +1,8 @@
 #include "frontend/printers/HardwareLogPrinter.h"
 
 #include "RaidLib/text/SimpleXmlParser.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,11 +10,12 @@
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/DisplayTexts.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/messages/DisplayTexts.h"
+#include "frontend/settings/Globals.h"
 #include "frontend/printers/FailedSegments.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdlib>
 #include <cstring>

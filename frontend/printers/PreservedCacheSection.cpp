@@ -1,9 +1,9 @@
 #include "frontend/printers/PreservedCacheSection.h"
 
 #include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

@@ -9,11 +9,12 @@
 #include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/DisplayTexts.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/messages/DisplayTexts.h"
 #include "frontend/printers/ControllerPrinter.h"
 #include "frontend/printers/LogicalDrivePrinter.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <algorithm>
 #include "common/containers/RememberedCast.h"

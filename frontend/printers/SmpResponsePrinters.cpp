@@ -2,7 +2,7 @@
 
 #include "common/bytes/WireText.h"
 #include "RaidLib/types/Buffer.h"
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/printers/PrintLines.h"
 #include "common/bytes/WireBytes.h"
 #include "common/records/SmpResponseLayouts.h"

@@ -1,6 +1,6 @@
 #include "frontend/printers/StatisticsPrinter.h"
 
-#include "frontend/ResultMessages.h"
+#include "frontend/messages/ResultMessages.h"
 #include "frontend/printers/StatisticsTables.h"
 #include "frontend/printers/XmlOutlineScan.h"
 

@@ -1,6 +1,6 @@
 #include "frontend/printers/XmlOutlineScan.h"
 
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 
 namespace {
 

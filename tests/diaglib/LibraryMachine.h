@@ -13,7 +13,7 @@
 #include "simulator/scsi/CsmiHba.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/scsi/StorageModel.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "tests/support/rigs/HandleBuilder.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
 #include "transport/cache/CommandCache.h"

@@ -1,6 +1,6 @@
 // The firmware API texts of the front end: its own entries, the library's
 // shared ones and the fallback to the record's message.
-#include "frontend/ApiStatusMessages.h"
+#include "frontend/messages/ApiStatusMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Strict number parsing, device pairs, listing labels and text helpers.
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // overwritten in the argument vector before the program sends anything to
 // a controller, the command given the private copy, and the copy wiped once
 // the command has its own.
-#include "frontend/CommandLineSecrets.h"
-#include "frontend/Globals.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/CommandLineSecrets.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/MixedMachineRun.h"

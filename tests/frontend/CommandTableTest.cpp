@@ -1,7 +1,7 @@
 // The command table: its rows in menu order, the menu rules against the
 // controller classification, and the menu itself.
-#include "frontend/CommandTable.h"
-#include "frontend/Globals.h"
+#include "frontend/entry/CommandTable.h"
+#include "frontend/settings/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Display texts sampled from each kind of table, with their fallbacks.
-#include "frontend/DisplayTexts.h"
+#include "frontend/messages/DisplayTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/TextChecks.h"
 #include "simulator/aac/AacDriverTree.h"

@@ -3,9 +3,9 @@
 // classification and the report of each outcome.
 #include "tests/frontend/FrontendWorld.h"
 
-#include "frontend/Globals.h"
-#include "frontend/OutcomeReport.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/OutcomeReport.h"
+#include "frontend/entry/ProgramEntry.h"
+#include "frontend/settings/Globals.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "tests/frontend/FrontendWorld.h"
 
 #include "RaidLib/debug/StorDebug.h"
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 #include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
 #include "tests/support/FreshCommandCache.h"
-#include "frontend/OutputStreams.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/output/OutputStreams.h"
+#include "frontend/entry/ProgramEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // error-log record of a status record.
 #include "tests/frontend/FrontendWorld.h"
 
-#include "frontend/Globals.h"
-#include "frontend/OutputStreams.h"
-#include "frontend/ResultMessages.h"
+#include "frontend/messages/ResultMessages.h"
+#include "frontend/output/OutputStreams.h"
+#include "frontend/settings/Globals.h"
 #include "platform/Kernel.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/support/FullDiskKernel.h"

@@ -3,7 +3,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/BackEndRun.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <utility>
 

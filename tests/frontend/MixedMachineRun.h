@@ -6,7 +6,7 @@
 #pragma once
 
 #include "tests/frontend/FrontendWorld.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

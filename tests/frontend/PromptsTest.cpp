@@ -1,7 +1,7 @@
 // The confirmation prompts on a pseudo-terminal and without a terminal.
-#include "frontend/Globals.h"
-#include "frontend/ParameterFile.h"
-#include "frontend/Prompts.h"
+#include "frontend/files/ParameterFile.h"
+#include "frontend/prompts/Prompts.h"
+#include "frontend/settings/Globals.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/PseudoTerminal.h"
 

@@ -3,7 +3,7 @@
 // what was shown there.
 #pragma once
 
-#include "frontend/Prompts.h"
+#include "frontend/prompts/Prompts.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/BackEndRun.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <utility>
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "tests/frontend/FrontendWorld.h"
-#include "simulator/machines/MachineDescription.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/description/MachineDescription.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

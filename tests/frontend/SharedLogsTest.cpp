@@ -4,8 +4,8 @@
 // lock, only there.
 #include "tests/frontend/FrontendWorld.h"
 
-#include "frontend/Globals.h"
-#include "frontend/OutputStreams.h"
+#include "frontend/output/OutputStreams.h"
+#include "frontend/settings/Globals.h"
 #include "platform/Kernel.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/support/FullDiskKernel.h"

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
 #include "tests/support/FreshCommandCache.h"
 
 #include <gtest/gtest.h>

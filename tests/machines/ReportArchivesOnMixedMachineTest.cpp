@@ -10,8 +10,8 @@
 // every page of the archives shows all its images in headless Chromium.
 #include "diaglib/render/HtmlReport.h"
 #include "tests/machines/SimulatedProgram.h"
-#include "simulator/machines/DriveHealth.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/devices/DriveHealth.h"
+#include "simulator/machines/description/MachineCatalog.h"
 #include "tests/support/HeadlessChromium.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePath.h"

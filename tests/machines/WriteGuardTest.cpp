@@ -21,7 +21,7 @@
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/kernel/SimDevice.h"
-#include "simulator/machines/FrameworkEncryption.h"
+#include "simulator/machines/framework/FrameworkEncryption.h"
 #include "transport/commands/ATACommand.h"
 #include "transport/commands/SMPCommand.h"
 

@@ -3,7 +3,7 @@
 // position, or shows the boot device.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "frontend/commands/boot/NamedHardDrive.h"
 
 #include "RaidModel/Interface/objects/HardDrive.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <cstdio>
 

@@ -3,12 +3,11 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/DisplayTexts.h"
-#include "frontend/Globals.h"
-#include "frontend/ProgramEntry.h"
-#include "frontend/Prompts.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/messages/DisplayTexts.h"
+#include "frontend/prompts/Prompts.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // drives) and a second-family controller's POST prompt timeout.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

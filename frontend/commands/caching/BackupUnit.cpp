@@ -1,10 +1,10 @@
 #include "frontend/commands/caching/BackupUnit.h"
 
-#include "RaidModel/Interface/controller/BackupUnitResponse.h"
 #include "RaidModel/Interface/objects/Adapter.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
+#include "RaidModel/Interface/controller/BackupUnitResponse.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

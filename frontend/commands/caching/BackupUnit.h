@@ -1,7 +1,7 @@
 // BACKUPUNIT: resets the controller's cache backup unit.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

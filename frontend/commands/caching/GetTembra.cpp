@@ -2,8 +2,8 @@
 
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 namespace {
 

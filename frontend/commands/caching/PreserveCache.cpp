@@ -4,13 +4,14 @@
 #include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/Prompts.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/prompts/Prompts.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/PreservedCacheSection.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <new>

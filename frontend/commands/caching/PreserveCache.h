@@ -3,7 +3,7 @@
 // logical drives whose cache is preserved, and discarding that cache.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 #include <vector>

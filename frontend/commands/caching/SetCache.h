@@ -5,7 +5,7 @@
 // waiting for cache room and write caching without a battery.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // second family, each with every controller in HBA mode or not.
 #include "frontend/commands/caching/SetCache.h"
 
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // SETTEMBRA: the grammar of its forms, its menu line and help.
 #include "frontend/commands/caching/SetTembra.h"
 
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/settings/Globals.h"
 
 #include <algorithm>
 #include <cstdio>

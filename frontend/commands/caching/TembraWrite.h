@@ -2,7 +2,7 @@
 // off (a hidden command).
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 class TembraWrite : public QelmFunction {
 public:

@@ -1,8 +1,8 @@
 #include "frontend/commands/controller/ClearNvsRam.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

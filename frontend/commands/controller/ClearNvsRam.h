@@ -1,7 +1,7 @@
 // CLEARNVSRAM: clears the SAS NVSRAM layout of the controller.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

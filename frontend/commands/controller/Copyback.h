@@ -2,7 +2,7 @@
 // drive's data goes back to the drive that replaces the failed one).
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

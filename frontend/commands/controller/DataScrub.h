@@ -3,7 +3,7 @@
 // inconsistency event notification and the repair policy.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

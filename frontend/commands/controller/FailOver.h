@@ -1,7 +1,7 @@
 // FAILOVER: turns the controller's automatic failover on or off.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

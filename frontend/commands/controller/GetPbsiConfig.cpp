@@ -1,10 +1,10 @@
 #include "frontend/commands/controller/GetPbsiConfig.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/controller/PbsiCurrentState.h"
 #include "frontend/commands/controller/SwitchWords.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // GETPBSICONFIG: shows the controller's PBSI side-band interface settings.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

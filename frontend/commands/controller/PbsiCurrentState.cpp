@@ -1,8 +1,8 @@
 #include "frontend/commands/controller/PbsiCurrentState.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/QelmFunction.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/commands/QelmFunction.h"
 #include "frontend/commands/controller/SwitchWords.h"
 
 namespace Frontend {

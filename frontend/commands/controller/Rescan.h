@@ -2,7 +2,7 @@
 // or removed drives, or reports whether a rescan is running.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 class Rescan : public QelmFunction {
 public:

@@ -6,11 +6,11 @@
 #include "RaidModel/Interface/objects/PhysicalDevice.h"
 #include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/physical/SASLaneInfo.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/Prompts.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/prompts/Prompts.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <cstring>

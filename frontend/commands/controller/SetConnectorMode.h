@@ -2,7 +2,7 @@
 // which take effect at the next start of the system.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 // write buffering, spare activation mode, elevator sort or latency.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

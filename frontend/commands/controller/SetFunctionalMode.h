@@ -2,7 +2,7 @@
 // hiding raw drives, auto volume, HBA, simple volume).
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // SETPHY: the highest link rate (6 or 12 Gb/s) of the controller's SAS phys.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

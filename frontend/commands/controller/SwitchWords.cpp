@@ -3,10 +3,10 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/QelmFunction.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/commands/QelmFunction.h"
+#include "frontend/tree/TreeLookup.h"
 
 namespace Switches {
 

@@ -2,7 +2,7 @@
 // every write.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // and handed to the library as typed; it reaches no output or log.
 #pragma once
 
-#include "frontend/QelmFunction.h"
-#include "frontend/SecretArgument.h"
+#include "frontend/arguments/SecretArgument.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

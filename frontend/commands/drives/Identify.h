@@ -6,7 +6,7 @@
 
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/types/Ret.h"
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidLib/commands/SCSICommand.h"
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 #include <string>

@@ -5,11 +5,11 @@
 #include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/DisplayTexts.h"
-#include "frontend/Globals.h"
-#include "frontend/printers/PrintLines.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/messages/DisplayTexts.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 

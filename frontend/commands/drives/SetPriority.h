@@ -2,7 +2,7 @@
 // controller's global task priority, or its rebuild or expand priority.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "RaidLib/types/AddrCollection.h"
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // families (or none), first family only, second family only.
 #include "frontend/commands/drives/SetState.h"
 
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 #include <string>

@@ -10,10 +10,10 @@
 #include "RaidModel/Interface/objects/Chunk.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/Prompts.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/prompts/Prompts.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <cstdio>
 

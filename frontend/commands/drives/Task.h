@@ -5,8 +5,8 @@
 #pragma once
 
 #include "RaidLib/types/Addr.h"
-#include "frontend/QelmFunction.h"
-#include "frontend/SecretArgument.h"
+#include "frontend/arguments/SecretArgument.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 #include <string>

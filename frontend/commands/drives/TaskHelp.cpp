@@ -2,7 +2,7 @@
 // controllers in HBA mode.
 #include "frontend/commands/drives/Task.h"
 
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // so that it can pass them through in HBA mode.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 #include <utility>

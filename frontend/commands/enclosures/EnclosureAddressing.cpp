@@ -5,9 +5,9 @@
 #include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/objects/SASConnector.h"
 #include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <cstdio>
 #include <cstring>

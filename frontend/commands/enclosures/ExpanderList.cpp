@@ -1,14 +1,14 @@
 #include "frontend/commands/enclosures/ExpanderList.h"
 
-#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/enclosures/EnclosureAddressing.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <cstdio>
 #include <string>

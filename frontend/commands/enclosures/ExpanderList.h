@@ -2,7 +2,7 @@
 // report, numbered across all enclosures.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 class ExpanderList : public QelmFunction {
 public:

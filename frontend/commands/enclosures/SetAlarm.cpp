@@ -4,11 +4,11 @@
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/objects/SESElement.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/controller/SwitchWords.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <cstdio>
 

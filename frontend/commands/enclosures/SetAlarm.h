@@ -2,7 +2,7 @@
 // or of an SES-2 enclosure behind it.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidLib/commands/SmpCommand.h"
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "frontend/commands/enclosures/SmpPhyList.h"
 
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 
 #include <string>
 

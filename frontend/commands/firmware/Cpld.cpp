@@ -1,12 +1,12 @@
 #include "frontend/commands/firmware/Cpld.h"
 
 #include "RaidModel/Interface/objects/Adapter.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/Prompts.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/printers/ControllerPrinter.h"
+#include "frontend/prompts/Prompts.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

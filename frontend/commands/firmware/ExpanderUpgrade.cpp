@@ -2,11 +2,11 @@
 
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/Prompts.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/prompts/Prompts.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/enclosures/EnclosureAddressing.h"
 #include "common/bytes/WireBytes.h"
 

@@ -3,7 +3,7 @@
 // size, the enclosure and the image are checked.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 #include <string>

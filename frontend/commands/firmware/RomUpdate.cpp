@@ -3,13 +3,13 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
-#include "frontend/OutputStreams.h"
-#include "frontend/Prompts.h"
-#include "frontend/ResultMessages.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/messages/ResultMessages.h"
+#include "frontend/output/OutputStreams.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/prompts/Prompts.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <cctype>
 #include <cstdio>

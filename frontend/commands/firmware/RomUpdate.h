@@ -2,7 +2,7 @@
 // every controller that takes it, with one event-log entry per update.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // an image file).
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,13 +6,14 @@
 #include "RaidModel/Interface/objects/Array.h"
 #include "RaidModel/Interface/objects/Channel.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/ChannelPrinter.h"
 #include "frontend/printers/ControllerPrinter.h"
 #include "frontend/printers/LogicalDrivePrinter.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 #include "frontend/printers/SegmentPrinter.h"
 
 #include <cstdio>

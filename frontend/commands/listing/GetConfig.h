@@ -1,7 +1,7 @@
 // GETCONFIG: the configuration of one controller as text, or one section.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 class Adapter;
 

@@ -4,12 +4,13 @@
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/DisplayTexts.h"
-#include "frontend/Globals.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/messages/DisplayTexts.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/controller/Progress.h"
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 class GetStatus : public QelmFunction {
 public:

@@ -2,7 +2,7 @@
 // controller or of one.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 class GetVersions : public QelmFunction {
 public:

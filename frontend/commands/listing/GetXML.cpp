@@ -1,9 +1,9 @@
 #include "frontend/commands/listing/GetXML.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/printers/XmlTablePrinter.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,7 +2,7 @@
 // table of it.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 class GetXML : public QelmFunction {
 public:

@@ -2,7 +2,7 @@
 // drives and physical devices in brief.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

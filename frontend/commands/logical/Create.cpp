@@ -7,9 +7,9 @@
 #include "RaidModel/Interface/objects/Array.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/objects/PhysicalDevice.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/logical/CreateLevels.h"
 #include "frontend/printers/PrintLines.h"
 

@@ -6,7 +6,7 @@
 // virtual so that the commands that reshape a logical drive reuse them.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 #include "frontend/commands/logical/CreateLevels.h"
 #include "RaidLib/types/ModelTypes.h"
 

@@ -2,7 +2,7 @@
 // one when only second-family ones are, and the full one otherwise.
 #include "frontend/commands/logical/Create.h"
 
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "frontend/commands/logical/CreateLevels.h"
 
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 
 namespace CreateLevels {
 

@@ -8,9 +8,9 @@
 #include "RaidModel/Interface/objects/Array.h"
 #include "RaidModel/Interface/objects/Chunk.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
-#include "frontend/Globals.h"
-#include "frontend/TreeLookup.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <cstdio>
 #include <cstring>

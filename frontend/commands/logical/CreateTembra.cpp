@@ -10,11 +10,11 @@
 #include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/Prompts.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/prompts/Prompts.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/caching/GetTembra.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidLib/types/Addr.h"
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <vector>
 

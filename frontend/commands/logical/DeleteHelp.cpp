@@ -2,7 +2,7 @@
 // family only, second family only.
 #include "frontend/commands/logical/Delete.h"
 
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 #include <string>

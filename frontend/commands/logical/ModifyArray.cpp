@@ -9,10 +9,10 @@
 #include "RaidModel/Interface/objects/Array.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
-#include "frontend/Prompts.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/prompts/Prompts.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // operations and options of the controllers present.
 #include "frontend/commands/logical/Modify.h"
 
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 #include <string>

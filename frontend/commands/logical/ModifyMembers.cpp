@@ -8,8 +8,8 @@
 #include "RaidModel/Interface/objects/Chunk.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/objects/PhysicalDevice.h"
-#include "frontend/Globals.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,10 +7,10 @@
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/Chunk.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/logical/PlanningCodeTexts.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <cstdio>
 

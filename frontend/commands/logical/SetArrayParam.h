@@ -2,7 +2,7 @@
 // (Dedicated or Auto Replace), or the consolidation of its free space.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // SETNAME: gives a logical drive a new name.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // rolling back to the backup) or activates the backup.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

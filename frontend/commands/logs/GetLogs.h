@@ -5,7 +5,7 @@
 // targets), or the PPI table cleared.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

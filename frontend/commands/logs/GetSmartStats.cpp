@@ -1,11 +1,11 @@
 #include "frontend/commands/logs/GetSmartStats.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/printers/XmlTablePrinter.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/tree/TreeLookup.h"
 
 #include <cstdio>
 #include <cstring>

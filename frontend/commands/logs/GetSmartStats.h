@@ -2,7 +2,7 @@
 // SATA and all SAS drives of one controller, as XML or as a table.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 class GetSmartStats : public QelmFunction {
 public:

@@ -3,7 +3,7 @@
 // or of one or all phys of an expander (SMP REPORT PHY ERROR LOG).
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // RESETSTATISTICSCOUNTERS: clears the controller's statistics counters.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

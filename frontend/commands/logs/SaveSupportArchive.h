@@ -9,7 +9,7 @@
 // a line that names the tree.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 
 #include <cstddef>

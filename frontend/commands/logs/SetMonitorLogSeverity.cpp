@@ -2,11 +2,11 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/objects/Adapter.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/DisplayTexts.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/logs/BackEndControllerValues.h"
+#include "frontend/messages/DisplayTexts.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

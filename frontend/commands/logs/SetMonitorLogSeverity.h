@@ -2,7 +2,7 @@
 // debug) up to which the controller logs events in its monitor log.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // log pages and the grown defect list of a SAS drive.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

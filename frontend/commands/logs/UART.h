@@ -2,7 +2,7 @@
 // with a dump, or off), or an interactive UART console.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // the controller reports it, into a file.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <string>
 

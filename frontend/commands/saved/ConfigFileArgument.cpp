@@ -1,6 +1,6 @@
 #include "frontend/commands/saved/ConfigFileArgument.h"
 
-#include "frontend/OutputStreams.h"
+#include "frontend/output/OutputStreams.h"
 #include "platform/Kernel.h"
 #include "platform/ShownPath.h"
 

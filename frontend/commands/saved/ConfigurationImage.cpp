@@ -1,8 +1,8 @@
 #include "frontend/commands/saved/ConfigurationImage.h"
 
-#include "frontend/ControllerChecks.h"
-#include "frontend/QelmFunction.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/commands/QelmFunction.h"
+#include "frontend/tree/TreeLookup.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
 
 namespace Frontend {

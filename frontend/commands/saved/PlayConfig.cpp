@@ -2,8 +2,8 @@
 
 #include "RaidLib/types/ModelTypes.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/settings/Globals.h"
 #include "frontend/commands/saved/ConfigFileArgument.h"
 #include "platform/Kernel.h"
 

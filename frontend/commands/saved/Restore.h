@@ -5,7 +5,7 @@
 // is sent after a failed step.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <string>
 

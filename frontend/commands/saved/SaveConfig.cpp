@@ -1,8 +1,8 @@
 #include "frontend/commands/saved/SaveConfig.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "frontend/Globals.h"
-#include "frontend/UnwrittenFile.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/files/UnwrittenFile.h"
 #include "frontend/commands/saved/ConfigFileArgument.h"
 #include "common/streams/ReplacedFile.h"
 

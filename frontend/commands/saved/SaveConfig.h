@@ -3,7 +3,7 @@
 // attributes, and the outcome appended to the command's log.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // controller holds preserved cache, the offer to discard it.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 class Adapter;
 

@@ -3,11 +3,11 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/ParameterFile.h"
-#include "frontend/ResultMessages.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/files/ParameterFile.h"
+#include "frontend/messages/ResultMessages.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 // single thresholds from the command line or from a parameter file.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include "RaidLib/types/ControllerTuningRecords.h"
 

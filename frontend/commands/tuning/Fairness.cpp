@@ -1,9 +1,9 @@
 #include "frontend/commands/tuning/Fairness.h"
 
 #include "RaidModel/Interface/objects/Adapter.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // and above 512 KB.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include "RaidLib/types/ControllerTuningRecords.h"
 

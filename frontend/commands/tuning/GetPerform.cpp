@@ -2,11 +2,11 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/objects/Adapter.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/DisplayTexts.h"
-#include "frontend/Globals.h"
-#include "frontend/ParameterFile.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/messages/DisplayTexts.h"
+#include "frontend/settings/Globals.h"
+#include "frontend/files/ParameterFile.h"
 #include "frontend/commands/tuning/PerformanceParameters.h"
 #include "common/streams/ReplacedFile.h"
 

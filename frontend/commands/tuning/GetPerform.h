@@ -2,7 +2,7 @@
 // default), printed and optionally saved to a parameter file.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 
 #include <cstdint>

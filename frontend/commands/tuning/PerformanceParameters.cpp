@@ -2,8 +2,8 @@
 
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "fsaapi/core/fib/FsaBytes.h"
 
 namespace Performance {

@@ -2,12 +2,12 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/objects/Adapter.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ControllerChecks.h"
-#include "frontend/Globals.h"
-#include "frontend/ParameterFile.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/tuning/GetPerform.h"
 #include "frontend/commands/tuning/PerformanceParameters.h"
+#include "frontend/files/ParameterFile.h"
+#include "frontend/settings/Globals.h"
 
 #include <cstdio>
 

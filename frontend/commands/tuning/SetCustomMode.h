@@ -4,7 +4,7 @@
 // the one write.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 
 #include <bitset>

@@ -3,7 +3,7 @@
 // delay or the degraded-performance optimisation.
 #pragma once
 
-#include "frontend/QelmFunction.h"
+#include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
 

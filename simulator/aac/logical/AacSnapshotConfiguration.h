@@ -23,7 +23,7 @@
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/aac/logical/AacSsdCachePool.h"
-#include "simulator/machines/MachineDescription.h"
+#include "simulator/machines/description/MachineDescription.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "tests/frontend/commands/CommandRecorder.h"
 
 #include "RaidLib/types/AddrCollection.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 
 #include <gtest/gtest.h>

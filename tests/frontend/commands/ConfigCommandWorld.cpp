@@ -6,7 +6,7 @@
 #include "RaidModel/Interface/objects/Channel.h"
 #include "RaidModel/Interface/objects/Chunk.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "tests/frontend/ListingWorlds.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/frontend/commands/StateCommandWorld.h"
 
 #include "RaidLib/types/AddrCollection.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and a forced-online logical drive, and the exit codes.
 #include "tests/frontend/TextChecks.h"
 #include "tests/machines/MachineRun.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // entry on the simulated mixed machine's firmware-API adapter (controller
 // 2): what the simulated adapter received and what the program printed.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/aac/services/AacAdapterSettingsTuning.h"
 #include "simulator/aac/services/AacAlarm.h"
 #include "simulator/aac/AacContainerRouter.h"
 #include "simulator/aac/services/AacErrorTuningReplies.h"
 #include "simulator/aac/services/AacHardwareServices.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/ScratchDir.h"
 

@@ -2,14 +2,14 @@
 // the simulated machines, both families: what the simulated controllers
 // were asked and what the program printed.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 #include "simulator/aac/jobs/AacJobService.h"
 #include "simulator/aac/logical/AacSnapshotConfiguration.h"
 #include "simulator/aac/services/AacPerformanceModes.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/ScratchDir.h"

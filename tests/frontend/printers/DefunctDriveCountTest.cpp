@@ -4,11 +4,11 @@
 
 #include "RaidModel/Interface/objects/Channel.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/Globals.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/printers/ControllerPrinter.h"
 #include "frontend/printers/DefunctDrives.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/settings/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A listing line is its label placed as the label helper places it, then
 // ": ", the value and a line end, whatever the indent, label length and
 // width.
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/printers/PrintLines.h"
 #include "tests/frontend/FrontendWorld.h"
 

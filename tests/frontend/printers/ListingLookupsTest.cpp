@@ -5,6 +5,7 @@
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "frontend/printers/PrintLines.h"
+#include "frontend/tree/ObjectsBelow.h"
 
 #include <gtest/gtest.h>
 

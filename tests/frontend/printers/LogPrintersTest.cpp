@@ -1,9 +1,9 @@
 // The statistics printer (headings by depth, table labels, pattern labels,
 // the handle attribute, cuts and the stop byte) and the hardware log
 // printer (its fixed report, unknown codes, the log's end tag).
-#include "frontend/Globals.h"
 #include "frontend/printers/HardwareLogPrinter.h"
 #include "frontend/printers/StatisticsPrinter.h"
+#include "frontend/settings/Globals.h"
 #include "tests/frontend/FrontendWorld.h"
 
 #include <gtest/gtest.h>

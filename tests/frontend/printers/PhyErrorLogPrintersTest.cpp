@@ -5,8 +5,8 @@
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "frontend/Globals.h"
 #include "frontend/printers/PhyErrorLogPrinters.h"
+#include "frontend/settings/Globals.h"
 #include "tests/frontend/FrontendWorld.h"
 
 #include <gtest/gtest.h>

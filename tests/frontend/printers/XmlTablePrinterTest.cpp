@@ -2,7 +2,7 @@
 // headings indented by depth, dotted attribute labels and their values,
 // closing and self-closing tags, the end of the scan, and names and values
 // cut at their widths.
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/printers/XmlTablePrinter.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // change.
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "tests/machines/MachineRun.h"
 
 #include <gtest/gtest.h>

@@ -11,10 +11,10 @@
 #include "RaidLib/types/Addr.h"
 #include "RaidModel/Interface/objects/Array.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/tree/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <gtest/gtest.h>
 

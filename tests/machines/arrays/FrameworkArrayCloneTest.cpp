@@ -16,7 +16,7 @@
 #include "tests/machines/FrameworkPerform.h"
 #include "simulator/bmic/BmicController.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "RaidModel/Interface/objects/Array.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidLib/types/AddrCollection.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/tree/TreeLookup.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"

@@ -19,7 +19,7 @@
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "tests/machines/MachineRun.h"
 #include "simulator/bmic/writeback/DriveEraseBmicController.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <gtest/gtest.h>
 

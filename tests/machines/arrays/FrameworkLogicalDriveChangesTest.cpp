@@ -8,7 +8,7 @@
 // library is called here as the front end would call it.)
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/tree/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
 

@@ -17,7 +17,7 @@
 #include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 
 #include <gtest/gtest.h>

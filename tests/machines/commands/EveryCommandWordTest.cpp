@@ -10,8 +10,8 @@
 // command table has and no row names fails the coverage test, as does a
 // row whose word the table does not have.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/CommandTable.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/CommandTable.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
@@ -37,10 +37,10 @@
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/drives/SimDriveFirmware.h"
-#include "simulator/machines/AdapterEnclosure.h"
-#include "simulator/machines/FrameworkPortModes.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/firmware/AdapterEnclosure.h"
+#include "simulator/machines/framework/FrameworkPortModes.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // (EXPANDERLIST and SMP through the adapter's SMP pass-through, the
 // enclosure in the adapter's device list and enclosure management, the
 // drives' protocol log pages, the processor behind the raw pass-through).
-#include "simulator/machines/AdapterEnclosure.h"
-#include "simulator/machines/FrameworkControllerParts.h"
+#include "simulator/machines/devices/CageIdentities.h"
+#include "simulator/machines/firmware/AdapterEnclosure.h"
 #include "tests/machines/MachineRun.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 // and a system without controllers. GETVERSION: each controller's versions
 // by its family, one controller's alone, and its argument rules.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/ArgumentHelpers.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

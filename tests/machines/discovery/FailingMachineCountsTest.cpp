@@ -4,7 +4,7 @@
 // lists and GETCONFIG names by its number, the one that times out shown
 // as inaccessible.
 #include "tests/machines/MachineRun.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <gtest/gtest.h>
 

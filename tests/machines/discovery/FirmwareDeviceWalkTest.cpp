@@ -7,7 +7,7 @@
 #include "simulator/aac/AacFib.h"
 #include "simulator/kernel/AnswerAlteringKernel.h"
 #include "simulator/kernel/KernelOverride.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 #include "tests/machines/MachineRun.h"
 
 #include <gtest/gtest.h>

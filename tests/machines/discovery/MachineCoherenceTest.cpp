@@ -2,9 +2,9 @@
 // identity over BMIC, SCSI INQUIRY, ATA IDENTIFY and NVMe identify as the
 // description gives it, and a logical drive is as large as its members
 // make it at its RAID level, on both families' paths.
-#include "simulator/machines/DriveAnswers.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/devices/DriveAnswers.h"
 
 #include "fsaapi/core/handles/FsaAdapterOpen.h"
 #include "fsaapi/device/FsaScsiPassThrough.h"

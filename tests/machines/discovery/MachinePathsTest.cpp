@@ -4,7 +4,7 @@
 // name, and each drive of a working controller appears once, with the
 // identity its machine gives it.
 #include "tests/machines/MachineRun.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <gtest/gtest.h>
 

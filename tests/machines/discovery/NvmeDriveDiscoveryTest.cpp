@@ -10,7 +10,7 @@
 #include "core/devicemodel/DeviceFactory.h"
 #include "core/search/DeviceFinder.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

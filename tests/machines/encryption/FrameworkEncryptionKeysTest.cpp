@@ -22,8 +22,8 @@
 #include "tests/machines/MachineRun.h"
 #include "simulator/bmic/encryption/BmicEncryption.h"
 #include "simulator/bmic/encryption/BmicEncryptionCacheRecord.h"
-#include "simulator/machines/FrameworkEncryption.h"
-#include "simulator/machines/FrameworkEncryptionKeyWait.h"
+#include "simulator/machines/framework/FrameworkEncryption.h"
+#include "simulator/machines/framework/FrameworkEncryptionKeyWait.h"
 
 #include <gtest/gtest.h>
 

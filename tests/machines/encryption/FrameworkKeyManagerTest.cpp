@@ -15,7 +15,7 @@
 #include "tests/machines/MachineRun.h"
 #include "simulator/bmic/encryption/BmicEncryption.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 
 #include <gtest/gtest.h>

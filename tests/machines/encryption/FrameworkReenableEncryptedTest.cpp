@@ -19,8 +19,8 @@
 #include "tests/machines/MachineRun.h"
 #include "simulator/bmic/encryption/BmicEncryption.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/FrameworkEncryptionKeyWait.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/framework/FrameworkEncryptionKeyWait.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/FrameworkPerform.h"
 #include "tests/machines/MachineRun.h"
-#include "simulator/machines/FrameworkEncryption.h"
+#include "simulator/machines/framework/FrameworkEncryption.h"
 
 #include <gtest/gtest.h>
 

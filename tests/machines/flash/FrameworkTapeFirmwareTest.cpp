@@ -5,9 +5,9 @@
 // sequence of the mode given (or chosen from the operation's description),
 // the whole image in order; a refused piece fails the update and ends it.
 #include "RaidModel/Interface/objects/PhysicalDevice.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/tree/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
-#include "simulator/machines/FrameworkTapeDrive.h"
+#include "simulator/machines/framework/FrameworkTapeDrive.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>

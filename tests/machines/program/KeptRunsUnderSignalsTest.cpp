@@ -7,7 +7,7 @@
 // never kept; the standard streams a run was started without are not taken
 // for the simulator's own files.
 #include "tests/machines/SimulatedProgram.h"
-#include "simulator/machines/KeptRuns.h"
+#include "simulator/machines/kept/KeptRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "tests/machines/SimulatedProgram.h"
 #include "simulator/drives/KeptSecret.h"
 #include "simulator/drives/SimDriveFirmware.h"
-#include "simulator/machines/FrameworkTapeDrive.h"
-#include "simulator/machines/ChangeLimit.h"
-#include "simulator/machines/KeptRuns.h"
+#include "simulator/machines/framework/FrameworkTapeDrive.h"
+#include "simulator/machines/kept/ChangeLimit.h"
+#include "simulator/machines/kept/KeptRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // and the first holds the saved file's elements in the saved order (no
 // controller read as the other family, no spare record made twice).
 #include "fuzz/SavedConfigurationText.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 #include "tests/machines/SimulatedProgram.h"
 
 #include <gtest/gtest.h>

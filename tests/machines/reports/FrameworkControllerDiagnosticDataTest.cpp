@@ -13,7 +13,7 @@
 #include "operations/diagnostics/layouts/StructureProxy.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
-#include "simulator/machines/MachineCatalog.h"
+#include "simulator/machines/description/MachineCatalog.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "tests/machines/MachineRun.h"
 #include "tests/operations/diagnostics/BmicDiagnosticRig.h"
 #include "tests/operations/diagnostics/DeviceVisitRig.h"
-#include "simulator/machines/FrameworkTapeDrive.h"
+#include "simulator/machines/framework/FrameworkTapeDrive.h"
 #include "tests/support/FreshCommandCache.h"
 
 #include <gtest/gtest.h>

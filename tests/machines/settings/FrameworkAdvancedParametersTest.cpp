@@ -5,7 +5,7 @@
 // refused as not supported, sends no parameter block and changes nothing.
 // Given the latency scheduler, the controller takes the latency too.
 #include "simulator/kernel/SimBytes.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "tests/machines/MachineRun.h"
 
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/FrameworkHbaMode.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/framework/FrameworkHbaMode.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
-#include "simulator/machines/FrameworkPortModes.h"
+#include "simulator/machines/framework/FrameworkPortModes.h"
 
 #include <gtest/gtest.h>
 

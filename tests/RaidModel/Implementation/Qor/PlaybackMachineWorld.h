@@ -10,8 +10,8 @@
 #include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 #include "tests/fsaapi/TestTimeZone.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <fstream>
 #include <memory>

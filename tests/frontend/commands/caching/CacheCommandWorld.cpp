@@ -3,7 +3,7 @@
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Interface/objects/Channel.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
-#include "frontend/Prompts.h"
+#include "frontend/prompts/Prompts.h"
 #include "tests/frontend/ListingWorlds.h"
 
 #include <gtest/gtest.h>

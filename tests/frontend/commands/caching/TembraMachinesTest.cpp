@@ -10,8 +10,8 @@
 #include "tests/frontend/TextChecks.h"
 #include "simulator/aac/logical/AacSnapshotConfiguration.h"
 #include "simulator/aac/logical/AacSsdCacheLevels.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "RaidModel/Interface/objects/Channel.h"
 #include "RaidModel/Interface/objects/Chunk.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
-#include "frontend/TreeLookup.h"
+#include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/drives/SetState.h"
 #include "tests/frontend/TextChecks.h"
 

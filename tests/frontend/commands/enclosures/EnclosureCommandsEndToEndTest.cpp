@@ -13,7 +13,7 @@
 #include "simulator/aac/physical/AacSes2Processor.h"
 #include "simulator/drives/SimDisk.h"
 #include "simulator/enclosures/SimSmpExpander.h"
-#include "simulator/machines/DriveHealth.h"
+#include "simulator/machines/devices/DriveHealth.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/ScratchDir.h"
 

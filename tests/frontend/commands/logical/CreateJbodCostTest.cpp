@@ -6,8 +6,8 @@
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "simulator/aac/logical/AacSnapshotConfiguration.h"
-#include "simulator/machines/MachineCatalog.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/description/MachineCatalog.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>

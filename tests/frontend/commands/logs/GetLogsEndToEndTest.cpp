@@ -4,7 +4,7 @@
 // SMART history: each log fetched from the adapter and printed as it came.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "frontend/ProgramEntry.h"
+#include "frontend/entry/ProgramEntry.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "simulator/aac/services/AacAdapterSettingsCache.h"

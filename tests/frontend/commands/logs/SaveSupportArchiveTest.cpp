@@ -10,7 +10,7 @@
 #include "RaidModel/Interface/objects/Channel.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
-#include "frontend/Globals.h"
+#include "frontend/settings/Globals.h"
 #include "frontend/commands/logs/SaveSupportArchive.h"
 #include "platform/Kernel.h"
 #include "tests/frontend/FrontendWorld.h"

@@ -1,8 +1,8 @@
 // PLAYCONFIG's outcome by the library's answer: success, success with a
 // reboot and failure, each with its log line; and the library is handed
 // the configuration from "<System" on with that text's length.
-#include "frontend/Globals.h"
 #include "frontend/commands/saved/PlayConfig.h"
+#include "frontend/settings/Globals.h"
 #include "platform/Kernel.h"
 #include "tests/frontend/FrontendWorld.h"
 

@@ -7,7 +7,7 @@
 #include "tests/frontend/commands/CommandRecorder.h"
 #include "tests/frontend/ListingWorlds.h"
 
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/ScratchDir.h"

@@ -9,7 +9,7 @@
 
 #include "RaidModel/Interface/objects/Channel.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
-#include "frontend/ArgumentHelpers.h"
+#include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/commands/tuning/SetPower.h"
 
 #include <gtest/gtest.h>

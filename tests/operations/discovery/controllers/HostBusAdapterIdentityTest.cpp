@@ -8,7 +8,7 @@
 #include "simulator/drives/NvmeNamespaceNode.h"
 #include "simulator/drives/SimNvmeDrive.h"
 #include "simulator/kernel/FakeSysfs.h"
-#include "simulator/machines/DriveAnswers.h"
+#include "simulator/machines/devices/DriveAnswers.h"
 #include "simulator/scsi/SgDevice.h"
 #include "transport/handles/DeviceHandle.h"
 

@@ -9,8 +9,9 @@
 #include "simulator/drives/SimDisk.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/drives/SimNvmeDrive.h"
-#include "simulator/machines/DriveAnswers.h"
-#include "simulator/machines/SimulatedMachine.h"
+#include "simulator/machines/devices/DriveAnswers.h"
+#include "simulator/machines/devices/NvmeDriveInstall.h"
+#include "simulator/machines/assembly/SimulatedMachine.h"
 #include "tests/support/rigs/HandleBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,108 @@
+#include "frontend/files/ParameterFile.h"
+
+#include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/prompts/Prompts.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <sys/stat.h>
+
+int config_init(const char* path, fileconfig_t* record)
+{
+    if (path == nullptr || record == nullptr)
+        return 0;
+    record->path = path;
+    record->written = false;
+    config_creator(path, record);
+    return 1;
+}
+
+void config_creator(const char* path, fileconfig_t* record)
+{
+    if (path == nullptr || record == nullptr)
+        return;
+    FILE* file = std::fopen(path, "r");
+    if (file == nullptr)
+        return;
+    char buffer[1024];
+    bool lineStart = true;
+    while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+        std::string text = buffer;
+        const bool starts = lineStart;
+        lineStart = !text.empty() && text.back() == '\n';
+        if (!starts || text.empty() || text[0] == '#' || text[0] == '/')
+            continue;
+        std::istringstream words(text);
+        key_val entry;
+        if (!(words >> entry.name))
+            continue;
+        words >> entry.value;
+        for (auto it = record->entries.begin(); it != record->entries.end(); ++it)
+            if (sameWord(it->name.c_str(), entry.name.c_str())) {
+                record->entries.erase(it);
+                break;
+            }
+        record->entries.push_back(entry);
+    }
+    std::fclose(file);
+}
+
+const char* config_read(const char* name, const fileconfig_t* record)
+{
+    if (name == nullptr || record == nullptr)
+        return nullptr;
+    for (const key_val& entry : record->entries)
+        if (sameWord(entry.name.c_str(), name))
+            return entry.value.c_str();
+    return nullptr;
+}
+
+std::string config_line(const char* name, const char* value, char marker, bool commented)
+{
+    const char* n = name == nullptr ? "" : name;
+    const char* v = value == nullptr ? "" : value;
+    if (name == nullptr || value == nullptr)
+        return commented ? std::string(1, marker) + " " + n + " " + v + "\n" : std::string(n) + " " + v + "\n";
+    if (commented)
+        return std::string(1, marker) + " " + formattedLabel(0, name, 43) + " " + value + "\n";
+    return formattedLabel(0, name, 45) + " " + value + "\n";
+}
+
+bool config_may_replace(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return true;
+    std::printf("\n %s file exists.", path.c_str());
+    return userwarning("\nAre you sure you want to continue?\n");
+}
+
+int config_overwrite(const char* name, const char* value, fileconfig_t* record, bool commented)
+{
+    if (record == nullptr)
+        return 0;
+    FILE* file = nullptr;
+    if (!record->written) {
+        if (!config_may_replace(record->path))
+            return 0;
+        file = std::fopen(record->path.c_str(), "w");
+    } else {
+        file = std::fopen(record->path.c_str(), "a");
+    }
+    if (file == nullptr) {
+        std::fputs("\nUnable to write to file\n", stdout);
+        return 0;
+    }
+    // A line the file did not take whole (a full disk shows at the close,
+    // when the buffer goes out) is a failure, never a line written.
+    const bool put = std::fputs(config_line(name, value, record->marker, commented).c_str(), file) >= 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!put || !closed) {
+        std::printf("\nUnable to write to file %s: %s\n", record->path.c_str(), std::strerror(errno));
+        return 0;
+    }
+    record->written = true;
+    return 1;
+}

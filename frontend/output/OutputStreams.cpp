@@ -1,0 +1,290 @@
+#include "frontend/output/OutputStreams.h"
+
+#include "frontend/settings/Globals.h"
+#include "common/streams/LockedFile.h"
+#include "common/streams/ReplacedFile.h"
+#include "platform/Kernel.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+bool includesEventLog(int stream)
+{
+    return stream == QELM_EVENTLOG || stream == QELM_STDOUT_EVENTLOG || stream == QELM_ALL;
+}
+
+bool includesErrorLog(int stream)
+{
+    return stream == QELM_ERRORLOG || stream == QELM_STDERR_ERRORLOG || stream == QELM_ALL;
+}
+
+bool includesStdout(int stream)
+{
+    return stream == QELM_STDOUT || stream == QELM_STDOUT_EVENTLOG || stream == QELM_ALL;
+}
+
+bool includesStderr(int stream)
+{
+    return stream == QELM_STDERR || stream == QELM_STDERR_ERRORLOG || stream == QELM_ALL;
+}
+
+// The counter of a log's first line; false when that line is no number.
+bool readCounter(const std::string& contents, long& counter, size_t& lineEnd)
+{
+    lineEnd = contents.find('\n');
+    std::string first = contents.substr(0, lineEnd);
+    if (first.empty() || first.size() > 9)
+        return false;
+    for (char c : first)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    counter = std::strtol(first.c_str(), nullptr, 10);
+    return true;
+}
+
+// The file a log named through symbolic links is kept in: the log is
+// replaced there, and the links stay.
+std::string keptAt(std::string path)
+{
+    for (int hops = 0; hops < 16; ++hops) {
+        struct stat info {};
+        if (Platform::current().lstat(path, info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        const std::string target = Platform::current().readLink(path, PATH_MAX);
+        if (target.empty())
+            return path;
+        const size_t slash = path.rfind('/');
+        path = target[0] == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    }
+    return path;
+}
+
+// The logs that could not be written in this run, each said once.
+std::set<std::string>& unwrittenLogs()
+{
+    static std::set<std::string> logs;
+    return logs;
+}
+
+// A log the run could not write: said once on standard error, whatever
+// the stream of the line was; the log stays as it was.
+void sayUnwritten(const std::string& path, int error)
+{
+    if (!unwrittenLogs().insert(path).second)
+        return;
+    std::fprintf(stderr, "The log file %s could not be written: %s; it is left as it was.\n", path.c_str(),
+                 std::strerror(error != 0 ? error : EIO));
+}
+
+// A log rewritten in place that could not take the whole of its new
+// text: said once, as sayUnwritten.
+void sayDamaged(const std::string& path, int error)
+{
+    if (!unwrittenLogs().insert(path).second)
+        return;
+    std::fprintf(stderr, "The log file %s could not be rewritten in place: %s; it may be damaged.\n", path.c_str(),
+                 std::strerror(error != 0 ? error : EIO));
+}
+
+// The refusals of a folder that takes no new file (one made immutable,
+// or one the user may not write in) while its files may be writable.
+bool refusesNewFiles(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+// The outcome of a log (or its backup) rewritten in place.
+LogCheck rewrittenInPlace(Common::LockedFile& file, const std::string& was, const std::string& next, int& error)
+{
+    const Common::LockedFile::Rewrite rewritten = file.rewrite(was, next);
+    error = file.error();
+    if (rewritten == Common::LockedFile::Rewrite::Done)
+        return LogCheck::Ready;
+    return rewritten == Common::LockedFile::Rewrite::Unchanged ? LogCheck::Unwritten : LogCheck::Damaged;
+}
+
+// The full log `contents` kept as a whole copy in its backup, the old
+// backup replaced (in a folder that takes no new file, one that is there
+// rewritten). The log itself keeps its name throughout, so that the runs
+// waiting for its lock find it there; whatever becomes of the backup, the
+// log is as it was unless Ready.
+LogCheck keepBackup(const std::string& path, const std::string& contents, mode_t mode, int& error)
+{
+    Common::ReplacedFile copy(path, mode);
+    if (copy.isOpen()) {
+        if (copy.write(contents) && copy.commit())
+            return LogCheck::Ready;
+        error = copy.error();
+        return LogCheck::Unwritten;
+    }
+    error = copy.error();
+    if (refusesNewFiles(error)) {
+        Common::LockedFile backup(path, mode, Common::LockedFile::Existing);
+        std::string was;
+        if (backup.isOpen() && backup.writable() && backup.read(was) &&
+            rewrittenInPlace(backup, was, contents, error) == LogCheck::Ready)
+            return LogCheck::Ready;
+    }
+    return LogCheck::Unwritten;
+}
+
+// Opens one log for a line (`entry` empty: the counter alone advances)
+// and reports on `complaints` what kept it from being opened.
+void addToLog(const std::string& path, bool userNamed, const std::string& entry, FILE* complaints, int& result)
+{
+    int error = 0;
+    const LogCheck check = checkLogSize(path, userNamed, entry, error);
+    if (check == LogCheck::Refused)
+        std::fprintf(stderr, "The file %s is not a log of this program; it is left unchanged.\n", path.c_str());
+    if (check == LogCheck::Refused || check == LogCheck::Unopened)
+        std::fprintf(complaints, "Could not open log file: %s\n", path.c_str());
+    if (check == LogCheck::Unwritten)
+        sayUnwritten(path, error);
+    if (check == LogCheck::Damaged)
+        sayDamaged(path, error);
+    if (check != LogCheck::Ready)
+        result = 2;
+}
+
+} // namespace
+
+std::string eventLogPath()
+{
+    if (useUserEventLog)
+        return userEventLog.substr(0, Frontend::LogPathLimit);
+    return logFilePath + "QelmEvt.log";
+}
+
+std::string errorLogPath()
+{
+    if (useUserErrorLog)
+        return userErrorLog.substr(0, Frontend::LogPathLimit);
+    return logFilePath + "QelmErr.log";
+}
+
+std::string backupLogPath(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return path + ".bak";
+    return path.substr(0, dot) + ".bak";
+}
+
+LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::string& entry, int& error)
+{
+    error = 0;
+    const std::string path = keptAt(logPath);
+    // Held from the read until the new log has the name: runs at once add
+    // their entries one after another, and each is counted once. A log
+    // that is there but cannot be read is not started afresh over.
+    Common::LockedFile log(path, 0666, Common::LockedFile::MadeWhenMissing);
+    std::string contents;
+    if (!log.isOpen() || !log.read(contents)) {
+        error = log.error();
+        return LogCheck::Unopened;
+    }
+    long counter = 0;
+    size_t lineEnd = 0;
+    const bool counted = !contents.empty() && readCounter(contents, counter, lineEnd);
+    if (!contents.empty() && !counted && userNamed)
+        return LogCheck::Refused;
+    // The whole log is written anew beside the old one and put in its
+    // place only once complete: a full disk, a size limit or a kill midway
+    // leaves the old log as it was, and a counter that gains a digit never
+    // overwrites the start of the first entry.
+    const bool rollOver = !contents.empty() && (!counted || counter >= LogRollOverCount);
+    std::string next = "0\n";
+    if (!contents.empty() && !rollOver) {
+        next = std::to_string(counter + 1) + "\n";
+        if (lineEnd != std::string::npos)
+            next.append(contents, lineEnd + 1, std::string::npos);
+    }
+    next += entry;
+    const mode_t mode = log.info().st_mode & 0777;
+    Common::ReplacedFile file(path, 0666);
+    if (!file.isOpen()) {
+        error = file.error();
+        // Only in a folder that takes no new file is the log rewritten
+        // where it is.
+        if (!refusesNewFiles(error) || !log.writable())
+            return LogCheck::Unopened;
+        const LogCheck kept = rollOver ? keepBackup(backupLogPath(path), contents, mode, error) : LogCheck::Ready;
+        return kept == LogCheck::Ready ? rewrittenInPlace(log, contents, next, error) : kept;
+    }
+    if (!file.write(next) || !file.finish()) {
+        error = file.error();
+        return LogCheck::Unwritten;
+    }
+    // The full log is started afresh only once its backup holds it.
+    if (rollOver) {
+        const LogCheck kept = keepBackup(backupLogPath(path), contents, mode, error);
+        if (kept != LogCheck::Ready)
+            return kept;
+    }
+    if (!file.commit()) {
+        error = file.error();
+        return LogCheck::Unwritten;
+    }
+    return LogCheck::Ready;
+}
+
+char* getTime(char* buffer)
+{
+    std::time_t now = Platform::current().wallClock();
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64] = {};
+    asctime_r(&local, text);
+    for (int i = 0; i < 26; ++i)
+        buffer[i] = (text[i] == '\0' || text[i] == '\n' || i >= 24) ? ' ' : text[i];
+    buffer[26] = '\0';
+    return buffer;
+}
+
+std::string logEntry(const std::string& text)
+{
+    char stamp[27];
+    getTime(stamp);
+    return stamp + text.substr(0, LogEntryTextLimit) + "\n";
+}
+
+int qelmprintf(int stream, const std::string& text)
+{
+    int result = 1;
+    if (includesEventLog(stream))
+        addToLog(eventLogPath(), useUserEventLog, logEntry(text), stdout, result);
+    // The counter advances even when the entries are off.
+    if (includesErrorLog(stream))
+        addToLog(errorLogPath(), useUserErrorLog, disableQelmLog ? std::string() : logEntry(text), stderr, result);
+    if (includesStdout(stream)) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    if (includesStderr(stream)) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    return result;
+}
+
+FILE* setFilePointer(const char* path)
+{
+    CONFIGOUT = path == nullptr ? nullptr : std::fopen(path, "w+");
+    return CONFIGOUT;
+}
+
+void setQelmLogPath()
+{
+    unwrittenLogs().clear();
+    logFilePath = Platform::path("/var/log/").substr(0, Frontend::LogPathLimit);
+}
