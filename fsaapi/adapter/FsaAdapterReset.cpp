@@ -3,7 +3,7 @@
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/core/handles/FsaHandleLookups.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaHandleLookups.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "platform/Kernel.h"
 

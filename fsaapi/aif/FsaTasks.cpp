@@ -5,7 +5,7 @@
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "platform/Kernel.h"
 

@@ -6,7 +6,7 @@
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 #include <algorithm>

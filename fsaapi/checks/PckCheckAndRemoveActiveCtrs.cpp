@@ -5,7 +5,7 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 

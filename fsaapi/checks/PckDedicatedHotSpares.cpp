@@ -2,8 +2,8 @@
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/device/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

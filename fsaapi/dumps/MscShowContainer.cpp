@@ -4,7 +4,7 @@
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/dumps/MscSizeText.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/events/AifEventDecoder.h"
-#include "fsaapi/device/FsaConfigRead.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/morph/FsaMorphContainer.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
 

@@ -2,8 +2,8 @@
 
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/device/FsaScsiOutcome.h"
-#include "fsaapi/device/FsaScsiPassThrough.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/passthrough/FsaScsiOutcome.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "fsaapi/smart/FsaSnapshotEntry.h"
 

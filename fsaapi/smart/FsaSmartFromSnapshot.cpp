@@ -4,8 +4,8 @@
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/device/FsaConfigRead.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSnapshotEntry.h"
 
 #include <cstring>

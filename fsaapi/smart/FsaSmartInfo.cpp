@@ -2,7 +2,7 @@
 
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartPaths.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 
 namespace {
 

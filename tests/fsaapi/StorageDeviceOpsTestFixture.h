@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacDriveSlices.h"
 

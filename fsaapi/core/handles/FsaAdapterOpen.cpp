@@ -6,7 +6,7 @@
 #include "fsaapi/aif/AifThread.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaWideString.h"
-#include "fsaapi/device/FsaBlinkManager.h"
+#include "fsaapi/device/blink/FsaBlinkManager.h"
 #include "fsaapi/os/adapter/FaosAdapterChannel.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"
 #include "fsaapi/os/services/FaosServices.h"

@@ -10,7 +10,7 @@
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/core/handles/FsaRevisionTable.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/os/adapter/FaosAdapterChannel.h"
 #include "fsaapi/os/services/FaosServices.h"
 

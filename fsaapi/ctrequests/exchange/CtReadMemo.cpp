@@ -5,7 +5,7 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/fib/FsaFib.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/flash/FsaFlashRequests.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
 #include "fsaapi/os/services/FaosServices.h"

@@ -15,7 +15,7 @@
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/events/FsaEventRecords.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"
 #include "fsaapi/logical/changes/CtContainerCacheChecks.h"

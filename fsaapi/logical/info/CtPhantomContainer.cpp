@@ -5,7 +5,7 @@
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtMoveCreationInfo.h"
 #include "fsaapi/logical/info/CtPhantomNames.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"

@@ -1,5 +1,5 @@
 #include "fsaapi/adapter/FsaAdapterReset.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>

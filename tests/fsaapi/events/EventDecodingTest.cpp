@@ -1,6 +1,6 @@
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacEventRecords.h"

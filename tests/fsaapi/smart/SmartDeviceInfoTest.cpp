@@ -1,6 +1,6 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/device/FsaConfigRead.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacBusModel.h"

@@ -7,8 +7,8 @@
 #include "simulator/machines/SimulatedMachine.h"
 
 #include "fsaapi/core/handles/FsaAdapterOpen.h"
-#include "fsaapi/device/FsaScsiPassThrough.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/logical/info/FsaContainerInfoCalls.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"

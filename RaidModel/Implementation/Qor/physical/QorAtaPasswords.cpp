@@ -20,7 +20,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorAttachmentCalls.h"
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
-#include "fsaapi/device/FsaStorageDevice2.h"
+#include "fsaapi/device/tasks/FsaStorageDevice2.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/os/services/FaosServices.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "tests/support/rigs/FsaTestAdapter.h"

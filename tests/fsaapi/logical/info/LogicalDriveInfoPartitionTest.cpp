@@ -4,7 +4,7 @@
 // snapshot, the segment at a place.
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "tests/support/rigs/FsaTestAdapter.h"

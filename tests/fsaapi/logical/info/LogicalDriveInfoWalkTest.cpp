@@ -6,7 +6,7 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"

@@ -4,7 +4,7 @@
 // drive; the test whether a number is taken and the search for a free one.
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"

@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/controller/Adapter.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 
 #include <cstring>
 #include <new>

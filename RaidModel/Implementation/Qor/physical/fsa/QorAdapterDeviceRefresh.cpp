@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/physical/Channel.h"
-#include "fsaapi/device/FsaPhysicalDeviceInfo.h"
+#include "fsaapi/device/info/FsaPhysicalDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 
 #include <memory>

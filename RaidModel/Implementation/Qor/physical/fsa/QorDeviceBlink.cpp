@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/controller/QorAdapter.h"
 #include "RaidModel/Interface/enclosures/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/enclosures/SESElement.h"
-#include "fsaapi/device/FsaStorageDevice2.h"
+#include "fsaapi/device/tasks/FsaStorageDevice2.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/physical/OtherDevice.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 
 #include <gmock/gmock.h>

@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
-#include "fsaapi/device/FsaScsiPassThrough.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
 #include "simulator/aac/AacFib.h"

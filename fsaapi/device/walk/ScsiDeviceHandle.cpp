@@ -1,4 +1,4 @@
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 
 #include "fsaapi/core/handles/FsaContext.h"
 

@@ -1,8 +1,8 @@
 // A device's information record on adapters without the configuration
 // snapshot: the device's probe record, its capacity, its slice and the
 // slice's boot record, asked of the firmware one request after the other.
-#include "fsaapi/device/FsaStorageDeviceInfoPaths.h"
-#include "fsaapi/device/ScsiDeviceWalk.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfoPaths.h"
+#include "fsaapi/device/walk/ScsiDeviceWalk.h"
 
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
@@ -11,11 +11,11 @@
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/fib/FsaBytes.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/FsaBlinkManager.h"
-#include "fsaapi/device/FsaDeviceCodes.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/blink/FsaBlinkManager.h"
+#include "fsaapi/device/info/FsaDeviceCodes.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 #include <cstring>

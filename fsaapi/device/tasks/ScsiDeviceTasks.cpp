@@ -1,9 +1,9 @@
-#include "fsaapi/device/ScsiDeviceTasks.h"
+#include "fsaapi/device/tasks/ScsiDeviceTasks.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 
 #include <cstdlib>
 #include <cstring>

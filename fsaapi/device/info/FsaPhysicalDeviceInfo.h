@@ -1,7 +1,7 @@
 // The record of one physical device after re-reading its snapshot entry.
 #pragma once
 
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 
 // Re-reads the device's snapshot entry (when the adapter has one), then
 // fills `info` as FsaGetStorageDeviceInfo does for the device itself.

@@ -1,4 +1,4 @@
-#include "fsaapi/device/FsaStorageDevice2.h"
+#include "fsaapi/device/tasks/FsaStorageDevice2.h"
 
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
@@ -6,11 +6,11 @@
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/device/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/ScsiBlinkDrive.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
-#include "fsaapi/device/ScsiDeviceTasks.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/blink/ScsiBlinkDrive.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/device/tasks/ScsiDeviceTasks.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fsaapi/device/FsaScsiOutcome.h"
+#include "fsaapi/device/passthrough/FsaScsiOutcome.h"
 
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "transport/commands/ExchangeOutcome.h"

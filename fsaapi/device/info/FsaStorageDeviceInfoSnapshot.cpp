@@ -1,12 +1,12 @@
 // A device's information record from its entry in the configuration snapshot.
-#include "fsaapi/device/FsaStorageDeviceInfoPaths.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfoPaths.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/FsaConfigRead.h"
-#include "fsaapi/device/FsaPhysicalDeviceInfoRecord.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
+#include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 
 #include <cstring>
 

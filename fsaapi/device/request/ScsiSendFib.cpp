@@ -1,4 +1,4 @@
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"

@@ -1,9 +1,9 @@
-#include "fsaapi/device/FsaChannelEnum.h"
+#include "fsaapi/device/channels/FsaChannelEnum.h"
 
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/device/FsaDeviceCodes.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/info/FsaDeviceCodes.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 
 #include <algorithm>
 

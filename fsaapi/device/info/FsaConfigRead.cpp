@@ -1,10 +1,10 @@
-#include "fsaapi/device/FsaConfigRead.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
 
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/device/FsaDeviceCodes.h"
-#include "fsaapi/device/FsaPhysicalDeviceInfoRecord.h"
+#include "fsaapi/device/info/FsaDeviceCodes.h"
+#include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
 
 FSA_STATUS FsaStartGetConfig(FSA_HANDLE handle)
 {

@@ -1,9 +1,9 @@
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/device/FsaStorageDeviceInfoPaths.h"
-#include "fsaapi/device/FsaWalkPlaces.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfoPaths.h"
+#include "fsaapi/device/walk/FsaWalkPlaces.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "fsaapi/device/FsaJbod.h"
+#include "fsaapi/device/jbod/FsaJbod.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/device/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The online self-test of a disk: SEND DIAGNOSTIC to start or abort it,
 // REQUEST SENSE for its progress and the self-test log page for its result.
-#include "fsaapi/device/FsaScsiPassThrough.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/device/FsaScsiOutcome.h"
+#include "fsaapi/device/passthrough/FsaScsiOutcome.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 
 #include "common/bytes/ByteReader.h"

@@ -4,7 +4,7 @@
 // caller's frame.
 #pragma once
 
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 
 class FSAAPI_CONTEXT;
 

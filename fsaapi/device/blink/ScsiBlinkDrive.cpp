@@ -1,8 +1,8 @@
-#include "fsaapi/device/ScsiBlinkDrive.h"
+#include "fsaapi/device/blink/ScsiBlinkDrive.h"
 
 #include "fsaapi/core/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/FsaBlinkManager.h"
+#include "fsaapi/device/blink/FsaBlinkManager.h"
 
 void SCSI_BlinkDrive(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device, int seconds)
 {

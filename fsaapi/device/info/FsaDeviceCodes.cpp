@@ -1,4 +1,4 @@
-#include "fsaapi/device/FsaDeviceCodes.h"
+#include "fsaapi/device/info/FsaDeviceCodes.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"

@@ -1,7 +1,7 @@
-#include "fsaapi/device/FsaScsiPassThrough.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "fsaapi/device/ScsiDeviceWalk.h"
+#include "fsaapi/device/walk/ScsiDeviceWalk.h"
 
 #include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 
 namespace {
 
