@@ -20,7 +20,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/CommandLineSecrets.h"
 #include "frontend/ProgramEntry.h"
-#include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
+#include "fsaapi/base/tracing/FsaEnableDebugLogs.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "simulator/drives/KeptSecret.h"
 #include "simulator/kernel/AboveStandardStreams.h"

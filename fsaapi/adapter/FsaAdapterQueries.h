@@ -2,8 +2,8 @@
 // the container options and the RAID 6 options the controller reports.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // dynamic adapter properties.
 #pragma once
 
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 #include <cwchar>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 // Answer sizes read by the rules.
 constexpr uint32_t FSA_ADAPTER_INFO_SIZE = 88;

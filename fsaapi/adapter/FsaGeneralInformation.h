@@ -5,8 +5,8 @@
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaGeneralInfoAnswers.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 class FSAAPI_CONTEXT;
 

@@ -2,7 +2,7 @@
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/os/services/FaosServices.h"
 

@@ -5,7 +5,7 @@
 #include "fsaapi/checks/PckAdapterKind.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/adapter/CtLogRequests.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/dumps/MscShowContainer.h"
 #include "fsaapi/nvram/FsaNvram.h"

@@ -2,7 +2,7 @@
 
 #include "fsaapi/aif/CTaskCallbackManager.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 

@@ -1,6 +1,6 @@
 #include "fsaapi/aif/AifSend.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 
 #include <cstring>

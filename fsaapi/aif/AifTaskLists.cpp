@@ -1,7 +1,7 @@
 #include "fsaapi/aif/AifTaskLists.h"
 
 #include "fsaapi/aif/AifJobRequest.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 

@@ -3,7 +3,7 @@
 #include "fsaapi/aif/AifChannel.h"
 #include "fsaapi/aif/AifDispatch.h"
 #include "fsaapi/aif/AifMutexHold.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"
 

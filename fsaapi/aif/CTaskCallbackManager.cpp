@@ -2,7 +2,7 @@
 
 #include "fsaapi/aif/AifMutexHold.h"
 #include "fsaapi/aif/FsaTasks.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"

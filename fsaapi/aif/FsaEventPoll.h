@@ -3,8 +3,8 @@
 #pragma once
 
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/events/FsaEventRecords.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 

@@ -5,7 +5,7 @@
 #include "fsaapi/checks/PckStripeChecks.h"
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/creation/CtFinishCreatedDrive.h"

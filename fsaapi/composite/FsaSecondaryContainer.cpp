@@ -11,7 +11,7 @@
 #include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
 #include "fsaapi/ctrequests/logical/FsaCtrOsChange.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/info/CtPhantomNames.h"

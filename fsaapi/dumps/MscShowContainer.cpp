@@ -2,7 +2,7 @@
 
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/dumps/MscSizeText.h"

@@ -2,7 +2,7 @@
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/enclosure/EcmStatuses.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"

@@ -1,6 +1,6 @@
 #include "fsaapi/flash/FsaFlashRequests.h"
 
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/request/ScsiSendFib.h"
 
 #include <algorithm>

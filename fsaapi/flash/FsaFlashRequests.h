@@ -4,7 +4,7 @@
 // read-back of one image.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/flash/FsaFlashRequests.h"
 #include "fsaapi/flash/FsaFlashTables.h"
 #include "fsaapi/flash/FsaUfiState.h"

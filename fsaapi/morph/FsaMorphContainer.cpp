@@ -7,7 +7,7 @@
 #include "fsaapi/composite/FsaMirror.h"
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/device/walk/CtPartitionsOnDevice.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"

@@ -1,7 +1,7 @@
 #include "fsaapi/nvram/FsaNvram.h"
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"

@@ -1,6 +1,6 @@
 #include "fsaapi/partitions/CtMissingDrives.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"

@@ -6,7 +6,7 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/sync/FaosMutex.h"

@@ -3,7 +3,7 @@
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 
 #include <bitset>

@@ -3,7 +3,7 @@
 // container numbers for offline devices that every caller sees only once.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 class FSAAPI_CONTEXT;
 

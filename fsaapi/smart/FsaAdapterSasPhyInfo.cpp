@@ -3,7 +3,7 @@
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 
 #include <cstddef>

@@ -4,8 +4,8 @@
 #include "fsaapi/smart/FsaSmartPaths.h"
 #include "fsaapi/device/walk/ScsiDeviceWalk.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/info/FsaDeviceCodes.h"

@@ -1,7 +1,7 @@
 // A drive's SMART record from its entry in the configuration snapshot.
 #include "fsaapi/smart/FsaSmartPaths.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/device/info/FsaConfigRead.h"

@@ -8,7 +8,7 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/logical/FsaCtrOsChange.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/events/FsaEventRecords.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"

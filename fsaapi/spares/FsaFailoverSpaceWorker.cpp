@@ -5,7 +5,7 @@
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"

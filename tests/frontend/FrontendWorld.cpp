@@ -2,7 +2,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "frontend/Globals.h"
-#include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
+#include "fsaapi/base/tracing/FsaEnableDebugLogs.h"
 #include "tests/support/FreshCommandCache.h"
 #include "frontend/OutputStreams.h"
 #include "frontend/ProgramEntry.h"

@@ -4,7 +4,7 @@
 #include "RaidModel/Interface/controller/AdapterFamily.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ControllerChecks.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 namespace Performance {
 

@@ -3,9 +3,9 @@
 // length in 2048-byte FIBs with a CRC-32 per chunk.
 #pragma once
 
-#include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 #include "fsaapi/os/adapter/FaosSendReceiveFib.h"

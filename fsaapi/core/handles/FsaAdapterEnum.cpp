@@ -2,7 +2,7 @@
 
 #include "fsaapi/adapter/FsaAdapterType.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/core/handles/FsaWideString.h"
 #include "fsaapi/os/adapter/FaosSendReceiveFib.h"
 #include "fsaapi/os/services/FaosServices.h"

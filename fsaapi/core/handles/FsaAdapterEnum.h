@@ -4,9 +4,9 @@
 #pragma once
 
 #include "fsaapi/core/handles/FsaAdapterLock.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstddef>
 #include <cstdint>

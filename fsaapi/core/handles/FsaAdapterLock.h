@@ -3,8 +3,8 @@
 // byte of /var/lock/.<adapter>lock for as long as the adapter is open.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 #include <string>

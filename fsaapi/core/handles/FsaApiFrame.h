@@ -4,10 +4,10 @@
 #pragma once
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <new>
 

@@ -3,8 +3,8 @@
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/os/adapter/FauxCommContext.h"
 

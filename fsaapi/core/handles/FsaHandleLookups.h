@@ -1,8 +1,8 @@
 // Public lookups in an open adapter's own handle table.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 FSA_STATUS FsaGetHandleFromIndex(FSA_HANDLE handle, uint32_t index, FSA_HANDLE* result);
 FSA_STATUS FsaGetIndexFromSerial(FSA_HANDLE handle, uint32_t serial, uint32_t* index);

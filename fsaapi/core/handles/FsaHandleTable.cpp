@@ -1,6 +1,6 @@
 #include "fsaapi/core/handles/FsaHandleTable.h"
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/os/sync/FaosMutex.h"
 
 #include <atomic>

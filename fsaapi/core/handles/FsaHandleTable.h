@@ -3,7 +3,7 @@
 // reused until UtilFreeHandleResources resets the table.
 #pragma once
 
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/partitions/CtUpdateContainerLists.h"
 

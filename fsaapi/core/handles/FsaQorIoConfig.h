@@ -5,8 +5,8 @@
 // the physical devices holding its data.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/services/FaosServices.h"
 

@@ -1,7 +1,7 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 
 void CT_InvalidateCache(FSAAPI_CONTEXT* context)

@@ -1,9 +1,9 @@
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/tracing/FsaCodeNames.h"
+#include "fsaapi/base/tracing/FsaCodeNames.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/core/handles/FsaHandleTable.h"
 #include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/flash/FsaFlashRequests.h"

@@ -1,7 +1,7 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 
 #include "fsaapi/ctrequests/exchange/CtFibSizes.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 

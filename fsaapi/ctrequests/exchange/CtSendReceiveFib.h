@@ -10,7 +10,7 @@
 // mutex, so that the pages of one answer are not interleaved.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

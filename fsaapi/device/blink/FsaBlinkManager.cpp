@@ -1,7 +1,7 @@
 #include "fsaapi/device/blink/FsaBlinkManager.h"
 
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"

@@ -4,8 +4,8 @@
 // One manager per open adapter (FSAAPI_CONTEXT::m_blinkManager).
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "fsaapi/device/blink/ScsiBlinkDrive.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/blink/FsaBlinkManager.h"
 

@@ -1,7 +1,7 @@
 // The software blink of a drive, through the adapter's blink manager.
 #pragma once
 
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 class FSAAPI_CONTEXT;
 

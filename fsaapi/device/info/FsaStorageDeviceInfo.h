@@ -5,8 +5,8 @@
 // with device control requests.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstddef>
 #include <cstdint>

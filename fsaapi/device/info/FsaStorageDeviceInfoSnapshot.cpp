@@ -2,7 +2,7 @@
 #include "fsaapi/device/info/FsaStorageDeviceInfoPaths.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/info/FsaConfigRead.h"
 #include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"

@@ -1,9 +1,9 @@
 #include "fsaapi/device/request/ScsiSendFib.h"
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // the probe and bus information read through it.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "fsaapi/device/tasks/ScsiDeviceTasks.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/request/ScsiSendFib.h"
 
 #include <cstdlib>

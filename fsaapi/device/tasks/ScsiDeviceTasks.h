@@ -2,7 +2,7 @@
 // erase, ATA password), and the firmware's own drive blink.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 #include <string>

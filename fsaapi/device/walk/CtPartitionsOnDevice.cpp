@@ -1,6 +1,6 @@
 #include "fsaapi/device/walk/CtPartitionsOnDevice.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"

@@ -2,8 +2,8 @@
 
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/core/handles/FsaContext.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // from its bus, target and LUN in a wide or a narrow packing.
 #pragma once
 
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "fsaapi/device/walk/ScsiDeviceWalk.h"
 
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/device/request/ScsiSendFib.h"

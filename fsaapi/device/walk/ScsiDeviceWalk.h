@@ -2,7 +2,7 @@
 // control request 1 names the device after a given one.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -13,7 +13,7 @@
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/adapter/CtPhysicalDeviceRequests.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/events/FsaEventRecords.h"

@@ -15,7 +15,7 @@
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "fsaapi/ctrequests/logical/FsaCtrOsChange.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/events/FsaEventRecords.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"
 #include "fsaapi/logical/changes/CtContainerOpsShared.h"

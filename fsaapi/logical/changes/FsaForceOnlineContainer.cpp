@@ -5,8 +5,8 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/core/fib/FsaFibTransport.h"
 
 namespace {

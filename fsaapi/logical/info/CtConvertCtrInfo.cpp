@@ -1,7 +1,7 @@
 #include "fsaapi/adapter/FsaExtendedType.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"

@@ -1,5 +1,5 @@
 #include "fsaapi/ctrequests/logical/CtContainerTypes.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/core/handles/FsaQorIoConfig.h"
 #include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"

@@ -12,7 +12,7 @@
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtMoveCreationInfo.h"

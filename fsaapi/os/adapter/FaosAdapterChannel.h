@@ -3,7 +3,7 @@
 // adapter's PCI location.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 #include <cwchar>

@@ -1,8 +1,8 @@
 #include "fsaapi/os/container/FaosContainerSnapshot.h"
 
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "fsaapi/snapshots/CtMakeSnapshot.h"
 #include "platform/Kernel.h"

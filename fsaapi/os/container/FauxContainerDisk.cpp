@@ -4,8 +4,8 @@
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/debug/FauxDebugFile.h"
 #include "fsaapi/os/container/FauxDiskQuery.h"

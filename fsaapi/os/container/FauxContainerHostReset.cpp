@@ -1,7 +1,7 @@
 // Resetting the adapter through the SCSI host files of its driver.
 #include "fsaapi/os/container/FaosContainerOs.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/container/FauxDiskQuery.h"
 #include "platform/Kernel.h"

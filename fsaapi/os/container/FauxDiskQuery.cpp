@@ -1,6 +1,6 @@
 #include "fsaapi/os/container/FauxDiskQuery.h"
 
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/core/handles/FsaContext.h"
 #include "fsaapi/os/debug/FauxDebugFile.h"
 #include "fsaapi/os/debug/FauxDebugPrinters.h"

@@ -2,7 +2,7 @@
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/os/scsi/FaosScsiPaths.h"
 #include "fsaapi/os/scsi/FauxScsiGeneric.h"
 #include "common/records/aacraid/AacRawSrbLayout.h"

@@ -6,7 +6,7 @@
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogsFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/kernel/SimBytes.h"
 

@@ -1,4 +1,4 @@
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/device/info/FsaDeviceCodes.h"
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "platform/Kernel.h"
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/kernel/SimKernel.h"

@@ -16,7 +16,7 @@
 #include "fsaapi/adapter/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/core/handles/FsaAdapterEnum.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/physical/fsa/QorSASLaneInfo.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "core/devices/Device.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstdlib>
 #include <cstring>

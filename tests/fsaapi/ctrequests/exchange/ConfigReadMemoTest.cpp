@@ -4,7 +4,7 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/os/services/FaosServices.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"

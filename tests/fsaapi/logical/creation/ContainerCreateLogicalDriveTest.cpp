@@ -4,7 +4,7 @@
 // follows the request.
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/composite/FsaCreateRaid50.h"
 #include "fsaapi/logical/creation/FsaCreateContainer.h"
 #include "fsaapi/primary/FsaCreatePrimaryContainer.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 
 void FsaFibPrepare(void* fib, uint32_t size, uint16_t command, uint16_t payloadSize)
 {

@@ -1,5 +1,5 @@
 // The names of the FIB commands.
-#include "fsaapi/core/tracing/FsaCodeNames.h"
+#include "fsaapi/base/tracing/FsaCodeNames.h"
 
 namespace {
 

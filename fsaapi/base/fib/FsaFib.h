@@ -4,7 +4,7 @@
 // from the driver interface's one table.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "common/records/aacraid/AacFibLayout.h"
 #include "common/records/aacraid/AacIoctlNumbers.h"
 

@@ -1,5 +1,5 @@
 // The names of the container results.
-#include "fsaapi/core/tracing/FsaCodeNames.h"
+#include "fsaapi/base/tracing/FsaCodeNames.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The names of the container (CT) subcommands, indexed by code; codes of
 // 258 and more give the last name, CT_UNKNOWN.
-#include "fsaapi/core/tracing/FsaCodeNames.h"
+#include "fsaapi/base/tracing/FsaCodeNames.h"
 
 namespace {
 

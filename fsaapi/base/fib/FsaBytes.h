@@ -7,7 +7,7 @@
 #pragma once
 
 #include "common/bytes/ByteReader.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The names of the VM commands, indexed by code; codes of 30 and more, and
 // codes without a command, give MAX_VMCOMMAND_NUM.
-#include "fsaapi/core/tracing/FsaCodeNames.h"
+#include "fsaapi/base/tracing/FsaCodeNames.h"
 
 namespace {
 

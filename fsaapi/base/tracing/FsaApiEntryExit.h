@@ -6,7 +6,7 @@
 // reaches the caller.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaEnableDebugLogs.h"
 
-#include "fsaapi/core/tracing/FsaTraceFile.h"
+#include "fsaapi/base/tracing/FsaTraceFile.h"
 
 #include <atomic>
 #include <cstdarg>

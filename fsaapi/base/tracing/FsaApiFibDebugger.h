@@ -4,8 +4,8 @@
 // FIB carries.
 #pragma once
 
-#include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/os/services/FaosServices.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/base/clock/FaosTime.h"
 
 #include <cstdint>
 

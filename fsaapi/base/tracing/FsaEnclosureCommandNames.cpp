@@ -1,5 +1,5 @@
 // The names of the enclosure-management commands.
-#include "fsaapi/core/tracing/FsaCodeNames.h"
+#include "fsaapi/base/tracing/FsaCodeNames.h"
 
 namespace {
 

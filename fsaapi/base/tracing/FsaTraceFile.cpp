@@ -1,6 +1,6 @@
-#include "fsaapi/core/tracing/FsaTraceFile.h"
+#include "fsaapi/base/tracing/FsaTraceFile.h"
 
-#include "fsaapi/os/services/FaosServices.h"
+#include "fsaapi/base/clock/FaosTime.h"
 #include "platform/Kernel.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "fsaapi/core/tracing/FsaApiFibDebugger.h"
+#include "fsaapi/base/tracing/FsaApiFibDebugger.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/tracing/FsaCodeNames.h"
-#include "fsaapi/core/tracing/FsaTraceFile.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaCodeNames.h"
+#include "fsaapi/base/tracing/FsaTraceFile.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 // The names of the cluster and disk-set subcommands.
-#include "fsaapi/core/tracing/FsaCodeNames.h"
+#include "fsaapi/base/tracing/FsaCodeNames.h"
 
 namespace {
 
