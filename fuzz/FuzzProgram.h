@@ -24,7 +24,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/machines/MachineCatalog.h"
 #include "simulator/machines/SimulatedMachine.h"

@@ -3,7 +3,7 @@
 // simulated adapter that knows one logical drive.
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "fuzz/FuzzFsaAdapter.h"
 

@@ -21,7 +21,7 @@
 #include "frontend/CommandLineSecrets.h"
 #include "frontend/ProgramEntry.h"
 #include "fsaapi/base/tracing/FsaEnableDebugLogs.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/drives/KeptSecret.h"
 #include "simulator/kernel/AboveStandardStreams.h"
 #include "simulator/kernel/ShownFolders.h"

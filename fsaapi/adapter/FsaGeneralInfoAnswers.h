@@ -3,7 +3,7 @@
 // the bounds-checked reader.
 #pragma once
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 
 // Answer sizes read by the rules.

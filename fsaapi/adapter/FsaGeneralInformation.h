@@ -3,7 +3,7 @@
 // that fill the record, shared with the adapter open.
 #pragma once
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaGeneralInfoAnswers.h"
 #include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/base/FsaTypes.h"

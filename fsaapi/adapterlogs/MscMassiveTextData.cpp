@@ -6,7 +6,7 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/adapter/CtLogRequests.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/dumps/MscShowContainer.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "fsaapi/partitions/CtPartitionCache.h"

@@ -2,7 +2,7 @@
 
 #include "fsaapi/aif/AifJobRequest.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 
 namespace {

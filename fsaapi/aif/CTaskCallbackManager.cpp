@@ -3,7 +3,7 @@
 #include "fsaapi/aif/AifMutexHold.h"
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"
 

@@ -2,7 +2,7 @@
 // callers that take their events one by one.
 #pragma once
 
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/events/FsaEventRecords.h"

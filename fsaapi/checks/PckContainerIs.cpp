@@ -8,7 +8,7 @@
 #include "fsaapi/ctrequests/logical/CtContainerUsage.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "fsaapi/windows/FsaNtContainerChecks.h"
 

@@ -1,6 +1,6 @@
 #include "fsaapi/checks/PckHostDriver.h"
 
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 
 bool PCK_HasNoHostDriver(const FSAAPI_CONTEXT* context)
 {

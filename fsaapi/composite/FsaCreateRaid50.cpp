@@ -1,10 +1,10 @@
 #include "fsaapi/composite/FsaCreateRaid50.h"
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckStripeChecks.h"
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"

@@ -9,7 +9,7 @@
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "fsaapi/ctrequests/logical/FsaCtrOsChange.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/walk/CtPartitionsOnDevice.h"
 #include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
@@ -18,7 +18,7 @@
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "fsaapi/logical/info/FsaContainerInfoBuffer.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
-#include "fsaapi/os/container/FaosContainerSnapshot.h"
+#include "fsaapi/snapshots/FaosContainerSnapshot.h"
 #include "fsaapi/os/services/FaosServices.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 

@@ -10,7 +10,7 @@
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
 #include "fsaapi/ctrequests/logical/FsaCtrOsChange.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"

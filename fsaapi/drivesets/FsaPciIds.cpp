@@ -1,7 +1,7 @@
 // The adapter's PCI identifiers, read with the flash identify request.
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/flash/FsaFlashRequests.h"
 

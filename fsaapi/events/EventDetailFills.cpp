@@ -1,6 +1,6 @@
 #include "fsaapi/events/EventDetailFills.h"
 
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 

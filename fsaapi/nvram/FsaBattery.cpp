@@ -1,4 +1,4 @@
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/nvram/NvramBatteryRead.h"

@@ -2,7 +2,7 @@
 // with, held for one call and restored afterwards.
 #pragma once
 
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 
 #include <cstdint>
 

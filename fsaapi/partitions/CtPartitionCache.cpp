@@ -7,8 +7,8 @@
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/partitions/CtSortedPartitionList.h"
 

@@ -4,7 +4,7 @@
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 
 #include <bitset>
 #include <cstring>

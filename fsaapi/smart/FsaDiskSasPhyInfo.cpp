@@ -3,8 +3,8 @@
 // page (19h, subpage 1) with MODE SENSE(6) on older adapters.
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/device/passthrough/FsaScsiOutcome.h"
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"

@@ -2,8 +2,8 @@
 #include "fsaapi/smart/FsaSmartPaths.h"
 
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/device/info/FsaConfigRead.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSnapshotEntry.h"

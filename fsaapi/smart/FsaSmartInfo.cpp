@@ -1,7 +1,7 @@
 #include "fsaapi/smart/FsaSmartInfo.h"
 
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartPaths.h"
 

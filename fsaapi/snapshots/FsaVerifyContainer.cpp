@@ -3,7 +3,7 @@
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyTask.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/os/services/FaosServices.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 
 namespace {

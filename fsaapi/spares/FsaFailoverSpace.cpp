@@ -3,15 +3,15 @@
 // snapshot.
 #include "fsaapi/spares/FsaFailoverSpace.h"
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
-#include "fsaapi/core/handles/FsaHandleLookups.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/handles/FsaHandleLookups.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/device/info/FsaConfigRead.h"
 #include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"

@@ -4,7 +4,7 @@
 
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/os/services/FaosServices.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 
 void CT_InvalidateCache(FSAAPI_CONTEXT* context)
 {

@@ -2,9 +2,9 @@
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaCodeNames.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/base/fib/FsaFib.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/flash/FsaFlashRequests.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"

@@ -6,8 +6,8 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 
 #include <algorithm>
 #include <cstring>

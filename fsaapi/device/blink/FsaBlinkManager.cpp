@@ -2,7 +2,7 @@
 
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"

@@ -1,7 +1,7 @@
 #include "fsaapi/device/blink/ScsiBlinkDrive.h"
 
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/device/blink/FsaBlinkManager.h"
 
 void SCSI_BlinkDrive(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device, int seconds)

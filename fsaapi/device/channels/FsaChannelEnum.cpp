@@ -1,7 +1,7 @@
 #include "fsaapi/device/channels/FsaChannelEnum.h"
 
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/info/FsaDeviceCodes.h"
 #include "fsaapi/device/request/ScsiSendFib.h"
 

@@ -1,8 +1,8 @@
 #include "fsaapi/device/info/FsaConfigRead.h"
 
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/device/info/FsaDeviceCodes.h"
 #include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
 

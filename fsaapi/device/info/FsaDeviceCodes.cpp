@@ -1,7 +1,7 @@
 #include "fsaapi/device/info/FsaDeviceCodes.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 uint32_t TranslateFwBusTypeToFsaChannel(uint32_t code) { return code >= 1 && code <= 13 ? code : 0; }
 

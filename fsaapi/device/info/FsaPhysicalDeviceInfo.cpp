@@ -1,6 +1,6 @@
 #include "fsaapi/device/info/FsaPhysicalDeviceInfo.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/info/FsaConfigRead.h"
 
 FSA_STATUS FsaGetPhysicalDeviceInfo(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device,

@@ -1,7 +1,7 @@
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfoPaths.h"
 #include "fsaapi/device/walk/FsaWalkPlaces.h"
 

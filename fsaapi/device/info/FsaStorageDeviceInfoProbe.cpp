@@ -10,7 +10,7 @@
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/blink/FsaBlinkManager.h"
 #include "fsaapi/device/info/FsaDeviceCodes.h"

@@ -3,7 +3,7 @@
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/device/info/FsaConfigRead.h"
 #include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"

@@ -1,7 +1,7 @@
 #include "fsaapi/device/jbod/FsaJbod.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 

@@ -2,7 +2,7 @@
 // REQUEST SENSE for its progress and the self-test log page for its result.
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/passthrough/FsaScsiOutcome.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 

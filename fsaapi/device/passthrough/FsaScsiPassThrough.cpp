@@ -1,6 +1,6 @@
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 

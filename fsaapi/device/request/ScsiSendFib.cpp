@@ -2,9 +2,9 @@
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/base/fib/FsaFib.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 
 #include <cstring>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/blink/ScsiBlinkDrive.h"

@@ -5,7 +5,7 @@
 // devices than the adapter has room for.
 #pragma once
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/base/FsaTypes.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // that run on them before the drive is deleted.
 #include "fsaapi/logical/changes/CtEndApiTasks.h"
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/aif/CTaskCallbackManager.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
@@ -11,7 +11,7 @@
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"

@@ -5,7 +5,7 @@
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/composite/CtCompositeRequests.h"
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/logical/CtContainerUsage.h"
@@ -14,7 +14,7 @@
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "fsaapi/ctrequests/logical/FsaCtrOsChange.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/events/FsaEventRecords.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"

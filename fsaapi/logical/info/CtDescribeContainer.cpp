@@ -1,7 +1,7 @@
 #include "fsaapi/logical/info/CtDescribeContainer.h"
 
 #include "fsaapi/adapter/FsaExtendedType.h"
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
@@ -13,7 +13,7 @@
 #include "fsaapi/ctrequests/logical/CtPartitionRead.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtMoveCreationInfo.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"

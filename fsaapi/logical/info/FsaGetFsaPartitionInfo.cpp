@@ -1,11 +1,11 @@
 // The partition at a place on a drive, or the next one: from the partition
 // cache, or on adapters with the configuration snapshot from its segments.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/logical/CtContainerTypes.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"

@@ -3,8 +3,9 @@
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/tracing/FsaApiFibDebugger.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "platform/Kernel.h"
 
 FSA_STATUS faux_SendFibOnDescriptor(int fd, void* fib, uint32_t size, uint32_t xferState)

@@ -2,7 +2,8 @@
 #include "fsaapi/os/container/FaosContainerOs.h"
 
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/container/FauxDiskQuery.h"
 #include "platform/Kernel.h"
 

@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/ArgumentHelpers.h"
 #include "frontend/ProgramEntry.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/machines/MachineCatalog.h"
 #include "simulator/aac/jobs/AacJobService.h"
 #include "simulator/aac/logical/AacSnapshotConfiguration.h"

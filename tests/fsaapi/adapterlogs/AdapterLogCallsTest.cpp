@@ -2,7 +2,7 @@
 // simulated adapter: the CPLD command on the backup unit's FIB, copyback,
 // boot device and BIOS records, the drive logs, the online diagnostic and
 // the diagnostic entry.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogsFrame.h"

@@ -1,6 +1,6 @@
 // The free-space check of a new logical drive's spaces and the count of the
 // partitions a drive already carries, against a simulated partition table.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
 #include "fsaapi/device/walk/CtPartitionsOnDevice.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"

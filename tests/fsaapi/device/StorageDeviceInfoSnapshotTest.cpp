@@ -1,4 +1,4 @@
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/device/info/FsaConfigRead.h"
 #include "fsaapi/device/info/FsaPhysicalDeviceInfo.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"

@@ -1,5 +1,5 @@
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "tests/support/rigs/FsaTestAdapter.h"

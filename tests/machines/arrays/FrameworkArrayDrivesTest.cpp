@@ -10,7 +10,7 @@
 #include "RaidModel/Interface/physical/HardDrive.h"
 #include "RaidLib/types/AddrCollection.h"
 #include "frontend/TreeLookup.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
 

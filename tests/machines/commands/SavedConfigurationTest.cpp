@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "frontend/ProgramEntry.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "platform/Kernel.h"
 #include "simulator/machines/MachineCatalog.h"
 #include "tests/support/FreshCommandCache.h"

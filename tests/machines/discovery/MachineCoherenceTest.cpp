@@ -6,7 +6,7 @@
 #include "simulator/machines/MachineCatalog.h"
 #include "simulator/machines/SimulatedMachine.h"
 
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/logical/info/FsaContainerInfoCalls.h"

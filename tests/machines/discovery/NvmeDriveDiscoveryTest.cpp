@@ -9,7 +9,7 @@
 #include "core/devices/Device.h"
 #include "core/devices/DeviceFactory.h"
 #include "core/search/DeviceFinder.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/machines/SimulatedMachine.h"
 
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
 #include "RaidModel/Implementation/Qor/logical/framework/QorLogicalDriveType.h"
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"
-#include "fsaapi/core/handles/FsaAdapterEnum.h"
+#include "fsaapi/entry/FsaAdapterEnum.h"
 #include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 

@@ -4,7 +4,7 @@
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 #include "fsaapi/device/channels/FsaChannelEnum.h"
 #include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/flash/FsaFlashRequests.h"

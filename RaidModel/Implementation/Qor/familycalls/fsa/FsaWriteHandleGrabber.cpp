@@ -9,7 +9,7 @@
 #include "RaidModel/Interface/physical/Channel.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/physical/PhysicalDevice.h"
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "RaidModel/Interface/physical/OtherDevice.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "RaidModel/Interface/serialisation/XMLWriter.h"
-#include "fsaapi/core/handles/FsaAdapterEnum.h"
+#include "fsaapi/entry/FsaAdapterEnum.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 
 #include <gtest/gtest.h>

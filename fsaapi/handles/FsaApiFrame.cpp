@@ -1,4 +1,5 @@
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/os/sync/FaosMutex.h"
 
 FSA_STATUS FsaCheckAccess(FSA_ACCESS access, FsaCallKind kind)
 {

@@ -1,8 +1,8 @@
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/partitions/CtUpdateContainerLists.h"
 
 #include <algorithm>

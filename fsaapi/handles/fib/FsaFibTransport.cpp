@@ -1,6 +1,6 @@
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/os/adapter/FaosSendReceiveFib.h"
 
 FSA_STATUS FsaInternalSendReceiveFib(FSAAPI_CONTEXT* context, void* fib, int throwOnError, uint32_t size)

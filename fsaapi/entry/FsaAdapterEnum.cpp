@@ -1,13 +1,13 @@
-#include "fsaapi/core/handles/FsaAdapterEnum.h"
+#include "fsaapi/entry/FsaAdapterEnum.h"
 
 #include "fsaapi/adapter/FsaAdapterType.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaFib.h"
-#include "fsaapi/core/handles/FsaWideString.h"
+#include "fsaapi/handles/FsaWideString.h"
 #include "fsaapi/os/adapter/FaosSendReceiveFib.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/services/FaosServices.h"
 #include "fsaapi/os/adapter/FauxAdapterName.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/debug/FauxDebugFile.h"
 #include "platform/Kernel.h"
 

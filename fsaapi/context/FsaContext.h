@@ -1,12 +1,10 @@
 // The state of one open adapter, behind its adapter handle.
 #pragma once
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/base/FsaTypes.h"
-#include "fsaapi/os/sync/FaosMutex.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,11 +12,14 @@
 #include <memory>
 #include <vector>
 
+class CMutexHandle;
 class CSemaHandle;
 class CTaskCallbackManager;
 class FSA_BLINK_MANAGER;
 struct FsaPartitionCache;
 struct CtReadMemo;
+struct FAUX_AIF_CHANNEL;
+struct FAUX_COMM_CONTEXT;
 
 // The general event callback: (handle, event code, the event's details or
 // null, the caller's value). Returning 0 unsubscribes it from that event.

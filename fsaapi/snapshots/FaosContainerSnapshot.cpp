@@ -1,4 +1,4 @@
-#include "fsaapi/os/container/FaosContainerSnapshot.h"
+#include "fsaapi/snapshots/FaosContainerSnapshot.h"
 
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"

@@ -1,4 +1,4 @@
-#include "fsaapi/core/handles/FsaRevisionTable.h"
+#include "fsaapi/handles/FsaRevisionTable.h"
 
 namespace {
 

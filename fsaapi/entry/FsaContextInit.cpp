@@ -6,12 +6,12 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/adapter/CtAlarmRequests.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
-#include "fsaapi/core/handles/FsaRevisionTable.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
+#include "fsaapi/handles/FsaRevisionTable.h"
 #include "fsaapi/device/request/ScsiSendFib.h"
-#include "fsaapi/os/adapter/FaosAdapterChannel.h"
+#include "fsaapi/entry/FaosAdapterChannel.h"
 #include "fsaapi/os/services/FaosServices.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 #include "fsaapi/os/adapter/FaosSendReceiveFib.h"
 
 #include <algorithm>

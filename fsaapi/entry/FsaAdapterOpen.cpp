@@ -1,13 +1,14 @@
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
 
 #include "fsaapi/adapter/FsaAdapterName.h"
 #include "fsaapi/adapter/FsaStatusText.h"
 #include "fsaapi/aif/AifChannel.h"
 #include "fsaapi/aif/AifThread.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaWideString.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaWideString.h"
 #include "fsaapi/device/blink/FsaBlinkManager.h"
-#include "fsaapi/os/adapter/FaosAdapterChannel.h"
+#include "fsaapi/entry/FaosAdapterChannel.h"
+#include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"
 #include "fsaapi/os/services/FaosServices.h"
 

@@ -1,6 +1,8 @@
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 
 #include "fsaapi/aif/CTaskCallbackManager.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"
 
 #include <cstdlib>

@@ -3,10 +3,11 @@
 // read through its node and handed to the caller's callback.
 #pragma once
 
-#include "fsaapi/core/handles/FsaAdapterLock.h"
+#include "fsaapi/handles/FsaAdapterLock.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/os/adapter/FauxDeviceNode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,8 +70,3 @@ int faux_FillAdapterInfoStruct(int fd, const char* shortName, _tagFSA_ADAPTER_EN
 // The type fields of the record from the answers (cleared without adapter information).
 void PopulateOSIndependentPartAdapterEnum(_tagFSA_ADAPTER_ENUM_INFO* record, const FsaByteReader* adapterInfo,
                                           const FsaByteReader* supplementInfo);
-// Makes the node at `path` exist with the aacraid major number, or removes
-// it when the driver has no such adapter; records the SCSI host number.
-void faux_CheckDeviceNode(const char* path, FAUX_COMM_CONTEXT* communication);
-// True when a line of the SCSI device list names a second-family controller.
-bool CheckForBelvarDriver(const char* listPath, const char* modelText, const char* vendorText);

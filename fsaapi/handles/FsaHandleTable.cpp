@@ -1,7 +1,7 @@
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
+#include "fsaapi/os/sync/FaosMutex.h"
 
 #include "fsaapi/base/FsaStatus.h"
-#include "fsaapi/os/sync/FaosMutex.h"
 
 #include <atomic>
 #include <cstdlib>

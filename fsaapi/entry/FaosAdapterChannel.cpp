@@ -1,13 +1,14 @@
-#include "fsaapi/os/adapter/FaosAdapterChannel.h"
+#include "fsaapi/entry/FaosAdapterChannel.h"
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/handles/FsaAdapterEnum.h"
-#include "fsaapi/core/handles/FsaAdapterLock.h"
+#include "fsaapi/entry/FsaAdapterEnum.h"
+#include "fsaapi/handles/FsaAdapterLock.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/os/adapter/FauxAdapterName.h"
 #include "common/records/aacraid/AacRevisionLayout.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 
 #include <zlib.h>
 

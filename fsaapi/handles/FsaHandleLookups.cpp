@@ -1,6 +1,6 @@
-#include "fsaapi/core/handles/FsaHandleLookups.h"
+#include "fsaapi/handles/FsaHandleLookups.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #pragma once
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
+#include "fsaapi/base/FsaApiBoundary.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "fsaapi/base/FsaStatus.h"
 
 #include <new>
@@ -45,21 +46,6 @@ private:
     bool busyOnly_;
     bool owner_;
 };
-
-// Runs `body` and turns anything it throws into the status returned.
-template <typename Body>
-FSA_STATUS FsaApiBoundary(Body&& body)
-{
-    try {
-        return body();
-    } catch (FSA_STATUS status) {
-        return status;
-    } catch (const std::bad_alloc&) {
-        return FSA_STS_OUT_OF_MEMORY;
-    } catch (...) {
-        return FSA_STS_FAILURE;
-    }
-}
 
 // The checks of the frame in their order, without the body; returns the
 // context or throws the refusing status.
