@@ -1,7 +1,7 @@
 #include "fsaapi/adapter/FsaExtendedType.h"
 
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/handles/FsaApiFrame.h"

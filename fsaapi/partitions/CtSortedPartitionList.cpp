@@ -1,7 +1,7 @@
 #include "fsaapi/partitions/CtSortedPartitionList.h"
 
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/context/FsaContext.h"

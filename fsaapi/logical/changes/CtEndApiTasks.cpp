@@ -8,7 +8,7 @@
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/context/FsaContext.h"

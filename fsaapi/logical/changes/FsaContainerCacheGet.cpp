@@ -6,7 +6,7 @@
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/logical/CtDriveRecordRequests.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"

@@ -10,7 +10,7 @@
 #include "fsaapi/ctrequests/logical/CtContainerUsage.h"
 #include "fsaapi/ctrequests/logical/CtDriveRecordRequests.h"
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"

@@ -2,7 +2,7 @@
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/logical/CtDriveRecordRequests.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/request/ScsiSendFib.h"

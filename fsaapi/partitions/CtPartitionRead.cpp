@@ -1,4 +1,4 @@
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
