@@ -3,9 +3,9 @@
 // and a status thrown inside returned at the boundary.
 #pragma once
 
-#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/base/FsaApiBoundary.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/CtReadMemoKeeping.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/handles/FsaHandleTable.h"
 #include "fsaapi/base/FsaStatus.h"

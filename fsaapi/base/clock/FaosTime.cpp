@@ -2,6 +2,7 @@
 
 #include "platform/Kernel.h"
 
+#include <atomic>
 #include <ctime>
 
 void faos_GetTime(int utc, FAOS_TIME_INFO* time)
@@ -43,3 +44,17 @@ int faos_GetEpochTimeAndBias(int utc, int64_t* seconds, int32_t* biasMinutes)
         *biasMinutes = bias;
     return 0;
 }
+
+namespace {
+
+std::atomic<uint64_t> sleeps{0};
+
+} // namespace
+
+void faos_Sleep(uint32_t milliseconds)
+{
+    ++sleeps;
+    Platform::sleepMilliseconds(milliseconds);
+}
+
+uint64_t faos_SleepCount() { return sleeps.load(); }

@@ -1,6 +1,6 @@
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
 
-#include "fsaapi/adapter/FsaAdapterQueries.h"
+#include "fsaapi/context/FsaRaid6Options.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"

@@ -1,6 +1,6 @@
 #include "fsaapi/ctrequests/logical/FsaCtrOsChange.h"
 
-#include "fsaapi/checks/PckHostDriver.h"
+#include "fsaapi/context/PckHostDriver.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/handles/FsaHandleTable.h"
 

@@ -4,32 +4,15 @@
 #pragma once
 
 #include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/fib/FsaControlCodes.h"
 
 #include <cstdint>
 
 class FSAAPI_CONTEXT;
 
-constexpr uint32_t VM_Ioctl = 3;
 constexpr uint32_t FSA_SCSI_OBJECT_KIND = 9;
 constexpr uint32_t FSA_SCSI_MAX_CONTROL_DATA = 456;
 
-// Control commands (VM_Ioctl subcommands).
-enum : uint32_t {
-    GetDeviceHandle = 1,
-    GetDeviceProbeInfo = 5,
-    GetDeviceCapacity = 6,
-    GetBusInfo = 9,
-    EnhancedGetDeviceProbeInfo = 11,
-    EnhancedGetBusInfo = 12,
-    ReadModePage = 17,
-    Create_IO_Task = 48,
-    Create_IO_Task_With_Text = 52,
-    GetDeviceStatus = 67,
-    TargetDeviceControl = 80,
-    FlashNewCode = 82,
-    GetDeviceFingerPrint = 88,
-    NexusControl = 96,
-};
 
 // Sends control command `command` for device `handle` with `length` bytes of
 // `data`, which receives the answer data: 1 or the mapped failure (raised

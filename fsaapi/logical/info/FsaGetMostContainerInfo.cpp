@@ -12,7 +12,7 @@
 #include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/logical/info/CtDescribeContainer.h"
 #include "fsaapi/logical/info/FsaContainerInfoCalls.h"
-#include "fsaapi/partitions/CtUpdateContainerLists.h"
+#include "fsaapi/ctrequests/logical/CtUpdateContainerLists.h"
 
 #include <algorithm>
 #include <cstring>

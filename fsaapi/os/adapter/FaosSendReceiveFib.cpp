@@ -1,8 +1,8 @@
 #include "fsaapi/os/adapter/FaosSendReceiveFib.h"
 
-#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/tracing/FsaApiFibDebugger.h"
+#include "fsaapi/context/CtReadMemoKeeping.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/os/adapter/FauxCommContext.h"

@@ -2,8 +2,8 @@
 // container's special file.
 #include "fsaapi/os/container/FaosContainerOs.h"
 
+#include "fsaapi/context/CtReadMemoKeeping.h"
 #include "fsaapi/context/FsaGeneralInfo.h"
-#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/context/FsaContext.h"

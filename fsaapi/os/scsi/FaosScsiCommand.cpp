@@ -1,7 +1,7 @@
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 
+#include "fsaapi/context/CtReadMemoKeeping.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/base/FsaApiBoundary.h"
 #include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/os/adapter/FauxCommContext.h"

@@ -17,20 +17,6 @@ uint32_t faos_GetOSType() { return FSA_OS_TYPE_THIS_OS; }
 
 uint32_t faos_GetOEMWithNoContext() { return FSA_OEM_GENERIC; }
 
-namespace {
-
-std::atomic<uint64_t> sleeps{0};
-
-} // namespace
-
-void faos_Sleep(uint32_t milliseconds)
-{
-    ++sleeps;
-    Platform::sleepMilliseconds(milliseconds);
-}
-
-uint64_t faos_SleepCount() { return sleeps.load(); }
-
 int faos_GetHostName(wchar_t* buffer, uint32_t* length)
 {
     char name[257] = {};

@@ -1,4 +1,4 @@
-// The OS layer's small services: OS and OEM type, sleeping,
+// The OS layer's small services: OS and OEM type,
 // the host name, the driver's feature probes, and the calls that only
 // exist for other operating systems.
 #pragma once
@@ -17,11 +17,6 @@ constexpr uint32_t FSA_OEM_GENERIC = 1;
 
 uint32_t faos_GetOSType();
 uint32_t faos_GetOEMWithNoContext();
-void faos_Sleep(uint32_t milliseconds);
-// How many times the API has waited through faos_Sleep: a caller that
-// sleeps waits for the adapter to change, so no answer kept from before a
-// sleep stands for one after it.
-uint64_t faos_SleepCount();
 // The host name as wide characters; `length` gives the capacity on entry
 // and the name's length on return. Returns 1.
 int faos_GetHostName(wchar_t* buffer, uint32_t* length);

@@ -4,7 +4,7 @@
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
-#include "fsaapi/partitions/CtUpdateContainerLists.h"
+#include "fsaapi/ctrequests/logical/CtUpdateContainerLists.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/kernel/SimKernel.h"

@@ -3,7 +3,7 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/partitions/CtUpdateContainerLists.h"
+#include "fsaapi/ctrequests/logical/CtUpdateContainerLists.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "fsaapi/partitions/CtUpdateContainerLists.h"
+#include "fsaapi/ctrequests/logical/CtUpdateContainerLists.h"
 
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
