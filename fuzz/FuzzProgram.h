@@ -24,7 +24,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/entry/ProgramEntry.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"
 #include "simulator/machines/description/MachineCatalog.h"

@@ -2,8 +2,8 @@
 // record (plain and expanded) and as a job-progress report, decoded on a
 // simulated adapter that knows one logical drive.
 #include "fsaapi/aif/FsaTaskRecords.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "fuzz/FuzzFsaAdapter.h"
 

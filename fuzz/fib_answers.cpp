@@ -6,7 +6,7 @@
 #include "fsaapi/adapter/FsaSpmParameters.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"

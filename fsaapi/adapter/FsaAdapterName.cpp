@@ -1,6 +1,6 @@
 #include "fsaapi/adapter/FsaAdapterName.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 #include <cwctype>
 #include <string>

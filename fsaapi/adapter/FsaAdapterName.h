@@ -2,7 +2,7 @@
 // server (and a domain) in front, split into their three parts.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstddef>
 #include <cwchar>

@@ -4,8 +4,8 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaFib.h"
 
 #include <algorithm>
 #include <cstring>

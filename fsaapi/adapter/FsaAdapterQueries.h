@@ -2,34 +2,20 @@
 // the container options and the RAID 6 options the controller reports.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
+#include "fsaapi/context/FsaRaid6Options.h"
 
 #include <cstdint>
 
 class FSAAPI_CONTEXT;
 
 constexpr uint32_t FSA_CONTAINER_OPTIONS_WORDS = 76;
-constexpr uint32_t FSA_RAID6_OPTIONS_SIZE = 340;
-constexpr uint32_t FSA_RAID6_MAX_ENTRIES = 32;
 
 enum : uint32_t {
     CT_GET_RAID6_OPTIONS_500 = 219,
 };
 
-// The RAID 6 options as the controller answers them; the fields the API
-// keeps sit at the answer's own offsets.
-struct FSA_RAID6_OPTIONS {
-    unsigned char bytes[FSA_RAID6_OPTIONS_SIZE];
-};
-enum : uint32_t {
-    RAID6_WORD_A = 4,
-    RAID6_WORD_B = 8,
-    RAID6_ENTRY_COUNT = 12,
-    RAID6_FLAGS = 16,
-    RAID6_ENTRIES = 84,
-    RAID6_EXTRA_ENTRIES = 212,
-};
 
 // 1 when the adapter's I/O is paused (IsAdapterPaused), else 0; raises the
 // transport's failure.

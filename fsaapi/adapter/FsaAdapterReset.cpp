@@ -1,9 +1,9 @@
 #include "fsaapi/adapter/FsaAdapterReset.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaHandleLookups.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/handles/FsaHandleLookups.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The public setters of single dynamic adapter properties.
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 namespace {
 

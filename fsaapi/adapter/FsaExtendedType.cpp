@@ -1,8 +1,8 @@
 #include "fsaapi/adapter/FsaExtendedType.h"
 
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 #include <algorithm>
 

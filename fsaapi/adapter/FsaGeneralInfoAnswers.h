@@ -3,8 +3,8 @@
 // the bounds-checked reader.
 #pragma once
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 // Answer sizes read by the rules.
 constexpr uint32_t FSA_ADAPTER_INFO_SIZE = 88;

@@ -4,9 +4,9 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
-#include "fsaapi/core/handles/FsaHandleLookups.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
+#include "fsaapi/handles/FsaHandleLookups.h"
 #include "fsaapi/os/adapter/FaosSendReceiveFib.h"
 #include "fsaapi/os/services/FaosServices.h"
 

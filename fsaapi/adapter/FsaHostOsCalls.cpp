@@ -1,8 +1,8 @@
 #include "fsaapi/adapter/FsaHostOsCalls.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaHandleLookups.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaHandleLookups.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "platform/Kernel.h"
 

@@ -2,8 +2,8 @@
 
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaHandleLookups.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaHandleLookups.h"
 #include "platform/Kernel.h"
 
 #include <algorithm>

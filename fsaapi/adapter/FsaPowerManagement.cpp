@@ -2,7 +2,7 @@
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // setters and the clock synchronisation, and the public setters.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "fsaapi/adapter/FsaSpmParameters.h"
 
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "fsaapi/adapter/FsaStatusText.h"
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/os/services/FaosServices.h"
 
 #include <cstdlib>

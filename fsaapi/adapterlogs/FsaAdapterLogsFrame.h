@@ -2,7 +2,7 @@
 // capability bit most of them need.
 #pragma once
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 // fsaSupportedOptions2: the adapter-log requests.
 constexpr unsigned FSA_OPT2_ADAPTER_LOGS = 4;

@@ -2,7 +2,7 @@
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogsFrame.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
-#include "fsaapi/core/handles/FsaHandleLookups.h"
+#include "fsaapi/handles/FsaHandleLookups.h"
 #include "fsaapi/dumps/MscMonitorArchive.h"
 #include "fsaapi/fibrequests/FsaDedicatedFib.h"
 #include "fsaapi/nvram/FsaNvram.h"

@@ -2,9 +2,10 @@
 
 #include "fsaapi/aif/AifMutexHold.h"
 #include "fsaapi/aif/AifStatuses.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"
 #include "platform/Kernel.h"
 

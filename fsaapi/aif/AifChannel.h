@@ -3,7 +3,7 @@
 // still wait on it.
 #pragma once
 
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // to the job-progress callbacks.
 #pragma once
 
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 
 #include <cstddef>
 #include <cstdint>

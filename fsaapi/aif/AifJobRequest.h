@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fsaapi/aif/AifSend.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 
 #include <cstddef>
 #include <cstdint>

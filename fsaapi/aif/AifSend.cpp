@@ -1,7 +1,7 @@
 #include "fsaapi/aif/AifSend.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 
 #include <cstring>
 

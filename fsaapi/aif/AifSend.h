@@ -3,8 +3,8 @@
 // adapter.
 #pragma once
 
-#include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

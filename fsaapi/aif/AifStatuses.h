@@ -1,7 +1,7 @@
 // The statuses the event and job calls give besides the API core's.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 enum : FSA_STATUS {
     FSA_STS_AIF_BUFFER_TOO_SMALL = 5,

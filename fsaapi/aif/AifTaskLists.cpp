@@ -1,8 +1,8 @@
 #include "fsaapi/aif/AifTaskLists.h"
 
 #include "fsaapi/aif/AifJobRequest.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 
 namespace {

@@ -3,8 +3,9 @@
 #include "fsaapi/aif/AifChannel.h"
 #include "fsaapi/aif/AifDispatch.h"
 #include "fsaapi/aif/AifMutexHold.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"
 
 #include <algorithm>

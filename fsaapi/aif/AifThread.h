@@ -3,7 +3,7 @@
 // the close stops it.
 #pragma once
 
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 
 class FSAAPI_CONTEXT;
 

@@ -2,8 +2,8 @@
 
 #include "fsaapi/aif/AifMutexHold.h"
 #include "fsaapi/aif/FsaTasks.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"
 

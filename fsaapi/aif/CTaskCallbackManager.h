@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fsaapi/aif/FsaTaskRecords.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <atomic>
 #include <cstdint>

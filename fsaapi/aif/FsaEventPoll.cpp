@@ -5,7 +5,7 @@
 #include "fsaapi/aif/AifStatuses.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/events/AifEventParsing.h"
 
 #include <cstring>

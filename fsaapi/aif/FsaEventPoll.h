@@ -2,9 +2,9 @@
 // callers that take their events one by one.
 #pragma once
 
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/events/FsaEventRecords.h"
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 // records handed to callers, and the translation from one to the other.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "fsaapi/aif/AifJobRequest.h"
 #include "fsaapi/aif/AifStatuses.h"
 #include "fsaapi/aif/AifTaskLists.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "platform/Kernel.h"
 

@@ -5,8 +5,8 @@
 
 #include "fsaapi/aif/CTaskCallbackManager.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 

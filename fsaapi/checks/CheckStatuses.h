@@ -2,7 +2,7 @@
 // raise, by what they mean here.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 namespace FsaCheckStatus {
 enum : FSA_STATUS {

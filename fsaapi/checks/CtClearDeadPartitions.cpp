@@ -4,7 +4,7 @@
 #include "fsaapi/checks/CtPartitionsAtPlace.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

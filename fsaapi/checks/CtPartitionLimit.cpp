@@ -2,8 +2,8 @@
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 FSA_STATUS CT_CheckMaxNumberOfPartitions(FSAAPI_CONTEXT* context, uint32_t count)

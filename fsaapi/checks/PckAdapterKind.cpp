@@ -1,6 +1,6 @@
 #include "fsaapi/checks/PckAdapterKind.h"
 
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 
 bool PCK_IsHarvoServerRomb(const FSAAPI_CONTEXT* context)
 {

@@ -6,9 +6,9 @@
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckContainerLayers.h"
 #include "fsaapi/ctrequests/logical/CtContainerUsage.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "fsaapi/windows/FsaNtContainerChecks.h"
 

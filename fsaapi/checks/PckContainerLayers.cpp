@@ -4,7 +4,7 @@
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckContainerChecks.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
 
 #include <algorithm>
 #include <memory>

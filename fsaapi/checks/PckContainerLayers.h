@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // Spares dedicated to one logical drive must be able to replace any member.
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/device/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // drives it is built on.
 #include "fsaapi/checks/PckSpaceChecks.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 
 #include <memory>

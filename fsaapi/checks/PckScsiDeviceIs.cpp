@@ -2,7 +2,7 @@
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 int PCK_ScsiDeviceIs(FSAAPI_CONTEXT* context, uint32_t deviceHandle, uint32_t kinds, FSA_THROW_MODE mode)
 {

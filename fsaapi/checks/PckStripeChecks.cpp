@@ -2,7 +2,7 @@
 
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckAdapterKind.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 
 namespace {
 

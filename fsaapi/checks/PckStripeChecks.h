@@ -2,7 +2,7 @@
 // the adapter's limits. A failed check raises 26.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The channel-mode check over a list of devices.
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 
 FSA_STATUS PCK_ValidateChannelMode(const FSAAPI_CONTEXT* context, FSAAPI_CHANNEL_MODE mode,
                                    const FSA_STORAGE_DEVICE* devices, uint32_t count)

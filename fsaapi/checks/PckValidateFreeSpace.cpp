@@ -3,10 +3,10 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/CtPartitionsOnDevice.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/device/walk/CtPartitionsOnDevice.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

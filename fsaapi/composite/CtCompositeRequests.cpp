@@ -3,7 +3,7 @@
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // chunk, promotion and an added level. Each raises its failure.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

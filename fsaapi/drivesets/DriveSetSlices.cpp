@@ -4,11 +4,11 @@
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/aif/CTaskCallbackManager.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/device/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/FsaConfigRead.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 namespace {

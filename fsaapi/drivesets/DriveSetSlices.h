@@ -4,8 +4,8 @@
 #pragma once
 
 #include "fsaapi/ctrequests/adapter/CtPhysicalDeviceRequests.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // Protecting a drive set and moving it into or out of the SSD-cache pool.
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/drivesets/DriveSetSlices.h"
 #include "fsaapi/drivesets/TembraCapability.h"
 

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The adapter's PCI identifiers, read with the flash identify request.
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/flash/FsaFlashRequests.h"
 
 FSA_STATUS FsaGetPCIIds(FSA_HANDLE handle, FSA_PCI_IDS* ids)

@@ -3,7 +3,7 @@
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/drivesets/TembraCapability.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "fsaapi/drivesets/TembraCapability.h"
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 
 void TembraRequirePool(const FSAAPI_CONTEXT* context)
 {

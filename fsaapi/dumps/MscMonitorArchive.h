@@ -2,7 +2,7 @@
 // callback.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/dumps/MscPrint.h"
 
 #include <cstdint>

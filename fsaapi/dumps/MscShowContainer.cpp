@@ -1,10 +1,10 @@
 #include "fsaapi/dumps/MscShowContainer.h"
 
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/dumps/MscSizeText.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/enclosure/EcmSendReceiveFib.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

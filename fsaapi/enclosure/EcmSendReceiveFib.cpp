@@ -1,9 +1,9 @@
 #include "fsaapi/enclosure/EcmSendReceiveFib.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 #include "fsaapi/enclosure/EcmStatuses.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

@@ -1,7 +1,7 @@
 // The statuses of enclosure management that its code names.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 enum : FSA_STATUS {
     FSA_STS_EM_FAILED = 257,          // the enclosure failed the request or answered out of turn

@@ -1,6 +1,6 @@
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/enclosure/EcmSendReceiveFib.h"
 #include "fsaapi/enclosure/EcmStatuses.h"
 #include "fsaapi/enclosure/EcmTransferClass.h"

@@ -3,7 +3,7 @@
 // whose adapter answers the lookups.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/events/EventDetailFills.h"
 #include "fsaapi/events/FsaEventRecords.h"
 

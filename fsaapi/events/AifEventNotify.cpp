@@ -3,10 +3,10 @@
 // gives the event's group on adapters that group their events.
 #include "fsaapi/events/AifEventParsing.h"
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/AifEventDecoder.h"
-#include "fsaapi/device/FsaConfigRead.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

@@ -10,7 +10,7 @@
 // pass on to the caller.
 #pragma once
 
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/events/FsaEventRecords.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "fsaapi/events/AifEventParsing.h"
 
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/events/EventDetailFills.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // its unique identifier, and the SCSI address of an expanded device event.
 #include "fsaapi/events/AifEventParsing.h"
 
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/EventDetailFills.h"
 #include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/partitions/CtPartitionCache.h"

@@ -3,7 +3,7 @@
 // written at a byte offset of the details through the bounded writer.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstddef>
 #include <cstdint>

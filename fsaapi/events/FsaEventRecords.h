@@ -3,7 +3,7 @@
 // the event's group (which object of the adapter the event is about).
 #pragma once
 
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstddef>
 #include <cstdint>

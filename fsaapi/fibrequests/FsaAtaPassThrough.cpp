@@ -1,5 +1,5 @@
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 
 #include <algorithm>

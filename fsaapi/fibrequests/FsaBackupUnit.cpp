@@ -1,4 +1,4 @@
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/fibrequests/FsaBackupUnitRequest.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 

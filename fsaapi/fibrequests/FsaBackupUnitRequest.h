@@ -2,8 +2,8 @@
 // the CPLD commands (0 to 4) and the backup-unit operations (5 to 12).
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

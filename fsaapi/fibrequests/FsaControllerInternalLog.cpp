@@ -1,5 +1,5 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/fibrequests/FsaDedicatedFib.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 

@@ -1,6 +1,6 @@
 #include "fsaapi/fibrequests/FsaDedicatedFib.h"
 
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 
 FsaDedicatedFib::FsaDedicatedFib(uint16_t command, uint16_t payloadSize) : command_(command), payloadSize_(payloadSize)
 {

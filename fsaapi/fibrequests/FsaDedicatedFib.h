@@ -3,7 +3,7 @@
 // transport failure raised as its status.
 #pragma once
 
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 
 #include <cstdint>
 

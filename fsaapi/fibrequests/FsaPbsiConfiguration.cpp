@@ -1,4 +1,4 @@
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/fibrequests/FsaDedicatedFib.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 

@@ -1,6 +1,6 @@
 #include "fsaapi/fibrequests/FsaSasExpander.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/fibrequests/FsaDedicatedFib.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 

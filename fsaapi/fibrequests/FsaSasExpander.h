@@ -1,7 +1,7 @@
 // The common header of the SAS expander FIB (910) and its status words.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/fibrequests/FsaDedicatedFib.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "fsaapi/fibrequests/FsaSasExpander.h"

@@ -1,7 +1,7 @@
 #include "fsaapi/flash/FsaFlashRequests.h"
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,8 @@
 // read-back of one image.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/fib/FsaControlCodes.h"
 
 #include <cstdint>
 
@@ -16,17 +17,6 @@ constexpr uint32_t FSA_FLASH_BLOCK_DATA = 12;
 // The device handle the flash requests are addressed to.
 constexpr uint32_t FSA_FLASH_DEVICE_HANDLE = 0x10610299;
 
-// Flash operations.
-enum : uint32_t {
-    FLASH_OP_IDENTIFY = 0x11,
-    FLASH_OP_BEGIN_BOOT = 0x12,
-    FLASH_OP_BEGIN = 0x1205A,
-    FLASH_OP_BEGIN_SECOND = 0x1206D,
-    FLASH_OP_WRITE_CHUNK = 0x12033,
-    FLASH_OP_END_WRITE = 0x12066,
-    FLASH_OP_READ_CHUNK = 0x12078,
-    FLASH_OP_READ_CHUNK_SECOND = 0x120C8,
-};
 
 struct FSA_FLASH_BLOCK {
     uint8_t bytes[FSA_FLASH_BLOCK_SIZE];

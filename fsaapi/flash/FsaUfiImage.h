@@ -3,7 +3,7 @@
 // the OEM variant the image is meant for.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "fsaapi/flash/FsaFlash.h"
 
 #include "fsaapi/adapter/FsaAdapterQueries.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/flash/FsaUfiFileName.h"
 #include "fsaapi/flash/FsaUfiImage.h"
 #include "fsaapi/flash/FsaUfiState.h"

@@ -3,8 +3,8 @@
 #include "fsaapi/flash/FsaFlash.h"
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/flash/FsaFlashRequests.h"
 #include "fsaapi/flash/FsaFlashTables.h"
 #include "fsaapi/flash/FsaUfiState.h"

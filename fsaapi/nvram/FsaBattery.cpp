@@ -1,6 +1,6 @@
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/nvram/NvramBatteryRead.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
 

@@ -1,9 +1,9 @@
 #include "fsaapi/nvram/FsaNvram.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
 

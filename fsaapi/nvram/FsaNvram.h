@@ -7,8 +7,8 @@
 // mode outside 0 to 6 (122 for the changing operations), 129 while paused.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/dumps/MscPrint.h"
 #include "fsaapi/events/FsaEventRecords.h"
 

@@ -1,7 +1,7 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "fsaapi/nvram/FsaNvram.h"
 

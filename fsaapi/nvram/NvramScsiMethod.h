@@ -2,7 +2,8 @@
 // with, held for one call and restored afterwards.
 #pragma once
 
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/fib/FsaControlCodes.h"
+#include "fsaapi/context/FsaContext.h"
 
 #include <cstdint>
 
@@ -23,16 +24,6 @@ private:
     uint32_t saved_;
 };
 
-// Battery and NVRAM control commands (sent to device handle 0).
-enum : uint32_t {
-    BATTERY_CTL_SPECIFICATION = 0x100,
-    BATTERY_CTL_BASIC = 0x30000,
-    BATTERY_CTL_SERIAL = 0x80000,
-    BATTERY_CTL_NEXT_RECONDITION = 0xA0000,
-    BATTERY_CTL_NEW_BATTERY = 0xF0000,
-    BATTERY_CTL_STATUS_REPORT = 0x500000,
-    BATTERY_CTL_EXTENDED = 0x700000,
-};
 
 // Adapter type and option of the boards whose battery is replaced and
 // reconditioned by the firmware alone.

@@ -2,7 +2,7 @@
 // longer be found.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/partitions/FsaPpiEntry.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "fsaapi/partitions/CtSortedPartitionList.h"
 
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/os/services/FaosServices.h"
 
 #include <algorithm>

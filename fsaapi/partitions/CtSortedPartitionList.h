@@ -3,8 +3,8 @@
 // tables.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 // and the per-adapter cache that holds the sorted list.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/partitions/FsaPpiEntry.h"
 
 #include <cstddef>

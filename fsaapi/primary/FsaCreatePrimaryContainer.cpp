@@ -2,7 +2,7 @@
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/checks/PckStripeChecks.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/logical/changes/CtContainerCacheChecks.h"
 #include "fsaapi/logical/creation/CtFinishCreatedDrive.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"

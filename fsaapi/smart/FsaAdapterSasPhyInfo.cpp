@@ -2,9 +2,9 @@
 // read (and reset after the read when asked), or cleared.
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 
 #include <cstddef>
 #include <cstring>

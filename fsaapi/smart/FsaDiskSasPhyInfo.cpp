@@ -3,11 +3,11 @@
 // page (19h, subpage 1) with MODE SENSE(6) on older adapters.
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/device/FsaScsiOutcome.h"
-#include "fsaapi/device/FsaScsiPassThrough.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/device/passthrough/FsaScsiOutcome.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "fsaapi/smart/FsaSnapshotEntry.h"
 

@@ -4,8 +4,8 @@
 // drive's Phy Control and Discover mode page on older adapters).
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,16 +2,16 @@
 // the drive's probe record, two readings of its failure-prediction mode
 // page and its device status, asked of the firmware one after the other.
 #include "fsaapi/smart/FsaSmartPaths.h"
-#include "fsaapi/device/ScsiDeviceWalk.h"
+#include "fsaapi/device/walk/ScsiDeviceWalk.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/FsaDeviceCodes.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/info/FsaDeviceCodes.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 
 #include <cstring>
 

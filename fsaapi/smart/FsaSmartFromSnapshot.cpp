@@ -1,11 +1,11 @@
 // A drive's SMART record from its entry in the configuration snapshot.
 #include "fsaapi/smart/FsaSmartPaths.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/device/FsaConfigRead.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSnapshotEntry.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "fsaapi/smart/FsaSmartInfo.h"
 
 #include "fsaapi/checks/PckDeviceChecks.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartPaths.h"
 
 namespace {

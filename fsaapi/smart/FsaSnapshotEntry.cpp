@@ -1,8 +1,8 @@
 #include "fsaapi/smart/FsaSnapshotEntry.h"
 
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/device/FsaConfigRead.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
 
 const FsaQorIoPhyDevInfo* FsaSnapshotEntryOf(const FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device, int next)
 {

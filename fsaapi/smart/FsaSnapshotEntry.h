@@ -1,7 +1,7 @@
 // The configuration-snapshot entry of a physical device, by its address.
 #pragma once
 
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 class FSAAPI_CONTEXT;
 class FsaQorIoPhyDevInfo;

@@ -1,6 +1,6 @@
 // The one public entry of the snapshot operations.
 #include "fsaapi/checks/PckStripeChecks.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/snapshots/FsaSnapshot.h"
 #include "fsaapi/snapshots/FsaSnapshotCreate.h"
 #include "fsaapi/snapshots/FsaSnapshotQueries.h"

@@ -4,11 +4,11 @@
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/logical/FsaCtrOsChange.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/info/CtPhantomNames.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
-#include "fsaapi/os/container/FaosContainerSnapshot.h"
+#include "fsaapi/snapshots/FaosContainerSnapshot.h"
 #include "fsaapi/snapshots/FsaSnapshot.h"
 
 namespace {

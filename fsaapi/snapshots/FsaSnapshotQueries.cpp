@@ -3,7 +3,7 @@
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/logical/CtDriveRecordRequests.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 namespace {
 

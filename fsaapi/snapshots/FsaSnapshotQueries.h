@@ -2,7 +2,7 @@
 // drive needs, and a snapshot's statistics.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/snapshots/FsaSnapshot.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
-#include "fsaapi/ctrequests/adapter/CtVerifyTask.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/snapshots/CtVerifyTask.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/os/services/FaosServices.h"
 
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 
 namespace {
 

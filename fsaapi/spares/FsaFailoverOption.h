@@ -2,8 +2,8 @@
 // forcing a drive's partitions into the failed state.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
 #include <cstdint>

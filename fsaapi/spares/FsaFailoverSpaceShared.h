@@ -2,7 +2,7 @@
 // entry kind of a spare.
 #pragma once
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 // The spare worker: adds, removes and lists the spares of one logical
 // drive or of the whole adapter by drive slice.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/device/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"
 #include "fsaapi/partitions/CtMissingDrives.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"

@@ -2,7 +2,7 @@
 // disk layer.
 #include "fsaapi/windows/FsaNtContainerChecks.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 namespace {
 

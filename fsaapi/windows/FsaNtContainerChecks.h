@@ -6,8 +6,8 @@
 // outside 0 to 6, 129 while paused).
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/windows/FsaWindowsHooks.h"
 
 #include <cstdint>

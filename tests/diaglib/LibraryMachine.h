@@ -9,7 +9,7 @@
 #include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
 #include "diaglib/SDLGlobals.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/scsi/CsmiHba.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/scsi/StorageModel.h"

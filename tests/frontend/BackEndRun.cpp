@@ -1,7 +1,7 @@
 #include "tests/frontend/BackEndRun.h"
 
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 
 #include <memory>
 

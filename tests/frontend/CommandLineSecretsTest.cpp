@@ -6,7 +6,7 @@
 #include "frontend/settings/Globals.h"
 #include "frontend/entry/ProgramEntry.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
 #include "simulator/drives/SimDisk.h"

@@ -3,7 +3,7 @@
 // the framework module with no controller of its own.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "frontend/entry/ProgramEntry.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/TextChecks.h"

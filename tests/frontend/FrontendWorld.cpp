@@ -2,7 +2,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "frontend/settings/Globals.h"
-#include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
+#include "fsaapi/base/tracing/FsaEnableDebugLogs.h"
 #include "tests/support/FreshCommandCache.h"
 #include "frontend/output/OutputStreams.h"
 #include "frontend/entry/ProgramEntry.h"

@@ -1,7 +1,7 @@
 #include "tests/frontend/MixedMachineRun.h"
 
 #include "RaidLib/debug/StorDebug.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/frontend/BackEndRun.h"
 #include "simulator/machines/description/MachineCatalog.h"
 

@@ -1,6 +1,6 @@
 #include "tests/frontend/RebuiltMachineRun.h"
 
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/frontend/BackEndRun.h"
 #include "simulator/machines/description/MachineCatalog.h"
 

@@ -2,8 +2,8 @@
 // the tests that open it through the API.
 #pragma once
 
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/aac/AacDriverTree.h"
 #include "simulator/kernel/SimKernel.h"

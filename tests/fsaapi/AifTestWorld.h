@@ -3,9 +3,9 @@
 // event and job calls; and a real-time wait for what another thread does.
 #pragma once
 
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/aac/AacAifChannels.h"
 #include "simulator/aac/AacDriverTree.h"
 #include "simulator/aac/jobs/AacJobService.h"

@@ -3,8 +3,9 @@
 // drive's partitions and its record, and its unique identifier.
 #pragma once
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

@@ -3,7 +3,7 @@
 // and what a request raised.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>

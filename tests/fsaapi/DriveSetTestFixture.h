@@ -5,7 +5,7 @@
 // physical-device operation and the SSD-cache pool.
 #pragma once
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/adapter/CtPhysicalDeviceRequests.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"

@@ -2,7 +2,8 @@
 // presenting container 3 as the disk at bus `bus`, target 3, lun 0.
 #pragma once
 
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacDiskNodes.h"

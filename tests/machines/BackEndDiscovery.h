@@ -6,7 +6,7 @@
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceFactory.h"
 #include "core/search/DeviceFinder.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // over the same machine), its standard error one line naming the machine,
 // and it leaves nothing in the working folder.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "frontend/entry/ProgramEntry.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/machines/SimulatedProgram.h"

@@ -4,7 +4,7 @@
 #include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 namespace Performance {
 

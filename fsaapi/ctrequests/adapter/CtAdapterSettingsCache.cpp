@@ -3,8 +3,8 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 #include <algorithm>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
 #include "fsaapi/ctrequests/adapter/CtLogRequests.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 #include <algorithm>
 

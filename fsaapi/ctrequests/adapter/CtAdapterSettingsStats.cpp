@@ -3,7 +3,7 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // profiles and the user-defined one, their change, and the active profile.
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 #include <cstring>
 

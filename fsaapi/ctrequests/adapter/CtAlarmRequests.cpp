@@ -1,8 +1,8 @@
 #include "fsaapi/ctrequests/adapter/CtAlarmRequests.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstring>
 

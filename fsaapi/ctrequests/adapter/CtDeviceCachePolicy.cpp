@@ -4,7 +4,7 @@
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/ctrequests/exchange/CtStatusMaps.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 constexpr FSA_STATUS FSA_STS_DEVICE_CACHE_BUSY = 701;
 

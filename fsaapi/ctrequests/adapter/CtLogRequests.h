@@ -2,7 +2,7 @@
 // the process-wide NV log position the log readers share.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <atomic>
 #include <cstdint>

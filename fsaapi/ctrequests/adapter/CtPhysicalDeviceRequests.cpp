@@ -3,7 +3,7 @@
 #include "fsaapi/ctrequests/exchange/CtDriveList.h"
 #include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 static_assert(CT_DRIVE_LIST_MAX_HANDLES == CT_DRIVE_LIST_CAPACITY, "one drive-list capacity");
 

@@ -2,7 +2,7 @@
 // priority or period, whether it is on, and finding its job.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // operation send: a small header and up to 256 device handles.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <array>
 #include <cstdint>

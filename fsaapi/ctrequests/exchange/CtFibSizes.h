@@ -2,7 +2,7 @@
 // general-information record.
 #pragma once
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 
 struct CtFibSizes {
     uint32_t fibSize;                 // bytes exchanged per FIB

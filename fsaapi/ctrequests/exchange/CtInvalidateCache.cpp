@@ -1,8 +1,8 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
 
 void CT_InvalidateCache(FSAAPI_CONTEXT* context)
 {

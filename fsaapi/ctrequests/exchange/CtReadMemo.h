@@ -17,8 +17,9 @@
 // not a data-in read.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
+#include "fsaapi/context/CtReadMemoKeeping.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,34 +49,6 @@ FSA_STATUS CtRememberedConfigReadPart(FSAAPI_CONTEXT* context, uint32_t subcomma
                                       uint32_t* param1, uint32_t answerSize, int throwOnError, uint32_t offset,
                                       void* part, uint32_t length);
 
-// A device control read (VM_Ioctl) of `command` for the device `handle`
-// whose `length` bytes of `data` are both its request and its answer,
-// sent by `send`; an identical read since the last change is answered
-// from its kept answer without a request.
-FSA_STATUS CtRememberedControlRead(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data,
-                                   uint32_t length, const std::function<FSA_STATUS()>& send);
-
-// The reads that describe the adapter itself (its information and
-// supplement information, its container options, its count of logical
-// drives, its buses). The open reads them and the opener reads most of
-// them again right after it, before and while it builds its view of the
-// adapter: from the open on, they are kept across calls until the
-// opener's first hold of the answers (FsaConfigReadsBegin to End) ends,
-// or anything drops the answers (a change, an invalidation, a write, an
-// unknown request, a sleep), whichever comes first. After that they are
-// kept like every other read.
-void CtReadMemoHoldForOpen(FSAAPI_CONTEXT* context);
-
-// An information FIB of `command` (adapter information 703 or supplement
-// information 706, payload size 4) that describes the adapter, sent by
-// `send` into the 512-byte `fib`; an identical read since the last change
-// is answered from its kept payload without a request.
-FSA_STATUS CtRememberedInformationFib(FSAAPI_CONTEXT* context, uint16_t command, void* fib,
-                                      const std::function<FSA_STATUS()>& send);
-// Keeps the payload of an information FIB of `command` that was read
-// outside the context (through the descriptor the open keeps).
-void CtKeepInformationAnswer(FSAAPI_CONTEXT* context, uint16_t command, const void* fib);
-
 // A container-configuration read that describes the adapter, as
 // CT_SendReceiveFIB sends it with `param0` (in: the request's, out: the CT
 // status), `param1`, `param2` and `result3` (each may be null); kept as
@@ -83,19 +56,6 @@ void CtKeepInformationAnswer(FSAAPI_CONTEXT* context, uint16_t command, const vo
 FSA_STATUS CtRememberedAdapterConfigRead(FSAAPI_CONTEXT* context, uint32_t subcommand, uint32_t* param0,
                                          uint32_t* param1, uint32_t* param2, void* answer, uint32_t answerSize,
                                          int throwOnError, uint32_t* result3 = nullptr);
-// A device control read that describes the adapter (its buses), as
-// CtRememberedControlRead; kept as CtReadMemoHoldForOpen says.
-FSA_STATUS CtRememberedAdapterControlRead(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data,
-                                          uint32_t length, const std::function<FSA_STATUS()>& send);
-
-// Drops every kept answer of the adapter.
-void CtReadMemoDrop(FSAAPI_CONTEXT* context);
-// Called with every FIB before it is sent: drops the kept answers unless
-// the FIB only reads.
-void CtReadMemoNoteFib(FSAAPI_CONTEXT* context, const void* fib, uint32_t size);
-// Called with every SCSI pass-through before it is sent: drops the kept
-// answers unless it is a data-in read.
-void CtReadMemoNoteScsi(FSAAPI_CONTEXT* context, bool dataIn);
 
 // Holds the adapter's kept answers across public calls, between calls too,
 // from Begin to the matching End: a caller that reads the whole
@@ -106,22 +66,3 @@ void CtReadMemoNoteScsi(FSAAPI_CONTEXT* context, bool dataIn);
 FSA_STATUS FsaConfigReadsBegin(FSA_HANDLE handle);
 FSA_STATUS FsaConfigReadsEnd(FSA_HANDLE handle);
 
-// What the reads learnt from the kernel about the adapter's disks (a disk
-// node's SCSI address and the like), kept only while a caller holds the
-// answers (FsaConfigReadsBegin to End) and dropped with them: one
-// discovery reads each node once. CtHeldFact is false when `key` is not
-// kept; CtKeepHeldFact keeps nothing when no caller holds the answers.
-bool CtHeldFact(FSAAPI_CONTEXT* context, const std::string& key, std::string& value);
-void CtKeepHeldFact(FSAAPI_CONTEXT* context, const std::string& key, const std::string& value);
-
-// Marks a public call running on the adapter for as long as it lives.
-class CtReadMemoScope {
-public:
-    explicit CtReadMemoScope(FSAAPI_CONTEXT* context);
-    ~CtReadMemoScope();
-    CtReadMemoScope(const CtReadMemoScope&) = delete;
-    CtReadMemoScope& operator=(const CtReadMemoScope&) = delete;
-
-private:
-    FSAAPI_CONTEXT* context_;
-};

@@ -4,7 +4,7 @@
 // value, every other value turned into a fixed failure.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,9 +1,9 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 
 #include "fsaapi/ctrequests/exchange/CtFibSizes.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 
 #include <algorithm>
 

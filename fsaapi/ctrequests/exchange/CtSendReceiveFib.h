@@ -10,19 +10,12 @@
 // mutex, so that the pages of one answer are not interleaved.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/fib/FsaControlCodes.h"
 
 #include <cstdint>
 
 class FSAAPI_CONTEXT;
-
-// VM commands.
-enum : uint32_t {
-    VM_ContainerConfig = 2,
-    VM_DrvErrTblLog = 21,
-    VM_SasNvsramAccess = 23,
-    VM_GetDynAdapProps = 25,
-};
 
 // CT subcommands and statuses the exchange itself knows.
 enum : uint32_t {

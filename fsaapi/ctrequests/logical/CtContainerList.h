@@ -3,7 +3,7 @@
 // handles), completed with the SSD-cache logical drives the lists leave out.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // and the requests that read it.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

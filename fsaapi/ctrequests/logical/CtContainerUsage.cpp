@@ -1,6 +1,6 @@
 #include "fsaapi/ctrequests/logical/CtContainerUsage.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 FSA_CONTAINER_USAGE CT_GetContainerUsage(FSAAPI_CONTEXT* context, uint32_t container)
 {

@@ -1,13 +1,13 @@
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
 
-#include "fsaapi/adapter/FsaAdapterQueries.h"
+#include "fsaapi/context/FsaRaid6Options.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // settings, and the bad-stripe table.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

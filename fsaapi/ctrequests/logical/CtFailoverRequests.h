@@ -2,7 +2,7 @@
 // failover option, and raw reads of drive blocks.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

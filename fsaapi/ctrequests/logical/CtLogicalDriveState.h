@@ -9,7 +9,7 @@
 // internal FSA_STATUS failure.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

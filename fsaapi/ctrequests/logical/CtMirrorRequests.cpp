@@ -1,7 +1,7 @@
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 
 #include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 namespace {
 

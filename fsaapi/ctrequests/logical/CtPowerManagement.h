@@ -1,7 +1,7 @@
 // The power-management settings of one logical drive.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 // their result; the two settings updates raise them.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "fsaapi/ctrequests/logical/FsaCtrOsChange.h"
 
-#include "fsaapi/checks/PckHostDriver.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/context/PckHostDriver.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 
 #include <memory>
 

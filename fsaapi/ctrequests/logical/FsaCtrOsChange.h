@@ -10,8 +10,8 @@
 // A status the OS layer throws is returned.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "fsaapi/aif/AifSend.h"
 #include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "fsaapi/events/FsaEventRecords.h"
 

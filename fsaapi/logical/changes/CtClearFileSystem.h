@@ -2,7 +2,7 @@
 // drive's candidate-spare mark.
 #pragma once
 
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "fsaapi/logical/changes/CtContainerCacheChecks.h"
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"

@@ -3,8 +3,8 @@
 // host changes prepared on the way, completed together at the end.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // background tasks that run on them before it is deleted.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

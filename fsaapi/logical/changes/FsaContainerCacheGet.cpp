@@ -2,13 +2,13 @@
 // cache buffers held for logical drives that are gone.
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/logical/CtDriveRecordRequests.h"
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/info/CtPhantomNames.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"

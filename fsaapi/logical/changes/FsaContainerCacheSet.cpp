@@ -5,7 +5,7 @@
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/ctrequests/logical/CtDriveRecordRequests.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/logical/changes/CtContainerCacheChecks.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "fsaapi/logical/changes/FsaContainerPower.h"
 
 #include "fsaapi/ctrequests/logical/CtPowerManagement.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 
 FSA_STATUS FsaContainerSetPowerManagement(FSA_HANDLE handle, uint32_t containerNumber, uint32_t enabled,
                                           uint32_t timer1, uint32_t timer2, uint32_t timer3)

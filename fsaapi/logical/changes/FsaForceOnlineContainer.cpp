@@ -4,10 +4,10 @@
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 
 FSA_STATUS FsaContainerSwapDrives(FSA_HANDLE handle, uint32_t containerNumber)

@@ -1,6 +1,6 @@
 #include "fsaapi/logical/creation/CtCreateQorIoRequest.h"
 
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include "fsaapi/checks/PckSpaceChecks.h"
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/logical/creation/CtCreateLayouts.h"
 
 #include <cstdint>

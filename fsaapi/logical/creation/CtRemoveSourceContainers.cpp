@@ -3,7 +3,7 @@
 
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 namespace {
 

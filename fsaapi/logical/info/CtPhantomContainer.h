@@ -5,7 +5,7 @@
 // partitions alone, in the ordinary extended record.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 

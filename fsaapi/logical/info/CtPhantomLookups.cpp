@@ -4,8 +4,8 @@
 
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/logical/info/CtPhantomNames.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 

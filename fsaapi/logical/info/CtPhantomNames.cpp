@@ -2,7 +2,7 @@
 
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 

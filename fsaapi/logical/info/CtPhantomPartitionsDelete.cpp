@@ -3,7 +3,7 @@
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/logical/changes/CtContainerCacheChecks.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 

@@ -3,7 +3,7 @@
 // power-management words, and the container flags the record's bits give.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 
 #include <cstdint>

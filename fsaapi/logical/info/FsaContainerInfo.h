@@ -8,9 +8,9 @@
 // states the size of its buffer; nothing here writes beyond it.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "fsaapi/logical/info/FsaContainerInfoBuffer.h"
 
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // most members a drive of the adapter has.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 // returned.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 
 #include <cstdint>

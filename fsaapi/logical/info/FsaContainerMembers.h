@@ -2,8 +2,8 @@
 // the buffer the caller gave: an entry that does not fit is not written.
 #pragma once
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The public logical-drive information calls: the frame around the
 // descriptions, the older record form, and the operating-system device name.
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/logical/info/FsaContainerInfoCalls.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/os/container/FaosContainerOs.h"

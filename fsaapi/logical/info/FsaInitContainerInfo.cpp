@@ -1,4 +1,4 @@
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 
 void FsaInitContainerInfo(FSA_CONTAINER_INFO_EXTND* info)

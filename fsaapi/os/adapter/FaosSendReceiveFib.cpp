@@ -1,10 +1,11 @@
 #include "fsaapi/os/adapter/FaosSendReceiveFib.h"
 
-#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/tracing/FsaApiFibDebugger.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiFibDebugger.h"
+#include "fsaapi/context/CtReadMemoKeeping.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "platform/Kernel.h"
 
 FSA_STATUS faux_SendFibOnDescriptor(int fd, void* fib, uint32_t size, uint32_t xferState)

@@ -1,7 +1,7 @@
 // The OS layer's FIB exchange: the driver ioctl on the adapter's node.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "fsaapi/os/adapter/FauxCommContext.h"
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"
 
 #include "platform/Kernel.h"

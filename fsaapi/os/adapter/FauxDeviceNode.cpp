@@ -1,7 +1,7 @@
 // The aacraid device-node check: the adapter's SCSI host from sysfs (or the
 // older procfs layout), the driver's major number from /proc/devices, and
 // the node made, replaced or removed to match.
-#include "fsaapi/core/handles/FsaAdapterEnum.h"
+#include "fsaapi/os/adapter/FauxDeviceNode.h"
 
 #include "fsaapi/os/adapter/FauxAdapterName.h"
 #include "fsaapi/os/adapter/FauxCommContext.h"

@@ -9,8 +9,8 @@
 // public call that uses it; none takes a lock of its own.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "common/records/aacraid/AacIoctlNumbers.h"
 
 #include <cstddef>

@@ -2,9 +2,10 @@
 // bracket its removal or change, and the mount test.
 #include "fsaapi/os/container/FaosContainerOs.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/debug/FauxDebugFile.h"
 #include "fsaapi/os/container/FauxDiskQuery.h"
 #include "platform/Kernel.h"

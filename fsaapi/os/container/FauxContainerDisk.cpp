@@ -2,11 +2,12 @@
 // container's special file.
 #include "fsaapi/os/container/FaosContainerOs.h"
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/CtReadMemoKeeping.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/debug/FauxDebugFile.h"
 #include "fsaapi/os/container/FauxDiskQuery.h"
 #include "platform/Kernel.h"

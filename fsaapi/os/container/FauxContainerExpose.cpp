@@ -2,7 +2,7 @@
 // re-reading the disk's partition table.
 #include "fsaapi/os/container/FaosContainerOs.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/os/container/FauxDiskQuery.h"
 #include "platform/Kernel.h"
 

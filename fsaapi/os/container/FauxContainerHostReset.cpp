@@ -1,8 +1,9 @@
 // Resetting the adapter through the SCSI host files of its driver.
 #include "fsaapi/os/container/FaosContainerOs.h"
 
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/container/FauxDiskQuery.h"
 #include "platform/Kernel.h"
 

@@ -1,7 +1,8 @@
 #include "fsaapi/os/container/FauxDiskQuery.h"
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/debug/FauxDebugFile.h"
 #include "fsaapi/os/debug/FauxDebugPrinters.h"
 #include "platform/Kernel.h"

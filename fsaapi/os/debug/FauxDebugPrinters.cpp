@@ -1,7 +1,7 @@
 #include "fsaapi/os/debug/FauxDebugPrinters.h"
 
-#include "fsaapi/core/fib/FsaBytes.h"
-#include "fsaapi/core/tracing/FsaCodeNames.h"
+#include "fsaapi/base/fib/FsaBytes.h"
+#include "fsaapi/base/tracing/FsaCodeNames.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "fsaapi/os/debug/FauxDebugFile.h"
 

@@ -5,8 +5,8 @@
 // passed as arguments, never as formats.
 #pragma once
 
-#include "fsaapi/core/fib/FsaFib.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstddef>
 #include <cstdint>

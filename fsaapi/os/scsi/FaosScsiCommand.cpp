@@ -1,8 +1,10 @@
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 
-#include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/context/CtReadMemoKeeping.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/base/FsaApiBoundary.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/os/scsi/FaosScsiPaths.h"
 #include "fsaapi/os/scsi/FauxScsiGeneric.h"
 #include "common/records/aacraid/AacRawSrbLayout.h"

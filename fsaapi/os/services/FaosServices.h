@@ -1,9 +1,10 @@
-// The OS layer's small services: OS and OEM type, time of day, sleeping,
+// The OS layer's small services: OS and OEM type,
 // the host name, the driver's feature probes, and the calls that only
 // exist for other operating systems.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/clock/FaosTime.h"
 #include "common/records/aacraid/AacIoctlNumbers.h"
 
 #include <cstdint>
@@ -11,32 +12,11 @@
 
 class FSAAPI_CONTEXT;
 
-struct FAOS_TIME_INFO {
-    uint16_t year;
-    uint16_t month;     // 1 to 12
-    uint16_t dayOfWeek; // 0 = Sunday
-    uint16_t day;
-    uint16_t hour;
-    uint16_t minute;
-    uint16_t second;
-    uint16_t millisecond;
-};
-
 constexpr uint32_t FSA_OS_TYPE_THIS_OS = 5;
 constexpr uint32_t FSA_OEM_GENERIC = 1;
 
 uint32_t faos_GetOSType();
 uint32_t faos_GetOEMWithNoContext();
-// The current time, in UTC when `utc` is non-zero, else local time.
-void faos_GetTime(int utc, FAOS_TIME_INFO* time);
-// Seconds since 1970 (plus the bias for local time) and the local offset
-// from UTC in minutes: 0, or -1 when the clock cannot be read.
-int faos_GetEpochTimeAndBias(int utc, int64_t* seconds, int32_t* biasMinutes);
-void faos_Sleep(uint32_t milliseconds);
-// How many times the API has waited through faos_Sleep: a caller that
-// sleeps waits for the adapter to change, so no answer kept from before a
-// sleep stands for one after it.
-uint64_t faos_SleepCount();
 // The host name as wide characters; `length` gives the capacity on entry
 // and the name's length on return. Returns 1.
 int faos_GetHostName(wchar_t* buffer, uint32_t* length);

@@ -1,6 +1,6 @@
 #include "fsaapi/os/sync/FaosSemaphore.h"
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/os/debug/FauxDebugFile.h"
 #include "platform/Kernel.h"

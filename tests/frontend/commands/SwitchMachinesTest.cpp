@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/entry/ProgramEntry.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/aac/services/AacAdapterSettingsTuning.h"
 #include "simulator/aac/services/AacAlarm.h"
 #include "simulator/aac/AacContainerRouter.h"

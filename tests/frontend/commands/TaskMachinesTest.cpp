@@ -4,7 +4,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/entry/ProgramEntry.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/machines/description/MachineCatalog.h"
 #include "simulator/aac/jobs/AacJobService.h"
 #include "simulator/aac/logical/AacSnapshotConfiguration.h"

@@ -1,5 +1,6 @@
 #include "fsaapi/adapter/FsaAdapterReset.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "fsaapi/adapter/FsaAdapterType.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
-#include "fsaapi/core/fib/FsaFibTransport.h"
+#include "fsaapi/handles/fib/FsaFibTransport.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // simulated adapter: the CPLD command on the backup unit's FIB, copyback,
 // boot device and BIOS records, the drive logs, the online diagnostic and
 // the diagnostic entry.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogsFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/base/fib/FsaFib.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/kernel/SimBytes.h"
 

@@ -2,7 +2,7 @@
 // dropped whole: no report of it reaches the progress callbacks.
 #include "fsaapi/aif/AifDispatch.h"
 #include "fsaapi/aif/CTaskCallbackManager.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>

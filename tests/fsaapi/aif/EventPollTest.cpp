@@ -1,5 +1,5 @@
 #include "fsaapi/aif/FsaEventPoll.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacAifChannels.h"
 #include "simulator/aac/AacEventRecords.h"

@@ -2,9 +2,9 @@
 // number limits, the record tests in their order, the jobs and the host's
 // usage, the layout rules of drives on partitions, on other logical drives
 // and of snapshot pairs, and what the throwing form makes of a failure.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckContainerChecks.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/jobs/AacContainerJobList.h"

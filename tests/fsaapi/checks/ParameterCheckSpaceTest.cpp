@@ -1,8 +1,8 @@
 // The free-space check of a new logical drive's spaces and the count of the
 // partitions a drive already carries, against a simulated partition table.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
-#include "fsaapi/device/CtPartitionsOnDevice.h"
+#include "fsaapi/device/walk/CtPartitionsOnDevice.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 
 #include <gtest/gtest.h>

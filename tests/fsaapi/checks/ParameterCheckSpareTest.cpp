@@ -1,6 +1,6 @@
 // Dedicated spares of a logical drive against the largest partition of the
 // drive, down through the logical drives it is built on.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

@@ -1,6 +1,6 @@
 #include "fsaapi/checks/PckAdapterKind.h"
 #include "fsaapi/checks/PckStripeChecks.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "fsaapi/composite/FsaSecondaryContainer.h"
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/morph/FsaMorphContainer.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"

@@ -1,4 +1,4 @@
-#include "fsaapi/device/FsaChannelEnum.h"
+#include "fsaapi/device/channels/FsaChannelEnum.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacBusModel.h"
 

@@ -7,8 +7,9 @@
 // recovery, CHECK CONDITION, and the sg node's host and driver statuses.
 // A reader decodes only the bytes that arrived and builds nothing of the
 // zero fill behind them.
-#include "fsaapi/device/FsaScsiPassThrough.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 #include "simulator/aac/physical/AacSasPhyModePage.h"
 #include "simulator/scsi/ScsiTarget.h"

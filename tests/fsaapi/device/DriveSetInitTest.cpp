@@ -1,4 +1,4 @@
-#include "fsaapi/device/FsaPhysicalDeviceInfoRecord.h"
+#include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
 #include "tests/fsaapi/DriveSetTestFixture.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/logical/AacContainerOps.h"

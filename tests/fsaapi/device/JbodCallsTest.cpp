@@ -1,4 +1,4 @@
-#include "fsaapi/device/FsaJbod.h"
+#include "fsaapi/device/jbod/FsaJbod.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "fsaapi/device/FsaBlinkManager.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/blink/FsaBlinkManager.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacBusModel.h"
 #include "simulator/aac/logical/AacDriveSlices.h"

@@ -1,7 +1,7 @@
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/device/FsaConfigRead.h"
-#include "fsaapi/device/FsaPhysicalDeviceInfo.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
+#include "fsaapi/device/info/FsaPhysicalDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacPhyDevSnapshot.h"
 

@@ -1,9 +1,9 @@
 // Zeroing a drive after deleting the logical drives on it, end to end: the
 // drive check deletes each logical drive the drive carries, then the zero
 // task starts; a deletion the controller refuses leaves the drive unzeroed.
-#include "fsaapi/device/FsaStorageDevice2.h"
-#include "fsaapi/device/ScsiDeviceTasks.h"
-#include "fsaapi/device/ScsiSendFib.h"
+#include "fsaapi/device/tasks/FsaStorageDevice2.h"
+#include "fsaapi/device/tasks/ScsiDeviceTasks.h"
+#include "fsaapi/device/request/ScsiSendFib.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

@@ -1,5 +1,5 @@
 #include "fsaapi/aif/FsaTaskRecords.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 

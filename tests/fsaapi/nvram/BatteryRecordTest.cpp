@@ -2,8 +2,8 @@
 // mask (with the next recondition date asked separately), the extended
 // answer with its state rules, the level's size, and the requests' method
 // value; then the printed battery report of both board kinds.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/services/AacBattery.h"

@@ -1,8 +1,8 @@
 // The event log kept in NVRAM: an empty log, entries gathered over several
 // pages and decoded into event records, the answers and buffers that are
 // refused without touching the caller's buffer, and emptying the log.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacEventRecords.h"

@@ -2,8 +2,8 @@
 // cache buffers taking precedence), discarding orphaned buffers, starting a
 // battery recondition and announcing a new battery, with the checks that
 // refuse each before anything is sent.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/services/AacBattery.h"

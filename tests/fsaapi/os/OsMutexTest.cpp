@@ -1,6 +1,6 @@
 #include "fsaapi/os/sync/FaosMutex.h"
 #include "fsaapi/os/sync/FaosSemaphore.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 #include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>

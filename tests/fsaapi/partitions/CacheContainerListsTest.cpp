@@ -2,9 +2,9 @@
 // the SSD-cache drives it adds, the refresh of both lists with unique
 // numbers for offline devices, and the lookup of a container by handle.
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
-#include "fsaapi/partitions/CtUpdateContainerLists.h"
+#include "fsaapi/ctrequests/logical/CtUpdateContainerLists.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/kernel/SimKernel.h"

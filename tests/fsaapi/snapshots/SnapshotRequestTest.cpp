@@ -1,5 +1,5 @@
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
-#include "fsaapi/os/container/FaosContainerSnapshot.h"
+#include "fsaapi/snapshots/FaosContainerSnapshot.h"
 #include "fsaapi/snapshots/CtMakeSnapshot.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "simulator/aac/logical/AacPartitionTable.h"

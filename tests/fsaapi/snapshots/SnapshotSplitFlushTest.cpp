@@ -3,7 +3,7 @@
 // half holds what the host had buffered; the snapshot kinds flush the
 // logical drive itself instead.
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
-#include "fsaapi/os/container/FaosContainerSnapshot.h"
+#include "fsaapi/snapshots/FaosContainerSnapshot.h"
 #include "fsaapi/snapshots/CtMakeSnapshot.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "simulator/aac/logical/AacPartitionTable.h"

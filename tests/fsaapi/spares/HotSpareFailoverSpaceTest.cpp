@@ -2,11 +2,11 @@
 // against the simulated adapter: adding with undo, listing with the room
 // rules, removing only listed spares, missing spares on the older path,
 // and the configuration snapshot's spares on the newer path.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
-#include "fsaapi/device/FsaPhysicalDeviceInfoRecord.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtMissingDrives.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"
 #include "tests/fsaapi/SnapshotFixture.h"

@@ -1,7 +1,7 @@
 // The host disk-layer queries of a logical drive: on this host no
 // fault-tolerant set or dynamic disk uses a drive and the host's partition
 // list cannot be read; the calls still run the reading frame.
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "fsaapi/windows/FsaNtContainerChecks.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 

@@ -9,7 +9,7 @@
 #include "core/capabilities/Capability.h"
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/devicemodel/Device.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/search/DevicesDown.h"
 #include "tests/machines/BackEndDiscovery.h"

@@ -10,7 +10,7 @@
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidLib/types/AddrCollection.h"
 #include "frontend/tree/TreeLookup.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
 

@@ -10,7 +10,7 @@
 #include "core/capabilities/CapabilityPublisher.h"
 #include "core/devicemodel/Device.h"
 #include "core/filters/Filter.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "operations/config/composite/FilterConfigureUnassignedPhysicalDrive.h"
 #include "schema/logical/Array.h"
 #include "schema/search/ControllerFinders.h"

@@ -2,7 +2,7 @@
 // to report 256 physical units, as the program reads it: a running erase
 // with its progress, an aborted and a completed one, and a running erase
 // moving on as the controller is read.
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/bmic/writeback/DriveEraseBmicController.h"
 #include "simulator/kernel/SimKernel.h"

@@ -2,7 +2,7 @@
 // through the program: the controller is sent Fail Physical Drive for the
 // drive, and the drive reads failed afterwards; a failed member leaves its
 // mirror degraded.
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/bmic/writeback/DriveChangesBmicController.h"
 #include "simulator/kernel/SimKernel.h"

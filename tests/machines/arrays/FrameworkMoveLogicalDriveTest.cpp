@@ -18,7 +18,7 @@
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 
 #include <gtest/gtest.h>
 

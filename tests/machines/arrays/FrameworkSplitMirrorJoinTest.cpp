@@ -15,7 +15,7 @@
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "operations/config/arrays/mirrors/WriteJoinArray.h"
 #include "operations/config/arrays/mirrors/WriteSplitArray.h"
 #include "tests/machines/BackEndDiscovery.h"

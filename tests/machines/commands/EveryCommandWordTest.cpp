@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/entry/CommandTable.h"
 #include "frontend/entry/ProgramEntry.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "simulator/aac/services/AacAdapterSettingsCache.h"

@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/entry/ProgramEntry.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/machines/description/MachineCatalog.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"

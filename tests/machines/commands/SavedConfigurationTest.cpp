@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "frontend/entry/ProgramEntry.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "platform/Kernel.h"
 #include "simulator/machines/description/MachineCatalog.h"
 #include "tests/support/FreshCommandCache.h"

@@ -6,9 +6,9 @@
 #include "simulator/machines/description/MachineCatalog.h"
 #include "simulator/machines/devices/DriveAnswers.h"
 
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
-#include "fsaapi/device/FsaScsiPassThrough.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/logical/info/FsaContainerInfoCalls.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"

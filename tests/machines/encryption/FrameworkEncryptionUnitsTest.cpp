@@ -25,7 +25,7 @@
 #include "simulator/bmic/encryption/BmicEncryption.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/machines/framework/FrameworkEncryptionKeyWait.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 
 #include <gtest/gtest.h>
 

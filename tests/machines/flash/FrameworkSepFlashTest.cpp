@@ -10,7 +10,7 @@
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "operations/flash/module/FlashImageArgument.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"

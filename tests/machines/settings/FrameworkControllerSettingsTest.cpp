@@ -10,7 +10,7 @@
 #include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
 #include "core/devicemodel/DeviceOperation.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"

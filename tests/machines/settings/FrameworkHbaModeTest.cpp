@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceOperation.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "schema/controllers/ArrayController.h"
 #include "tests/machines/BackEndDiscovery.h"
 #include "tests/machines/MachineRun.h"

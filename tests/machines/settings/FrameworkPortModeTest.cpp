@@ -2,7 +2,7 @@
 // port modes: a connector set to HBA mode reads back pending until the
 // controller restarts, and then runs in it, its drives passed to the host
 // as they are.
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/machines/framework/FrameworkPortModes.h"

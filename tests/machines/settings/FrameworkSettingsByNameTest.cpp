@@ -11,7 +11,7 @@
 #include "core/search/DeviceFinder.h"
 #include "core/devicemodel/DeviceOperation.h"
 #include "core/devicemodel/ModRoot.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/drives/PhysicalDrive.h"

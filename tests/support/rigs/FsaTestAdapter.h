@@ -3,8 +3,9 @@
 // adapter.
 #pragma once
 
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/fib/FsaFib.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/base/fib/FsaFib.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "platform/Kernel.h"
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/kernel/SimKernel.h"

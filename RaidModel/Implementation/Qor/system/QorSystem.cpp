@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorDriveIndex.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "core/devicemodel/Device.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "RaidModel/Interface/tree/ModelEnums.h"
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
-#include "fsaapi/core/handles/FsaAdapterEnum.h"
+#include "fsaapi/entry/FsaAdapterEnum.h"
 
 #include <cstdio>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/aac/AacDriverTree.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

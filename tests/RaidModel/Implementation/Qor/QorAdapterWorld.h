@@ -4,8 +4,8 @@
 #pragma once
 
 #include "RaidLib/debug/StorDebug.h"
-#include "fsaapi/core/handles/FsaAdapterEnum.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/entry/FsaAdapterEnum.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/aac/AacDriverTree.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"
 

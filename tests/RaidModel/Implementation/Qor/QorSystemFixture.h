@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/system/framework/QorOperationPairs.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "schema/enclosures/SEP.h"
 #include "simulator/aac/AacDriverTree.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"

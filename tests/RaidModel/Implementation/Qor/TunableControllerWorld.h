@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "simulator/aac/AacContainerRouter.h"

@@ -4,7 +4,7 @@
 // describing itself through the configuration snapshot, which reports the
 // drives' solid-state and SSD-cache flags. The machine lives for a whole
 // test, so that one command sees what the one before it changed.
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/PseudoTerminal.h"
 #include "tests/frontend/TextChecks.h"

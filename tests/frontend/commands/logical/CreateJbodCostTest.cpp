@@ -3,7 +3,7 @@
 // (controller 2) grown by `extra` SAS drives from drive 6 on, describing
 // itself through the configuration snapshot and taking JBOD requests. Its
 // list of drives goes out in pages once it outgrows one FIB.
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "simulator/aac/logical/AacSnapshotConfiguration.h"
 #include "simulator/machines/description/MachineCatalog.h"

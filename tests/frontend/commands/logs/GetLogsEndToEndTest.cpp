@@ -5,7 +5,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/entry/ProgramEntry.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "simulator/aac/services/AacAdapterSettingsCache.h"
 #include "simulator/aac/services/AacAdapterSettingsHistory.h"

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/entry/ProgramEntry.h"
 #include "platform/Kernel.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "simulator/machines/description/MachineCatalog.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"

@@ -3,7 +3,7 @@
 // the file and the reason, fails, and leaves the previous save as it was.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "platform/Kernel.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"

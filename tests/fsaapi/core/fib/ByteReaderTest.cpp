@@ -1,7 +1,7 @@
 // The bounds-checked reader and writer of request and answer bytes: words
 // are little-endian at any offset, and an access that does not fit the
 // buffer raises the failure status it was given.
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>

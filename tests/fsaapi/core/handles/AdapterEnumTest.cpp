@@ -1,4 +1,4 @@
-#include "fsaapi/core/handles/FsaAdapterEnum.h"
+#include "fsaapi/entry/FsaAdapterEnum.h"
 #include "fsaapi/os/adapter/FauxCommContext.h"
 #include "simulator/aac/AacDriverTree.h"
 

@@ -1,4 +1,4 @@
-#include "fsaapi/core/handles/FsaAdapterLock.h"
+#include "fsaapi/handles/FsaAdapterLock.h"
 #include "fsaapi/os/adapter/FauxAdapterName.h"
 #include "simulator/kernel/SimKernel.h"
 

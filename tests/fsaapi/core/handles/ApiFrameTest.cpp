@@ -1,5 +1,6 @@
-#include "fsaapi/core/handles/FsaApiFrame.h"
-#include "fsaapi/core/handles/FsaHandleLookups.h"
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/handles/FsaHandleLookups.h"
+#include "fsaapi/os/sync/FaosMutex.h"
 #include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "fsaapi/core/handles/FsaWideString.h"
+#include "fsaapi/handles/FsaWideString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
-#include "fsaapi/core/tracing/FsaApiFibDebugger.h"
-#include "fsaapi/core/tracing/FsaCodeNames.h"
-#include "fsaapi/core/tracing/FsaEnableDebugLogs.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiFibDebugger.h"
+#include "fsaapi/base/tracing/FsaCodeNames.h"
+#include "fsaapi/base/tracing/FsaEnableDebugLogs.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "tests/support/FreedSecretScan.h"
 

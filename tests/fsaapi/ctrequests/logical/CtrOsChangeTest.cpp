@@ -1,4 +1,4 @@
-#include "fsaapi/checks/PckHostDriver.h"
+#include "fsaapi/context/PckHostDriver.h"
 #include "fsaapi/ctrequests/logical/FsaCtrOsChange.h"
 #include "tests/fsaapi/OsContainerFixture.h"
 

@@ -1,7 +1,7 @@
 // Reading partition records in the three answer generations, widening
 // older records, completing 32-bit positions and the failures of the reads.
-#include "fsaapi/ctrequests/logical/CtPartitionRead.h"
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/partitions/CtPartitionRead.h"
+#include "fsaapi/context/FsaContext.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/kernel/SimKernel.h"

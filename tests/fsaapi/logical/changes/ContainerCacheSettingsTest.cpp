@@ -3,10 +3,10 @@
 // any of them is sent, reading the settings back from the configuration
 // snapshot, the cache statistics or the drive's partition, releasing a
 // drive's buffers and finding buffers of drives that are gone.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaQorIoConfig.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerCache.h"

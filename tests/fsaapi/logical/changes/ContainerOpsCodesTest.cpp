@@ -3,7 +3,7 @@
 // clearing requests' answers and the host-use query.
 #include "fsaapi/ctrequests/logical/CtDriveRecordRequests.h"
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"

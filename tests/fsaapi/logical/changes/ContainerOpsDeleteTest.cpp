@@ -3,7 +3,7 @@
 // request that destroys the drive, and the host's disk removed only when
 // the drive really went.
 #include "fsaapi/logical/changes/FsaContainerOps.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
 #include "simulator/aac/jobs/AacJobService.h"
 

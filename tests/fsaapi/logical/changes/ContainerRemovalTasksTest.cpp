@@ -1,7 +1,7 @@
 // The logical drives related to one drive, ending their copy, rebuild and
 // morph tasks before a deletion, and the checks of a composite drive's
 // source drives, against the simulated adapter.
-#include "fsaapi/core/handles/FsaContext.h"
+#include "fsaapi/context/FsaContext.h"
 #include "fsaapi/logical/changes/CtEndApiTasks.h"
 #include "fsaapi/logical/creation/CtRemoveSourceContainers.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"

@@ -1,6 +1,6 @@
 // Making a logical drive number 0 through the highest free number, against
 // the simulated adapter's renumbering request.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/logical/changes/FsaSwapContainer.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

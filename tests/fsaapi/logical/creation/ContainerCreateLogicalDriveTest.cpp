@@ -3,10 +3,11 @@
 // creation from reaching the controller, the request's bytes, and what
 // follows the request.
 #include "fsaapi/adapter/FsaAdapterQueries.h"
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/composite/FsaCreateRaid50.h"
 #include "fsaapi/logical/creation/FsaCreateContainer.h"
+#include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/primary/FsaCreatePrimaryContainer.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

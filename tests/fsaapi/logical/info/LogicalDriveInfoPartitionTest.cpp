@@ -2,9 +2,9 @@
 // order, an exact place or a drive's first partition, the next one after a
 // place, partition kinds and owners; and on adapters with the configuration
 // snapshot, the segment at a place.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "tests/support/rigs/FsaTestAdapter.h"

@@ -3,10 +3,10 @@
 // numbers, a drive's fields and members from its partitions, the QorIo
 // lists with their offline records, the older record form, and the
 // configuration snapshot.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"

@@ -2,9 +2,9 @@
 // partitions, drives over logical drives, snapshots, morphs, two
 // configurations that reuse a number, drives inside a real multilevel
 // drive; the test whether a number is taken and the search for a free one.
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/device/ScsiDeviceHandle.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"

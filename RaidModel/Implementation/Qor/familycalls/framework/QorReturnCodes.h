@@ -4,7 +4,7 @@
 // controller's.
 #pragma once
 
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstddef>
 #include <map>

@@ -13,10 +13,10 @@
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
 #include "RaidModel/Implementation/Qor/objects/logical/framework/QorLogicalDriveType.h"
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"
-#include "fsaapi/core/handles/FsaAdapterEnum.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/entry/FsaAdapterEnum.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/objects/Adapter.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 
 #include <cstring>
 #include <new>

@@ -11,7 +11,7 @@
 
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaThrownReturnCode.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "RaidModel/Interface/objects/Channel.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
 #include "RaidModel/Interface/objects/PhysicalDevice.h"
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
 
 namespace {
 

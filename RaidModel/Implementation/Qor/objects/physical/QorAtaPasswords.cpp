@@ -20,7 +20,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
-#include "fsaapi/device/FsaStorageDevice2.h"
+#include "fsaapi/device/tasks/FsaStorageDevice2.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
 
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "core/attributes/Attribute.h"
 #include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
-#include "fsaapi/device/FsaStorageDevice2.h"
+#include "fsaapi/device/tasks/FsaStorageDevice2.h"
 
 namespace {
 

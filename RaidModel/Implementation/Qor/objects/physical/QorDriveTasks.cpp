@@ -23,7 +23,7 @@
 #include "fsaapi/aif/AifStatuses.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/aif/FsaTasks.h"
-#include "fsaapi/device/FsaStorageDevice2.h"
+#include "fsaapi/device/tasks/FsaStorageDevice2.h"
 
 #include <algorithm>
 #include <cstring>

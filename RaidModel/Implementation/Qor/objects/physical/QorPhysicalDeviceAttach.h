@@ -16,7 +16,7 @@
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/tree/DeviceEnums.h"
 #include "RaidModel/Interface/tree/Serializable.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 
 #include <cstdint>

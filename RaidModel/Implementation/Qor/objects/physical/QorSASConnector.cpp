@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorSASLaneInfo.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "core/devicemodel/Device.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstdlib>
 #include <cstring>

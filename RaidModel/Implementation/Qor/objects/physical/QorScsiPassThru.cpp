@@ -22,7 +22,7 @@
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceOperation.h"
 #include "core/operations/OperationReturn.h"
-#include "fsaapi/device/FsaScsiPassThrough.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "transport/commands/CommandRequests.h"
 #include "transport/commands/ExchangeOutcome.h"

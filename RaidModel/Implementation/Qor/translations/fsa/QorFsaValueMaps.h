@@ -6,7 +6,7 @@
 
 #include "RaidModel/Interface/tree/DeviceEnums.h"
 #include "RaidModel/Interface/tree/ModelEnums.h"
-#include "fsaapi/core/FsaStatus.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdint>
 

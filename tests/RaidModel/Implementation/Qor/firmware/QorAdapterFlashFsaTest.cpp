@@ -2,7 +2,7 @@
 // image, written to the simulated flash, and the general information read
 // again so that the new firmware build shows at once.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 #include "simulator/aac/services/AacFlashImage.h"

@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Interface/objects/Channel.h"
-#include "fsaapi/device/FsaScsiPassThrough.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "tests/RaidModel/Implementation/Qor/DriveReportWorld.h"
 #include "simulator/drives/SimDisk.h"
 

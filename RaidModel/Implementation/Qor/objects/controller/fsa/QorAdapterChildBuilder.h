@@ -5,7 +5,7 @@
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/enclosures/fsa/QorEnclosureRecord.h"
-#include "fsaapi/device/FsaChannelEnum.h"
+#include "fsaapi/device/channels/FsaChannelEnum.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 
 #include <cstddef>

@@ -11,7 +11,7 @@
 #include "fsaapi/adapter/FsaSpmParameters.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
 #include "fsaapi/snapshots/FsaVerifyContainer.h"
 #include "fsaapi/spares/FsaFailoverOption.h"
 #include "platform/Kernel.h"

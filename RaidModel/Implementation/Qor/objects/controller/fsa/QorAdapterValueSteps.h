@@ -3,7 +3,7 @@
 // both the full read and the refresh of the changing part copy.
 #pragma once
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 
 #include <string>
 

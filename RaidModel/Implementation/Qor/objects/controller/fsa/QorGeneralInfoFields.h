@@ -6,8 +6,8 @@
 // and this view is the one place that says which member holds which.
 #pragma once
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstdint>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"

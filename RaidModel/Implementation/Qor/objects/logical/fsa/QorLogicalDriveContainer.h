@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 inline tag_FSA_CONTAINER containerOf(const QorLogicalDriveInfo* info)
 {

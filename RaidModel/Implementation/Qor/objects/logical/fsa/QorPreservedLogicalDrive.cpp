@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstddef>
 

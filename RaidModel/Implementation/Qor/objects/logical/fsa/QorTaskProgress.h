@@ -4,7 +4,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 class Progress;
 class QorLogicalDriveInfo;

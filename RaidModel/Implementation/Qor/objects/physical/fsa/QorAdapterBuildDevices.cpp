@@ -11,8 +11,8 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorTapeDrive.h"
 #include "RaidModel/Interface/objects/Channel.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
-#include "fsaapi/device/FsaWalkPlaces.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/walk/FsaWalkPlaces.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 
 #include <memory>

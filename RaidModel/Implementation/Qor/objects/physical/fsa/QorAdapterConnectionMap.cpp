@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorSASLaneInfo.h"
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorSASPhy.h"
 #include "fsaapi/adapter/FsaAlarm.h"
-#include "fsaapi/core/handles/FsaAdapterOpen.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
 #include "fsaapi/nvram/FsaNvram.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 #include "common/bytes/WireBytes.h"

@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/objects/Channel.h"
-#include "fsaapi/device/FsaPhysicalDeviceInfo.h"
+#include "fsaapi/device/info/FsaPhysicalDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/tree/Serializable.h"
-#include "fsaapi/device/FsaChannelEnum.h"
+#include "fsaapi/device/channels/FsaChannelEnum.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Interface/objects/Channel.h"
-#include "fsaapi/device/FsaChannelEnum.h"
+#include "fsaapi/device/channels/FsaChannelEnum.h"
 
 class QorAdapter;
 class QorChannelAttach;

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/objects/SESElement.h"
-#include "fsaapi/device/FsaStorageDevice2.h"
+#include "fsaapi/device/tasks/FsaStorageDevice2.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 // says which member holds which value of the device.
 #pragma once
 
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "fsaapi/core/FsaTypes.h"
+#include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
 #include <memory>

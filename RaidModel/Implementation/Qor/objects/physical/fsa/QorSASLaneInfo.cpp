@@ -3,7 +3,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorSASPhy.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstring>
 

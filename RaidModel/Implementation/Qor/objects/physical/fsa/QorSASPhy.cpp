@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/translations/fsa/QorDfeRecord.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "fsaapi/core/fib/FsaBytes.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // read-write handle.
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 
 #include <gmock/gmock.h>
 

@@ -2,8 +2,8 @@
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaPasswordCallback.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Interface/objects/Chunk.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 
 #include <gmock/gmock.h>

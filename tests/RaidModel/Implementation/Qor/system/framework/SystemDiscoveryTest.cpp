@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "core/devicemodel/Device.h"
 #include "schema/logical/LogicalDrive.h"
-#include "fsaapi/core/tracing/FsaApiEntryExit.h"
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 
 #include <cstdlib>
 #include <set>

@@ -12,7 +12,7 @@
 #include "RaidModel/Interface/objects/OtherDevice.h"
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
-#include "fsaapi/core/handles/FsaAdapterEnum.h"
+#include "fsaapi/entry/FsaAdapterEnum.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // sends, with the alarm's two requests and the data-scrub values.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"

@@ -6,7 +6,7 @@
 #include "RaidLib/types/ControllerTuningRecords.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
-#include "fsaapi/adapter/FsaGeneralInfo.h"
+#include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 #include "simulator/aac/services/AacAdapterSettingsTuning.h"
 #include "simulator/aac/services/AacPerformanceModes.h"

@@ -6,8 +6,8 @@
 // derivation are shown on the same adapter.
 #include "RaidLib/commands/SmpCommand.h"
 #include "core/attributes/Attribute.h"
-#include "fsaapi/core/handles/FsaContext.h"
-#include "fsaapi/core/handles/FsaHandleTable.h"
+#include "fsaapi/context/FsaContext.h"
+#include "fsaapi/handles/FsaHandleTable.h"
 #include "schema/enclosures/Expander.h"
 #include "transport/commands/SMPCommand.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"

@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
-#include "fsaapi/device/FsaStorageDeviceInfo.h"
+#include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

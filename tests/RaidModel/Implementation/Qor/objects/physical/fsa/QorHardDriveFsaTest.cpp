@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/objects/Channel.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
-#include "fsaapi/device/FsaScsiPassThrough.h"
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/PassThroughDriveWorld.h"
 #include "simulator/aac/AacFib.h"

@@ -1,8 +1,0 @@
-#include "fsaapi/checks/PckHostDriver.h"
-
-#include "fsaapi/core/handles/FsaContext.h"
-
-bool PCK_HasNoHostDriver(const FSAAPI_CONTEXT* context)
-{
-    return context != nullptr && context->m_remote == 0 && context->m_noHostDriver == 1;
-}

@@ -1,0 +1,114 @@
+#include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
+
+#include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/os/scsi/FaosScsiCommand.h"
+
+namespace {
+
+bool readOnlyAtaCommand(uint8_t command, uint8_t feature)
+{
+    switch (command) {
+    case 0xEC: // IDENTIFY DEVICE
+    case 0xA1: // IDENTIFY PACKET DEVICE
+    case 0xE5: // CHECK POWER MODE
+    case 0x2F: // READ LOG EXT
+    case 0x47: // READ LOG DMA EXT
+        return true;
+    case 0xB0: // SMART: only its reads
+        return feature == 0xD0 || feature == 0xD1 || feature == 0xD5 || feature == 0xDA;
+    default:
+        return false;
+    }
+}
+
+bool readOnlyCommand(const unsigned char* cdb, uint32_t length)
+{
+    switch (cdb[0]) {
+    case 0x00: // TEST UNIT READY
+    case 0x03: // REQUEST SENSE
+    case 0x08: // READ(6)
+    case 0x12: // INQUIRY
+    case 0x1A: // MODE SENSE(6)
+    case 0x1C: // RECEIVE DIAGNOSTIC RESULTS
+    case 0x25: // READ CAPACITY(10)
+    case 0x28: // READ(10)
+    case 0x2F: // VERIFY(10)
+    case 0x37: // READ DEFECT DATA(10)
+    case 0x3C: // READ BUFFER
+    case 0x4D: // LOG SENSE
+    case 0x5A: // MODE SENSE(10)
+    case 0x5E: // PERSISTENT RESERVE IN
+    case 0x88: // READ(16)
+    case 0x8F: // VERIFY(16)
+    case 0xA0: // REPORT LUNS
+    case 0xA3: // MAINTENANCE IN
+    case 0xA8: // READ(12)
+    case 0xB7: // READ DEFECT DATA(12)
+        return true;
+    case 0x9E: // SERVICE ACTION IN: READ CAPACITY(16)
+        return length > 1 && (cdb[1] & 0x1F) == 0x10;
+    case 0xA1: // ATA PASS-THROUGH(12)
+        return length >= 12 && readOnlyAtaCommand(cdb[9], cdb[3]);
+    case 0x85: // ATA PASS-THROUGH(16)
+        return length >= 16 && readOnlyAtaCommand(cdb[14], cdb[4]);
+    default:
+        return false;
+    }
+}
+
+FsaCallNeeds passThroughNeeds()
+{
+    FsaCallNeeds needs;
+    needs.pauseCheck = false;
+    return needs;
+}
+
+} // namespace
+
+bool FsaScsiCommandMayWrite(const unsigned char* cdb, uint32_t cdbLength, uint32_t direction)
+{
+    if (direction == FSA_SCSI_DATA_OUT)
+        return true;
+    return cdb == nullptr || cdbLength == 0 || !readOnlyCommand(cdb, cdbLength);
+}
+
+FSA_STATUS FsaSendScsiCommand(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, uint32_t cdbLength,
+                              const unsigned char* cdb, uint32_t* transferred, void* data, uint32_t dataLength,
+                              uint32_t direction, int senseWanted, uint32_t* senseLength, unsigned char* senseBuffer,
+                              uint32_t senseBufferSize, uint32_t* scsiStatus, uint32_t* requestStatus)
+{
+    return FsaApiCall("FsaSendScsiCommand", handle, passThroughNeeds(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+        const FSA_GENERAL_INFO2& info = context->m_generalInfo;
+        if (context->m_paused != 0 && !FsaBit(info.fsaSupportedOptions2, FSA_OPT2_SW_METADATA))
+            return FSA_STS_CONTROLLER_PAUSED;
+        if (device == nullptr)
+            return FSA_STS_BAD_PARAMETER;
+        const FSA_HANDLE owner = FsaApiOwningAdapterHandle(context, device);
+        if (owner != nullptr) {
+            const FsaForwardScope forward;
+            if (!forward.allowed())
+                return FSA_STS_INVALID_HANDLE;
+            return FsaSendScsiCommand(owner, device, cdbLength, cdb, transferred, data, dataLength, direction,
+                                      senseWanted, senseLength, senseBuffer, senseBufferSize, scsiStatus, requestStatus);
+        }
+        if (device->bus >= info.fsaNumberOfBuses || cdbLength == 0 || cdb == nullptr || transferred == nullptr ||
+            scsiStatus == nullptr)
+            return FSA_STS_BAD_PARAMETER;
+        // A read-only open may read a drive, never write or erase it.
+        if (FsaScsiCommandMayWrite(cdb, cdbLength, direction)) {
+            const FSA_STATUS access = FsaCheckAccess(context->m_access, FsaCallKind::Write);
+            if (access != FSA_STS_SUCCESS)
+                return access;
+        }
+        const FSA_STATUS sent =
+            faos_SendScsiCommand(context, device, cdbLength, cdb, transferred, data, dataLength, direction, senseWanted,
+                                 senseLength, senseBuffer, senseBufferSize, scsiStatus, requestStatus);
+        if (sent == FSA_STS_SUCCESS && requestStatus != nullptr) {
+            if (senseWanted != 0 && (*requestStatus & FSA_SCSI_REQUEST_SENSE_VALID) == 0 && senseLength != nullptr)
+                *senseLength = 0;
+            *requestStatus &= ~FSA_SCSI_REQUEST_SENSE_VALID;
+        }
+        return sent;
+    });
+}
