@@ -3,7 +3,7 @@
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/handles/FsaHandleLookups.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/handles/FsaHandleLookups.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "platform/Kernel.h"
 

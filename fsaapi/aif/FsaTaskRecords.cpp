@@ -1,7 +1,7 @@
 #include "fsaapi/aif/FsaTaskRecords.h"
 
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 
 #include <cstring>

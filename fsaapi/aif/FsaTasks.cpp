@@ -5,7 +5,7 @@
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/handles/fib/FsaFibTransport.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "platform/Kernel.h"
 

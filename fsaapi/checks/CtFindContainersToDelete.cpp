@@ -1,12 +1,12 @@
 // The logical drives lost, and those that survive, when some drives go away.
 #include "fsaapi/checks/CheckStatuses.h"
-#include "fsaapi/checks/CtDeadPartitions.h"
+#include "fsaapi/partitions/CtDeadPartitions.h"
 #include "fsaapi/checks/CtPartitionsAtPlace.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // functions fail or clear them.
 #pragma once
 
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
 #include <cstdint>

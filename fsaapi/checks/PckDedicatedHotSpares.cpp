@@ -2,8 +2,8 @@
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

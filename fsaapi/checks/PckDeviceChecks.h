@@ -7,6 +7,7 @@
 #pragma once
 
 #include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaThrowMode.h"
 #include "fsaapi/base/FsaTypes.h"
 
 #include <cstdint>
@@ -20,14 +21,6 @@ enum : FSAAPI_CHANNEL_MODE {
     FSA_CHANNEL_MODE_NONE = 0,     // no such bus
     FSA_CHANNEL_MODE_SCSI = 1,     // a bus of drives
     FSA_CHANNEL_MODE_EXPANDER = 2, // the expander bus
-};
-
-// How a check reports a failure: 0 raises the status, any other value
-// returns it as the check's result.
-typedef uint32_t FSA_THROW_MODE;
-enum : FSA_THROW_MODE {
-    FSA_THROW_ON_FAILURE = 0,
-    FSA_RETURN_ON_FAILURE = 1,
 };
 
 // The kinds PCK_ScsiDeviceIs tests, as bits.

@@ -5,8 +5,8 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/CtPartitionsOnDevice.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/checks/CtPartitionsOnDevice.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

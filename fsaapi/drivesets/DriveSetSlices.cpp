@@ -6,9 +6,9 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/context/FsaQorIoConfig.h"
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/info/FsaConfigRead.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 namespace {

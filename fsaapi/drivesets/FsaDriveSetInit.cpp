@@ -5,8 +5,8 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/drivesets/DriveSetSlices.h"
 #include "platform/Kernel.h"
 

@@ -4,7 +4,7 @@
 #include "fsaapi/partitions/CtPartitionRead.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/dumps/MscSizeText.h"
 
 #include <cstring>

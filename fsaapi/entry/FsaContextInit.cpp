@@ -10,7 +10,7 @@
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/handles/fib/FsaFibTransport.h"
 #include "fsaapi/handles/FsaRevisionTable.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "fsaapi/entry/FaosAdapterChannel.h"
 #include "fsaapi/os/services/FaosServices.h"
 

@@ -1,7 +1,7 @@
 #include "fsaapi/events/EventDetailFills.h"
 
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 
 uint32_t EventAdapterSerial(const FSAAPI_CONTEXT* context)

@@ -1,7 +1,7 @@
 #include "fsaapi/flash/FsaFlashRequests.h"
 
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 
 #include <algorithm>
 #include <cstring>

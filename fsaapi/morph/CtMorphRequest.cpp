@@ -8,8 +8,8 @@
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/morph/FsaMorphContainer.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "fsaapi/nvram/NvramBatteryRead.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
 

@@ -3,7 +3,7 @@
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/handles/fib/FsaFibTransport.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "fsaapi/logical/changes/FsaContainerCacheSettings.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
 

@@ -1,7 +1,7 @@
 #include "fsaapi/checks/PckAdapterKind.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "fsaapi/nvram/NvramBatteryRead.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
 

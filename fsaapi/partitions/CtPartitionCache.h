@@ -4,8 +4,8 @@
 // conflicting partitions, and the logical-drive lookup by QorIo handle.
 #pragma once
 
-#include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/FsaThrowMode.h"
 #include "fsaapi/base/FsaTypes.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 

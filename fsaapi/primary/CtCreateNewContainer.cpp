@@ -1,12 +1,12 @@
 // The older creation request of a primary logical drive, filled by layout.
 #include "fsaapi/context/FsaGeneralInfo.h"
-#include "fsaapi/checks/CtDeadPartitions.h"
+#include "fsaapi/partitions/CtDeadPartitions.h"
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/primary/CtNewContainerLayouts.h"
 #include "fsaapi/primary/FsaCreatePrimaryContainer.h"
 

@@ -7,11 +7,11 @@
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/info/FsaDeviceCodes.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 #include "fsaapi/spares/FsaFailoverOption.h"
 
-#include "fsaapi/checks/CtDeadPartitions.h"
+#include "fsaapi/partitions/CtDeadPartitions.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 
 namespace {
 

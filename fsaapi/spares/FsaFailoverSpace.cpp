@@ -12,11 +12,11 @@
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
 #include "fsaapi/handles/FsaHandleLookups.h"
 #include "fsaapi/context/FsaQorIoConfig.h"
-#include "fsaapi/device/info/FsaConfigRead.h"
-#include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"
-#include "fsaapi/partitions/CtMissingDrives.h"
+#include "fsaapi/spares/CtMissingDrives.h"
 #include "fsaapi/spares/FsaFailoverSpaceShared.h"
 
 #include <algorithm>

@@ -6,10 +6,10 @@
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"
-#include "fsaapi/partitions/CtMissingDrives.h"
+#include "fsaapi/spares/CtMissingDrives.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"
 #include "fsaapi/spares/FsaFailoverSpaceShared.h"
 

@@ -2,7 +2,7 @@
 // 2), eight of sixteen numbers visible to the host, for the snapshot tests.
 #pragma once
 
-#include "fsaapi/snapshots/CtMakeSnapshot.h"
+#include "fsaapi/logical/snapshots/CtMakeSnapshot.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "simulator/aac/AacDiskNodes.h"
 #include "simulator/aac/jobs/AacJobService.h"

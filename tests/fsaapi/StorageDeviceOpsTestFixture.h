@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacDriveSlices.h"
 

@@ -3,7 +3,7 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/info/FsaDeviceCodes.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "fsaapi/device/info/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaConfigRead.h"
 
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/device/info/FsaDeviceCodes.h"
-#include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
+#include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
 
 FSA_STATUS FsaStartGetConfig(FSA_HANDLE handle)
 {

@@ -3,7 +3,7 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfoPaths.h"
-#include "fsaapi/device/walk/FsaWalkPlaces.h"
+#include "fsaapi/devicehandles/FsaWalkPlaces.h"
 
 namespace {
 

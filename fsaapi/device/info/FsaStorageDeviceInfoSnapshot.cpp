@@ -4,9 +4,9 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/info/FsaConfigRead.h"
-#include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 
 #include <cstring>
 

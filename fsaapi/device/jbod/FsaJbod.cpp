@@ -2,8 +2,8 @@
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 
 namespace {

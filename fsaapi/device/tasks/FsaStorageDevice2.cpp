@@ -1,16 +1,16 @@
 #include "fsaapi/device/tasks/FsaStorageDevice2.h"
 
-#include "fsaapi/checks/CtDeadPartitions.h"
+#include "fsaapi/partitions/CtDeadPartitions.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/blink/ScsiBlinkDrive.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/device/tasks/ScsiDeviceTasks.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 
 #include <cstdlib>
 #include <cstring>

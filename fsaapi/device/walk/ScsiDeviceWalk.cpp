@@ -2,8 +2,8 @@
 
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "fsaapi/logical/changes/CtContainerOpsShared.h"
 
 #include "fsaapi/context/FsaGeneralInfo.h"
-#include "fsaapi/checks/CtDeadPartitions.h"
+#include "fsaapi/partitions/CtDeadPartitions.h"
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
@@ -15,7 +15,7 @@
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/events/FsaEventRecords.h"
 #include "fsaapi/logical/changes/CtClearFileSystem.h"
 #include "fsaapi/logical/changes/CtContainerCacheChecks.h"
@@ -25,8 +25,8 @@
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
-#include "fsaapi/snapshots/FsaSnapshot.h"
-#include "fsaapi/snapshots/FsaSnapshotRemove.h"
+#include "fsaapi/logical/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/snapshots/FsaSnapshotRemove.h"
 #include "fsaapi/windows/FsaNtContainerChecks.h"
 #include "fsaapi/windows/FsaWindowsHooks.h"
 

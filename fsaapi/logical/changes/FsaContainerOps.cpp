@@ -3,7 +3,7 @@
 // the host's preparation and completion where the host must learn of the
 // change.
 #include "fsaapi/logical/changes/FsaContainerOps.h"
-#include "fsaapi/composite/CtCompositeRequests.h"
+#include "fsaapi/logical/composite/CtCompositeRequests.h"
 
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckContainerChecks.h"

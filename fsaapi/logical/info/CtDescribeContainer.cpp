@@ -14,7 +14,7 @@
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtMoveCreationInfo.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"
 #include "fsaapi/logical/info/FsaContainerMembers.h"

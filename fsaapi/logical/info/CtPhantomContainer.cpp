@@ -5,7 +5,7 @@
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtMoveCreationInfo.h"
 #include "fsaapi/logical/info/CtPhantomNames.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"

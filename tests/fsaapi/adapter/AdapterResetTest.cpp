@@ -1,5 +1,5 @@
 #include "fsaapi/adapter/FsaAdapterReset.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "fsaapi/os/adapter/FauxCommContext.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 

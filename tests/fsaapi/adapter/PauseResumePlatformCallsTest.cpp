@@ -2,7 +2,7 @@
 // user-interface callback, drive letters, logical-drive links and the
 // plug-and-play wait.
 #include "fsaapi/adapter/FsaHostOsCalls.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "fsaapi/checks/CtDeadPartitions.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // partitions a drive already carries, against a simulated partition table.
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/checks/PckSpaceChecks.h"
-#include "fsaapi/device/walk/CtPartitionsOnDevice.h"
+#include "fsaapi/checks/CtPartitionsOnDevice.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 
 #include <gtest/gtest.h>

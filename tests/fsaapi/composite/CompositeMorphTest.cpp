@@ -1,8 +1,8 @@
 // Mirrors of existing logical drives, migration, promotion and an added
 // level, end to end against the simulated adapter's logical drives.
-#include "fsaapi/composite/CtCompositeRequests.h"
-#include "fsaapi/composite/FsaMirror.h"
-#include "fsaapi/composite/FsaSecondaryContainer.h"
+#include "fsaapi/logical/composite/CtCompositeRequests.h"
+#include "fsaapi/logical/composite/FsaMirror.h"
+#include "fsaapi/logical/composite/FsaSecondaryContainer.h"
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "fsaapi/context/FsaQorIoConfig.h"

@@ -3,7 +3,7 @@
 #include "fsaapi/handles/FsaHandleTable.h"
 #include "fsaapi/device/blink/FsaBlinkManager.h"
 #include "fsaapi/device/tasks/FsaStorageDevice2.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "simulator/aac/physical/AacBusModel.h"
 #include "simulator/aac/logical/AacDriveSlices.h"
 #include "simulator/aac/AacDriverTree.h"

@@ -1,7 +1,7 @@
 #include "fsaapi/device/blink/FsaBlinkManager.h"
 #include "fsaapi/device/tasks/FsaStorageDevice2.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "fsaapi/os/sync/FaosMutex.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 #include "simulator/aac/physical/AacBusModel.h"

@@ -1,4 +1,4 @@
-#include "fsaapi/device/info/FsaPhysicalDeviceInfoRecord.h"
+#include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
 #include "tests/fsaapi/DriveSetTestFixture.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/logical/AacContainerOps.h"

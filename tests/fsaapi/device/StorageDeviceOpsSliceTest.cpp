@@ -1,4 +1,4 @@
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // task starts; a deletion the controller refuses leaves the drive unzeroed.
 #include "fsaapi/device/tasks/FsaStorageDevice2.h"
 #include "fsaapi/device/tasks/ScsiDeviceTasks.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

@@ -1,6 +1,6 @@
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/context/FsaQorIoConfig.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacEventRecords.h"

@@ -1,6 +1,6 @@
 // The list of drives the controller's PPI table expects but that the
 // adapter no longer finds.
-#include "fsaapi/partitions/CtMissingDrives.h"
+#include "fsaapi/spares/CtMissingDrives.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/physical/AacBusModel.h"
 #include "simulator/aac/logical/AacDriveSlices.h"

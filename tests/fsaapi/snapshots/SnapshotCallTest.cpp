@@ -3,7 +3,7 @@
 // host), and taking a pair apart again from either of its drives.
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/os/adapter/FauxCommContext.h"
-#include "fsaapi/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/snapshots/FsaSnapshot.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "tests/fsaapi/SnapshotFixture.h"
 

@@ -1,7 +1,7 @@
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
-#include "fsaapi/snapshots/CtMakeSnapshot.h"
-#include "fsaapi/snapshots/FsaSnapshot.h"
-#include "fsaapi/snapshots/FsaSnapshotCreate.h"
+#include "fsaapi/logical/snapshots/CtMakeSnapshot.h"
+#include "fsaapi/logical/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/snapshots/FsaSnapshotCreate.h"
 #include "tests/fsaapi/SnapshotFixture.h"
 #include "simulator/kernel/SimBytes.h"
 

@@ -1,4 +1,4 @@
-#include "fsaapi/snapshots/FsaSnapshotQueries.h"
+#include "fsaapi/logical/snapshots/FsaSnapshotQueries.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "simulator/aac/logical/AacSnapshotDrives.h"
 #include "simulator/kernel/SimBytes.h"

@@ -1,6 +1,6 @@
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
-#include "fsaapi/snapshots/FaosContainerSnapshot.h"
-#include "fsaapi/snapshots/CtMakeSnapshot.h"
+#include "fsaapi/logical/snapshots/FaosContainerSnapshot.h"
+#include "fsaapi/logical/snapshots/CtMakeSnapshot.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 #include "simulator/kernel/SimBytes.h"

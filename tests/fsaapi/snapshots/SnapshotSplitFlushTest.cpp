@@ -3,8 +3,8 @@
 // half holds what the host had buffered; the snapshot kinds flush the
 // logical drive itself instead.
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
-#include "fsaapi/snapshots/FaosContainerSnapshot.h"
-#include "fsaapi/snapshots/CtMakeSnapshot.h"
+#include "fsaapi/logical/snapshots/FaosContainerSnapshot.h"
+#include "fsaapi/logical/snapshots/CtMakeSnapshot.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 

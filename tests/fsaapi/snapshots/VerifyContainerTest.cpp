@@ -1,5 +1,5 @@
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
-#include "fsaapi/snapshots/FsaVerifyContainer.h"
+#include "fsaapi/logical/snapshots/FsaVerifyContainer.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "simulator/aac/jobs/AacJobService.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"

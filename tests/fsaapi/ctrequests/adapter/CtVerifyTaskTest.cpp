@@ -1,5 +1,5 @@
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
-#include "fsaapi/snapshots/CtVerifyTask.h"
+#include "fsaapi/logical/snapshots/CtVerifyTask.h"
 #include "tests/fsaapi/CtRequestFixture.h"
 #include "simulator/aac/jobs/AacJobService.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"

@@ -6,7 +6,7 @@
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/handles/fib/FsaFibTransport.h"
 #include "fsaapi/device/channels/FsaChannelEnum.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "fsaapi/flash/FsaFlashRequests.h"
 #include "fsaapi/nvram/NvramScsiMethod.h"
 #include "fsaapi/os/services/FaosServices.h"

@@ -5,7 +5,7 @@
 #include "fsaapi/partitions/CtPartitionRead.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "fsaapi/os/services/FaosServices.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "tests/support/rigs/FsaTestAdapter.h"

@@ -5,7 +5,7 @@
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/base/fib/FsaBytes.h"
-#include "fsaapi/composite/FsaCreateRaid50.h"
+#include "fsaapi/logical/composite/FsaCreateRaid50.h"
 #include "fsaapi/logical/creation/FsaCreateContainer.h"
 #include "fsaapi/os/adapter/FauxCommContext.h"
 #include "fsaapi/primary/FsaCreatePrimaryContainer.h"

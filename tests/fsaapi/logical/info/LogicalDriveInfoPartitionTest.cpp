@@ -4,7 +4,7 @@
 // snapshot, the segment at a place.
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "tests/support/rigs/FsaTestAdapter.h"

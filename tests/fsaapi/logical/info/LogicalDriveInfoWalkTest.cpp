@@ -6,7 +6,7 @@
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "fsaapi/partitions/FsaPartitionRecords.h"

@@ -4,7 +4,7 @@
 // drive; the test whether a number is taken and the search for a free one.
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"

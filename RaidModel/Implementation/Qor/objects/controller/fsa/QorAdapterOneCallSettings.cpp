@@ -21,7 +21,7 @@
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "fsaapi/nvram/FsaNvram.h"
-#include "fsaapi/snapshots/FsaVerifyContainer.h"
+#include "fsaapi/logical/snapshots/FsaVerifyContainer.h"
 #include "fsaapi/spares/FsaFailoverOption.h"
 
 #include <cstring>

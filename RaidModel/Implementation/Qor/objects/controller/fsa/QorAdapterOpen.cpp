@@ -11,7 +11,7 @@
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "fsaapi/entry/FsaAdapterOpen.h"
-#include "fsaapi/snapshots/FsaVerifyContainer.h"
+#include "fsaapi/logical/snapshots/FsaVerifyContainer.h"
 #include "fsaapi/spares/FsaFailoverOption.h"
 #include "platform/Kernel.h"
 

@@ -23,7 +23,7 @@
 #include "fsaapi/logical/changes/FsaForceOnlineContainer.h"
 #include "fsaapi/logical/changes/FsaSwapContainer.h"
 #include "fsaapi/morph/FsaMorphContainer.h"
-#include "fsaapi/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/snapshots/FsaSnapshot.h"
 
 namespace {
 

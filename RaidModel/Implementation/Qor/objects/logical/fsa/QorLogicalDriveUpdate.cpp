@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/controller/Progress.h"
-#include "fsaapi/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/snapshots/FsaSnapshot.h"
 
 #include <cstring>
 

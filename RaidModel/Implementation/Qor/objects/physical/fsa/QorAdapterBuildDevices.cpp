@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorTapeDrive.h"
 #include "RaidModel/Interface/objects/Channel.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
-#include "fsaapi/device/walk/FsaWalkPlaces.h"
+#include "fsaapi/devicehandles/FsaWalkPlaces.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 
 #include <memory>

@@ -13,7 +13,7 @@
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/handles/FsaHandleTable.h"
 #include "fsaapi/device/tasks/FsaStorageDevice2.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"

@@ -1,4 +1,4 @@
-#include "fsaapi/snapshots/FsaSnapshotRemove.h"
+#include "fsaapi/logical/snapshots/FsaSnapshotRemove.h"
 
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/PckContainerChecks.h"
@@ -19,7 +19,7 @@
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "fsaapi/os/services/FaosServices.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
-#include "fsaapi/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/snapshots/FsaSnapshot.h"
 #include "fsaapi/windows/FsaWindowsHooks.h"
 
 

@@ -1,8 +1,8 @@
-#include "fsaapi/device/walk/CtPartitionsOnDevice.h"
+#include "fsaapi/checks/CtPartitionsOnDevice.h"
 
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 uint32_t CT_GetNumberOfPartitionsAlreadyOnDevice(FSAAPI_CONTEXT* context, const FSA_SCSI_DEVICE* device)

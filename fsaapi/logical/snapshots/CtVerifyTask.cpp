@@ -1,4 +1,4 @@
-#include "fsaapi/snapshots/CtVerifyTask.h"
+#include "fsaapi/logical/snapshots/CtVerifyTask.h"
 
 #include "fsaapi/aif/AifTaskLists.h"
 #include "fsaapi/aif/FsaTasks.h"

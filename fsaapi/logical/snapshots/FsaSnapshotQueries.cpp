@@ -1,4 +1,4 @@
-#include "fsaapi/snapshots/FsaSnapshotQueries.h"
+#include "fsaapi/logical/snapshots/FsaSnapshotQueries.h"
 
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"

@@ -1,8 +1,8 @@
-#include "fsaapi/snapshots/FsaVerifyContainer.h"
+#include "fsaapi/logical/snapshots/FsaVerifyContainer.h"
 
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
-#include "fsaapi/snapshots/CtVerifyTask.h"
+#include "fsaapi/logical/snapshots/CtVerifyTask.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/os/services/FaosServices.h"
 

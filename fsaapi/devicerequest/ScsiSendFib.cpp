@@ -1,4 +1,4 @@
-#include "fsaapi/device/request/ScsiSendFib.h"
+#include "fsaapi/devicerequest/ScsiSendFib.h"
 
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fsaapi/base/FsaStatus.h"
-#include "fsaapi/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/snapshots/FsaSnapshot.h"
 
 #include <cstdint>
 

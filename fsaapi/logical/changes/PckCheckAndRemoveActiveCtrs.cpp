@@ -1,11 +1,11 @@
 // Making sure no logical drive uses a drive before it is changed.
 #include "fsaapi/checks/CheckStatuses.h"
-#include "fsaapi/checks/CtDeadPartitions.h"
+#include "fsaapi/partitions/CtDeadPartitions.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 

@@ -1,10 +1,10 @@
-#include "fsaapi/snapshots/FaosContainerSnapshot.h"
+#include "fsaapi/logical/snapshots/FaosContainerSnapshot.h"
 
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
-#include "fsaapi/snapshots/CtMakeSnapshot.h"
+#include "fsaapi/logical/snapshots/CtMakeSnapshot.h"
 #include "platform/Kernel.h"
 
 namespace {

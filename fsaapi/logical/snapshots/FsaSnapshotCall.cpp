@@ -1,10 +1,10 @@
 // The one public entry of the snapshot operations.
 #include "fsaapi/checks/PckStripeChecks.h"
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/snapshots/FsaSnapshot.h"
-#include "fsaapi/snapshots/FsaSnapshotCreate.h"
-#include "fsaapi/snapshots/FsaSnapshotQueries.h"
-#include "fsaapi/snapshots/FsaSnapshotRemove.h"
+#include "fsaapi/logical/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/snapshots/FsaSnapshotCreate.h"
+#include "fsaapi/logical/snapshots/FsaSnapshotQueries.h"
+#include "fsaapi/logical/snapshots/FsaSnapshotRemove.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 
 #include "fsaapi/context/FsaContext.h"
 

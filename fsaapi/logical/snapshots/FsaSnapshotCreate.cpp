@@ -1,4 +1,4 @@
-#include "fsaapi/snapshots/FsaSnapshotCreate.h"
+#include "fsaapi/logical/snapshots/FsaSnapshotCreate.h"
 
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
@@ -8,8 +8,8 @@
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/info/CtPhantomNames.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
-#include "fsaapi/snapshots/FaosContainerSnapshot.h"
-#include "fsaapi/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/snapshots/FaosContainerSnapshot.h"
+#include "fsaapi/logical/snapshots/FsaSnapshot.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "fsaapi/partitions/CtMissingDrives.h"
+#include "fsaapi/spares/CtMissingDrives.h"
 
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
-#include "fsaapi/device/walk/ScsiDeviceHandle.h"
+#include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 #include <algorithm>

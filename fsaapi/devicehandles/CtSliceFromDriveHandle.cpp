@@ -1,4 +1,4 @@
-#include "fsaapi/device/walk/CtSliceFromDriveHandle.h"
+#include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
 
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
