@@ -5,11 +5,9 @@
 namespace Sim {
 namespace Machines {
 
-namespace {
-
-// The identity of the enclosure processor of cage `index`: its cage's
-// model, a serial number and a world-wide name made from its expander's.
-DriveSpec enclosureProcessorIdentity(const ControllerSpec& controller, std::size_t index)
+// The enclosure processor: its cage's model, a serial number and a
+// world-wide name made from its expander's.
+DriveSpec cageProcessorIdentity(const ControllerSpec& controller, std::size_t index)
 {
     DriveSpec identity;
     identity.vendor = "SIMENCL";
@@ -20,10 +18,9 @@ DriveSpec enclosureProcessorIdentity(const ControllerSpec& controller, std::size
     return identity;
 }
 
-// The identity of the expander of cage `index` as the controller reports
-// it: its product identification stands in the serial number text, its
-// world-wide name is its SAS address.
-DriveSpec expanderIdentity(const ControllerSpec& controller, std::size_t index)
+// The expander: its product identification stands in the serial number
+// text, its world-wide name is its SAS address.
+DriveSpec cageExpanderIdentity(const ControllerSpec& controller, std::size_t index)
 {
     DriveSpec identity;
     identity.vendor = "SIMEXP";
@@ -32,18 +29,6 @@ DriveSpec expanderIdentity(const ControllerSpec& controller, std::size_t index)
     identity.firmware = "X001";
     identity.worldWideName = controller.enclosures[index].expanderAddress;
     return identity;
-}
-
-} // namespace
-
-DriveSpec cageProcessorIdentity(const ControllerSpec& controller, std::size_t cage)
-{
-    return enclosureProcessorIdentity(controller, cage);
-}
-
-DriveSpec cageExpanderIdentity(const ControllerSpec& controller, std::size_t cage)
-{
-    return expanderIdentity(controller, cage);
 }
 
 } // namespace Machines
