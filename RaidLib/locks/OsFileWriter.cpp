@@ -102,6 +102,30 @@ unsigned osFileWriter::Write(const void* data, unsigned len)
     return written;
 }
 
+int osFileWriter::AppendWhole(const void* data, unsigned len)
+{
+    if (stream != nullptr || fd == -1)
+        return EBADF;
+    if (data == nullptr || len == 0)
+        return 0;
+    struct stat before {};
+    if (Platform::current().fstat(fd, before) != 0)
+        return errno != 0 ? errno : EIO;
+    ssize_t n = -1;
+    do
+        n = Platform::current().write(fd, data, len);
+    while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(len))
+        return 0;
+    // EFBIG: the size limit was reached within this write.
+    const int failure = n < 0 ? (errno != 0 ? errno : EIO) : EFBIG;
+    if (n > 0) {
+        while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+        }
+    }
+    return failure;
+}
+
 unsigned osFileWriter::WriteText(const char* text)
 {
     return text == nullptr ? 0 : Write(text, static_cast<unsigned>(std::strlen(text)));

@@ -39,6 +39,13 @@ public:
 
     // Writes `len` bytes as one block; the number of bytes accepted.
     unsigned Write(const void* data, unsigned len);
+    // Appends `len` bytes of an unbuffered writer as one whole, or none of
+    // them: a write the file takes only in part (a file-size limit, a full
+    // disk) is taken back, the file cut to the size it had, and not tried
+    // again, since a write at a file-size limit would stop the process.
+    // Holding the file's lock keeps other writers out meanwhile. 0, or the
+    // errno of the failure.
+    int AppendWhole(const void* data, unsigned len);
     // Writes `text` as data (never expanded); the number of bytes accepted.
     unsigned WriteText(const char* text);
     int Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
