@@ -57,6 +57,16 @@ public:
     // 0, or -1 with errno. The lock goes with the open file: closing it
     // gives the lock up.
     virtual int lockFile(int fd, int operation);
+    // Opens anew, with `flags`, the very file the open descriptor `fd`
+    // refers to (one opened with O_PATH, say) without looking a name up
+    // again, so that what was checked through `fd` is what is opened: a
+    // descriptor, or -1 with errno.
+    virtual int reopen(int fd, int flags);
+    // The full path the kernel names the file of the open descriptor `fd`
+    // by: its own name in its own folder, every symbolic link on the way
+    // resolved. Empty (errno set) when it cannot tell, or when the file has
+    // no name any more.
+    virtual std::string openedPath(int fd);
 
     // Copies `length` bytes of physical memory at `address` (a read-only
     // map of /dev/mem). False when the memory cannot be mapped.

@@ -227,9 +227,14 @@ bool StorDebugInfo::beginErrorEntry()
 
 void StorDebugInfo::endErrorEntry()
 {
-    writeEntry(errorFile_, entry_);
-    // The write reached the file; closing the descriptor also gives up
-    // the file's lock.
+    // Whole or not at all: a part of an entry would run into the next.
+    const int failure = errorFile_.AppendWhole(entry_.data(), static_cast<unsigned>(entry_.size()));
+    if (failure != 0 && !errorFileFailureSaid_) {
+        errorFileFailureSaid_ = true;
+        std::fprintf(stderr, "The error log %s could not take a whole entry: %s; such entries are left out.\n",
+                     errorPath.c_str(), std::strerror(failure));
+    }
+    // Closing the descriptor also gives up the file's lock.
     errorFile_.Close();
 }
 

@@ -3,7 +3,8 @@
 // scopes, and the locks that serialise its traced operations.
 //
 //   error file   created by the first error entry; written while it holds
-//                at most ErrorFileLimit bytes; never through a link
+//                at most ErrorFileLimit bytes, each entry whole or not at
+//                all; never through a link
 //   trace file   written only when it already exists (an empty file made
 //                by hand switches tracing on) and is at most TraceFileLimit
 //                bytes when an outermost scope opens it
@@ -119,7 +120,8 @@ private:
     // empties the entry; false when it is not (or when a link stands in
     // its place).
     bool beginErrorEntry();
-    // Writes the entry to the error file and closes it, giving up its lock.
+    // Writes the entry to the error file whole (or not at all, said once
+    // on standard error) and closes it, giving up its lock.
     void endErrorEntry();
     // The error entry's message line (or an extra error line) at `depth`;
     // `args` is left as it was.
@@ -138,4 +140,6 @@ private:
     // The entry being written (under the state lock), built whole and
     // written at once; its storage is kept for the next entry.
     std::string entry_;
+    // An entry the error file could not take has been said.
+    bool errorFileFailureSaid_ = false;
 };

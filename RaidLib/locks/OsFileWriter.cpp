@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,14 @@ int openFlags(const char* mode)
     case 'a': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
     default: return -1;
     }
+}
+
+// True when a file of `size` bytes has reached the process's file-size
+// limit.
+bool atSizeLimit(uint64_t size)
+{
+    rlimit limit {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size >= limit.rlim_cur;
 }
 
 void lockWhole(int fd, int operation)
@@ -100,6 +109,41 @@ unsigned osFileWriter::Write(const void* data, unsigned len)
             break;
     }
     return written;
+}
+
+int osFileWriter::AppendWhole(const void* data, unsigned len)
+{
+    if (stream != nullptr || fd == -1)
+        return EBADF;
+    if (data == nullptr || len == 0)
+        return 0;
+    struct stat before {};
+    if (Platform::current().fstat(fd, before) != 0)
+        return errno != 0 ? errno : EIO;
+    const auto* bytes = static_cast<const char*>(data);
+    unsigned done = 0;
+    int failure = 0;
+    while (done < len) {
+        // A write that begins at the process's file-size limit would stop
+        // the process: the limit is the reason then.
+        if (done > 0 && atSizeLimit(static_cast<uint64_t>(before.st_size) + done)) {
+            failure = EFBIG;
+            break;
+        }
+        const ssize_t n = Platform::current().write(fd, bytes + done, len - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failure = n < 0 && errno != 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<unsigned>(n);
+    }
+    if (failure != 0 && done > 0) {
+        while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+        }
+    }
+    return failure;
 }
 
 unsigned osFileWriter::WriteText(const char* text)

@@ -39,6 +39,14 @@ public:
 
     // Writes `len` bytes as one block; the number of bytes accepted.
     unsigned Write(const void* data, unsigned len);
+    // Appends `len` bytes of an unbuffered writer as one whole, or none of
+    // them: what the file took of bytes it could not take all of (a full
+    // disk, a file-size limit) is taken back, the file cut to the size it
+    // had. The rest is not tried once the file has reached the process's
+    // file-size limit, since a write there would stop the process (EFBIG).
+    // Holding the file's lock keeps other writers out meanwhile. 0, or the
+    // errno of the failure.
+    int AppendWhole(const void* data, unsigned len);
     // Writes `text` as data (never expanded); the number of bytes accepted.
     unsigned WriteText(const char* text);
     int Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));

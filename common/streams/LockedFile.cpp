@@ -1,5 +1,6 @@
 #include "common/streams/LockedFile.h"
 
+#include "common/streams/NamedFile.h"
 #include "platform/Kernel.h"
 
 #include <algorithm>
@@ -15,12 +16,14 @@ namespace {
 // finished write.
 constexpr int HandOverLimit = 10000;
 
-// The open file still has the name: not replaced, removed or moved since.
-bool stillNamed(const std::string& path, const struct stat& opened)
+// The open file is still the one the name stands for: not replaced,
+// removed or moved since. `followLinks`: as the kernel resolves the name
+// for an open (a link to it names it too); without, only the plain name.
+bool stillNamed(const std::string& path, const struct stat& opened, bool followLinks)
 {
     struct stat named {};
-    return Platform::current().lstat(path, named) == 0 && named.st_dev == opened.st_dev &&
-           named.st_ino == opened.st_ino;
+    const int found = followLinks ? Platform::current().stat(path, named) : Platform::current().lstat(path, named);
+    return found == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 // A refusal to write the file itself, which may still be read.
@@ -48,7 +51,7 @@ LockedFile::~LockedFile()
     if (fd_ < 0)
         return;
     struct stat now {};
-    if (made_ && Platform::current().fstat(fd_, now) == 0 && now.st_size == 0 && stillNamed(path_, now))
+    if (made_ && Platform::current().fstat(fd_, now) == 0 && now.st_size == 0 && stillNamed(path_, now, false))
         Platform::current().unlink(path_);
     Platform::current().close(fd_);
 }
@@ -57,20 +60,38 @@ LockedFile::~LockedFile()
 // when the name went to another file while the lock was awaited.
 bool LockedFile::open(const std::string& path, mode_t mode, Opening opening)
 {
-    const int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    const int flags = O_CLOEXEC | O_NONBLOCK;
     made_ = false;
     writable_ = true;
-    int fd = Platform::current().open(path, O_RDWR | flags);
-    if (fd < 0 && writingRefused(errno)) {
-        writable_ = false;
-        fd = Platform::current().open(path, O_RDONLY | flags);
-    }
-    if (fd < 0 && errno == ENOENT && opening == MadeWhenMissing) {
-        writable_ = true;
-        fd = Platform::current().open(path, O_RDWR | O_CREAT | O_EXCL | flags, mode);
-        if (fd < 0 && errno == EEXIST)
-            return false; // made by another writer just now: open that one
-        made_ = fd >= 0;
+    int fd = -1;
+    {
+        // The kernel resolves the name; only a regular file is opened, the
+        // very one it found.
+        const NamedFile named(path);
+        switch (named.found()) {
+        case NamedFile::Found::Refused:
+            error_ = named.error();
+            return true;
+        case NamedFile::Found::File:
+            fd = named.open(O_RDWR | flags);
+            if (fd < 0 && writingRefused(errno)) {
+                writable_ = false;
+                fd = named.open(O_RDONLY | flags);
+            }
+            break;
+        case NamedFile::Found::Nothing:
+            if (opening != MadeWhenMissing) {
+                error_ = ENOENT;
+                return true;
+            }
+            // Exclusive and not through a link: a link planted at the name
+            // since is never followed to make a file where it points.
+            fd = Platform::current().open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | flags, mode);
+            if (fd < 0 && errno == EEXIST)
+                return false; // made by another writer just now: open that one
+            made_ = fd >= 0;
+            break;
+        }
     }
     if (fd < 0) {
         error_ = errno != 0 ? errno : EIO;
@@ -87,9 +108,15 @@ bool LockedFile::open(const std::string& path, mode_t mode, Opening opening)
     }
     // The holder before may have put a new file in the name (or removed
     // the one it made): this one is then no longer the file.
-    if (!stillNamed(path, info_)) {
+    if (!stillNamed(path, info_, true)) {
         Platform::current().close(fd);
         return false;
+    }
+    resolved_ = Platform::current().openedPath(fd);
+    if (resolved_.empty()) {
+        error_ = errno != 0 ? errno : ENOENT;
+        Platform::current().close(fd);
+        return true;
     }
     // Its size and owner as they are now that no other run changes them.
     Platform::current().fstat(fd, info_);

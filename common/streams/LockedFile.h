@@ -9,7 +9,7 @@
 //     Common::LockedFile log(path, 0666, Common::LockedFile::MadeWhenMissing);
 //     std::string was;
 //     if (!log.isOpen() || !log.read(was)) report(log.error());
-//     Common::ReplacedFile next(path);     // committed before `log` goes
+//     Common::ReplacedFile next(log.resolvedPath()); // committed before `log` goes
 //
 // A file whose folder takes no new file can be rewritten in place
 // instead, under the same lock (rewrite()).
@@ -27,10 +27,12 @@ public:
         MadeWhenMissing, // a missing file is made empty
         Existing,        // a missing file is an error (ENOENT)
     };
-    // Opens `path` (never through a symbolic link) for reading, and for
-    // writing as well when the process may, then waits for its lock. A
-    // file made here has `mode` before the umask. Anything but a regular
-    // file is refused (EISDIR for a folder, EINVAL otherwise).
+    // Opens the file `path` names for reading, and for writing as well
+    // when the process may, then waits for its lock. The kernel resolves
+    // the name (see NamedFile): a link it refuses, or one that names no
+    // file (ENOLINK), is refused, and anything but a regular file is
+    // refused unopened (EISDIR for a folder, EINVAL otherwise). A missing
+    // plain name is made exclusively, with `mode` before the umask.
     LockedFile(const std::string& path, mode_t mode, Opening opening);
     // Gives the lock up; a file made here that is still empty and still
     // has the name is removed first, so that a failed first write leaves
@@ -46,6 +48,9 @@ public:
     const struct stat& info() const { return info_; }
     // The errno of the last failure, 0 without one.
     int error() const { return error_; }
+    // The full path of the file locked in its own folder, the links that
+    // lead to it resolved: the name a file put in its place takes.
+    const std::string& resolvedPath() const { return resolved_; }
 
     // The whole file; false (error() set) when it could not be read.
     bool read(std::string& contents);
@@ -71,6 +76,7 @@ private:
     bool cutAt(off_t length);
 
     std::string path_;
+    std::string resolved_;
     struct stat info_ {};
     int fd_ = -1;
     int error_ = 0;

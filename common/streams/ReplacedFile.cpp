@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,33 +47,72 @@ bool allDigits(const std::string& text)
 
 namespace Common {
 
-bool isUnfinishedReplacedFile(const std::string& name)
+bool isUnfinishedReplacedFile(const std::string& path)
 {
-    const size_t slash = name.rfind('/');
-    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    const size_t slash = path.rfind('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t mark = file.rfind(UnfinishedMark);
     if (mark == std::string::npos)
         return false;
     const std::string numbers = file.substr(mark + std::char_traits<char>::length(UnfinishedMark));
     const size_t dash = numbers.find('-');
-    return dash != std::string::npos && allDigits(numbers.substr(0, dash)) && allDigits(numbers.substr(dash + 1));
+    if (dash == std::string::npos || !allDigits(numbers.substr(0, dash)) || !allDigits(numbers.substr(dash + 1)))
+        return false;
+    // One of this process's own.
+    if (numbers.substr(0, dash) == std::to_string(::getpid()))
+        return true;
+    // Another writer's while it writes: it holds the file's lock. A plain
+    // file only; a file of such a name that nobody holds is a file like
+    // any other.
+    struct stat plain {};
+    if (Platform::current().lstat(path, plain) != 0 || !S_ISREG(plain.st_mode))
+        return false;
+    const NamedFile named(path);
+    const int fd = named.open(O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = Platform::current().lockFile(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    Platform::current().close(fd);
+    return held;
 }
 
-ReplacedFile::ReplacedFile(const std::string& path, mode_t mode)
-    : target_(path)
+ReplacedFile::ReplacedFile(const std::string& path, mode_t mode, NamedFile::Links links)
+    : target_(path), final_(path)
 {
     if (path.empty()) {
         error_ = ENOENT;
         return;
     }
+    // The kernel resolves the name. A regular file is replaced where it
+    // is, in its own folder, so that the links that name it stay; a plain
+    // name that is free is made. Anything else (a link it refuses, a link
+    // to nothing, a device, a pipe, a folder) is refused before anything
+    // is made.
     struct stat replaced {};
-    const bool replaces = Platform::current().lstat(path, replaced) == 0 && S_ISREG(replaced.st_mode);
+    bool replaces = false;
+    {
+        const NamedFile named(path, links);
+        if (named.found() == NamedFile::Found::Refused) {
+            error_ = named.error();
+            return;
+        }
+        if (named.found() == NamedFile::Found::File) {
+            if (links == NamedFile::Links::Followed)
+                final_ = named.resolvedPath();
+            if (final_.empty()) {
+                error_ = errno != 0 ? errno : ENOENT;
+                return;
+            }
+            replaced = named.info();
+            replaces = true;
+        }
+    }
     // Exclusive: a name another writer made (or one left by a killed run)
     // is never opened, emptied or taken over.
     int failure = 0;
     bool inFolder = false;
     for (int tries = 0; tries < NameTries && fd_ < 0; ++tries) {
-        temporary_ = temporaryName(path, made++, inFolder);
+        temporary_ = temporaryName(final_, made++, inFolder);
         fd_ = Platform::current().open(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                        replaces ? 0600 : mode);
         failure = fd_ < 0 ? errno : 0;
@@ -86,6 +126,12 @@ ReplacedFile::ReplacedFile(const std::string& path, mode_t mode)
         return;
     }
     opened_ = true;
+    // Held, on a descriptor of its own that outlives the writing one, until
+    // the file has its name or is gone: a reader gathering the folder
+    // knows a writer is at work.
+    lockFd_ = Platform::current().reopen(fd_, O_RDONLY | O_CLOEXEC);
+    while (lockFd_ >= 0 && Platform::current().lockFile(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
     struct stat info {};
     if (Platform::current().fstat(fd_, info) == 0) {
         device_ = info.st_dev;
@@ -202,13 +248,14 @@ bool ReplacedFile::commit()
         discard();
         return false;
     }
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (std::rename(temporary_.c_str(), final_.c_str()) != 0) {
         fail(errno);
         discard();
         return false;
     }
     committed_ = true;
     opened_ = false;
+    releaseLock();
     return true;
 }
 
@@ -232,6 +279,14 @@ void ReplacedFile::discard()
             Platform::current().unlink(temporary_);
         opened_ = false;
     }
+    releaseLock();
+}
+
+void ReplacedFile::releaseLock()
+{
+    if (lockFd_ >= 0)
+        Platform::current().close(lockFd_);
+    lockFd_ = -1;
 }
 
 } // namespace Common

@@ -16,6 +16,8 @@
 //     if (!file.commit()) report(path, file.error());
 #pragma once
 
+#include "common/streams/NamedFile.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -24,24 +26,37 @@
 
 namespace Common {
 
-// True when `name` (a file name, with or without its folder) is the
-// unfinished file of a writer at work: a reader that gathers a folder's
-// files leaves such a file out, since it may be half written.
-bool isUnfinishedReplacedFile(const std::string& name);
+// True when the file at `path` (its full path) is the unfinished file of
+// a writer at work: a reader that gathers a folder's files leaves such a
+// file out, since it may be half written. It is one when its name has a
+// writer's mark (see below) and either this process made it or a writer
+// holds its lock, which every writer does until its file has its name or
+// is gone; a file of such a name that no writer holds (a user's own, or
+// one a killed run left) is a file like any other.
+bool isUnfinishedReplacedFile(const std::string& path);
 
 class ReplacedFile {
 public:
-    // Makes the file beside `path` (never through a symbolic link). When
-    // `path` names a regular file, the new one takes that file's owner,
+    // Makes the new file. The kernel resolves `path` (see NamedFile): when
+    // it names a regular file, through symbolic links or not, the new file
+    // is made beside that file, in that file's own folder, and takes its
+    // place there, so that the links stay; it takes that file's owner,
     // group and permissions as far as the process may give them (the owner
-    // only as the administrator); otherwise it has `mode` before the umask.
-    explicit ReplacedFile(const std::string& path, mode_t mode = 0644);
+    // only as the administrator). A free plain name gets a new file with
+    // `mode` before the umask. Anything else is refused before a file is
+    // made (error() says why: a link the kernel refuses, ENOLINK for a link
+    // to no file, EISDIR for a folder, EINVAL for a device, pipe or socket).
+    // `links`: NamedFile::Links::Refused for a name of the program's own
+    // in a tree it makes, where a link is no user's and is refused.
+    explicit ReplacedFile(const std::string& path, mode_t mode = 0644,
+                          NamedFile::Links links = NamedFile::Links::Followed);
     // Removes the unfinished file unless commit() put it in place.
     ~ReplacedFile();
     ReplacedFile(const ReplacedFile&) = delete;
     ReplacedFile& operator=(const ReplacedFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    // The name as given, for messages.
     const std::string& path() const { return target_; }
 
     // Appends `length` bytes; false (and the file spoilt) when they could
@@ -66,12 +81,15 @@ private:
     void fail(int error);
     void discard();
     void keepOwnerAndMode(const struct stat& replaced);
+    void releaseLock();
 
-    std::string target_;
+    std::string target_; // the name as given
+    std::string final_;  // the file it names, in that file's own folder
     std::string temporary_;
     dev_t device_ = 0; // the made file, so that only it is ever removed
     ino_t inode_ = 0;
     int fd_ = -1;
+    int lockFd_ = -1; // holds the unfinished file's lock
     int error_ = 0;
     std::FILE* stream_ = nullptr;
     bool opened_ = false;

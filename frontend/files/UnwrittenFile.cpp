@@ -1,13 +1,12 @@
 #include "frontend/files/UnwrittenFile.h"
 
+#include "common/streams/NamedFile.h"
 #include "platform/ShownPath.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 void sayNotWrittenWhole(const std::string& path, int error)
 {
     std::printf("The file %s could not be written whole: %s.\n", Platform::shownPath(path).c_str(),
-                std::strerror(error != 0 ? error : EIO));
+                Common::writtenFileErrorText(error).c_str());
 }

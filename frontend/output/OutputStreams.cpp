@@ -2,12 +2,12 @@
 
 #include "frontend/settings/Globals.h"
 #include "common/streams/LockedFile.h"
+#include "common/streams/NamedFile.h"
 #include "common/streams/ReplacedFile.h"
 #include "platform/Kernel.h"
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -50,23 +50,6 @@ bool readCounter(const std::string& contents, long& counter, size_t& lineEnd)
     return true;
 }
 
-// The file a log named through symbolic links is kept in: the log is
-// replaced there, and the links stay.
-std::string keptAt(std::string path)
-{
-    for (int hops = 0; hops < 16; ++hops) {
-        struct stat info {};
-        if (Platform::current().lstat(path, info) != 0 || !S_ISLNK(info.st_mode))
-            return path;
-        const std::string target = Platform::current().readLink(path, PATH_MAX);
-        if (target.empty())
-            return path;
-        const size_t slash = path.rfind('/');
-        path = target[0] == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
-    }
-    return path;
-}
-
 // The logs that could not be written in this run, each said once.
 std::set<std::string>& unwrittenLogs()
 {
@@ -81,7 +64,17 @@ void sayUnwritten(const std::string& path, int error)
     if (!unwrittenLogs().insert(path).second)
         return;
     std::fprintf(stderr, "The log file %s could not be written: %s; it is left as it was.\n", path.c_str(),
-                 std::strerror(error != 0 ? error : EIO));
+                 Common::writtenFileErrorText(error).c_str());
+}
+
+// A log the run could not open (nor make): its reason said once, as
+// sayUnwritten, beside the complaint of every line.
+void sayUnopened(const std::string& path, int error)
+{
+    if (!unwrittenLogs().insert(path).second)
+        return;
+    std::fprintf(stderr, "The log file %s could not be opened: %s.\n", path.c_str(),
+                 Common::writtenFileErrorText(error).c_str());
 }
 
 // A log rewritten in place that could not take the whole of its new
@@ -91,7 +84,7 @@ void sayDamaged(const std::string& path, int error)
     if (!unwrittenLogs().insert(path).second)
         return;
     std::fprintf(stderr, "The log file %s could not be rewritten in place: %s; it may be damaged.\n", path.c_str(),
-                 std::strerror(error != 0 ? error : EIO));
+                 Common::writtenFileErrorText(error).c_str());
 }
 
 // The refusals of a folder that takes no new file (one made immutable,
@@ -146,6 +139,8 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
         std::fprintf(stderr, "The file %s is not a log of this program; it is left unchanged.\n", path.c_str());
     if (check == LogCheck::Refused || check == LogCheck::Unopened)
         std::fprintf(complaints, "Could not open log file: %s\n", path.c_str());
+    if (check == LogCheck::Unopened)
+        sayUnopened(path, error);
     if (check == LogCheck::Unwritten)
         sayUnwritten(path, error);
     if (check == LogCheck::Damaged)
@@ -183,16 +178,18 @@ std::string backupLogPath(const std::string& path)
 LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::string& entry, int& error)
 {
     error = 0;
-    const std::string path = keptAt(logPath);
     // Held from the read until the new log has the name: runs at once add
     // their entries one after another, and each is counted once. A log
-    // that is there but cannot be read is not started afresh over.
-    Common::LockedFile log(path, 0666, Common::LockedFile::MadeWhenMissing);
+    // that is there but cannot be read is not started afresh over. The
+    // kernel resolves the name: the log is replaced in the file it names,
+    // and the links stay.
+    Common::LockedFile log(logPath, 0666, Common::LockedFile::MadeWhenMissing);
     std::string contents;
     if (!log.isOpen() || !log.read(contents)) {
         error = log.error();
         return LogCheck::Unopened;
     }
+    const std::string& path = log.resolvedPath();
     long counter = 0;
     size_t lineEnd = 0;
     const bool counted = !contents.empty() && readCounter(contents, counter, lineEnd);

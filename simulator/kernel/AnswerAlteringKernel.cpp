@@ -150,6 +150,10 @@ int AnswerAlteringKernel::lstat(const std::string& path, struct stat& info) { re
 int AnswerAlteringKernel::fstat(int fd, struct stat& info) { return active().fstat(fd, info); }
 int AnswerAlteringKernel::access(const std::string& path, int mode) { return active().access(path, mode); }
 int AnswerAlteringKernel::lockFile(int fd, int operation) { return active().lockFile(fd, operation); }
+
+int AnswerAlteringKernel::reopen(int fd, int flags) { return active().reopen(fd, flags); }
+
+std::string AnswerAlteringKernel::openedPath(int fd) { return active().openedPath(fd); }
 bool AnswerAlteringKernel::readPhysicalMemory(uint64_t address, void* buffer, size_t length)
 {
     return active().readPhysicalMemory(address, buffer, length);

@@ -50,6 +50,8 @@ public:
     int fstat(int fd, struct stat& info) override;
     int access(const std::string& path, int mode) override;
     int lockFile(int fd, int operation) override;
+    int reopen(int fd, int flags) override;
+    std::string openedPath(int fd) override;
     bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override;
     bool sharedLibraryPresent(const std::string& path) override;
     std::unique_ptr<Platform::SharedLibrary> loadSharedLibrary(const std::string& path) override;

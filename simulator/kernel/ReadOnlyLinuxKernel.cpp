@@ -19,6 +19,13 @@ int ReadOnlyLinuxKernel::open(const std::string& path, int flags, mode_t mode)
     return LinuxKernel::open(path, flags, mode);
 }
 
+int ReadOnlyLinuxKernel::reopen(int fd, int flags)
+{
+    if ((flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0)
+        return refuse();
+    return LinuxKernel::reopen(fd, flags);
+}
+
 int ReadOnlyLinuxKernel::ioctl(int, unsigned long, void*) { return refuse(); }
 ssize_t ReadOnlyLinuxKernel::write(int, const void*, size_t) { return refuse(); }
 ssize_t ReadOnlyLinuxKernel::pwrite(int, const void*, size_t, off_t) { return refuse(); }

@@ -10,6 +10,8 @@ namespace Sim {
 class ReadOnlyLinuxKernel : public Platform::LinuxKernel {
 public:
     int open(const std::string& path, int flags, mode_t mode = 0) override;
+    // An open file opened again for reading only, as open() allows.
+    int reopen(int fd, int flags) override;
     int ioctl(int fd, unsigned long request, void* argument) override;
     ssize_t write(int fd, const void* buffer, size_t length) override;
     ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset) override;

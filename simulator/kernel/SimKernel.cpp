@@ -439,8 +439,70 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
         // Descriptors only grow: a new one goes at the end.
         open_.emplace_hint(open_.end(), fd, Open{kpath, device, 0, flags, opened->recorded});
     }
-    device->opened(flags);
+    // A descriptor that only stands for the node (O_PATH) opens no device,
+    // as the kernel calls no driver for one.
+    if ((flags & O_PATH) == 0)
+        device->opened(flags);
     return fd;
+}
+
+int Kernel::reopen(int fd, int flags)
+{
+    std::string kpath;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        const auto node = open_.find(fd);
+        if (node != open_.end())
+            kpath = node->second.path;
+        else if (realFiles_.count(fd) == 0 && fd >= FirstDescriptor) {
+            errno = EBADF;
+            return -1;
+        }
+    }
+    // A node is opened again by its path, to its device.
+    if (!kpath.empty())
+        return open(full(kpath), flags & ~O_NOFOLLOW);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        const auto real = realFiles_.find(fd);
+        if (real != realFiles_.end()) {
+            kpath = real->second;
+            record(CallKind::Open, recordedPath(kpath), 0, static_cast<uint64_t>(flags));
+            const auto failure = openFailures_.find(kpath);
+            if (failure != openFailures_.end()) {
+                errno = failure->second;
+                return -1;
+            }
+            const auto fileFlags = fileFlags_.find(kpath);
+            if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0 &&
+                ((flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0)) {
+                errno = EPERM;
+                return -1;
+            }
+        }
+    }
+    // A file of the tree is the process's own: the kernel reopens it.
+    const int real = Platform::Kernel::reopen(fd, flags);
+    if (real >= 0 && !kpath.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        realFiles_[real] = kpath;
+    }
+    return real;
+}
+
+std::string Kernel::openedPath(int fd)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        const auto node = open_.find(fd);
+        if (node != open_.end())
+            return full(node->second.path);
+        if (fd >= FirstDescriptor) {
+            errno = EBADF;
+            return std::string();
+        }
+    }
+    return Platform::Kernel::openedPath(fd);
 }
 
 int Kernel::close(int fd)
@@ -456,7 +518,8 @@ int Kernel::close(int fd)
             }
         } else {
             record(CallKind::Close, it->second.recordedPath);
-            device = it->second.device;
+            if ((it->second.flags & O_PATH) == 0)
+                device = it->second.device;
             open_.erase(it);
         }
     }
@@ -464,6 +527,8 @@ int Kernel::close(int fd)
         device->closed();
         return 0;
     }
+    if (fd >= FirstDescriptor)
+        return 0; // an O_PATH descriptor of a node
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         realFiles_.erase(fd);
@@ -476,7 +541,7 @@ std::shared_ptr<Device> Kernel::deviceOf(int fd, off_t** position)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = open_.find(fd);
-    if (it == open_.end())
+    if (it == open_.end() || (it->second.flags & O_PATH) != 0)
         return nullptr;
     if (position != nullptr)
         *position = &it->second.position;
@@ -493,7 +558,7 @@ int Kernel::ioctl(int fd, unsigned long request, void* argument)
         // call and what a watcher is told.
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         auto open = open_.find(fd);
-        if (open != open_.end()) {
+        if (open != open_.end() && (open->second.flags & O_PATH) == 0) {
             device = open->second.device;
             record(CallKind::Ioctl, open->second.recordedPath, request).openFlags = open->second.flags;
             if (ioctlWatcher_) {

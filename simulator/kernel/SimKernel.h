@@ -143,6 +143,12 @@ public:
     int stat(const std::string& path, struct stat& info) override;
     int lstat(const std::string& path, struct stat& info) override;
     int fstat(int fd, struct stat& info) override;
+    // A node's descriptor opens its node again by path (O_PATH opens no
+    // device); a file of the tree is reopened by the kernel, its opens
+    // refused as open() refuses them.
+    int reopen(int fd, int flags) override;
+    // The node's full path, or the kernel's answer for a file.
+    std::string openedPath(int fd) override;
     bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override;
     bool sharedLibraryPresent(const std::string& path) override;
     std::unique_ptr<Platform::SharedLibrary> loadSharedLibrary(const std::string& path) override;

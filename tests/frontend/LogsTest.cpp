@@ -9,11 +9,16 @@
 #include "platform/Kernel.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/support/FullDiskKernel.h"
+#include "tests/support/ProtectedSymlinks.h"
+#include "tests/support/RewindingTape.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <memory>
 
 using namespace FrontendTest;
 
@@ -135,24 +140,104 @@ TEST_F(Logs, AUserNamedFileThatIsNoLogIsLeftAlone)
     EXPECT_NE(err.find("is not a log of this program"), std::string::npos);
 }
 
-// A user-named log that is no regular file (a pipe, a folder) is neither
-// waited on nor replaced by one.
+// A user-named log that is no regular file (a pipe, a folder, a tape's
+// rewinding node) is refused before it is opened: the pipe is neither
+// waited on nor read, the tape not opened (its close would rewind it),
+// and none is replaced by a file.
 TEST_F(Logs, ALogThatIsNoRegularFileIsLeftAlone)
 {
     world.kernel().addDirectory("/home/events");
     const std::string pipe = world.kernel().root() + "/home/events.pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& named : {pipe, world.kernel().root() + "/home/events"}) {
+    const int queued = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(queued, 0);
+    ASSERT_EQ(::write(queued, "queued", 6), 6);
+    auto tape = std::make_shared<TestSupport::RewindingTape>();
+    world.kernel().addNode("/dev/st0", tape);
+    for (const std::string& named : {pipe, world.kernel().root() + "/home/events", Platform::path("/dev/st0")}) {
         SCOPED_TRACE(named);
         useUserEventLog = true;
         userEventLog = named;
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "entry"), 2);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open log file: " + named + "\n");
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("The log file " + named + " could not be opened: it is "),
+                  std::string::npos);
         struct stat info {};
         ASSERT_EQ(::lstat(named.c_str(), &info), 0);
-        EXPECT_FALSE(S_ISREG(info.st_mode));
+        EXPECT_FALSE(S_ISREG(info.st_mode) && named != Platform::path("/dev/st0"));
     }
+    EXPECT_EQ(tape->opens(), 0);
+    EXPECT_EQ(tape->rewinds(), 0);
+    char back[8] = {};
+    EXPECT_EQ(::read(queued, back, sizeof back), 6) << "the pipe was not read";
+    ::close(queued);
+}
+
+// A log named by a link to nothing (here another user's, in a sticky
+// world-writable folder, pointing into a folder only the administrator
+// may write) is refused with its reason whether or not the kernel protects
+// such links: nothing is made where it points, the link stays.
+TEST_F(Logs, ALinkToNothingIsRefusedAndMakesNothing)
+{
+    world.kernel().addDirectory("/shared");
+    world.kernel().addDirectory("/closed");
+    ASSERT_EQ(::chmod(Platform::path("/shared").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(Platform::path("/closed").c_str(), 0700), 0);
+    const std::string link = Platform::path("/shared/ev.log");
+    ASSERT_EQ(::symlink(Platform::path("/closed/made").c_str(), link.c_str()), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::lchown(link.c_str(), 1234, 1234), 0);
+    }
+    useUserEventLog = true;
+    userEventLog = link;
+    useUserErrorLog = true;
+    userErrorLog = link;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(qelmprintf(QELM_ALL, "entry"), 2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "Could not open log file: " + link + "\nentry\n");
+    // With the kernel's protection on it refuses the link itself.
+    const std::string reason = TestSupport::symlinksProtected() && ::geteuid() == 0
+                                   ? "Permission denied"
+                                   : "it is a symbolic link to a file that does not exist";
+    // The reason once, with the event log; the error log's complaint after.
+    EXPECT_EQ(err, "The log file " + link + " could not be opened: " + reason + ".\nCould not open log file: " + link +
+                       "\nentry\n");
+    EXPECT_FALSE(world.kernel().exists("/closed/made"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+// Another user's link in a sticky world-writable folder to a log of the
+// administrator's is the kernel's to refuse, where its protection of such
+// links is on: the log is not appended to.
+TEST_F(Logs, AnotherUsersLinkInAStickyFolderIsRefusedByTheKernel)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's link is made by the administrator only";
+    if (!TestSupport::symlinksProtected())
+        GTEST_SKIP() << "the kernel here follows links in sticky folders for anyone (fs.protected_symlinks is 0)";
+    world.kernel().addDirectory("/shared");
+    ASSERT_EQ(::chmod(Platform::path("/shared").c_str(), 01777), 0);
+    world.kernel().addFile("/closed/root.log", "0\nSat Dec 19 12:00:00 2026  root's entry\n");
+    ASSERT_EQ(::chmod(Platform::path("/closed").c_str(), 0700), 0);
+    const std::string link = Platform::path("/shared/ev.log");
+    ASSERT_EQ(::symlink(Platform::path("/closed/root.log").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), 1234, 1234), 0);
+    useUserEventLog = true;
+    userEventLog = link;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "entry"), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open log file: " + link + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "The log file " + link + " could not be opened: Permission denied.\n");
+    EXPECT_EQ(world.file("/closed/root.log"), "0\nSat Dec 19 12:00:00 2026  root's entry\n");
 }
 
 TEST(LogNames, BackupIsCutAtTheFileNamesLastDot)

@@ -37,17 +37,33 @@ public:
     int open(const std::string& path, int flags, mode_t mode = 0) override
     {
         const int fd = base_.open(path, flags, mode);
-        if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY && path.compare(0, folder_.size(), folder_) == 0) {
+        if (fd >= 0 && path.compare(0, folder_.size(), folder_) == 0) {
             std::lock_guard<std::mutex> lock(mutex_);
-            filling_.insert(fd);
+            below_.insert(fd);
+            if ((flags & O_ACCMODE) != O_RDONLY && (flags & O_PATH) == 0)
+                filling_.insert(fd);
         }
         return fd;
     }
+    // A file below the folder opened again for writing fills it too.
+    int reopen(int fd, int flags) override
+    {
+        const int again = base_.reopen(fd, flags);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (again >= 0 && below_.count(fd) != 0) {
+            below_.insert(again);
+            if ((flags & O_ACCMODE) != O_RDONLY)
+                filling_.insert(again);
+        }
+        return again;
+    }
+    std::string openedPath(int fd) override { return base_.openedPath(fd); }
     int close(int fd) override
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             filling_.erase(fd);
+            below_.erase(fd);
         }
         return base_.close(fd);
     }
@@ -127,6 +143,7 @@ private:
     const size_t room_;
     mutable std::mutex mutex_;
     std::set<int> filling_;
+    std::set<int> below_; // every descriptor of a file below the folder
     size_t written_ = 0;
 };
 

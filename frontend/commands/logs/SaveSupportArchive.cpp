@@ -218,7 +218,7 @@ void SaveSupportArchive::copyMatching(const char* folder, const std::string& sou
         return;
     for (const std::string& name : names) {
         // Another run's file still being written is no log yet.
-        if (Common::isUnfinishedReplacedFile(name))
+        if (Common::isUnfinishedReplacedFile(sourceFolder + name))
             continue;
         for (const char* pattern : patterns)
             if (name.find(pattern) != std::string::npos) {

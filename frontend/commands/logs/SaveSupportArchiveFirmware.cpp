@@ -194,7 +194,7 @@ void SaveSupportArchive::saveFirmwareLogs(const std::string& kind, const std::st
     }
     if (path.empty() || data == nullptr)
         return;
-    Common::ReplacedFile file(path, 0664);
+    Common::ReplacedFile file(path, 0664, SupportArchive::ArchiveNames);
     if (basecode) {
         file.write(data, length);
     } else if (kind == "Logs.txt") {
@@ -230,7 +230,7 @@ void SaveSupportArchive::writeMonitorLog(Common::ReplacedFile& file, const char*
     const std::string csv = partFile(FirmwareFolder, perController("Monitor_log.csv"));
     if (csv.empty())
         return;
-    Common::ReplacedFile csvCopy(csv, 0664);
+    Common::ReplacedFile csvCopy(csv, 0664, SupportArchive::ArchiveNames);
     const std::string csvFile = attributeValue(text, "csvFileName=");
     if (!csvFile.empty())
         SupportArchive::appendFile(csvFile, csvCopy);
@@ -279,7 +279,7 @@ void SaveSupportArchive::getSmartStatsLogs(NexlorPlugin* library, unsigned long 
 bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
 {
     const std::string name = perController("Config.txt");
-    Common::ReplacedFile file(partFile(FirmwareFolder, name), 0666);
+    Common::ReplacedFile file(partFile(FirmwareFolder, name), 0666, SupportArchive::ArchiveNames);
     const std::string shownName = shown(saveSupportPath + "Support/Firmware/" + name);
     if (!openReport(file, shownName)) {
         unwritten.push_back(shownName);
@@ -340,7 +340,7 @@ bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
 bool SaveSupportArchive::writePhyLog(Adapter* controller)
 {
     const std::string name = perController("Phy_log.txt");
-    Common::ReplacedFile file(partFile(FirmwareFolder, name), 0666);
+    Common::ReplacedFile file(partFile(FirmwareFolder, name), 0666, SupportArchive::ArchiveNames);
     const std::string shownName = shown(saveSupportPath + "Support/Firmware/" + name);
     if (!openReport(file, shownName)) {
         unwritten.push_back(shownName);

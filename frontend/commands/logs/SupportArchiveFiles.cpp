@@ -143,7 +143,7 @@ Copied copyFile(const std::string& from, const std::string& to, int& error)
     const int source = openSource(from, info);
     if (source < 0)
         return Copied::NoSource;
-    Common::ReplacedFile target(to, info.st_mode & 0777);
+    Common::ReplacedFile target(to, info.st_mode & 0777, ArchiveNames);
     const bool pumped = pump(source, target);
     const int readError = errno;
     ::close(source);
@@ -172,7 +172,7 @@ bool appendFile(const std::string& from, Common::ReplacedFile& to)
 
 bool writeFile(const std::string& path, const void* data, std::size_t length, int& error)
 {
-    Common::ReplacedFile file(path, FileMode);
+    Common::ReplacedFile file(path, FileMode, ArchiveNames);
     const bool whole = file.write(data, length) && file.commit();
     error = whole ? 0 : file.error();
     return whole;

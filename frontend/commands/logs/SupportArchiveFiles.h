@@ -19,6 +19,11 @@ namespace SupportArchive {
 // included; a longer one is not used.
 constexpr std::size_t PathLimit = 528;
 
+// The archive's files have the program's own names in a tree it makes: a
+// symbolic link found at one is nobody's choice of where the file goes,
+// and is refused rather than followed.
+constexpr Common::NamedFile::Links ArchiveNames = Common::NamedFile::Links::Refused;
+
 // Makes `path` and any missing parent (mode 0775); true when it is a
 // folder afterwards.
 bool makeFolders(const std::string& path);

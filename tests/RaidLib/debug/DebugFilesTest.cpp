@@ -2,16 +2,21 @@
 #include "RaidLib/debug/StorDebugInfo.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "platform/Kernel.h"
+#include "simulator/kernel/KernelOverride.h"
 #include "tests/RaidLib/DebugFilesFixture.h"
+#include "tests/support/FullDiskKernel.h"
 
 #include <gmock/gmock.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -199,6 +204,83 @@ TEST_F(DebugFiles, ErrorEntryWaitsForTheFileLockAndLeavesItFree)
     EXPECT_NE(file("qorerror.txt").find("after the lock"), std::string::npos);
     EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << "the entry gave the lock up";
     ::close(holder);
+}
+
+// An entry the error file cannot take whole (a nearly full disk) is taken
+// back, the file left as it was, and said once on standard error.
+TEST_F(DebugFiles, AnErrorEntryIsWrittenWholeOrNotAtAll)
+{
+    QorErrorPrintf("f", 1, "first");
+    const std::string first = file("qorerror.txt");
+    TestSupport::FullDiskKernel full(sim.kernel(), Platform::path("/var/log/qorerror.txt"), 40);
+    testing::internal::CaptureStderr();
+    {
+        Sim::KernelOverride nearlyFull(full);
+        QorErrorPrintf("f", 2, "second, more than the disk still holds");
+        QorErrorPrintf("f", 3, "third");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "The error log " + Platform::path("/var/log/qorerror.txt") +
+                  " could not take a whole entry: No space left on device; such entries are left out.\n");
+    EXPECT_EQ(file("qorerror.txt"), first);
+    QorErrorPrintf("f", 4, "fourth");
+    EXPECT_THAT(lines("qorerror.txt"), SizeIs(6));
+    EXPECT_EQ(lines("qorerror.txt").back(), Skip + "fourth");
+}
+
+// Writers in processes of their own under a file-size limit: the error
+// file holds whole entries only, each writer's failure said once.
+TEST_F(DebugFiles, ManyWritersUnderAFileSizeLimitLeaveWholeEntries)
+{
+    constexpr int Writers = 16;
+    constexpr int Entries = 40;
+    constexpr rlim_t Limit = 32768; // about half of what they write
+    const std::string said = "could not take a whole entry";
+    std::vector<pid_t> writers;
+    for (int w = 0; w < Writers; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string err = Platform::path("/var/log/writer-" + std::to_string(w) + ".err");
+            const int to = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const rlimit limit{Limit, Limit};
+            // A write that begins at the limit fails (EFBIG) rather than
+            // stopping the writer.
+            if (to < 0 || ::dup2(to, 2) < 0 || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR ||
+                ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(3);
+            for (int e = 0; e < Entries; ++e)
+                QorErrorPrintf("f", e, "writer %d entry %d %s", w, e, std::string(e % 7 * 11, 'x').c_str());
+            ::_exit(0);
+        }
+        writers.push_back(child);
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::string text = file("qorerror.txt");
+    EXPECT_LE(text.size(), Limit);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "no entry cut";
+    const std::vector<std::string> all = lines("qorerror.txt");
+    ASSERT_EQ(all.size() % 3, 0u);
+    for (size_t at = 0; at < all.size(); at += 3) {
+        EXPECT_THAT(all[at], MatchesRegex(DateLine));
+        EXPECT_THAT(all[at + 1], MatchesRegex(Prefix + "f: Line #: [0-9]+"));
+        EXPECT_THAT(all[at + 2], MatchesRegex(Skip + "writer [0-9]+ entry [0-9]+ x*"));
+    }
+    int saying = 0;
+    for (int w = 0; w < Writers; ++w) {
+        const std::string err = file("writer-" + std::to_string(w) + ".err");
+        size_t times = 0;
+        for (size_t at = err.find(said); at != std::string::npos; at = err.find(said, at + 1))
+            ++times;
+        EXPECT_LE(times, 1u) << err;
+        saying += static_cast<int>(times);
+    }
+    EXPECT_GT(saying, 0) << "the limit was reached";
 }
 
 TEST_F(DebugFiles, SizeLimitsOfErrorAndTraceFiles)

@@ -4,22 +4,28 @@
 // with the old one's owner, group and mode (a new one no wider than
 // asked); and any number of writers of one path at once, in one process
 // or in several, each place a whole file of their own or fail, and remove
-// nothing of another's.
+// nothing of another's. A name is resolved by the kernel: a file named
+// through links is replaced where it is, the links kept, and a name for
+// no regular file is refused before anything is made.
 #include "common/streams/ReplacedFile.h"
 
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/common/FileFixture.h"
 #include "tests/support/FullDiskKernel.h"
 #include "tests/support/LeftBeside.h"
+#include "tests/support/ProtectedSymlinks.h"
+#include "tests/support/RewindingTape.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,28 +178,176 @@ TEST_F(ReplacedFileTest, WritersOfOnePathKeepToTheirOwnFiles)
     EXPECT_EQ(TestSupport::leftBeside(path), std::vector<std::string>{});
 }
 
-// The files writers at work make are known for what they are, so that a
-// reader gathering a folder leaves them out; no other name is taken for one.
-TEST_F(ReplacedFileTest, AWritersUnfinishedFileIsKnownByItsName)
+// A writer's file is left out of a folder's gathering only while a
+// writer is at work on it (this process's, or another's that holds its
+// lock); a user's file of a name like it is a file like any other.
+TEST_F(ReplacedFileTest, OnlyAWriterAtWorkHasAnUnfinishedFile)
 {
     const std::string path = file("gathered.log");
-    Common::ReplacedFile writing(path);
-    ASSERT_TRUE(writing.isOpen());
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        Common::ReplacedFile mine(path);
+        char signal = 'r';
+        if (!mine.write("half a li") || ::write(ready[1], &signal, 1) != 1 || ::read(go[0], &signal, 1) != 1)
+            ::_exit(2);
+        ::_exit(mine.commit() ? 0 : 1);
+    }
+    char signal = 0;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
     const std::vector<std::string> made = TestSupport::leftBeside(path);
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_TRUE(Common::isUnfinishedReplacedFile(made.front())) << made.front();
-    EXPECT_TRUE(Common::isUnfinishedReplacedFile(path + made.front().substr(made.front().rfind(".new-"))));
+    const std::string theirs = file(made.front());
+    EXPECT_TRUE(Common::isUnfinishedReplacedFile(theirs)) << theirs;
+    // A user's files named as a writer's, held by nobody.
+    for (const char* name : {"gathered.log.new-12-3", ".new-4-0"}) {
+        write(file(name), "mine\n");
+        EXPECT_FALSE(Common::isUnfinishedReplacedFile(file(name))) << name;
+    }
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(read(path), "half a li");
+    EXPECT_FALSE(Common::isUnfinishedReplacedFile(theirs)) << "gone with its commit";
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+
+    // This process's own writer's file, and the names that are no writer's.
+    Common::ReplacedFile own(path);
+    ASSERT_TRUE(own.isOpen());
+    const std::string pid = std::to_string(::getpid());
     const struct {
-        const char* name;
+        std::string name;
         bool unfinished;
     } cases[] = {
-        {"gathered.log", false},        {"gathered.log.new", false},      {"gathered.log.new-12", false},
-        {"gathered.log.new-12-", false}, {"gathered.log.new--3", false},   {"gathered.log.new-1x-3", false},
-        {"gathered.new-1-2.log", false}, {"/var/log/a.new-7-0/b", false}, {"gathered.log.new-12-3", true},
-        {".new-4-0", true},              {"/var/log/q.txt.new-99-100", true},
+        {"gathered.log.new-" + pid + "-3", true},  {".new-" + pid + "-0", true},
+        {"gathered.log", false},                   {"gathered.log.new", false},
+        {"gathered.log.new-" + pid, false},        {"gathered.log.new-" + pid + "-", false},
+        {"gathered.log.new--3", false},            {"gathered.log.new-1x-3", false},
+        {"gathered.new-" + pid + "-2.log", false}, {"/var/log/a.new-" + pid + "-0/b", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.unfinished, Common::isUnfinishedReplacedFile(c.name)) << c.name;
+}
+
+// A name given through symbolic links: the file it names is replaced in
+// its own folder, and every link on the way stays the link it was.
+TEST_F(ReplacedFileTest, ALinkedNameReplacesTheFileItNamesAndKeepsTheLinks)
+{
+    const std::string real = file("real.xml");
+    write(real, "the previous save\n");
+    ASSERT_EQ(::mkdir(file("elsewhere").c_str(), 0755), 0);
+    const std::string near = file("link.xml");
+    const std::string far = file("elsewhere/far.xml");
+    ASSERT_EQ(::symlink("real.xml", near.c_str()), 0);
+    ASSERT_EQ(::symlink(near.c_str(), far.c_str()), 0);
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    for (const std::string& name : {near, far}) {
+        SCOPED_TRACE(name);
+        Common::ReplacedFile saved(name, 0666);
+        ASSERT_TRUE(saved.isOpen());
+        EXPECT_EQ(saved.path(), name);
+        EXPECT_TRUE(saved.write("saved through " + name));
+        ASSERT_TRUE(saved.commit());
+        EXPECT_EQ(read(real), "saved through " + name);
+        struct stat info {};
+        ASSERT_EQ(::stat(real.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u);
+        for (const std::string& link : {near, far}) {
+            ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISLNK(info.st_mode)) << link;
+            EXPECT_EQ(TestSupport::leftBeside(link), std::vector<std::string>{});
+        }
+        EXPECT_EQ(TestSupport::leftBeside(real), std::vector<std::string>{});
+    }
+    char target[64] = {};
+    ASSERT_GT(::readlink(near.c_str(), target, sizeof target - 1), 0);
+    EXPECT_STREQ(target, "real.xml");
+}
+
+// A name that stands for no regular file is refused before anything is
+// made or opened for writing: a link to nothing is not followed to make a
+// file where it points, a pipe is not read, a tape is not opened (its
+// close would rewind it).
+TEST_F(ReplacedFileTest, ANameForNoRegularFileIsRefusedBeforeAnythingIsMade)
+{
+    ASSERT_EQ(::symlink(file("made.xml").c_str(), file("dangling.xml").c_str()), 0);
+    ASSERT_EQ(::mkdir(file("folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
+    const int queued = ::open(file("pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(queued, 0);
+    ASSERT_EQ(::write(queued, "queued", 6), 6);
+    auto tape = std::make_shared<TestSupport::RewindingTape>();
+    sim->addNode("/tmp/tape", tape);
+    const struct {
+        std::string name;
+        int error;
+    } cases[] = {
+        {"dangling.xml", ENOLINK}, {"folder", EISDIR}, {"pipe", EINVAL}, {"tape", EINVAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Common::ReplacedFile saved(file(c.name));
+        EXPECT_FALSE(saved.isOpen());
+        EXPECT_EQ(saved.error(), c.error);
+        EXPECT_FALSE(saved.write("x"));
+        EXPECT_FALSE(saved.commit());
+        EXPECT_EQ(TestSupport::leftBeside(file(c.name)), std::vector<std::string>{});
+    }
+    EXPECT_FALSE(sim->exists("/tmp/made.xml")) << "nothing made where the link points";
+    EXPECT_EQ(tape->opens(), 0);
+    EXPECT_EQ(tape->rewinds(), 0);
+    char back[8] = {};
+    EXPECT_EQ(::read(queued, back, sizeof back), 6) << "the pipe was not read";
+    ::close(queued);
+    struct stat info {};
+    ASSERT_EQ(::lstat(file("dangling.xml").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Common::writtenFileErrorText(ENOLINK), "it is a symbolic link to a file that does not exist");
+
+    // The program's own names in a tree it makes take no link at all.
+    write(file("real.txt"), "kept\n");
+    ASSERT_EQ(::symlink("real.txt", file("planted.txt").c_str()), 0);
+    Common::ReplacedFile own(file("planted.txt"), 0644, Common::NamedFile::Links::Refused);
+    EXPECT_FALSE(own.isOpen());
+    EXPECT_EQ(own.error(), ELOOP);
+    EXPECT_EQ(read(file("real.txt")), "kept\n");
+}
+
+// Another user's link in a sticky world-writable folder is the kernel's
+// to refuse (where its protection of such links is on), to an existing
+// file and to none alike: nothing there is written or made.
+TEST_F(ReplacedFileTest, AnotherUsersLinkInAStickyFolderIsRefusedByTheKernel)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's link is made by the administrator only";
+    if (!TestSupport::symlinksProtected())
+        GTEST_SKIP() << "the kernel here follows links in sticky folders for anyone (fs.protected_symlinks is 0)";
+    const std::string sticky = file("shared");
+    const std::string closed = file("closed");
+    ASSERT_EQ(::mkdir(sticky.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(closed.c_str(), 0700), 0);
+    write(closed + "/log", "root's own\n");
+    for (const char* target : {"log", "made"}) {
+        SCOPED_TRACE(target);
+        const std::string link = sticky + "/ev.log";
+        ::unlink(link.c_str());
+        ASSERT_EQ(::symlink((closed + "/" + target).c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), 1234, 1234), 0);
+        Common::ReplacedFile saved(link);
+        EXPECT_FALSE(saved.isOpen());
+        EXPECT_EQ(saved.error(), EACCES);
+        EXPECT_FALSE(saved.commit());
+    }
+    EXPECT_EQ(read(closed + "/log"), "root's own\n");
+    EXPECT_FALSE(sim->exists("/tmp/closed/made"));
+    EXPECT_EQ(TestSupport::leftBeside(closed + "/log"), std::vector<std::string>{});
 }
 
 // Writers in processes of their own, started at once and writing in small

@@ -12,11 +12,13 @@
 #include "RaidModel/Interface/physical/SASPhy.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/commands/logs/SaveSupportArchive.h"
+#include "common/streams/ReplacedFile.h"
 #include "platform/Kernel.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/frontend/commands/logs/ScriptedPassThroughDrive.h"
+#include "tests/support/LeftBeside.h"
 #include "simulator/kernel/ShownFolders.h"
 
 #include <gtest/gtest.h>
@@ -323,8 +325,12 @@ TEST_F(SaveSupportArchiveTest, SiblingToolLogsAndCopiesKeepTheirPermissions)
     sim->addFile("/usr/Pellmar/NexDP.log", "gui\n");
     sim->addFile("/usr/Pellmar/logs/provlink-1.log", "provider\n");
     sim->addFile("/usr/Pellmar/logs/other.log", "not copied\n");
-    // Another run's log still being written beside its final name.
-    sim->addFile("/usr/Pellmar/logs/provlink-1.log.new-4242-0", "half a li");
+    // A user's file named like a writer's unfinished one, which no writer
+    // holds, is copied; a log still being written beside its final name is
+    // not.
+    sim->addFile("/usr/Pellmar/logs/provlink-1.log.new-4242-0", "a user's own\n");
+    Common::ReplacedFile writing(Platform::path("/usr/Pellmar/logs/provlink-2.log"));
+    ASSERT_TRUE(writing.write("half a li"));
     sim->addFile("/usr/Pellmar/webserver/logs/nexweb.2026.log", "web\n");
     sim->addFile("/usr/Pellmar/webserver/logs/lumivex-access.log", "access\n");
     const RunResult result = run({"SAVESUPPORTARCHIVE", "/tmp/x"});
@@ -341,7 +347,10 @@ TEST_F(SaveSupportArchiveTest, SiblingToolLogsAndCopiesKeepTheirPermissions)
     EXPECT_EQ(file(S + "GUI/NexDP.log"), "gui\n");
     EXPECT_EQ(file(S + "CIM/provlink-1.log"), "provider\n");
     EXPECT_FALSE(exists(S + "CIM/other.log"));
-    EXPECT_FALSE(exists(S + "CIM/provlink-1.log.new-4242-0"));
+    EXPECT_EQ(file(S + "CIM/provlink-1.log.new-4242-0"), "a user's own\n");
+    for (const std::string& copied : TestSupport::leftBeside(Platform::path(S + "CIM/provlink-2.log")))
+        ADD_FAILURE() << "an unfinished file copied: " << copied;
+    EXPECT_FALSE(exists(S + "CIM/provlink-2.log"));
     EXPECT_EQ(file(S + "GUI/nexweb.2026.log"), "web\n");
     EXPECT_EQ(file(S + "GUI/lumivex-access.log"), "access\n");
 }

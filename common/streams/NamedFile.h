@@ -1,0 +1,66 @@
+// The file a name the program is about to write stands for, found the way
+// the kernel finds it: the kernel follows the symbolic links on the way
+// (so that its own protection of links in sticky world-writable folders
+// applies where it is on), never the program. The name is looked up
+// without opening what it names (O_PATH), so that a device node is not
+// opened (a tape's rewinding node rewinds when closed) nor a pipe read;
+// only a regular file is then opened, through the descriptor that was
+// checked, so that the check and the write name one file.
+//
+//     Common::NamedFile named(path);
+//     if (named.found() == Common::NamedFile::Found::Refused) report(path, named.error());
+//     const int fd = named.open(O_RDWR | O_CLOEXEC);
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace Common {
+
+class NamedFile {
+public:
+    enum class Found {
+        File,    // a regular file (through links or not)
+        Nothing, // neither a file nor a link there: a plain name to make
+        Refused, // anything else; error() says why
+    };
+    enum class Links {
+        Followed, // the kernel follows a link at the name (a name a user gave)
+        Refused,  // a link at the name is refused (ELOOP): a name of the program's own in a tree it makes
+    };
+    explicit NamedFile(const std::string& path, Links links = Links::Followed);
+    ~NamedFile();
+    NamedFile(const NamedFile&) = delete;
+    NamedFile& operator=(const NamedFile&) = delete;
+
+    Found found() const { return found_; }
+    // Why the name was refused, as an errno: the kernel's own refusal
+    // (EACCES for a link it will not follow, ELOOP for too many links or a
+    // link refused, ENOTDIR, ...), ENOLINK
+    // for a symbolic link that names no file, EISDIR for a folder, EINVAL
+    // for a device node, a pipe or a socket. 0 unless Refused.
+    int error() const { return error_; }
+    // The regular file found (its owner, mode, size and inode).
+    const struct stat& info() const { return info_; }
+
+    // Opens the file found, with `flags` (no O_CREAT); -1 with errno, EBADF
+    // when no file was found. A file taken away since is reached as it is.
+    int open(int flags) const;
+    // The full path of the file found in its own folder, as the kernel
+    // names it; empty (errno set) when it cannot tell or the file left that
+    // name since.
+    std::string resolvedPath() const;
+
+private:
+    int pathFd_ = -1;
+    int error_ = 0;
+    Found found_ = Found::Refused;
+    struct stat info_ {};
+};
+
+// The reason of a failure to write a named file, for a message: the
+// refusals of NamedFile in words of their own, strerror otherwise.
+std::string writtenFileErrorText(int error);
+
+} // namespace Common
