@@ -99,6 +99,19 @@ std::string apiErrorMessage(int code, const Ret& ret)
     return setAPIErrorMessage(code, buffer, ret);
 }
 
+bool hasErrorMessage(const Ret& ret)
+{
+    switch (ret.ReturnCode) {
+    case -2:
+    case -5:
+        return true;
+    case -4:
+        return ret.IOCTLReturnCode != 0;
+    default:
+        return lookup(LibraryTexts, ret.ReturnCode) != nullptr;
+    }
+}
+
 std::string getErrorMessage(const char* commandWord, const Ret& ret)
 {
     std::string message;

@@ -11,6 +11,11 @@
 // The message of a failed call; also writes "VELDRAN <word> ERROR: <text>"
 // and the record's fields to the error log.
 std::string getErrorMessage(const char* commandWord, const Ret& ret);
+// True when the record's codes have a message of their own: a return code
+// with a text, or a parameter-check, ioctl or firmware API failure that
+// names its code; false where getErrorMessage could only say the failure
+// is unknown.
+bool hasErrorMessage(const Ret& ret);
 // The message of an error-tunable refusal; also one error-log line.
 std::string getErrorTunableErrorMessage(const char* commandWord, const Ret& ret);
 // The field lines of the error-log record.

@@ -37,6 +37,16 @@ ScsiAnswer illegalRequest()
     return answer;
 }
 
+ScsiAnswer unknownOperationCode()
+{
+    ScsiAnswer answer;
+    answer.status = 2;
+    answer.sense = fixedSense(5, 0x20, 0);
+    return answer;
+}
+
+constexpr uint8_t AtaPassThrough16 = 0x85, AtaPassThrough12 = 0xA1;
+
 template <class Key>
 ScsiAnswer lookUp(const std::map<Key, std::vector<uint8_t>>& pages, const Key& key)
 {
@@ -79,6 +89,8 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
     const std::vector<uint8_t>& cdb = exchange.cdb;
     if (cdb.empty())
         return illegalRequest();
+    if (refusesAtaPassThrough(exchange))
+        return unknownOperationCode();
     switch (cdb[0]) {
     case 0x00: // TEST UNIT READY
         return ScsiAnswer();
@@ -153,13 +165,19 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         return lookUp(diagnosticPages, cdb.size() > 2 ? cdb[2] : uint8_t(0));
     case 0x26: // BMIC-form read of an enclosure processor
         return lookUp(bmicReads, cdb.size() > 6 ? cdb[6] : uint8_t(0));
-    case 0x85: // ATA PASS-THROUGH (16)
+    case AtaPassThrough16:
         return answerAta(exchange);
-    case 0xA1: // ATA PASS-THROUGH (12)
+    case AtaPassThrough12:
         return answerAta12(exchange);
     default:
         return illegalRequest();
     }
+}
+
+bool SimDisk::refusesAtaPassThrough(const ScsiExchange& exchange) const
+{
+    return sas && !exchange.cdb.empty() &&
+           (exchange.cdb[0] == AtaPassThrough16 || exchange.cdb[0] == AtaPassThrough12);
 }
 
 SimDisk::BufferWrite SimDisk::bufferWriteOf(const ScsiExchange& exchange)

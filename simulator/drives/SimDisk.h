@@ -4,7 +4,8 @@
 // codes, read and write buffers, diagnostic pages, sanitize; and, behind
 // ATA PASS-THROUGH (16), an ATA drive (identify data, logs, sanitize, the
 // SMART verdict, microcode download and the security password) answering
-// with descriptor sense; ATA PASS-THROUGH (12) reaches the same ATA drive.
+// with descriptor sense; ATA PASS-THROUGH (12) reaches the same ATA drive
+// (a SAS drive has none and refuses both).
 // Answers queued in `pending` go out first, one per command (faults,
 // retries).
 #pragma once
@@ -73,6 +74,11 @@ public:
     std::shared_ptr<SimDriveFirmware> firmware;
     std::function<void(const std::string& revision)> onNewRevision;
 
+    // A SAS drive has no ATA drive behind it: it refuses ATA PASS-THROUGH
+    // (12 and 16) as an operation code it does not implement (CHECK
+    // CONDITION, ILLEGAL REQUEST, invalid command operation code 20h/00h).
+    bool sas = false;
+
     // The ATA drive behind the pass-through.
     std::vector<uint8_t> ataIdentify;                           // 512 bytes
     std::map<std::pair<uint8_t, uint8_t>, std::vector<uint8_t>> ataLogs; // (log address, page)
@@ -113,6 +119,9 @@ public:
 
 protected:
     ScsiAnswer answer(const ScsiExchange& exchange) override;
+    // True when the command is an ATA PASS-THROUGH this drive refuses, a
+    // SAS drive's.
+    bool refusesAtaPassThrough(const ScsiExchange& exchange) const;
     // A WRITE BUFFER as it is kept: its mode, buffer id, offset and data.
     static BufferWrite bufferWriteOf(const ScsiExchange& exchange);
 

@@ -13,7 +13,8 @@ constexpr uint8_t ReadData = 0xD0;
 ScsiAnswer SimSmartDisk::answer(const ScsiExchange& exchange)
 {
     const std::vector<uint8_t>& cdb = exchange.cdb;
-    if (cdb.size() < 12 || cdb[0] != AtaPassThrough12 || cdb[9] != SmartCommand || cdb[3] != ReadData)
+    if (cdb.size() < 12 || cdb[0] != AtaPassThrough12 || cdb[9] != SmartCommand || cdb[3] != ReadData ||
+        refusesAtaPassThrough(exchange))
         return SimDisk::answer(exchange);
     ++smartReads;
     if (smartData.empty()) {

@@ -74,11 +74,16 @@ constexpr const char* ReleaseStep = "The drive could not be released after the u
 // The failed step in the program's error log, followed by the library's
 // message and the return record, as a failed library call of another
 // command leaves them: the library's own logs are off while an image is
-// written, so this is where the reason is kept.
+// written, so this is where the reason is kept. A code the library has no
+// message for (a drive's refusal of a chunk is told by the code and the
+// drive's sense) gets no message line: the record names it and its sense.
 void logFailure(const char* step, const Ret& ret)
 {
     qelmprintf(QELM_ERRORLOG, std::string("VELDRAN ") + Word + " ERROR: " + step);
-    getErrorMessage(Word, ret);
+    if (hasErrorMessage(ret))
+        getErrorMessage(Word, ret);
+    else
+        logRet(ret);
 }
 
 // Releases the drive after its download; false, with the reason logged and

@@ -201,6 +201,12 @@ std::shared_ptr<SimDisk> simulatedDisk(const DriveSpec& drive)
     disk->refusedPieceOffset = drive.refusedFirmwarePieceOffset;
     disk->refusedPieceCommandStatus = drive.refusedFirmwarePieceCommandStatus;
     disk->refusesEveryPiece = drive.refusesEveryFirmwarePiece;
+    // A SAS drive has no ATA side, and its microcode takes only an image
+    // made for its product.
+    if (drive.interface == DriveInterface::Sas) {
+        disk->sas = true;
+        disk->firmware = std::make_shared<SimDriveFirmware>(drive.product);
+    }
     if (drive.interface == DriveInterface::Sata)
         disk->ataIdentify = ataIdentify(drive);
     if (drive.interface == DriveInterface::Sata && !drive.ataPassword.empty())

@@ -32,7 +32,8 @@ struct DrivePlace {
 std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace& place); // 2560 bytes
 
 // The drive as a SCSI target: INQUIRY with its pages, READ CAPACITY, and
-// ATA IDENTIFY through the SAT pass-through for a SATA drive.
+// ATA IDENTIFY through the SAT pass-through for a SATA drive; a SAS drive
+// refuses the pass-through and takes only firmware images made for it.
 std::shared_ptr<SimDisk> simulatedDisk(const DriveSpec& drive);
 
 // The ATA string of `words` words at word `first` (byte pairs swapped), as

@@ -14,6 +14,7 @@
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/bmic/writeback/DriveEraseBmicController.h"
 #include "simulator/bmic/writeback/MonitoringBmicController.h"
+#include "simulator/machines/framework/FrameworkDriveRevisions.h"
 #include "simulator/machines/devices/CageDevices.h"
 #include "simulator/machines/devices/CageIdentities.h"
 #include "simulator/machines/devices/DriveAnswers.h"
@@ -659,6 +660,7 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
 
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
         auto disk = simulatedDisk(controller.drives[n]);
+        followDriveRevision(*disk, parts.bmic, n);
         // A drive in a cage is cabled to the cage's expander, on the phy of its bay.
         const DrivePlace place = placeOf(controller, n);
         if (place.boxIndex != 0xFF && controller.enclosures[place.boxIndex].expanderAddress != 0)

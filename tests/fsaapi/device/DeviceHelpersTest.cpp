@@ -123,7 +123,8 @@ TEST_F(DeviceHelpersTest, ControlRequestLayoutStatusesAndResend)
         uint32_t ioctl, word, command;
         FSA_STATUS expected;
     };
-    const Row rows[] = {{5, 9, FlashNewCode, 745}, {5, 1, FlashNewCode, 72}, {5, 0, FlashNewCode, 72}, {5, 0, GetDeviceStatus, 72},
+    const Row rows[] = {{5, 9, FlashNewCode, 745},       {5, 1, FlashNewCode, 1},
+                        {5, 0, FlashNewCode, 1},         {5, 0, GetDeviceStatus, 72},
                         {17, 0, GetDeviceStatus, 703}, {22, 0, GetDeviceStatus, 7}, {10001, 0, GetDeviceStatus, 9},
                         {10004, 0, GetDeviceStatus, 31}, {10012, 0, GetDeviceStatus, 659},
                         {10017, 0, GetDeviceStatus, 706}, {99, 0, GetDeviceStatus, 72}};
@@ -131,7 +132,9 @@ TEST_F(DeviceHelpersTest, ControlRequestLayoutStatusesAndResend)
         ioctlStatus = row.ioctl;
         answerWord = row.word;
         adapter.adapter->setDeviceControlHandler(GetDeviceStatus, [&](const auto&, Sim::Aac::Bytes) { return ioctlStatus; });
-        EXPECT_EQ(SCSI_sendfib(context(), 0, row.command, data, sizeof data, 0), row.expected) << row.ioctl;
+        uint32_t answered = 0xFFFFFFFF;
+        EXPECT_EQ(SCSI_sendfib(context(), 0, row.command, data, sizeof data, 0, answered), row.expected) << row.ioctl;
+        EXPECT_EQ(answered, row.ioctl); // what the answer said, whatever it maps to
     }
     EXPECT_EQ(raised([&] { SCSI_sendfib(context(), 0, GetDeviceStatus, data, sizeof data, 1); }), 72);
 

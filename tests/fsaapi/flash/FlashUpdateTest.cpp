@@ -205,11 +205,14 @@ TEST_F(FlashUpdateTest, BuildMustBeNewerThanTheAdapterTypeAccepts)
     }
 }
 
-// Every step of an update (identify, begin, each chunk written and read
-// back, end) that the adapter answers with a failure ends the update with
-// that step's status, whatever the answer's first word holds; an I/O error
-// (5) is a refusal with any word, 9 saying the flash takes no such image.
-TEST_F(FlashUpdateTest, FailedRequestEndsTheUpdateWithItsStatus)
+// The flash answers every step with the device control status: a failure
+// ends the update with the step's status. An I/O error (5) is the flash's
+// refusal when the answer's first word is 9 and a step carried out with
+// any other word, except a read-back, which then brought no chunk and is
+// no match. A step the flash answers 5 without doing it (here, the
+// simulated flash does nothing on a failure it is told) is caught by the
+// read-back.
+TEST_F(FlashUpdateTest, StepStatusesEndTheUpdateAsTheFlashAnswers)
 {
     Sim::AacFlashImageRecipe recipe;
     recipe.images = {{1, pattern(600, 1)}, {2, pattern(30, 2)}};
@@ -220,23 +223,30 @@ TEST_F(FlashUpdateTest, FailedRequestEndsTheUpdateWithItsStatus)
         uint32_t detail;
         uint32_t mode;
         FSA_STATUS expected;
+        uint32_t last; // the last request sent
     } cases[] = {
-        {Flash::Identify, 1, 10004, 0, 1, FSA_STS_FLASH_IDENTIFY_FAILED},
-        {Flash::Identify, 1, 5, 0, 1, FSA_STS_FLASH_IDENTIFY_FAILED},
-        {Flash::Identify, 1, 5, 9, 1, FSA_STS_FLASH_IDENTIFY_FAILED},
-        {Flash::Begin, 1, 10004, 0, 1, FSA_STS_NOT_SUPPORTED},
-        {Flash::Begin, 1, 5, 0, 1, FSA_STS_DYN_PROPS_FAILED},
-        {Flash::Begin, 1, 5, 9, 1, 745},
-        {Flash::WriteChunk, 2, 5, 9, 1, 745}, // the flash refused the code
-        {Flash::WriteChunk, 2, 5, 0, 1, FSA_STS_DYN_PROPS_FAILED},
-        {Flash::WriteChunk, 3, 5, 1, 1, FSA_STS_DYN_PROPS_FAILED},
-        {Flash::EndWrite, 1, 22, 0, 1, FSA_STS_BAD_PARAMETER},
-        {Flash::EndWrite, 1, 5, 0, 1, FSA_STS_DYN_PROPS_FAILED},
-        {Flash::ReadChunk, 2, 5, 0, 1, FSA_STS_DYN_PROPS_FAILED},
-        {Flash::ReadChunk, 2, 5, 9, 1, 745},
-        {Flash::ReadChunk, 1, 5, 0, 0, FSA_STS_DYN_PROPS_FAILED}, // comparing only
-        {Flash::ReadChunkSecond, 1, 10012, 0, 1, 659},
-        {Flash::ReadChunkSecond, 1, 5, 2, 1, FSA_STS_DYN_PROPS_FAILED},
+        {Flash::Identify, 1, 10004, 0, 1, FSA_STS_FLASH_IDENTIFY_FAILED, Flash::Identify},
+        {Flash::Identify, 1, 5, 9, 1, FSA_STS_FLASH_IDENTIFY_FAILED, Flash::Identify},
+        // Done, but with no identity in the answer: not this adapter.
+        {Flash::Identify, 1, 5, 0, 1, FSA_STS_FLASH_WRONG_ADAPTER, Flash::Identify},
+        {Flash::Begin, 1, 10004, 0, 1, FSA_STS_NOT_SUPPORTED, Flash::Begin},
+        {Flash::Begin, 1, 5, 9, 1, 745, Flash::Begin},
+        // The write never began: the flash refuses the first chunk.
+        {Flash::Begin, 1, 5, 0, 1, FSA_STS_BAD_PARAMETER, Flash::WriteChunk},
+        {Flash::WriteChunk, 2, 5, 9, 1, 745, Flash::WriteChunk},
+        {Flash::WriteChunk, 2, 5, 0, 1, FSA_STS_FLASH_VERIFY_FAILED, Flash::ReadChunk},
+        {Flash::WriteChunk, 3, 5, 1, 1, FSA_STS_FLASH_VERIFY_FAILED, Flash::ReadChunk},
+        {Flash::EndWrite, 1, 22, 0, 1, FSA_STS_BAD_PARAMETER, Flash::EndWrite},
+        {Flash::EndWrite, 1, 5, 9, 1, 745, Flash::EndWrite},
+        {Flash::EndWrite, 1, 5, 0, 1, FSA_STS_FLASH_VERIFY_FAILED, Flash::ReadChunk},
+        {Flash::ReadChunk, 2, 5, 9, 1, 745, Flash::ReadChunk},
+        {Flash::ReadChunk, 2, 5, 0, 1, FSA_STS_FLASH_VERIFY_FAILED, Flash::ReadChunk},
+        {Flash::ReadChunk, 1, 5, 0, 0, FSA_STS_FLASH_COMPARE_DIFFERS, Flash::ReadChunk}, // comparing only
+        {Flash::ReadChunk, 1, 5, 9, 0, 745, Flash::ReadChunk},
+        // Differences ignored: the next image is written and read back.
+        {Flash::ReadChunk, 2, 5, 0, 3, FSA_STS_SUCCESS, Flash::ReadChunkSecond},
+        {Flash::ReadChunkSecond, 1, 10012, 0, 1, 659, Flash::ReadChunkSecond},
+        {Flash::ReadChunkSecond, 1, 5, 2, 1, FSA_STS_FLASH_VERIFY_FAILED, Flash::ReadChunkSecond},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << "operation " << c.operation << std::dec << " #"
@@ -252,15 +262,17 @@ TEST_F(FlashUpdateTest, FailedRequestEndsTheUpdateWithItsStatus)
         EXPECT_EQ(update(c.mode), c.expected);
         const std::vector<Flash::Operation> sent = fresh.operations();
         ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(sent.back().operation, c.operation); // nothing after the failure
-        EXPECT_EQ(fresh.operations(c.operation).size(), c.occurrence);
+        EXPECT_EQ(sent.back().operation, c.last);
+        if (c.last == c.operation) { // nothing after the step
+            EXPECT_EQ(fresh.operations(c.operation).size(), c.occurrence);
+        }
     }
 }
 
-// A chunk of zeros whose write and read-back the adapter both refuse, or
-// only its read-back: the request's own cleared block is never taken for
-// what the flash holds.
-TEST_F(FlashUpdateTest, ARefusedReadBackOfAZeroChunkIsNoMatch)
+// A chunk of zeros whose read-back the flash answers 5 (after a write it
+// answered 5 too, or after a write it took): the request's own cleared
+// block is never taken for what the flash holds.
+TEST_F(FlashUpdateTest, AReadBackWithoutAChunkIsNoMatch)
 {
     Bytes bytes = pattern(500, 1);
     std::fill(bytes.begin() + 224, bytes.begin() + 448, 0);
@@ -268,21 +280,25 @@ TEST_F(FlashUpdateTest, ARefusedReadBackOfAZeroChunkIsNoMatch)
     recipe.images = {{1, bytes}};
     struct Case {
         const char* what;
-        bool writeRefused;
-        uint32_t lastOperation;
+        bool writeAnswered5;
+        uint32_t mode;
+        FSA_STATUS expected;
     } cases[] = {
-        {"write and read-back refused", true, Flash::WriteChunk},
-        {"read-back refused", false, Flash::ReadChunk},
+        {"write and read-back answered 5", true, 1, FSA_STS_FLASH_VERIFY_FAILED},
+        {"read-back answered 5", false, 1, FSA_STS_FLASH_VERIFY_FAILED},
+        {"comparing, read-back answered 5", false, 0, FSA_STS_FLASH_COMPARE_DIFFERS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         load(recipe);
         Flash fresh(*adapter.adapter, ID1, ID2);
-        if (c.writeRefused)
+        if (c.mode == 0)
+            fresh.setContents(Flash::ReadChunk, bytes);
+        if (c.writeAnswered5)
             fresh.failAt(Flash::WriteChunk, 2, 5, 0);
         fresh.failAt(Flash::ReadChunk, 2, 5, 0);
-        EXPECT_EQ(update(1), FSA_STS_DYN_PROPS_FAILED);
-        EXPECT_EQ(fresh.operations().back().operation, c.lastOperation);
+        EXPECT_EQ(update(c.mode), c.expected);
+        EXPECT_EQ(fresh.operations().back(), (Flash::Operation{Flash::ReadChunk, 224, 224}));
     }
 }
 

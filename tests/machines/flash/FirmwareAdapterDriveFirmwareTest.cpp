@@ -141,6 +141,8 @@ TEST(FirmwareAdapterDriveFirmware, ADriveTakesAnImageMadeForItAndRefusesAnyOther
         EXPECT_NE(std::string::npos, log.find(c.logged)) << log;
         EXPECT_NE(std::string::npos, log.find("   ReturnCode()          = 0x6\n")) << log;
         EXPECT_NE(std::string::npos, log.find("   SenseKey()            = 0x5\n")) << log;
+        // The drive's refusal has no library text: the record says it.
+        EXPECT_EQ(std::string::npos, log.find("Unsupported Error")) << log;
     }
 }
 

@@ -3,6 +3,7 @@
 // answers that WRITE BUFFER with an error command status and GOOD SCSI
 // status, the update fails with a non-zero exit, and no piece after the
 // refused one reaches the drive.
+#include "simulator/drives/SimDriveFirmware.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/support/ScratchDir.h"
 
@@ -22,12 +23,12 @@ std::vector<std::string> kept(const Sim::SimDisk& disk)
     return found;
 }
 
+// An image of 100000 bytes made for the machines' SAS drives, which take
+// no other.
 std::string image100000()
 {
-    std::string image;
-    for (std::size_t i = 0; i < 100000; ++i)
-        image.push_back(static_cast<char>(i * 7 + i / 512));
-    return image;
+    const std::vector<uint8_t> image = Sim::driveFirmwareImage("SAS 600G 12G", "S102", 100000);
+    return std::string(image.begin(), image.end());
 }
 
 class FrameworkDriveFirmwareRefusal : public MachineRun::MixedMachineTest {

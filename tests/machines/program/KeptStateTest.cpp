@@ -230,9 +230,11 @@ TEST(KeptRuns, ARunReplayedAsFarAsItsChangesLeavesWhatTheRunLeft)
 // What the devices behind either family take counts as they take it, on
 // the machines that have them: an enclosure processor's image and its
 // identify light, a phy's counters read and cleared, the protection of a
-// drive around an image it refused, a drive's boot record. A kept run
-// replays to the listing it left; a request refused (an image kind the
-// processor does not take, a tape's refused piece) is not kept.
+// drive around an image it refused, a drive's boot record, a SAS drive's
+// image made for it. A kept run replays to the listing it left; a request
+// refused (an image kind the processor does not take, bytes that are no
+// image of a SAS drive, an ATA command to one, a tape's refused piece) is
+// not kept.
 TEST(KeptRuns, EveryChangeADeviceTookIsKeptAndReplaysAndARefusalIsNot)
 {
     const TestSupport::ScratchDir scratch;
@@ -243,6 +245,12 @@ TEST(KeptRuns, EveryChangeADeviceTookIsKeptAndReplaysAndARefusalIsNot)
     const std::vector<uint8_t> foreign = Sim::driveFirmwareImage("SIMSATA 1T", "A202", 40000);
     const std::string foreignImage = scratch.write("foreign.bin", std::string(foreign.begin(), foreign.end()));
     const std::string tapeImage = scratch.write("tape.bin", std::string(70000, 'T'));
+    const std::vector<uint8_t> sasImage = Sim::driveFirmwareImage("SAS 600G 12G", "S102", 40000);
+    const std::string madeForTheDrive = scratch.write("sas.bin", std::string(sasImage.begin(), sasImage.end()));
+    const std::string threeBytes = scratch.write("three.bin", "abc");
+    std::vector<std::string> ataToSas = {"PASSTHROUGH", "1", "0", "0", "notransferwithsense", "[", "85", "06", "20", "00",
+                                         "DA", "00", "00", "00", "00", "00", "4F", "00", "C2", "00", "B0", "00", "]"};
+    ataToSas.push_back("noprompt");
     constexpr uint16_t Tape = 100;
     const auto refusingTape = [](Sim::Machines::BuiltMachine& machine) {
         Sim::Machines::giveTapeDrive(machine, 0, Tape, Sim::Machines::simulatedTapeIdentity())->refusedWriteBuffer = 1;
@@ -272,6 +280,11 @@ TEST(KeptRuns, EveryChangeADeviceTookIsKeptAndReplaysAndARefusalIsNot)
         {"a drive's boot record",
          {"mixed", {}, {{"DELETE", "2", "LOGICALDRIVE", "1", "noprompt"}}, {"GETCONFIG", "2", "PD"}},
          {"TASK", "START", "2", "DEVICE", "0", "3", "INITIALIZE", "noprompt"}, true},
+        {"a SAS drive's image behind the framework-family controller", {"mixed", {}, {}, {"GETCONFIG", "1", "PD"}},
+         {"IMAGEUPDATE", "1", "DEVICE", "0", "0", "32768", madeForTheDrive, "7", "noprompt"}, true},
+        {"three bytes a SAS drive refuses as an image", {"mixed", {}, {}, {"GETCONFIG", "1", "PD"}},
+         {"IMAGEUPDATE", "1", "DEVICE", "0", "0", "32768", threeBytes, "7", "noprompt"}, false},
+        {"an ATA command a SAS drive refuses", {"mixed", {}, {}, {"GETCONFIG", "1", "PD"}}, ataToSas, false},
         {"a tape's refused first piece", {"mixed", refusingTape, {}, {"GETCONFIG", "1", "PD"}},
          {"IMAGEUPDATE", "1", "DEVICE", "0", std::to_string(Tape), "32768", tapeImage, "239", "3", "noprompt"},
          false},

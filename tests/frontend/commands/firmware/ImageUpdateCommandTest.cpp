@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/objects/TapeDrive.h"
 #include "frontend/commands/firmware/ImageUpdate.h"
+#include "frontend/messages/ResultMessages.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/MixedMachineRun.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -303,6 +305,56 @@ TEST_F(ImageUpdateTest, FailuresReleaseTheDriveAndAFailedReleaseEndsWithSixteen)
     });
     EXPECT_NE(0, result.exitCode);
     EXPECT_EQ(Calls({"read fw.bin image-buffer", "protect 0"}), UpdateScript::current().calls);
+}
+
+// A failed download leaves the step and the library's record in the error
+// log; the message line is there only when the codes have a message, never
+// a line calling the failure unknown.
+TEST_F(ImageUpdateTest, TheErrorRecordNamesOnlyWhatTheCodesSay)
+{
+    Ret chunk(6); // a drive's refusal of a chunk: a code with no text of its own
+    chunk.SenseKey = 5;
+    chunk.SenseCode = 0x26;
+    Ret api(-5);
+    api.APIReturnCode = 31;
+    struct Case {
+        const char* what;
+        Ret download;
+        std::vector<std::string> record; // the log's lines after the step
+    };
+    const Case cases[] = {
+        {"no text for the code", chunk,
+         {"** Return structure details **", "   ReturnCode()          = 0x6", "   SenseKey()            = 0x5",
+          "   SenseCode()           = 0x26"}},
+        {"a firmware API status", api,
+         {"VELDRAN IMAGEUPDATE ERROR: " + apiErrorMessage(31, api), "** Return structure details **",
+          "   ReturnCode()          = 0xfffffffb", "   APIReturnCode()       = 0x1f"}},
+        {"a library code with a text", Ret(-9),
+         {"VELDRAN IMAGEUPDATE ERROR: Unsupported Error (general failure)", "** Return structure details **",
+          "   ReturnCode()          = 0xfffffff7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World fresh;
+        fresh.startLogs();
+        std::vector<std::string> words = {"veldran", "IMAGEUPDATE", "1", "DEVICE", "0", "1", "16384", "fw.bin", "noprompt"};
+        RunResult result = runEntry(words, [&c] {
+            UpdateScript::current() = UpdateScript();
+            UpdateScript::current().downloadResult = c.download;
+            return std::unique_ptr<NexlorPlugin>(new UpdateLibrary(drives(false)));
+        });
+        EXPECT_EQ(2, result.exitCode) << result.out << result.err;
+        ASSERT_TRUE(fresh.kernel().exists("/var/log/QelmErr.log"));
+        const std::vector<std::string> log = linesOf(fresh.file("/var/log/QelmErr.log"));
+        std::vector<std::string> entries;
+        for (const std::string& line : log)
+            if (line.size() > 26)
+                entries.push_back(line.substr(26));
+        const auto step = std::find(entries.begin(), entries.end(),
+                                    "VELDRAN IMAGEUPDATE ERROR: The device did not take the image.");
+        ASSERT_NE(step, entries.end()) << result.out;
+        EXPECT_EQ(c.record, std::vector<std::string>(step + 1, entries.end()));
+    }
 }
 
 namespace {
