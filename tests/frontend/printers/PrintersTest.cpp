@@ -114,7 +114,7 @@ TEST_F(Printers, SmallTextsOfTheControllerSection)
     EXPECT_EQ(stayawakeTimeString(1439), "2359");
     EXPECT_EQ(stayawakeDayString(0x41), "sun, sat");
     EXPECT_EQ(stayawakeDayString(0), "");
-    EXPECT_EQ(u64ToString(0), "");
+    EXPECT_EQ(u64ToString(0), "0");
     EXPECT_EQ(u64ToString(1234), "1234");
     EXPECT_EQ(u64ToString(18446744073709551615ULL), "18446744073709551615");
 }
