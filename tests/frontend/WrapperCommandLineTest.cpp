@@ -122,6 +122,10 @@ bool becomes(const std::function<bool()>& holds)
     return true;
 }
 
+// The dry run of a stand-in build: work to do until the program is there.
+const char* const PlanUntilBuilt = "if [ -x \"$2/frontend/veldran\" ]; then echo 'ninja: no work to do.';\n"
+                                   "else echo '[1/1] Linking CXX executable frontend/veldran'; fi\n";
+
 // Stand-ins for a machine where every package counts as installed and the
 // build folder is configured: cmake writes its arguments to "built" and
 // leaves a program that exits 0, unless a test gives cmake its own body.
@@ -136,12 +140,14 @@ struct StandIns {
         cmake("echo \"$@\" > '" + scratch.path("built") + "'\n"
               "printf '#!/bin/sh\\nexit 0\\n' > \"$2/frontend/veldran\"\n");
     }
-    // The stand-in cmake: `body` runs once the program's folder is made;
-    // the build then has nothing left to do.
-    void cmake(const std::string& body) const
+    // The stand-in cmake: a dry run (ninja's -n last) runs `plan`, which
+    // says whether there is work; a build runs `body` once the program's
+    // folder is made, and then has nothing left to do.
+    void cmake(const std::string& body, const std::string& plan = PlanUntilBuilt) const
     {
         executable(scratch, "bin/cmake",
-                   "#!/bin/sh\nmkdir -p \"$2/frontend\"\n" + body +
+                   "#!/bin/sh\ncase \"$*\" in *' -- -n')\n" + plan + "exit 0 ;;\nesac\n"
+                       "mkdir -p \"$2/frontend\"\n" + body +
                        "chmod +x \"$2/frontend/veldran\"\necho 'ninja: no work to do.'\n");
     }
     std::vector<std::string> settings(std::vector<std::string> more) const
@@ -168,6 +174,10 @@ TEST(WrapperCommandLine, AnUnusableTemporaryFolderOrJobCountIsOneLineAndExitCode
         {"no job count", "VELDRAN_JOBS=many", "veldran: VELDRAN_JOBS=many is no number of build jobs"},
         {"no jobs", "VELDRAN_JOBS=0", "veldran: VELDRAN_JOBS=0 is no number of build jobs"},
         {"an empty job count", "VELDRAN_JOBS=", "veldran: VELDRAN_JOBS= is no number of build jobs"},
+        {"a count beyond what the shell's numbers hold", "VELDRAN_JOBS=99999999999999999999",
+         "veldran: VELDRAN_JOBS=99999999999999999999 is no number of build jobs (a whole number from 1 to 1024)."},
+        {"more jobs than any machine runs", "VELDRAN_JOBS=1025",
+         "veldran: VELDRAN_JOBS=1025 is no number of build jobs (a whole number from 1 to 1024)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,9 +191,12 @@ TEST(WrapperCommandLine, AnUnusableTemporaryFolderOrJobCountIsOneLineAndExitCode
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(readAll(standIns.scratch.path("built")), "") << "nothing is built";
     }
-    StandIns fewer;
-    EXPECT_EQ(run({"/bin/bash", wrapperScript(), "LIST"}, fewer.settings({"VELDRAN_JOBS=3"})), 0);
-    EXPECT_NE(readAll(fewer.scratch.path("built")).find(" -j 3 "), std::string::npos);
+    for (const char* count : {"3", "1024"}) {
+        StandIns fewer;
+        EXPECT_EQ(run({"/bin/bash", wrapperScript(), "LIST"}, fewer.settings({std::string("VELDRAN_JOBS=") + count})),
+                  0);
+        EXPECT_NE(readAll(fewer.scratch.path("built")).find(std::string(" -j ") + count + " "), std::string::npos);
+    }
 }
 
 // Words longer than a pipe holds (64 KiB) make bash write a here-string
@@ -303,14 +316,15 @@ TEST(ScriptBuilds, TheBenchmarkBuildTakesTheJobCount)
         }
         EXPECT_EQ(built, "");
         const std::string said = readAll(errors);
-        EXPECT_EQ(said, "veldran: VELDRAN_JOBS= is no number of build jobs (a whole number from 1).\n");
+        EXPECT_EQ(said, "veldran: VELDRAN_JOBS= is no number of build jobs (a whole number from 1 to 1024).\n");
     }
 }
 
 // A configured folder whose cache holds the options asked for is only
-// built, at once; one where an option differs or is missing is configured
-// again first, and one not configured yet is configured whole. A folder
-// named without options is built as it is.
+// built, after a dry run that finds work (this cmake says none is done);
+// one where an option differs or is missing is configured again first, and
+// one not configured yet is configured whole, both without a dry run. A
+// folder named without options is built as it is.
 TEST(ScriptBuilds, AFolderIsConfiguredOnlyWhenItsCacheDiffers)
 {
     namespace fs = std::filesystem;
@@ -321,10 +335,11 @@ TEST(ScriptBuilds, AFolderIsConfiguredOnlyWhenItsCacheDiffers)
         const char* configure; // the first cmake call, "TOP" and "DIR" its folders; "": none
     } const cases[] = {
         {"not configured", nullptr, {"-DA=1", "-DB=two"}, "-S TOP -B DIR -G Ninja -DA=1 -DB=two\n"},
-        {"the cache holds them", "A:BOOL=1\nB:STRING=two\n", {"-DA=1", "-DB=two"}, ""},
+        {"the cache holds them", "A:BOOL=1\nB:STRING=two\n", {"-DA=1", "-DB=two"},
+         "--build DIR -j 2 --target veldran -- -n\n"},
         {"a value differs", "A:BOOL=1\nB:STRING=three\n", {"-DA=1", "-DB=two"}, "DIR -DA=1 -DB=two\n"},
         {"a value is missing", "A:BOOL=1\n", {"-DA=1", "-DB=two"}, "DIR -DA=1 -DB=two\n"},
-        {"no options", nullptr, {}, ""},
+        {"no options", nullptr, {}, "--build DIR -j 2 --target veldran -- -n\n"},
     };
     const std::string top = fs::canonical(scriptsFolder() / "..").string();
     for (const Case& c : cases) {
@@ -372,8 +387,8 @@ TEST(WrapperCommandLine, AnUnknownMachineLeavesNoStateFolder)
 }
 
 // Two runs that both find something to build in one folder build one
-// after the other: the second says once that it waits and starts its build
-// only when the first has ended.
+// after the other: the second says once that it waits, and when the first
+// has ended it finds nothing left to build.
 TEST(WrapperCommandLine, TwoRunsThatBothBuildWaitForEachOther)
 {
     StandIns standIns;
@@ -398,10 +413,72 @@ TEST(WrapperCommandLine, TwoRunsThatBothBuildWaitForEachOther)
     EXPECT_TRUE(firstStarted);
     EXPECT_TRUE(secondWaits) << readAll(secondErrors);
     EXPECT_EQ(whileWaiting, "start\n") << "the second build started while the first ran";
-    EXPECT_EQ(readAll(builds), "start\nend\nstart\nend\n");
+    EXPECT_EQ(readAll(builds), "start\nend\n");
     const std::string said = readAll(secondErrors);
     EXPECT_EQ(said.find(waiting), said.rfind(waiting)) << said;
     EXPECT_EQ(readAll(firstErrors).find("waiting"), std::string::npos);
+}
+
+// Whether a process whose parent is `parent` runs the program `name`.
+bool hasChildRunning(pid_t parent, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string process = entry.path().filename().string();
+        if (process.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = readAll(entry.path() / "stat");
+        // pid (comm) state ppid ...
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || stat.find('(') == std::string::npos)
+            continue;
+        const std::string comm = stat.substr(stat.find('(') + 1, close - stat.find('(') - 1);
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent && comm == name)
+            return true;
+    }
+    return false;
+}
+
+// A run that finds the folder held by one that only finds nothing to build
+// waits for that without a word, then looks for itself and builds nothing
+// either.
+TEST(WrapperCommandLine, RunsThatBuildNothingWaitWithoutAWord)
+{
+    StandIns standIns;
+    const TestSupport::ScratchDir& scratch = standIns.scratch;
+    const std::string checks = scratch.path("checks"), go = scratch.path("go");
+    // A folder built before: configured, with the program in it.
+    scratch.write("build/build.ninja", "");
+    ASSERT_EQ(::mkdir(scratch.path("build/frontend").c_str(), 0755), 0);
+    executable(scratch, "build/frontend/veldran", "#!/bin/sh\nexit 0\n");
+    // Each dry run writes down when it starts and ends; the first ends once
+    // the test says so (or after a minute). Nothing is ever built.
+    standIns.cmake("echo \"$@\" > '" + scratch.path("built") + "'\n",
+                   "echo check >> '" + checks + "'\n"
+                   "n=0; while [ ! -e '" + go + "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done\n"
+                   "echo end >> '" + checks + "'\necho 'ninja: no work to do.'\n");
+    const std::string firstErrors = scratch.path("first-errors"), secondErrors = scratch.path("second-errors");
+    const pid_t first = start({"/bin/bash", wrapperScript(), "LIST"}, standIns.settings({}), firstErrors);
+    const bool firstChecks = becomes([&] { return readAll(checks) == "check\n"; });
+    const pid_t second = start({"/bin/bash", wrapperScript(), "LIST"}, standIns.settings({}), secondErrors);
+    // The second waits for the folder: a lock it asks for again and again.
+    const bool secondWaits = becomes([&] { return hasChildRunning(second, "flock"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string whileWaiting = readAll(checks);
+    scratch.write("go", "");
+    EXPECT_EQ(exitStatus(first), 0);
+    EXPECT_EQ(exitStatus(second), 0);
+    EXPECT_TRUE(firstChecks);
+    EXPECT_TRUE(secondWaits);
+    EXPECT_EQ(whileWaiting, "check\n") << "the second looked while the first held the folder";
+    EXPECT_EQ(readAll(checks), "check\nend\ncheck\nend\n");
+    EXPECT_EQ(readAll(secondErrors), "");
+    EXPECT_EQ(readAll(firstErrors), "");
+    EXPECT_EQ(readAll(scratch.path("built")), "") << "nothing is built";
 }
 
 } // namespace
