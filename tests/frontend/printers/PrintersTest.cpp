@@ -217,6 +217,13 @@ TEST_F(Printers, LogicalDriveStatusSizesAndStripes)
     EXPECT_TRUE(contains(text, row("Additional details", "Created without initialization")));
     EXPECT_FALSE(contains(text, "Stripe-unit Size"));
     EXPECT_EQ(getStripeSize(256), "256 KB");
+
+    // Less than a MB of data and of parity: both print their 0.
+    auto* small = new TestLogicalDrive(a, nullptr, 2, 2, 5, 1024, 1024);
+    a->addChild(small);
+    text = listing([&] { printLogicalDrive(small); });
+    EXPECT_TRUE(contains(text, row("Size", "0 MB"))) << text;
+    EXPECT_TRUE(contains(text, row("Parity Space", "0 MB"))) << text;
 }
 
 TEST_F(Printers, HotSpareProtection)
