@@ -122,10 +122,6 @@ bool becomes(const std::function<bool()>& holds)
     return true;
 }
 
-// The dry run of a stand-in build: work to do until the program is there.
-const char* const PlanUntilBuilt = "if [ -x \"$2/frontend/veldran\" ]; then echo 'ninja: no work to do.';\n"
-                                   "else echo '[1/1] Linking CXX executable frontend/veldran'; fi\n";
-
 // Stand-ins for a machine where every package counts as installed and the
 // build folder is configured: cmake writes its arguments to "built" and
 // leaves a program that exits 0, unless a test gives cmake its own body.
@@ -140,15 +136,14 @@ struct StandIns {
         cmake("echo \"$@\" > '" + scratch.path("built") + "'\n"
               "printf '#!/bin/sh\\nexit 0\\n' > \"$2/frontend/veldran\"\n");
     }
-    // The stand-in cmake: a dry run (ninja's -n last) runs `plan`, which
-    // says whether there is work; a build runs `body` once the program's
-    // folder is made, and then has nothing left to do.
-    void cmake(const std::string& body, const std::string& plan = PlanUntilBuilt) const
+    // The stand-in cmake: it shows a first step of work, as ninja does,
+    // then runs `body` once the program's folder is made; the build then
+    // has nothing left to do.
+    void cmake(const std::string& body) const
     {
         executable(scratch, "bin/cmake",
-                   "#!/bin/sh\ncase \"$*\" in *' -- -n')\n" + plan + "exit 0 ;;\nesac\n"
-                       "mkdir -p \"$2/frontend\"\n" + body +
-                       "chmod +x \"$2/frontend/veldran\"\necho 'ninja: no work to do.'\n");
+                   "#!/bin/sh\necho '[1/1] Linking CXX executable frontend/veldran'\nmkdir -p \"$2/frontend\"\n" +
+                       body + "chmod +x \"$2/frontend/veldran\"\necho 'ninja: no work to do.'\n");
     }
     std::vector<std::string> settings(std::vector<std::string> more) const
     {
@@ -321,10 +316,9 @@ TEST(ScriptBuilds, TheBenchmarkBuildTakesTheJobCount)
 }
 
 // A configured folder whose cache holds the options asked for is only
-// built, after a dry run that finds work (this cmake says none is done);
-// one where an option differs or is missing is configured again first, and
-// one not configured yet is configured whole, both without a dry run. A
-// folder named without options is built as it is.
+// built, at once; one where an option differs or is missing is configured
+// again first, and one not configured yet is configured whole. A folder
+// named without options is built as it is.
 TEST(ScriptBuilds, AFolderIsConfiguredOnlyWhenItsCacheDiffers)
 {
     namespace fs = std::filesystem;
@@ -335,11 +329,10 @@ TEST(ScriptBuilds, AFolderIsConfiguredOnlyWhenItsCacheDiffers)
         const char* configure; // the first cmake call, "TOP" and "DIR" its folders; "": none
     } const cases[] = {
         {"not configured", nullptr, {"-DA=1", "-DB=two"}, "-S TOP -B DIR -G Ninja -DA=1 -DB=two\n"},
-        {"the cache holds them", "A:BOOL=1\nB:STRING=two\n", {"-DA=1", "-DB=two"},
-         "--build DIR -j 2 --target veldran -- -n\n"},
+        {"the cache holds them", "A:BOOL=1\nB:STRING=two\n", {"-DA=1", "-DB=two"}, ""},
         {"a value differs", "A:BOOL=1\nB:STRING=three\n", {"-DA=1", "-DB=two"}, "DIR -DA=1 -DB=two\n"},
         {"a value is missing", "A:BOOL=1\n", {"-DA=1", "-DB=two"}, "DIR -DA=1 -DB=two\n"},
-        {"no options", nullptr, {}, "--build DIR -j 2 --target veldran -- -n\n"},
+        {"no options", nullptr, {}, ""},
     };
     const std::string top = fs::canonical(scriptsFolder() / "..").string();
     for (const Case& c : cases) {
@@ -387,8 +380,8 @@ TEST(WrapperCommandLine, AnUnknownMachineLeavesNoStateFolder)
 }
 
 // Two runs that both find something to build in one folder build one
-// after the other: the second says once that it waits, and when the first
-// has ended it finds nothing left to build.
+// after the other: the second says once that it waits and starts its build
+// only when the first has ended.
 TEST(WrapperCommandLine, TwoRunsThatBothBuildWaitForEachOther)
 {
     StandIns standIns;
@@ -413,7 +406,7 @@ TEST(WrapperCommandLine, TwoRunsThatBothBuildWaitForEachOther)
     EXPECT_TRUE(firstStarted);
     EXPECT_TRUE(secondWaits) << readAll(secondErrors);
     EXPECT_EQ(whileWaiting, "start\n") << "the second build started while the first ran";
-    EXPECT_EQ(readAll(builds), "start\nend\n");
+    EXPECT_EQ(readAll(builds), "start\nend\nstart\nend\n");
     const std::string said = readAll(secondErrors);
     EXPECT_EQ(said.find(waiting), said.rfind(waiting)) << said;
     EXPECT_EQ(readAll(firstErrors).find("waiting"), std::string::npos);
@@ -444,8 +437,8 @@ bool hasChildRunning(pid_t parent, const std::string& name)
 }
 
 // A run that finds the folder held by one that only finds nothing to build
-// waits for that without a word, then looks for itself and builds nothing
-// either.
+// (ninja looks at the source folders, then has no work to do) waits for
+// that without a word, then looks for itself and builds nothing either.
 TEST(WrapperCommandLine, RunsThatBuildNothingWaitWithoutAWord)
 {
     StandIns standIns;
@@ -455,12 +448,12 @@ TEST(WrapperCommandLine, RunsThatBuildNothingWaitWithoutAWord)
     scratch.write("build/build.ninja", "");
     ASSERT_EQ(::mkdir(scratch.path("build/frontend").c_str(), 0755), 0);
     executable(scratch, "build/frontend/veldran", "#!/bin/sh\nexit 0\n");
-    // Each dry run writes down when it starts and ends; the first ends once
-    // the test says so (or after a minute). Nothing is ever built.
-    standIns.cmake("echo \"$@\" > '" + scratch.path("built") + "'\n",
-                   "echo check >> '" + checks + "'\n"
-                   "n=0; while [ ! -e '" + go + "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done\n"
-                   "echo end >> '" + checks + "'\necho 'ninja: no work to do.'\n");
+    // Each look writes down when it starts and ends; the first ends once
+    // the test says so (or after a minute).
+    executable(scratch, "bin/cmake",
+               "#!/bin/sh\necho '[0/2] Re-checking globbed directories...'\necho check >> '" + checks + "'\n"
+               "n=0; while [ ! -e '" + go + "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done\n"
+               "echo end >> '" + checks + "'\necho 'ninja: no work to do.'\n");
     const std::string firstErrors = scratch.path("first-errors"), secondErrors = scratch.path("second-errors");
     const pid_t first = start({"/bin/bash", wrapperScript(), "LIST"}, standIns.settings({}), firstErrors);
     const bool firstChecks = becomes([&] { return readAll(checks) == "check\n"; });
@@ -478,7 +471,6 @@ TEST(WrapperCommandLine, RunsThatBuildNothingWaitWithoutAWord)
     EXPECT_EQ(readAll(checks), "check\nend\ncheck\nend\n");
     EXPECT_EQ(readAll(secondErrors), "");
     EXPECT_EQ(readAll(firstErrors), "");
-    EXPECT_EQ(readAll(scratch.path("built")), "") << "nothing is built";
 }
 
 } // namespace
