@@ -556,12 +556,14 @@ std::string stayawakeDayString(unsigned char days)
     return text;
 }
 
+// Sizes and versions are printed through here, and a size of 0 is a real
+// value ("Unused Size : 0 MB"), so 0 gives its digit like any other.
 std::string u64ToString(unsigned long long value)
 {
     std::string digits;
-    while (value != 0) {
+    do {
         digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
         value /= 10;
-    }
+    } while (value != 0);
     return digits;
 }

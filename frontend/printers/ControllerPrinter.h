@@ -19,5 +19,5 @@ bool controllerHasRAIDConnector(Adapter* controller);
 std::string stayawakeTimeString(unsigned long minutes);
 // The weekdays of the bit mask (bit 0 Sunday), joined by ", ".
 std::string stayawakeDayString(unsigned char days);
-// The decimal digits of the value; empty for 0.
+// The decimal digits of the value, "0" for 0.
 std::string u64ToString(unsigned long long value);

@@ -83,6 +83,14 @@ void BmicController::onWrite(uint8_t opcode, Writer writer)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     writers_[opcode] = std::move(writer);
+    writesChangingNothing_.erase(opcode);
+}
+
+void BmicController::onWriteChangingNothing(uint8_t opcode, Writer writer)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    writers_[opcode] = std::move(writer);
+    writesChangingNothing_.insert(opcode);
 }
 
 void BmicController::injectFault(Fault fault, unsigned times)
@@ -319,8 +327,10 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
             fault = &refusal;
     }
     // A write the controller took, whole or in part (an under-run that
-    // names the bytes it kept), changed it; a refused one did not.
-    if (cdb[0] == BmicWrite && (fault == nullptr || takenInPart(*fault)))
+    // names the bytes it kept), changed it; a refused one did not, nor one
+    // that changes nothing it holds.
+    if (cdb[0] == BmicWrite && (fault == nullptr || takenInPart(*fault)) &&
+        writesChangingNothing_.count(kept.opcode) == 0)
         tookChange();
     if (fault != nullptr) {
         answer.failErrno = fault->failErrno;

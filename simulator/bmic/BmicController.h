@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace Sim {
@@ -81,6 +82,10 @@ public:
     // call the controller.
     using Writer = std::function<bool(const Request&, Fault& fault)>;
     void onWrite(uint8_t opcode, Writer writer);
+    // The same for a write that changes nothing the controller holds (a
+    // line to its serial console, the end of a host's wait for an event):
+    // changesTaken() does not count it.
+    void onWriteChangingNothing(uint8_t opcode, Writer writer);
     // An editor handed every answer a read of `opcode` finds (a block or a
     // reader's), which it may change; it runs under the controller's lock
     // too. Reads the model has no answer for are not handed to it.
@@ -145,6 +150,7 @@ private:
     std::map<uint64_t, std::vector<uint8_t>> specificBlocks_;
     std::map<uint8_t, Reader> readers_;
     std::map<uint8_t, Writer> writers_;
+    std::set<uint8_t> writesChangingNothing_;
     std::map<uint8_t, Editor> editors_;
     std::map<uint8_t, HeldReader> heldReaders_;
     Fault fault_;

@@ -28,11 +28,15 @@ std::shared_ptr<ControllerConsole> ControllerConsole::attachTo(BmicController& c
     auto console = std::make_shared<ControllerConsole>();
     controller.onHeldRead(NotifyOnEvent,
                           [console](const BmicController::Request& request) { return console->notify(request); });
-    controller.onWrite(CancelEventNotify, [console](const BmicController::Request&, BmicController::Fault&) {
-        console->cancel();
-        return false;
-    });
-    controller.onWrite(CommandLine, [console](const BmicController::Request& request, BmicController::Fault& fault) {
+    // Neither ending a wait nor a console line changes what the controller
+    // holds: the console only answers text (help, the line named back).
+    controller.onWriteChangingNothing(CancelEventNotify,
+                                      [console](const BmicController::Request&, BmicController::Fault&) {
+                                          console->cancel();
+                                          return false;
+                                      });
+    controller.onWriteChangingNothing(CommandLine, [console](const BmicController::Request& request,
+                                                             BmicController::Fault& fault) {
         if (console->commandLine(request))
             return false;
         fault.scsiStatus = 2;

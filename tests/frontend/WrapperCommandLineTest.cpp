@@ -136,13 +136,14 @@ struct StandIns {
         cmake("echo \"$@\" > '" + scratch.path("built") + "'\n"
               "printf '#!/bin/sh\\nexit 0\\n' > \"$2/frontend/veldran\"\n");
     }
-    // The stand-in cmake: `body` runs once the program's folder is made;
-    // the build then has nothing left to do.
+    // The stand-in cmake: it shows a first step of work, as ninja does,
+    // then runs `body` once the program's folder is made; the build then
+    // has nothing left to do.
     void cmake(const std::string& body) const
     {
         executable(scratch, "bin/cmake",
-                   "#!/bin/sh\nmkdir -p \"$2/frontend\"\n" + body +
-                       "chmod +x \"$2/frontend/veldran\"\necho 'ninja: no work to do.'\n");
+                   "#!/bin/sh\necho '[1/1] Linking CXX executable frontend/veldran'\nmkdir -p \"$2/frontend\"\n" +
+                       body + "chmod +x \"$2/frontend/veldran\"\necho 'ninja: no work to do.'\n");
     }
     std::vector<std::string> settings(std::vector<std::string> more) const
     {
@@ -168,6 +169,10 @@ TEST(WrapperCommandLine, AnUnusableTemporaryFolderOrJobCountIsOneLineAndExitCode
         {"no job count", "VELDRAN_JOBS=many", "veldran: VELDRAN_JOBS=many is no number of build jobs"},
         {"no jobs", "VELDRAN_JOBS=0", "veldran: VELDRAN_JOBS=0 is no number of build jobs"},
         {"an empty job count", "VELDRAN_JOBS=", "veldran: VELDRAN_JOBS= is no number of build jobs"},
+        {"a count beyond what the shell's numbers hold", "VELDRAN_JOBS=99999999999999999999",
+         "veldran: VELDRAN_JOBS=99999999999999999999 is no number of build jobs (a whole number from 1 to 1024)."},
+        {"more jobs than any machine runs", "VELDRAN_JOBS=1025",
+         "veldran: VELDRAN_JOBS=1025 is no number of build jobs (a whole number from 1 to 1024)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,9 +186,12 @@ TEST(WrapperCommandLine, AnUnusableTemporaryFolderOrJobCountIsOneLineAndExitCode
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(readAll(standIns.scratch.path("built")), "") << "nothing is built";
     }
-    StandIns fewer;
-    EXPECT_EQ(run({"/bin/bash", wrapperScript(), "LIST"}, fewer.settings({"VELDRAN_JOBS=3"})), 0);
-    EXPECT_NE(readAll(fewer.scratch.path("built")).find(" -j 3 "), std::string::npos);
+    for (const char* count : {"3", "1024"}) {
+        StandIns fewer;
+        EXPECT_EQ(run({"/bin/bash", wrapperScript(), "LIST"}, fewer.settings({std::string("VELDRAN_JOBS=") + count})),
+                  0);
+        EXPECT_NE(readAll(fewer.scratch.path("built")).find(std::string(" -j ") + count + " "), std::string::npos);
+    }
 }
 
 // Words longer than a pipe holds (64 KiB) make bash write a here-string
@@ -303,7 +311,7 @@ TEST(ScriptBuilds, TheBenchmarkBuildTakesTheJobCount)
         }
         EXPECT_EQ(built, "");
         const std::string said = readAll(errors);
-        EXPECT_EQ(said, "veldran: VELDRAN_JOBS= is no number of build jobs (a whole number from 1).\n");
+        EXPECT_EQ(said, "veldran: VELDRAN_JOBS= is no number of build jobs (a whole number from 1 to 1024).\n");
     }
 }
 
@@ -402,6 +410,67 @@ TEST(WrapperCommandLine, TwoRunsThatBothBuildWaitForEachOther)
     const std::string said = readAll(secondErrors);
     EXPECT_EQ(said.find(waiting), said.rfind(waiting)) << said;
     EXPECT_EQ(readAll(firstErrors).find("waiting"), std::string::npos);
+}
+
+// Whether a process whose parent is `parent` runs the program `name`.
+bool hasChildRunning(pid_t parent, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string process = entry.path().filename().string();
+        if (process.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = readAll(entry.path() / "stat");
+        // pid (comm) state ppid ...
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || stat.find('(') == std::string::npos)
+            continue;
+        const std::string comm = stat.substr(stat.find('(') + 1, close - stat.find('(') - 1);
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent && comm == name)
+            return true;
+    }
+    return false;
+}
+
+// A run that finds the folder held by one that only finds nothing to build
+// (ninja looks at the source folders, then has no work to do) waits for
+// that without a word, then looks for itself and builds nothing either.
+TEST(WrapperCommandLine, RunsThatBuildNothingWaitWithoutAWord)
+{
+    StandIns standIns;
+    const TestSupport::ScratchDir& scratch = standIns.scratch;
+    const std::string checks = scratch.path("checks"), go = scratch.path("go");
+    // A folder built before: configured, with the program in it.
+    scratch.write("build/build.ninja", "");
+    ASSERT_EQ(::mkdir(scratch.path("build/frontend").c_str(), 0755), 0);
+    executable(scratch, "build/frontend/veldran", "#!/bin/sh\nexit 0\n");
+    // Each look writes down when it starts and ends; the first ends once
+    // the test says so (or after a minute).
+    executable(scratch, "bin/cmake",
+               "#!/bin/sh\necho '[0/2] Re-checking globbed directories...'\necho check >> '" + checks + "'\n"
+               "n=0; while [ ! -e '" + go + "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done\n"
+               "echo end >> '" + checks + "'\necho 'ninja: no work to do.'\n");
+    const std::string firstErrors = scratch.path("first-errors"), secondErrors = scratch.path("second-errors");
+    const pid_t first = start({"/bin/bash", wrapperScript(), "LIST"}, standIns.settings({}), firstErrors);
+    const bool firstChecks = becomes([&] { return readAll(checks) == "check\n"; });
+    const pid_t second = start({"/bin/bash", wrapperScript(), "LIST"}, standIns.settings({}), secondErrors);
+    // The second waits for the folder: a lock it asks for again and again.
+    const bool secondWaits = becomes([&] { return hasChildRunning(second, "flock"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string whileWaiting = readAll(checks);
+    scratch.write("go", "");
+    EXPECT_EQ(exitStatus(first), 0);
+    EXPECT_EQ(exitStatus(second), 0);
+    EXPECT_TRUE(firstChecks);
+    EXPECT_TRUE(secondWaits);
+    EXPECT_EQ(whileWaiting, "check\n") << "the second looked while the first held the folder";
+    EXPECT_EQ(readAll(checks), "check\nend\ncheck\nend\n");
+    EXPECT_EQ(readAll(secondErrors), "");
+    EXPECT_EQ(readAll(firstErrors), "");
 }
 
 } // namespace

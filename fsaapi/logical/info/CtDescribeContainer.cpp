@@ -16,6 +16,7 @@
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtMoveCreationInfo.h"
+#include "fsaapi/logical/info/CtPhantomNames.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"
 #include "fsaapi/logical/info/FsaContainerMembers.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
@@ -196,15 +197,7 @@ private:
     uint32_t count_ = 0;
 };
 
-uint32_t Describer::uidOf(uint32_t number) const
-{
-    for (const FSA_CONTAINER_UID& entry : context_->m_containerUids)
-        if (entry.containerNumber == number && entry.adapterSerial == serial_)
-            return entry.uniqueId;
-    uint32_t uid = 0;
-    CTGetUid(context_, number, &uid);
-    return uid;
-}
+uint32_t Describer::uidOf(uint32_t number) const { return CtKnownContainerUid(context_, number); }
 
 void Describer::commonState()
 {

@@ -49,8 +49,10 @@ uint32_t CtPartitionUid(FSAAPI_CONTEXT* context, const Partition& p, uint32_t se
 uint32_t CtKnownContainerUid(FSAAPI_CONTEXT* context, uint32_t container)
 {
     const uint32_t serial = CtAdapterSerial(context);
+    // An entry of 0 is a drive whose partition the firmware gave no
+    // identifier for: the drive itself is asked then.
     for (const FSA_CONTAINER_UID& entry : context->m_containerUids)
-        if (entry.containerNumber == container && entry.adapterSerial == serial)
+        if (entry.containerNumber == container && entry.adapterSerial == serial && entry.uniqueId != 0)
             return entry.uniqueId;
     uint32_t uid = 0;
     CTGetUid(context, container, &uid);

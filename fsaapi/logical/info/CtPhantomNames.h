@@ -28,5 +28,6 @@ bool CtPartitionOwnedBy(const Partition& p, uint32_t container);
 // owner `selector`; 0 when the request fails.
 uint32_t CtPartitionUid(FSAAPI_CONTEXT* context, const Partition& p, uint32_t selector);
 // The unique identifier of logical drive `container` of this adapter: from
-// the context's identifier cache, else as CTGetUid finds it (0 when none).
+// the context's identifier cache when it holds one other than 0, else as
+// CTGetUid finds it (0 when none).
 uint32_t CtKnownContainerUid(FSAAPI_CONTEXT* context, uint32_t container);

@@ -86,7 +86,7 @@ TEST(CpldCommand, Lines)
 {
     run({}, {
                 {{"CPLD", "1", "FLASHUPDATE", "noprompt"}, 0, "invokeCPLDCommand 1 1",
-                 "WARNING: CPLD firmware will be updated on the controller from version 17 to version  !\n"},
+                 "WARNING: CPLD firmware will be updated on the controller from version 17 to version 0 !\n"},
                 {{"CPLD", "1", "forcereload"}, 1, "invokeCPLDCommand 2 1", "Controller will not be accessible", -5},
                 {{"CPLD", "1", "VERSION"}, 3, "", ""},
                 {{"CPLD", "1", "FLASHUPDATE", "now"}, 3, "", ""},

@@ -114,7 +114,7 @@ TEST_F(Printers, SmallTextsOfTheControllerSection)
     EXPECT_EQ(stayawakeTimeString(1439), "2359");
     EXPECT_EQ(stayawakeDayString(0x41), "sun, sat");
     EXPECT_EQ(stayawakeDayString(0), "");
-    EXPECT_EQ(u64ToString(0), "");
+    EXPECT_EQ(u64ToString(0), "0");
     EXPECT_EQ(u64ToString(1234), "1234");
     EXPECT_EQ(u64ToString(18446744073709551615ULL), "18446744073709551615");
 }
@@ -217,6 +217,13 @@ TEST_F(Printers, LogicalDriveStatusSizesAndStripes)
     EXPECT_TRUE(contains(text, row("Additional details", "Created without initialization")));
     EXPECT_FALSE(contains(text, "Stripe-unit Size"));
     EXPECT_EQ(getStripeSize(256), "256 KB");
+
+    // Less than a MB of data and of parity: both print their 0.
+    auto* small = new TestLogicalDrive(a, nullptr, 2, 2, 5, 1024, 1024);
+    a->addChild(small);
+    text = listing([&] { printLogicalDrive(small); });
+    EXPECT_TRUE(contains(text, row("Size", "0 MB"))) << text;
+    EXPECT_TRUE(contains(text, row("Parity Space", "0 MB"))) << text;
 }
 
 TEST_F(Printers, HotSpareProtection)

@@ -478,6 +478,41 @@ TEST(KeptRuns, SecretsAreReplacedByTheirStandIns)
     EXPECT_EQ((CommandLine{"atapassword", "1", "CLEAR", standIn, "0", "6"}), Sim::Machines::withoutSecrets(typed, {3}));
 }
 
+// The framework-family controller's serial console and the reports that
+// read it change nothing on the controller: the console only answers the
+// lines it is given, so neither the log, the console nor the support
+// archive is kept, while a change after them still is.
+TEST_F(KeptState, ReadingTheSerialConsoleIsNotKept)
+{
+    ASSERT_FALSE(folder.path.empty());
+    struct Case {
+        std::vector<std::string> words;
+        std::string input;
+    };
+    const Case cases[] = {
+        {{"GETLOGS", "1", "UART"}, ""},
+        {{"UARTLOG", "1", "CONSOLE"}, "help\nshow\nexit\n"},
+        {{"SAVESUPPORTARCHIVE", folder.path}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        std::vector<std::string> line = c.words;
+        line.insert(line.begin(), {"--state=" + state(), "mixed"});
+        const Outcome read = runSimulated(folder, line, &c.input);
+        EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
+        std::vector<Sim::Machines::KeptRun> kept;
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::readKeptRuns(state(), kept, error)) << error;
+        EXPECT_TRUE(kept.empty()) << Sim::Machines::encodeCommandLine(kept.front().words);
+    }
+    const Outcome renamed = run({"SETNAME", "1", "LOGICALDRIVE", "0", "AfterLogs"});
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.out << renamed.err;
+    std::vector<Sim::Machines::KeptRun> kept;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::readKeptRuns(state(), kept, error)) << error;
+    EXPECT_EQ(kept, (std::vector<Sim::Machines::KeptRun>{{{"SETNAME", "1", "LOGICALDRIVE", "0", "AfterLogs"}, 0}}));
+}
+
 // The machine's /var/log is kept beside the runs file: the support archive
 // saved to its default folder is there after the run, and the next run
 // finds it where the program left it.

@@ -151,6 +151,43 @@ TEST_F(TembraCommands, AlreadyInForceMakesNoCall)
     EXPECT_TRUE(contains(on.out, "Tembra is already turned On.\n")) << on.out;
 }
 
+// Write caching on a non-redundant SSD cache reads 1 when off and 2 when
+// on: ENABLE goes ahead only from off, DISABLE only from on, and the other
+// way round answers that the setting is already in force.
+TEST_F(TembraCommands, NonRedundantWriteCacheFollowsTheSetting)
+{
+    struct Case {
+        const char* word;
+        int setting;
+        int exitCode;
+        const char* call; // the one call, or ""
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"ENABLE", 1, 0, "setTembraWrite 0:-:-:- 1", ""},
+        {"ENABLE", 2, 2, "", "The Non-redundant Write caching for Tembra is already enabled\n"},
+        {"DISABLE", 2, 0, "setTembraWrite 0:-:-:- 0", ""},
+        {"DISABLE", 1, 2, "", "The Non-redundant Write caching for Tembra is already disabled\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " from " + std::to_string(c.setting));
+        world.script->calls.clear();
+        auto tree = tembraTree([&c](CacheAdapter& a) {
+            a.setFeature(static_cast<FeatureEnum>(Tembra3), 1);
+            LogicalDrive* cache = addLogicalDrive(&a, 5, 0, 2, 1048576, "Tembra 0");
+            cache->isTembra = true;
+            cache->TembraWCNonRedundant = c.setting;
+        });
+        const RunResult result = run("SETTEMBRA", {"NONREDUNDANTWC", c.word}, tree);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
+        EXPECT_TRUE(contains(result.err, c.refusal)) << result.err;
+        if (*c.call == '\0')
+            EXPECT_TRUE(world.script->calls.empty()) << world.script->calls.front();
+        else
+            EXPECT_EQ(world.script->calls, std::vector<std::string>{c.call});
+    }
+}
+
 TEST_F(TembraCommands, ControllerRefusals)
 {
     auto noTembra = [](CacheAdapter& c) {
