@@ -88,24 +88,35 @@ ReplacedFile::ReplacedFile(const std::string& path, mode_t mode, NamedFile::Link
     // name that is free is made. Anything else (a link it refuses, a link
     // to nothing, a device, a pipe, a folder) is refused before anything
     // is made.
+    // Another writer may replace the file between its lookup and the
+    // question where it lies (the file found then has no name): the name
+    // is looked up again, and names the file that writer left.
     struct stat replaced {};
     bool replaces = false;
-    {
+    for (int lookups = 0; lookups < NameTries; ++lookups) {
         const NamedFile named(path, links);
         if (named.found() == NamedFile::Found::Refused) {
             error_ = named.error();
             return;
         }
-        if (named.found() == NamedFile::Found::File) {
-            if (links == NamedFile::Links::Followed)
-                final_ = named.resolvedPath();
-            if (final_.empty()) {
-                error_ = errno != 0 ? errno : ENOENT;
-                return;
-            }
-            replaced = named.info();
-            replaces = true;
+        if (named.found() == NamedFile::Found::Nothing) {
+            final_ = path;
+            break;
         }
+        final_ = links == NamedFile::Links::Followed ? named.resolvedPath() : path;
+        if (final_.empty() && errno == ENOENT)
+            continue;
+        if (final_.empty()) {
+            error_ = errno != 0 ? errno : ENOENT;
+            return;
+        }
+        replaced = named.info();
+        replaces = true;
+        break;
+    }
+    if (final_.empty()) {
+        error_ = ENOENT;
+        return;
     }
     // Exclusive: a name another writer made (or one left by a killed run)
     // is never opened, emptied or taken over.
