@@ -31,14 +31,30 @@ std::vector<uint8_t> pageFile(const std::string& path)
     return bytes;
 }
 
+// The sysfs folder a handle's field UniqueKey names; "" for one that
+// names none.
+std::string sysfsFolderOf(const std::string& handle)
+{
+    const std::string folder = Core::SysMod::handleField(handle, Core::SysMod::HandleField::UniqueKey);
+    const std::string sysfs = Platform::path("/sys/");
+    if (folder.compare(0, sysfs.size(), sysfs) != 0 || folder.find("/../") != std::string::npos)
+        return std::string();
+    return folder;
+}
+
 } // namespace
+
+bool sameKernelFolder(const std::string& handle, const std::string& other)
+{
+    const std::string folder = sysfsFolderOf(handle), otherFolder = sysfsFolderOf(other);
+    return folder.empty() || otherFolder.empty() || folder == otherFolder;
+}
 
 KernelUnitIdentity kernelUnitIdentityOf(const std::string& handle)
 {
     KernelUnitIdentity identity;
-    const std::string folder = Core::SysMod::handleField(handle, Core::SysMod::HandleField::UniqueKey);
-    const std::string sysfs = Platform::path("/sys/");
-    if (folder.compare(0, sysfs.size(), sysfs) != 0 || folder.find("/../") != std::string::npos)
+    const std::string folder = sysfsFolderOf(handle);
+    if (folder.empty())
         return identity;
     const std::string unit = folder + "/device/";
     identity.serialNumber = Core::SysMod::serialNumberOf(pageFile(unit + "vpd_pg80"));

@@ -22,6 +22,11 @@ struct KernelUnitIdentity {
 // names none, or the handle names no folder under /sys.
 KernelUnitIdentity kernelUnitIdentityOf(const std::string& handle);
 
+// False when the two volume handles name two sysfs folders: the kernel
+// took the unit away and found one at that node again (a unit it keeps
+// stays in its folder). True when they name one, or either names none.
+bool sameKernelFolder(const std::string& handle, const std::string& other);
+
 } // namespace Discovery
 } // namespace SysMod
 } // namespace Interface

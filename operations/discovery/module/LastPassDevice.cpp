@@ -30,6 +30,8 @@ bool differ(const std::string& reported, const std::string& kept)
 bool kernelStillKnowsAs(const Core::Device& kept, const std::string& keptHandle, const std::string& handle)
 {
     namespace Identified = Interface::StorageMod::DriveIdentification;
+    if (!Interface::SysMod::Discovery::sameKernelFolder(keptHandle, handle))
+        return false;
     const Interface::SysMod::Discovery::KernelUnitIdentity reported =
         Interface::SysMod::Discovery::kernelUnitIdentityOf(handle);
     if (reported.serialNumber.empty() && reported.designator.empty())

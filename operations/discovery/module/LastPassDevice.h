@@ -15,10 +15,11 @@
 
 namespace Operations {
 
-// True unless the kernel reports an identity of the unit behind `handle`
-// (its page 80h serial number or page 83h designator in sysfs) that
-// differs from the one `kept`, reached through `keptHandle`, was known by.
-// Nothing reported, or nothing kept to compare with, is no difference.
+// True unless the kernel shows another unit behind `handle` than the one
+// `kept`, reached through `keptHandle`, was: the unit's sysfs folder is
+// another, or the identity the kernel reports of it (its page 80h serial
+// number or page 83h designator) differs from the one kept. Nothing
+// reported, or nothing kept to compare with, is no difference.
 bool kernelStillKnowsAs(const Core::Device& kept, const std::string& keptHandle, const std::string& handle);
 
 // The child of `parent` of type `Kept` (a device reached through its SCSI

@@ -131,16 +131,34 @@ protected:
 // One SATA disk behind AHCI, as the kernel shows it: its SCSI device
 // folder keeps the serial page the kernel read when it found the disk.
 struct SilencedDiskMachine {
-    explicit SilencedDiskMachine(const std::string& name) : node("/dev/" + name)
+    explicit SilencedDiskMachine(const std::string& name) : name(name), node("/dev/" + name)
     {
         Sim::Kernel& k = machine.sim.kernel();
         DiscoveryTest::withoutMounts(k);
-        const std::string ahci = DiscoveryTest::addAhciFunction(k);
-        const std::string host = Sim::addScsiHost(k, ahci + "/ata1", "host0", "ahci");
-        unit = Sim::addScsiDevice(k, host, "0:0:0:0", "0");
+        ahci = DiscoveryTest::addAhciFunction(k);
+        attach(0);
+        k.addNode(node, std::make_shared<Sim::SgDevice>(disk));
+    }
+
+    // The unit on port `port`'s host, its serial page the kernel's.
+    void attach(int port)
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        const std::string h = std::to_string(port);
+        const std::string host = Sim::addScsiHost(k, ahci + "/ata" + std::to_string(port + 1), "host" + h, "ahci");
+        unit = Sim::addScsiDevice(k, host, h + ":0:0:0", "0");
         kernelSerial("SATA0055");
         Sim::addBlockDevice(k, unit, {name, "196608", "0", "ATA", "DISK", ""});
-        k.addNode(node, std::make_shared<Sim::SgDevice>(disk));
+    }
+
+    // The kernel took the unit away and found one on the next port, which
+    // it gave the same block device name.
+    void foundAnew()
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        k.removePath("/sys/block/" + name);
+        k.removePath(ahci + "/ata1");
+        attach(1);
     }
 
     // The serial page the kernel holds of the unit, its serial padded to
@@ -183,8 +201,8 @@ struct SilencedDiskMachine {
 
     DiscoveryTest::DiscoveryMachine machine;
     std::shared_ptr<SilencedDisk> disk = std::make_shared<SilencedDisk>();
-    const std::string node;
-    std::string unit;
+    const std::string name, node;
+    std::string ahci, unit;
 };
 
 TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOnce)
@@ -282,33 +300,45 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
     }
 }
 
-// The kernel found another unit at the disk's address (its serial page
-// changed) and the new unit does not answer: neither its drive nor its
-// volume is the old one's; both are left out until it answers, and then it
-// is the unit it is.
+// The kernel found another unit at the disk's node (its serial page
+// changed, or the unit is in another sysfs folder) and the new unit does
+// not answer: neither its drive nor its volume is the old one's; both are
+// left out until it answers, and then it is the unit it is.
 TEST(UnansweredDevice, AUnitReplacedAtItsAddressIsNotShownAsTheOldOne)
 {
-    SilencedDiskMachine rig("sdra");
-    const SilencedDiskMachine::Seen read = rig.look();
-    ASSERT_EQ("SATA0055", read.id);
-
     Sim::ScsiAnswer timeOut;
     timeOut.takesMilliseconds = UINT32_MAX;
-    for (bool everyCommand : {false, true}) {
-        SCOPED_TRACE(everyCommand);
-        rig.kernelSerial("SATA0077");
-        rig.disk->silence = timeOut;
-        rig.disk->everyCommand = everyCommand;
-        const SilencedDiskMachine::Seen replaced = rig.look();
-        EXPECT_EQ(0u, replaced.drives);
-        EXPECT_EQ(0u, replaced.volumes);
-        // Back to the old unit: it is found again.
-        rig.kernelSerial("SATA0055");
-        rig.disk->silence.reset();
-        EXPECT_EQ("SATA0055", rig.look().id);
+    struct Replacement {
+        const char* what;
+        void (*replace)(SilencedDiskMachine&);
+    } const replacements[] = {
+        {"the kernel's serial page changed", [](SilencedDiskMachine& rig) { rig.kernelSerial("SATA0077"); }},
+        {"the unit found anew in another folder", [](SilencedDiskMachine& rig) { rig.foundAnew(); }},
+    };
+    for (const Replacement& replacement : replacements) {
+        for (bool everyCommand : {false, true}) {
+            SCOPED_TRACE(std::string(replacement.what) + (everyCommand ? ", every command" : ", ATA IDENTIFY"));
+            SilencedDiskMachine rig("sdra");
+            ASSERT_EQ("SATA0055", rig.look().id);
+            replacement.replace(rig);
+            rig.disk->silence = timeOut;
+            rig.disk->everyCommand = everyCommand;
+            const SilencedDiskMachine::Seen replaced = rig.look();
+            EXPECT_EQ(0u, replaced.drives);
+            EXPECT_EQ(0u, replaced.volumes);
+        }
     }
 
-    // The new unit answers: a drive and volume of its own.
+    // The old unit back, then a new one that answers: a drive and volume
+    // of its own.
+    SilencedDiskMachine rig("sdrb");
+    const SilencedDiskMachine::Seen read = rig.look();
+    rig.kernelSerial("SATA0077");
+    rig.disk->silence = timeOut;
+    rig.look();
+    rig.kernelSerial("SATA0055");
+    rig.disk->silence.reset();
+    EXPECT_EQ(read.id, rig.look().id);
     rig.kernelSerial("SATA0077");
     const std::string serial = "ASAT0077";
     std::copy(serial.begin(), serial.end(), rig.disk->ataIdentify.begin() + 20);
