@@ -1,7 +1,6 @@
 // CSMI SSP and SMP pass-through buffers carried to an aacraid controller
 // inside a BMIC write sent as a raw SRB.
 #include "common/text/SecretWipe.h"
-#include "transport/commands/ExchangeOutcome.h"
 #include "transport/records/aacraid/AacWrappedCsmiLayout.h"
 #include "transport/records/csmi/CsmiLayout.h"
 #include "transport/passthrough/AacPassthrough.h"
@@ -20,20 +19,6 @@ namespace Core {
 namespace SysMod {
 
 using namespace Interface::SysMod::Command;
-
-namespace {
-
-// The errno of a wrapped request whose wrapper did not come back whole:
-// ETIMEDOUT when the controller gave up on it as its time ran out, so that
-// the device is remembered as one that did not answer; EIO otherwise.
-unsigned int wrapperFailure(uint16_t wrapperStatus)
-{
-    AnswerSigns signs;
-    signs.commandStatus = wrapperStatus;
-    return deviceDidNotAnswer(signs) ? static_cast<unsigned int>(ETIMEDOUT) : static_cast<unsigned int>(EIO);
-}
-
-} // namespace
 
 constexpr auto WrappedSspLun = StructureLayouts::AacLayout::WrappedSsp::at("Lun");
 constexpr auto WrappedSspCdbLength = StructureLayouts::AacLayout::WrappedSsp::at("CdbLength");
@@ -103,8 +88,7 @@ bool SCSICommandHandler::sendWrappedSsp(OpenDeviceNode& node, const std::string&
         commandStatus = wrapperStatus;
         scsiStatus = 0;
         dataLength = 0;
-        error = wrapperFailure(wrapperStatus);
-        return false;
+        return false; // error tells whether the device answered
     }
     // The controller's own verdict on the wrapped command, then the drive's.
     commandStatus = commandStatusOfCsmiReturnCode(wire.le32(ModifiedReturnCode));
@@ -205,7 +189,8 @@ bool SCSICommandHandler::SendSMPCommand(OpenDeviceNode& node, uint16_t kind, con
     if (wrapperStatus != 0 || returnCode != 0 || connection != 0 || responseBytes < ResponseHeader) {
         transportLog(LogMask::Scsi, "SMP frame not answered: return code 0x%08X, connection status %d, %u bytes",
                      returnCode, static_cast<int>(connection), static_cast<unsigned>(responseBytes));
-        error = wrapperFailure(wrapperStatus);
+        if (wrapperStatus == CMD_SUCCESS) // a wrapper that failed set its own errno
+            error = EIO;
         return false;
     }
     request.frameType = wire.u8(WrappedSmpResponseFrameType);

@@ -181,9 +181,11 @@ bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, ui
         wrapperStatus = CMD_SUCCESS;
     else
         wrapperStatus = status == CMD_SUCCESS ? static_cast<uint16_t>(CMD_DATA_UNDERRUN) : status;
-    if (wrapperStatus != CMD_SUCCESS)
+    if (wrapperStatus != CMD_SUCCESS) {
         transportLog(LogMask::Scsi, "Wrapped CSMI buffer not answered: SRB status %d, %u of %u bytes moved\n",
                      static_cast<int>(srbStatus), static_cast<unsigned>(transferred), static_cast<unsigned>(size));
+        error = srbDeviceDidNotAnswer(srbStatus) ? ETIMEDOUT : EIO;
+    }
     return true;
 }
 

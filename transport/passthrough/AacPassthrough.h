@@ -30,7 +30,9 @@ bool SendQORSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, u
 // the wrapper's own outcome in command-status words: success only when its
 // SRB ended well with the whole buffer moved and no SCSI status of its own
 // (the buffer is then the controller's answer); anything else means the
-// wrapped command's answer is not there to read.
+// wrapped command's answer is not there to read, and `error` then takes
+// ETIMEDOUT when the wrapper's device did not answer (srbDeviceDidNotAnswer)
+// and EIO otherwise.
 bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbControlCode,
                            unsigned char* buffer, uint32_t size, uint16_t& wrapperStatus, unsigned int& error);
 

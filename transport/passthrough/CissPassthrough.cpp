@@ -3,6 +3,8 @@
 // controller is reached through a bsg node.
 #include "transport/passthrough/CSMICommandHandler.h"
 
+#include "platform/Kernel.h"
+#include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/CommandLog.h"
 #include "transport/passthrough/SgIo.h"
 
@@ -43,6 +45,34 @@ void fillRequest(RequestBlock_struct& request, const unsigned char* cdb, uint8_t
     setType(request, type);
     request.Timeout = cissTimeout(timeoutSeconds);
     std::memcpy(request.CDB, cdb, cdbLength);
+}
+
+// Whether the device behind the controller did not answer a command the
+// controller completed with `commandStatus` and `scsiStatus` after
+// `tookMicroseconds` of its `timeoutSeconds`: the controller gave up on it
+// (CMD_TIMEOUT), or it failed only once its whole time-out had gone.
+bool cissDeviceDidNotAnswer(uint16_t commandStatus, uint8_t scsiStatus, uint64_t tookMicroseconds,
+                            uint16_t timeoutSeconds)
+{
+    AnswerSigns signs;
+    signs.commandStatus = commandStatus;
+    signs.endedWell = scsiStatus == 0 && (commandStatus == CMD_SUCCESS || commandStatus == CMD_DATA_UNDERRUN ||
+                                          commandStatus == CMD_DATA_OVERRUN);
+    signs.tookMilliseconds = static_cast<uint32_t>(std::min<uint64_t>(tookMicroseconds / 1000, UINT32_MAX));
+    signs.timeoutMilliseconds = timeoutSeconds * 1000u;
+    return deviceDidNotAnswer(signs);
+}
+
+// Sends one pass-through ioctl and tells how long it took by the kernel's
+// clock.
+template <class Command>
+bool sendTimed(int fd, unsigned long request, Command& command, uint32_t& error, uint64_t& tookMicroseconds)
+{
+    Platform::Kernel& kernel = Platform::current();
+    const uint64_t start = kernel.monotonicMicroseconds();
+    const bool sent = SendIOCTL(fd, static_cast<int>(request), &command, error);
+    tookMicroseconds = kernel.monotonicMicroseconds() - start;
+    return sent;
 }
 
 uint32_t bigMallocSize(uint32_t dataLength)
@@ -119,6 +149,7 @@ bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8]
         ErrorInfo_struct errorInfo;
         std::memset(&errorInfo, 0, sizeof errorInfo);
         bool sent = false;
+        uint64_t took = 0;
         if (dataLength > LargestSmallBuffer) {
             BIG_IOCTL_Command_struct command;
             std::memset(&command, 0, sizeof command);
@@ -128,7 +159,7 @@ bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8]
             command.malloc_size = bigMallocSize(dataLength);
             command.buf_size = dataLength;
             command.buf = data;
-            sent = SendIOCTL(node.fd, static_cast<int>(CCISS_BIG_PASSTHRU), &command, error);
+            sent = sendTimed(node.fd, CCISS_BIG_PASSTHRU, command, error, took);
             errorInfo = command.error_info;
         } else {
             IOCTL_Command_struct command;
@@ -138,10 +169,15 @@ bool sendCissPassthruCommand(OpenDeviceNode& node, const unsigned char (&lun)[8]
                         timeoutSeconds);
             command.buf_size = static_cast<uint16_t>(dataLength);
             command.buf = data;
-            sent = SendIOCTL(node.fd, static_cast<int>(CCISS_PASSTHRU), &command, error);
+            sent = sendTimed(node.fd, CCISS_PASSTHRU, command, error, took);
             errorInfo = command.error_info;
         }
-        if (sent) {
+        if (sent && cissDeviceDidNotAnswer(errorInfo.CommandStatus, errorInfo.ScsiStatus, took,
+                                           cissTimeout(timeoutSeconds))) {
+            // Nothing the controller returned is the device's answer.
+            commandStatus = errorInfo.CommandStatus;
+            error = ETIMEDOUT;
+        } else if (sent) {
             scsiStatus = errorInfo.ScsiStatus;
             commandStatus = errorInfo.CommandStatus;
             // The residual counts the bytes of the buffer the controller did
@@ -187,9 +223,14 @@ bool sendCissPassthruMessage(OpenDeviceNode& node, const unsigned char (&lun)[8]
     fillRequest(command.Request, cdb, cdbLength, type, timeoutSeconds);
     command.buf_size = 1;
     command.buf = &scratch;
-    if (!SendIOCTL(node.fd, static_cast<int>(CCISS_PASSTHRU), &command, error))
+    uint64_t took = 0;
+    if (!sendTimed(node.fd, CCISS_PASSTHRU, command, error, took))
         return false;
     commandStatus = command.error_info.CommandStatus;
+    if (cissDeviceDidNotAnswer(commandStatus, command.error_info.ScsiStatus, took, cissTimeout(timeoutSeconds))) {
+        error = ETIMEDOUT;
+        return false;
+    }
     return true;
 }
 

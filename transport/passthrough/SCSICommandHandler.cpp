@@ -58,6 +58,13 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t kind, co
                 commandStatus = commandStatusOfSrb(srbStatus, transferred, asked, scsiStatus);
                 dataLength = transferred;
             }
+            // A command the device never answered failed as one that timed
+            // out, so that the pass remembers the device.
+            if (sent && srbDeviceDidNotAnswer(srbStatus)) {
+                error = ETIMEDOUT;
+                dataLength = 0;
+                return false;
+            }
         } else if (addressHasForm(address, "CISS")) {
             sent = sendWrappedSsp(node, address, parentAddress, transfer, cdb, cdbLength, data, dataLength, sense,
                                   senseLength, scsiStatus);

@@ -1,5 +1,8 @@
 #include "transport/passthrough/SrbOutcome.h"
 
+#include "transport/commands/ExchangeOutcome.h"
+#include "transport/commands/KernelStatusBytes.h"
+
 #include <linux/cciss_defs.h>
 
 namespace Core {
@@ -12,6 +15,7 @@ constexpr uint8_t SrbFlags = 0xC0;
 enum : uint8_t {
     SrbSuccess = 0x01,
     SrbError = 0x04,
+    SrbSelectionTimeout = 0x0A,
     SrbDataOverrun = 0x12, // an under-run or an over-run: the count tells which
     SrbRecovered = 0x23,   // completed after error recovery
 };
@@ -29,7 +33,7 @@ constexpr SrbMapping SrbMappings[] = {
     {0x07, CMD_INVALID},       // invalid path
     {0x08, CMD_CONNECTION_LOST}, // no device
     {0x09, CMD_TIMEOUT},       // timeout
-    {0x0A, CMD_CONNECTION_LOST}, // selection timeout
+    {SrbSelectionTimeout, CMD_CONNECTION_LOST},
     {0x0B, CMD_TIMEOUT},       // command timeout
     {0x0E, CMD_PROTOCOL_ERR},  // bus reset
     {0x0F, CMD_PROTOCOL_ERR},  // parity error
@@ -58,6 +62,17 @@ uint16_t commandStatusOfSrb(uint8_t srbStatus, uint32_t transferred, uint32_t as
         if (mapping.srbStatus == status)
             return mapping.commandStatus;
     return CMD_HARDWARE_ERR;
+}
+
+bool srbDeviceDidNotAnswer(uint8_t srbStatus)
+{
+    namespace Command = Interface::SysMod::Command;
+    const uint8_t status = static_cast<uint8_t>(srbStatus & ~SrbFlags);
+    Command::AnswerSigns signs;
+    signs.commandStatus = commandStatusOfSrb(status, 0, 0, 0);
+    if (status == SrbSelectionTimeout)
+        signs.hostStatus = Command::HostByte::NoConnect;
+    return Command::deviceDidNotAnswer(signs);
 }
 
 } // namespace SysMod

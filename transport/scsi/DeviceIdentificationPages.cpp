@@ -16,6 +16,10 @@ namespace Descriptor = StructureLayouts::DesignationDescriptorLayout;
 namespace {
 
 constexpr unsigned char PageCode = 0x83;
+constexpr unsigned char BinaryCodeSet = 1, AsciiCodeSet = 2;
+constexpr unsigned char EuiDesignator = 2, NaaDesignator = 3, ScsiNameDesignator = 8;
+// Page 83h association of a designator that names the logical unit itself.
+constexpr unsigned char LogicalUnit = 0;
 // An NAA 5 (IEEE Registered) designator.
 constexpr std::size_t RegisteredLength = 8;
 
@@ -57,18 +61,13 @@ constexpr auto VpdPageCode = Vpd::at("PageCode");
 constexpr auto DescriptorDesignatorType = Descriptor::at("DesignatorType");
 constexpr auto DescriptorCodeSet = Descriptor::at("CodeSet");
 
-bool VPDPage83::sendCommand(SCSIDevice& device)
+Common::list<IdentificationDescriptor> identificationDescriptorsOf(const unsigned char* bytes, std::size_t size)
 {
-    m_descriptors.clear();
-    std::vector<unsigned char> buffer(Length, 0);
-    StructureLayouts::InquiryCdbLayout::Cdb cdb = StructureLayouts::InquiryCdbLayout::vpdPage(PageCode, Length);
-    if (!sendCdb(device, cdb.data(), cdb.size(), TransferIn, buffer.data(), Length))
-        return false;
-    Request().data = nullptr;
-    const Common::WireBytes page(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
-    if (page.u8(VpdPageCode) != PageCode || pageLength(page) <= 7)
-        return true;
-    walk(page, [this, &page](std::size_t at, std::size_t length) {
+    Common::list<IdentificationDescriptor> descriptors;
+    const Common::WireBytes page(const_cast<unsigned char*>(bytes), bytes == nullptr ? 0 : size); // read only
+    if ( !page.has(0, Vpd::PageData) || page.u8(VpdPageCode) != PageCode || pageLength(page) <= 7)
+        return descriptors;
+    walk(page, [&descriptors, &page](std::size_t at, std::size_t length) {
         IdentificationDescriptor descriptor;
         const unsigned char type = page.u8(at + DescriptorDesignatorType);
         descriptor.codeSet = page.u8(at + DescriptorCodeSet) & 0x0F;
@@ -77,8 +76,52 @@ bool VPDPage83::sendCommand(SCSIDevice& device)
         descriptor.designatorLength = static_cast<unsigned char>(length);
         const char* designator = reinterpret_cast<const char*>(page.data() + at + Descriptor::Designator);
         descriptor.designator.assign(designator, length);
-        m_descriptors.push_back(descriptor);
+        descriptors.push_back(descriptor);
     });
+    return descriptors;
+}
+
+std::string unitIdentifierAmong(const Common::list<IdentificationDescriptor>& descriptors)
+{
+    const auto ofTheUnit = [](const IdentificationDescriptor& descriptor) {
+        return descriptor.association == LogicalUnit;
+    };
+    const auto hexText = [](const std::string& bytes) {
+        return Conversion::arrayToString(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "");
+    };
+    std::string identifier;
+    unsigned naaSeen = 0;
+    for (const IdentificationDescriptor& descriptor : descriptors) {
+        if (ofTheUnit(descriptor) && descriptor.codeSet == BinaryCodeSet && descriptor.designatorType == NaaDesignator) {
+            identifier = hexText(descriptor.designator);
+            if (++naaSeen == 2)
+                break;
+        }
+    }
+    if (naaSeen != 0)
+        return identifier;
+    for (const IdentificationDescriptor& descriptor : descriptors) {
+        if (!ofTheUnit(descriptor))
+            continue;
+        if (descriptor.codeSet == AsciiCodeSet && descriptor.designatorType == ScsiNameDesignator) {
+            const std::string& text = descriptor.designator;
+            return text.substr(0, std::min<std::size_t>(text.find('\0'), descriptor.designatorLength));
+        }
+        if (descriptor.codeSet == BinaryCodeSet && descriptor.designatorType == EuiDesignator)
+            return hexText(descriptor.designator);
+    }
+    return std::string();
+}
+
+bool VPDPage83::sendCommand(SCSIDevice& device)
+{
+    m_descriptors.clear();
+    std::vector<unsigned char> buffer(Length, 0);
+    StructureLayouts::InquiryCdbLayout::Cdb cdb = StructureLayouts::InquiryCdbLayout::vpdPage(PageCode, Length);
+    if (!sendCdb(device, cdb.data(), cdb.size(), TransferIn, buffer.data(), Length))
+        return false;
+    Request().data = nullptr;
+    m_descriptors = identificationDescriptorsOf(buffer.data(), std::min<std::size_t>(bytesMoved(), Length));
     return true;
 }
 

@@ -26,10 +26,24 @@ public:
     bool sendCommand(SCSIDevice& device) override;
     const_iterator begin() const { return m_descriptors.begin(); }
     const_iterator end() const { return m_descriptors.end(); }
+    const Common::list<IdentificationDescriptor>& descriptors() const { return m_descriptors; }
 
 private:
     Common::list<IdentificationDescriptor> m_descriptors;
 };
+
+// The identification descriptors of a page 83h, from the bytes that
+// arrived (`size` of them): none for another page or one too short to hold
+// one, and never a descriptor that runs past the page or the bytes.
+Common::list<IdentificationDescriptor> identificationDescriptorsOf(const unsigned char* page, std::size_t size);
+
+// The identifier the logical unit's own descriptors (association 0) give:
+// the last of at most two NAA designators; without one, the first SCSI
+// name string or EUI-64. A target port's or target device's designator
+// never names the unit (logical units behind one port share it), nor does
+// a vendor-specific or T10 designator: a unit with none of its own has no
+// identifier here ("").
+std::string unitIdentifierAmong(const Common::list<IdentificationDescriptor>& descriptors);
 
 // A 16-byte NAA 6 designator is the identifier; a device without one
 // gives its 8-byte NAA 5 designator instead (most SAS and SATA disks carry

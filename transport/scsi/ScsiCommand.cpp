@@ -38,6 +38,8 @@ bool ScsiCommand::operator()(SCSIDevice& device)
         m_request.senseLength = 0;
     }
     if (m_request.lowLevelError != 0) {
+        // A controller that gave up on the device says so in its status.
+        m_commandStatus = m_request.commandStatus;
         markNotDelivered(static_cast<int>(m_request.lowLevelError));
         return false;
     }

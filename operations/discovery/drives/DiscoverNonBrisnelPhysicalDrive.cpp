@@ -57,16 +57,14 @@ std::string volumeDiskText(const Core::Device& drive, const std::string& volumeH
            HandleSeparator + drive.getValueFor(Identified::ATTR_NAME_SERIAL_NUMBER);
 }
 
-// Hands an accepted drive to its parent. A drive its identification left
-// without an identifier is known by the checksum of `keyText`, what stays
-// with it between passes, so two such drives stay apart and each keeps its
-// identity (and its object) from one pass to the next.
-void keep(Core::Device& parent, const Common::shared_ptr<Core::Device>& device, const std::string& keyText)
+// Gives a drive its identifier when its identification left it without
+// one: the checksum of `keyText`, what stays with it between passes, so
+// that two such drives stay apart and each keeps its identity (and its
+// object) from one pass to the next.
+void giveKey(Schema::NonBrisnelPhysicalDrive& drive, const std::string& keyText)
 {
-    auto& drive = dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*device);
     if (drive.UniqueID().empty())
         drive.SetUniqueID(Schema::handleChecksumKey(keyText));
-    parent.receive(device);
 }
 
 // True when the device a drive is reached by (its own handle, and for an
@@ -80,10 +78,56 @@ bool unanswered(const std::string& handle, const std::string& nvmeHandle = std::
 // A device that did not answer in this pass, before or during its
 // identification, gives no drive of this pass's answers (what it told
 // before it stopped is not its identity): the drive of the last pass on its
-// node and address stays as it was, and without one there is none.
+// node and address stays as it was while the kernel knows the unit there as
+// that drive, and otherwise there is none until it answers.
 void keepLastPassDrive(Core::Device& parent, const std::string& handle)
 {
     keepLastPassDevice<Schema::NonBrisnelPhysicalDrive>(parent, handle);
+}
+
+// True when the identification read something of who the unit is: a model,
+// a serial number or an identifier (a drive built from its capacity alone
+// read none).
+bool toldItsIdentity(const Schema::NonBrisnelPhysicalDrive& drive)
+{
+    namespace Identified = Interface::StorageMod::DriveIdentification;
+    return !drive.UniqueID().empty() || !drive.getValueFor(Identified::ATTR_NAME_DRIVE_MODEL).empty() ||
+           !drive.getValueFor(Identified::ATTR_NAME_SERIAL_NUMBER).empty();
+}
+
+// True for a drive its SCSI identification showed to be an ATA disk behind
+// the kernel's translation (its page 89h listed): the kernel answers INQUIRY
+// and the serial page for it from what the disk told it earlier, so only
+// ATA IDENTIFY reads the disk itself.
+bool ataBehindTranslation(const Schema::NonBrisnelPhysicalDrive& drive)
+{
+    namespace Identified = Interface::StorageMod::DriveIdentification;
+    const std::string interface = drive.getValueFor(Identified::ATTR_NAME_INTERFACE);
+    return interface == Identified::ATTR_VALUE_INTERFACE_SATA || interface == Identified::ATTR_VALUE_INTERFACE_SATA_SSD;
+}
+
+// Hands on the drive this pass built on `handle`, identified with
+// `identityRead` telling whether the unit's identity was read. A unit
+// whose identity read failed, whatever the failure (a time-out, an abort
+// at once, a refusal), did not become another: it is the drive of the last
+// pass while the kernel knows the unit there as that drive, unless it names
+// itself as that drive did. Without one, an accepted drive is what the
+// unit told (a disk that never reads otherwise is shown as it reads).
+void publish(Core::Device& parent, const std::string& handle, const Common::shared_ptr<Core::Device>& device,
+             bool accepted, bool identityRead, const std::string& keyText)
+{
+    auto& drive = dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*device);
+    identityRead = identityRead && accepted && toldItsIdentity(drive);
+    giveKey(drive, keyText);
+    if (!identityRead) {
+        const Common::shared_ptr<Core::Device> last = lastPassDevice<Schema::NonBrisnelPhysicalDrive>(parent, handle);
+        if (last && !(accepted && *last == drive)) {
+            parent.receiveAgain(last);
+            return;
+        }
+    }
+    if (accepted)
+        parent.receive(device);
 }
 
 // A drive on `handle` identified through SCSI, kept when accepted.
@@ -97,8 +141,8 @@ void addScsiDrive(Core::Device& parent, const std::string& handle)
     const bool accepted = DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false);
     if (unanswered(handle))
         keepLastPassDrive(parent, handle);
-    else if (accepted)
-        keep(parent, drive, handle);
+    else
+        publish(parent, handle, drive, accepted, true, handle);
 }
 
 } // namespace
@@ -169,25 +213,33 @@ void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std:
     const std::string transport =
         Core::SysMod::handleField(volumeHandle, Core::SysMod::HandleField::InterfaceType);
     const Identification identification = identificationFor(nvme, transport);
-    if (identification == Identification::None)
+    // A disk that answered no identity read as its volume was listed named
+    // no way to reach it: the drive of the last pass, if any, is the one.
+    if (identification == Identification::None) {
+        keepLastPassDrive(parent, volumeHandle);
         return;
+    }
     const std::string nvmeHandle = identification == Identification::Nvme ? adapterHandle : std::string();
     const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(volumeHandle, adapterHandle));
     bool accepted = false;
+    bool identityRead = true;
     switch (identification) {
     case Identification::Nvme: accepted = ReadNVMEDeviceInfo(drive, severalNamespaces); break;
     case Identification::Scsi: accepted = ReadSASDeviceInfo(drive, false, false); break;
     case Identification::Ata:
         // A SCSI disk behind a plain adapter (virtio, a SAS adapter without
         // CSMI) refuses ATA IDENTIFY: it tells who it is through SCSI.
-        accepted = ReadSATADeviceInfo(drive) || (transport == "SCSIPT" && ReadSASDeviceInfo(drive, false, false));
+        // One that turns out to be an ATA disk failed its identity read.
+        identityRead = ReadSATADeviceInfo(drive);
+        accepted = identityRead || (transport == "SCSIPT" && ReadSASDeviceInfo(drive, false, false));
+        identityRead = identityRead || !ataBehindTranslation(dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drive));
         break;
     case Identification::None: break;
     }
     if (unanswered(volumeHandle, nvmeHandle))
         keepLastPassDrive(parent, volumeHandle);
-    else if (accepted)
-        keep(parent, drive, volumeDiskText(*drive, volumeHandle));
+    else
+        publish(parent, volumeHandle, drive, accepted, identityRead, volumeDiskText(*drive, volumeHandle));
 }
 
 } // namespace Operations

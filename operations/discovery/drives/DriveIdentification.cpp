@@ -42,10 +42,6 @@ namespace {
 constexpr unsigned ScsiTimeoutSeconds = 15;
 constexpr unsigned InquiryLength = 96;
 constexpr unsigned MaxListedPages = 92;
-constexpr unsigned char BinaryCodeSet = 1, AsciiCodeSet = 2;
-constexpr unsigned char EuiDesignator = 2, NaaDesignator = 3, ScsiNameDesignator = 8;
-// Page 83h association of a designator that names the logical unit itself.
-constexpr unsigned char LogicalUnit = 0;
 constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
 constexpr const char* ZeroWorldWideName = "0000000000000000";
 
@@ -54,11 +50,6 @@ std::string identifyText(const WireBytes& data, const StructureLayout::Member& m
                          const Common::TextOptions& options = {})
 {
     return StructureLayout::textOf(data, member, options);
-}
-
-std::string hexText(const std::string& bytes)
-{
-    return Conversion::arrayToString(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "");
 }
 
 template <class Command>
@@ -99,41 +90,6 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
     return listed;
 }
 
-// The identifier the logical unit's own descriptors (association 0) give:
-// the last of at most two NAA designators; without one, the first SCSI
-// name string or EUI-64. A target port's or target device's designator
-// never names the unit (logical units behind one port share it), nor does
-// a vendor-specific or T10 designator: a unit with none of its own has no
-// identifier here and is known by where it sits.
-std::string unitIdentifierAmong(const VPDPage83& page)
-{
-    const auto ofTheUnit = [](const IdentificationDescriptor& descriptor) {
-        return descriptor.association == LogicalUnit;
-    };
-    std::string identifier;
-    unsigned naaSeen = 0;
-    for (const IdentificationDescriptor& descriptor : page) {
-        if (ofTheUnit(descriptor) && descriptor.codeSet == BinaryCodeSet && descriptor.designatorType == NaaDesignator) {
-            identifier = hexText(descriptor.designator);
-            if (++naaSeen == 2)
-                break;
-        }
-    }
-    if (naaSeen != 0)
-        return identifier;
-    for (const IdentificationDescriptor& descriptor : page) {
-        if (!ofTheUnit(descriptor))
-            continue;
-        if (descriptor.codeSet == AsciiCodeSet && descriptor.designatorType == ScsiNameDesignator) {
-            const std::string& text = descriptor.designator;
-            return text.substr(0, std::min<std::size_t>(text.find('\0'), descriptor.designatorLength));
-        }
-        if (descriptor.codeSet == BinaryCodeSet && descriptor.designatorType == EuiDesignator)
-            return hexText(descriptor.designator);
-    }
-    return std::string();
-}
-
 // A disk reached through two ports shows the same logical unit designator
 // on both, and so stays one drive.
 std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive)
@@ -141,7 +97,7 @@ std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive)
     VPDPage83 page;
     if (!sendScsi(page, drive))
         return std::string();
-    return unitIdentifierAmong(page);
+    return unitIdentifierAmong(page.descriptors());
 }
 
 constexpr auto SerialPageProductSerialNumber = SerialPage::at("ProductSerialNumber");

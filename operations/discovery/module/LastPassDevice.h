@@ -1,9 +1,12 @@
 // A device of the last pass kept as it was in place of one built from this
-// pass's answers. A disk that did not answer in this pass told nothing new:
-// its drive and its volume keep the identity, object and values of the pass
-// that read it, and the next pass asks it again.
+// pass's answers. A disk that did not answer in this pass, or whose
+// identity read failed, told nothing new: its drive and its volume keep the
+// identity, object and values of the pass that read it, and the next pass
+// asks it again. Only while the kernel still knows the unit at that place
+// as the one kept: a unit found in its place is never shown as the old one.
 #pragma once
 
+#include "common/containers/SharedPtr.h"
 #include "core/devicemodel/Device.h"
 #include "transport/cache/ConcreteTransports.h"
 #include "transport/handles/DeviceHandle.h"
@@ -12,12 +15,19 @@
 
 namespace Operations {
 
+// True unless the kernel shows another unit behind `handle` than the one
+// `kept`, reached through `keptHandle`, was: the unit's sysfs folder is
+// another, or the identity the kernel reports of it (its page 80h serial
+// number or page 83h designator) differs from the one kept. Nothing
+// reported, or nothing kept to compare with, is no difference.
+bool kernelStillKnowsAs(const Core::Device& kept, const std::string& keptHandle, const std::string& handle);
+
 // The child of `parent` of type `Kept` (a device reached through its SCSI
 // transport) that is reached through the node and address `handle` names
-// (its fields 4 and 21), found again as it was (Device::receiveAgain).
-// False when the last pass had no such child.
+// (its fields 4 and 21) and whose unit the kernel still knows as it; null
+// when the last pass had none.
 template <class Kept>
-bool keepLastPassDevice(Core::Device& parent, const std::string& handle)
+Common::shared_ptr<Core::Device> lastPassDevice(Core::Device& parent, const std::string& handle)
 {
     using Core::SysMod::handleField;
     namespace Field = Core::SysMod::HandleField;
@@ -29,9 +39,18 @@ bool keepLastPassDevice(Core::Device& parent, const std::string& handle)
             continue;
         const std::string own = static_cast<const ConcreteSCSIDevice&>(*kept).handle();
         if (handleField(own, Field::NodePath) == node && handleField(own, Field::Address) == address)
-            return parent.receiveAgain(*child);
+            return kernelStillKnowsAs(*kept, own, handle) ? *child : Common::shared_ptr<Core::Device>();
     }
-    return false;
+    return Common::shared_ptr<Core::Device>();
+}
+
+// That device found again as it was (Device::receiveAgain); false when the
+// last pass had none.
+template <class Kept>
+bool keepLastPassDevice(Core::Device& parent, const std::string& handle)
+{
+    const Common::shared_ptr<Core::Device> kept = lastPassDevice<Kept>(parent, handle);
+    return kept && parent.receiveAgain(kept);
 }
 
 } // namespace Operations

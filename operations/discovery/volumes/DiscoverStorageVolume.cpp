@@ -6,6 +6,7 @@
 #include "schema/volumes/StorageVolume.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/DeviceIterators.h"
+#include "transport/devices/KernelUnitIdentity.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
 #include "transport/cache/UnansweredDevices.h"
 
@@ -76,11 +77,28 @@ Core::OperationReturn DiscoverStorageVolume::discover(Core::Device& parent, Conc
     for (const std::string& handle : volumes.volumes) {
         std::string fields[Core::SysMod::HandleFieldCount];
         Core::SysMod::toPropertyTable(handle, fields);
-        if (Core::SysMod::timedOutInThisPass(fields[Field::NodePath], fields[Field::Address]) &&
-            keepLastPassDevice<Schema::StorageVolume>(parent, handle))
+        // A disk that did not answer as its volumes were listed named no
+        // identity: its volume is the last pass's while the kernel knows the
+        // unit as that one, and otherwise there is none until it answers (a
+        // stand-in key would change once it does).
+        if (Core::SysMod::timedOutInThisPass(fields[Field::NodePath], fields[Field::Address])) {
+            keepLastPassDevice<Schema::StorageVolume>(parent, handle);
             continue;
+        }
         const Common::shared_ptr<Core::Device> volume(new Schema::StorageVolume(
             handle, fields[Field::VolumeIdentifier], fields[ModelField], fields[SerialNumberField]));
+        // One whose identity read failed (no identifier, and no serial
+        // number where the kernel holds one for the unit) did not become
+        // another: it is the last pass's volume while the kernel knows the
+        // unit as that one.
+        if (fields[Field::VolumeIdentifier].empty() && fields[SerialNumberField].empty() &&
+            !Interface::SysMod::Discovery::kernelUnitIdentityOf(handle).serialNumber.empty()) {
+            const Common::shared_ptr<Core::Device> last = lastPassDevice<Schema::StorageVolume>(parent, handle);
+            if (last && !(*last == *volume)) {
+                parent.receiveAgain(last);
+                continue;
+            }
+        }
         publishAttribute(*volume, ATTR_NAME_DRIVE_ACCESS_NAME, fields[AccessNameField]);
         publishAttribute(*volume, ATTR_NAME_VOLUME_BUS_TYPE, busTypeOf(fields[Field::InterfaceType]));
         publishAttribute(*volume, ATTR_NAME_VOLUME_IN_USE,

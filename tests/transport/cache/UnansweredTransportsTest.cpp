@@ -1,14 +1,16 @@
 // A device whose command runs out its time-out is sent nothing more in that
 // re-enumeration, whatever transport carried the command: SG_IO on an sg
 // node and on a bsg node, the NVMe admin ioctl, CSMI (a device's command
-// and the adapter's phy list), and SMP and SSP wrapped for an aacraid
-// controller. The log names it once; the next pass asks it again, and a
+// and the adapter's phy list), an aacraid controller's raw SRB and the SMP
+// and SSP it wraps, and the cciss pass-through, whatever sign of silence
+// the path reads. The log names it once; the next pass asks it again, and a
 // device beside it is asked as ever.
 #include "core/devicemodel/DeviceComposite.h"
 #include "common/containers/CloneableInherit.h"
 #include "core/devicemodel/ReenumeratePredicates.h"
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/aac/AacRawSrb.h"
+#include "simulator/bmic/CissDevice.h"
 #include "simulator/drives/NvmeDevice.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/scsi/CsmiHba.h"
@@ -91,6 +93,9 @@ protected:
         adapter = std::make_shared<Sim::AacAdapter>();
         srb = std::make_unique<Sim::AacRawSrb>(*adapter, aacModel);
         sim->addNode("/dev/aac0", adapter);
+        auto cissModel = std::make_shared<Sim::StorageModel>();
+        cissModel->attachLun(Sim::Address8{0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00}, cissDisk);
+        sim->addNode("/dev/cciss/c0d0", std::make_shared<Sim::CissDevice>(cissModel));
     }
 
     static bool testUnitReady(const std::string& handle)
@@ -118,6 +123,9 @@ protected:
         const std::string csmiHandle = handleWith({{4, csmiNode}, {20, kind(StorageAdapterCsmi)}, {21, csmiAddress}});
         const std::string aacHandle =
             handleWith({{4, "/dev/aac0"}, {20, kind(StorageAdapterAac)}, {21, "SCSI:0:1:0"}, {23, "ARRAY_CONTROLLER"}});
+        const std::string cissAddress = "CISS:0000004000000000";
+        const std::string cissHandle =
+            handleWith({{4, "/dev/cciss/c0d0"}, {20, kind(StorageAdapterBmic)}, {21, cissAddress}});
         const std::string aacDriveAddress = "CISS:0700000000000000";
         const std::string aacDriveHandle = handleWith(
             {{4, "/dev/aac0"}, {20, kind(StorageAdapterAac)}, {21, aacDriveAddress}, {24, "SCSI:0:1:0"}});
@@ -185,7 +193,57 @@ protected:
              [this] { return srb->records().size(); }},
             {"wrapped SSP", "/dev/aac0", aacDriveAddress, [this] { srb->srbStatus = 0x0B; },
              [aacDriveHandle] { return testUnitReady(aacDriveHandle); }, [this] { return srb->records().size(); }},
+            {"wrapped SSP, selection time-out", "/dev/aac0", aacDriveAddress, [this] { srb->srbStatus = 0x0A; },
+             [aacDriveHandle] { return testUnitReady(aacDriveHandle); }, [this] { return srb->records().size(); }},
+            rawSrb(aacHandle, 0x09, "raw SRB, time-out"),
+            rawSrb(aacHandle, 0x0A, "raw SRB, selection time-out"),
+            rawSrb(aacHandle, 0x0B, "raw SRB, command time-out"),
+            rawSrb(aacHandle, 0x4B, "raw SRB, command time-out with its flag bits"),
+            {"cciss, the controller gave up", "/dev/cciss/c0d0", cissAddress, [this] { late(*cissDisk); },
+             [cissHandle] { return testUnitReady(cissHandle); }, [this] { return cissDisk->exchanges().size(); }},
+            {"cciss, a failure once the whole time-out had gone", "/dev/cciss/c0d0", cissAddress,
+             [this] {
+                 cissDisk->on(0x00, [this](const Sim::ScsiExchange& exchange) {
+                     sim->advanceClock(uint64_t{exchange.timeoutMilliseconds} * 1000u);
+                     Sim::ScsiAnswer aborted;
+                     aborted.status = 2;
+                     aborted.commandStatus = 1; // the target's status
+                     aborted.sense = {0x70, 0, 0x0B, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0, 0};
+                     return aborted;
+                 });
+             },
+             [cissHandle] { return testUnitReady(cissHandle); }, [this] { return cissDisk->exchanges().size(); }},
         };
+    }
+
+    // Failures the device answered, on the paths whose silence is read from
+    // a status: each command reaches it.
+    std::vector<Path> answeredFailures()
+    {
+        const std::string aacHandle =
+            handleWith({{4, "/dev/aac0"}, {20, kind(StorageAdapterAac)}, {21, "SCSI:0:1:0"}, {23, "ARRAY_CONTROLLER"}});
+        const std::string cissHandle =
+            handleWith({{4, "/dev/cciss/c0d0"}, {20, kind(StorageAdapterBmic)}, {21, "CISS:0000004000000000"}});
+        return {
+            rawSrb(aacHandle, 0x04, "raw SRB, an error of the command"),
+            rawSrb(aacHandle, 0x08, "raw SRB, no device"),
+            {"cciss, ABORTED COMMAND at once", "", "",
+             [this] {
+                 Sim::ScsiAnswer aborted;
+                 aborted.status = 2;
+                 aborted.commandStatus = 1;
+                 aborted.sense = {0x70, 0, 0x0B, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0, 0};
+                 cissDisk->answerAll(aborted);
+             },
+             [cissHandle] { return testUnitReady(cissHandle); }, [this] { return cissDisk->exchanges().size(); }},
+        };
+    }
+
+    // A command to the controller's own address whose SRB ends in `status`.
+    Path rawSrb(const std::string& handle, uint32_t status, const char* name)
+    {
+        return {name, "/dev/aac0", "SCSI:0:1:0", [this, status] { srb->srbStatus = status; },
+                [handle] { return testUnitReady(handle); }, [this] { return srb->records().size(); }};
     }
 
     static void late(Sim::ScriptedTarget& target)
@@ -202,6 +260,7 @@ protected:
     std::shared_ptr<Sim::ScriptedTarget> sasDisk = std::make_shared<Sim::ScriptedTarget>();
     std::shared_ptr<Sim::ScriptedTarget> aacController = std::make_shared<Sim::ScriptedTarget>();
     std::shared_ptr<Sim::ScriptedTarget> aacDrive = std::make_shared<Sim::ScriptedTarget>();
+    std::shared_ptr<Sim::ScriptedTarget> cissDisk = std::make_shared<Sim::ScriptedTarget>();
     std::shared_ptr<Sim::NvmeDevice> nvme = std::make_shared<Sim::NvmeDevice>();
     std::shared_ptr<Sim::CsmiHba> hba;
     std::shared_ptr<Sim::AacAdapter> adapter;
@@ -237,6 +296,24 @@ TEST_F(UnansweredTransports, ADeviceThatTimedOutIsSentNothingMoreInThePass)
         EXPECT_FALSE(path.send());
         EXPECT_FALSE(path.send());
         EXPECT_EQ(before + 4, path.reached());
+    }
+}
+
+TEST_F(UnansweredTransports, AFailureTheDeviceAnsweredLeavesItAsked)
+{
+    for (const Path& path : answeredFailures()) {
+        SCOPED_TRACE(path.name);
+        path.timeOut();
+        const std::size_t before = path.reached();
+        TransportTest::LogCapture log;
+        Common::shared_ptr<Core::Device> device(new PassBody([&] {
+            path.send();
+            path.send();
+        }));
+        device->Reenumerate(Core::RefreshPredicate());
+        EXPECT_EQ(before + 2, path.reached());
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(std::string::npos, line.find("did not answer")) << line;
     }
 }
 

@@ -202,7 +202,7 @@ TEST_F(AacPath, TheSrbStatusBecomesTheCommandStatus)
     } cases[] = {
         {0x01, 0, 512},    // success: every byte
         {0x12, 2, 0},      // ended early: an under-run, nothing moved
-        {0x0A, 7, 0},      // selection timeout: the device was not reached
+        {0x08, 7, 0},      // no device: the device was not reached
         {0x84, 6, 512},    // an error without a device status, sense flag set
     };
     for (const Case& c : cases) {

@@ -411,15 +411,19 @@ TEST_F(CissPath, StatusesAndAtMost32SenseBytesComeBack)
     EXPECT_EQ(sense[32], 0x00);
 }
 
-TEST_F(CissPath, ACommandThatOutlastsItsTimeoutComesBackWithTheControllersStatus)
+// The controller gave up on the device: the command failed as one that
+// timed out, the controller's status kept beside it.
+TEST_F(CissPath, ACommandThatOutlastsItsTimeoutFailsAsATimeOut)
 {
     Sim::ScsiAnswer slow;
     slow.takesMilliseconds = 45000;
     controller->answerAll(slow);
     std::vector<unsigned char> data(16);
-    ASSERT_TRUE(send("/dev/cciss/c0d0", TransferIn, 10, data)); // 10 s is raised to 30 s
+    EXPECT_FALSE(send("/dev/cciss/c0d0", TransferIn, 10, data)); // 10 s is raised to 30 s
+    EXPECT_EQ(error, static_cast<uint32_t>(ETIMEDOUT));
     EXPECT_EQ(commandStatus, Sim::CissDevice::CommandTimedOut);
     EXPECT_TRUE(send("/dev/cciss/c0d0", TransferIn, 60, data));
+    EXPECT_EQ(error, 0u);
     EXPECT_EQ(commandStatus, 0);
 }
 

@@ -99,8 +99,12 @@ public:
     SilencedDisk()
     {
         inquiry.assign(96, 0);
-        vpdPages[0x00] = {0, 0, 0, 2, 0x00, 0x80};
+        // The kernel's translation lists the ATA information page.
+        vpdPages[0x00] = {0, 0, 0, 3, 0x00, 0x80, 0x89};
         vpdPages[0x80] = {0, 0x80, 0, 8, 'S', 'A', 'T', 'A', '0', '0', '5', '5'};
+        vpdPages[0x89] = std::vector<uint8_t>(60, 0);
+        vpdPages[0x89][1] = 0x89;
+        vpdPages[0x89][3] = 56;
         ataIdentify.assign(512, 0);
         const std::string serial = "ASAT0055"; // "SATA0055" as IDENTIFY words carry it
         std::copy(serial.begin(), serial.end(), ataIdentify.begin() + 20);
@@ -122,6 +126,83 @@ protected:
         ++silentAnswers;
         return *silence;
     }
+};
+
+// One SATA disk behind AHCI, as the kernel shows it: its SCSI device
+// folder keeps the serial page the kernel read when it found the disk.
+struct SilencedDiskMachine {
+    explicit SilencedDiskMachine(const std::string& name) : name(name), node("/dev/" + name)
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        DiscoveryTest::withoutMounts(k);
+        ahci = DiscoveryTest::addAhciFunction(k);
+        attach(0);
+        k.addNode(node, std::make_shared<Sim::SgDevice>(disk));
+    }
+
+    // The unit on port `port`'s host, its serial page the kernel's.
+    void attach(int port)
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        const std::string h = std::to_string(port);
+        const std::string host = Sim::addScsiHost(k, ahci + "/ata" + std::to_string(port + 1), "host" + h, "ahci");
+        unit = Sim::addScsiDevice(k, host, h + ":0:0:0", "0");
+        kernelSerial("SATA0055");
+        Sim::addBlockDevice(k, unit, {name, "196608", "0", "ATA", "DISK", ""});
+    }
+
+    // The kernel took the unit away and found one on the next port, which
+    // it gave the same block device name.
+    void foundAnew()
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        k.removePath("/sys/block/" + name);
+        k.removePath(ahci + "/ata1");
+        attach(1);
+    }
+
+    // The serial page the kernel holds of the unit, its serial padded to
+    // the twenty characters of the IDENTIFY field as the translation does.
+    void kernelSerial(const std::string& serial)
+    {
+        std::string page("\0\x80\0\x14", 4);
+        page += serial + std::string(20 - serial.size(), ' ');
+        machine.sim.kernel().addFile(unit + "/vpd_pg80", page);
+    }
+
+    struct Seen {
+        const Core::Device* drive = nullptr;
+        std::string id, blocks;
+        const Core::Device* volume = nullptr;
+        std::string key, blockSize;
+        std::size_t drives = 0, volumes = 0;
+    };
+
+    Seen look()
+    {
+        machine.reenumerate();
+        Seen seen;
+        const auto drives = machine.all(DriveType);
+        const auto volumes = machine.all(VolumeType);
+        seen.drives = drives.size();
+        seen.volumes = volumes.size();
+        if (drives.size() == 1) {
+            seen.drive = drives.front().get();
+            seen.id = dynamic_cast<const Schema::NonBrisnelPhysicalDrive&>(*drives.front()).UniqueID();
+            seen.blocks = drives.front()->getValueFor("ATTR_NAME_TOTAL_BLOCKS");
+        }
+        if (volumes.size() == 1) {
+            seen.volume = volumes.front().get();
+            seen.key = volumes.front()->toString();
+            seen.blockSize = volumes.front()->getValueFor("ATTR_NAME_BLOCK_SIZE");
+        }
+        return seen;
+    }
+
+    DiscoveryTest::DiscoveryMachine machine;
+    std::shared_ptr<SilencedDisk> disk = std::make_shared<SilencedDisk>();
+    const std::string name, node;
+    std::string ahci, unit;
 };
 
 TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOnce)
@@ -147,6 +228,9 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
     abortedAtOnce.takesMilliseconds = 0;
     abortedAtOnce.afterErrorHandling = false;
     abortedAtOnce.sense[4] = 0x51;
+    Sim::ScsiAnswer refusedAtOnce;
+    refusedAtOnce.status = 2;
+    refusedAtOnce.sense = Sim::fixedSense(5, 0x24, 0); // invalid field in CDB
     struct Case {
         const char* what;
         const char* disk;
@@ -163,44 +247,16 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
         {"every command meets DID_BAD_TARGET", "sdsg", badTarget, true, true},
         {"every command meets DID_NO_CONNECT", "sdsh", noConnect, true, true},
         {"ATA IDENTIFY aborted at once", "sdsi", abortedAtOnce, false, false},
+        {"ATA IDENTIFY refused at once", "sdsj", refusedAtOnce, false, false},
+        {"every command aborted at once", "sdsk", abortedAtOnce, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DiscoveryTest::DiscoveryMachine machine;
-        Sim::Kernel& k = machine.sim.kernel();
-        DiscoveryTest::withoutMounts(k);
-        const std::string ahci = DiscoveryTest::addAhciFunction(k);
-        auto disk = std::make_shared<SilencedDisk>();
-        const std::string host = Sim::addScsiHost(k, ahci + "/ata1", "host0", "ahci");
-        Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:0:0", "0"), {c.disk, "196608", "0", "ATA", "DISK", ""});
-        const std::string node = std::string("/dev/") + c.disk;
-        k.addNode(node, std::make_shared<Sim::SgDevice>(disk));
-
-        struct Seen {
-            const Core::Device* drive = nullptr;
-            std::string id, blocks;
-            const Core::Device* volume = nullptr;
-            std::string key, blockSize;
-        };
-        auto look = [&]() {
-            machine.reenumerate();
-            Seen seen;
-            const auto drives = machine.all(DriveType);
-            const auto volumes = machine.all(VolumeType);
-            EXPECT_EQ(1u, drives.size());
-            EXPECT_EQ(1u, volumes.size());
-            if (drives.size() == 1) {
-                seen.drive = drives.front().get();
-                seen.id = dynamic_cast<const Schema::NonBrisnelPhysicalDrive&>(*drives.front()).UniqueID();
-                seen.blocks = drives.front()->getValueFor("ATTR_NAME_TOTAL_BLOCKS");
-            }
-            if (volumes.size() == 1) {
-                seen.volume = volumes.front().get();
-                seen.key = volumes.front()->toString();
-                seen.blockSize = volumes.front()->getValueFor("ATTR_NAME_BLOCK_SIZE");
-            }
-            return seen;
-        };
+        SilencedDiskMachine rig(c.disk);
+        auto& disk = rig.disk;
+        const std::string& node = rig.node;
+        using Seen = SilencedDiskMachine::Seen;
+        const auto look = [&rig] { return rig.look(); };
         const Seen read = look();
         ASSERT_EQ("SATA0055", read.id);
         ASSERT_EQ("196608", read.blocks);
@@ -220,10 +276,11 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
             if (!c.silent) {
                 EXPECT_EQ(0, named);
                 EXPECT_LT(exchangesBefore + 1, disk->exchanges().size()); // asked on after the abort
-                continue;
+            } else {
+                EXPECT_EQ(1u, disk->silentAnswers - before); // and nothing more that pass
+                EXPECT_EQ(1, named);
             }
-            EXPECT_EQ(1u, disk->silentAnswers - before); // and nothing more that pass
-            EXPECT_EQ(1, named);
+            // Silent or answering in error, the disk is what it was.
             EXPECT_EQ(read.drive, again.drive);
             EXPECT_EQ(read.id, again.id);
             EXPECT_EQ(read.blocks, again.blocks);
@@ -238,9 +295,82 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
         disk->silence.reset();
         const Seen answered = look();
         EXPECT_EQ(read.id, answered.id);
-        if (c.silent) {
-            EXPECT_EQ(read.drive, answered.drive);
+        EXPECT_EQ(read.drive, answered.drive);
+        EXPECT_EQ(read.key, answered.key);
+    }
+}
+
+// The kernel found another unit at the disk's node (its serial page
+// changed, or the unit is in another sysfs folder) and the new unit does
+// not answer: neither its drive nor its volume is the old one's; both are
+// left out until it answers, and then it is the unit it is.
+TEST(UnansweredDevice, AUnitReplacedAtItsAddressIsNotShownAsTheOldOne)
+{
+    Sim::ScsiAnswer timeOut;
+    timeOut.takesMilliseconds = UINT32_MAX;
+    struct Replacement {
+        const char* what;
+        void (*replace)(SilencedDiskMachine&);
+    } const replacements[] = {
+        {"the kernel's serial page changed", [](SilencedDiskMachine& rig) { rig.kernelSerial("SATA0077"); }},
+        {"the unit found anew in another folder", [](SilencedDiskMachine& rig) { rig.foundAnew(); }},
+    };
+    for (const Replacement& replacement : replacements) {
+        for (bool everyCommand : {false, true}) {
+            SCOPED_TRACE(std::string(replacement.what) + (everyCommand ? ", every command" : ", ATA IDENTIFY"));
+            SilencedDiskMachine rig("sdra");
+            ASSERT_EQ("SATA0055", rig.look().id);
+            replacement.replace(rig);
+            rig.disk->silence = timeOut;
+            rig.disk->everyCommand = everyCommand;
+            const SilencedDiskMachine::Seen replaced = rig.look();
+            EXPECT_EQ(0u, replaced.drives);
+            EXPECT_EQ(0u, replaced.volumes);
         }
+    }
+
+    // The old unit back, then a new one that answers: a drive and volume
+    // of its own.
+    SilencedDiskMachine rig("sdrb");
+    const SilencedDiskMachine::Seen read = rig.look();
+    rig.kernelSerial("SATA0077");
+    rig.disk->silence = timeOut;
+    rig.look();
+    rig.kernelSerial("SATA0055");
+    rig.disk->silence.reset();
+    EXPECT_EQ(read.id, rig.look().id);
+    rig.kernelSerial("SATA0077");
+    const std::string serial = "ASAT0077";
+    std::copy(serial.begin(), serial.end(), rig.disk->ataIdentify.begin() + 20);
+    rig.disk->vpdPages[0x80] = {0, 0x80, 0, 8, 'S', 'A', 'T', 'A', '0', '0', '7', '7'};
+    const SilencedDiskMachine::Seen answered = rig.look();
+    EXPECT_EQ("SATA0077", answered.id);
+    EXPECT_NE(read.drive, answered.drive);
+    EXPECT_NE(std::string::npos, answered.key.find("SV:VSN_SATA0077")) << answered.key;
+}
+
+// A process that never saw the disk answer publishes neither its drive nor
+// its volume (no stand-in key that would change once it answers), and
+// names it once.
+TEST(UnansweredDevice, ANewProcessLeavesOutADiskItNeverSawAnswerAndItsVolume)
+{
+    Sim::ScsiAnswer timeOut;
+    timeOut.takesMilliseconds = UINT32_MAX;
+    for (bool everyCommand : {false, true}) {
+        SCOPED_TRACE(everyCommand);
+        SilencedDiskMachine rig("sdna");
+        rig.disk->silence = timeOut;
+        rig.disk->everyCommand = everyCommand;
+        TransportTest::LogCapture log;
+        const SilencedDiskMachine::Seen seen = rig.look();
+        EXPECT_EQ(0u, seen.drives);
+        EXPECT_EQ(0u, seen.volumes);
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_EQ(1, std::count(lines.begin(), lines.end(), silenceLine(rig.node)));
+        rig.disk->silence.reset();
+        const SilencedDiskMachine::Seen answered = rig.look();
+        EXPECT_EQ("SATA0055", answered.id);
+        EXPECT_NE(std::string::npos, answered.key.find("SV:VSN_SATA0055")) << answered.key;
     }
 }
 
