@@ -2,6 +2,7 @@
 #include "core/search/DeviceFinder.h"
 #include "diaglib/DisplayNames.h"
 #include "diaglib/present/CKWTPresenter.h"
+#include "diaglib/present/PresenterVocabulary.h"
 
 namespace KVXSDL_PRIVATE {
 
@@ -14,12 +15,12 @@ std::string typeOf(const Common::shared_ptr<Core::Device>& device)
 
 std::string redundantStateSuffix(const Common::shared_ptr<Core::Device>& controller)
 {
-    if (!controller->hasAttribute("ATTR_NAME_REDUNDANT_STATE"))
+    if (!controller->hasAttribute(PresenterVocabulary::ATTR_NAME_REDUNDANT_STATE))
         return std::string();
-    const std::string state = controller->getValueFor("ATTR_NAME_REDUNDANT_STATE");
-    if (state == "ATTR_VALUE_REDUNDANT_STATE_STANDBY")
+    const std::string state = controller->getValueFor(PresenterVocabulary::ATTR_NAME_REDUNDANT_STATE);
+    if (state == PresenterVocabulary::ATTR_VALUE_REDUNDANT_STATE_STANDBY)
         return " (Standby)";
-    if (state == "ATTR_VALUE_REDUNDANT_STATE_ACTIVE")
+    if (state == PresenterVocabulary::ATTR_VALUE_REDUNDANT_STATE_ACTIVE)
         return " (Active)";
     return std::string();
 }

@@ -2,6 +2,7 @@
 #include "common/containers/Pair.h"
 #include "diaglib/DisplayNames.h"
 #include "diaglib/present/CKWTPresenter.h"
+#include "diaglib/present/PresenterVocabulary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,8 +31,8 @@ std::string binarySize(unsigned long long bytes)
     return KVXCOMMON::ByteToStringWithUnit(static_cast<long long>(bytes), true, false, false);
 }
 
-constexpr const char* kIncremented[] = {"ATTR_NAME_DRIVE_NUMBER", "ATTR_NAME_IO_SLOT", "ATTR_NAME_BUS",
-                                        "ATTR_NAME_HBA_PORT"};
+constexpr const char* kIncremented[] = {"ATTR_NAME_DRIVE_NUMBER", PresenterVocabulary::ATTR_NAME_IO_SLOT,
+                                        PresenterVocabulary::ATTR_NAME_BUS, PresenterVocabulary::ATTR_NAME_HBA_PORT};
 constexpr const char* kBinaryBlockSizes[] = {
     "ATTR_NAME_USEABLE_BLOCKS",        "ATTR_NAME_STRIPE_SIZE",      "ATTR_NAME_DISK_EXTENT_SIZE",
     "ATTR_NAME_CACHE_SIZE_READ",       "ATTR_NAME_CACHE_SIZE_WRITE", "ATTR_NAME_CONTROLLER_MEMORY_SIZE",

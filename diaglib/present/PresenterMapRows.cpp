@@ -1,11 +1,12 @@
 #include "diaglib/present/PresenterMapRows.h"
+#include "diaglib/present/PresenterVocabulary.h"
 
 namespace KVXSDL_PRIVATE {
 
 namespace {
 
 constexpr DisplayNameRow kDisplayNames[] = {
-    {"ATTR_NAME_ACCESS_ID", "accessID"},
+    {PresenterVocabulary::ATTR_NAME_ACCESS_ID, "accessID"},
     {"ATTR_NAME_BOX", "boxNumber"},
     {"ATTR_NAME_CONTROLLER_SERIAL_NUMBER", "serialNumber"},
     {"ATTR_NAME_DEVICE_NUMBER", "deviceNumber"},
@@ -122,10 +123,10 @@ constexpr DisplayValueRow kV5[] = {
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "ArrayController"},
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_DISK_EXTENT", "DiskExtent"},
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_DRIVE_CAGE", "DriveCage"},
-    {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_EVENT_LOG", "EventLog"},
-    {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_EVENT_LOG_ENTRY", "LogEntry"},
+    {"ATTR_NAME_TYPE", PresenterVocabulary::ATTR_VALUE_TYPE_EVENT_LOG, "EventLog"},
+    {"ATTR_NAME_TYPE", PresenterVocabulary::ATTR_VALUE_TYPE_EVENT_LOG_ENTRY, "LogEntry"},
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_HBA", "HBA"},
-    {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_INITIATOR", "Initiator"},
+    {"ATTR_NAME_TYPE", PresenterVocabulary::ATTR_VALUE_TYPE_INITIATOR, "Initiator"},
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE", "LogicalDrive"},
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_MOD_ROOT", "ModRoot"},
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHY", "PHY"},
@@ -133,7 +134,7 @@ constexpr DisplayValueRow kV5[] = {
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE", "NonBrisnelPhysicalDrive"},
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_SEP", "SEP"},
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", "StorageEnclosure"},
-    {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_STORAGE_SYSTEM", "StorageSystem"},
+    {"ATTR_NAME_TYPE", PresenterVocabulary::ATTR_VALUE_TYPE_STORAGE_SYSTEM, "StorageSystem"},
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_TAPE_DRIVE", "TapeDrive"},
     {"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_EXPANDER", "Expander"},
 };

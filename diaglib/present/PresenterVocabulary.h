@@ -3,8 +3,8 @@
 // device's place (its access id, I/O slot, bus and host-bus-adapter port),
 // the state of one of a redundant pair of controllers, the version the root
 // device may carry, and the device types of other systems' trees. The
-// presenter's tables name them as text; a device that carries one is
-// presented by it.
+// presenter's tables and the report generator name them through these
+// constants; a device that carries one is presented by it.
 #pragma once
 
 #include "core/module/VocabularyText.h"

@@ -5,6 +5,7 @@
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/SDLGlobals.h"
 #include "diaglib/present/CKWTPresenter.h"
+#include "diaglib/present/PresenterVocabulary.h"
 #include "diaglib/report/ControllerIdList.h"
 #include "diaglib/report/ReportTopLevelControllerPredicate.h"
 #include "diaglib/report/ReportVocabulary.h"
@@ -130,8 +131,9 @@ bool CReportGenerator::GenerateReport(KWTStateReporter* progress, const std::str
                     child->Reenumerate(predicate);
                 }
         }
-        if (libraryRoot->hasAttribute("ATTR_NAME_TORNVEX_VERSION"))
-            addHeaderEntry(root, "TORNVEX Version", libraryRoot->getValueFor("ATTR_NAME_TORNVEX_VERSION"));
+        if (libraryRoot->hasAttribute(PresenterVocabulary::ATTR_NAME_TORNVEX_VERSION))
+            addHeaderEntry(root, "TORNVEX Version",
+                           libraryRoot->getValueFor(PresenterVocabulary::ATTR_NAME_TORNVEX_VERSION));
     }
     addHeaderEntry(root, "Time Generated", generated);
 

@@ -167,7 +167,7 @@ public:
     // The sorted partitions, free stretches and logical-drive identifiers,
     // made on first use; trusted while m_cacheValid is set.
     std::shared_ptr<FsaPartitionCache> m_partitionCache;
-    // The kept answers of repeated configuration reads (container/CtReadMemo.h),
+    // The kept answers of repeated configuration reads (CtReadMemoStore.h),
     // made on first use.
     std::shared_ptr<CtReadMemo> m_readMemo;
 };
