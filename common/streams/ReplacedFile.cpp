@@ -90,22 +90,36 @@ ReplacedFile::ReplacedFile(const std::string& path, mode_t mode, NamedFile::Link
     // is made.
     struct stat replaced {};
     bool replaces = false;
-    {
+    // The file found may lose its name before its full path is known:
+    // another writer's whole file took it. The name is then looked up
+    // anew.
+    for (int lookups = 0; lookups < NameTries; ++lookups) {
+        final_ = path;
         const NamedFile named(path, links);
         if (named.found() == NamedFile::Found::Refused) {
             error_ = named.error();
             return;
         }
-        if (named.found() == NamedFile::Found::File) {
-            if (links == NamedFile::Links::Followed)
-                final_ = named.resolvedPath();
-            if (final_.empty()) {
-                error_ = errno != 0 ? errno : ENOENT;
-                return;
-            }
+        if (named.found() != NamedFile::Found::File)
+            break;
+        if (links == NamedFile::Links::Followed)
+            final_ = named.resolvedPath();
+        if (!final_.empty()) {
             replaced = named.info();
             replaces = true;
+            break;
         }
+        const int failure = errno != 0 ? errno : ENOENT;
+        struct stat now {};
+        if (Platform::current().stat(path, now) == 0 && now.st_dev == named.info().st_dev &&
+            now.st_ino == named.info().st_ino) {
+            error_ = failure;
+            return;
+        }
+    }
+    if (final_.empty()) {
+        error_ = ENOENT;
+        return;
     }
     // Exclusive: a name another writer made (or one left by a killed run)
     // is never opened, emptied or taken over.
