@@ -3,9 +3,9 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
-#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
 
 #include <gtest/gtest.h>
 

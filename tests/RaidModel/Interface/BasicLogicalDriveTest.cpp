@@ -3,8 +3,8 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
-#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/objects/Enclosure.h"
-#include "RaidModel/Interface/enclosures/SafteConfig.h"
-#include "RaidModel/Interface/objects/SafteItems.h"
-#include "RaidModel/Interface/enclosures/SafteStatus.h"
+#include "RaidModel/Interface/objects/enclosures/Enclosure.h"
+#include "RaidModel/Interface/records/enclosures/SafteConfig.h"
+#include "RaidModel/Interface/objects/enclosures/SafteItems.h"
+#include "RaidModel/Interface/records/enclosures/SafteStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "DeviceFixtures.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // through a device that records what it is asked to send.
 #include "SESPageBuilder.h"
 
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // it, through an enclosure whose device side is scripted.
 #include "SESPageBuilder.h"
 
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
 #include "tests/RaidLib/TfiPackageBuilder.h"
 #include "simulator/kernel/SimKernel.h"
 

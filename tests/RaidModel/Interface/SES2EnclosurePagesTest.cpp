@@ -4,9 +4,9 @@
 // Configuration page, the supported-page list and the OEM identity rules.
 #include "SESPageBuilder.h"
 
-#include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

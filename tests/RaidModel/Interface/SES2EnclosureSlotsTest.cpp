@@ -4,10 +4,10 @@
 #include "DeviceFixtures.h"
 #include "SESPageBuilder.h"
 
-#include "RaidModel/Interface/objects/SASConnector.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "SESPageBuilder.h"
 #include "XmlFixture.h"
 
-#include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // that ends at "SESElement", and the phys of a SAS slot.
 #include "SESPageBuilder.h"
 
-#include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include "XmlFixture.h"
 
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/PhysicalDevice.h"
-#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
-#include "RaidModel/Interface/objects/SASConnector.h"
-#include "RaidModel/Interface/physical/SASLaneInfo.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
+#include "RaidModel/Interface/records/logical/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
+#include "RaidModel/Interface/records/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/system/System.h"
 
 #include <gtest/gtest.h>
