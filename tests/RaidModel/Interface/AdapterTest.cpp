@@ -1,4 +1,4 @@
-#include "TestNodes.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
 
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"

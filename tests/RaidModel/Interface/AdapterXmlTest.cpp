@@ -1,4 +1,4 @@
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/records/controller/AdapterFeatures.h"

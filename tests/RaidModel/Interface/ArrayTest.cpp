@@ -1,7 +1,7 @@
 // The array: its per-level flags, its element, and the linking of the
 // chunks it reads to the drives that provide them.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidModel/Interface/objects/logical/Array.h"
 #include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"

@@ -1,7 +1,7 @@
 // Channels: the channelID they stamp, the devices they file, and their
 // readers.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidModel/Interface/objects/enclosures/Enclosure.h"
 #include "RaidModel/Interface/objects/physical/OtherDevice.h"

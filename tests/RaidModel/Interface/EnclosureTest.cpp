@@ -1,7 +1,7 @@
 // SAF-TE enclosures: their items and numbering, their queries over the
 // SAF-TE pages, and their element.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidModel/Interface/objects/enclosures/Enclosure.h"
 #include "RaidModel/Interface/records/enclosures/SafteConfig.h"

@@ -1,5 +1,5 @@
 // The free extents of a drive and the holes between its chunks.
-#include "DeviceFixtures.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
 
 #include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"

@@ -1,6 +1,6 @@
 // The hard drive: spare assignments, copies, error counters, and the
 // physical-device base it builds on.
-#include "DeviceFixtures.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
 
 #include "RaidModel/Interface/objects/logical/Array.h"
 #include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"

@@ -1,7 +1,7 @@
 // The hard drive's element: its two attribute sets and its reader, with
 // spare assignments, chunks and phys.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidModel/Interface/objects/logical/Array.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"

@@ -1,7 +1,7 @@
 // The logical drive: the folding of reported conditions into one state,
 // its member lists, and its element's text forms.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"

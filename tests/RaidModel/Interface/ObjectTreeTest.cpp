@@ -1,4 +1,4 @@
-#include "TestNodes.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
 
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"

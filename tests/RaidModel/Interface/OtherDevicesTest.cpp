@@ -1,6 +1,6 @@
 // Tape, optical and other devices: their element names, copies and readers.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidModel/Interface/objects/physical/OpticalDrive.h"
 #include "RaidModel/Interface/objects/physical/OtherDevice.h"

@@ -2,8 +2,8 @@
 // classes: each reaches the model object's operation (the model's answer,
 // not the frame's wrong-class failure), the SES control and alarm pages
 // reach the enclosure device, and the task list comes back as text.
-#include "DeviceFixtures.h"
-#include "SESPageBuilder.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/SESPageBuilder.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidLib/commands/SCSICommand.h"

@@ -1,5 +1,5 @@
-#include "TestNodes.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidModel/Interface/objects/physical/SASConnector.h"
 #include "RaidModel/Interface/records/physical/SASLaneInfo.h"

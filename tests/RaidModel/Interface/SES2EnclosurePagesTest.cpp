@@ -2,7 +2,7 @@
 // headers, elements and SAS phys: one enclosure laid out byte for byte,
 // then the walks cut short (by PAGE LENGTH and by the buffer), a second
 // Configuration page, the supported-page list and the OEM identity rules.
-#include "SESPageBuilder.h"
+#include "tests/RaidModel/Interface/SESPageBuilder.h"
 
 #include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"

@@ -2,8 +2,8 @@
 // come in no address order: each class of the sort table comes out in the
 // order of its IDs, a name outside the table and an unsorted set keep the
 // tree order.
-#include "TestNodes.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"

@@ -1,5 +1,5 @@
 // Controller events read from the controller's XML and written back.
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidModel/Interface/records/controller/StorEvent.h"
 

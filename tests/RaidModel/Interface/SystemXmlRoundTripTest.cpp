@@ -3,9 +3,9 @@
 // logical drives (a nested one among them) and a dedicated spare is
 // written, read back and written again unchanged but for what the readers
 // do not take back.
-#include "SESPageBuilder.h"
-#include "TestNodes.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/SESPageBuilder.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/logical/Array.h"

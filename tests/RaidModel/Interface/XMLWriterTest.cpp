@@ -1,4 +1,4 @@
-#include "TestNodes.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
 
 #include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
