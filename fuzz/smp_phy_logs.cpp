@@ -3,7 +3,7 @@
 // drive's Protocol-Specific Port log page and as a SATA drive's phy event
 // counters log, printed into a scratch stream.
 #include "RaidLib/types/Buffer.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/printers/PhyErrorLogPrinters.h"
 #include "frontend/printers/SmpResponsePrinters.h"
 #include "frontend/settings/Globals.h"

@@ -1,8 +1,8 @@
 #include "frontend/entry/ProgramEntry.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "common/streams/UnansweredDeviceList.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 #include "frontend/arguments/ArgumentHelpers.h"

@@ -1,6 +1,6 @@
 #include "frontend/printers/DefunctDrives.h"
 
-#include "RaidModel/Interface/objects/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "frontend/printers/PhyErrorLogPrinters.h"
 
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/printers/PhysicalDevicePrinter.h"

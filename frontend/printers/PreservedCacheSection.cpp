@@ -1,6 +1,6 @@
 #include "frontend/printers/PreservedCacheSection.h"
 
-#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/records/logical/PreservedLogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/printers/PrintLines.h"
 #include "frontend/settings/Globals.h"

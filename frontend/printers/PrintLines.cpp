@@ -1,6 +1,6 @@
 #include "frontend/printers/PrintLines.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/settings/Globals.h"
 #include "common/text/DigitText.h"

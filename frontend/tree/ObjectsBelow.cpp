@@ -1,8 +1,8 @@
 #include "frontend/tree/ObjectsBelow.h"
 
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 
 #include <vector>
 

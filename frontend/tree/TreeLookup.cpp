@@ -2,10 +2,10 @@
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidLib/types/Addr.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/tree/ObjectsBelow.h"
 
 namespace Frontend {

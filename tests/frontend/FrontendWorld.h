@@ -5,10 +5,10 @@
 #pragma once
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/controller/AdapterFeatures.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
+#include "RaidModel/Interface/records/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
 #include "RaidModel/Interface/system/System.h"
 #include "simulator/kernel/SimKernel.h"
 

@@ -1,16 +1,16 @@
 #include "tests/frontend/ListingWorlds.h"
 
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/Enclosure.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/SASConnector.h"
-#include "RaidModel/Interface/physical/SASLaneInfo.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/enclosures/SafteConfig.h"
-#include "RaidModel/Interface/objects/SafteItems.h"
-#include "RaidModel/Interface/objects/TapeDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/enclosures/Enclosure.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
+#include "RaidModel/Interface/records/physical/SASLaneInfo.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/records/enclosures/SafteConfig.h"
+#include "RaidModel/Interface/objects/enclosures/SafteItems.h"
+#include "RaidModel/Interface/objects/physical/TapeDrive.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "RaidLib/library/RaidObjectInterface.h"
 #include "RaidLib/types/Ret.h"
 #include "RaidLib/plugin/TaskTextServices.h"
-#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/tree/RaidObject.h"
 
 #include <string>

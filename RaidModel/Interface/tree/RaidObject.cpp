@@ -89,6 +89,8 @@ void RaidObject::writeToXML(Writer* writer) const { writeBaseAttributes(writer, 
 
 void RaidObject::sortChildren() {}
 
+const RaidObject* RaidObject::controllerOfLogicalDrive() const { return nullptr; }
+
 void RaidObject::addChild(RaidObject* child)
 {
     if (child == nullptr)

@@ -20,7 +20,6 @@
 class Reader;
 class SimpleXmlParser;
 class RaidObject;
-class SASPhy;
 
 using RaidObjectList = std::vector<RaidObject*>;
 
@@ -95,8 +94,9 @@ public:
                           unsigned long logicalDriveID, unsigned long channelID,
                           unsigned long deviceID);
 
-    // Every SAS phy below this node.
-    std::vector<SASPhy*> getSASPhys() const;
+    // The controller of a logical drive, read by the searches of the tree
+    // for a logical drive by address; null for a node that is none.
+    virtual const RaidObject* controllerOfLogicalDrive() const;
 
     // Deletes the current attachment and takes ownership of `object`.
     void attach(Serializable* object);

@@ -1,6 +1,6 @@
 #include "frontend/commands/boot/NamedHardDrive.h"
 
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/tree/TreeLookup.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "frontend/commands/caching/BackupUnit.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/controller/BackupUnitResponse.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/records/controller/BackupUnitResponse.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/settings/Globals.h"

@@ -1,7 +1,7 @@
 #include "frontend/commands/caching/GetTembra.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/tree/ObjectsBelow.h"
 

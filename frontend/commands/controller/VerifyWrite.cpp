@@ -1,6 +1,6 @@
 #include "frontend/commands/controller/VerifyWrite.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/controller/SwitchWords.h"

@@ -1,7 +1,7 @@
 #include "frontend/commands/drives/RunningTask.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 
 namespace Frontend {
 

@@ -1,9 +1,9 @@
 #include "frontend/commands/enclosures/ExpanderList.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
-#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Interface/records/enclosures/ExpanderInfo.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/enclosures/EnclosureAddressing.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 #include "frontend/commands/QelmFunction.h"
 
 class GetStatus : public QelmFunction {

@@ -5,9 +5,9 @@
 // drive offers its largest free region.
 #include "frontend/commands/logical/Modify.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/settings/Globals.h"
 
 #include <cstdio>

@@ -4,10 +4,10 @@
 // already in a reconfiguration, and the release of what the form holds.
 #include "frontend/commands/logical/Modify.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "RaidModel/Interface/objects/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
 

@@ -3,10 +3,10 @@
 // changes something.
 #include "frontend/commands/logical/Modify.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/logical/CreateLevels.h"

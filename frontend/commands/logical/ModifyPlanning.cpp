@@ -4,9 +4,9 @@
 // places it, through MODIFY's chunk searches.
 #include "frontend/commands/logical/Modify.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/logical/PlanningCodeTexts.h"
 #include "frontend/settings/Globals.h"

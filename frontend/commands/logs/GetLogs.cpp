@@ -1,9 +1,9 @@
 #include "frontend/commands/logs/GetLogs.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/printers/HardwareLogPrinter.h"

@@ -1,7 +1,7 @@
 #include "frontend/commands/logs/ResetStatisticsCounters.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
-#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/settings/Globals.h"

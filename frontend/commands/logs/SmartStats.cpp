@@ -1,8 +1,8 @@
 #include "frontend/commands/logs/SmartStats.h"
 
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/settings/Globals.h"

@@ -3,7 +3,7 @@
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/QelmFunction.h"
 #include "frontend/tree/TreeLookup.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 
 namespace Frontend {
 

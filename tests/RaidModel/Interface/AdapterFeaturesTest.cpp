@@ -1,6 +1,6 @@
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidLib/text/XmlAttributeList.h"
-#include "RaidModel/Interface/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/records/controller/AdapterFeatures.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
-#include "TestNodes.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
 
 #include "RaidLib/text/SimpleXmlParser.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFeatures.h"
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/Enclosure.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/TapeDrive.h"
-#include "RaidModel/Interface/objects/SASConnector.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/records/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/enclosures/Enclosure.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/TapeDrive.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFeatures.h"
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "RaidModel/Interface/objects/SASConnector.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/records/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/search/SASPhySearch.h"
 
 #include <gtest/gtest.h>
 
@@ -237,7 +238,7 @@ TEST(AdapterXml, ReadsPhysAndConnectorsAsChildrenAndStampsThem)
     EXPECT_STREQ(a.getSASConnector(0)->getConnectorName(), "CN2");
     EXPECT_EQ(a.getSASConnector(0)->getAddr().getAdapterID(), 1u);
     EXPECT_EQ(a.getChild(0)->getAddr().getNexlorType(), 9);
-    EXPECT_EQ(a.getSASPhys().size(), 2u);
+    EXPECT_EQ(sasPhysBelow(a).size(), 2u);
 }
 
 TEST(AdapterXml, ReadsChannelsArraysAndLogicalDrivesAndLinksDedicatedSpares)

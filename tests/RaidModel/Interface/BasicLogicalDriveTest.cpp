@@ -1,10 +1,10 @@
 // Logical drives read from configuration XML, nested ones included, with
 // their chunks linked to the drives read before them.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
-#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
 
 #include <gtest/gtest.h>
 

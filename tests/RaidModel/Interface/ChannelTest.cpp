@@ -1,12 +1,12 @@
 // Channels: the channelID they stamp, the devices they file, and their
 // readers.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
-#include "RaidModel/Interface/objects/Enclosure.h"
-#include "RaidModel/Interface/objects/OtherDevice.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/objects/TapeDrive.h"
+#include "RaidModel/Interface/objects/enclosures/Enclosure.h"
+#include "RaidModel/Interface/objects/physical/OtherDevice.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/physical/TapeDrive.h"
 
 #include <gtest/gtest.h>
 

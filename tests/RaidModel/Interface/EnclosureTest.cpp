@@ -1,12 +1,12 @@
 // SAF-TE enclosures: their items and numbering, their queries over the
 // SAF-TE pages, and their element.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
-#include "RaidModel/Interface/objects/Enclosure.h"
-#include "RaidModel/Interface/enclosures/SafteConfig.h"
-#include "RaidModel/Interface/objects/SafteItems.h"
-#include "RaidModel/Interface/enclosures/SafteStatus.h"
+#include "RaidModel/Interface/objects/enclosures/Enclosure.h"
+#include "RaidModel/Interface/records/enclosures/SafteConfig.h"
+#include "RaidModel/Interface/objects/enclosures/SafteItems.h"
+#include "RaidModel/Interface/records/enclosures/SafteStatus.h"
 
 #include <gtest/gtest.h>
 

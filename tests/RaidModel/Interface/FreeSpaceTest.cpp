@@ -1,9 +1,9 @@
 // The free extents of a drive and the holes between its chunks.
-#include "DeviceFixtures.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
 
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/physical/FreeSpace.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/records/physical/FreeSpace.h"
 
 #include <gtest/gtest.h>
 

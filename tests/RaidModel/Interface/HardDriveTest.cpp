@@ -1,11 +1,11 @@
 // The hard drive: spare assignments, copies, error counters, and the
 // physical-device base it builds on.
-#include "DeviceFixtures.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
 
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "simulator/kernel/SimKernel.h"
 #include "tests/support/ScratchDir.h"
 

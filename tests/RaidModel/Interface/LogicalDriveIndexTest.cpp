@@ -1,8 +1,8 @@
-#include "TestNodes.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "RaidModel/Interface/search/LogicalDriveIndex.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/tree/LogicalDriveIndex.h"
 
 #include <gtest/gtest.h>
 

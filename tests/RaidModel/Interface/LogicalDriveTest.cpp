@@ -1,11 +1,11 @@
 // The logical drive: the folding of reported conditions into one state,
 // its member lists, and its element's text forms.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/logical/LogicalDriveText.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/records/logical/LogicalDriveText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Tape, optical and other devices: their element names, copies and readers.
-#include "DeviceFixtures.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
-#include "RaidModel/Interface/objects/OpticalDrive.h"
-#include "RaidModel/Interface/objects/OtherDevice.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/objects/TapeDrive.h"
+#include "RaidModel/Interface/objects/physical/OpticalDrive.h"
+#include "RaidModel/Interface/objects/physical/OtherDevice.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/physical/TapeDrive.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,18 @@
 // classes: each reaches the model object's operation (the model's answer,
 // not the frame's wrong-class failure), the SES control and alarm pages
 // reach the enclosure device, and the task list comes back as text.
-#include "DeviceFixtures.h"
-#include "SESPageBuilder.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/SESPageBuilder.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
-#include "RaidModel/Interface/objects/Enclosure.h"
-#include "RaidModel/Interface/controller/Progress.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/enclosures/Enclosure.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 #include "RaidModel/Interface/system/System.h"
 #include "simulator/kernel/SimKernel.h"
 

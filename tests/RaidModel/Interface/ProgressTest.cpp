@@ -1,8 +1,8 @@
 // Task progress records, their XML, and the collection form of the drives'
 // getProgress operations.
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 
 #include <gtest/gtest.h>
 

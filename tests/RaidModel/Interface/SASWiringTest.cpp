@@ -1,9 +1,9 @@
-#include "TestNodes.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
-#include "RaidModel/Interface/objects/SASConnector.h"
-#include "RaidModel/Interface/physical/SASLaneInfo.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
+#include "RaidModel/Interface/records/physical/SASLaneInfo.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
 
 #include <gtest/gtest.h>
 

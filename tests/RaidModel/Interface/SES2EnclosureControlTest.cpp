@@ -1,9 +1,9 @@
 // Enclosure Control pages of an SES-2 enclosure device, byte for byte,
 // through a device that records what it is asked to send.
-#include "SESPageBuilder.h"
+#include "tests/RaidModel/Interface/SESPageBuilder.h"
 
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

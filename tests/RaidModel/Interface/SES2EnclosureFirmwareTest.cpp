@@ -1,9 +1,9 @@
 // The firmware download of an SES-2 enclosure: the packets a raw image and
 // a three-image package are sent in, and the download statuses that stop
 // it, through an enclosure whose device side is scripted.
-#include "SESPageBuilder.h"
+#include "tests/RaidModel/Interface/SESPageBuilder.h"
 
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
 #include "tests/RaidLib/TfiPackageBuilder.h"
 #include "simulator/kernel/SimKernel.h"
 

@@ -2,11 +2,11 @@
 // headers, elements and SAS phys: one enclosure laid out byte for byte,
 // then the walks cut short (by PAGE LENGTH and by the buffer), a second
 // Configuration page, the supported-page list and the OEM identity rules.
-#include "SESPageBuilder.h"
+#include "tests/RaidModel/Interface/SESPageBuilder.h"
 
-#include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

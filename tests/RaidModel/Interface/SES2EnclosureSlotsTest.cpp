@@ -1,13 +1,13 @@
 // How an SES-2 enclosure numbers its drive slots and stamps the numbers on
 // the controller's drives, which slot holds a drive, the enclosure key,
 // and the lists kept clean when nodes are deleted.
-#include "DeviceFixtures.h"
-#include "SESPageBuilder.h"
+#include "tests/RaidModel/Interface/DeviceFixtures.h"
+#include "tests/RaidModel/Interface/SESPageBuilder.h"
 
-#include "RaidModel/Interface/objects/SASConnector.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SES elements: the audible alarm's state, slot addresses, the class test
 // that ends at "SESElement", and the phys of a SAS slot.
-#include "SESPageBuilder.h"
+#include "tests/RaidModel/Interface/SESPageBuilder.h"
 
-#include "RaidModel/Interface/physical/SASPhy.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

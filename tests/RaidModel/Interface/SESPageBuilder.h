@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidLib/types/Buffer.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -3,8 +3,8 @@
 // send nothing, a chunk the drive does not take, and the framework road
 // handed to the back end's drive.
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>

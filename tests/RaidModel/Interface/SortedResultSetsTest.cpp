@@ -2,17 +2,17 @@
 // come in no address order: each class of the sort table comes out in the
 // order of its IDs, a name outside the table and an unsorted set keep the
 // tree order.
-#include "TestNodes.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/PhysicalDevice.h"
-#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
-#include "RaidModel/Interface/objects/SASConnector.h"
-#include "RaidModel/Interface/physical/SASLaneInfo.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
+#include "RaidModel/Interface/records/logical/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
+#include "RaidModel/Interface/records/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/system/System.h"
 
 #include <gtest/gtest.h>

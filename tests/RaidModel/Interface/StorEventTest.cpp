@@ -1,7 +1,7 @@
 // Controller events read from the controller's XML and written back.
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
-#include "RaidModel/Interface/controller/StorEvent.h"
+#include "RaidModel/Interface/records/controller/StorEvent.h"
 
 #include <gtest/gtest.h>
 

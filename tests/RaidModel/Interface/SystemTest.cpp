@@ -1,10 +1,11 @@
-#include "TestNodes.h"
-#include "XmlFixture.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
+#include "tests/RaidModel/Interface/XmlFixture.h"
 
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "RaidModel/Interface/objects/SASConnector.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "RaidModel/Interface/search/SASPhySearch.h"
 #include "RaidModel/Interface/system/System.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ TEST(SystemLookup, FindsNodesByAddressAcrossControllers)
     EXPECT_EQ(static_cast<RaidObjectInterface&>(system).getChild(Addr(0), false), zero)
         << "the library's view of the tree finds the same node";
     EXPECT_TRUE(system.getChild(Addr(1), true)->isInstanceOf("Adapter"));
-    EXPECT_EQ(system.getSASPhys().size(), 0u);
+    EXPECT_EQ(sasPhysBelow(system).size(), 0u);
 }
 
 }  // namespace

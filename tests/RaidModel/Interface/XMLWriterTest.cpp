@@ -1,6 +1,6 @@
-#include "TestNodes.h"
+#include "tests/RaidModel/Interface/TestNodes.h"
 
-#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 // logical drive they name, and a file that leaves a place without an
 // agreed owner is refused.
 #include "RaidLib/text/SimpleXmlParser.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/tree/RaidObject.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 

@@ -1,7 +1,7 @@
 #include "tests/frontend/commands/ChangeCommandWorld.h"
 
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 #include "tests/frontend/ListingWorlds.h"
 

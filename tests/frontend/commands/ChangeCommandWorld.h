@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidLib/types/LogicalDriveSpec.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 #include "tests/frontend/FrontendWorld.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "tests/frontend/FrontendWorld.h"
 
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 
 #include <functional>
 #include <map>

@@ -2,10 +2,10 @@
 
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/types/Buffer.h"
-#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/records/logical/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/entry/ProgramEntry.h"
 #include "tests/frontend/ListingWorlds.h"
 

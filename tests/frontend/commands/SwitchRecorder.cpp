@@ -1,6 +1,6 @@
 #include "tests/frontend/commands/SwitchRecorder.h"
 
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

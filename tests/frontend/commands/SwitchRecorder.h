@@ -9,7 +9,7 @@
 
 #include "RaidLib/types/ControllerTuningRecords.h"
 #include "RaidLib/types/PbsiRecord.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
 
 #include <map>
 #include <memory>

@@ -2,8 +2,8 @@
 // drives only, never the back end's placeholder for rejected members.
 #include "tests/frontend/ListingWorlds.h"
 
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/printers/ControllerPrinter.h"
 #include "frontend/printers/DefunctDrives.h"

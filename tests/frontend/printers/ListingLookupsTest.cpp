@@ -2,8 +2,8 @@
 // node the tree's own search finds, for every kind of address, and the
 // texts the listing formats, short and long.
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/printers/PrintLines.h"
 #include "frontend/tree/ObjectsBelow.h"
 

@@ -3,8 +3,8 @@
 // its bounds, SATA phy event counters with every stop of the walk, the code
 // texts, and the controller's own phys.
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "frontend/printers/PhyErrorLogPrinters.h"
 #include "frontend/settings/Globals.h"
 #include "tests/frontend/FrontendWorld.h"

@@ -9,8 +9,8 @@
 // command switches the bypass path or one drive's accelerator; the library
 // is called as a front end would call it.)
 #include "RaidLib/types/Addr.h"
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/tree/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"

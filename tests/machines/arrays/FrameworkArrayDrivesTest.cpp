@@ -5,9 +5,9 @@
 // array 0 after its member 1 failed, through the program. Each reads back
 // through discovery.
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidLib/types/AddrCollection.h"
 #include "frontend/tree/TreeLookup.h"
 #include "fsaapi/handles/FsaHandleTable.h"

@@ -7,7 +7,7 @@
 // framework-family controllers before it reaches the library, so the
 // library is called here as the front end would call it.)
 #include "RaidLib/types/LogicalDriveSpec.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/tree/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/kernel/SimKernel.h"

@@ -4,7 +4,7 @@
 // flash operation as WRITE BUFFERs carrying the buffer ID given, in the
 // sequence of the mode given (or chosen from the operation's description),
 // the whole image in order; a refused piece fails the update and ends it.
-#include "RaidModel/Interface/objects/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
 #include "frontend/tree/TreeLookup.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/machines/framework/FrameworkTapeDrive.h"

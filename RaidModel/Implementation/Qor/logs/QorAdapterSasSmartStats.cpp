@@ -12,8 +12,8 @@
 #include "RaidModel/Implementation/Qor/logs/QorDriveReport.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/logs/QorSasLogPages.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 #include "common/records/LogPageLayouts.h"
 

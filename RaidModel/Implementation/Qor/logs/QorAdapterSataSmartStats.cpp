@@ -16,8 +16,8 @@
 #include "RaidLib/commands/SmartAttributeTable.h"
 #include "RaidModel/Implementation/Qor/translations/QorSmartNameMaps.h"
 #include "RaidModel/Implementation/Qor/logs/QorSmartVendorRules.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <cstdio>

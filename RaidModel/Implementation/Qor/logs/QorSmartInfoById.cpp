@@ -11,7 +11,7 @@
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
-#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 #include "platform/Kernel.h"
 

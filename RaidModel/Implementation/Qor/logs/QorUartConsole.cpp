@@ -18,7 +18,7 @@
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/translations/QorCdataText.h"
 #include "RaidModel/Implementation/Qor/logs/framework/QorDiagnosticsLibrary.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/logs/framework/TeeOutputStream.h"
 #include "core/devicemodel/Device.h"

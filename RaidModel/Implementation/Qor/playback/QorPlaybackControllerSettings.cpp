@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
 
 namespace {
 

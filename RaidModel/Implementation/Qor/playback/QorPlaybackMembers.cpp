@@ -1,8 +1,8 @@
 #include "RaidModel/Implementation/Qor/playback/QorPlaybackMembers.h"
 
 #include "RaidLib/types/Addr.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/system/System.h"
 
 namespace QorPlaybackMembers {

@@ -6,7 +6,7 @@
 // where the scripted module has declared nothing.
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/aac/AacDriverTree.h"

@@ -1,8 +1,8 @@
 #include "tests/frontend/commands/caching/CacheCommandWorld.h"
 
 #include "RaidLib/types/AddrCollection.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/prompts/Prompts.h"
 #include "tests/frontend/ListingWorlds.h"
 

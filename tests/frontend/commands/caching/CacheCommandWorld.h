@@ -5,7 +5,7 @@
 // with their cache and SSD facts set in code, and preserved caches.
 #pragma once
 
-#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/records/logical/PreservedLogicalDrive.h"
 #include "tests/frontend/commands/ChangeCommandWorld.h"
 #include "tests/frontend/commands/CommandRecorder.h"
 

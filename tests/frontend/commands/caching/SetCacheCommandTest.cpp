@@ -1,9 +1,9 @@
 // SETCACHE through the entry over controllers built in code: the grammar of
 // its four forms, the "already" answers that make no call, the refusals and
 // the calls each form makes.
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "tests/frontend/commands/caching/CacheCommandWorld.h"
 #include "tests/frontend/TextChecks.h"
 

@@ -2,8 +2,8 @@
 // controllers built in code: their grammars, the "already" answers that
 // make no call, the pool and logical-drive loops with their closing
 // warnings and outcomes, and the preserved-cache list and its clearing.
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/commands/caching/GetTembra.h"
 #include "frontend/printers/PreservedCacheSection.h"
 #include "tests/frontend/commands/caching/CacheCommandWorld.h"

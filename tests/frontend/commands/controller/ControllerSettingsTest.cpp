@@ -6,8 +6,8 @@
 #include "tests/frontend/commands/CommandRecorder.h"
 #include "tests/frontend/ListingWorlds.h"
 
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>

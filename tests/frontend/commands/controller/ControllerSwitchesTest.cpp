@@ -7,8 +7,8 @@
 #include "tests/frontend/commands/SwitchRecorder.h"
 #include "tests/frontend/ListingWorlds.h"
 
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 
 #include <gtest/gtest.h>
 

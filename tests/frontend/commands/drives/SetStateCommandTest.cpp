@@ -6,9 +6,9 @@
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/commands/StateCommandWorld.h"
 
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/drives/SetState.h"
 #include "tests/frontend/TextChecks.h"

@@ -1,7 +1,7 @@
 #include "tests/frontend/commands/enclosures/ExpanderCommandWorld.h"
 
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
 #include "tests/frontend/ListingWorlds.h"
 
 #include <gtest/gtest.h>

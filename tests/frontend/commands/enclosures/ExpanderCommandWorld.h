@@ -6,8 +6,8 @@
 #pragma once
 
 #include "RaidLib/commands/SmpCommand.h"
-#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/records/enclosures/ExpanderInfo.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
 #include "tests/frontend/FrontendWorld.h"
 
 #include <functional>

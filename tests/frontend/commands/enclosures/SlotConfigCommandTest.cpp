@@ -1,6 +1,6 @@
 // SLOTCONFIG over a controller of either family with SES-2 enclosures and
 // drives stamped with their enclosure and slot numbers.
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "tests/frontend/commands/enclosures/ExpanderCommandWorld.h"
 #include "tests/frontend/TextChecks.h"
 

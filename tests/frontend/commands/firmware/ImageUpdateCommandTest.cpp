@@ -4,9 +4,9 @@
 // SATA drive's download through the back end on the simulated mixed
 // machine.
 #include "RaidLib/plugin/PhysicalDeviceOperations.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/TapeDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/TapeDrive.h"
 #include "frontend/commands/firmware/ImageUpdate.h"
 #include "frontend/messages/ResultMessages.h"
 #include "tests/frontend/FrontendWorld.h"

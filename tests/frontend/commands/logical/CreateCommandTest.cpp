@@ -3,7 +3,7 @@
 // texts of the controller's answers and the wait for the new drive's task.
 #include "frontend/commands/logical/Create.h"
 #include "frontend/commands/logical/PlanningCodeTexts.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "tests/frontend/commands/ChangeCommandWorld.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"

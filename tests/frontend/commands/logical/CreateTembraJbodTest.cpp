@@ -2,8 +2,8 @@
 // code: the SSD-cache device's grammar, refusals and its description for
 // the controller, and the JBOD loop up to the controller's limit.
 #include "RaidLib/types/LogicalDriveSpec.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "tests/frontend/commands/caching/CacheCommandWorld.h"
 #include "tests/frontend/TextChecks.h"
 

@@ -2,7 +2,7 @@
 // rules, one, several and all logical drives, the mounted and
 // reconfiguring refusals, the controllers that delete several at once,
 // arrays and the SSD-cache device.
-#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
 #include "tests/frontend/commands/ChangeCommandWorld.h"
 #include "tests/frontend/TextChecks.h"
 

@@ -5,9 +5,9 @@
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/commands/StateCommandWorld.h"
 
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/Chunk.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "tests/frontend/TextChecks.h"
 
 #include <gtest/gtest.h>

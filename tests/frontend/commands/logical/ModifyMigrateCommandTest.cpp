@@ -5,9 +5,9 @@
 // gives, and where a drive that holds a source chunk places it.
 #include "tests/frontend/commands/logical/ModifyMigrateWorld.h"
 
-#include "RaidModel/Interface/controller/FeatureStrings.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/records/controller/FeatureStrings.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/commands/logical/ModifyTables.h"
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"

@@ -1,8 +1,8 @@
 #include "tests/frontend/commands/logical/ModifyMigrateWorld.h"
 
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 #include "frontend/commands/logical/ModifyTables.h"
 #include "tests/frontend/ListingWorlds.h"
 

@@ -7,9 +7,9 @@
 // names and links.
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/commands/SmpCommand.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/commands/logs/SaveSupportArchive.h"
 #include "common/streams/ReplacedFile.h"

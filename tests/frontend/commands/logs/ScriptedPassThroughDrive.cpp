@@ -1,7 +1,7 @@
 #include "tests/frontend/commands/logs/ScriptedPassThroughDrive.h"
 
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
 
 #include <algorithm>
 

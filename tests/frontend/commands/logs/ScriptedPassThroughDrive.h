@@ -7,7 +7,7 @@
 // with CHECK CONDITION and no data.
 #pragma once
 
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "tests/frontend/FrontendWorld.h"
 
 #include <cstddef>

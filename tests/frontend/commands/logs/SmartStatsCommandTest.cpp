@@ -3,8 +3,8 @@
 // pass-through answers from scripted pages, and both reports through the
 // back end from the simulated mixed machine's drives.
 #include "RaidLib/commands/SCSICommand.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/commands/logs/SmartDecoding.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"

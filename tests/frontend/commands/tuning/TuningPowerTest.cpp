@@ -7,8 +7,8 @@
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/support/ScratchDir.h"
 
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/commands/tuning/SetPower.h"
 

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/events/fsa/QorEventDispatch.h"
 #include "RaidModel/Implementation/Qor/events/fsa/QorEventFields.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/controller/StorEvent.h"
+#include "RaidModel/Interface/records/controller/StorEvent.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/adapter/FsaHostOsCalls.h"
 #include "fsaapi/aif/FsaEventPoll.h"

@@ -14,7 +14,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/logs/framework/QorDiagnosticsLibrary.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "common/streams/OutputStream.h"
 #include "common/streams/OutputStreamToBuffer.h"
 #include "common/streams/ReplacedFile.h"

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/records/controller/AdapterFeatures.h"
 #include "RaidModel/Implementation/Qor/objects/logical/framework/QorLogicalDriveType.h"
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"

@@ -7,9 +7,9 @@
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "fsaapi/adapter/FsaPauseResume.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 

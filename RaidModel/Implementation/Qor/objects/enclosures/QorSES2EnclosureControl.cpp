@@ -10,8 +10,8 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
-#include "RaidModel/Interface/objects/SESElement.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "core/devicemodel/Device.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

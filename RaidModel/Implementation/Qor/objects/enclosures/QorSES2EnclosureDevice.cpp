@@ -5,9 +5,9 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
-#include "RaidModel/Interface/objects/SESElement.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/records/enclosures/ExpanderInfo.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachedDevice.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
 #include "common/containers/SharedPtr.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

@@ -5,10 +5,10 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaPasswordCallback.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Interface/objects/Array.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "RaidModel/Interface/objects/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
 #include "fsaapi/entry/FsaAdapterOpen.h"
 
 namespace {

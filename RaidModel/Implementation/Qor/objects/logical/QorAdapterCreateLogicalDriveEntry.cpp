@@ -5,7 +5,7 @@
 
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/types/LogicalDriveSpec.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 
 Ret QorAdapter::createLogicalDrive(const LogicalDriveSpec& spec, bool bVerifyWithOS)
 {

@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // logical drives. A framework-family drive holds its framework device.
 #pragma once
 
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
 #include "common/containers/SharedPtr.h"
 
 #include <cstdint>

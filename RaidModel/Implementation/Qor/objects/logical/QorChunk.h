@@ -5,7 +5,7 @@
 // provider.
 #pragma once
 
-#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 
 class Array;

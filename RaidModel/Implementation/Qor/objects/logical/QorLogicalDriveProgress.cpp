@@ -7,11 +7,11 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorTaskProgress.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 #include "common/text/Conversion.h"
 
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
-#include "RaidModel/Interface/objects/SASConnector.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
 #include "core/devicemodel/Device.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 

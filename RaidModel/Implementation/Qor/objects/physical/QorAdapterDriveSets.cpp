@@ -13,7 +13,7 @@
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorDriveSetRequest.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "core/devicemodel/Device.h"

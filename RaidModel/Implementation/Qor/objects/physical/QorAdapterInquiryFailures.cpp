@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
-#include "RaidModel/Interface/objects/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
 
 #include <algorithm>
 #include <utility>

@@ -18,7 +18,7 @@
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "fsaapi/device/tasks/FsaStorageDevice2.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"

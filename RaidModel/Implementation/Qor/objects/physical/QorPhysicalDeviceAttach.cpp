@@ -14,13 +14,13 @@
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorHardDriveFields.h"
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorSASPhy.h"
 #include "RaidModel/Implementation/Qor/translations/QorSmartNameMaps.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/TapeDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/TapeDrive.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorSASConnectorRecords.h"
-#include "RaidModel/Interface/objects/SASConnector.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
 #include "common/containers/SharedPtr.h"
 
 namespace Core {

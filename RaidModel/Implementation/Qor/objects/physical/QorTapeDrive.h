@@ -6,7 +6,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachedDevice.h"
-#include "RaidModel/Interface/objects/TapeDrive.h"
+#include "RaidModel/Interface/objects/physical/TapeDrive.h"
 #include "common/containers/SharedPtr.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // for one that is not, and the refusals.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
-#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 

@@ -4,7 +4,7 @@
 // name given to a drive saved without one.
 #include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
 
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 // across enclosures, and the free-space search with its result codes.
 #include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
 
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 
 #include <gmock/gmock.h>
 

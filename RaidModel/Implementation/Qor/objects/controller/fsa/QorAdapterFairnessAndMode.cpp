@@ -9,8 +9,8 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 
 namespace {

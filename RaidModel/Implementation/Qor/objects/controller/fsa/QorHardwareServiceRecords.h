@@ -6,7 +6,7 @@
 #pragma once
 
 #include "RaidLib/types/PbsiRecord.h"
-#include "RaidModel/Interface/controller/BackupUnitResponse.h"
+#include "RaidModel/Interface/records/controller/BackupUnitResponse.h"
 #include "RaidModel/Interface/tree/ModelEnums.h"
 
 #include <cstdint>

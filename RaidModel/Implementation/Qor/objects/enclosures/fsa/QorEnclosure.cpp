@@ -9,8 +9,8 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
 #include "RaidModel/Interface/tree/ClassName.h"
-#include "RaidModel/Interface/enclosures/SafteConfig.h"
-#include "RaidModel/Interface/enclosures/SafteStatus.h"
+#include "RaidModel/Interface/records/enclosures/SafteConfig.h"
+#include "RaidModel/Interface/records/enclosures/SafteStatus.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

@@ -7,8 +7,8 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/objects/enclosures/fsa/QorEnclosureRecord.h"
-#include "RaidModel/Interface/objects/Enclosure.h"
-#include "RaidModel/Interface/objects/SafteItems.h"
+#include "RaidModel/Interface/objects/enclosures/Enclosure.h"
+#include "RaidModel/Interface/objects/enclosures/SafteItems.h"
 
 #include <cstdint>
 #include <memory>

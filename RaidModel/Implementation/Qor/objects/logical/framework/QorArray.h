@@ -7,7 +7,7 @@
 // before its arrays.
 #pragma once
 
-#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
 #include "common/containers/SharedPtr.h"
 
 #include <string>

@@ -8,11 +8,11 @@
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
-#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "core/devicemodel/Device.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorDriveSetRequest.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 

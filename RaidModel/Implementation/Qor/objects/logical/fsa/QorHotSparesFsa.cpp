@@ -11,7 +11,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/QorHotSpares.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "fsaapi/spares/FsaFailoverSpace.h"

@@ -14,7 +14,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorMemberDrives.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 
 #include <cstring>

@@ -5,8 +5,8 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorDiskProbe.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 #include "fsaapi/logical/snapshots/FsaSnapshot.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // the drive's preserved cache on a read-write handle held for the call.
 #pragma once
 
-#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/records/logical/PreservedLogicalDrive.h"
 
 #include <cstdint>
 

@@ -12,7 +12,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorTextCodes.h"
-#include "RaidModel/Interface/objects/SASConnector.h"
+#include "RaidModel/Interface/objects/physical/SASConnector.h"
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceAssociation.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"

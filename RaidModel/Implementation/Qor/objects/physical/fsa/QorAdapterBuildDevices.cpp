@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorOtherDevice.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorTapeDrive.h"
-#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/devicehandles/FsaWalkPlaces.h"
 #include "fsaapi/smart/FsaSmartInfo.h"

@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
 #include "RaidModel/Implementation/Qor/objects/enclosures/QorSES2EnclosureDevice.h"
-#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
+#include "RaidModel/Interface/records/enclosures/ExpanderInfo.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "common/records/SmpResponseLayouts.h"
 

@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachedDevice.h"
-#include "RaidModel/Interface/objects/OpticalDrive.h"
+#include "RaidModel/Interface/objects/physical/OpticalDrive.h"
 
 #include <cstdint>
 

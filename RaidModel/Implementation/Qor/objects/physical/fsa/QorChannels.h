@@ -6,7 +6,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
 #include "fsaapi/device/channels/FsaChannelEnum.h"
 
 class QorAdapter;

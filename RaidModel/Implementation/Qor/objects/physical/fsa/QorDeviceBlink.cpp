@@ -8,8 +8,8 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Interface/objects/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 #include "fsaapi/device/tasks/FsaStorageDevice2.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

@@ -4,7 +4,7 @@
 // operating-system partition flag.
 #pragma once
 
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 
 class QorHardDriveFields : private HardDrive {
 public:

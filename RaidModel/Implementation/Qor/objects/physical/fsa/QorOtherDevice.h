@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Interface/objects/OtherDevice.h"
+#include "RaidModel/Interface/objects/physical/OtherDevice.h"
 
 #include <cstdint>
 

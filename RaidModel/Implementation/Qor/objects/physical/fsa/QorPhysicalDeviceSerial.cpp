@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorDeviceInfoFields.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorGeneralInfoFields.h"
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
-#include "RaidModel/Interface/objects/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
 #include "common/bytes/WireText.h"
 #include "transport/records/scsi/InquiryLayout.h"
 

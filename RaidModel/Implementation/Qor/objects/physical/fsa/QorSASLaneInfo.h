@@ -3,7 +3,7 @@
 #pragma once
 
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorSASConnectorRecords.h"
-#include "RaidModel/Interface/physical/SASLaneInfo.h"
+#include "RaidModel/Interface/records/physical/SASLaneInfo.h"
 
 class QorSASPhy;
 

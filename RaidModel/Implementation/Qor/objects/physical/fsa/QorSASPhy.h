@@ -3,7 +3,7 @@
 // the drive).
 #pragma once
 
-#include "RaidModel/Interface/physical/SASPhy.h"
+#include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // unknown event stopping the poll, and a channel the driver dropped.
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 
-#include "RaidModel/Interface/controller/StorEvent.h"
+#include "RaidModel/Interface/records/controller/StorEvent.h"
 #include "fsaapi/aif/AifDispatch.h"
 #include "simulator/aac/AacAifChannels.h"
 

@@ -2,8 +2,8 @@
 // adapter's job service: the task list as progress records, stopping a
 // task, task priorities as task delays, and pausing and resuming I/O.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 #include "simulator/aac/jobs/AacJobService.h"
 #include "simulator/aac/services/AacPauseService.h"

@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/objects/enclosures/QorSES2EnclosureDevice.h"
-#include "RaidModel/Interface/enclosures/ExpanderInfo.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/records/enclosures/ExpanderInfo.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
 #include "simulator/aac/physical/AacEnclosure.h"
 

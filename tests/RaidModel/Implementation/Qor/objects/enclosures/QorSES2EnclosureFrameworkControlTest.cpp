@@ -5,7 +5,7 @@
 #include "RaidModel/Implementation/Qor/objects/enclosures/QorSES2EnclosureDevice.h"
 
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
 #include "schema/enclosures/SEP.h"
 #include "schema/enclosures/StorageEnclosure.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"

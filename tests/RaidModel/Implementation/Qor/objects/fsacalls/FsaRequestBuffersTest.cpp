@@ -8,7 +8,7 @@
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/objects/OtherDevice.h"
+#include "RaidModel/Interface/objects/physical/OtherDevice.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 

@@ -3,10 +3,10 @@
 // member.
 #include "RaidModel/Implementation/Qor/objects/logical/QorChunk.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorMemberDrives.h"
-#include "RaidModel/Interface/objects/Adapter.h"
-#include "RaidModel/Interface/objects/BasicLogicalDrive.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 
 #include <gmock/gmock.h>

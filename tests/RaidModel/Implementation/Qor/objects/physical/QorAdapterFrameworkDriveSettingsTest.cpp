@@ -5,7 +5,7 @@
 
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 
 #include <gmock/gmock.h>
 

@@ -7,9 +7,9 @@
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidModel/Implementation/Qor/objects/logical/framework/QorArray.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
-#include "RaidModel/Interface/objects/Channel.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 #include "core/devicemodel/Device.h"
 
 #include <memory>

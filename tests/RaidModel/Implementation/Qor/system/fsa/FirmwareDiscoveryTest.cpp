@@ -2,7 +2,7 @@
 
 #include "RaidModel/Implementation/Qor/system/NexlorSDK.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/base/fib/FsaFib.h"
 

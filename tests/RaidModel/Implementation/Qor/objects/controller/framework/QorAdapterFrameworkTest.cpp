@@ -2,7 +2,7 @@
 // attribute translation case by case, and the SMART name maps.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Implementation/Qor/translations/QorSmartNameMaps.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
 

@@ -5,10 +5,10 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/enclosures/fsa/QorEnclosure.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
-#include "RaidModel/Interface/enclosures/SafteConfig.h"
-#include "RaidModel/Interface/enclosures/SafteStatus.h"
+#include "RaidModel/Interface/records/enclosures/SafteConfig.h"
+#include "RaidModel/Interface/records/enclosures/SafteStatus.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 

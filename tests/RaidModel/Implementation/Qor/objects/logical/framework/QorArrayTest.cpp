@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
-#include "RaidModel/Interface/objects/Chunk.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "core/capabilities/Capability.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "schema/logical/Array.h"

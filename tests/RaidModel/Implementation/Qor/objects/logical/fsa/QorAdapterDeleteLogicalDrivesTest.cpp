@@ -4,7 +4,7 @@
 // that comes back.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
-#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 #include "simulator/aac/logical/AacContainerRemoval.h"
 

@@ -2,7 +2,7 @@
 // form made from the controller's preserved-cache list, clearing a drive's
 // preserved cache on the simulated adapter, and their place in the tree.
 #include "RaidLib/library/FilterCollection.h"
-#include "RaidModel/Interface/logical/PreservedLogicalDrive.h"
+#include "RaidModel/Interface/records/logical/PreservedLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorPreservedLogicalDrive.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"

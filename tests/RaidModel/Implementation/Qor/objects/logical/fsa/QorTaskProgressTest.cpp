@@ -4,7 +4,7 @@
 // of a drive with member containers.
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorTaskProgress.h"
-#include "RaidModel/Interface/controller/Progress.h"
+#include "RaidModel/Interface/records/controller/Progress.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "simulator/aac/jobs/AacJobService.h"
 

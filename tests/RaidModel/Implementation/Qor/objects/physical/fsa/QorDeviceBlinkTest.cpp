@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/objects/enclosures/fsa/QorEnclosure.h"
 #include "RaidModel/Implementation/Qor/objects/enclosures/fsa/QorEnclosureRecord.h"
 #include "RaidModel/Implementation/Qor/objects/enclosures/QorSES2EnclosureDevice.h"
-#include "RaidModel/Interface/objects/SESElement.h"
+#include "RaidModel/Interface/objects/enclosures/SESElement.h"
 #include "tests/RaidModel/Implementation/Qor/AttachmentWorld.h"
 
 #include <gmock/gmock.h>

@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorHardDriveFields.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
-#include "RaidModel/Interface/objects/Channel.h"
+#include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
