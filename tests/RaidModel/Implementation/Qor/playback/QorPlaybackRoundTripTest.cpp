@@ -139,10 +139,17 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         {"controller count, LOGICALSIZE", true, false, false, &twoControllers, 2, -1, "Unequal adapters", 0},
         {"controller count, ALL", true, false, false, &twoControllers, 1, -9, "Unequal adapters", 2},
         {"size unit", true, false, false, &unknownUnit, 0, -2, "Logical Drive 0   Error in creating logical drive due to invalid input size unit. \n", 0},
-        {"size unit, LOGICALSIZE", true, false, false, &unknownUnit, 2, -9, "invalid input size unit", 1},
+        // Logical drive 0, not made, had the dedicated spare: under
+        // LOGICALSIZE the spare's failure stops the playback, under ALL it
+        // is passed over; the spare never goes to logical drive 1.
+        {"size unit, LOGICALSIZE", true, false, false, &unknownUnit, 2, -1,
+         "Logical Drive 0   Error in creating logical drive due to invalid input size unit. \n", 1},
+        {"size unit, LOGICALSIZE, the spare", true, false, false, &unknownUnit, 2, -1,
+         "Physical Drive 5   Error in creating dedicated hot spare.\n", 1},
         {"size unit, ALL", true, false, false, &unknownUnit, 1, -9, "invalid input size unit", 1},
         {"level without a layout", true, false, false, &raid3, 0, -2, "Logical Drive 0   Error in creating logical drive. \n", 0},
-        {"level without a layout, LOGICALSIZE", true, false, false, &raid3, 2, -9, "Logical Drive 0   Error in creating logical drive. \n", 1},
+        {"level without a layout, LOGICALSIZE", true, false, false, &raid3, 2, -1, "Logical Drive 0   Error in creating logical drive. \n", 1},
+        {"level without a layout, ALL", true, false, false, &raid3, 1, -9, "Physical Drive 5   Error in creating dedicated hot spare.\n", 1},
         {"a setting the adapter refuses", true, false, false, &alarm, 0, -5, "Controller 0   alarm state apply action failed. \n", 0},
         {"a setting the adapter refuses, LOGICALSIZE", true, false, false, &alarm, 2, -5, "alarm state apply action failed", 0},
         {"a setting the adapter refuses, ALL", true, false, false, &alarm, 1, -9, "alarm state apply action failed", 2},
