@@ -2,8 +2,9 @@
 // hands them on (from "<System" on), read into a System, written, read
 // and written again: the two texts are equal, both reads give the
 // controller its family and each dedicated spare its records once, a text
-// is cut to its field once, and a spare of a number two logical drives
-// carry is refused.
+// is cut to its field once (on a character boundary), a spare of a number
+// two logical drives carry is refused, and so is a number that is not read
+// whole.
 #include "fuzz/SavedConfigurationText.h"
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/Chunk.h"
@@ -189,6 +190,57 @@ TEST(SavedFileReadBack, ATextIsCutToItsFieldOnceAndARepeatedNumberIsRefused)
             continue;
         EXPECT_NE(std::string::npos, first.find(c.written)) << first;
         EXPECT_EQ(first, second);
+    }
+}
+
+// A saved number is read whole, in the range of its field, or the file is
+// refused: read by its leading digits, or cut to 32 bits, it would play as
+// another number. A UTF-8 text cut to its field loses the whole character
+// the limit falls in, so that what is written back is UTF-8.
+TEST(SavedFileReadBack, ANumberIsReadWholeOrRefusedAndATextIsCutBetweenCharacters)
+{
+    const std::string e = "\xc3\xa9"; // two bytes of UTF-8
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += e;
+    auto logicalDrive = [](const std::string& attributes) { return savedFile("", "SCSIChannel", "/>", attributes + "/>"); };
+    // The file with the drive's or the logical drive's attribute `from`
+    // given as `to`.
+    auto edited = [](const std::string& from, const std::string& to) {
+        std::string text = savedFile("", "SCSIChannel", "/>", "/>");
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string written; // empty: the file is refused
+    } const cases[] = {
+        {"block size", logicalDrive(" blockSize=\"4096\""), " BlockSize=\"4096\""},
+        {"block size past 32 bits", logicalDrive(" blockSize=\"4294971392\""), ""},
+        {"block size with letters after it", logicalDrive(" blockSize=\"512abc\""), ""},
+        {"block size with a sign", logicalDrive(" blockSize=\"+512\""), ""},
+        {"block size empty", logicalDrive(" blockSize=\"\""), ""},
+        {"older block size name with a blank", logicalDrive(" BlockSize=\"512 \""), ""},
+        {"stripe size past 32 bits", logicalDrive(" stripeSize=\"4294967552\""), ""},
+        {"negative level", edited("raidLevel=\"5\"", "raidLevel=\"-1\""), " raidLevel=\"-1\""},
+        {"level with letters after it", edited("raidLevel=\"5\"", "raidLevel=\"5e\""), ""},
+        {"negative power timer", logicalDrive(" pmStandbyTimer=\"-5\""), ""},
+        {"logical drive number past 64 bits", edited("logicalDriveID=\"0\"", "logicalDriveID=\"18446744073709551616\""), ""},
+        {"device number with a letter", edited("deviceID=\"5\"", "deviceID=\"5x\""), ""},
+        {"spare type with a fraction", edited("spareType=\"2\"", "spareType=\"2.0\""), ""},
+        {"a version of two-byte characters", savedFile(" biosVersion=\"" + sixteen + "\"", "SCSIChannel", "/>", "/>"),
+         " biosVersion=\"" + sixteen.substr(0, 30) + "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string first, second;
+        const bool read = SavedConfigurationText::writtenTwice(c.text.data(), c.text.size(), first, second);
+        EXPECT_EQ(!c.written.empty(), read) << first;
+        if (!read)
+            continue;
+        EXPECT_EQ(first, second);
+        EXPECT_NE(std::string::npos, first.find(c.written)) << first;
     }
 }
 

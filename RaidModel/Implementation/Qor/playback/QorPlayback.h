@@ -14,6 +14,7 @@
 #include <utility>
 
 class Adapter;
+class LogicalDrive;
 class QorSystem;
 class System;
 
@@ -58,6 +59,9 @@ public:
     QorSystem& system() { return system_; }
 
 private:
+    // A saved logical drive whose name renaming would not take is refused
+    // with its line (false), before anything is made of it.
+    bool nameTaken(const LogicalDrive& drive, uint64_t controller);
     const char* stamp();
     void debugLine(const std::string& text);
 

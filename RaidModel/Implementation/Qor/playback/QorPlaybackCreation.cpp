@@ -129,6 +129,16 @@ LogicalDrive* madeSince(const Adapter& adapter, const std::set<uint64_t>& before
 
 } // namespace
 
+bool QorPlayback::nameTaken(const LogicalDrive& drive, uint64_t controller)
+{
+    if (QorPlaybackMembers::takenAsName(drive.getName()))
+        return true;
+    result_.ReturnCode = -2;
+    lineF4(controller, LogicalKind, logicalNumber(drive), "Error in creating logical drive due to invalid input name",
+           true, "Invalid input name");
+    return false;
+}
+
 bool QorPlayback::createArrays(Adapter& saved)
 {
     const uint64_t number = controllerNumber(saved);
@@ -157,6 +167,11 @@ bool QorPlayback::createArrays(Adapter& saved)
             const int32_t kind = array.arrayType == "Data" ? 0 : array.arrayType == "Cache" ? 1 : 0;
             const uint64_t blockSize = drivesBlockSize(*arrayDevice);
             for (LogicalDrive* drive : logicalDrivesOn(saved, array)) {
+                if (!nameTaken(*drive, number)) {
+                    if (!passOver(true, true))
+                        return false;
+                    continue;
+                }
                 if (drive->blockSize == 0 || drive->blockSize > BytesPerMB || blockSize > BytesPerMB) {
                     // No whole number of blocks in a MB: refused like an
                     // unknown size unit.
@@ -206,6 +221,11 @@ bool QorPlayback::createLogicalDrives(Adapter& saved)
         for (unsigned long d = 0; saved.getLogicalDrive(d) != nullptr; ++d) {
             LogicalDrive* drive = saved.getLogicalDrive(d);
             const uint64_t driveNumber = logicalNumber(*drive);
+            if (!nameTaken(*drive, number)) {
+                if (!passOver(true, true))
+                    return false;
+                continue;
+            }
             if (drive->getHardDriveVector().empty()) {
                 result_.ReturnCode = -1;
                 lineF4(number, LogicalKind, driveNumber,

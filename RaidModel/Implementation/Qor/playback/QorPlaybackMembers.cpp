@@ -63,6 +63,16 @@ uint64_t controllerNumber(const Adapter& adapter)
     return adapter.getAddr().getAdapterID();
 }
 
+bool takenAsName(const std::string& name)
+{
+    constexpr std::size_t Longest = 16;
+    if (name.empty())
+        return true;
+    if (name.size() > Longest || name.find_first_not_of(' ') == std::string::npos)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c <= 126; });
+}
+
 Adapter* lastWithNumber(const System& system, uint64_t number)
 {
     Adapter* found = nullptr;

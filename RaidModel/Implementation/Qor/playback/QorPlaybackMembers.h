@@ -7,6 +7,7 @@
 #include "RaidLib/types/ChunkSpec.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Adapter;
@@ -32,6 +33,12 @@ std::vector<HardDrive*> membersOf(Array& array);
 Array* arrayMadeOf(const Adapter& adapter, const std::vector<HardDrive*>& members);
 
 uint64_t controllerNumber(const Adapter& adapter);
+
+// True for a saved logical drive's name that renaming the drive would
+// take: none, or at most 16 printable ASCII characters that are not all
+// blanks. The controller keeps 16 bytes of a name: a longer one, or one of
+// other bytes, would be cut (inside a character, for UTF-8) or changed.
+bool takenAsName(const std::string& name);
 
 // The last controller of `system` in its order with `number` (a rebuild
 // adds a newer object of the same controller after the older one); null

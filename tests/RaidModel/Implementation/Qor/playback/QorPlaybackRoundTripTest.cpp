@@ -120,6 +120,14 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
     // A drive placed at an enclosure and slot the adapter does not have.
     const std::string slotted = replaced(full, "<HardDrive ", "<HardDrive enclosureID=\"2\" slotID=\"5\" ");
     const std::string unknownUnit = replaced(full, "sizeUnit=\"MB\"", "sizeUnit=\"PB\"");
+    // Names renaming would refuse: the controller keeps 16 bytes, and
+    // takes printable ASCII (the name is saved as "name" and "logicalName").
+    auto renamed = [&full](const std::string& name) {
+        return replaced(replaced(full, " name=\"Logical Drive 1\"", " name=\"" + name + "\""),
+                        " logicalName=\"Logical Drive 1\"", " logicalName=\"" + name + "\"");
+    };
+    const std::string longName = renamed("Seventeen letters");
+    const std::string accented = renamed("Donn\xc3\xa9" "es");
     struct Case {
         const char* name;
         bool blank;        // played onto the adapter without logical drives
@@ -155,6 +163,10 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         {"a setting the adapter refuses, ALL", true, false, false, &alarm, 1, -9, "alarm state apply action failed", 2},
         {"a RAID volume the adapter refuses, LOGICALSIZE", true, false, false, &volume, 2, -9,
          "Controller 0   RAID Volume 2  Second level logical drive 1   Logical drive has been applied successfully. \n", 2},
+        {"a name too long", true, false, false, &longName, 0, -2,
+         "Logical Drive 0   Error in creating logical drive due to invalid input name. \n", 0},
+        {"a name of other characters, ALL", true, false, false, &accented, 1, -9,
+         "Logical Drive 0   Error in creating logical drive due to invalid input name. \n", 1},
         {"slots unset", true, false, true, &full, 0, 0, "Logical Drive 1   Logical drive has been applied successfully", 2},
         {"a slot not present", true, false, true, &slotted, 0, -1,
          "   The EnclosureID/SlotID specified in Input XML is not present in the current system. EnclosureID = 2  SlotID = 5\n", 0},
