@@ -332,6 +332,11 @@ protected:
     // the text written would give it to the logical drive at its place:
     // the file is refused.
     void refuseUnclaimedNamedRecords(const SimpleXmlParser& parser);
+    // Two hard drives at one channel and device number (under two channels
+    // of one number, or twice in one) are one drive the file gives twice:
+    // which of them a spare record, a logical drive's member or a slot
+    // belongs to would change from read to read. The file is refused.
+    void refuseDrivesSharingAPlace(const SimpleXmlParser& parser);
     // The text of the "onBoardExpanders" attribute; empty when no slot is
     // in use.
     std::string onBoardExpandersText() const;

@@ -13,6 +13,8 @@
 #include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -73,6 +75,7 @@ void Adapter::build(SimpleXmlParser& parser)
     readFields();
     readOnBoardExpanders();
     appendRaidSupportInfo();
+    refuseDrivesSharingAPlace(parser);
     linkDedicatedSpares(parser);
     refuseUnclaimedNamedRecords(parser);
 }
@@ -139,6 +142,23 @@ void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)
             for (RaidObject* logicalDrive : named)
                 drive->addAssignedLogical(static_cast<LogicalDrive*>(logicalDrive));
         }
+    }
+}
+
+void Adapter::refuseDrivesSharingAPlace(const SimpleXmlParser& parser)
+{
+    RaidObjectList drives;
+    getChildren(drives, "HardDrive", true, true);
+    std::set<std::pair<uint64_t, uint64_t>> places;
+    for (RaidObject* drive : drives) {
+        const Addr2& at = drive->getAddr();
+        if (at.getChannelID() == Addr::Unset || at.getDeviceID() == Addr::Unset)
+            continue;
+        if (places.insert({at.getChannelID(), at.getDeviceID()}).second)
+            continue;
+        StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
+                        "two drives at one place", static_cast<int>(at.getDeviceID()));
+        throw SimpleXmlException('<', parser.offset());
     }
 }
 

@@ -10,6 +10,8 @@
 #include "RaidModel/Interface/objects/Chunk.h"
 #include "RaidModel/Interface/objects/HardDrive.h"
 #include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "tests/support/SourcePath.h"
+#include "tests/support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +243,35 @@ TEST(SavedFileReadBack, ANumberIsReadWholeOrRefusedAndATextIsCutBetweenCharacter
             continue;
         EXPECT_EQ(first, second);
         EXPECT_NE(std::string::npos, first.find(c.written)) << first;
+    }
+}
+
+// Hand-made files of the round-trip corpus whose first written text read
+// back as another: a firmware-API dedicated spare whose record an array's
+// chunk names too reads back as itself (no array is made of a dedicated
+// spare); a drive given twice at one place, under two channels of one
+// number or twice in one channel, is refused.
+TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
+{
+    const auto corpus =
+        TestSupport::sourceFolderOf(__FILE__) / "../../../fuzz/corpus/saved_configuration_first_write";
+    struct Case {
+        const char* file;
+        bool read;
+    } const cases[] = {
+        {"firmware-api-spare-record-an-array-names-too.xml", true},
+        {"two-channels-of-one-number-holding-a-drive-at-one-address.xml", false},
+        {"two-dedicated-spares-at-one-address-one-with-a-slot.xml", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = TestSupport::readWholeFile((corpus / c.file).string());
+        ASSERT_FALSE(text.empty());
+        std::string first, second;
+        EXPECT_EQ(c.read, SavedConfigurationText::writtenTwice(text.data(), text.size(), first, second));
+        EXPECT_EQ(first, second);
+        // The spare's records are the logical drive's only.
+        EXPECT_EQ(std::string::npos, first.find("consumerLogicalID=\"0\" consumerArrayID")) << first;
     }
 }
 
