@@ -318,6 +318,11 @@ protected:
     // Constructs the channel a "Channel" element's "typeName" names; null
     // for a kind the model has no class for.
     RaidObject* readChannel(SimpleXmlParser& parser);
+    // Takes the capability flags from the element's attributes. Drives
+    // read before them were read as a controller of the other family (its
+    // spares serve arrays, or logical drives) when they change the family:
+    // each read of the file would read them otherwise, and it is refused.
+    void takeFeatures(const SimpleXmlParser& parser);
     // The reader's steps after the element: fields, expanders, RAID levels
     // and the dedicated spares' links to their logical drives.
     void readFields();

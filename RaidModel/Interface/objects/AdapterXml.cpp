@@ -3,6 +3,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
 #include "RaidModel/Interface/objects/Array.h"
 #include "RaidModel/Interface/objects/BasicLogicalDrive.h"
 #include "RaidModel/Interface/objects/Channel.h"
@@ -67,7 +68,7 @@ void Adapter::build(SimpleXmlParser& parser)
         } else if (std::strcmp(tag, "SASPhy") == 0 && parser.isTagStart()) {
             addChild(new SASPhy(parser));
         } else if (std::strcmp(tag, "SASConnector") == 0 && parser.isTagStart()) {
-            features->initFromXML(attributes);
+            takeFeatures(parser);
             addChild(new SASConnector(parser));
         }
     } while (parser.parseNext());
@@ -91,7 +92,7 @@ RaidObject* Adapter::readChannel(SimpleXmlParser& parser)
     if (std::strstr(kind, "SCSIChannel") != nullptr) {
         // The capability flags come with a controller's SCSI channels and
         // with its connectors.
-        features->initFromXML(attributes);
+        takeFeatures(parser);
         return new SCSIChannel(this, parser);
     }
     if (std::strstr(kind, "SATAChannel") != nullptr)
@@ -105,6 +106,17 @@ RaidObject* Adapter::readChannel(SimpleXmlParser& parser)
     if (std::strcmp(kind, "Channel") == 0)
         return new Channel(this, parser);
     return nullptr;
+}
+
+void Adapter::takeFeatures(const SimpleXmlParser& parser)
+{
+    const bool framework = isBrisnelController(this);
+    features->initFromXML(attributes);
+    if (framework == isBrisnelController(this) || hardDrives.empty())
+        return;
+    StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
+                    "controller family given after its drives", static_cast<int>(hardDrives.size()));
+    throw SimpleXmlException('<', parser.offset());
 }
 
 void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)

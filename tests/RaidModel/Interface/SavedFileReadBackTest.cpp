@@ -250,7 +250,8 @@ TEST(SavedFileReadBack, ANumberIsReadWholeOrRefusedAndATextIsCutBetweenCharacter
 // back as another: a firmware-API dedicated spare whose record an array's
 // chunk names too reads back as itself (no array is made of a dedicated
 // spare); a drive given twice at one place, under two channels of one
-// number or twice in one channel, is refused.
+// number or twice in one channel, is refused, and so is a controller whose
+// family its flags change after a drive was read.
 TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
 {
     const auto corpus =
@@ -262,6 +263,9 @@ TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
         {"firmware-api-spare-record-an-array-names-too.xml", true},
         {"two-channels-of-one-number-holding-a-drive-at-one-address.xml", false},
         {"two-dedicated-spares-at-one-address-one-with-a-slot.xml", false},
+        // The framework family's flag taken at a SCSI channel that follows
+        // a spare read as a firmware-API controller's.
+        {"controller-family-given-after-a-spare.xml", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
