@@ -65,11 +65,79 @@ void readText(const XmlAttributeList_C& list, const char* name, std::string& fie
         field = attributeText(list, name);
 }
 
+namespace {
+
+bool continuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The text of `value` read whole as a decimal number: its magnitude and
+// sign; false for any other text or a magnitude past 64 bits.
+bool wholeDecimal(const char* value, bool signAllowed, uint64_t& magnitude, bool& negative)
+{
+    negative = signAllowed && *value == '-';
+    const char* digit = negative ? value + 1 : value;
+    if (*digit == '\0')
+        return false;
+    magnitude = 0;
+    for (; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9')
+            return false;
+        const uint64_t next = static_cast<uint64_t>(*digit - '0');
+        if (magnitude > (UINT64_MAX - next) / 10)
+            return false;
+        magnitude = magnitude * 10 + next;
+    }
+    return true;
+}
+
+[[noreturn]] void refuseNumber()
+{
+    throw SimpleXmlException('"', 0);
+}
+
+} // namespace
+
+int64_t wholeSigned(const XmlAttributeList_C& list, const char* name, int64_t low, int64_t high)
+{
+    uint64_t magnitude = 0;
+    bool negative = false;
+    if (!wholeDecimal(list.GetValue(name), low < 0, magnitude, negative))
+        refuseNumber();
+    if (negative) {
+        // -magnitude from `low` on, counted without overflow.
+        if (magnitude == 0 || magnitude - 1 > static_cast<uint64_t>(-(low + 1)))
+            refuseNumber();
+        return -static_cast<int64_t>(magnitude - 1) - 1;
+    }
+    if (high < 0 || magnitude > static_cast<uint64_t>(high) || static_cast<int64_t>(magnitude) < low)
+        refuseNumber();
+    return static_cast<int64_t>(magnitude);
+}
+
+uint64_t wholeUnsigned(const XmlAttributeList_C& list, const char* name, uint64_t high)
+{
+    uint64_t magnitude = 0;
+    bool negative = false;
+    if (!wholeDecimal(list.GetValue(name), false, magnitude, negative) || magnitude > high)
+        refuseNumber();
+    return magnitude;
+}
+
 void copyBoundedText(char* target, size_t size, const char* text)
 {
     if (size == 0)
         return;
     size_t length = text == nullptr ? 0 : strnlen(text, size - 1);
+    // Cut short inside a character: the whole character goes.
+    if (length != 0 && continuationByte(text[length])) {
+        size_t lead = length;
+        while (lead != 0 && continuationByte(text[lead - 1]))
+            --lead;
+        if (lead != 0 && static_cast<unsigned char>(text[lead - 1]) >= 0xC0)
+            length = lead - 1;
+    }
     if (length != 0)
         std::memmove(target, text, length);
     target[length] = '\0';

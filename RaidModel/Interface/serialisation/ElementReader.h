@@ -7,7 +7,9 @@
 #include "RaidLib/text/XmlAttributeList.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 class SimpleXmlParser;
@@ -30,7 +32,10 @@ void readElementAttributes(SimpleXmlParser& parser, const char* element,
 void refuseAttributeAfterChildren(const SimpleXmlParser& parser, unsigned long children);
 
 // Copies `text` into a buffer of `size` bytes, keeping at most size - 1
-// characters and the terminating zero; a null text gives an empty one.
+// bytes and the terminating zero; a null text gives an empty one. A text
+// cut short is cut before the UTF-8 character the limit falls in, never
+// inside it, so that what the field writes back is UTF-8 when the text
+// was.
 void copyBoundedText(char* target, size_t size, const char* text);
 template <size_t N>
 void copyBoundedText(char (&target)[N], const char* text)
@@ -53,6 +58,26 @@ void copySavedText(char (&target)[N], const char* text, bool sevenBit = false)
 
 // Reading one attribute of an element into a field; each leaves the field
 // unchanged when the attribute is absent.
+
+// A saved number read whole: its text is a decimal number (a '-' in front
+// only where `low` is below 0) from `low` to `high`. Any other text refuses
+// the file with the parser's exception: read by its leading digits, or cut
+// to the field, it would be another number than the one saved.
+int64_t wholeSigned(const XmlAttributeList_C& list, const char* name, int64_t low, int64_t high);
+uint64_t wholeUnsigned(const XmlAttributeList_C& list, const char* name, uint64_t high);
+// The same into a field of type T (an integer or an enumeration), in the
+// range of `Range` (the field's own type unless given).
+template <class Range, class T>
+void readWhole(const XmlAttributeList_C& list, const char* name, T& field)
+{
+    if (!list.Exists(name))
+        return;
+    if (std::numeric_limits<Range>::is_signed)
+        field = static_cast<T>(wholeSigned(list, name, std::numeric_limits<Range>::min(),
+                                           std::numeric_limits<Range>::max()));
+    else
+        field = static_cast<T>(wholeUnsigned(list, name, std::numeric_limits<Range>::max()));
+}
 
 // The leading signed decimal number of the value.
 template <class T>

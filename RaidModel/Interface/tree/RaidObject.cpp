@@ -338,9 +338,11 @@ void RaidObject::initBaseAttributes()
         {"deviceID", &Addr::setDeviceID}, {"chunkID", &Addr::setChunkID},
         {"itemID", &Addr::setItemID}, {"phyID", &Addr::setSASPhyID},
     };
+    // The numbers that place an object are read whole: one read by its
+    // leading digits would be another object's place.
     for (const IdAttribute& id : ids)
         if (attributes.Exists(id.name))
-            (address.*id.set)(attributes.GetULong(id.name));
+            (address.*id.set)(wholeUnsigned(attributes, id.name, UINT64_MAX));
 }
 
 void RaidObject::readOwnElement(SimpleXmlParser& parser, const char* element,

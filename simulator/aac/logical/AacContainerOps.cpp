@@ -3,6 +3,7 @@
 #include "simulator/aac/AacFib.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace Sim {
@@ -102,11 +103,18 @@ AacContainerAnswer destroy(AacAdapter& adapter, AacContainerOpsModel& model, Aac
             if (leg != number && table.drives.count(leg) != 0)
                 legs.push_back(leg);
         }
+    std::vector<std::pair<uint32_t, uint32_t>> gone;
+    auto note = [&](uint32_t destroyed) {
+        const auto uid = table.serialUids.find(destroyed);
+        gone.emplace_back(destroyed, uid == table.serialUids.end() ? 0 : uid->second);
+    };
+    note(number);
     for (uint32_t entry : drive->second.members)
         freeEntry(table, entry);
     table.drives.erase(drive);
     table.serialUids.erase(number);
     for (uint32_t leg : legs) {
+        note(leg);
         auto lower = table.drives.find(leg);
         for (uint32_t entry : lower->second.members)
             freeEntry(table, entry);
@@ -114,6 +122,9 @@ AacContainerAnswer destroy(AacAdapter& adapter, AacContainerOpsModel& model, Aac
         table.serialUids.erase(leg);
     }
     forget(adapter, table, number);
+    if (model.onDestroyed)
+        for (const auto& destroyed : gone)
+            model.onDestroyed(destroyed.first, destroyed.second);
     answer.ctStatus = Destroyed;
     return answer;
 }

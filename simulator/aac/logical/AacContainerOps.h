@@ -33,6 +33,9 @@ struct AacContainerOpsModel {
     uint32_t clearWholeStatus = 159;
     // Called with the number of each logical drive cleared whole.
     std::function<void(uint32_t)> onClearedWhole;
+    // Called with the number and unique identifier of each logical drive
+    // destroyed, the legs of a two-level drive included.
+    std::function<void(uint32_t, uint32_t)> onDestroyed;
     // Partition-table entries zeroed (each becomes free space).
     std::vector<uint32_t> zeroedEntries;
 };

@@ -317,6 +317,15 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         if (drive != states->drives.end())
             drive->second.awaitsBuild = false;
     };
+    // A logical drive destroyed takes its dedicated spares with it: the
+    // drives are free again, and a drive made later that gets the same
+    // number or identifier has none.
+    removal->onDestroyed = [states, spareSlices](uint32_t number, uint32_t uid) {
+        auto drive = states->drives.find(number);
+        if (drive != states->drives.end())
+            drive->second.spares.clear();
+        spareSlices->spares.erase(uid);
+    };
     // Cache settings taken for a logical drive go into its members'
     // partition records, where the drive's cache settings are read back.
     AacPartitionTableModel* cacheRecords = &table.model();

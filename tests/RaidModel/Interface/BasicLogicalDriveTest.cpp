@@ -39,7 +39,7 @@ TEST(BasicLogicalDrive, ReadsAttributesInTheirOrder)
         EXPECT_EQ(drive->sizeUnit, c.sizeUnit);
         EXPECT_EQ(drive->getAddr().getLogicalDriveID(), 4u);
     }
-    XmlText snapshot("<LogicalDrive snapshotType=\"2\" blockSize=\"4294967808\" "
+    XmlText snapshot("<LogicalDrive snapshotType=\"2\" blockSize=\"512\" "
                      "uniqueID=\"00001A2B\" size=\"-1\"/>");
     auto drive = readLogical(&controller, snapshot);
     EXPECT_EQ(drive->snapshotPartnerID, 0u);

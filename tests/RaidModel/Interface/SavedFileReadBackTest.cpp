@@ -2,13 +2,16 @@
 // hands them on (from "<System" on), read into a System, written, read
 // and written again: the two texts are equal, both reads give the
 // controller its family and each dedicated spare its records once, a text
-// is cut to its field once, and a spare of a number two logical drives
-// carry is refused.
+// is cut to its field once (on a character boundary), a spare of a number
+// two logical drives carry is refused, and so is a number that is not read
+// whole.
 #include "fuzz/SavedConfigurationText.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "tests/support/SourcePath.h"
+#include "tests/support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,90 @@ TEST(SavedFileReadBack, ATextIsCutToItsFieldOnceAndARepeatedNumberIsRefused)
             continue;
         EXPECT_NE(std::string::npos, first.find(c.written)) << first;
         EXPECT_EQ(first, second);
+    }
+}
+
+// A saved number is read whole, in the range of its field, or the file is
+// refused: read by its leading digits, or cut to 32 bits, it would play as
+// another number. A UTF-8 text cut to its field loses the whole character
+// the limit falls in, so that what is written back is UTF-8.
+TEST(SavedFileReadBack, ANumberIsReadWholeOrRefusedAndATextIsCutBetweenCharacters)
+{
+    const std::string e = "\xc3\xa9"; // two bytes of UTF-8
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += e;
+    auto logicalDrive = [](const std::string& attributes) { return savedFile("", "SCSIChannel", "/>", attributes + "/>"); };
+    // The file with the drive's or the logical drive's attribute `from`
+    // given as `to`.
+    auto edited = [](const std::string& from, const std::string& to) {
+        std::string text = savedFile("", "SCSIChannel", "/>", "/>");
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string written; // empty: the file is refused
+    } const cases[] = {
+        {"block size", logicalDrive(" blockSize=\"4096\""), " BlockSize=\"4096\""},
+        {"block size past 32 bits", logicalDrive(" blockSize=\"4294971392\""), ""},
+        {"block size with letters after it", logicalDrive(" blockSize=\"512abc\""), ""},
+        {"block size with a sign", logicalDrive(" blockSize=\"+512\""), ""},
+        {"block size empty", logicalDrive(" blockSize=\"\""), ""},
+        {"older block size name with a blank", logicalDrive(" BlockSize=\"512 \""), ""},
+        {"stripe size past 32 bits", logicalDrive(" stripeSize=\"4294967552\""), ""},
+        {"negative level", edited("raidLevel=\"5\"", "raidLevel=\"-1\""), " raidLevel=\"-1\""},
+        {"level with letters after it", edited("raidLevel=\"5\"", "raidLevel=\"5e\""), ""},
+        {"negative power timer", logicalDrive(" pmStandbyTimer=\"-5\""), ""},
+        {"logical drive number past 64 bits", edited("logicalDriveID=\"0\"", "logicalDriveID=\"18446744073709551616\""), ""},
+        {"device number with a letter", edited("deviceID=\"5\"", "deviceID=\"5x\""), ""},
+        {"spare type with a fraction", edited("spareType=\"2\"", "spareType=\"2.0\""), ""},
+        {"a version of two-byte characters", savedFile(" biosVersion=\"" + sixteen + "\"", "SCSIChannel", "/>", "/>"),
+         " biosVersion=\"" + sixteen.substr(0, 30) + "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string first, second;
+        const bool read = SavedConfigurationText::writtenTwice(c.text.data(), c.text.size(), first, second);
+        EXPECT_EQ(!c.written.empty(), read) << first;
+        if (!read)
+            continue;
+        EXPECT_EQ(first, second);
+        EXPECT_NE(std::string::npos, first.find(c.written)) << first;
+    }
+}
+
+// Hand-made files of the round-trip corpus whose first written text read
+// back as another: a firmware-API dedicated spare whose record an array's
+// chunk names too reads back as itself (no array is made of a dedicated
+// spare); a drive given twice at one place, under two channels of one
+// number or twice in one channel, is refused, and so is a controller whose
+// family its flags change after a drive was read.
+TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
+{
+    const auto corpus =
+        TestSupport::sourceFolderOf(__FILE__) / "../../../fuzz/corpus/saved_configuration_first_write";
+    struct Case {
+        const char* file;
+        bool read;
+    } const cases[] = {
+        {"firmware-api-spare-record-an-array-names-too.xml", true},
+        {"two-channels-of-one-number-holding-a-drive-at-one-address.xml", false},
+        {"two-dedicated-spares-at-one-address-one-with-a-slot.xml", false},
+        // The framework family's flag taken at a SCSI channel that follows
+        // a spare read as a firmware-API controller's.
+        {"controller-family-given-after-a-spare.xml", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = TestSupport::readWholeFile((corpus / c.file).string());
+        ASSERT_FALSE(text.empty());
+        std::string first, second;
+        EXPECT_EQ(c.read, SavedConfigurationText::writtenTwice(text.data(), text.size(), first, second));
+        EXPECT_EQ(first, second);
+        // The spare's records are the logical drive's only.
+        EXPECT_EQ(std::string::npos, first.find("consumerLogicalID=\"0\" consumerArrayID")) << first;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/FreshCommandCache.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/LeftBeside.h"
+#include "tests/support/WholeFile.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +30,8 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using TestSupport::readWholeFile;
+using TestSupport::writeWholeFile;
 
 // The elements of a written tree in order, each with its attributes.
 using Element = std::pair<std::string, std::map<std::string, std::string>>;
@@ -184,7 +175,7 @@ TEST_F(SavedConfigurationRig, SavesTheHeaderAndTheUserConfigurationAndLogsTheOut
 {
     ASSERT_EQ(0, run({"SAVECONFIG", logs + "cfg.xml", logs + "cfg.log"})) << out;
     EXPECT_TRUE(said("Command completed successfully."));
-    const std::string saved = readFile(logs + "cfg.xml");
+    const std::string saved = readWholeFile(logs + "cfg.xml");
     EXPECT_EQ(0u, saved.find("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!-- "));
     for (const char* block : {"User configurable Controller settings", "User configurable HardDrive settings",
                               "User configurable Logical settings"})
@@ -194,7 +185,7 @@ TEST_F(SavedConfigurationRig, SavesTheHeaderAndTheUserConfigurationAndLogsTheOut
     EXPECT_NE(std::string::npos, system.find("<Controller")) << system.substr(0, 400);
     EXPECT_EQ(TestSupport::leftBeside(logs + "cfg.xml"), std::vector<std::string>{})
         << "the temporary file is moved over the save";
-    const std::string log = readFile(logs + "cfg.log");
+    const std::string log = readWholeFile(logs + "cfg.log");
     EXPECT_NE(std::string::npos, log.find("   Configuration XML has been created. Return Code : 0\n")) << log;
 }
 
@@ -205,7 +196,7 @@ TEST_F(SavedConfigurationRig, AFileSavedReadsBackOnTheSameMachineWithoutAChange)
     ASSERT_EQ(0, run({"PLAYCONFIG", logs + "first.xml", logs + "play.log"}, true)) << out;
     ASSERT_TRUE(lastComparison.made);
     EXPECT_TRUE(said("Command completed successfully. No reboot required.")) << out;
-    const std::string log = readFile(logs + "play.log");
+    const std::string log = readWholeFile(logs + "play.log");
     EXPECT_NE(std::string::npos,
               log.find("   New configuration has been successfully applied based on input XML. No Reboot "
                        "required. Return Code : 0\n"))
@@ -216,7 +207,7 @@ TEST_F(SavedConfigurationRig, AFileSavedReadsBackOnTheSameMachineWithoutAChange)
     EXPECT_EQ(1, run({"PLAYCONFIG", logs + "first.xml", logs + "play.log"}));
     EXPECT_TRUE(said("Problem in applying new configuration . Return Code : 1"));
     ASSERT_EQ(0, run({"SAVECONFIG", logs + "second.xml", logs + "save.log"})) << out;
-    EXPECT_EQ(systemPart(readFile(logs + "first.xml")), systemPart(readFile(logs + "second.xml")));
+    EXPECT_EQ(systemPart(readWholeFile(logs + "first.xml")), systemPart(readWholeFile(logs + "second.xml")));
 }
 
 // Every attribute of the saved file reads back with the live value: the
@@ -249,7 +240,7 @@ TEST_F(SavedConfigurationRig, PlayRefusesAFileItCannotUse)
         SCOPED_TRACE(c.name);
         const std::string path = logs + c.name;
         if (c.made)
-            writeFile(path, c.content);
+            writeWholeFile(path, c.content);
         EXPECT_EQ(1, run({"PLAYCONFIG", path})) << out;
         EXPECT_TRUE(said(c.message)) << out;
         EXPECT_TRUE(said("Command failed."));
@@ -260,14 +251,14 @@ TEST_F(SavedConfigurationRig, AFailedSaveKeepsThePreviousFile)
 {
     sim->addDirectory("/var/log/kept");
     const std::string path = logs + "kept/kept.xml";
-    writeFile(path, "previous save\n");
+    writeWholeFile(path, "previous save\n");
     // Its folder takes no new file, so the new file cannot be written;
     // the old one stays as it was.
     sim->refuseNewFiles("/var/log/kept", EACCES);
     EXPECT_EQ(1, run({"SAVECONFIG", path, logs + "kept.log"})) << out;
     sim->refuseNewFiles("/var/log/kept", 0);
     EXPECT_TRUE(said("Unable to create XML file"));
-    EXPECT_EQ("previous save\n", readFile(path));
+    EXPECT_EQ("previous save\n", readWholeFile(path));
 }
 
 // Runs in a scratch folder of its own: the rule reads the dots of a whole
@@ -314,7 +305,7 @@ TEST_F(SavedConfigurationRig, FileArgumentsFollowTheRule)
             EXPECT_TRUE(said(c.message)) << out;
         }
         EXPECT_TRUE(said("The Input XML Configuration file is  : " + c.xml)) << out;
-        EXPECT_FALSE(systemPart(readFile(c.xml)).empty());
+        EXPECT_FALSE(systemPart(readWholeFile(c.xml)).empty());
     }
     EXPECT_EQ(1, run({"SAVECONFIG", logs + "x.xml", logs + "x.log", "extra"}));
 }
@@ -365,7 +356,7 @@ TEST_F(SavedConfigurationRig, TheDocumentsOfGetXmlAndOfASaveAreWellFormedXml)
     ASSERT_NE(std::string::npos, start);
     ASSERT_NE(std::string::npos, end);
     EXPECT_NE(std::string::npos, out.find("<LogicalDrive", start));
-    writeFile(logs + "getxml.xml", out.substr(start, end + 9 - start));
+    writeWholeFile(logs + "getxml.xml", out.substr(start, end + 9 - start));
     EXPECT_TRUE(wellFormed(logs + "getxml.xml"));
     ASSERT_EQ(0, run({"SAVECONFIG", logs + "saved.xml", logs + "saved.log"})) << out;
     EXPECT_TRUE(wellFormed(logs + "saved.xml"));
@@ -417,13 +408,13 @@ protected:
             Sim::Machines::BuiltMachine built = Sim::Machines::buildMachine(full, first.kernel());
             const std::string folder = Platform::path("/var/log/");
             ASSERT_EQ(0, run({"SAVECONFIG", folder + "saved.xml", folder + "save.log"})) << out;
-            savedText = readFile(folder + "saved.xml");
+            savedText = readWholeFile(folder + "saved.xml");
             built = Sim::Machines::BuiltMachine();
         }
         second = std::make_unique<Sim::Environment>();
         blankMachine = Sim::Machines::buildMachine(blank, second->kernel());
         folder = Platform::path("/var/log/");
-        writeFile(folder + "saved.xml", savedText);
+        writeWholeFile(folder + "saved.xml", savedText);
     }
     void TearDown() override
     {
@@ -445,7 +436,7 @@ TEST_F(PlaybackOntoBlankRig, TheFirmwareAdaptersConfigurationIsAppliedWithoutReb
 
     EXPECT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
     EXPECT_TRUE(said("Command completed successfully. No reboot required.")) << out;
-    const std::string log = readFile(folder + "play.log");
+    const std::string log = readWholeFile(folder + "play.log");
     for (const char* line : {"Controller 0   Logical Drive 0   Logical drive has been applied successfully. \n",
                              "Controller 0   Logical Drive 1   Logical drive has been applied successfully. \n",
                              "Controller 0   Physical Drive 5   Dedicated hot spare has been created successfully.\n",
@@ -453,12 +444,12 @@ TEST_F(PlaybackOntoBlankRig, TheFirmwareAdaptersConfigurationIsAppliedWithoutReb
                              "required. Return Code : 0\n"})
         EXPECT_NE(std::string::npos, log.find(line)) << line << log;
     ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
-    EXPECT_EQ(2u, logicalDrivesIn(readFile(folder + "again.xml")));
+    EXPECT_EQ(2u, logicalDrivesIn(readWholeFile(folder + "again.xml")));
 
     // Played again, the logical drives are there already.
     EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
     EXPECT_NE(std::string::npos,
-              readFile(folder + "play.log").find("Could not apply the new configuration. There are one or more logical "
+              readWholeFile(folder + "play.log").find("Could not apply the new configuration. There are one or more logical "
                                                  "existing in the Controller 0.\n"));
 }
 
@@ -477,7 +468,7 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesPlayBackOntoTheBlankMachine)
     // time-out and consistency check are set again after the creations.
     EXPECT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
     EXPECT_TRUE(said("Command completed successfully. No reboot required.")) << out;
-    const std::string log = readFile(folder + "play.log");
+    const std::string log = readWholeFile(folder + "play.log");
     for (const char* line : {"Controller 0   Logical Drive 0   Logical drive created successfully. \n",
                              "Controller 0   Logical Drive 1   Logical drive created successfully. \n",
                              "Controller 0   Logical Drive 2   Logical drive created successfully. \n",
@@ -498,12 +489,12 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesPlayBackOntoTheBlankMachine)
     EXPECT_EQ(std::string::npos, log.find("Error in")) << log;
 
     EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "again.log"})) << out;
-    const std::string again = readFile(folder + "again.log");
+    const std::string again = readWholeFile(folder + "again.log");
     EXPECT_NE(std::string::npos, again.find("There are one or more logical existing in the Controller 0.\n")) << again;
     EXPECT_EQ(std::string::npos, again.find("Controller 1   ")) << again;
 
     EXPECT_EQ(1, run({"PLAYCONFIG", folder + "saved.xml", folder + "forced.log", "FORCE", "ALL"})) << out;
-    const std::string forced = readFile(folder + "forced.log");
+    const std::string forced = readWholeFile(folder + "forced.log");
     for (const char* line : {"There are one or more logical existing in the Controller 0.\n",
                              "There are one or more logical existing in the Controller 1.\n",
                              "Problem in applying new configuration . Return Code : 1\n"})
@@ -581,7 +572,7 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesSaveTheSameAfterPlayback)
                   "LogicalDrive 0/2 volumeUniqueID: changed",
                   "Array 0/1 transformingStatus: True -> Not Applicable",
               }),
-              differences(before, systemPart(readFile(folder + "again.xml"))));
+              differences(before, systemPart(readWholeFile(folder + "again.xml"))));
 }
 
 namespace {
@@ -629,11 +620,11 @@ TEST_F(PlaybackOntoBlankRig, ASizeOfNoWholeCylinderSurvivesEveryRoundTrip)
             folder = Platform::path("/var/log/");
             for (const auto& model : blankMachine.creationModels)
                 model->keptBlocks = 20480;
-            writeFile(folder + "saved.xml", text);
+            writeWholeFile(folder + "saved.xml", text);
         }
         ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
         ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
-        text = readFile(folder + "again.xml");
+        text = readWholeFile(folder + "again.xml");
         EXPECT_EQ(saved, logicalDriveSizes(systemPart(text)));
     }
 }
@@ -652,13 +643,13 @@ TEST_F(PlaybackOntoBlankRig, ALogicalDriveSavedInOtherBlocksThanItsDrivesKeepsIt
     ASSERT_NE(std::string::npos, at);
     edited.replace(at, saved.size(), " blockSize=\"4096\"");
     ASSERT_EQ("4096", logicalDriveAttributes(systemPart(edited), "blockSize").at(0));
-    writeFile(folder + "saved.xml", edited);
+    writeWholeFile(folder + "saved.xml", edited);
 
     ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
     EXPECT_NE(std::string::npos,
-              readFile(folder + "play.log").find("Controller 0   Logical Drive 0   Logical drive created successfully. \n"));
+              readWholeFile(folder + "play.log").find("Controller 0   Logical Drive 0   Logical drive created successfully. \n"));
     ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
-    const std::string again = systemPart(readFile(folder + "again.xml"));
+    const std::string again = systemPart(readWholeFile(folder + "again.xml"));
     EXPECT_EQ(size, logicalDriveSizes(again).at(0));
     EXPECT_EQ("512", logicalDriveAttributes(again, "blockSize").at(0));
 }
@@ -701,7 +692,7 @@ TEST_F(PlaybackOntoBlankRig, ASavedConfigurationPlaysBackAndSavesTheSame)
         ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
         const std::string before = systemPart(savedText);
         ASSERT_EQ(2u, logicalDrivesIn(before));
-        EXPECT_EQ(kept == 0 ? logicalDrivesLarger(before, 10) : before, systemPart(readFile(folder + "again.xml")));
+        EXPECT_EQ(kept == 0 ? logicalDrivesLarger(before, 10) : before, systemPart(readWholeFile(folder + "again.xml")));
         UtilFreeHandleResources();
         blankMachine = Sim::Machines::BuiltMachine();
         second.reset();

@@ -6,11 +6,15 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
+#include "RaidModel/Implementation/Qor/playback/QorPlaybackCounterparts.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 class Adapter;
+class LogicalDrive;
 class QorSystem;
 class System;
 
@@ -55,6 +59,9 @@ public:
     QorSystem& system() { return system_; }
 
 private:
+    // A saved logical drive whose name renaming would not take is refused
+    // with its line (false), before anything is made of it.
+    bool nameTaken(const LogicalDrive& drive, uint64_t controller);
     const char* stamp();
     void debugLine(const std::string& text);
 
@@ -62,4 +69,11 @@ private:
     System& saved_;
     System& live_;
     Ret& result_;
+    // The live logical drives made from the saved ones, and the saved
+    // arrays (controller and array numbers) an array was made from, for
+    // the dedicated spares the drive settings give them. A framework
+    // controller numbers its arrays again as logical drives are made on
+    // them, so a live array is found by its members when its spare is made.
+    QorPlaybackCounterparts madeLogicalDrives_;
+    std::set<std::pair<uint64_t, uint64_t>> madeArrays_;
 };

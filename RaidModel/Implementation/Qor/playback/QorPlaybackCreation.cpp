@@ -21,12 +21,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 using QorPlaybackMembers::controllerNumber;
+using QorPlaybackMembers::membersOf;
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorPlaybackCreation";
 constexpr const char* LogicalKind = "Logical Drive";
@@ -81,15 +83,6 @@ std::vector<LogicalDrive*> logicalDrivesOn(const Adapter& saved, const Array& ar
     return found;
 }
 
-// The member drives of a saved array: the drives its chunks lie on.
-std::vector<HardDrive*> membersOf(Array& array)
-{
-    std::vector<HardDrive*> members = array.getDataHardDrives();
-    if (members.empty())
-        array.getHardDrives(members);
-    return members;
-}
-
 uint64_t decimal(const std::string& text)
 {
     if (text.empty())
@@ -111,7 +104,40 @@ uint64_t drivesBlockSize(const Core::Device& array)
     return size == 0 ? 512 : size;
 }
 
+// The numbers of the logical drives of `adapter` (not those nested in
+// others).
+std::set<uint64_t> logicalNumbersOf(const Adapter& adapter)
+{
+    std::set<uint64_t> numbers;
+    for (unsigned long i = 0; adapter.getLogicalDrive(i) != nullptr; ++i)
+        numbers.insert(logicalNumber(*adapter.getLogicalDrive(i)));
+    return numbers;
+}
+
+// The logical drive of `adapter` whose number none had `before`: the one a
+// creation made. The controller numbers the drive it makes itself: after a
+// gap in the saved numbers, not as saved. Null when there is none.
+LogicalDrive* madeSince(const Adapter& adapter, const std::set<uint64_t>& before)
+{
+    for (unsigned long i = 0; adapter.getLogicalDrive(i) != nullptr; ++i) {
+        LogicalDrive* drive = adapter.getLogicalDrive(i);
+        if (before.count(logicalNumber(*drive)) == 0)
+            return drive;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool QorPlayback::nameTaken(const LogicalDrive& drive, uint64_t controller)
+{
+    if (QorPlaybackMembers::takenAsName(drive.getName()))
+        return true;
+    result_.ReturnCode = -2;
+    lineF4(controller, LogicalKind, logicalNumber(drive), "Error in creating logical drive due to invalid input name",
+           true, "Invalid input name");
+    return false;
+}
 
 bool QorPlayback::createArrays(Adapter& saved)
 {
@@ -137,9 +163,15 @@ bool QorPlayback::createArrays(Adapter& saved)
                                "specific array object is not found to create logicaldrive on it  ", 0);
                 return false;
             }
+            madeArrays_.insert({number, array.getAddr().getArrayID()});
             const int32_t kind = array.arrayType == "Data" ? 0 : array.arrayType == "Cache" ? 1 : 0;
             const uint64_t blockSize = drivesBlockSize(*arrayDevice);
             for (LogicalDrive* drive : logicalDrivesOn(saved, array)) {
+                if (!nameTaken(*drive, number)) {
+                    if (!passOver(true, true))
+                        return false;
+                    continue;
+                }
                 if (drive->blockSize == 0 || drive->blockSize > BytesPerMB || blockSize > BytesPerMB) {
                     // No whole number of blocks in a MB: refused like an
                     // unknown size unit.
@@ -182,7 +214,6 @@ bool QorPlayback::createArrays(Adapter& saved)
 bool QorPlayback::createLogicalDrives(Adapter& saved)
 {
     const uint64_t number = controllerNumber(saved);
-    unsigned long position = 0;
     for (unsigned long l = 0; l < live_.getNumAdapters(); ++l) {
         Adapter* live = live_.getAdapter(l);
         if (live == nullptr || controllerNumber(*live) != number)
@@ -190,6 +221,11 @@ bool QorPlayback::createLogicalDrives(Adapter& saved)
         for (unsigned long d = 0; saved.getLogicalDrive(d) != nullptr; ++d) {
             LogicalDrive* drive = saved.getLogicalDrive(d);
             const uint64_t driveNumber = logicalNumber(*drive);
+            if (!nameTaken(*drive, number)) {
+                if (!passOver(true, true))
+                    return false;
+                continue;
+            }
             if (drive->getHardDriveVector().empty()) {
                 result_.ReturnCode = -1;
                 lineF4(number, LogicalKind, driveNumber,
@@ -202,6 +238,7 @@ bool QorPlayback::createLogicalDrives(Adapter& saved)
             system_.m_raidLevel = drive->getRaidLevel();
             Ret created(0);
             const char* kind = LogicalKind;
+            std::set<uint64_t> before;
             if (drive->getRaidLevel() == RAID_RAID_VOLUME) {
                 system_.m_logicalNumVector = drive->getSecondLevelLogicalVector();
                 for (LogicalDrive* second : system_.m_logicalNumVector) {
@@ -232,6 +269,7 @@ bool QorPlayback::createLogicalDrives(Adapter& saved)
                 if (live == nullptr)
                     return true;
                 kind = VolumeKind;
+                before = logicalNumbersOf(*live);
                 created = system_.createLogical(live, drive);
                 result_ = created;
                 if (created.ReturnCode != 0) {
@@ -250,6 +288,7 @@ bool QorPlayback::createLogicalDrives(Adapter& saved)
                         return false;
                     continue;
                 }
+                before = logicalNumbersOf(*live);
                 created = system_.createLogical(live, drive);
                 result_ = created;
                 if (created.ReturnCode != 0) {
@@ -265,7 +304,9 @@ bool QorPlayback::createLogicalDrives(Adapter& saved)
             live = QorPlaybackMembers::lastWithNumber(live_, number);
             if (live == nullptr)
                 return true;
-            LogicalDrive* made = live->getLogicalDrive(position++);
+            LogicalDrive* made = madeSince(*live, before);
+            if (made != nullptr)
+                madeLogicalDrives_.note(number, driveNumber, logicalNumber(*made));
             if (made == nullptr || !drive->pmEnabled)
                 continue;
             Ret answer = made->setPMEnabled(true);

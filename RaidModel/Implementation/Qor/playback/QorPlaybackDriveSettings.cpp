@@ -30,6 +30,24 @@ std::vector<HardDrive*> hardDrivesOf(const Adapter& adapter)
     return drives;
 }
 
+// The array of `adapter` numbered `number`; null when it has none.
+Array* arrayNumbered(const Adapter& adapter, uint64_t number)
+{
+    for (unsigned long i = 0; adapter.getArray(i) != nullptr; ++i)
+        if (adapter.getArray(i)->getAddr().getArrayID() == number)
+            return adapter.getArray(i);
+    return nullptr;
+}
+
+// The logical drive of `adapter` numbered `number`; null when it has none.
+LogicalDrive* logicalDriveNumbered(const Adapter& adapter, uint64_t number)
+{
+    for (unsigned long i = 0; adapter.getLogicalDrive(i) != nullptr; ++i)
+        if (adapter.getLogicalDrive(i)->getAddr().getLogicalDriveID() == number)
+            return adapter.getLogicalDrive(i);
+    return nullptr;
+}
+
 } // namespace
 
 bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
@@ -77,7 +95,21 @@ bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
                         const uint64_t arrayNumber = savedArray == nullptr ? Addr::Unset : savedArray->getAddr().getArrayID();
                         if (arrayNumber == Addr::Unset)
                             continue;
-                        const Addr arrayAddress(controllerNumber(saved), arrayNumber, Addr::Unset, Addr::Unset, Addr::Unset,
+                        // The spare goes to the array made from the saved
+                        // one, of its members; an array the playback did
+                        // not make has none.
+                        Array* savedWithNumber = arrayNumbered(saved, arrayNumber);
+                        Array* liveArray = madeArrays_.count({number, arrayNumber}) == 0 || savedWithNumber == nullptr
+                                               ? nullptr
+                                               : QorPlaybackMembers::arrayMadeOf(live, QorPlaybackMembers::membersOf(*savedWithNumber));
+                        if (liveArray == nullptr || liveArray->getAddr().getArrayID() == Addr::Unset) {
+                            result_.ReturnCode = -1;
+                            lineF4(number, DriveKind, device, "Error in creating dedicated hot spare", false);
+                            if (!passOver(true, false))
+                                return false;
+                            continue;
+                        }
+                        const Addr arrayAddress(controllerNumber(saved), liveArray->getAddr().getArrayID(), Addr::Unset, Addr::Unset, Addr::Unset,
                                                 Addr::UnsetChunk, Addr::Unset, Addr::Unset);
                         AddrCollection targets;
                         targets.addAddr(arrayAddress);
@@ -90,16 +122,11 @@ bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
                                 return false;
                             continue;
                         }
-                        RaidObject* object = live.getObject(arrayAddress);
-                        Array* liveArray = object != nullptr && object->isInstanceOf("Array") ? static_cast<Array*>(object) : nullptr;
-                        if (liveArray != nullptr) {
-                            ld->addAssignedArray(liveArray);
-                            liveArray->spareHardDrives.push_back(ld);
-                        }
+                        ld->addAssignedArray(liveArray);
+                        liveArray->spareHardDrives.push_back(ld);
                         if (live.getFrameworkDevice())
                             live.getFrameworkDevice()->Reenumerate(Core::Device::ReenumeratePredicate());
-                        Array* savedAtNumber = saved.getArray(static_cast<unsigned long>(arrayNumber));
-                        if (liveArray != nullptr && savedAtNumber != nullptr && savedAtNumber->spareRebuildMode == "Roaming")
+                        if (savedWithNumber->spareRebuildMode == "Roaming")
                             liveArray->setSpareType(SPARE_AUTO_REPLACE);
                         lineF6(number, arrayNumber, device, "Dedicated hot spare has been created successfully");
                     }
@@ -115,10 +142,21 @@ bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
                         LogicalDrive* savedLogical = sd->getAssignedLogicalDrive(i);
                         if (savedLogical == nullptr)
                             continue;
+                        // The spare goes to the logical drive made from
+                        // the saved one; one the playback did not make has
+                        // none.
+                        uint64_t liveNumber = 0;
                         LogicalDrive* liveLogical =
-                            live.getLogicalDrive(static_cast<unsigned long>(savedLogical->getAddr().getLogicalDriveID()));
-                        if (liveLogical == nullptr || !liveLogical->isInstanceOf("QorBasicLogicalDrive"))
+                            madeLogicalDrives_.find(number, savedLogical->getAddr().getLogicalDriveID(), liveNumber)
+                                ? logicalDriveNumbered(live, liveNumber)
+                                : nullptr;
+                        if (liveLogical == nullptr || !liveLogical->isInstanceOf("QorBasicLogicalDrive")) {
+                            result_.ReturnCode = -1;
+                            lineF4(number, DriveKind, device, "Error in creating dedicated hot spare", false);
+                            if (!passOver(true, false))
+                                return false;
                             continue;
+                        }
                         if (!step(ld->createAssignedHotSpare(liveLogical), "Dedicated hot spare has been created successfully",
                                   "Error in creating dedicated hot spare", false))
                             return false;

@@ -1,13 +1,17 @@
 // Look-ups the configuration playback makes in the live and saved trees: a
-// member hard drive by its controller, channel and device numbers, and the
+// member hard drive by its controller, channel and device numbers, the
+// member drives of an array and an array by its members, and the
 // controllers of a System by controller number.
 #pragma once
 
 #include "RaidLib/types/ChunkSpec.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class Adapter;
+class Array;
 class HardDrive;
 class System;
 
@@ -21,7 +25,20 @@ inline HardDrive* memberOf(Adapter* adapter, const ChunkSpec& chunk)
     return hardDriveAt(adapter, chunk.channelID, chunk.deviceID);
 }
 
+// The member drives of an array: the drives its chunks lie on.
+std::vector<HardDrive*> membersOf(Array& array);
+
+// The array of `adapter` made of exactly the drives at the channel and
+// device numbers of `members`; null when none is.
+Array* arrayMadeOf(const Adapter& adapter, const std::vector<HardDrive*>& members);
+
 uint64_t controllerNumber(const Adapter& adapter);
+
+// True for a saved logical drive's name that renaming the drive would
+// take: none, or at most 16 printable ASCII characters that are not all
+// blanks. The controller keeps 16 bytes of a name: a longer one, or one of
+// other bytes, would be cut (inside a character, for UTF-8) or changed.
+bool takenAsName(const std::string& name);
 
 // The last controller of `system` in its order with `number` (a rebuild
 // adds a newer object of the same controller after the older one); null

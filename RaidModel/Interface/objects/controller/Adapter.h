@@ -318,6 +318,11 @@ protected:
     // Constructs the channel a "Channel" element's "typeName" names; null
     // for a kind the model has no class for.
     RaidObject* readChannel(SimpleXmlParser& parser);
+    // Takes the capability flags from the element's attributes. Drives
+    // read before them were read as a controller of the other family (its
+    // spares serve arrays, or logical drives) when they change the family:
+    // each read of the file would read them otherwise, and it is refused.
+    void takeFeatures(const SimpleXmlParser& parser);
     // The reader's steps after the element: fields, expanders, RAID levels
     // and the dedicated spares' links to their logical drives.
     void readFields();
@@ -332,6 +337,11 @@ protected:
     // the text written would give it to the logical drive at its place:
     // the file is refused.
     void refuseUnclaimedNamedRecords(const SimpleXmlParser& parser);
+    // Two hard drives at one channel and device number (under two channels
+    // of one number, or twice in one) are one drive the file gives twice:
+    // which of them a spare record, a logical drive's member or a slot
+    // belongs to would change from read to read. The file is refused.
+    void refuseDrivesSharingAPlace(const SimpleXmlParser& parser);
     // The text of the "onBoardExpanders" attribute; empty when no slot is
     // in use.
     std::string onBoardExpandersText() const;

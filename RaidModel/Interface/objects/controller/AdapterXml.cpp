@@ -3,6 +3,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/records/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Interface/objects/logical/Array.h"
 #include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"
@@ -13,6 +14,8 @@
 #include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -65,7 +68,7 @@ void Adapter::build(SimpleXmlParser& parser)
         } else if (std::strcmp(tag, "SASPhy") == 0 && parser.isTagStart()) {
             addChild(new SASPhy(parser));
         } else if (std::strcmp(tag, "SASConnector") == 0 && parser.isTagStart()) {
-            features->initFromXML(attributes);
+            takeFeatures(parser);
             addChild(new SASConnector(parser));
         }
     } while (parser.parseNext());
@@ -73,6 +76,7 @@ void Adapter::build(SimpleXmlParser& parser)
     readFields();
     readOnBoardExpanders();
     appendRaidSupportInfo();
+    refuseDrivesSharingAPlace(parser);
     linkDedicatedSpares(parser);
     refuseUnclaimedNamedRecords(parser);
 }
@@ -88,7 +92,7 @@ RaidObject* Adapter::readChannel(SimpleXmlParser& parser)
     if (std::strstr(kind, "SCSIChannel") != nullptr) {
         // The capability flags come with a controller's SCSI channels and
         // with its connectors.
-        features->initFromXML(attributes);
+        takeFeatures(parser);
         return new SCSIChannel(this, parser);
     }
     if (std::strstr(kind, "SATAChannel") != nullptr)
@@ -102,6 +106,17 @@ RaidObject* Adapter::readChannel(SimpleXmlParser& parser)
     if (std::strcmp(kind, "Channel") == 0)
         return new Channel(this, parser);
     return nullptr;
+}
+
+void Adapter::takeFeatures(const SimpleXmlParser& parser)
+{
+    const bool framework = isBrisnelController(this);
+    features->initFromXML(attributes);
+    if (framework == isBrisnelController(this) || hardDrives.empty())
+        return;
+    StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
+                    "controller family given after its drives", static_cast<int>(hardDrives.size()));
+    throw SimpleXmlException('<', parser.offset());
 }
 
 void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)
@@ -139,6 +154,23 @@ void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)
             for (RaidObject* logicalDrive : named)
                 drive->addAssignedLogical(static_cast<LogicalDrive*>(logicalDrive));
         }
+    }
+}
+
+void Adapter::refuseDrivesSharingAPlace(const SimpleXmlParser& parser)
+{
+    RaidObjectList drives;
+    getChildren(drives, "HardDrive", true, true);
+    std::set<std::pair<uint64_t, uint64_t>> places;
+    for (RaidObject* drive : drives) {
+        const Addr2& at = drive->getAddr();
+        if (at.getChannelID() == Addr::Unset || at.getDeviceID() == Addr::Unset)
+            continue;
+        if (places.insert({at.getChannelID(), at.getDeviceID()}).second)
+            continue;
+        StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
+                        "two drives at one place", static_cast<int>(at.getDeviceID()));
+        throw SimpleXmlException('<', parser.offset());
     }
 }
 

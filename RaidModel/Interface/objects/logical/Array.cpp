@@ -2,6 +2,7 @@
 
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/ElementReader.h"
@@ -221,6 +222,13 @@ void Array::linkChunk(Chunk* chunk)
     RaidObjectList providers;
     adapter->getChildren(providers, onHardDrive ? "HardDrive" : "LogicalDrive", true, true);
     for (RaidObject* provider : providers) {
+        // A dedicated spare of a firmware-API controller serves logical
+        // drives, and its records are its spare assignments: no array is
+        // made of it, and a record that a logical drive and an array both
+        // took would be written as neither reads it back.
+        if (onHardDrive && !isBrisnelController(adapter) &&
+            static_cast<HardDrive*>(provider)->getSpareType() == SPARE_DEDICATED)
+            continue;
         RaidObjectList chunks;
         provider->getChildren(chunks, "Chunk", false, true);
         for (RaidObject* node : chunks) {

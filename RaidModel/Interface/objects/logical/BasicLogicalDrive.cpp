@@ -124,8 +124,17 @@ void BasicLogicalDrive::build(SimpleXmlParser& parser)
             readChunk(parser);
         }
     } while (parser.parseNext());
-    initBaseAttributes();
-    readAttributes();
+    try {
+        initBaseAttributes();
+        readAttributes();
+    } catch (...) {
+        // Refused: the drives' records it took are nobody's again.
+        RaidObjectList drives;
+        if (adapter != nullptr)
+            adapter->getChildren(drives, "HardDrive", true, true);
+        releaseDriveRecords(drives);
+        throw;
+    }
 }
 
 void BasicLogicalDrive::readNested(SimpleXmlParser& parser)
@@ -272,8 +281,8 @@ void BasicLogicalDrive::readAttributes()
         state = static_cast<EnumLogicalDeviceState>(a.GetLong("state"));
     if (has("subState"))
         subState = static_cast<EnumLogicalDeviceSubState>(a.GetLong("subState"));
-    if (has("raidLevel"))
-        raidLevel = static_cast<EnumRaidLevel>(a.GetLong("raidLevel"));
+    // The numbers a playback makes the drive of are read whole.
+    readWhole<int32_t>(a, "raidLevel", raidLevel);
     if (has("userSizeInput"))
         userSizeInput = a.GetBool("userSizeInput");
     if (has("size"))
@@ -292,20 +301,16 @@ void BasicLogicalDrive::readAttributes()
         writeCacheMode = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("writeCacheMode"));
     if (has("readCacheMode"))
         readCacheMode = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("readCacheMode"));
-    if (has("initMethod"))
-        initMethod = static_cast<EnumInitMethod>(a.GetLong("initMethod"));
-    if (has("writeCacheSetting"))
-        writeCacheSetting = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("writeCacheSetting"));
-    if (has("readCacheSetting"))
-        readCacheSetting = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("readCacheSetting"));
+    readWhole<int32_t>(a, "initMethod", initMethod);
+    readWhole<int32_t>(a, "writeCacheSetting", writeCacheSetting);
+    readWhole<int32_t>(a, "readCacheSetting", readCacheSetting);
     if (has("lastDriveInArray"))
         lastDriveInArray = a.GetBool("lastDriveInArray");
     if (has("OSPartition"))
         OSPartition = a.GetBool("OSPartition");
     if (has("hasPartition"))
         hasPartition = static_cast<EnumLogicalDriveHasPartition>(a.GetLong("hasPartition"));
-    if (has("stripeSize"))
-        stripeSize = static_cast<EnumStripeSize>(a.GetLong("stripeSize"));
+    readWhole<int32_t>(a, "stripeSize", stripeSize);
     if (has("osDiskNumber"))
         osDiskNumber = static_cast<int32_t>(a.GetLong("osDiskNumber"));
     if (has("uniqueID"))
@@ -353,14 +358,10 @@ void BasicLogicalDrive::readAttributes()
             a.GetULong("TembraWriteCachePolicySetting"));
     if (has("TembraSetting"))
         TembraSetting = static_cast<int32_t>(a.GetULong("TembraSetting"));
-    if (has("pmStandbyTimer"))
-        pmStandbyTimer = a.GetULong("pmStandbyTimer");
-    if (has("pmOffTimer"))
-        pmOffTimer = a.GetULong("pmOffTimer");
-    if (has("pmVerifyTimer"))
-        pmVerifyTimer = a.GetULong("pmVerifyTimer");
-    if (has("pmState"))
-        pmState = static_cast<EnumLogicalDevicePMState>(a.GetULong("pmState"));
+    readWhole<uint32_t>(a, "pmStandbyTimer", pmStandbyTimer);
+    readWhole<uint32_t>(a, "pmOffTimer", pmOffTimer);
+    readWhole<uint32_t>(a, "pmVerifyTimer", pmVerifyTimer);
+    readWhole<uint32_t>(a, "pmState", pmState);
     if (has("pmEnabled"))
         pmEnabled = a.GetBool("pmEnabled");
     if (has("isTembra"))
@@ -374,9 +375,9 @@ void BasicLogicalDrive::readAttributes()
         if (has(counter.name))
             this->*counter.field = static_cast<int32_t>(a.GetULong(counter.name));
     if (has("blockSize"))
-        blockSize = a.GetULong("blockSize") & 0xffffffffULL;
-    else if (has("BlockSize"))
-        blockSize = a.GetULong("BlockSize") & 0xffffffffULL;
+        readWhole<uint32_t>(a, "blockSize", blockSize);
+    else
+        readWhole<uint32_t>(a, "BlockSize", blockSize);
     if (has("arrayID"))
         arrayID = a.GetULong("arrayID");
     if (has("defaultName"))

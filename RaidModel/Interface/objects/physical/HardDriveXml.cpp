@@ -155,10 +155,9 @@ void HardDrive::readOwnAttributes()
     for (const Flag& flag : flags)
         if (a.Exists(flag.name))
             this->*flag.field = a.GetBool(flag.name);
-    if (a.Exists("writeCacheEnable"))
-        writeCacheEnable = static_cast<EnumHardDriveCacheMode>(a.GetLong("writeCacheEnable"));
-    if (a.Exists("spareType"))
-        spareType = static_cast<EnumSpareType>(a.GetLong("spareType"));
+    // The settings a playback gives the drive are read whole.
+    readWhole<int32_t>(a, "writeCacheEnable", writeCacheEnable);
+    readWhole<int32_t>(a, "spareType", spareType);
     for (const DriveText& text : ReportedTexts)
         if (a.Exists(text.name))
             this->*text.field = a.GetValue(text.name);

@@ -220,7 +220,7 @@ void PhysicalDevice::collectDeviceAttribute(const SimpleXmlParser& parser)
         return;
     attributes.Append(parser.getAttrName(), parser.getAttrValue());
     if (std::strcmp(parser.getAttrName(), "deviceID") == 0)
-        address.setDeviceID(attributes.GetULong("deviceID"));
+        address.setDeviceID(wholeUnsigned(attributes, "deviceID", UINT64_MAX));
 }
 
 void PhysicalDevice::readDeviceElement(SimpleXmlParser& parser, const char* element)

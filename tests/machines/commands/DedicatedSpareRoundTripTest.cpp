@@ -1,0 +1,209 @@
+// A dedicated spare saved by SAVECONFIG comes back by PLAYCONFIG on the
+// logical drive (firmware-API adapter) or array (framework family) made
+// from the one it protected, whatever numbers the controller gives what it
+// makes; a spare whose logical drive the playback did not make is a
+// failure the force option rules, never a silent skip.
+#include "platform/Kernel.h"
+#include "tests/machines/MachineRun.h"
+#include "tests/support/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using TestSupport::readWholeFile;
+using TestSupport::writeWholeFile;
+
+// The sections of a GETCONFIG listing that begin with `heading` (up to the
+// next such heading), by the text after it on the heading's line.
+std::map<std::string, std::string> sectionsOf(const std::string& listing, const std::string& heading)
+{
+    std::map<std::string, std::string> sections;
+    std::size_t at = listing.find(heading);
+    while (at != std::string::npos) {
+        const std::size_t next = listing.find(heading, at + heading.size());
+        const std::string section = listing.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        sections[section.substr(heading.size(), section.find('\n') - heading.size())] = section;
+        at = next;
+    }
+    return sections;
+}
+
+// The logical drives that list `spare` as their dedicated spare, by name.
+std::vector<std::string> protectedBy(const std::string& listing, const std::string& spare)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : sectionsOf(listing, "Logical Device Number ")) {
+        const std::string& section = entry.second;
+        if (section.find("   Dedicated Hot-Spare                      : " + spare + "\n") == std::string::npos)
+            continue;
+        const std::string key = "   Logical Device Name                      : ";
+        const std::size_t name = section.find(key);
+        names.push_back(name == std::string::npos ? "?" : section.substr(name + key.size(),
+                                                                         section.find('\n', name) - name - key.size()));
+    }
+    return names;
+}
+
+class DedicatedSpareRoundTrip : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        UtilFreeHandleResources();
+        machine = Sim::Machines::BuiltMachine();
+        sim.reset();
+    }
+    // A fresh machine `name` in a root of its own.
+    void build(const std::string& name)
+    {
+        UtilFreeHandleResources();
+        machine = Sim::Machines::BuiltMachine();
+        sim.reset();
+        sim = std::make_unique<Sim::Environment>();
+        machine = MachineRun::buildNamedMachine(name, sim->kernel());
+        folder = Platform::path("/var/log/");
+    }
+    MachineRun::Outcome run(std::vector<std::string> words)
+    {
+        words.push_back("noprompt");
+        return MachineRun::runOnBuiltMachine(words);
+    }
+    MachineRun::Outcome play(const std::vector<std::string>& options = {})
+    {
+        std::vector<std::string> words{"PLAYCONFIG", folder + "saved.xml", folder + "play.log"};
+        words.insert(words.end(), options.begin(), options.end());
+        return MachineRun::runOnBuiltMachine(words);
+    }
+    // On the firmware-API adapter of "firmware-cage", without its logical
+    // drives: logical drives L0 .. L<count - 1>, mirrors of drives 0 and 1,
+    // 2 and 3, 4 and 5 in turn, those
+    // numbered `deleted` deleted again, drive 7 the dedicated spare of
+    // logical drive `spareOf`; then the configuration saved and every
+    // logical drive deleted.
+    void savedThenBlank(unsigned count, const std::vector<unsigned>& deleted, unsigned spareOf)
+    {
+        build("firmware-cage");
+        ASSERT_EQ(0, run({"DELETE", "1", "LOGICALDRIVE", "ALL"}).exitCode);
+        for (unsigned i = 0; i < count; ++i)
+            ASSERT_EQ(0, run({"CREATE", "1", "LOGICALDRIVE", "NAME", "L" + std::to_string(i), "100", "1", "0",
+                              std::to_string(i % 3 * 2), "0", std::to_string(i % 3 * 2 + 1)})
+                             .exitCode)
+                << i;
+        for (unsigned number : deleted)
+            ASSERT_EQ(0, run({"DELETE", "1", "LOGICALDRIVE", std::to_string(number)}).exitCode) << number;
+        const MachineRun::Outcome spare =
+            run({"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "LOGICALDRIVE", std::to_string(spareOf)});
+        ASSERT_EQ(0, spare.exitCode) << spare.out;
+        ASSERT_EQ(0, run({"SAVECONFIG", folder + "saved.xml", folder + "save.log"}).exitCode);
+        ASSERT_EQ(0, run({"DELETE", "1", "LOGICALDRIVE", "ALL"}).exitCode);
+        ASSERT_TRUE(protectedBy(run({"GETCONFIG", "1", "LD"}).out, "0,7").empty());
+    }
+
+    std::unique_ptr<Sim::Environment> sim;
+    Sim::Machines::BuiltMachine machine;
+    std::string folder;
+};
+
+TEST_F(DedicatedSpareRoundTrip, AFirmwareSpareComesBackOnTheLogicalDriveMadeFromItsOwn)
+{
+    struct Case {
+        unsigned count;
+        std::vector<unsigned> deleted;
+        unsigned spareOf;
+        const char* name; // of the logical drive protected
+    } const cases[] = {
+        {3, {1}, 2, "L2"},     // played back as logical drive 1
+        {8, {2}, 4, "L4"},     // played back as 3, while the new 4 is L5
+        {3, {}, 1, "L1"},      // no gap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        savedThenBlank(c.count, c.deleted, c.spareOf);
+        const MachineRun::Outcome played = play();
+        EXPECT_EQ(0, played.exitCode) << played.out;
+        const std::string log = readWholeFile(folder + "play.log");
+        EXPECT_NE(std::string::npos,
+                  log.find("Controller 0   Physical Drive 7   Dedicated hot spare has been created successfully.\n"))
+            << log;
+        EXPECT_EQ(std::vector<std::string>{c.name}, protectedBy(run({"GETCONFIG", "1", "LD"}).out, "0,7"));
+    }
+}
+
+// The saved logical drive the spare protects is not made (a size unit the
+// playback does not know, passed over under either force option): the
+// spare has no logical drive to go to. FORCE LOGICALSIZE does not pass a
+// drive setting's failure over, FORCE ALL does; neither says success.
+TEST_F(DedicatedSpareRoundTrip, ASpareWhoseLogicalDriveWasNotMadeIsAFailure)
+{
+    for (const char* force : {"LOGICALSIZE", "ALL"}) {
+        SCOPED_TRACE(force);
+        savedThenBlank(3, {1}, 2);
+        std::string text = readWholeFile(folder + "saved.xml");
+        const std::size_t drive = text.find("name=\"L2\"");
+        ASSERT_NE(std::string::npos, drive);
+        const std::size_t start = text.rfind("<LogicalDrive ", drive);
+        const std::size_t unit = text.find("sizeUnit=\"MB\"", start);
+        ASSERT_LT(unit, text.find('>', start));
+        text.replace(unit, 13, "sizeUnit=\"PB\"");
+        writeWholeFile(folder + "saved.xml", text);
+
+        const MachineRun::Outcome played = play({"FORCE", force});
+        EXPECT_EQ(1, played.exitCode) << played.out;
+        EXPECT_EQ(std::string::npos, played.out.find("Command completed successfully")) << played.out;
+        const std::string log = readWholeFile(folder + "play.log");
+        EXPECT_NE(std::string::npos,
+                  log.find("Controller 0   Physical Drive 7   Error in creating dedicated hot spare.\n"))
+            << log;
+        EXPECT_EQ(std::string::npos, log.find("Dedicated hot spare has been created successfully")) << log;
+        EXPECT_TRUE(protectedBy(run({"GETCONFIG", "1", "LD"}).out, "0,7").empty());
+    }
+}
+
+// The framework-family controller of "mixed" saved with its arrays
+// numbered the other way round (array A, of drives 0 and 1, saved as array
+// 1, and its spare, drive 8, with it): the controller makes A first, as
+// array 0, and the spare comes back on A, not on the array the controller
+// numbers 1.
+TEST_F(DedicatedSpareRoundTrip, AFrameworkSpareComesBackOnTheArrayMadeOfItsArraysMembers)
+{
+    build("mixed");
+    ASSERT_EQ(0, run({"SAVECONFIG", folder + "saved.xml", folder + "save.log"}).exitCode);
+    std::string text = readWholeFile(folder + "saved.xml");
+    const std::size_t start = text.find("controllerID=\"0\"");
+    const std::size_t end = text.find("</Controller>", start);
+    ASSERT_NE(std::string::npos, end);
+    std::string controller = text.substr(start, end - start);
+    for (const auto& swap : {std::make_pair("arrayID=\"0\"", "arrayID=\"x\""),
+                             std::make_pair("arrayID=\"1\"", "arrayID=\"0\""),
+                             std::make_pair("arrayID=\"x\"", "arrayID=\"1\"")})
+        for (std::size_t at = controller.find(swap.first); at != std::string::npos; at = controller.find(swap.first, at))
+            controller.replace(at, std::string(swap.first).size(), swap.second);
+    const std::size_t spare = controller.find("assignedTo=\"0\"");
+    ASSERT_NE(std::string::npos, spare);
+    controller.replace(spare, 14, "assignedTo=\"1\"");
+    writeWholeFile(folder + "saved.xml", text.substr(0, start) + controller + text.substr(end));
+    for (const char* number : {"1", "2"})
+        ASSERT_EQ(0, run({"DELETE", number, "LOGICALDRIVE", "ALL"}).exitCode);
+
+    const MachineRun::Outcome played = play();
+    EXPECT_EQ(0, played.exitCode) << played.out;
+    EXPECT_NE(std::string::npos, readWholeFile(folder + "play.log")
+                                     .find("Controller 0  Array 1  Physical Drive 8   Dedicated hot spare has been "
+                                           "created successfully.\n"));
+    const std::map<std::string, std::string> arrays =
+        sectionsOf(MachineRun::runOnBuiltMachine({"GETCONFIG", "1", "AR"}).out, "Array Number ");
+    ASSERT_EQ(2u, arrays.count("0") + arrays.count("1"));
+    EXPECT_NE(std::string::npos, arrays.at("0").find("   Device 1  "));
+    EXPECT_NE(std::string::npos, arrays.at("0").find(": Dedicated Hot-Spare ("));
+    EXPECT_EQ(std::string::npos, arrays.at("1").find(": Dedicated Hot-Spare ("));
+}
+
+} // namespace
