@@ -1,0 +1,149 @@
+// Playback of the saved drive settings onto the live drives of the same
+// device number: the drive write cache, the JBOD state, hot spares (array
+// spares on framework-family controllers, global and logical-drive spares
+// on firmware-API ones) and membership of the SSD-cache pool.
+#include "RaidLib/types/AddrCollection.h"
+#include "RaidModel/Implementation/Qor/system/playback/QorPlayback.h"
+#include "RaidModel/Implementation/Qor/system/playback/QorPlaybackMembers.h"
+#include "RaidModel/Implementation/Qor/system/QorSystem.h"
+#include "RaidModel/Interface/objects/Adapter.h"
+#include "RaidModel/Interface/objects/Array.h"
+#include "RaidModel/Interface/objects/HardDrive.h"
+#include "RaidModel/Interface/objects/LogicalDrive.h"
+#include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "core/devicemodel/Device.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using QorPlaybackMembers::controllerNumber;
+
+constexpr const char* DriveKind = "Physical Drive";
+
+std::vector<HardDrive*> hardDrivesOf(const Adapter& adapter)
+{
+    std::vector<HardDrive*> drives;
+    for (unsigned long i = 0; adapter.getHardDrive(i) != nullptr; ++i)
+        drives.push_back(adapter.getHardDrive(i));
+    return drives;
+}
+
+} // namespace
+
+bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
+{
+    const uint64_t number = controllerNumber(live);
+    const std::vector<HardDrive*> savedDrives = hardDrivesOf(saved);
+    const std::vector<HardDrive*> liveDrives = hardDrivesOf(live);
+    if (savedDrives.size() != liveDrives.size()) {
+        lineAfterStamp("   Unequal physical drives in Controller " + std::to_string(static_cast<int>(number)) +
+                           "    : The physical drives from input XML varies from actual physical drives present in the system. \n",
+                       "Unequal physical drives  : The physical drives from input XML varies from actual physical drives "
+                       "present in the system");
+        result_.ReturnCode = -1;
+        return passOver(true, false);
+    }
+    const bool frameworkFamily = isBrisnelController(&live);
+    for (HardDrive* sd : savedDrives) {
+        bool found = false;
+        for (HardDrive* ld : liveDrives) {
+            if (ld->getDeviceID() != sd->getDeviceID())
+                continue;
+            found = true;
+            const uint64_t device = ld->getDeviceID();
+            auto step = [&](const Ret& answer, const char* success, const char* failure, bool blank) {
+                result_ = answer;
+                lineF4(number, DriveKind, device, answer.ReturnCode == 0 ? success : failure, blank);
+                return answer.ReturnCode == 0 || passOver(true, false);
+            };
+            if (sd->getWriteCacheEnableSupported() && ld->getWriteCacheEnableSupported() &&
+                sd->getWriteCacheEnable() != ld->getWriteCacheEnable() &&
+                !step(ld->setWriteCacheEnable(sd->getWriteCacheEnable() != 0),
+                      "Physical drive write cache has been enabled successfully",
+                      "Error in enabling physical drive write cache", true))
+                return false;
+            if (sd->jbod != ld->jbod &&
+                !step(ld->createJBOD(), "JBOD has been created successfully", "Error in JBOD creation", true))
+                return false;
+
+            if (frameworkFamily) {
+                const Addr2& at = sd->getAddr();
+                if (sd->getState() == PD_STATE_HOT_SPARE && ld->getAddr().getChannelID() == at.getChannelID() &&
+                    ld->getAddr().getDeviceID() == at.getDeviceID() && ld->getSpareType() == SPARE_NONE &&
+                    ld->getState() == PD_STATE_READY) {
+                    for (Array* savedArray : sd->getAssignedArrays()) {
+                        const uint64_t arrayNumber = savedArray == nullptr ? Addr::Unset : savedArray->getAddr().getArrayID();
+                        if (arrayNumber == Addr::Unset)
+                            continue;
+                        const Addr arrayAddress(controllerNumber(saved), arrayNumber, Addr::Unset, Addr::Unset, Addr::Unset,
+                                                Addr::UnsetChunk, Addr::Unset, Addr::Unset);
+                        AddrCollection targets;
+                        targets.addAddr(arrayAddress);
+                        const Ret answer = ld->createAssignedHotSpare(targets, SPARE_NONE);
+                        targets.removeAddr();
+                        result_ = answer;
+                        if (answer.ReturnCode != 0) {
+                            lineF4(number, DriveKind, device, "Error in creating dedicated hot spare", false);
+                            if (!passOver(true, false))
+                                return false;
+                            continue;
+                        }
+                        RaidObject* object = live.getObject(arrayAddress);
+                        Array* liveArray = object != nullptr && object->isInstanceOf("Array") ? static_cast<Array*>(object) : nullptr;
+                        if (liveArray != nullptr) {
+                            ld->addAssignedArray(liveArray);
+                            liveArray->spareHardDrives.push_back(ld);
+                        }
+                        if (live.getFrameworkDevice())
+                            live.getFrameworkDevice()->Reenumerate(Core::Device::ReenumeratePredicate());
+                        Array* savedAtNumber = saved.getArray(static_cast<unsigned long>(arrayNumber));
+                        if (liveArray != nullptr && savedAtNumber != nullptr && savedAtNumber->spareRebuildMode == "Roaming")
+                            liveArray->setSpareType(SPARE_AUTO_REPLACE);
+                        lineF6(number, arrayNumber, device, "Dedicated hot spare has been created successfully");
+                    }
+                }
+            } else if (ld->getSpareType() == SPARE_NONE) {
+                ld->setSpareTypeProperty(sd->getSpareType());
+                if (sd->getSpareType() == SPARE_GLOBAL) {
+                    if (!step(ld->createGlobalHotSpare(), "Global hotspare has been created successfully",
+                              "Error in creating global hot spare", true))
+                        return false;
+                } else if (sd->getSpareType() == SPARE_DEDICATED) {
+                    for (unsigned long i = 0; i < sd->getAssignedLogicalDriveCount(); ++i) {
+                        LogicalDrive* savedLogical = sd->getAssignedLogicalDrive(i);
+                        if (savedLogical == nullptr)
+                            continue;
+                        LogicalDrive* liveLogical =
+                            live.getLogicalDrive(static_cast<unsigned long>(savedLogical->getAddr().getLogicalDriveID()));
+                        if (liveLogical == nullptr || !liveLogical->isInstanceOf("QorBasicLogicalDrive"))
+                            continue;
+                        if (!step(ld->createAssignedHotSpare(liveLogical), "Dedicated hot spare has been created successfully",
+                                  "Error in creating dedicated hot spare", false))
+                            return false;
+                    }
+                }
+            }
+
+            if (sd->nonSpinning && ld->nonSpinning && sd->TembraCapable && ld->TembraCapable &&
+                sd->TembraAssigned != ld->TembraAssigned) {
+                AddrCollection pool;
+                pool.addAddr(ld->getAddr());
+                if (!step(live.addDriveToTembraPool(pool), "Adding drive(s) to Tembra poolhas been created successfully",
+                          "Error in adding drives to Tembra pool", false))
+                    return false;
+            }
+        }
+        if (!found) {
+            lineAfterStamp("   Controller " + std::to_string(static_cast<int>(number)) +
+                               "   Could not find The Hard drive with device ID " +
+                               std::to_string(static_cast<int>(sd->getDeviceID())) + ".\n",
+                           "Could not find The Hard drive");
+            result_.ReturnCode = -1;
+            if (!passOver(true, false))
+                return false;
+        }
+    }
+    return true;
+}
