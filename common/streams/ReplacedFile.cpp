@@ -88,31 +88,34 @@ ReplacedFile::ReplacedFile(const std::string& path, mode_t mode, NamedFile::Link
     // name that is free is made. Anything else (a link it refuses, a link
     // to nothing, a device, a pipe, a folder) is refused before anything
     // is made.
-    // Another writer may replace the file between its lookup and the
-    // question where it lies (the file found then has no name): the name
-    // is looked up again, and names the file that writer left.
     struct stat replaced {};
     bool replaces = false;
+    // The file found may lose its name before its full path is known:
+    // another writer's whole file took it. The name is then looked up
+    // anew.
     for (int lookups = 0; lookups < NameTries; ++lookups) {
+        final_ = path;
         const NamedFile named(path, links);
         if (named.found() == NamedFile::Found::Refused) {
             error_ = named.error();
             return;
         }
-        if (named.found() == NamedFile::Found::Nothing) {
-            final_ = path;
+        if (named.found() != NamedFile::Found::File)
+            break;
+        if (links == NamedFile::Links::Followed)
+            final_ = named.resolvedPath();
+        if (!final_.empty()) {
+            replaced = named.info();
+            replaces = true;
             break;
         }
-        final_ = links == NamedFile::Links::Followed ? named.resolvedPath() : path;
-        if (final_.empty() && errno == ENOENT)
-            continue;
-        if (final_.empty()) {
-            error_ = errno != 0 ? errno : ENOENT;
+        const int failure = errno != 0 ? errno : ENOENT;
+        struct stat now {};
+        if (Platform::current().stat(path, now) == 0 && now.st_dev == named.info().st_dev &&
+            now.st_ino == named.info().st_ino) {
+            error_ = failure;
             return;
         }
-        replaced = named.info();
-        replaces = true;
-        break;
     }
     if (final_.empty()) {
         error_ = ENOENT;

@@ -2,6 +2,7 @@
 
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/prompts/Prompts.h"
+#include "common/streams/NamedFileWriting.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -83,16 +84,15 @@ int config_overwrite(const char* name, const char* value, fileconfig_t* record, 
 {
     if (record == nullptr)
         return 0;
-    FILE* file = nullptr;
-    if (!record->written) {
-        if (!config_may_replace(record->path))
-            return 0;
-        file = std::fopen(record->path.c_str(), "w");
-    } else {
-        file = std::fopen(record->path.c_str(), "a");
-    }
+    if (!record->written && !config_may_replace(record->path))
+        return 0;
+    // The first line empties the file; the rest go at its end.
+    int error = 0;
+    FILE* file = Common::openNamedStreamForWriting(
+        record->path, record->written ? Common::Writing::Appended : Common::Writing::FromStart, error);
     if (file == nullptr) {
         std::fputs("\nUnable to write to file\n", stdout);
+        std::printf("%s\n", Common::unopenedFileText(record->path, error).c_str());
         return 0;
     }
     // A line the file did not take whole (a full disk shows at the close,

@@ -3,6 +3,7 @@
 #include "frontend/settings/Globals.h"
 #include "common/streams/LockedFile.h"
 #include "common/streams/NamedFile.h"
+#include "common/streams/NamedFileWriting.h"
 #include "common/streams/ReplacedFile.h"
 #include "platform/Kernel.h"
 
@@ -276,7 +277,14 @@ int qelmprintf(int stream, const std::string& text)
 
 FILE* setFilePointer(const char* path)
 {
-    CONFIGOUT = path == nullptr ? nullptr : std::fopen(path, "w+");
+    if (path == nullptr) {
+        CONFIGOUT = nullptr;
+        return CONFIGOUT;
+    }
+    int error = 0;
+    CONFIGOUT = Common::openNamedStreamForWriting(path, Common::Writing::FromStartReadBack, error);
+    if (CONFIGOUT == nullptr)
+        errno = error;
     return CONFIGOUT;
 }
 

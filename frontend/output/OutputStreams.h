@@ -57,7 +57,9 @@ enum class LogCheck {
 LogCheck checkLogSize(const std::string& path, bool userNamed, const std::string& entry, int& error);
 
 // Opens `path` for reading and writing (created or emptied) as CONFIGOUT;
-// null (and CONFIGOUT null) when it cannot be opened.
+// null (and CONFIGOUT null, errno the reason) when it cannot be opened:
+// a link to no file and a name that is no regular file are refused
+// unopened.
 FILE* setFilePointer(const char* path);
 
 // Sets the log folder.

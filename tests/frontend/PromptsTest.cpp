@@ -143,13 +143,18 @@ TEST(ParameterFiles, LinesAreWrittenInTheirFieldsAndAnExistingFileIsReplaced)
     unwritable.path = sim->root() + "/no/such/dir/x.cfg";
     testing::internal::CaptureStdout();
     EXPECT_EQ(config_overwrite("A", "1", &unwritable, false), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nUnable to write to file\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nUnable to write to file\nThe file " + unwritable.path +
+                  " could not be opened for writing: No such file or directory.\n");
 
-    // A device that is always full takes the open and refuses the line.
+    // A device is no file to write lines to: it is refused unopened, even
+    // one that would take the open (a full one refuses only the line).
     fileconfig_t full;
     full.path = "/dev/full";
     full.written = true;
     testing::internal::CaptureStdout();
     EXPECT_EQ(config_overwrite("A", "1", &full, false), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nUnable to write to file /dev/full: No space left on device\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nUnable to write to file\nThe file /dev/full could not be opened for writing: it is no regular "
+              "file (a device, a pipe or a socket).\n");
 }

@@ -13,6 +13,9 @@
 #include "frontend/commands/saved/CommandAddresses.h"
 #include "frontend/commands/saved/ConfigurationImage.h"
 #include "frontend/tree/ObjectsBelow.h"
+#include "frontend/files/UnwrittenFile.h"
+#include "common/streams/NamedFileWriting.h"
+#include "common/streams/ReplacedFile.h"
 
 #include <cstdio>
 
@@ -109,16 +112,18 @@ int Backup::execute(NexlorPlugin* library)
     returnCodes = library->getControllerConfiguration(Frontend::controllerAddress(adapterNumber), image);
     if (returnCodes.ReturnCode != 0)
         return 5;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    // The image takes the file's place only once all of it is written: a
+    // failed backup keeps the one before.
+    Common::ReplacedFile file(path, 0666);
+    if (!file.isOpen()) {
         std::printf("Cannot open \"%s\".\n", path.c_str());
+        std::printf("%s\n", Common::unopenedFileText(path, file.error()).c_str());
         return 1;
     }
     const size_t length = static_cast<size_t>(image.length);
-    const size_t written = length == 0 ? 0 : std::fwrite(image.data, 1, length, file);
-    const bool closed = std::fclose(file) == 0;
-    if (written < length || !closed) {
+    if (!file.write(image.data, length) || !file.commit()) {
         std::printf("Unable to write the configuration to \"%s\".\n", path.c_str());
+        sayNotWrittenWhole(path, file.error());
         return 1;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "frontend/commands/saved/ConfigFileArgument.h"
 
 #include "frontend/output/OutputStreams.h"
+#include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
 #include "platform/ShownPath.h"
 
@@ -33,22 +34,24 @@ void say(const RuleMessage& message, ConfigFileRole role)
 // existing file is opened for appending, which keeps its content; a missing
 // one is created exclusively and removed again, so a command that fails
 // later leaves no empty file behind (the command creates it when it writes).
-// Only the file this test created is ever removed.
+// Only the file this test created is ever removed, and only while the name
+// is still its own. A name the writers refuse (a link to no file, a name
+// that is no regular file) is said with its reason.
 bool opensForWriting(const std::string& path)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        FILE* file = std::fopen(path.c_str(), "a");
-        if (file == nullptr)
-            return false;
-        std::fclose(file);
-        return true;
-    }
-    FILE* created = std::fopen(path.c_str(), "wx");
-    if (created == nullptr)
+    int error = 0;
+    bool made = false;
+    const int fd = Common::openNamedFileForWriting(path, Common::Writing::Appended, error, 0666, &made);
+    if (fd < 0) {
+        std::printf("\n%s\n", Common::unopenedFileText(path, error).c_str());
         return false;
-    std::fclose(created);
-    std::remove(path.c_str());
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (made && Platform::current().fstat(fd, opened) == 0 && Platform::current().lstat(path, named) == 0 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+        Platform::current().unlink(path);
+    Platform::current().close(fd);
     return true;
 }
 

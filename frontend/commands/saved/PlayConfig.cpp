@@ -5,6 +5,7 @@
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/commands/saved/ConfigFileArgument.h"
+#include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
 
 #include <cstdio>
@@ -155,10 +156,12 @@ int PlayConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
 int PlayConfig::execute(NexlorPlugin* library)
 {
     debugExecuting(Word);
-    FILE* log = std::fopen(logFile.c_str(), "a");
+    int logError = 0;
+    FILE* log = Common::openNamedStreamForWriting(logFile, Common::Writing::Appended, logError);
     FILE* xml = std::fopen(xmlFile.c_str(), "rb");
     if (log == nullptr) {
         std::printf("\n%s \n", "Unable to find log file");
+        std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
         if (xml != nullptr)
             std::fclose(xml);
         return 20;
@@ -192,9 +195,10 @@ int PlayConfig::execute(NexlorPlugin* library)
     returnCodes = library->playConfig(&buffer, static_cast<long>(kept.size()),
                                       static_cast<EnumForceOption>(force), logName.data(), slotId);
 
-    log = std::fopen(logFile.c_str(), "a");
+    log = Common::openNamedStreamForWriting(logFile, Common::Writing::Appended, logError);
     if (log == nullptr) {
         std::printf("\nProblem in finding the log file\n");
+        std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
         Platform::current().sleepMicroseconds(2000000);
         return 20;
     }

@@ -1,5 +1,6 @@
 #include "operations/flash/nvram/ReadNVRAM.h"
 
+#include "common/streams/ReplacedFile.h"
 #include "common/text/Conversion.h"
 #include "core/capabilities/Capability.h"
 #include "core/filters/Filter.h"
@@ -46,19 +47,16 @@ private:
     ReadNVRAM* m_operation;
 };
 
-// Writes the dump whole; false with errno set otherwise.
+// Writes the dump whole, in place of the file the name stands for only
+// once all of it is on the disk; false with errno set otherwise (a dump
+// before is then kept as it was).
 bool writeDump(const std::string& path, const unsigned char* bytes, std::size_t size)
 {
-    errno = 0;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(bytes, 1, size, file) == size;
-    const int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written)
-        errno = error;
-    return written && closed;
+    Common::ReplacedFile file(path, 0666);
+    if (file.isOpen() && file.write(bytes, size) && file.commit())
+        return true;
+    errno = file.error() != 0 ? file.error() : EIO;
+    return false;
 }
 
 } // namespace

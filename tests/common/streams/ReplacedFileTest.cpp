@@ -14,7 +14,7 @@
 #include "tests/support/FullDiskKernel.h"
 #include "tests/support/LeftBeside.h"
 #include "tests/support/ProtectedSymlinks.h"
-#include "tests/support/RewindingTape.h"
+#include "tests/support/RefusedNames.h"
 
 #include <gtest/gtest.h>
 
@@ -276,38 +276,18 @@ TEST_F(ReplacedFileTest, ALinkedNameReplacesTheFileItNamesAndKeepsTheLinks)
 // close would rewind it).
 TEST_F(ReplacedFileTest, ANameForNoRegularFileIsRefusedBeforeAnythingIsMade)
 {
-    ASSERT_EQ(::symlink(file("made.xml").c_str(), file("dangling.xml").c_str()), 0);
-    ASSERT_EQ(::mkdir(file("folder").c_str(), 0755), 0);
-    ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
-    const int queued = ::open(file("pipe").c_str(), O_RDWR | O_NONBLOCK);
-    ASSERT_GE(queued, 0);
-    ASSERT_EQ(::write(queued, "queued", 6), 6);
-    auto tape = std::make_shared<TestSupport::RewindingTape>();
-    sim->addNode("/tmp/tape", tape);
-    const struct {
-        std::string name;
-        int error;
-    } cases[] = {
-        {"dangling.xml", ENOLINK}, {"folder", EISDIR}, {"pipe", EINVAL}, {"tape", EINVAL},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Common::ReplacedFile saved(file(c.name));
+    TestSupport::RefusedNames names(sim.kernel(), "/tmp", ".xml");
+    ASSERT_TRUE(names.made());
+    for (const auto& c : names.all()) {
+        SCOPED_TRACE(c.path);
+        Common::ReplacedFile saved(c.path);
         EXPECT_FALSE(saved.isOpen());
         EXPECT_EQ(saved.error(), c.error);
         EXPECT_FALSE(saved.write("x"));
         EXPECT_FALSE(saved.commit());
-        EXPECT_EQ(TestSupport::leftBeside(file(c.name)), std::vector<std::string>{});
+        EXPECT_EQ(TestSupport::leftBeside(c.path), std::vector<std::string>{});
     }
-    EXPECT_FALSE(sim->exists("/tmp/made.xml")) << "nothing made where the link points";
-    EXPECT_EQ(tape->opens(), 0);
-    EXPECT_EQ(tape->rewinds(), 0);
-    char back[8] = {};
-    EXPECT_EQ(::read(queued, back, sizeof back), 6) << "the pipe was not read";
-    ::close(queued);
-    struct stat info {};
-    ASSERT_EQ(::lstat(file("dangling.xml").c_str(), &info), 0);
-    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(names.untouched(), "");
     EXPECT_EQ(Common::writtenFileErrorText(ENOLINK), "it is a symbolic link to a file that does not exist");
 
     // The program's own names in a tree it makes take no link at all.

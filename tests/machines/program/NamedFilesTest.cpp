@@ -1,12 +1,14 @@
 // The names a run writes, as a run of veldran-sim meets them: a log named
 // by another user's link to nothing in a sticky world-writable folder
 // makes no file where the link points, and a saved configuration named
-// through a link replaces the file the link names, the link kept.
+// through a link replaces the file the link names, the link kept; the
+// logs of SAVECONFIG and PLAYCONFIG keep to the same rule.
 #include "tests/machines/SimulatedProgram.h"
 #include "tests/support/LeftBeside.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,4 +53,58 @@ TEST(NamedFiles, ASaveThroughALinkReplacesTheFileItNames)
     EXPECT_GT(saved.size(), 1000u);
     EXPECT_NE(saved, "a previous save\n");
     EXPECT_EQ(TestSupport::leftBeside(real), std::vector<std::string>{});
+}
+
+// The logs of SAVECONFIG and PLAYCONFIG, as a user names them: through a
+// link to a file the log is appended to and the link stays; a link to
+// nothing and a pipe are refused with their reason, nothing is made where
+// the link points, the pipe is neither read nor written, and the run logs
+// to the default log instead.
+TEST(NamedFiles, TheSavedConfigurationLogsFollowTheOneRule)
+{
+    const struct {
+        const char* command;
+        const char* logged; // a line the run's log takes
+    } commands[] = {{"SAVECONFIG", "Configuration"}, {"PLAYCONFIG", "Cannot read input XML file"}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        Folder folder;
+        const std::string xml = folder.scratch.path(std::string(c.command) == "SAVECONFIG" ? "saved.xml" : "none.xml");
+        const std::string real = folder.scratch.write("real.log", "before\n");
+        const std::string link = folder.scratch.path("link.log");
+        ASSERT_EQ(::symlink("real.log", link.c_str()), 0);
+        Outcome run = runSimulated(folder, {"mixed", c.command, xml, link});
+        const std::string appended = slurp(real);
+        EXPECT_EQ(appended.compare(0, 7, "before\n"), 0) << appended;
+        EXPECT_NE(appended.find(c.logged), std::string::npos) << appended << run.out;
+        struct stat info {};
+        ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+        const std::string dangling = folder.scratch.path("dangling.log");
+        ASSERT_EQ(::symlink(folder.scratch.path("made.log").c_str(), dangling.c_str()), 0);
+        const std::string pipe = folder.scratch.path("pipe.log");
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        const int queued = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(queued, 0);
+        ASSERT_EQ(::write(queued, "queued", 6), 6);
+        const struct {
+            const std::string& name;
+            const char* reason;
+        } refused[] = {{dangling, "it is a symbolic link to a file that does not exist"},
+                       {pipe, "it is no regular file (a device, a pipe or a socket)"}};
+        for (const auto& name : refused) {
+            SCOPED_TRACE(name.name);
+            run = runSimulated(folder, {"mixed", c.command, xml, name.name});
+            EXPECT_NE(run.out.find("The file " + name.name + " could not be opened for writing: " + name.reason +
+                                   "."),
+                      std::string::npos)
+                << run.out;
+            EXPECT_NE(run.out.find("The log file is "), std::string::npos) << run.out;
+        }
+        EXPECT_NE(::lstat(folder.scratch.path("made.log").c_str(), &info), 0) << "a file was made where the link points";
+        char back[64] = {};
+        EXPECT_EQ(::read(queued, back, sizeof back), 6) << "the pipe was read or written";
+        ::close(queued);
+    }
 }

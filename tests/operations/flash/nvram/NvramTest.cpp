@@ -10,6 +10,7 @@
 #include "tests/support/rigs/SchemaTree.h"
 #include "simulator/bmic/BmicController.h"
 #include "simulator/scsi/SgDevice.h"
+#include "tests/support/RefusedNames.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -199,6 +203,36 @@ TEST_F(Nvram, TheReadDumps256BytesAndTouchesNoFileWhenItFails)
     const Core::OperationReturn unwritable = read({{OutputFile, rig.sim->root() + "/none/nvram.bin"}, {I2cId, "8"}});
     EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", unwritable.getValueFor("ATTR_NAME_STATUS"));
     EXPECT_EQ("ATTR_VALUE_STATUS_ARGUMENT_MISSING ATTR_NAME_BMIC_I2C_ID", FlashTest::outcome(read({})));
+}
+
+// The dump's name is a user's: through a link the file it names takes the
+// dump and the link stays; a link to nothing, a folder, a pipe and a
+// tape's node are refused unopened, the read a failure naming why.
+TEST_F(Nvram, TheDumpIsWrittenThroughALinkAndNoRegularFileIsRefused)
+{
+    std::vector<uint8_t> stored(256, 0x5a);
+    contents(8, stored);
+    const std::string real = rig.sim->root() + "/real.bin";
+    const std::string link = rig.sim->root() + "/link.bin";
+    std::ofstream(real) << "an older dump";
+    ASSERT_EQ(::symlink("real.bin", link.c_str()), 0);
+    EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS", FlashTest::outcome(read({{OutputFile, link}, {I2cId, "8"}})));
+    std::ifstream in(real, std::ios::binary);
+    EXPECT_EQ(stored, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    rig.sim->addDirectory("/dumps");
+    TestSupport::RefusedNames names(rig.sim.kernel(), "/dumps", ".bin");
+    ASSERT_TRUE(names.made());
+    for (const auto& name : names.all()) {
+        SCOPED_TRACE(name.path);
+        const Core::OperationReturn refused = read({{OutputFile, name.path}, {I2cId, "8"}});
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", refused.getValueFor("ATTR_NAME_STATUS"));
+        EXPECT_EQ(std::to_string(name.error), refused.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON_ERRNO"));
+    }
+    EXPECT_EQ(names.untouched(), "");
 }
 
 // Performed where the filter refuses it (a family without the pass-through,

@@ -11,8 +11,10 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/objects/Adapter.h"
 #include "RaidModel/Interface/objects/AdapterFamily.h"
+#include "common/streams/NamedFileWriting.h"
 #include "core/devicemodel/Device.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -85,9 +87,13 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
 
     auto* saved = dynamic_cast<System*>(&parsed);
     auto* live = dynamic_cast<System*>(&liveIn);
-    m_playbackLog = logFile == nullptr ? nullptr : std::fopen(logFile, "a");
+    int logError = ENOENT;
+    m_playbackLog = logFile == nullptr ? nullptr
+                                       : Common::openNamedStreamForWriting(logFile, Common::Writing::Appended, logError);
     if (m_playbackLog == nullptr) {
         std::printf("\n %s \n", "Unable to find log file");
+        if (logFile != nullptr)
+            std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
         result.ReturnCode = -3;
         return result;
     }

@@ -5,7 +5,9 @@
 #include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
 #include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 
+#include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
+#include "tests/support/RefusedNames.h"
 #include "tests/fsaapi/TestTimeZone.h"
 #include "simulator/kernel/SimKernel.h"
 
@@ -13,6 +15,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace QorTest {
 namespace {
@@ -168,6 +171,36 @@ TEST_F(CompareConfigTest, DrivesMatchedByEnclosureAndSlot)
     live.m_playbackLog = nullptr;
     EXPECT_THAT(log(), HasSubstr("   The EnclosureID/SlotID specified in Input XML is not present in the current system. "
                                  "EnclosureID = 1  SlotID = 9\n"));
+}
+
+// The play log is a user's name: a link to a file is appended to through
+// it; a link to nothing, a folder, a pipe and a tape's node are refused
+// unopened with their reason, and nothing is played.
+TEST_F(CompareConfigTest, ThePlayLogIsWrittenThroughALinkAndNoRegularFileIsRefused)
+{
+    SettingAdapter* liveOne = add(live, 0);
+    add(saved, 0);
+    std::ofstream(Platform::path("/tmp/real.log")) << "before\n";
+    ASSERT_EQ(::symlink("real.log", Platform::path("/tmp/link.log").c_str()), 0);
+    std::string linked = Platform::path("/tmp/link.log");
+    EXPECT_EQ(live.compareConfig(nullptr, saved, live, &linked[0], EnumForceOption(0), false).ReturnCode, 0);
+    const std::string real = fileText(Platform::path("/tmp/real.log"));
+    EXPECT_EQ(real.compare(0, 7, "before\n"), 0);
+    EXPECT_GT(real.size(), 7u);
+
+    TestSupport::RefusedNames names(sim.kernel(), "/tmp", ".log");
+    ASSERT_TRUE(names.made());
+    for (const auto& name : names.all()) {
+        SCOPED_TRACE(name.path);
+        std::string path = name.path;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(live.compareConfig(nullptr, saved, live, &path[0], EnumForceOption(0), false).ReturnCode, -3);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_THAT(out, HasSubstr("\n Unable to find log file \n"));
+        EXPECT_THAT(out, HasSubstr(Common::unopenedFileText(name.path, name.error)));
+    }
+    EXPECT_EQ(names.untouched(), "");
+    EXPECT_EQ(liveOne->ncqCalls + liveOne->copyBackCalls, 0);
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// Every writer of a name a user gives, by one rule: a link that names
+// nothing is refused and nothing is made where it points; a link to a file
+// is written through and stays a link; a tape's node, a pipe and a folder
+// are refused with their reason before anything opens them for writing.
+// The writers: SAVECONFIG's and PLAYCONFIG's logs, BACKUP's image, a
+// parameter file and the listing stream.
+#include "common/streams/NamedFile.h"
+#include "common/streams/NamedFileWriting.h"
+#include "frontend/files/ParameterFile.h"
+#include "frontend/output/OutputStreams.h"
+#include "frontend/settings/Globals.h"
+#include "platform/Kernel.h"
+#include "tests/frontend/commands/ConfigCommandWorld.h"
+#include "tests/support/RefusedNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace FrontendTest;
+
+struct Writer {
+    const char* what;
+    // Writes to `path`; everything it printed.
+    std::function<std::string(ConfigWorld&, const std::string& path)> write;
+    // Whether a file written through a link to a file that held "before\n"
+    // took what the writer writes (kept or replaced as it should be).
+    std::function<bool(const std::string& content)> wrote;
+};
+
+bool appended(const std::string& content)
+{
+    return content.size() > 7 && content.compare(0, 7, "before\n") == 0;
+}
+
+std::string printed(const RunResult& run)
+{
+    return run.out + run.err;
+}
+
+std::string listed(const std::string& path)
+{
+    FILE* listing = setFilePointer(path.c_str());
+    if (listing == nullptr) {
+        const int error = errno;
+        CONFIGOUT = stdout;
+        return Common::unopenedFileText(path, error);
+    }
+    std::fputs("listed\n", listing);
+    std::fclose(listing);
+    CONFIGOUT = stdout;
+    return "";
+}
+
+std::string parameters(const std::string& path)
+{
+    Frontend::resetSettings();
+    fileconfig_t record;
+    record.path = path;
+    testing::internal::CaptureStdout();
+    if (config_overwrite("Profile", "Normal", &record, true) != 0)
+        config_overwrite("A", "1", &record, false);
+    return testing::internal::GetCapturedStdout();
+}
+
+const Writer Writers[] = {
+    {"the SAVECONFIG log",
+     [](ConfigWorld& world, const std::string& path) {
+         return printed(world.World::run({"veldran", "SAVECONFIG", Platform::path("/var/log/saved.xml"), path}));
+     },
+     appended},
+    {"the PLAYCONFIG log",
+     [](ConfigWorld& world, const std::string& path) {
+         return printed(world.World::run({"veldran", "PLAYCONFIG", Platform::path("/var/log/none.xml"), path}));
+     },
+     [](const std::string& content) {
+         return appended(content) && content.find("Cannot read input XML file") != std::string::npos;
+     }},
+    {"the BACKUP image",
+     [](ConfigWorld& world, const std::string& path) {
+         ConfigTree healthy;
+         healthy.failedDrive = false;
+         return printed(world.run(commandLine("BACKUP", {"1", path.c_str()}), configTree(healthy)));
+     },
+     [](const std::string& content) { return content.size() == 131072u; }},
+    {"a parameter file", [](ConfigWorld&, const std::string& path) { return parameters(path); },
+     [](const std::string& content) { return content.find("before") == std::string::npos && content.find("A ") != std::string::npos; }},
+    {"the listing stream", [](ConfigWorld&, const std::string& path) { return listed(path); },
+     [](const std::string& content) { return content == "listed\n"; }},
+};
+
+TEST(NamedFileWriters, ALinkToAFileIsWrittenThroughAndKept)
+{
+    for (const Writer& writer : Writers) {
+        SCOPED_TRACE(writer.what);
+        ConfigWorld world;
+        const std::string real = Platform::path("/var/log/real.log");
+        const std::string link = Platform::path("/var/log/link.log");
+        std::ofstream(real) << "before\n";
+        ASSERT_EQ(::symlink("real.log", link.c_str()), 0);
+        const std::string out = writer.write(world, link);
+        EXPECT_TRUE(writer.wrote(fileContent(real))) << out << "\n" << fileContent(real);
+        struct stat info {};
+        ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+    }
+}
+
+TEST(NamedFileWriters, ANameForNoRegularFileIsRefusedUnopened)
+{
+    for (const Writer& writer : Writers) {
+        SCOPED_TRACE(writer.what);
+        ConfigWorld world;
+        TestSupport::RefusedNames names(world.kernel(), "/var/log", ".log");
+        ASSERT_TRUE(names.made());
+        for (const auto& name : names.all()) {
+            SCOPED_TRACE(name.path);
+            const std::string out = writer.write(world, name.path);
+            EXPECT_NE(out.find(name.path + " could not be opened for writing: " +
+                               Common::writtenFileErrorText(name.error)),
+                      std::string::npos)
+                << out;
+        }
+        EXPECT_EQ(names.untouched(), "");
+    }
+}
+
+} // namespace
