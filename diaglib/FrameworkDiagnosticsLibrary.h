@@ -3,7 +3,7 @@
 // program makes at start-up.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/logs/framework/QorDiagnosticsLibrary.h"
+#include "RaidModel/Implementation/Qor/objects/controller/logs/framework/QorDiagnosticsLibrary.h"
 
 namespace KVXSDL {
 

@@ -2,10 +2,10 @@
 // pages and READ DEFECT DATA headers, as a firmware event record, as a
 // controller statistics buffer rendered to XML and CSV, and as a
 // controller-made history template with its parameters.
-#include "RaidModel/Implementation/Qor/events/fsa/QorEventDispatch.h"
+#include "RaidModel/Implementation/Qor/objects/controller/events/fsa/QorEventDispatch.h"
 #include "RaidModel/Implementation/Qor/translations/QorHistoryTemplate.h"
-#include "RaidModel/Implementation/Qor/logs/QorSasLogPages.h"
-#include "RaidModel/Implementation/Qor/logs/fsa/QorStatisticsRender.h"
+#include "RaidModel/Implementation/Qor/objects/controller/logs/QorSasLogPages.h"
+#include "RaidModel/Implementation/Qor/objects/controller/logs/fsa/QorStatisticsRender.h"
 #include "RaidModel/Interface/writers/CSVWriter.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 

@@ -3,7 +3,7 @@
 // remaining-life figures from what was read. The first byte chooses the
 // vendor group whose rules run first.
 #include "RaidLib/commands/SmartAttributeTable.h"
-#include "RaidModel/Implementation/Qor/logs/QorSmartVendorRules.h"
+#include "RaidModel/Implementation/Qor/objects/controller/logs/QorSmartVendorRules.h"
 
 #include <cstddef>
 #include <cstdint>

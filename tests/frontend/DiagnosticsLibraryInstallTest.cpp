@@ -2,7 +2,7 @@
 // command runs, and keeps a library already installed.
 #include "tests/frontend/FrontendWorld.h"
 
-#include "RaidModel/Implementation/Qor/logs/framework/QorDiagnosticsLibrary.h"
+#include "RaidModel/Implementation/Qor/objects/controller/logs/framework/QorDiagnosticsLibrary.h"
 #include "diaglib/FrameworkDiagnosticsLibrary.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // call is recorded in order.
 #pragma once
 
-#include "RaidModel/Implementation/Qor/logs/framework/QorDiagnosticsLibrary.h"
+#include "RaidModel/Implementation/Qor/objects/controller/logs/framework/QorDiagnosticsLibrary.h"
 
 #include <condition_variable>
 #include <deque>

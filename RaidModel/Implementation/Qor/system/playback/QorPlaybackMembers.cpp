@@ -1,0 +1,87 @@
+#include "RaidModel/Implementation/Qor/system/playback/QorPlaybackMembers.h"
+
+#include "RaidLib/types/Addr.h"
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/system/System.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace QorPlaybackMembers {
+
+HardDrive* hardDriveAt(Adapter* adapter, uint64_t channel, uint64_t device)
+{
+    if (adapter == nullptr)
+        return nullptr;
+    const Addr address(controllerNumber(*adapter), Addr::Unset, Addr::Unset, channel, device, Addr::UnsetChunk,
+                       Addr::Unset, Addr::Unset);
+    RaidObject* found = adapter->getObject(address);
+    if (found == nullptr || !found->isInstanceOf("HardDrive"))
+        return nullptr;
+    return static_cast<HardDrive*>(found);
+}
+
+std::vector<HardDrive*> membersOf(Array& array)
+{
+    std::vector<HardDrive*> members = array.getDataHardDrives();
+    if (members.empty())
+        array.getHardDrives(members);
+    return members;
+}
+
+namespace {
+
+std::vector<std::pair<uint64_t, uint64_t>> placesOf(const std::vector<HardDrive*>& drives)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> places;
+    for (const HardDrive* drive : drives)
+        if (drive != nullptr)
+            places.emplace_back(drive->getAddr().getChannelID(), drive->getAddr().getDeviceID());
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+} // namespace
+
+Array* arrayMadeOf(const Adapter& adapter, const std::vector<HardDrive*>& members)
+{
+    const auto wanted = placesOf(members);
+    if (wanted.empty())
+        return nullptr;
+    for (unsigned long i = 0; adapter.getArray(i) != nullptr; ++i) {
+        Array* array = adapter.getArray(i);
+        if (placesOf(membersOf(*array)) == wanted)
+            return array;
+    }
+    return nullptr;
+}
+
+uint64_t controllerNumber(const Adapter& adapter)
+{
+    return adapter.getAddr().getAdapterID();
+}
+
+bool takenAsName(const std::string& name)
+{
+    constexpr std::size_t Longest = 16;
+    if (name.empty())
+        return true;
+    if (name.size() > Longest || name.find_first_not_of(' ') == std::string::npos)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c <= 126; });
+}
+
+Adapter* lastWithNumber(const System& system, uint64_t number)
+{
+    Adapter* found = nullptr;
+    for (unsigned long i = 0; i < system.getNumAdapters(); ++i) {
+        Adapter* adapter = system.getAdapter(i);
+        if (adapter != nullptr && controllerNumber(*adapter) == number)
+            found = adapter;
+    }
+    return found;
+}
+
+} // namespace QorPlaybackMembers

@@ -1,0 +1,172 @@
+// Playback of drive settings onto the live drives of the same device
+// number on a firmware-API controller: write cache, JBOD, a global spare,
+// the SSD-cache pool, a drive that is not there, and FORCE ALL passing a
+// refused step over.
+#include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
+#include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
+
+#include "RaidModel/Implementation/Qor/system/playback/QorPlayback.h"
+#include "platform/Kernel.h"
+#include "tests/fsaapi/TestTimeZone.h"
+#include "simulator/kernel/SimKernel.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace QorTest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A drive that records the operations asked of it.
+class RecordingDrive : public HardDrive {
+public:
+    RecordingDrive(Adapter* adapter, Channel* channel, unsigned long device)
+        : HardDrive(adapter, channel, device, 1 << 20, PD_STATE_READY, nullptr, nullptr, nullptr, nullptr, false,
+                    static_cast<EnumHardDriveCacheMode>(0), true, false, false, nullptr, false)
+    {
+    }
+    Ret setWriteCacheEnable(bool enable) override { return record(enable ? "cache on" : "cache off"); }
+    Ret createJBOD() override { return record("jbod"); }
+    Ret createGlobalHotSpare() override { return record("global spare"); }
+    void setCacheProperty(int mode) { writeCacheEnable = static_cast<EnumHardDriveCacheMode>(mode); }
+    Ret record(const std::string& call)
+    {
+        calls.push_back(call);
+        return answer;
+    }
+    std::vector<std::string> calls;
+    Ret answer{0};
+};
+
+class PoolAdapter : public FlaggedAdapter {
+public:
+    Ret addDriveToTembraPool(AddrCollection& drives) override
+    {
+        pooled.push_back(drives.getAddr(0).getDeviceID());
+        return Ret(0);
+    }
+    std::vector<uint64_t> pooled;
+};
+
+class DriveSettingsTest : public ::testing::Test {
+protected:
+    DriveSettingsTest()
+    {
+        sim->addDirectory("/tmp");
+        savedAdapter = controller(saved, savedDrives);
+        liveAdapter = controller(live, liveDrives);
+        system.m_playbackLog = std::fopen(logPath.c_str(), "a");
+    }
+    ~DriveSettingsTest() override
+    {
+        if (system.m_playbackLog != nullptr)
+            std::fclose(system.m_playbackLog);
+    }
+    // A controller 0 with drives 0 to 2.
+    PoolAdapter* controller(System& system, std::vector<RecordingDrive*>& drives)
+    {
+        auto* adapter = new PoolAdapter();
+        adapter->getAddr().setAdapterID(0);
+        system.addChild(adapter);
+        auto* channel = new Channel(adapter, 0, CHANNEL_TYPE_SAS, static_cast<EnumSpeed>(0));
+        adapter->addChild(channel);
+        for (unsigned long device = 0; device < 3; ++device) {
+            drives.push_back(new RecordingDrive(adapter, channel, device));
+            channel->addChild(drives.back());
+        }
+        return adapter;
+    }
+    bool apply(int force)
+    {
+        system.m_force = force;
+        QorPlayback playback(system, saved, live, result);
+        return playback.applyDriveSettings(*savedAdapter, *liveAdapter);
+    }
+    std::string log() { return fileText(logPath, system.m_playbackLog); }
+
+    Sim::Environment sim;
+    TestTimeZone utc{"UTC0"};
+    SavedSystem saved;
+    SavedSystem live;
+    QorSystem system;
+    PoolAdapter* savedAdapter = nullptr;
+    PoolAdapter* liveAdapter = nullptr;
+    std::vector<RecordingDrive*> savedDrives;
+    std::vector<RecordingDrive*> liveDrives;
+    Ret result{0};
+    std::string logPath = Platform::path("/tmp/play.log");
+};
+
+TEST_F(DriveSettingsTest, EachDifferenceIsOneCallOnTheLiveDrive)
+{
+    // Equal settings: no call, no line.
+    EXPECT_TRUE(apply(0));
+    EXPECT_EQ(log(), "");
+
+    savedDrives[0]->jbod = true;
+    liveDrives[1]->jbod = true; // the other way round calls the same
+    savedDrives[2]->setSpareTypeProperty(SPARE_GLOBAL);
+    for (RecordingDrive* drive : {savedDrives[1], liveDrives[1]}) {
+        drive->nonSpinning = true;
+        drive->TembraCapable = true;
+    }
+    savedDrives[1]->TembraAssigned = true;
+    EXPECT_TRUE(apply(0));
+    EXPECT_THAT(liveDrives[0]->calls, ElementsAre("jbod"));
+    EXPECT_THAT(liveDrives[1]->calls, ElementsAre("jbod"));
+    EXPECT_THAT(liveDrives[2]->calls, ElementsAre("global spare"));
+    EXPECT_EQ(liveDrives[2]->getSpareType(), SPARE_GLOBAL);
+    EXPECT_THAT(liveAdapter->pooled, ElementsAre(1u));
+    EXPECT_EQ(log(), "Thu Jan  1 00:00:00 2026     Controller 0   Physical Drive 0   JBOD has been created successfully. \n"
+                     "Thu Jan  1 00:00:00 2026     Controller 0   Physical Drive 1   JBOD has been created successfully. \n"
+                     "Thu Jan  1 00:00:00 2026     Controller 0   Physical Drive 1   Adding drive(s) to Tembra poolhas been "
+                     "created successfully.\n"
+                     "Thu Jan  1 00:00:00 2026     Controller 0   Physical Drive 2   Global hotspare has been created "
+                     "successfully. \n");
+}
+
+TEST_F(DriveSettingsTest, ARefusedStepStopsUnlessForceAll)
+{
+    // The write cache differs on drive 0, whose drive refuses; drive 1 is
+    // a JBOD in the saved configuration.
+    liveDrives[0]->answer = Ret(-5);
+    EXPECT_TRUE(liveDrives[0]->getWriteCacheEnableSupported());
+    savedDrives[0]->setCacheProperty(1);
+    savedDrives[1]->jbod = true;
+    ASSERT_NE(savedDrives[0]->getWriteCacheEnable(), liveDrives[0]->getWriteCacheEnable());
+    for (int force : {0, 2}) {
+        liveDrives[0]->calls.clear();
+        liveDrives[1]->calls.clear();
+        EXPECT_FALSE(apply(force)) << force;
+        EXPECT_EQ(result.ReturnCode, -5);
+        EXPECT_TRUE(liveDrives[1]->calls.empty()) << "stopped at the refusal";
+    }
+    EXPECT_TRUE(apply(1));
+    EXPECT_TRUE(system.m_retFlag);
+    EXPECT_THAT(liveDrives[1]->calls, ElementsAre("jbod"));
+    EXPECT_THAT(log(), HasSubstr("Physical Drive 0   Error in enabling physical drive write cache. \n"));
+}
+
+TEST_F(DriveSettingsTest, ADriveThatIsNotThereAndACountThatDiffers)
+{
+    savedDrives[2]->getAddr().setDeviceID(7);
+    EXPECT_FALSE(apply(0));
+    EXPECT_EQ(result.ReturnCode, -1);
+    EXPECT_THAT(log(), HasSubstr("   Controller 0   Could not find The Hard drive with device ID 7.\n"));
+    EXPECT_TRUE(apply(1));
+
+    auto* extra = new RecordingDrive(savedAdapter, savedAdapter->getChannel(0), 9);
+    savedAdapter->getChannel(0)->addChild(extra);
+    EXPECT_FALSE(apply(2));
+    EXPECT_EQ(result.ReturnCode, -1);
+    EXPECT_THAT(log(), HasSubstr("   Unequal physical drives in Controller 0    : The physical drives from input XML varies "
+                                 "from actual physical drives present in the system. \n"));
+    EXPECT_TRUE(apply(1));
+}
+
+} // namespace
+} // namespace QorTest
