@@ -4,6 +4,7 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
+#include "fsaapi/aif/AifJobProgress.h"
 #include "fsaapi/events/AifEventParsing.h"
 
 #include <algorithm>

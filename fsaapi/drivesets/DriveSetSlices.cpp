@@ -7,7 +7,7 @@
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/context/FsaQorIoConfig.h"
 #include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 

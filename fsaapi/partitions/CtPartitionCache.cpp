@@ -1,6 +1,6 @@
 #include "fsaapi/partitions/CtPartitionCache.h"
 
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/partitions/CtDeletionEntry.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"

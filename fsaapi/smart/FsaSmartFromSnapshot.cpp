@@ -4,7 +4,7 @@
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/context/FsaQorIoConfig.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSnapshotEntry.h"
 

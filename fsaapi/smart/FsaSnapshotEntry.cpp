@@ -2,7 +2,7 @@
 
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/context/FsaQorIoConfig.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 
 const FsaQorIoPhyDevInfo* FsaSnapshotEntryOf(const FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device, int next)
 {

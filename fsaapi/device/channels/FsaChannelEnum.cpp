@@ -2,7 +2,7 @@
 
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/device/info/FsaDeviceCodes.h"
+#include "fsaapi/devicehandles/FsaFirmwareTypeCodes.h"
 #include "fsaapi/devicerequest/ScsiSendFib.h"
 
 #include <algorithm>

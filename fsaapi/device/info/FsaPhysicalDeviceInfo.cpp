@@ -1,7 +1,7 @@
 #include "fsaapi/device/info/FsaPhysicalDeviceInfo.h"
 
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 
 FSA_STATUS FsaGetPhysicalDeviceInfo(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device,
                                     FSA_STORAGE_DEVICE_INFO* info)

@@ -4,7 +4,7 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 

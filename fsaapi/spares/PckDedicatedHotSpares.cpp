@@ -1,6 +1,6 @@
 // Spares dedicated to one logical drive must be able to replace any member.
 #include "fsaapi/checks/CheckStatuses.h"
-#include "fsaapi/checks/PckSpaceChecks.h"
+#include "fsaapi/spares/PckDedicatedHotSpares.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"

@@ -1,7 +1,7 @@
 // Dedicated spares of a logical drive against the largest partition of the
 // drive, down through the logical drives it is built on.
 #include "fsaapi/context/FsaGeneralInfo.h"
-#include "fsaapi/checks/PckSpaceChecks.h"
+#include "fsaapi/spares/PckDedicatedHotSpares.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
 #include "simulator/aac/AacDiskNodes.h"

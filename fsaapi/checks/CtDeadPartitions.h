@@ -8,35 +8,13 @@
 
 #include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/base/FsaTypes.h"
+#include "fsaapi/partitions/CtDeletionEntry.h"
 
 #include <cstdint>
 
 class FSAAPI_CONTEXT;
 struct FSA_PARTITION;
 struct FSA_PARTITION_CACHE_ELEMENT;
-
-// One logical drive touched by the drives to be removed (104 bytes).
-struct FIND_CT_TO_DELETE_STRUCT {
-    uint32_t containerNumber;
-    uint32_t uid;
-    uint32_t ownerSerial;
-    uint32_t containerType; // firmware type code
-    uint32_t reserved;
-    uint32_t survives;
-    uint32_t lostCount; // members lost
-    uint32_t handled;
-    uint32_t degraded;
-    tag_FSA_CONTAINER secondOwner; // {number, uid, serial}
-    uint32_t hasSecondOwner;
-    tag_FSA_CONTAINER snapshotLinkB;
-    uint32_t hasSnapshotLink;
-    tag_FSA_CONTAINER snapshotLinkA;
-    uint32_t hasSnapshotLinkA;
-    tag_FSA_CONTAINER morph;
-    uint32_t hasMorph;
-    uint32_t isLowB;
-};
-static_assert(sizeof(FIND_CT_TO_DELETE_STRUCT) == 104, "deletion entry is 104 bytes");
 
 // Room of the working list per drive given.
 constexpr uint32_t CT_FIND_LIST_ENTRIES_PER_DRIVE = 128;

@@ -1,6 +1,6 @@
 // The largest partition of a logical drive, down through the logical
 // drives it is built on.
-#include "fsaapi/checks/PckSpaceChecks.h"
+#include "fsaapi/spares/PckDedicatedHotSpares.h"
 
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"

@@ -1,4 +1,4 @@
-#include "fsaapi/checks/PckDeviceChecks.h"
+#include "fsaapi/logical/changes/PckCheckAndRemoveActiveCtrs.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"
 

@@ -1,6 +1,6 @@
+#include "fsaapi/aif/AifJobProgress.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/events/AifEventParsing.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
