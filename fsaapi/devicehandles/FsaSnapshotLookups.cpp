@@ -1,7 +1,7 @@
 #include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/devicehandles/FsaFirmwareTypeCodes.h"
 #include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
 

@@ -8,6 +8,7 @@
 #include "fsaapi/events/AifEventDecoder.h"
 #include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 namespace {
 

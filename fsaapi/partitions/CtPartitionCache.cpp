@@ -9,7 +9,7 @@
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 #include "fsaapi/partitions/CtSortedPartitionList.h"
 
 #include <algorithm>

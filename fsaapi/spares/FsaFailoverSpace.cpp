@@ -11,7 +11,7 @@
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
 #include "fsaapi/handles/FsaHandleLookups.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"

@@ -4,6 +4,7 @@
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/devicehandles/FsaFirmwareTypeCodes.h"
 #include "fsaapi/devicerequest/ScsiSendFib.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <algorithm>
 

@@ -3,14 +3,14 @@
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
 #include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 FSA_STATUS FsaStartGetConfig(FSA_HANDLE handle)
 {
     return FsaApiCall("FsaStartGetConfig", handle, FsaCallNeeds{}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         // A snapshot or clock that cannot be brought up to date does not stop
         // the caller from reading the rest of the configuration.
-        context->GetQorIoConfig();
+        FsaGetQorIoConfig(context);
         FsaSyncTimeStructs(context);
         return FSA_STS_SUCCESS;
     });

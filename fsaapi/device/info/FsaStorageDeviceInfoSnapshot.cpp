@@ -7,6 +7,7 @@
 #include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 #include <cstring>
 

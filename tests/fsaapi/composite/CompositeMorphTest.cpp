@@ -5,7 +5,7 @@
 #include "fsaapi/logical/composite/FsaSecondaryContainer.h"
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/morph/FsaMorphContainer.h"
 #include "tests/fsaapi/ContainerOpsWorld.h"

@@ -1,4 +1,4 @@
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/device/info/FsaConfigRead.h"
 #include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/device/info/FsaPhysicalDeviceInfo.h"

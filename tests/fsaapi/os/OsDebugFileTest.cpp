@@ -1,8 +1,8 @@
 // The OS layer's debug file: when lines are written, their form, the
 // files it refuses, the settings parsed from arguments, and the case
 // conversions.
-#include "fsaapi/os/debug/FauxDebugFile.h"
-#include "fsaapi/os/services/FauxStrings.h"
+#include "fsaapi/base/tracing/FauxDebugFile.h"
+#include "fsaapi/base/FauxStrings.h"
 #include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>

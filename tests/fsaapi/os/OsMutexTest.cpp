@@ -1,5 +1,5 @@
-#include "fsaapi/os/sync/FaosMutex.h"
-#include "fsaapi/os/sync/FaosSemaphore.h"
+#include "fsaapi/base/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosSemaphore.h"
 #include "fsaapi/base/FsaStatus.h"
 #include "simulator/kernel/SimKernel.h"
 

@@ -1,7 +1,7 @@
 // The signal set-up for an interactive front end. Signals that end the
 // process are sent in a child process only (a death test); the others are
 // raised here with every disposition the tests change put back afterwards.
-#include "fsaapi/os/sync/FauxSignals.h"
+#include "fsaapi/base/sync/FauxSignals.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // frame and refusals, creating a pair (the old number's disk leaves the
 // host), and taking a pair apart again from either of its drives.
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/logical/snapshots/FsaSnapshot.h"
 #include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "tests/fsaapi/SnapshotFixture.h"

@@ -1,5 +1,5 @@
 #include "fsaapi/handles/fib/FsaFibTransport.h"
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "fsaapi/entry/FsaAdapterEnum.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "simulator/aac/AacDriverTree.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/handles/FsaHandleLookups.h"
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 #include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>

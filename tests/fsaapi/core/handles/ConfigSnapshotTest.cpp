@@ -1,5 +1,5 @@
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +118,7 @@ TEST_F(ConfigSnapshotTest, FullReadNestsLogicalDevicesAndTiesSegmentsToTheirDriv
     useLists();
     std::vector<unsigned char> offline = logDevRecord(0x30, {0x10, {}});
     adapter->m_qorIoLists.offline.push_back(offline);
-    ASSERT_EQ(adapter->GetQorIoConfig(), FSA_STS_SUCCESS);
+    ASSERT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_SUCCESS);
     FsaQorIoAdapterConfig& config = snapshot();
     ASSERT_EQ(config.m_phyDevs.size(), 3u);
     EXPECT_EQ(config.m_phyDevs[2]->id(), 0x01000002u);
@@ -145,7 +145,7 @@ TEST_F(ConfigSnapshotTest, FullReadNestsLogicalDevicesAndTiesSegmentsToTheirDriv
     phyDevs.pop_back();
     useLists();
     adapter->m_qorIoLists.offline.clear();
-    ASSERT_EQ(adapter->GetQorIoConfig(), FSA_STS_SUCCESS);
+    ASSERT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_SUCCESS);
     EXPECT_EQ(config.m_phyDevs.size(), 2u);
     EXPECT_EQ(config.m_firstLevel.size(), 1u);
     EXPECT_EQ(config.m_secondLevel.size(), 2u);
@@ -157,7 +157,7 @@ TEST_F(ConfigSnapshotTest, CountsFromTheAdapterAreBounded)
     announcedDevices = 2000;
     useLists();
     logDevs.at(0x10).announcedSegments = 500; // more than its record announced
-    EXPECT_EQ(adapter->GetQorIoConfig(), FSA_STS_DEVICE_NOT_FOUND); // the unlisted identifiers
+    EXPECT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_DEVICE_NOT_FOUND); // the unlisted identifiers
     size_t infoRequests = 0;
     for (const auto& request : adapter.adapter->containerRequests())
         infoRequests += request.subcommand == CT_GET_PHYDEV_INFO;
@@ -194,7 +194,7 @@ TEST_F(ConfigSnapshotTest, ListsTakeOnlyTheEntriesDelivered)
         logDevs.at(0x10).recordedSegments = c.announcedSegments;
         useLists();
         adapter.adapter->clearRequests();
-        EXPECT_EQ(adapter->GetQorIoConfig(), FSA_STS_SUCCESS);
+        EXPECT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_SUCCESS);
         size_t infoRequests = 0;
         for (const auto& request : adapter.adapter->containerRequests())
             infoRequests += request.subcommand == CT_GET_PHYDEV_INFO;
@@ -209,20 +209,20 @@ TEST_F(ConfigSnapshotTest, ListsTakeOnlyTheEntriesDelivered)
 TEST_F(ConfigSnapshotTest, SingleReReadReplacesTheEntryInPlace)
 {
     useLists();
-    ASSERT_EQ(adapter->GetQorIoConfig(), FSA_STS_SUCCESS);
+    ASSERT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_SUCCESS);
     FsaQorIoAdapterConfig& config = snapshot();
     const FsaQorIoPhyDevInfo* old = config.m_phyDevs[0].get();
     generation = 7;
-    ASSERT_EQ(adapter->GetSinglePhyDevConfig(0x01000000, 1), FSA_STS_SUCCESS);
+    ASSERT_EQ(FsaGetSinglePhyDevConfig(adapter.context.get(), 0x01000000, 1), FSA_STS_SUCCESS);
     ASSERT_EQ(config.m_phyDevs.size(), 3u);
     EXPECT_NE(config.m_phyDevs[0].get(), old);
     EXPECT_EQ(config.m_phyDevs[0]->reader().u64(PHYDEV_SLICE_SIZE), 0x01000000ull * 1000 + 7);
     EXPECT_EQ(config.m_phyDevs[1]->id(), 0x01000001u);
     ASSERT_EQ(config.m_phyDevs[0]->m_segments.size(), 1u);
     EXPECT_EQ(config.m_firstLevel[0]->m_segments[0]->m_phyDev, config.m_phyDevs[0].get());
-    EXPECT_EQ(adapter->GetSinglePhyDevConfig(0x01000000, 9), FSA_STS_SUCCESS);
+    EXPECT_EQ(FsaGetSinglePhyDevConfig(adapter.context.get(), 0x01000000, 9), FSA_STS_SUCCESS);
     EXPECT_EQ(config.m_phyDevs.size(), 3u);
-    EXPECT_EQ(adapter->GetSinglePhyDevConfig(0x05000000, 1), FSA_STS_DEVICE_NOT_FOUND);
+    EXPECT_EQ(FsaGetSinglePhyDevConfig(adapter.context.get(), 0x05000000, 1), FSA_STS_DEVICE_NOT_FOUND);
 
     // The 64-bit slice sizes of a drive come from its snapshot record.
     adapter->m_generalInfo.fsaSupportedOptions3 |= 1u << FSA_OPT3_64BIT_SLICES;
@@ -245,12 +245,12 @@ TEST_F(ConfigSnapshotTest, SingleReReadReplacesTheEntryInPlace)
 TEST_F(ConfigSnapshotTest, AdaptersWithoutTheSnapshotOrWithoutListsAreHandled)
 {
     adapter->m_generalInfo.fsaSupportedOptions3 = 0;
-    EXPECT_EQ(adapter->GetQorIoConfig(), FSA_STS_NOT_SUPPORTED);
+    EXPECT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_NOT_SUPPORTED);
     EXPECT_EQ(adapter->m_qorIoConfig, nullptr);
     EXPECT_TRUE(adapter.adapter->containerRequests().empty());
 
     adapter->m_generalInfo.fsaSupportedOptions3 = 1u << FSA_OPT3_CONFIG_SNAPSHOT;
-    ASSERT_EQ(adapter->GetQorIoConfig(), FSA_STS_SUCCESS);
+    ASSERT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_SUCCESS);
     EXPECT_EQ(snapshot().m_phyDevs.size(), 3u);
     EXPECT_TRUE(snapshot().m_firstLevel.empty()) << "without the lists only physical devices are read";
 }

@@ -4,7 +4,7 @@
 // gave it.
 #pragma once
 
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 
 #include <atomic>
 #include <cstdint>

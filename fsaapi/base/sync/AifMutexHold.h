@@ -1,7 +1,7 @@
 // Holds an OS-layer mutex for one scope.
 #pragma once
 
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 
 class AifMutexHold {
 public:

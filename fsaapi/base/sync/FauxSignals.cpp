@@ -1,6 +1,6 @@
-#include "fsaapi/os/sync/FauxSignals.h"
+#include "fsaapi/base/sync/FauxSignals.h"
 
-#include "fsaapi/os/debug/FauxDebugFile.h"
+#include "fsaapi/base/tracing/FauxDebugFile.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "fsaapi/os/services/FauxStrings.h"
+#include "fsaapi/base/FauxStrings.h"
 
 namespace {
 

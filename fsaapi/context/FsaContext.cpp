@@ -1,9 +1,9 @@
 #include "fsaapi/context/FsaContext.h"
 
-#include "fsaapi/aif/CTaskCallbackManager.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
-#include "fsaapi/os/sync/FaosMutex.h"
-#include "fsaapi/os/sync/FaosSemaphore.h"
+#include "fsaapi/context/CTaskCallbackManager.h"
+#include "fsaapi/context/FauxCommContext.h"
+#include "fsaapi/base/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosSemaphore.h"
 
 #include <cstdlib>
 #include <cstring>

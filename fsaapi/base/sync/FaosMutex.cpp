@@ -1,7 +1,7 @@
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 
 #include "fsaapi/base/FsaStatus.h"
-#include "fsaapi/os/debug/FauxDebugFile.h"
+#include "fsaapi/base/tracing/FauxDebugFile.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 // The job-progress callbacks of one adapter: who wants to hear about which
-// task and how often, and the wait for the end of one task.
+// task and how often (aif/TaskCallbackCalls.h calls them and waits for the
+// end of one task).
 #pragma once
 
-#include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/base/FsaStatus.h"
 
 #include <atomic>
@@ -10,7 +10,7 @@
 
 class CMutexHandle;
 class CSemaHandle;
-class FSAAPI_CONTEXT;
+struct FSA_TASK_INFO;
 
 // Why a progress callback is called.
 enum : uint32_t {
@@ -43,14 +43,6 @@ public:
     void AddCallback(const ProgressCallbackInfo& info);
     // Removes every entry of `taskId`; 0 removes all.
     void RemoveCallback(uint32_t taskId);
-    // Hands one task's progress (a report, or task information already
-    // made) to the entries that want it; true when any callback was called.
-    bool DoCallback(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* second, const AifJobProgressReport* report,
-                    const FSA_TASK_INFO* info);
-    // Returns once task `taskId` has ended, giving up the context's API
-    // mutex while it waits. A failed read of the task is thrown.
-    void WaitForTaskFinish(FSAAPI_CONTEXT* context, uint32_t taskId);
-
     uint32_t count();
 
     uint32_t Count = 0;
@@ -62,6 +54,6 @@ public:
 
     static constexpr uint32_t GrowthStep = 5;
 
-private:
+    // RemoveCallback with Mutex already held.
     void removeLocked(uint32_t taskId);
 };

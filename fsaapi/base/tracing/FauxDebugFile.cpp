@@ -1,6 +1,6 @@
-#include "fsaapi/os/debug/FauxDebugFile.h"
+#include "fsaapi/base/tracing/FauxDebugFile.h"
 
-#include "fsaapi/os/services/FauxStrings.h"
+#include "fsaapi/base/FauxStrings.h"
 #include "platform/Kernel.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 
 #include "fsaapi/base/FsaStatus.h"
-#include "fsaapi/os/sync/FaosSemaphore.h"
+#include "fsaapi/base/sync/FaosSemaphore.h"
 
 #include "platform/Kernel.h"
 
