@@ -4,6 +4,7 @@
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/context/FsaContext.h"
+#include "fsaapi/aif/AifJobProgress.h"
 #include "fsaapi/events/AifEventParsing.h"
 #include "fuzz/FuzzFsaAdapter.h"
 

@@ -23,6 +23,7 @@
 #include "core/operations/OperationContext.h"
 #include "core/operations/PerformTime.h"
 #include "core/devicemodel/ReenumeratePredicates.h"
+#include "core/devicemodel/ReenumeratingThread.h"
 #include "core/devicemodel/RegisteredOperations.h"
 #include "core/devicemodel/VisitorDebugXML.h"
 

@@ -143,10 +143,6 @@ private:
     std::size_t m_reasonCount = 0;
 };
 
-// True while a re-enumeration runs on this thread: from its start until
-// its drops have run.
-bool reenumeratingOnThisThread();
-
 // Opens a memo on this thread unless one is open already, where the open
 // one serves on, as it would for a memo opened inside it, without a memo
 // of its own being made: the passes open one at every device they visit.

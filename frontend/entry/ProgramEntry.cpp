@@ -10,6 +10,7 @@
 #include "frontend/entry/CommandTable.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/output/OutputStreams.h"
+#include "frontend/messages/ResultMessages.h"
 #include "frontend/entry/OutcomeReport.h"
 #include "frontend/tree/TreeLookup.h"
 #include "platform/Kernel.h"

@@ -39,3 +39,6 @@ std::string append_str(const std::string& text);
 // The outcome entry text and code of an outcome for the event log; false
 // for outcomes that write no entry.
 bool outcomeEntry(int outcome, const Ret& result, std::string& status, unsigned& code);
+// The outcome entry of an outcome code in the event log (the run's return
+// codes and action); none for 7 and 8.
+void writeEventLogEntry(int outcome);

@@ -23,9 +23,6 @@ enum EnumOutputStream {
 // that could not be written whole is said once a run on standard error.
 int qelmprintf(int stream, const std::string& text);
 
-// The outcome entry of an outcome code in the event log; none for 7 and 8.
-void writeEventLogEntry(int outcome);
-
 // One entry (time stamp, at most 373 characters of the text, line end).
 std::string logEntry(const std::string& text);
 

@@ -1,9 +1,10 @@
 #include "fsaapi/aif/AifDispatch.h"
 
-#include "fsaapi/aif/CTaskCallbackManager.h"
+#include "fsaapi/aif/TaskCallbackCalls.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
+#include "fsaapi/aif/AifJobProgress.h"
 #include "fsaapi/events/AifEventParsing.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ void AIF_ParseAndProcessFib(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* second, con
             ParseAifJobProgress(context, &report, &code, &details);
             AIF_FilterAndProcessEvent(context, second, code, details.bytes);
             if (context->m_taskCallbacks != nullptr)
-                context->m_taskCallbacks->DoCallback(context, second, &report, nullptr);
+                DoTaskCallbacks(*context->m_taskCallbacks, context, second, &report, nullptr);
         }
         break;
     }

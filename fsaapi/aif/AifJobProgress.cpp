@@ -1,6 +1,6 @@
 // A job-progress report as an event: FSA_EM_JOB_PROGRESS with the job's
 // task information over the first bytes of the details.
-#include "fsaapi/events/AifEventParsing.h"
+#include "fsaapi/aif/AifJobProgress.h"
 
 #include "fsaapi/aif/FsaTaskRecords.h"
 

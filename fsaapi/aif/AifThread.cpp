@@ -2,11 +2,11 @@
 
 #include "fsaapi/aif/AifChannel.h"
 #include "fsaapi/aif/AifDispatch.h"
-#include "fsaapi/aif/AifMutexHold.h"
+#include "fsaapi/base/sync/AifMutexHold.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
-#include "fsaapi/os/sync/FaosSemaphore.h"
+#include "fsaapi/context/FauxCommContext.h"
+#include "fsaapi/base/sync/FaosSemaphore.h"
 
 #include <algorithm>
 #include <cstring>

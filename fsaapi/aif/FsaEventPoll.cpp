@@ -6,6 +6,7 @@
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/handles/FsaApiFrame.h"
+#include "fsaapi/aif/AifJobProgress.h"
 #include "fsaapi/events/AifEventParsing.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 #include "fsaapi/aif/FsaTasks.h"
+#include "fsaapi/aif/TaskCallbackCalls.h"
 
 #include "fsaapi/aif/AifJobRequest.h"
 #include "fsaapi/aif/AifStatuses.h"
@@ -193,7 +194,7 @@ FSA_STATUS FsaGetTaskProgress(FSA_HANDLE handle, uint32_t taskId, uint32_t step,
             uint32_t status = 0;
             AifJobProgressReport report;
             if (firstReport(context, jobs[i].TaskId, &status, &report))
-                callbacks.DoCallback(context, nullptr, &report, nullptr);
+                DoTaskCallbacks(callbacks, context, nullptr, &report, nullptr);
         }
         return listed;
     });
@@ -207,7 +208,7 @@ FSA_STATUS FsaWaitForTaskComplete(FSA_HANDLE handle, uint32_t taskId, const tag_
         if (taskId != 0) {
             if (container != nullptr || device != nullptr)
                 return FSA_STS_BAD_PARAMETER;
-            callbacks.WaitForTaskFinish(context, taskId);
+            WaitForTaskFinish(callbacks, context, taskId);
             return FSA_STS_SUCCESS;
         }
         if ((container == nullptr) == (device == nullptr))
@@ -225,7 +226,7 @@ FSA_STATUS FsaWaitForTaskComplete(FSA_HANDLE handle, uint32_t taskId, const tag_
             // for again and again.
             if (first.TaskId == lastWaited)
                 break;
-            callbacks.WaitForTaskFinish(context, first.TaskId);
+            WaitForTaskFinish(callbacks, context, first.TaskId);
             lastWaited = first.TaskId;
             if (found <= 1)
                 break;

@@ -3,7 +3,7 @@
 // job-service requests of other management clients.
 #pragma once
 
-#include "fsaapi/aif/CTaskCallbackManager.h"
+#include "fsaapi/aif/TaskCallbackCalls.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/base/FsaTypes.h"

@@ -1,6 +1,6 @@
 // Clearing the partition-table entries of dead partitions.
 #include "fsaapi/checks/CheckStatuses.h"
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/CtPartitionsAtPlace.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"

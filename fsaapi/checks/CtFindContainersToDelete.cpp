@@ -1,6 +1,6 @@
 // The logical drives lost, and those that survive, when some drives go away.
 #include "fsaapi/checks/CheckStatuses.h"
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/CtPartitionsAtPlace.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"

@@ -1,6 +1,6 @@
 // Checks that the device operations run on their arguments before they
 // build a request: the channel mode of the devices named, firmware jobs on
-// a drive, and the logical drives that use a drive.
+// a drive and the kind of a device.
 //
 // A failed check raises its FSA_STATUS (the API's internal failure), so the
 // calling API function stops at the first failed check.
@@ -38,9 +38,3 @@ FSA_STATUS PCK_ValidateChannelMode(const FSAAPI_CONTEXT* context, FSAAPI_CHANNEL
 // 1 when one of the `kinds` applies to device `deviceHandle` (with `mode`
 // 0 that raises 270 instead), 0 when none does.
 int PCK_ScsiDeviceIs(FSAAPI_CONTEXT* context, uint32_t deviceHandle, uint32_t kinds, FSA_THROW_MODE mode);
-
-// Makes sure no logical drive uses device `deviceHandle`: while one does,
-// raises 137 unless `removeAllowed` is set, else deletes it (`forced`
-// deletes unconditionally). The partition cache is refreshed on every way
-// out. Raises 91 when the working lists cannot be made. Returns 1.
-FSA_STATUS PCK_CheckAndRemoveActiveCtrs(FSAAPI_CONTEXT* context, uint32_t deviceHandle, int removeAllowed, int forced);

@@ -1,5 +1,5 @@
-// Checks of the free space and the spares asked for a logical drive
-// against the adapter's partition cache.
+// The check of the free space asked for a logical drive against the
+// adapter's partition cache.
 #pragma once
 
 #include "fsaapi/base/FsaStatus.h"
@@ -29,17 +29,3 @@ static_assert(offsetof(FSA_STORAGE_DEVICE_SPACE, start) == 56, "start at 56");
 // 36, 28, 148, 149, 150, 146 (7 for a null array with spaces). Returns 1.
 FSA_STATUS PCK_ValidateFreeSpace(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE_SPACE* spaces, uint32_t count,
                                  int skipMinimumSize, uint32_t blockSize);
-
-// Raises `*maximum` to the size in bytes of the largest partition of the
-// logical drive at `container`, looking into the logical drives it is
-// built on. Raises the failure of the drive's description.
-void PCK_InternalGetContainersMaxPartitionSize(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* container,
-                                               uint64_t* maximum);
-
-// Every one of the `count` devices has a free area at least as large as
-// the largest partition of the logical drive at `container`, so that it
-// can stand in for any member. Raises 607, or the failure of the slice
-// lookup or the drive's description (7 for a null array with devices).
-// Returns 1.
-FSA_STATUS PCK_ValidateContainerDedicatedHotSpares(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* container,
-                                                   uint32_t count, const FSA_STORAGE_DEVICE* devices);

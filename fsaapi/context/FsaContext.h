@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fsaapi/context/FsaGeneralInfo.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/context/FsaQorIoContainerLists.h"
 #include "fsaapi/base/FsaStatus.h"
 #include "fsaapi/base/FsaTypes.h"
 
@@ -16,6 +16,7 @@ class CMutexHandle;
 class CSemaHandle;
 class CTaskCallbackManager;
 class FSA_BLINK_MANAGER;
+class FsaQorIoAdapterConfig;
 struct FsaPartitionCache;
 struct CtReadMemo;
 struct FAUX_AIF_CHANNEL;
@@ -51,13 +52,6 @@ public:
 
     // Frees the per-call scratch buffer under its own mutex.
     void releaseScratch();
-
-    // The configuration snapshot (created on first use): a full read, or a
-    // re-read of the device at 1-based `position`. 31 when the adapter does
-    // not describe itself this way, 91 when the snapshot cannot be made.
-    FSA_STATUS GetQorIoConfig();
-    FSA_STATUS GetSinglePhyDevConfig(uint32_t deviceId, uint32_t position);
-    FSA_STATUS GetSingleLogDevConfig(uint32_t logDevId, uint32_t position);
 
     uint32_t m_openState = 0;
     FSA_HANDLE m_hAdapter = nullptr;
@@ -155,7 +149,9 @@ public:
 
     // The logical-device lists and the configuration snapshot built on them.
     FsaQorIoContainerLists m_qorIoLists;
-    std::unique_ptr<FsaQorIoAdapterConfig> m_qorIoConfig;
+    // The configuration snapshot (ctrequests/adapter/FsaQorIoConfig.h),
+    // made on first use.
+    std::shared_ptr<FsaQorIoAdapterConfig> m_qorIoConfig;
 
     // The dynamic adapter properties as they arrived (word 44 re-encoded).
     uint8_t m_dynAdapterProps[480] = {};

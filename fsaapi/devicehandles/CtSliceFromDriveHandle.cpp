@@ -5,6 +5,7 @@
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/context/FsaContext.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 namespace {
 

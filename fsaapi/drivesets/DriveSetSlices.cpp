@@ -2,12 +2,12 @@
 
 #include "fsaapi/aif/AifJobRequest.h"
 #include "fsaapi/aif/AifTaskLists.h"
-#include "fsaapi/aif/CTaskCallbackManager.h"
+#include "fsaapi/aif/TaskCallbackCalls.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
@@ -54,7 +54,7 @@ uint32_t DriveSetStopJobs(FSAAPI_CONTEXT* context, uint32_t internalId)
     for (uint32_t i = 0; i < count; ++i) {
         try {
             if (context->m_taskCallbacks != nullptr)
-                context->m_taskCallbacks->WaitForTaskFinish(context, jobs[i].jobId);
+                WaitForTaskFinish(*context->m_taskCallbacks, context, jobs[i].jobId);
         } catch (FSA_STATUS) {
             // A job whose end cannot be read is judged by the idle check after.
         }
@@ -77,7 +77,7 @@ FSA_STATUS DriveSetOperation(FSAAPI_CONTEXT* context, QORIO_PHYDEV_OPERATION_LIS
     if (status != FSA_STS_SUCCESS && !(partialToo && status == FSA_STS_FAILURE))
         return status;
     *count = handled;
-    if (context->GetQorIoConfig() != FSA_STS_SUCCESS || context->m_qorIoConfig == nullptr)
+    if (FsaGetQorIoConfig(context) != FSA_STS_SUCCESS || context->m_qorIoConfig == nullptr)
         return status;
     const auto& snapshot = context->m_qorIoConfig->m_phyDevs;
     for (uint32_t i = 0; i < handled; ++i) {

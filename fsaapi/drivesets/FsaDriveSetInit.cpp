@@ -3,6 +3,7 @@
 #include "fsaapi/drivesets/FsaDriveSets.h"
 
 #include "fsaapi/checks/PckDeviceChecks.h"
+#include "fsaapi/logical/changes/PckCheckAndRemoveActiveCtrs.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"

@@ -1,6 +1,7 @@
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/enclosure/EcmSendReceiveFib.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <memory>
 #include <new>

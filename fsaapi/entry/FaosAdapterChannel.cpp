@@ -8,7 +8,7 @@
 #include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/os/adapter/FauxAdapterName.h"
 #include "common/records/aacraid/AacRevisionLayout.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>

@@ -5,10 +5,10 @@
 #include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/handles/FsaWideString.h"
 #include "fsaapi/os/adapter/FaosSendReceiveFib.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/os/services/FaosServices.h"
 #include "fsaapi/os/adapter/FauxAdapterName.h"
-#include "fsaapi/os/debug/FauxDebugFile.h"
+#include "fsaapi/base/tracing/FauxDebugFile.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>

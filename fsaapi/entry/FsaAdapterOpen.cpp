@@ -8,8 +8,8 @@
 #include "fsaapi/handles/FsaWideString.h"
 #include "fsaapi/device/blink/FsaBlinkManager.h"
 #include "fsaapi/entry/FaosAdapterChannel.h"
-#include "fsaapi/os/sync/FaosMutex.h"
-#include "fsaapi/os/sync/FaosSemaphore.h"
+#include "fsaapi/base/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosSemaphore.h"
 #include "fsaapi/os/services/FaosServices.h"
 
 #include <atomic>

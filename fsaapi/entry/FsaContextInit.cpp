@@ -2,6 +2,7 @@
 // revisions, the identity and option words, the limits, the driver's
 // revision check, the buses, the counts and the optional extras.
 #include "fsaapi/adapter/FsaAdapterQueries.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/adapter/CtAlarmRequests.h"
@@ -161,7 +162,7 @@ FSA_STATUS initialise(FSAAPI_CONTEXT* context, uint32_t callerBuild)
     }
     readConnectorMap(context);
     FsaInternalReadPowerBackup(context);
-    context->GetQorIoConfig(); // the open goes on whatever the snapshot gives
+    FsaGetQorIoConfig(context); // the open goes on whatever the snapshot gives
     if (context->m_access == FSA_ACC_READ_ONLY || context->m_access == FSA_ACC_READ_WRITE ||
         context->m_access == FSA_ACC_SNAPSHOT) {
         context->m_threadStarted = 0;

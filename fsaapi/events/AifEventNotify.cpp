@@ -6,8 +6,9 @@
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/AifEventDecoder.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include <cstdint>
 
 class FSAAPI_CONTEXT;
-struct AifJobProgressReport;
 
 // The most an AIF of 512 bytes carries of an event record (from offset 40).
 constexpr size_t AIF_EVENT_NOTIFY_SIZE = 512 - 40;
@@ -43,11 +42,6 @@ bool ParseAifEventNotifyFib(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* secondConte
 // shorter than its code needs.
 void ParseAifExpandedEventNotifyFib(FSAAPI_CONTEXT* context, uint32_t adapterSerial, const void* record,
                                     size_t recordSize, FSA_EXPANDED_EVENT_INFO* info);
-
-// A job-progress report as event FSA_EM_JOB_PROGRESS, whose details are the
-// job's FSA_TASK_INFO.
-void ParseAifJobProgress(FSAAPI_CONTEXT* context, const AifJobProgressReport* report, uint32_t* eventCode,
-                         FSA_EVENT_DETAILS* details);
 
 // The address of logical drive `number` of `context`'s adapter: the number,
 // the unique identifier from the context's cache (asked from the adapter

@@ -4,7 +4,7 @@
 
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/events/EventDetailFills.h"
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 
 namespace {

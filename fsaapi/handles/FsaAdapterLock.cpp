@@ -1,7 +1,7 @@
 #include "fsaapi/handles/FsaAdapterLock.h"
 
 #include "fsaapi/os/adapter/FauxAdapterName.h"
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 #include "platform/Kernel.h"
 
 #include <cctype>

@@ -1,5 +1,5 @@
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 
 FSA_STATUS FsaCheckAccess(FSA_ACCESS access, FsaCallKind kind)
 {

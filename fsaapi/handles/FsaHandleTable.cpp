@@ -1,5 +1,5 @@
 #include "fsaapi/handles/FsaHandleTable.h"
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 
 #include "fsaapi/base/FsaStatus.h"
 

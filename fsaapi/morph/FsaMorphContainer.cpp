@@ -1,7 +1,7 @@
 #include "fsaapi/morph/FsaMorphContainer.h"
 
 #include "fsaapi/context/FsaGeneralInfo.h"
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/checks/PckStripeChecks.h"
 #include "fsaapi/logical/composite/FsaMirror.h"

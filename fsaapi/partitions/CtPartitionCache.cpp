@@ -1,6 +1,6 @@
 #include "fsaapi/partitions/CtPartitionCache.h"
 
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/partitions/CtDeletionEntry.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
@@ -9,7 +9,7 @@
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 #include "fsaapi/partitions/CtSortedPartitionList.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "fsaapi/partitions/FsaPartitionRecords.h"
 
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 
 FsaPartitionCache::FsaPartitionCache() : mutex(faos_CreateMutex("PartitionCacheMutex")) {}
 

@@ -1,6 +1,6 @@
 // The older creation request of a primary logical drive, filled by layout.
 #include "fsaapi/context/FsaGeneralInfo.h"
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/fib/FsaBytes.h"

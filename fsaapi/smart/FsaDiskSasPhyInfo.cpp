@@ -4,7 +4,7 @@
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/device/passthrough/FsaScsiOutcome.h"
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"

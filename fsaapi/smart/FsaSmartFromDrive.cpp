@@ -8,7 +8,7 @@
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
-#include "fsaapi/device/info/FsaDeviceCodes.h"
+#include "fsaapi/devicehandles/FsaFirmwareTypeCodes.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/devicerequest/ScsiSendFib.h"

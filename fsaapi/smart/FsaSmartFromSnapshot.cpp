@@ -3,8 +3,8 @@
 
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSnapshotEntry.h"
 

@@ -1,8 +1,8 @@
 #include "fsaapi/smart/FsaSnapshotEntry.h"
 
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 
 const FsaQorIoPhyDevInfo* FsaSnapshotEntryOf(const FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* device, int next)
 {

@@ -1,6 +1,6 @@
 #include "fsaapi/spares/FsaFailoverOption.h"
 
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/ctrequests/logical/CtFailoverRequests.h"
 #include "fsaapi/handles/FsaApiFrame.h"

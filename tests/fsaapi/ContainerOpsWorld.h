@@ -5,7 +5,7 @@
 
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

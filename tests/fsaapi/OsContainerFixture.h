@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/AacDiskNodes.h"

@@ -1,7 +1,8 @@
 #include "transport/cache/UnansweredDevices.h"
 
 #include "common/streams/UnansweredDeviceList.h"
-#include "core/memo/DeviceSearchMemo.h"
+#include "core/attributes/KeptStateDrops.h"
+#include "core/devicemodel/ReenumeratingThread.h"
 #include "transport/TransportLog.h"
 #include "transport/handles/DeviceHandle.h"
 

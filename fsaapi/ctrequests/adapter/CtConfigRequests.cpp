@@ -8,6 +8,7 @@
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/handles/FsaHandleTable.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 #include <cstring>
 

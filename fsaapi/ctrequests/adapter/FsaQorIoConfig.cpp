@@ -1,4 +1,4 @@
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
@@ -315,23 +315,23 @@ FsaQorIoAdapterConfig* snapshotOf(FSAAPI_CONTEXT* context, FSA_STATUS& status)
 
 } // namespace
 
-FSA_STATUS FSAAPI_CONTEXT::GetQorIoConfig()
+FSA_STATUS FsaGetQorIoConfig(FSAAPI_CONTEXT* context)
 {
     FSA_STATUS status;
-    FsaQorIoAdapterConfig* config = snapshotOf(this, status);
+    FsaQorIoAdapterConfig* config = snapshotOf(context, status);
     return config != nullptr ? config->GetConfig() : status;
 }
 
-FSA_STATUS FSAAPI_CONTEXT::GetSinglePhyDevConfig(uint32_t deviceId, uint32_t position)
+FSA_STATUS FsaGetSinglePhyDevConfig(FSAAPI_CONTEXT* context, uint32_t deviceId, uint32_t position)
 {
     FSA_STATUS status;
-    FsaQorIoAdapterConfig* config = snapshotOf(this, status);
+    FsaQorIoAdapterConfig* config = snapshotOf(context, status);
     return config != nullptr ? config->GetSinglePhyDevInfo(deviceId, position) : status;
 }
 
-FSA_STATUS FSAAPI_CONTEXT::GetSingleLogDevConfig(uint32_t logDevId, uint32_t position)
+FSA_STATUS FsaGetSingleLogDevConfig(FSAAPI_CONTEXT* context, uint32_t logDevId, uint32_t position)
 {
     FSA_STATUS status;
-    FsaQorIoAdapterConfig* config = snapshotOf(this, status);
+    FsaQorIoAdapterConfig* config = snapshotOf(context, status);
     return config != nullptr ? config->GetSingleLogDevInfo(logDevId, position) : status;
 }

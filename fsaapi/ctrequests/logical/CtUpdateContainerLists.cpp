@@ -5,6 +5,8 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <bitset>
 #include <cstring>

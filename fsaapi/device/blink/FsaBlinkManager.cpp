@@ -7,9 +7,10 @@
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/devicerequest/ScsiSendFib.h"
-#include "fsaapi/os/sync/FaosMutex.h"
-#include "fsaapi/os/sync/FaosSemaphore.h"
+#include "fsaapi/base/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosSemaphore.h"
 #include "fsaapi/os/services/FaosServices.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <cstdlib>
 #include <new>

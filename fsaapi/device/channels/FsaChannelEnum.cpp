@@ -2,8 +2,9 @@
 
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/device/info/FsaDeviceCodes.h"
+#include "fsaapi/devicehandles/FsaFirmwareTypeCodes.h"
 #include "fsaapi/devicerequest/ScsiSendFib.h"
+#include "fsaapi/base/fib/FsaBytes.h"
 
 #include <algorithm>
 

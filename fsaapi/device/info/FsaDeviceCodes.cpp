@@ -3,15 +3,6 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 
-uint32_t TranslateFwBusTypeToFsaChannel(uint32_t code) { return code >= 1 && code <= 13 ? code : 0; }
-
-uint32_t TranslateFwDevTypeToFsaDevType(uint32_t code)
-{
-    if (code == 1)
-        return 0;
-    return code >= 2 && code <= 4 ? code : 1;
-}
-
 FSA_STATUS FSASetWearOutParams(FSA_HANDLE handle, uint32_t first, uint32_t second, uint32_t third)
 {
     FsaCallNeeds needs;

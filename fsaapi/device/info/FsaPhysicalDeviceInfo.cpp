@@ -1,7 +1,9 @@
 #include "fsaapi/device/info/FsaPhysicalDeviceInfo.h"
 
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
+
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 
 FSA_STATUS FsaGetPhysicalDeviceInfo(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device,
                                     FSA_STORAGE_DEVICE_INFO* info)
@@ -14,7 +16,7 @@ FSA_STATUS FsaGetPhysicalDeviceInfo(FSA_HANDLE handle, const FSA_STORAGE_DEVICE*
         const uint32_t identifier = ((device->bus & 0xFFu) << 24) | ((device->lun & 0xFFu) << 16) |
                                     (device->target & 0xFFFFu);
         // A snapshot that cannot be re-read still answers from what it holds.
-        context->GetSinglePhyDevConfig(identifier, static_cast<uint32_t>(position + 1));
+        FsaGetSinglePhyDevConfig(context, identifier, static_cast<uint32_t>(position + 1));
         const FSA_STORAGE_DEVICE address = *device;
         info->device.bus = address.bus;
         info->device.target = address.target;

@@ -13,7 +13,7 @@
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
 #include "fsaapi/device/blink/FsaBlinkManager.h"
-#include "fsaapi/device/info/FsaDeviceCodes.h"
+#include "fsaapi/devicehandles/FsaFirmwareTypeCodes.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/devicerequest/ScsiSendFib.h"
 #include "fsaapi/partitions/CtPartitionCache.h"

@@ -4,9 +4,10 @@
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 #include <cstring>
 

@@ -1,7 +1,8 @@
 #include "fsaapi/device/tasks/FsaStorageDevice2.h"
 
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckDeviceChecks.h"
+#include "fsaapi/logical/changes/PckCheckAndRemoveActiveCtrs.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/handles/FsaApiFrame.h"

@@ -4,7 +4,7 @@
 #include "fsaapi/logical/changes/CtContainerOpsShared.h"
 
 #include "fsaapi/context/FsaGeneralInfo.h"
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/ctrequests/adapter/CtConfigRequests.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"

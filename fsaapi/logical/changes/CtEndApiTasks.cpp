@@ -4,7 +4,7 @@
 
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/aif/AifTaskLists.h"
-#include "fsaapi/aif/CTaskCallbackManager.h"
+#include "fsaapi/aif/TaskCallbackCalls.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
 #include "fsaapi/aif/FsaTasks.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
@@ -53,7 +53,7 @@ void endTasksOf(FSAAPI_CONTEXT* context, uint32_t container)
             continue;
         try {
             if (context->m_taskCallbacks != nullptr)
-                context->m_taskCallbacks->WaitForTaskFinish(context, jobs[i].jobId);
+                WaitForTaskFinish(*context->m_taskCallbacks, context, jobs[i].jobId);
         } catch (FSA_STATUS) {
         }
         Platform::sleepMilliseconds(TASK_SETTLE_MS);

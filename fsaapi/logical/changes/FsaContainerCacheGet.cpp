@@ -8,7 +8,7 @@
 #include "fsaapi/ctrequests/logical/CtDriveRecordRequests.h"
 #include "fsaapi/partitions/CtPartitionRead.h"
 #include "fsaapi/handles/FsaApiFrame.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/info/CtPhantomNames.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"

@@ -1,7 +1,8 @@
 // Making sure no logical drive uses a drive before it is changed.
+#include "fsaapi/logical/changes/PckCheckAndRemoveActiveCtrs.h"
+
 #include "fsaapi/checks/CheckStatuses.h"
-#include "fsaapi/partitions/CtDeadPartitions.h"
-#include "fsaapi/checks/PckDeviceChecks.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"

@@ -1,6 +1,6 @@
 #include "fsaapi/logical/composite/CtCompositeRequests.h"
 
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/exchange/CtRequestStatus.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"

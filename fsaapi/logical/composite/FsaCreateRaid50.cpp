@@ -1,7 +1,7 @@
 #include "fsaapi/logical/composite/FsaCreateRaid50.h"
 
 #include "fsaapi/context/FsaGeneralInfo.h"
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckStripeChecks.h"
 #include "fsaapi/ctrequests/logical/CtCreationRequests.h"
 #include "fsaapi/handles/FsaApiFrame.h"

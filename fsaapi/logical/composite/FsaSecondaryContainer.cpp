@@ -1,7 +1,7 @@
 #include "fsaapi/logical/composite/FsaSecondaryContainer.h"
 
 #include "fsaapi/checks/CheckStatuses.h"
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckContainerChecks.h"
 #include "fsaapi/checks/PckStripeChecks.h"
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"

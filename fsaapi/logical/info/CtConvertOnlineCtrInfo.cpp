@@ -1,7 +1,7 @@
 #include "fsaapi/ctrequests/logical/CtContainerTypes.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"

@@ -2,7 +2,7 @@
 #include "fsaapi/logical/info/CtPhantomPartitionsDelete.h"
 
 #include "fsaapi/adapter/FsaGeneralInformation.h"
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/logical/changes/CtContainerCacheChecks.h"
 #include "fsaapi/partitions/CtPartitionCache.h"

@@ -5,7 +5,7 @@
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/devicehandles/FsaPhysicalDeviceInfoRecord.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/CtQorIoRecordFill.h"
@@ -195,7 +195,7 @@ FSA_STATUS fromSnapshot(FSAAPI_CONTEXT* context, uint32_t next, const FSA_PARTIT
     const FsaQorIoSegmentInfo* segment = nullptr;
     if (next == 0 && address != nullptr) {
         if (context->m_qorIoConfig == nullptr)
-            context->GetQorIoConfig();
+            FsaGetQorIoConfig(context);
         const FsaQorIoPhyDevInfo* device = nullptr;
         if (context->m_qorIoConfig != nullptr)
             segment = segmentAt(*context->m_qorIoConfig, *address, &device);

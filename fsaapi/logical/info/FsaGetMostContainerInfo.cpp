@@ -9,7 +9,7 @@
 #include "fsaapi/ctrequests/logical/CtContainerRecord.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/logical/info/CtDescribeContainer.h"
 #include "fsaapi/logical/info/FsaContainerInfoCalls.h"
 #include "fsaapi/ctrequests/logical/CtUpdateContainerLists.h"
@@ -151,7 +151,7 @@ FSA_STATUS CtNewGetMostContainerInfo2(FSAAPI_CONTEXT* context, uint32_t next, co
     startRecord(info);
     uint32_t n = address == nullptr ? 0 : address->containerNumber + (next != 0 ? 1u : 0u);
     if (context->m_qorIoConfig == nullptr)
-        context->GetQorIoConfig();
+        FsaGetQorIoConfig(context);
     const uint32_t maxContainers = CtReadMaxContainers(context);
     for (; context->m_qorIoConfig != nullptr && n < maxContainers; ++n) {
         if (const FsaQorIoLogDevInfo* logDev = snapshotDevice(*context->m_qorIoConfig, n)) {

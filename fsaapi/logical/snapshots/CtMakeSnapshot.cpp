@@ -1,6 +1,6 @@
 #include "fsaapi/logical/snapshots/CtMakeSnapshot.h"
 
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "fsaapi/ctrequests/exchange/CtRequestStatus.h"

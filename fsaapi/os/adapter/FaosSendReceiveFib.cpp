@@ -5,7 +5,7 @@
 #include "fsaapi/context/CtReadMemoKeeping.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/base/fib/FsaFib.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "platform/Kernel.h"
 
 FSA_STATUS faux_SendFibOnDescriptor(int fd, void* fib, uint32_t size, uint32_t xferState)

@@ -1,7 +1,7 @@
 #include "fsaapi/os/adapter/FauxAdapterName.h"
 
 #include "fsaapi/os/services/FaosServices.h"
-#include "fsaapi/os/services/FauxStrings.h"
+#include "fsaapi/base/FauxStrings.h"
 #include "platform/Kernel.h"
 
 #include <cctype>

@@ -4,7 +4,7 @@
 #include "fsaapi/os/adapter/FauxDeviceNode.h"
 
 #include "fsaapi/os/adapter/FauxAdapterName.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/os/services/FauxTextFile.h"
 #include "platform/Kernel.h"
 

@@ -2,7 +2,7 @@
 // writes its line to the OS layer's debug file and gives its fixed answer.
 #include "fsaapi/os/container/FaosContainerOs.h"
 
-#include "fsaapi/os/debug/FauxDebugFile.h"
+#include "fsaapi/base/tracing/FauxDebugFile.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
-#include "fsaapi/os/debug/FauxDebugFile.h"
+#include "fsaapi/context/FauxCommContext.h"
+#include "fsaapi/base/tracing/FauxDebugFile.h"
 #include "fsaapi/os/debug/FauxDebugPrinters.h"
 #include "platform/Kernel.h"
 

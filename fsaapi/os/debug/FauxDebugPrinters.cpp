@@ -3,7 +3,7 @@
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/base/tracing/FsaCodeNames.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
-#include "fsaapi/os/debug/FauxDebugFile.h"
+#include "fsaapi/base/tracing/FauxDebugFile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/base/FsaApiBoundary.h"
 #include "fsaapi/base/fib/FsaFib.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/os/scsi/FaosScsiPaths.h"
 #include "fsaapi/os/scsi/FauxScsiGeneric.h"
 #include "common/records/aacraid/AacRawSrbLayout.h"

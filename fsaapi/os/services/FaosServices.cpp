@@ -1,7 +1,7 @@
 #include "fsaapi/os/services/FaosServices.h"
 
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/os/services/FauxTextFile.h"
 #include "platform/Kernel.h"
 

@@ -1,6 +1,6 @@
 #include "fsaapi/adapter/FsaAdapterReset.h"
 #include "fsaapi/devicerequest/ScsiSendFib.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>

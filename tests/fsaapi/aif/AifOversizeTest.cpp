@@ -1,7 +1,7 @@
 // An AIF whose header Size claims more than the 512-byte FIB holds is
 // dropped whole: no report of it reaches the progress callbacks.
 #include "fsaapi/aif/AifDispatch.h"
-#include "fsaapi/aif/CTaskCallbackManager.h"
+#include "fsaapi/aif/TaskCallbackCalls.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 

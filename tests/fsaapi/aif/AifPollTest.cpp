@@ -6,7 +6,7 @@
 #include "fsaapi/aif/AifDispatch.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/aif/FsaTaskRecords.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "tests/fsaapi/AifTestWorld.h"
 
 #include <gtest/gtest.h>

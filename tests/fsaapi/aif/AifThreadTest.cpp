@@ -1,10 +1,10 @@
 // The event thread of an open adapter: started by the open on its own
 // channel, feeding the callbacks from the adapter's AIFs, ended by the close.
 #include "fsaapi/aif/AifThread.h"
-#include "fsaapi/aif/CTaskCallbackManager.h"
+#include "fsaapi/aif/TaskCallbackCalls.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/aif/FsaTasks.h"
-#include "fsaapi/os/sync/FaosSemaphore.h"
+#include "fsaapi/base/sync/FaosSemaphore.h"
 #include "tests/fsaapi/AifTestWorld.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 

@@ -4,9 +4,9 @@
 #include "tests/support/rigs/FsaTestAdapter.h"
 
 #include "fsaapi/aif/AifTaskLists.h"
-#include "fsaapi/aif/CTaskCallbackManager.h"
+#include "fsaapi/aif/TaskCallbackCalls.h"
 #include "fsaapi/aif/FsaTasks.h"
-#include "fsaapi/os/sync/FaosSemaphore.h"
+#include "fsaapi/base/sync/FaosSemaphore.h"
 #include "simulator/aac/jobs/AacJobService.h"
 
 #include <gtest/gtest.h>
@@ -259,13 +259,13 @@ TEST_F(TaskTest, CallbacksComeByStepAndOnceMoreAtTheEnd)
     manager.AddCallback({0, ProgressCalls::record, 100, 0, &every});
     for (uint64_t done : {0, 50, 99, 100, 150, 230}) {
         const AifJobProgressReport report = reportOf(61, 102, done);
-        manager.DoCallback(t.context.get(), nullptr, &report, nullptr);
+        DoTaskCallbacks(manager, t.context.get(), nullptr, &report, nullptr);
     }
     const AifJobProgressReport other = reportOf(62, 102, 10);
-    manager.DoCallback(t.context.get(), nullptr, &other, nullptr);
+    DoTaskCallbacks(manager, t.context.get(), nullptr, &other, nullptr);
     const AifJobProgressReport end = reportOf(61, 2, 500);
-    manager.DoCallback(t.context.get(), nullptr, &end, nullptr);
-    manager.DoCallback(t.context.get(), nullptr, &end, nullptr);
+    DoTaskCallbacks(manager, t.context.get(), nullptr, &end, nullptr);
+    DoTaskCallbacks(manager, t.context.get(), nullptr, &end, nullptr);
 
     std::vector<uint32_t> progress, reasons;
     for (const auto& call : one.calls) {
@@ -281,7 +281,7 @@ TEST_F(TaskTest, CallbacksComeByStepAndOnceMoreAtTheEnd)
     for (const auto& call : every.calls)
         EXPECT_EQ(call.reason, 1u);
     EXPECT_EQ(manager.count(), 1u);
-    EXPECT_FALSE(manager.DoCallback(t.context.get(), nullptr, nullptr, nullptr));
+    EXPECT_FALSE(DoTaskCallbacks(manager, t.context.get(), nullptr, nullptr, nullptr));
 }
 
 TEST_F(TaskTest, ProgressRegistrationReportsAtOnceAndRemovalEmptiesTheManager)
@@ -338,7 +338,7 @@ TEST_F(TaskTest, WaitLeavesTheApiMutexAsItFoundIt)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(t->m_busy.load(), 0u); // given up while waiting
         const AifJobProgressReport end = reportOf(91, 2, 100);
-        t->m_taskCallbacks->DoCallback(t.context.get(), nullptr, &end, nullptr);
+        DoTaskCallbacks(*t->m_taskCallbacks, t.context.get(), nullptr, &end, nullptr);
         waiter.join();
         EXPECT_EQ(waited, FSA_STS_SUCCESS);
         EXPECT_EQ(faux_locked(t->m_apiMutex), 0);
@@ -361,7 +361,7 @@ TEST_F(TaskTest, AStalePostDoesNotEndALaterWait)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(done.load()) << "the job still runs";
     const AifJobProgressReport end = reportOf(93, 2, 100);
-    t->m_taskCallbacks->DoCallback(t.context.get(), nullptr, &end, nullptr);
+    DoTaskCallbacks(*t->m_taskCallbacks, t.context.get(), nullptr, &end, nullptr);
     waiter.join();
     EXPECT_TRUE(done.load());
     t->m_taskCallbacks->WaitedTaskId = 0;

@@ -1,4 +1,4 @@
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 

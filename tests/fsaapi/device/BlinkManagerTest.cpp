@@ -2,7 +2,7 @@
 #include "fsaapi/device/tasks/FsaStorageDevice2.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/devicerequest/ScsiSendFib.h"
-#include "fsaapi/os/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosMutex.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 #include "simulator/aac/physical/AacBusModel.h"
 

@@ -1,5 +1,5 @@
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
-#include "fsaapi/device/info/FsaDeviceCodes.h"
+#include "fsaapi/devicehandles/FsaFirmwareTypeCodes.h"
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/device/tasks/ScsiDeviceTasks.h"

@@ -9,7 +9,7 @@
 // zero fill behind them.
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 #include "simulator/aac/physical/AacSasPhyModePage.h"
 #include "simulator/scsi/ScsiTarget.h"

@@ -1,5 +1,6 @@
-#include "fsaapi/context/FsaQorIoConfig.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
+#include "fsaapi/devicehandles/FsaSnapshotLookups.h"
 #include "fsaapi/device/info/FsaPhysicalDeviceInfo.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "tests/support/rigs/FsaTestAdapter.h"

@@ -1,5 +1,6 @@
 #include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 #include <cstring>
 

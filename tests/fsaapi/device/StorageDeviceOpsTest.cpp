@@ -3,7 +3,7 @@
 #include "fsaapi/device/passthrough/FsaScsiPassThrough.h"
 #include "fsaapi/device/tasks/ScsiDeviceTasks.h"
 #include "fsaapi/devicerequest/ScsiSendFib.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "tests/fsaapi/StorageDeviceOpsTestFixture.h"
 #include "simulator/aac/logical/AacDeadPartitions.h"

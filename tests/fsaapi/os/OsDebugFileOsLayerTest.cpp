@@ -1,9 +1,9 @@
 // What the OS layer's functions write to the debug file: failed driver
 // requests, the disk query record, the entry points without work on this
 // platform, and the mutex, semaphore and thread primitives.
-#include "fsaapi/os/sync/FaosMutex.h"
-#include "fsaapi/os/sync/FaosSemaphore.h"
-#include "fsaapi/os/debug/FauxDebugFile.h"
+#include "fsaapi/base/sync/FaosMutex.h"
+#include "fsaapi/base/sync/FaosSemaphore.h"
+#include "fsaapi/base/tracing/FauxDebugFile.h"
 #include "tests/fsaapi/OsContainerFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The printers of the OS layer's debug file and the names they print.
 #include "fsaapi/os/container/FaosContainerOs.h"
-#include "fsaapi/os/debug/FauxDebugFile.h"
+#include "fsaapi/base/tracing/FauxDebugFile.h"
 #include "fsaapi/os/debug/FauxDebugPrinters.h"
 #include "simulator/kernel/SimKernel.h"
 

@@ -1,5 +1,5 @@
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "fsaapi/os/services/FaosServices.h"
 #include "tests/support/rigs/FsaTestAdapter.h"

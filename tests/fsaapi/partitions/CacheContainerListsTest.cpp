@@ -2,6 +2,7 @@
 // the SSD-cache drives it adds, the refresh of both lists with unique
 // numbers for offline devices, and the lookup of a container by handle.
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/partitions/CtPartitionCache.h"
 #include "fsaapi/ctrequests/logical/CtUpdateContainerLists.h"
@@ -217,7 +218,7 @@ TEST_F(CacheContainerListsTest, ConfigurationSnapshotReadsTheListsAsTheAdapterHa
     table->offlineList = {0xA0};
     table->logDevInfo[0xA0] = AacPartitionTable::logDevRecord(0xA0, 2);
 
-    adapter->GetQorIoConfig();
+    FsaGetQorIoConfig(adapter.context.get());
     ASSERT_NE(adapter->m_qorIoConfig, nullptr);
     const FsaQorIoAdapterConfig& config = *adapter->m_qorIoConfig;
     ASSERT_EQ(config.m_firstLevel.size(), 2u);

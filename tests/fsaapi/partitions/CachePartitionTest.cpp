@@ -1,7 +1,7 @@
 // The partition cache of an open adapter and the functions that read it:
 // refresh and invalidation, logical-drive identifiers, the partition of a
 // logical drive, candidate spares and conflicting partitions.
-#include "fsaapi/partitions/CtDeadPartitions.h"
+#include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/ctrequests/exchange/CtInvalidateCache.h"
 #include "fsaapi/ctrequests/adapter/CtSoftwareSector.h"
 #include "fsaapi/partitions/CtPartitionCache.h"

@@ -1,5 +1,5 @@
 #include "fsaapi/context/FsaGeneralInfo.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
 #include "fsaapi/smart/FsaSmartInfo.h"
 #include "tests/support/rigs/FsaTestAdapter.h"

@@ -5,7 +5,7 @@
 
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/base/fib/FsaFib.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "platform/Kernel.h"
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/kernel/SimKernel.h"

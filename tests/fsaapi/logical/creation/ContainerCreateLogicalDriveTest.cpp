@@ -7,7 +7,7 @@
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/logical/composite/FsaCreateRaid50.h"
 #include "fsaapi/logical/creation/FsaCreateContainer.h"
-#include "fsaapi/os/adapter/FauxCommContext.h"
+#include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/primary/FsaCreatePrimaryContainer.h"
 #include "tests/fsaapi/DeadPartitionWorld.h"
 #include "simulator/aac/logical/AacContainerInfo.h"

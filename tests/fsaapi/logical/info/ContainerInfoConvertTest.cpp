@@ -6,7 +6,7 @@
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/context/FsaContext.h"
-#include "fsaapi/context/FsaQorIoConfig.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/logical/info/FsaContainerInfo.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "simulator/aac/logical/AacContainerInfo.h"
@@ -352,7 +352,7 @@ protected:
     void add(const LogDev& dev) { table->logDevInfo[FsaByteReader(dev.bytes.data(), dev.bytes.size()).u32(16)] = dev.bytes; }
     const FsaQorIoLogDevInfo& read(uint32_t handle)
     {
-        EXPECT_EQ(adapter->GetQorIoConfig(), FSA_STS_SUCCESS);
+        EXPECT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_SUCCESS);
         for (const auto* list : {&adapter->m_qorIoConfig->m_firstLevel, &adapter->m_qorIoConfig->m_secondLevel})
             for (const auto& logDev : *list)
                 if (logDev->id() == handle)

@@ -3,6 +3,7 @@
 // place, partition kinds and owners; and on adapters with the configuration
 // snapshot, the segment at a place.
 #include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
@@ -203,7 +204,7 @@ protected:
 
 TEST_F(LogicalDriveInfoSnapshotPartitionTest, SegmentAtAPlaceNamesItsLogicalDrive)
 {
-    ASSERT_EQ(adapter->GetQorIoConfig(), FSA_STS_SUCCESS);
+    ASSERT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_SUCCESS);
     FSA_PARTITION address = at(40, 20);
     FSA_PARTITION_INFO info{};
     ASSERT_EQ(FsaGetFsaPartitionInfo(adapter.handle(), 0, &address, &info), FSA_STS_SUCCESS);

@@ -4,6 +4,7 @@
 // lists with their offline records, the older record form, and the
 // configuration snapshot.
 #include "fsaapi/context/FsaGeneralInfo.h"
+#include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 #include "fsaapi/ctrequests/logical/CtContainerList.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
@@ -486,7 +487,7 @@ TEST_F(LogicalDriveInfoWalkTest, SnapshotAdaptersAreDescribedFromTheSnapshot)
     Sim::Aac::Bytes(table->logDevInfo[0x603]).u32(56, 3);
     containers->segments[0x603] = {{0x01000001, 0xFFFFFFFF, 0, 0, 1}, {0x01000002, 0xFFFFFFFF, 1, 0, 1},
                                    {0x01000003, 0xFFFFFFFF, 2, 0, 1}};
-    ASSERT_EQ(adapter->GetQorIoConfig(), FSA_STS_SUCCESS);
+    ASSERT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_SUCCESS);
     EXPECT_EQ(FsaNewGetMostContainerInfo2(adapter.handle(), 0, &three_, info(), FsaContainerInfoSizeFor(2)),
               FSA_STS_INFO_BUFFER_TOO_SMALL);
     EXPECT_EQ(FsaNewGetMostContainerInfo2(adapter.handle(), 0, &three_, info(), FsaContainerInfoSizeFor(3)),

@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
-#include "fsaapi/devicehandles/FsaConfigRead.h"
+#include "fsaapi/device/info/FsaConfigRead.h"
 
 #include <new>
 
