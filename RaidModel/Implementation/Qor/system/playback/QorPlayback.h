@@ -6,7 +6,7 @@
 #pragma once
 
 #include "RaidLib/types/Ret.h"
-#include "RaidModel/Implementation/Qor/playback/QorPlaybackCounterparts.h"
+#include "RaidModel/Implementation/Qor/system/playback/QorPlaybackCounterparts.h"
 
 #include <cstdint>
 #include <set>
