@@ -560,10 +560,5 @@ std::string stayawakeDayString(unsigned char days)
 // value ("Unused Size : 0 MB"), so 0 gives its digit like any other.
 std::string u64ToString(unsigned long long value)
 {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + value % 10));
-        value /= 10;
-    } while (value != 0);
-    return digits;
+    return std::to_string(value);
 }
