@@ -307,8 +307,9 @@ TEST_F(FlashUpdateTest, AReadBackIsJudgedByTheChunkItBrought)
         else
             fresh.failAt(Flash::ReadChunk, 2, c.status, 0);
         EXPECT_EQ(update(c.mode), c.expected);
-        const Flash::Operation lastRead =
-            c.expected == FSA_STS_SUCCESS ? Flash::Operation{Flash::ReadChunk, 448, 52} : Flash::Operation{Flash::ReadChunk, 224, 224};
+        // Past the second chunk when it matched, else no further.
+        const Flash::Operation lastRead = c.expected == FSA_STS_SUCCESS ? Flash::Operation{Flash::ReadChunk, 448, 52}
+                                                                        : Flash::Operation{Flash::ReadChunk, 224, 224};
         EXPECT_EQ(fresh.operations().back(), lastRead);
     }
 }

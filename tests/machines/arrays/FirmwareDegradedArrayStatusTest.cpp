@@ -39,7 +39,8 @@ TEST(FirmwareDegradedArray, StatusAndPhyErrorLogPassOverTheMissingMembersStandIn
 
         const MachineRun::Outcome status = MachineRun::runOnBuiltMachine({"GETSTATUS", c.controller});
         EXPECT_EQ(status.exitCode, 0) << status.out;
-        EXPECT_TRUE(contains(status.out, "   Current operation              : None\n\nCommand completed successfully.\n"))
+        EXPECT_TRUE(contains(status.out, "   Current operation              : None\n\n"
+                                         "Command completed successfully.\n"))
             << status.out;
 
         const MachineRun::Outcome logs = MachineRun::runOnBuiltMachine({"PHYERRORLOG", c.controller, "DEVICE", "ALL"});

@@ -182,8 +182,8 @@ TEST_F(TembraCommands, NonRedundantWriteCacheFollowsTheListedFlag)
             cache->TembraWCNonRedundant = c.flag;
         });
         const RunResult listed = world.run({"veldran", "GETCONFIG", "1", "MC"}, tree);
-        EXPECT_TRUE(contains(listed.out, "   Tembra write cache status                : " + std::string(c.listed) + "\n"))
-            << listed.out;
+        const std::string status = std::string("   Tembra write cache status                : ") + c.listed + "\n";
+        EXPECT_TRUE(contains(listed.out, status)) << listed.out;
         world.script->calls.clear();
         const RunResult result = run("SETTEMBRA", {"NONREDUNDANTWC", c.word}, tree);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
