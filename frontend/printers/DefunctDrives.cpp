@@ -1,6 +1,8 @@
 #include "frontend/printers/DefunctDrives.h"
 
-#include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+
+#include <cstring>
 
 namespace {
 
@@ -16,6 +18,13 @@ bool isRejectedMemberPlaceholder(PhysicalDevice* device)
 {
     return device != nullptr && ((device->getAddr().getChannelID() & LowWord) == PlaceholderWord ||
                                  (device->getDeviceID() & LowWord) == PlaceholderWord);
+}
+
+bool isMissingMemberStandIn(PhysicalDevice* device)
+{
+    const auto* drive = dynamic_cast<const HardDrive*>(device);
+    return drive != nullptr && drive->getState() == FailedState && drive->getSize() == 0 &&
+           drive->getVendor() != nullptr && std::strcmp(drive->getVendor(), "*MISSING*") == 0;
 }
 
 bool isDefunctDiskDrive(PhysicalDevice* device)

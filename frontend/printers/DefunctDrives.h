@@ -13,6 +13,12 @@ class PhysicalDevice;
 // id is 0xFFFF in the low 16 bits.
 bool isRejectedMemberPlaceholder(PhysicalDevice* device);
 
+// True for the stand-in the back end puts in place of a member it no
+// longer finds (the placeholder of rejected members is one): a failed
+// drive of size 0 whose vendor reads "*MISSING*". It answers no request
+// of its own.
+bool isMissingMemberStandIn(PhysicalDevice* device);
+
 // True for a hard drive in the Failed state that counts as a defunct disk
 // drive: not a device whose id is 255 in the low 16 bits, and not the
 // placeholder of rejected members.

@@ -35,8 +35,7 @@ FSA_STATUS mapIoctlStatus(uint32_t status, uint32_t command, const FsaByteReader
     case 5:
         // The flash answers its requests with an I/O error: 9 in the
         // answer's first word is its refusal of the image, any other word
-        // a request carried out. A read-back answered so brought no data,
-        // which its caller tells by the answer's own status.
+        // a request carried out.
         if (command == FlashNewCode)
             return answer.u32(CONTROL_DATA) == 9 ? FSA_STS_FLASH_REFUSED : FSA_STS_SUCCESS;
         return FSA_STS_DYN_PROPS_FAILED;
@@ -69,8 +68,7 @@ struct WipedFib {
     const std::unique_ptr<_FIB> fib;
 };
 
-FSA_STATUS controlRequest(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data, uint32_t length,
-                          uint32_t& ioctlStatus)
+FSA_STATUS controlRequest(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data, uint32_t length)
 {
     if (length > FSA_SCSI_MAX_CONTROL_DATA)
         return FSA_STS_CONTROL_DATA_TOO_LONG;
@@ -93,8 +91,7 @@ FSA_STATUS controlRequest(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t com
         return sent;
     const FsaByteReader answer = FsaFibAnswer(fib.bytes, FSA_FIB_SIZE);
     answer.copy(CONTROL_DATA, data, length);
-    ioctlStatus = answer.u32(CONTROL_VM_COMMAND);
-    return mapIoctlStatus(ioctlStatus, command, answer);
+    return mapIoctlStatus(answer.u32(CONTROL_VM_COMMAND), command, answer);
 }
 
 } // namespace
@@ -102,17 +99,10 @@ FSA_STATUS controlRequest(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t com
 FSA_STATUS SCSI_sendfib(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data, uint32_t length,
                         int throwOnError)
 {
-    uint32_t ioctlStatus = 0;
-    return SCSI_sendfib(context, handle, command, data, length, throwOnError, ioctlStatus);
-}
-
-FSA_STATUS SCSI_sendfib(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data, uint32_t length,
-                        int throwOnError, uint32_t& ioctlStatus)
-{
     FsaApiEntryExit trace("SCSI_sendfib");
     if (context == nullptr)
         return FsaReturnOrThrow(FSA_STS_BAD_PARAMETER, throwOnError);
-    return FsaReturnOrThrow(controlRequest(context, handle, command, data, length, ioctlStatus), throwOnError);
+    return FsaReturnOrThrow(controlRequest(context, handle, command, data, length), throwOnError);
 }
 
 FSA_STATUS SCSI_GetBusInfo(FSAAPI_CONTEXT* context, EnhancedGetBusInfo_CSS* record)

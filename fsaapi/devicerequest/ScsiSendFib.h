@@ -19,10 +19,6 @@ constexpr uint32_t FSA_SCSI_MAX_CONTROL_DATA = 456;
 // when `throwOnError` is non-zero).
 FSA_STATUS SCSI_sendfib(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data, uint32_t length,
                         int throwOnError);
-// The same request; `ioctlStatus` also receives the status word the answer
-// carried (0 for success), left as it is when no answer came.
-FSA_STATUS SCSI_sendfib(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t command, void* data, uint32_t length,
-                        int throwOnError, uint32_t& ioctlStatus);
 
 constexpr uint32_t ENHANCED_BUS_INFO_SIZE = 156;
 constexpr uint32_t OLD_BUS_INFO_SIZE = 32;

@@ -14,12 +14,10 @@ enum : uint32_t {
     BLOCK_OPERATION = 8,
 };
 
-constexpr uint32_t IOCTL_STATUS_OK = 0;
+} // namespace
 
-// Sends one flash request; `answered` receives the status word of the
-// answer. A request the flash refuses raises its status.
-FSA_FLASH_BLOCK sendBlock(FSAAPI_CONTEXT* context, uint32_t operation, uint32_t offset, uint32_t length,
-                          const uint8_t* data, uint32_t& answered)
+FSA_FLASH_BLOCK FsaFlashRequest(FSAAPI_CONTEXT* context, uint32_t operation, uint32_t offset, uint32_t length,
+                                const uint8_t* data)
 {
     FSA_FLASH_BLOCK block{};
     FsaByteWriter out(block.bytes, sizeof block.bytes, FSA_STS_BAD_PARAMETER);
@@ -28,17 +26,8 @@ FSA_FLASH_BLOCK sendBlock(FSAAPI_CONTEXT* context, uint32_t operation, uint32_t 
     out.u32(BLOCK_OPERATION, operation);
     if (data != nullptr)
         out.copy(FSA_FLASH_BLOCK_DATA, data, length);
-    SCSI_sendfib(context, FSA_FLASH_DEVICE_HANDLE, FlashNewCode, block.bytes, FSA_FLASH_BLOCK_SIZE, 1, answered);
+    SCSI_sendfib(context, FSA_FLASH_DEVICE_HANDLE, FlashNewCode, block.bytes, FSA_FLASH_BLOCK_SIZE, 1);
     return block;
-}
-
-} // namespace
-
-FSA_FLASH_BLOCK FsaFlashRequest(FSAAPI_CONTEXT* context, uint32_t operation, uint32_t offset, uint32_t length,
-                                const uint8_t* data)
-{
-    uint32_t answered = IOCTL_STATUS_OK;
-    return sendBlock(context, operation, offset, length, data, answered);
 }
 
 void flash_chunks(const uint8_t* bytes, uint32_t length, FSAAPI_CONTEXT* context)
@@ -54,12 +43,13 @@ bool compare_chunks(const uint8_t* bytes, uint32_t length, uint32_t readOperatio
 {
     for (uint32_t offset = 0; offset < length; offset += FSA_FLASH_CHUNK_SIZE) {
         const uint32_t chunk = std::min(FSA_FLASH_CHUNK_SIZE, length - offset);
-        uint32_t answered = IOCTL_STATUS_OK;
-        const FSA_FLASH_BLOCK answer = sendBlock(context, readOperation, offset, chunk, nullptr, answered);
-        // Only a read-back answered with success carries the chunk; the
-        // block of any other answer is the request's own cleared data.
-        if (answered != IOCTL_STATUS_OK)
-            return false;
+        // The answer's data area holds what the request carried unless the
+        // flash put the chunk there: the request carries every byte of the
+        // chunk inverted, so an answer that brought no chunk never matches.
+        uint8_t unlike[FSA_FLASH_CHUNK_SIZE];
+        for (uint32_t i = 0; i < chunk; ++i)
+            unlike[i] = static_cast<uint8_t>(~bytes[offset + i]);
+        const FSA_FLASH_BLOCK answer = FsaFlashRequest(context, readOperation, offset, chunk, unlike);
         if (std::memcmp(answer.bytes + FSA_FLASH_BLOCK_DATA, bytes + offset, chunk) != 0)
             return false;
     }

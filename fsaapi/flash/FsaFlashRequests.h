@@ -33,7 +33,7 @@ FSA_FLASH_BLOCK FsaFlashRequest(FSAAPI_CONTEXT* context, uint32_t operation, uin
 void flash_chunks(const uint8_t* bytes, uint32_t length, FSAAPI_CONTEXT* context);
 
 // Reads the image back chunk by chunk with `readOperation`: true when every
-// chunk equals `bytes`, false at the first difference or at the first
-// read-back that brought no chunk (answered with anything but success).
-// Raises the status of a failed request.
+// chunk equals `bytes`, false at the first difference; a read-back whose
+// answer brought no chunk is a difference. Raises the status of a failed
+// request.
 bool compare_chunks(const uint8_t* bytes, uint32_t length, uint32_t readOperation, FSAAPI_CONTEXT* context);

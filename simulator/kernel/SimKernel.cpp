@@ -56,7 +56,17 @@ void removeLeftRoots()
 
 std::string makeTemporaryRoot()
 {
-    std::string pattern = (fs::temp_directory_path() / "veldran-sim-XXXXXX").string();
+    // Named from the root of the file tree with every link resolved: the
+    // paths the program reads back from the real kernel (links, resolved
+    // names) then begin with the root as the simulated kernel knows it,
+    // whatever form TMPDIR gives it.
+    std::error_code failed;
+    fs::path temporary = fs::temp_directory_path(failed);
+    if (!failed)
+        temporary = fs::canonical(temporary, failed);
+    if (failed)
+        throw std::runtime_error("cannot create the simulated root");
+    std::string pattern = (temporary / "veldran-sim-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr)

@@ -231,12 +231,13 @@ int SetTembra::changeAdapter(NexlorPlugin* library, Adapter* controller)
                                                  static_cast<unsigned long>(writeFactor));
         break;
     default: {
-        // The SSD cache reports write caching on a non-redundant cache as
-        // 1 when it is off and 2 when it is on: switching on needs it off,
-        // switching off needs it on.
+        // The SSD cache's flag says whether its write caching is held off
+        // because the cache is not redundant: 2 when it is (the listing's
+        // "Off (Non Redundant Tembra Container)"), 1 when not. Switching on
+        // goes ahead while it is held off, switching off once it is not.
         const bool turnOn = operation == NonRedundantOn;
         const LogicalDrive* cache = GetTembra(controller);
-        if (cache == nullptr || cache->TembraWCNonRedundant != (turnOn ? 1 : 2))
+        if (cache == nullptr || cache->TembraWCNonRedundant != (turnOn ? 2 : 1))
             return refuse(turnOn ? "The Non-redundant Write caching for Tembra is already enabled\n"
                                  : "The Non-redundant Write caching for Tembra is already disabled\n",
                           stderr);

@@ -9,6 +9,7 @@
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
+#include "frontend/printers/DefunctDrives.h"
 #include "frontend/printers/PrintLines.h"
 #include "frontend/tree/ObjectsBelow.h"
 
@@ -107,8 +108,9 @@ int GetStatus::execute(NexlorPlugin* library)
             if (drive->getAddr().getLogicalDriveID() < limit || drive->isTembra)
                 displayProgress(library, record);
         }
+        // The stand-in of a member that is gone has no task list to read.
         for (PhysicalDevice* device : Listing::below<PhysicalDevice>(controller, "PhysicalDevice", false)) {
-            if (!device->isInstanceOf("HardDrive"))
+            if (!device->isInstanceOf("HardDrive") || isMissingMemberStandIn(device))
                 continue;
             Addr address(index);
             address.setChannelID(device->getAddr().getChannelID());

@@ -10,10 +10,12 @@
 #include "frontend/settings/Globals.h"
 #include "frontend/prompts/Prompts.h"
 #include "frontend/tree/TreeLookup.h"
+#include "frontend/printers/DefunctDrives.h"
 #include "frontend/printers/PhyErrorLogPrinters.h"
 #include "frontend/printers/SmpResponsePrinters.h"
 #include "common/records/SmpResponseLayouts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -239,7 +241,9 @@ void PhyErrorLog::logOneOfAll(HardDrive* drive)
 int PhyErrorLog::executeDrivePhyErrorLog(Adapter* controller)
 {
     if (allDrives) {
-        const std::vector<HardDrive*> drives = Frontend::hardDrivesOf(controller);
+        // The stand-in of a member that is gone is no drive to read.
+        std::vector<HardDrive*> drives = Frontend::hardDrivesOf(controller);
+        drives.erase(std::remove_if(drives.begin(), drives.end(), isMissingMemberStandIn), drives.end());
         if (drives.empty()) {
             std::printf("No physical devices connected to controller %d\n", static_cast<int>(adapterNumber) + 1);
             return 2;

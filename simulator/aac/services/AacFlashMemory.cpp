@@ -31,6 +31,7 @@ struct AacFlashMemory::State {
         uint32_t occurrence;
         uint32_t status;
         uint32_t detail;
+        bool carriedOut;
     };
     std::map<uint32_t, Failure> failures;
     std::optional<uint32_t> corruptOffset;
@@ -47,10 +48,16 @@ struct AacFlashMemory::State {
         const auto seen = static_cast<uint32_t>(std::count_if(
             operations.begin(), operations.end(), [&](const Operation& o) { return o.operation == op.operation; }));
         auto failure = failures.find(op.operation);
-        if (failure != failures.end() && failure->second.occurrence == seen) {
-            data.u32(0, failure->second.detail);
-            return failure->second.status;
-        }
+        if (failure == failures.end() || failure->second.occurrence != seen)
+            return carryOut(op, data);
+        if (failure->second.carriedOut)
+            carryOut(op, data);
+        data.u32(0, failure->second.detail);
+        return failure->second.status;
+    }
+
+    uint32_t carryOut(const Operation& op, Aac::Bytes data)
+    {
         switch (op.operation) {
         case Identify:
             data.u32(0, identity1);
@@ -142,7 +149,13 @@ std::vector<unsigned char> AacFlashMemory::contents(uint32_t readOperation) cons
 void AacFlashMemory::failAt(uint32_t operation, uint32_t occurrence, uint32_t status, uint32_t detail)
 {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->failures[operation] = State::Failure{occurrence, status, detail};
+    state_->failures[operation] = State::Failure{occurrence, status, detail, false};
+}
+
+void AacFlashMemory::answerAt(uint32_t operation, uint32_t occurrence, uint32_t status, uint32_t detail)
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->failures[operation] = State::Failure{occurrence, status, detail, true};
 }
 
 void AacFlashMemory::corruptReadBack(uint32_t offset)

@@ -60,6 +60,10 @@ public:
     // Answers the `occurrence`-th (from 1) request of `operation` with device
     // control status `status`, `detail` in the first answer word.
     void failAt(uint32_t operation, uint32_t occurrence, uint32_t status, uint32_t detail = 0);
+    // Carries the `occurrence`-th request of `operation` out (a read-back
+    // brings its chunk), then answers it with `status`, `detail` in the
+    // first answer word.
+    void answerAt(uint32_t operation, uint32_t occurrence, uint32_t status, uint32_t detail = 0);
     // Reads byte `offset` of every area back inverted.
     void corruptReadBack(uint32_t offset);
 

@@ -132,9 +132,7 @@ TEST_F(DeviceHelpersTest, ControlRequestLayoutStatusesAndResend)
         ioctlStatus = row.ioctl;
         answerWord = row.word;
         adapter.adapter->setDeviceControlHandler(GetDeviceStatus, [&](const auto&, Sim::Aac::Bytes) { return ioctlStatus; });
-        uint32_t answered = 0xFFFFFFFF;
-        EXPECT_EQ(SCSI_sendfib(context(), 0, row.command, data, sizeof data, 0, answered), row.expected) << row.ioctl;
-        EXPECT_EQ(answered, row.ioctl); // what the answer said, whatever it maps to
+        EXPECT_EQ(SCSI_sendfib(context(), 0, row.command, data, sizeof data, 0), row.expected) << row.ioctl;
     }
     EXPECT_EQ(raised([&] { SCSI_sendfib(context(), 0, GetDeviceStatus, data, sizeof data, 1); }), 72);
 

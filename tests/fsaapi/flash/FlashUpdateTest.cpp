@@ -208,8 +208,8 @@ TEST_F(FlashUpdateTest, BuildMustBeNewerThanTheAdapterTypeAccepts)
 // The flash answers every step with the device control status: a failure
 // ends the update with the step's status. An I/O error (5) is the flash's
 // refusal when the answer's first word is 9 and a step carried out with
-// any other word, except a read-back, which then brought no chunk and is
-// no match. A step the flash answers 5 without doing it (here, the
+// any other word, the read-back too, which is then judged by the data it
+// brought. A step the flash answers 5 without doing it (here, the
 // simulated flash does nothing on a failure it is told) is caught by the
 // read-back.
 TEST_F(FlashUpdateTest, StepStatusesEndTheUpdateAsTheFlashAnswers)
@@ -269,10 +269,11 @@ TEST_F(FlashUpdateTest, StepStatusesEndTheUpdateAsTheFlashAnswers)
     }
 }
 
-// A chunk of zeros whose read-back the flash answers 5 (after a write it
-// answered 5 too, or after a write it took): the request's own cleared
-// block is never taken for what the flash holds.
-TEST_F(FlashUpdateTest, AReadBackWithoutAChunkIsNoMatch)
+// A read-back is judged by the chunk its answer brought, whatever status
+// carried it: one answered 5 (or success) that brought the chunk matches,
+// one that brought none never does, not even for a chunk of zeros, the
+// bytes a request without data would carry.
+TEST_F(FlashUpdateTest, AReadBackIsJudgedByTheChunkItBrought)
 {
     Bytes bytes = pattern(500, 1);
     std::fill(bytes.begin() + 224, bytes.begin() + 448, 0);
@@ -280,13 +281,18 @@ TEST_F(FlashUpdateTest, AReadBackWithoutAChunkIsNoMatch)
     recipe.images = {{1, bytes}};
     struct Case {
         const char* what;
+        uint32_t status; // of the second read-back
+        bool brought;    // whether it brought the chunk
         bool writeAnswered5;
         uint32_t mode;
         FSA_STATUS expected;
     } cases[] = {
-        {"write and read-back answered 5", true, 1, FSA_STS_FLASH_VERIFY_FAILED},
-        {"read-back answered 5", false, 1, FSA_STS_FLASH_VERIFY_FAILED},
-        {"comparing, read-back answered 5", false, 0, FSA_STS_FLASH_COMPARE_DIFFERS},
+        {"answered 5 with the chunk", 5, true, false, 1, FSA_STS_SUCCESS},
+        {"comparing, answered 5 with the chunk", 5, true, false, 0, FSA_STS_SUCCESS},
+        {"answered 5 without a chunk", 5, false, false, 1, FSA_STS_FLASH_VERIFY_FAILED},
+        {"comparing, answered 5 without a chunk", 5, false, false, 0, FSA_STS_FLASH_COMPARE_DIFFERS},
+        {"answered 5 without a chunk after a write answered 5", 5, false, true, 1, FSA_STS_FLASH_VERIFY_FAILED},
+        {"answered success without a chunk", 0, false, false, 1, FSA_STS_FLASH_VERIFY_FAILED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,9 +302,15 @@ TEST_F(FlashUpdateTest, AReadBackWithoutAChunkIsNoMatch)
             fresh.setContents(Flash::ReadChunk, bytes);
         if (c.writeAnswered5)
             fresh.failAt(Flash::WriteChunk, 2, 5, 0);
-        fresh.failAt(Flash::ReadChunk, 2, 5, 0);
+        if (c.brought)
+            fresh.answerAt(Flash::ReadChunk, 2, c.status, 0);
+        else
+            fresh.failAt(Flash::ReadChunk, 2, c.status, 0);
         EXPECT_EQ(update(c.mode), c.expected);
-        EXPECT_EQ(fresh.operations().back(), (Flash::Operation{Flash::ReadChunk, 224, 224}));
+        // Past the second chunk when it matched, else no further.
+        const Flash::Operation lastRead = c.expected == FSA_STS_SUCCESS ? Flash::Operation{Flash::ReadChunk, 448, 52}
+                                                                        : Flash::Operation{Flash::ReadChunk, 224, 224};
+        EXPECT_EQ(fresh.operations().back(), lastRead);
     }
 }
 

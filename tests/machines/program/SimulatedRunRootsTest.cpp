@@ -138,6 +138,46 @@ TEST(SimulatedRunRoots, OnlyARunThatWritesInVarLogKeepsItsFolder)
     EXPECT_EQ(0, ::lstat((kept + "/Support").c_str(), &seen));
 }
 
+// TMPDIR named relative to the working folder, with a "." in it or
+// through a link gives the machine an absolute TMPDIR gives, the kept
+// state's replay (which works in a folder of its own) included.
+TEST(SimulatedRunRoots, ARelativeTemporaryFolderGivesTheSameMachine)
+{
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    std::filesystem::create_directory(folder.path + "/tmp");
+    std::filesystem::create_directory_symlink("tmp", folder.path + "/linked");
+    const auto run = [&folder](const std::string& temporary, const std::string& words) {
+        const std::string command = "cd " + shellWord(folder.path) + " && TMPDIR=" + shellWord(temporary) + " " +
+                                    shellWord(VELDRAN_SIM_PATH) + " " + words + " 2>err";
+        Outcome outcome;
+        FILE* out = ::popen(command.c_str(), "r");
+        char buffer[4096];
+        for (size_t got; out != nullptr && (got = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+            outcome.out.append(buffer, got);
+        const int status = out == nullptr ? -1 : ::pclose(out);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.err = slurp(folder.path + "/err");
+        return outcome;
+    };
+    const Outcome absolute = run(folder.path + "/tmp", "mixed LIST");
+    ASSERT_EQ(0, absolute.exitCode) << absolute.err;
+    ASSERT_NE(std::string::npos, absolute.out.find("   Controller 3:")) << absolute.out;
+    for (const std::string temporary : {"tmp", "./tmp/", "linked"}) {
+        SCOPED_TRACE(temporary);
+        const Outcome relative = run(temporary, "mixed LIST");
+        EXPECT_EQ(0, relative.exitCode) << relative.err;
+        EXPECT_EQ(absolute.out, relative.out);
+    }
+    const std::string state = "--state=" + folder.path + "/mixed.runs";
+    ASSERT_EQ(0, run("tmp", state + " mixed SETNAME 1 LOGICALDRIVE 0 kept").exitCode);
+    const Outcome replayed = run("tmp", state + " mixed GETCONFIG 1 LD");
+    EXPECT_EQ(0, replayed.exitCode) << replayed.err;
+    EXPECT_NE(std::string::npos, replayed.out.find("   Logical Device Name                      : kept\n"))
+        << replayed.out;
+    EXPECT_EQ(std::vector<std::string>(), rootsIn(folder.path + "/tmp"));
+}
+
 // A temporary folder that cannot hold a root (none there, a file) is
 // refused by name with the program's own exit code, before the machine is
 // built.

@@ -151,33 +151,40 @@ TEST_F(TembraCommands, AlreadyInForceMakesNoCall)
     EXPECT_TRUE(contains(on.out, "Tembra is already turned On.\n")) << on.out;
 }
 
-// Write caching on a non-redundant SSD cache reads 1 when off and 2 when
-// on: ENABLE goes ahead only from off, DISABLE only from on, and the other
-// way round answers that the setting is already in force.
-TEST_F(TembraCommands, NonRedundantWriteCacheFollowsTheSetting)
+// The SSD cache's non-redundant flag is 2 while its write caching is held
+// off for want of redundancy, as the listing says, and 1 when not: ENABLE
+// goes ahead from 2, DISABLE from 1, and the other way round answers that
+// the setting is already in force.
+TEST_F(TembraCommands, NonRedundantWriteCacheFollowsTheListedFlag)
 {
     struct Case {
         const char* word;
-        int setting;
+        int flag;
+        const char* listed; // the cache's write-cache status in GETCONFIG MC
         int exitCode;
         const char* call; // the one call, or ""
         const char* refusal;
     };
     const Case cases[] = {
-        {"ENABLE", 1, 0, "setTembraWrite 0:-:-:- 1", ""},
-        {"ENABLE", 2, 2, "", "The Non-redundant Write caching for Tembra is already enabled\n"},
-        {"DISABLE", 2, 0, "setTembraWrite 0:-:-:- 0", ""},
-        {"DISABLE", 1, 2, "", "The Non-redundant Write caching for Tembra is already disabled\n"},
+        {"ENABLE", 2, "Off (Non Redundant Tembra Container)", 0, "setTembraWrite 0:-:-:- 1", ""},
+        {"ENABLE", 1, "Off", 2, "", "The Non-redundant Write caching for Tembra is already enabled\n"},
+        {"DISABLE", 1, "Off", 0, "setTembraWrite 0:-:-:- 0", ""},
+        {"DISABLE", 2, "Off (Non Redundant Tembra Container)", 2, "",
+         "The Non-redundant Write caching for Tembra is already disabled\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.word) + " from " + std::to_string(c.setting));
-        world.script->calls.clear();
+        SCOPED_TRACE(std::string(c.word) + " at " + std::to_string(c.flag));
         auto tree = tembraTree([&c](CacheAdapter& a) {
             a.setFeature(static_cast<FeatureEnum>(Tembra3), 1);
             LogicalDrive* cache = addLogicalDrive(&a, 5, 0, 2, 1048576, "Tembra 0");
             cache->isTembra = true;
-            cache->TembraWCNonRedundant = c.setting;
+            cache->TembraWriteCacheSetting = cache->TembraWCProtected = cache->TembraWCNoBattery = 1;
+            cache->TembraWCNonRedundant = c.flag;
         });
+        const RunResult listed = world.run({"veldran", "GETCONFIG", "1", "MC"}, tree);
+        const std::string status = std::string("   Tembra write cache status                : ") + c.listed + "\n";
+        EXPECT_TRUE(contains(listed.out, status)) << listed.out;
+        world.script->calls.clear();
         const RunResult result = run("SETTEMBRA", {"NONREDUNDANTWC", c.word}, tree);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
         EXPECT_TRUE(contains(result.err, c.refusal)) << result.err;
