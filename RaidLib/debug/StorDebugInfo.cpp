@@ -5,6 +5,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorTimeInfo.h"
 #include "RaidLib/locks/UnixLocker.h"
+#include "common/streams/ProgramFileWriting.h"
 #include "common/text/DigitText.h"
 #include "platform/Kernel.h"
 
@@ -311,22 +312,34 @@ void StorDebugInfo::ConfigPrintf(const char* text)
     std::lock_guard<std::recursive_mutex> guard(state_);
     if (!FlagsEnabled(ConfigMask) || text == nullptr)
         return;
-    if (!configFile_.IsOpen() && !configFile_.Open(configPath.c_str(), "w+"))
+    // Emptied or made, by the rule of the program's own files: a pipe, a
+    // device node, a folder or a link at the name (one to nothing too) is
+    // refused unopened, so that no file is made where a link points and no
+    // run waits on a pipe.
+    int error = 0;
+    const int fd = Common::openProgramFileForWriting(configPath, Common::Writing::FromStart, error,
+                                                     osFileWriter::CreateMode);
+    if (fd < 0)
         return;
     // The file holds the whole configuration: keep it private even when it
     // was left readable by an earlier version.
-    ::fchmod(configFile_.fd, osFileWriter::CreateMode);
-    {
-        osFileLockGrabber fileLock(configFile_);
-        StorTimeInfo now(false);
-        configFile_.WriteText("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
-        configFile_.Printf("<!-- %s %02d%s%04d (tz=%d) -->\n", now.DayOfWeekAbbrev(), now.day,
-                           now.MonthAbbrev(), now.year, now.minutesWest);
-        configFile_.Printf("<!-- %02d:%02d:%02d.%03d %8.8s: -->\n", now.hour, now.minute,
-                           now.second, now.millisecond, pNexlorAppName);
-        configFile_.WriteText(text);
-        configFile_.WriteText("\n");
-        configFile_.Flush();
+    ::fchmod(fd, osFileWriter::CreateMode);
+    std::FILE* file = ::fdopen(fd, "w");
+    if (file == nullptr) {
+        Platform::current().close(fd);
+        return;
     }
-    configFile_.Close();
+    {
+        osFileLockGrabber fileLock(fd);
+        StorTimeInfo now(false);
+        std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n", file);
+        std::fprintf(file, "<!-- %s %02d%s%04d (tz=%d) -->\n", now.DayOfWeekAbbrev(), now.day, now.MonthAbbrev(),
+                     now.year, now.minutesWest);
+        std::fprintf(file, "<!-- %02d:%02d:%02d.%03d %8.8s: -->\n", now.hour, now.minute, now.second,
+                     now.millisecond, pNexlorAppName);
+        std::fputs(text, file);
+        std::fputs("\n", file);
+        std::fflush(file);
+    }
+    std::fclose(file);
 }

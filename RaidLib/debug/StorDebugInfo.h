@@ -136,7 +136,8 @@ private:
     std::atomic<pthread_t> scopeThread_{};
     // The stack as an error entry lists it (under the state lock).
     std::vector<const char*> scopes_;
-    osFileWriter errorFile_, traceFile_, configFile_, eventFile_;
+    // (The configuration file is opened and closed by each write.)
+    osFileWriter errorFile_, traceFile_, eventFile_;
     // The entry being written (under the state lock), built whole and
     // written at once; its storage is kept for the next entry.
     std::string entry_;

@@ -4,15 +4,16 @@
 // go to the playback log and the error file.
 #include "RaidLib/library/Nexlor.h"
 
-#include "RaidLib/locks/OsFileWriter.h"
 #include "RaidLib/library/RaidObjectInterface.h"
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/debug/StorTimeInfo.h"
+#include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -27,26 +28,42 @@ char timeEntr[TimeTextSize];
 
 // The playback log: one line per event, each "<time>   <text>." and a
 // newline (with a blank before it where `blankBeforeNewline`), flushed at
-// once because the back end appends to the same file.
+// once because the back end appends to the same file. The name is opened
+// by the rule every writer of a user's name follows, as the command's own
+// opens of it are: a link to nothing, a folder, a pipe or a device node
+// put at the name since the command looked is refused unopened.
 class PlaybackLog {
 public:
     PlaybackLog(Nexlor& library, const char* path) : library_(library)
     {
         if (path != nullptr)
-            file_.Open(path, "a");
+            file_ = Common::openNamedStreamForWriting(path, Common::Writing::Appended, error_);
     }
-    bool isOpen() const { return file_.IsOpen(); }
+    ~PlaybackLog() { close(); }
+    PlaybackLog(const PlaybackLog&) = delete;
+    PlaybackLog& operator=(const PlaybackLog&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    // Why the log did not open, as an errno (ENOENT for no name).
+    int error() const { return error_; }
     void line(const char* text, bool blankBeforeNewline)
     {
-        file_.Printf(blankBeforeNewline ? "%s   %s. \n" : "%s   %s.\n", library_.getTime(timeEntr),
-                     text);
-        file_.Flush();
+        if (file_ == nullptr)
+            return;
+        std::fprintf(file_, blankBeforeNewline ? "%s   %s. \n" : "%s   %s.\n", library_.getTime(timeEntr), text);
+        std::fflush(file_);
     }
-    void close() { file_.Close(); }
+    void close()
+    {
+        if (file_ != nullptr)
+            std::fclose(file_);
+        file_ = nullptr;
+    }
 
 private:
     Nexlor& library_;
-    osFileWriter file_;
+    std::FILE* file_ = nullptr;
+    int error_ = ENOENT;
 };
 
 } // namespace
@@ -81,6 +98,8 @@ Ret Nexlor::playConfig(char** pXmlIN, long buffersize, EnumForceOption force, ch
     PlaybackLog log(*this, logFile);
     if (!log.isOpen()) {
         std::printf("\n %s \n", "Unable to find log file");
+        if (logFile != nullptr)
+            std::printf("%s\n", Common::unopenedFileText(logFile, log.error()).c_str());
         result.ReturnCode = -3;
         return result;
     }

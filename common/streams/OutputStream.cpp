@@ -1,11 +1,12 @@
 #include "common/streams/OutputStream.h"
 
+#include "common/streams/ProgramFileWriting.h"
 #include "common/text/Conversion.h"
+#include "platform/Kernel.h"
 
 #include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace Common {
 
@@ -36,17 +37,15 @@ OutputStreamToFile::~OutputStreamToFile()
 void OutputStreamToFile::Open(const char* path, const bool& append)
 {
     Close();
-    if (path == nullptr)
+    if (path == nullptr || *path == '\0')
         return;
-    // Never follow a symbolic link planted where the file should be: the
-    // debug and XML files may be written by root in the working directory.
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(path, flags, 0600);
+    int error = 0;
+    const int fd = openProgramFileForWriting(path, append ? Writing::Appended : Writing::FromStart, error, 0600);
     if (fd < 0)
         return;
     m_file = ::fdopen(fd, append ? "ab" : "wb");
     if (m_file == nullptr)
-        ::close(fd);
+        Platform::current().close(fd);
 }
 
 void OutputStreamToFile::Close()

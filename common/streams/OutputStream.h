@@ -17,8 +17,11 @@ public:
     OutputStream& operator<<(const char* text);
 };
 
-// Writes to a file, flushing after every write. A file that did not open
-// drops everything silently.
+// Writes to a file of the program's own name (a console log, a dump in
+// the working directory), flushing after every write. The file is opened
+// by Common::openProgramFileForWriting: a link, a folder, a device node, a
+// pipe or a socket at the name is refused unopened. A file that did not
+// open drops everything silently.
 class OutputStreamToFile : public OutputStream {
 public:
     OutputStreamToFile(const char* path, const bool& append);
@@ -29,7 +32,8 @@ public:
     OutputStreamToFile(const OutputStreamToFile&) = delete;
     OutputStreamToFile& operator=(const OutputStreamToFile&) = delete;
 
-    // Mode "ab" when appending, "wb" otherwise; closes a file already open.
+    // Appends, or empties the file first; a file made here has mode 0600.
+    // Closes a file already open.
     void Open(const char* path, const bool& append);
     void Close();
     bool isOpen() const { return m_file != nullptr; }

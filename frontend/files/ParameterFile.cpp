@@ -2,11 +2,12 @@
 
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/prompts/Prompts.h"
+#include "frontend/files/UnwrittenFile.h"
 #include "common/streams/NamedFileWriting.h"
+#include "common/streams/ReplacedFile.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -71,6 +72,11 @@ std::string config_line(const char* name, const char* value, char marker, bool c
     return formattedLabel(0, name, 45) + " " + value + "\n";
 }
 
+std::string config_heading(const char* name, const char* value)
+{
+    return config_line("", "", '#', true) + config_line(name, value, '#', true) + config_line("", "\n", '#', true);
+}
+
 bool config_may_replace(const std::string& path)
 {
     struct stat info {};
@@ -80,29 +86,19 @@ bool config_may_replace(const std::string& path)
     return userwarning("\nAre you sure you want to continue?\n");
 }
 
-int config_overwrite(const char* name, const char* value, fileconfig_t* record, bool commented)
+bool config_write_whole(const std::string& path, const std::string& text, int& error, Common::NamedFile::Links links)
 {
-    if (record == nullptr)
-        return 0;
-    if (!record->written && !config_may_replace(record->path))
-        return 0;
-    // The first line empties the file; the rest go at its end.
-    int error = 0;
-    FILE* file = Common::openNamedStreamForWriting(
-        record->path, record->written ? Common::Writing::Appended : Common::Writing::FromStart, error);
-    if (file == nullptr) {
-        std::fputs("\nUnable to write to file\n", stdout);
-        std::printf("%s\n", Common::unopenedFileText(record->path, error).c_str());
-        return 0;
+    Common::ReplacedFile file(path, 0666, links);
+    const bool opened = file.isOpen();
+    if (file.write(text) && file.commit()) {
+        error = 0;
+        return true;
     }
-    // A line the file did not take whole (a full disk shows at the close,
-    // when the buffer goes out) is a failure, never a line written.
-    const bool put = std::fputs(config_line(name, value, record->marker, commented).c_str(), file) >= 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!put || !closed) {
-        std::printf("\nUnable to write to file %s: %s\n", record->path.c_str(), std::strerror(errno));
-        return 0;
-    }
-    record->written = true;
-    return 1;
+    error = file.error() != 0 ? file.error() : EIO;
+    std::fputs("\nUnable to write to file\n", stdout);
+    if (opened)
+        sayNotWrittenWhole(path, error);
+    else
+        std::printf("%s\n", Common::unopenedFileText(path, error).c_str());
+    return false;
 }

@@ -2,6 +2,8 @@
 // comments starting with "#" or "/".
 #pragma once
 
+#include "common/streams/NamedFile.h"
+
 #include <string>
 #include <vector>
 
@@ -24,10 +26,19 @@ const char* config_read(const char* name, const fileconfig_t* record);
 // One parameter line (or a commented line, led by `marker`) as a file
 // holds it.
 std::string config_line(const char* name, const char* value, char marker, bool commented);
+// The head of a written file: an empty commented line, the commented line
+// of `name` and `value` (the profile or mode saved) and an empty line
+// after the marker, each led by the marker `#`.
+std::string config_heading(const char* name, const char* value);
 // True when nothing is at `path`, or the user agrees to replace the file
 // there.
 bool config_may_replace(const std::string& path);
-// Writes one parameter line (or a commented line); 1 when written, 0 when
-// the user declined or the file could not be opened or did not take the
-// line whole.
-int config_overwrite(const char* name, const char* value, fileconfig_t* record, bool commented);
+// Writes `text` (lines made by config_line) as the whole parameter file
+// `path`: the file takes the name only once every byte was written (see
+// Common::ReplacedFile), so that a full disk, a failed write or a name
+// refused leaves what was there as it was. True when written; otherwise
+// "\nUnable to write to file\n" and the reason are said on standard
+// output and the errno goes to `error`. `links`: Refused for a name of the
+// program's own in a tree it makes (the support archive's).
+bool config_write_whole(const std::string& path, const std::string& text, int& error,
+                        Common::NamedFile::Links links = Common::NamedFile::Links::Followed);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <functional>
 
@@ -128,32 +129,33 @@ TEST(ParameterFiles, LinesAreWrittenInTheirFieldsAndAnExistingFileIsReplaced)
     std::string path = sim->root() + "/ErrorTunableParams.cfg";
     std::ofstream(path) << "old contents\n";
     Frontend::resetSettings();
-    fileconfig_t record;
-    record.path = path;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(config_overwrite("Profile", "Normal", &record, true), 1);
-    EXPECT_EQ(config_overwrite(std::string(50, 'N').c_str(), "7", &record, false), 1);
-    EXPECT_EQ(config_overwrite("MAX_RETRY_COUNT", "3", &record, false), 1);
+    EXPECT_TRUE(config_may_replace(path));
+    int error = -1;
+    EXPECT_TRUE(config_write_whole(path,
+                                   config_line("Profile", "Normal", '#', true) +
+                                       config_line(std::string(50, 'N').c_str(), "7", '#', false) +
+                                       config_line("MAX_RETRY_COUNT", "3", '#', false),
+                                   error));
+    EXPECT_EQ(error, 0);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "\n " + path + " file exists.");
     EXPECT_EQ(readFile(path), "# Profile" + std::string(35, ' ') + " Normal\n" + std::string(44, 'N') +
                                   " 7\nMAX_RETRY_COUNT" + std::string(29, ' ') + " 3\n");
 
-    fileconfig_t unwritable;
-    unwritable.path = sim->root() + "/no/such/dir/x.cfg";
+    const std::string unwritable = sim->root() + "/no/such/dir/x.cfg";
     testing::internal::CaptureStdout();
-    EXPECT_EQ(config_overwrite("A", "1", &unwritable, false), 0);
+    EXPECT_FALSE(config_write_whole(unwritable, "A 1\n", error));
+    EXPECT_EQ(error, ENOENT);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\nUnable to write to file\nThe file " + unwritable.path +
+              "\nUnable to write to file\nThe file " + unwritable +
                   " could not be opened for writing: No such file or directory.\n");
 
-    // A device is no file to write lines to: it is refused unopened, even
-    // one that would take the open (a full one refuses only the line).
-    fileconfig_t full;
-    full.path = "/dev/full";
-    full.written = true;
+    // A device is no file to write a parameter file to: it is refused
+    // unopened, even one that would take the open (a full one refuses only
+    // the bytes).
     testing::internal::CaptureStdout();
-    EXPECT_EQ(config_overwrite("A", "1", &full, false), 0);
+    EXPECT_FALSE(config_write_whole("/dev/full", "A 1\n", error));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "\nUnable to write to file\nThe file /dev/full could not be opened for writing: it is no regular "
               "file (a device, a pipe or a socket).\n");

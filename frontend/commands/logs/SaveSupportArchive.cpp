@@ -12,6 +12,7 @@
 #include "platform/Kernel.h"
 #include "platform/ShownPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -161,7 +162,13 @@ bool SaveSupportArchive::copySupportLogFile(const std::string& from, const std::
 void SaveSupportArchive::noteUnwritten(const std::string& path, int error)
 {
     sayNotWrittenWhole(path, error);
-    unwritten.push_back(Platform::shownPath(path));
+    countUnwritten(Platform::shownPath(path));
+}
+
+void SaveSupportArchive::countUnwritten(const std::string& shownPath)
+{
+    if (std::find(unwritten.begin(), unwritten.end(), shownPath) == unwritten.end())
+        unwritten.push_back(shownPath);
 }
 
 bool SaveSupportArchive::keep(Common::ReplacedFile& file)
@@ -193,13 +200,17 @@ std::string SaveSupportArchive::shown(const std::string& belowTarget) const
 
 std::string SaveSupportArchive::partFile(const char* folder, const std::string& file, bool makeFolder)
 {
-    const std::string base = onDisk(saveSupportPath + "Support/" + folder);
-    const std::string path = base + "/" + file;
-    if (saveSupportPath.size() + std::strlen("Support/") + std::strlen(folder) + 1 + file.size() >=
-        SupportArchive::PathLimit)
+    const std::string below = std::string("Support/") + folder;
+    const std::string path = onDisk(saveSupportPath + below) + "/" + file;
+    if (saveSupportPath.size() + below.size() + 1 + file.size() >= SupportArchive::PathLimit)
         return std::string();
-    if (makeFolder)
-        SupportArchive::makeFolders(base);
+    // A link in place of one of the archive's folders is refused: no file
+    // of the archive goes where it points.
+    int error = 0;
+    if (makeFolder && !SupportArchive::makeFolders(onDisk(saveSupportPath), below, error) && error == ELOOP) {
+        noteUnwritten(path, error);
+        return std::string();
+    }
     return path;
 }
 
@@ -301,7 +312,10 @@ int SaveSupportArchive::execute(NexlorPlugin* library)
     // under a folder the user named, the tree is reused as it is.
     if (saveSupportPath == DefaultTarget)
         SupportArchive::removeTree(Platform::path(archive));
-    SupportArchive::makeFolders(onDisk(archive));
+    // (A link in place of the folder is refused with each file that would
+    // go through it.)
+    int folderError = 0;
+    SupportArchive::makeFolders(onDisk(saveSupportPath), "Support", folderError);
     installPath = DefaultInstallPath;
 
     auto basecodeCapable = [&](unsigned long index) {

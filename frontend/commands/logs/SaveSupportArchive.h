@@ -78,7 +78,9 @@ public:
 
 private:
     // The full path (under the kernel root) of a file in a part's folder,
-    // its folder made first; empty when it does not fit.
+    // its folder made first; empty when it does not fit, or when a link
+    // stands in place of one of the archive's folders on its way (the file
+    // is then noted as not written, with that reason).
     std::string partFile(const char* folder, const std::string& file, bool makeFolder = true);
     // Where a path below the target folder is on disk: the default folder
     // is one of the system's log folders (under the kernel's root); a folder
@@ -105,6 +107,12 @@ private:
     // A file of the archive that could not be written whole: named on
     // standard output and counted, so that the run fails.
     void noteUnwritten(const std::string& path, int error);
+    // Counts a file of the archive (by the path a message shows) among
+    // those not written, once however many steps find it so.
+    void countUnwritten(const std::string& shownPath);
+    // A report file that did not open: its reason said (unless its path was
+    // refused on the way, which said so) and the file counted.
+    void unopenedReport(const std::string& path, int error, const std::string& shownName);
     // Puts the file in place; false (and noted) when it is not whole.
     bool keep(Common::ReplacedFile& file);
     // Writes the bytes as the file `path`; false (and noted) when they could

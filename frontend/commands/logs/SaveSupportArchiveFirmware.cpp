@@ -20,6 +20,7 @@
 #include "frontend/commands/tuning/GetPerform.h"
 #include "frontend/commands/tuning/PerformanceParameters.h"
 #include "frontend/commands/logs/SupportArchiveFiles.h"
+#include "frontend/files/UnwrittenFile.h"
 #include "frontend/printers/ChannelPrinter.h"
 #include "frontend/printers/ControllerPrinter.h"
 #include "frontend/printers/LogicalDrivePrinter.h"
@@ -32,6 +33,7 @@
 #include "platform/Kernel.h"
 #include "platform/ShownPath.h"
 #include "common/records/SmpResponseLayouts.h"
+#include "common/streams/NamedFile.h"
 #include "common/streams/ReplacedFile.h"
 #include "common/text/XmlEscape.h"
 
@@ -142,6 +144,15 @@ bool openReport(Common::ReplacedFile& file, const std::string& shown)
 }
 
 } // namespace
+
+void SaveSupportArchive::unopenedReport(const std::string& path, int error, const std::string& shownName)
+{
+    // A path refused on its way (a link in place of a folder) has been
+    // named with its reason already.
+    if (!path.empty())
+        sayNotWrittenWhole(path, error);
+    countUnwritten(shownName);
+}
 
 std::string SaveSupportArchive::perController(const std::string& file) const
 {
@@ -257,7 +268,7 @@ void SaveSupportArchive::getSmartStatsLogs(NexlorPlugin* library, unsigned long 
     if (returnCodes.ReturnCode != 0) {
         const std::string name = perController("SmartStats.xml");
         std::printf("There was an error in capturing %s %s log file.\n", name.c_str(), "Firmware");
-        unwritten.push_back(shown(saveSupportPath + "Support/" + FirmwareFolder + "/" + name));
+        countUnwritten(shown(saveSupportPath + "Support/" + FirmwareFolder + "/" + name));
         return;
     }
     std::string first = sata.get();
@@ -279,10 +290,11 @@ void SaveSupportArchive::getSmartStatsLogs(NexlorPlugin* library, unsigned long 
 bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
 {
     const std::string name = perController("Config.txt");
-    Common::ReplacedFile file(partFile(FirmwareFolder, name), 0666, SupportArchive::ArchiveNames);
+    const std::string path = partFile(FirmwareFolder, name);
+    Common::ReplacedFile file(path, 0666, SupportArchive::ArchiveNames);
     const std::string shownName = shown(saveSupportPath + "Support/Firmware/" + name);
     if (!openReport(file, shownName)) {
-        unwritten.push_back(shownName);
+        unopenedReport(path, file.error(), shownName);
         return false;
     }
     const bool second = isBrisnelController(controller);
@@ -340,10 +352,11 @@ bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
 bool SaveSupportArchive::writePhyLog(Adapter* controller)
 {
     const std::string name = perController("Phy_log.txt");
-    Common::ReplacedFile file(partFile(FirmwareFolder, name), 0666, SupportArchive::ArchiveNames);
+    const std::string path = partFile(FirmwareFolder, name);
+    Common::ReplacedFile file(path, 0666, SupportArchive::ArchiveNames);
     const std::string shownName = shown(saveSupportPath + "Support/Firmware/" + name);
     if (!openReport(file, shownName)) {
-        unwritten.push_back(shownName);
+        unopenedReport(path, file.error(), shownName);
         return true;
     }
     const int number = static_cast<int>(controllerIndex + 1);
@@ -445,11 +458,13 @@ bool SaveSupportArchive::PerfModeWriteInFile(Adapter*)
         std::fputs("The specified filepath is invalid", stdout);
         return false;
     }
+    // The archive's own name: a link in its place is refused. A file not
+    // written whole has been named with its reason by the writer.
     int error = 0;
-    if (GetPerform::SaveInFile(path, perfMode, perfParams, &error) == 0)
+    if (GetPerform::SaveInFile(path, perfMode, perfParams, &error, SupportArchive::ArchiveNames) == 0)
         return true;
     if (error != 0)
-        noteUnwritten(path, error);
+        countUnwritten(Platform::shownPath(path));
     return false;
 }
 
@@ -458,19 +473,28 @@ bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* con
     getPath();
     const std::string firmwareFolder = saveSupportPath + "Support/Firmware/";
     const std::string folder = onDisk(firmwareFolder);
-    SupportArchive::makeFolders(onDisk(saveSupportPath + "Support/Firmware"));
     const Addr address(static_cast<uint64_t>(controllerIndex));
-    std::vector<char> directory(folder.begin(), folder.end());
-    directory.push_back('\0');
-    // The library writes the controller's report archives into the folder;
-    // one it could not write whole is not left there.
-    const Ret reports =
-        library->getDiagnosticData(address, directory.data(), static_cast<unsigned long>(directory.size()));
+    // The library writes the controller's report archives into the folder,
+    // refusing a link in place of either file; one it could not write whole
+    // is not left there. A link in place of the folder itself is refused
+    // here: the library writes nothing through it.
+    int folderError = 0;
+    Ret reports(0);
+    if (!SupportArchive::makeFolders(onDisk(saveSupportPath), "Support/Firmware", folderError) &&
+        folderError == ELOOP) {
+        reports.ReturnCode = -1;
+        reports.SignedReturnValue = folderError;
+    } else {
+        std::vector<char> directory(folder.begin(), folder.end());
+        directory.push_back('\0');
+        reports = library->getDiagnosticData(address, directory.data(), static_cast<unsigned long>(directory.size()));
+    }
     if (reports.ReturnCode != 0) {
         const int error = reports.SignedReturnValue > 0 ? reports.SignedReturnValue : EIO;
         std::printf("The diagnostic reports of controller %d could not be written whole in %s: %s.\n",
-                    static_cast<int>(controllerIndex + 1), Platform::shownPath(folder).c_str(), std::strerror(error));
-        unwritten.push_back(Platform::shownPath(folder));
+                    static_cast<int>(controllerIndex + 1), Platform::shownPath(folder).c_str(),
+                    Common::writtenFileErrorText(error).c_str());
+        countUnwritten(Platform::shownPath(folder));
     }
 
     std::unique_ptr<char[]> buffer(new char[LogBufferSize + 1]());
@@ -479,8 +503,9 @@ bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* con
                                             length, true, 0, static_cast<EnumHardwareType>(NoHardwareType));
     const int number = static_cast<int>(controllerIndex + 1);
     if (returnCodes.ReturnCode == 0) {
-        const std::string path = format("%s%s%d%s", folder.c_str(), "Controller_", number, "_Log.txt");
-        saveBytes(path, buffer.get(), std::min<unsigned long>(length, LogBufferSize));
+        const std::string path = partFile(FirmwareFolder, format("%s%d%s", "Controller_", number, "_Log.txt"));
+        if (!path.empty())
+            saveBytes(path, buffer.get(), std::min<unsigned long>(length, LogBufferSize));
     } else {
         std::printf("There was an error in capturing %s %s log file.\n",
                     shown(format("%s%s%d%s", firmwareFolder.c_str(), "Controller_", number, "_Log.txt")).c_str(), "text");

@@ -54,18 +54,48 @@ void emptyFolder(int fd, dev_t device)
 
 } // namespace
 
-bool makeFolders(const std::string& path)
+bool makeFolders(const std::string& target, const std::string& below, int& error)
 {
-    if (path.empty())
+    error = 0;
+    if (target.empty()) {
+        error = ENOENT;
         return false;
-    for (std::size_t at = 1; at <= path.size(); ++at) {
-        if (at != path.size() && path[at] != '/')
-            continue;
-        const std::string part = path.substr(0, at);
-        if (::mkdir(part.c_str(), FolderMode) != 0 && errno != EEXIST)
-            return false;
     }
-    return isFolder(path);
+    // The target and its parents: the user's path, its links the kernel's.
+    for (std::size_t at = 1; at <= target.size(); ++at) {
+        if (at != target.size() && target[at] != '/')
+            continue;
+        const std::string part = target.substr(0, at);
+        if (::mkdir(part.c_str(), FolderMode) != 0 && errno != EEXIST) {
+            error = errno;
+            return false;
+        }
+    }
+    if (!isFolder(target)) {
+        error = ENOTDIR;
+        return false;
+    }
+    // The archive's own folders, one by one: each must be a folder itself,
+    // not a link to one.
+    std::string path = target.back() == '/' ? target : target + "/";
+    for (std::size_t start = 0; start < below.size();) {
+        std::size_t end = below.find('/', start);
+        if (end == std::string::npos)
+            end = below.size();
+        path += below.substr(start, end - start);
+        struct stat info {};
+        if ((::mkdir(path.c_str(), FolderMode) != 0 && errno != EEXIST) || ::lstat(path.c_str(), &info) != 0) {
+            error = errno;
+            return false;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            error = S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+            return false;
+        }
+        path += '/';
+        start = end + 1;
+    }
+    return true;
 }
 
 bool removeTree(const std::string& path)

@@ -1,10 +1,10 @@
 // The file-system work of the support archive: folders made with their
-// parents (mode 0775), an old archive folder removed without following
-// links or leaving its file system, copies that keep their source's
-// permissions or narrower, written files that never follow a link planted
-// where they go and take their names only once written whole, and the
-// names of a folder's entries. Paths are full paths as the process sees
-// them.
+// parents (mode 0775), none of the archive's own taken through a link; an
+// old archive folder removed without following links or leaving its file
+// system; copies that keep their source's permissions or narrower; written
+// files that never follow a link planted where they go and take their
+// names only once written whole; and the names of a folder's entries.
+// Paths are full paths as the process sees them.
 #pragma once
 
 #include "common/streams/ReplacedFile.h"
@@ -24,9 +24,14 @@ constexpr std::size_t PathLimit = 528;
 // and is refused rather than followed.
 constexpr Common::NamedFile::Links ArchiveNames = Common::NamedFile::Links::Refused;
 
-// Makes `path` and any missing parent (mode 0775); true when it is a
-// folder afterwards.
-bool makeFolders(const std::string& path);
+// Makes the archive's folders `below` ("Support", "Support/Firmware") in
+// the target folder `target`, and the target with any missing parent, each
+// with mode 0775; an existing folder is used as it is. The target is the
+// user's path, its links the kernel's to follow; a folder of the
+// archive's own is never a link: a symbolic link in its place is refused
+// (ELOOP in `error`), not taken for the folder, and something else that is
+// no folder gives ENOTDIR. True when every folder is there afterwards.
+bool makeFolders(const std::string& target, const std::string& below, int& error);
 // Removes `path` and everything below it: links are removed, not followed,
 // and folders on another file system are left alone. True when `path` is
 // gone (or was never there).

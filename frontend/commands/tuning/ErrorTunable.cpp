@@ -250,23 +250,23 @@ int ErrorTunable::saveParams()
         put("The specified filepath is invalid.\n");
         return 2;
     }
-    config.marker = '#';
-    if (config_overwrite("", "", &config, true) == 0 ||
-        config_overwrite("Error Tunable Profile", getErrorTunableProfileString(profile), &config, true) == 0 ||
-        config_overwrite("", "\n", &config, true) == 0)
+    if (!config_may_replace(fileName))
         return 2;
+    // The file is written whole, as GETPERFORM's is: a full disk leaves the
+    // previous file as it was, never one cut short.
+    constexpr char Marker = '#';
+    std::string text = config_heading("Error Tunable Profile", getErrorTunableProfileString(profile));
     bool any = false;
     for (int n = 0; n < ThresholdCount; ++n) {
         if (!carried(record, n))
             continue;
         any = true;
-        if (config_overwrite(getErrorTunableParamString(n), std::to_string(record.values[n]).c_str(), &config,
-                             false) == 0)
-            return 2;
+        text += config_line(getErrorTunableParamString(n), std::to_string(record.values[n]).c_str(), Marker, false);
     }
-    if (!any && config_overwrite(NoThresholds, "", &config, false) == 0)
-        return 2;
-    return 0;
+    if (!any)
+        text += config_line(NoThresholds, "", Marker, false);
+    int error = 0;
+    return config_write_whole(fileName, text, error) ? 0 : 2;
 }
 
 int ErrorTunable::readFile()

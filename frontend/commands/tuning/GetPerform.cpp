@@ -8,7 +8,6 @@
 #include "frontend/settings/Globals.h"
 #include "frontend/files/ParameterFile.h"
 #include "frontend/commands/tuning/PerformanceParameters.h"
-#include "common/streams/ReplacedFile.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -158,15 +157,14 @@ void GetPerform::DisplayPerformanceDetails(int mode, const PERF_MODE_PARAMS& rec
     }
 }
 
-int GetPerform::SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record, int* writeError)
+int GetPerform::SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record, int* writeError,
+                           Common::NamedFile::Links links)
 {
     if (!config_may_replace(path))
         return 2;
     // What a file held before is not written back: the save starts afresh.
     constexpr char Marker = '#';
-    std::string text = config_line("", "", Marker, true);
-    text += config_line("Performance Mode", getPerfModeString(mode), Marker, true);
-    text += config_line("", "\n", Marker, true);
+    std::string text = config_heading("Performance Mode", getPerfModeString(mode));
     const Performance::Flag* flags = Performance::flags();
     for (int i = 0; i < Performance::FlagCount; ++i)
         if (Performance::flagCarried(record, flags[i].number))
@@ -177,12 +175,9 @@ int GetPerform::SaveInFile(const std::string& path, int mode, const PERF_MODE_PA
             text += config_line(parameters[i].key, valueText(record, parameters[i]).c_str(), Marker, false);
     // Put in place only once written whole: a full disk leaves no file cut
     // short under the name.
-    Common::ReplacedFile file(path, 0666);
-    if (!file.write(text) || !file.commit()) {
-        if (writeError != nullptr)
-            *writeError = file.error();
-        std::fputs("\nUnable to write to file\n", stdout);
-        return 2;
-    }
-    return 0;
+    int error = 0;
+    const bool written = config_write_whole(path, text, error, links);
+    if (writeError != nullptr)
+        *writeError = error;
+    return written ? 0 : 2;
 }

@@ -2,6 +2,7 @@
 // default), printed and optionally saved to a parameter file.
 #pragma once
 
+#include "common/streams/NamedFile.h"
 #include "frontend/commands/QelmFunction.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 
@@ -21,10 +22,12 @@ public:
     // The record's flags and parameters under the mode's name.
     static void DisplayPerformanceDetails(int mode, const PERF_MODE_PARAMS& record);
     // Writes the record as a parameter file, put in place only once written
-    // whole: 0, or 2 when the user declined to replace the file or it could
-    // not be written (its errno then in `writeError`).
+    // whole (config_write_whole, which says why it could not be): 0, or 2
+    // when the user declined to replace the file or it could not be written
+    // (its errno then in `writeError`). `links` as config_write_whole's.
     static int SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record,
-                          int* writeError = nullptr);
+                          int* writeError = nullptr,
+                          Common::NamedFile::Links links = Common::NamedFile::Links::Followed);
 
 private:
     int32_t mode = -1; // -1: the controller's current mode

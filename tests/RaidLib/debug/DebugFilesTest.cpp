@@ -341,6 +341,35 @@ TEST_F(DebugFiles, ConfigurationFileIsReplacedByEachWrite)
         << "the configuration is readable by its owner only";
 }
 
+// What stands at the configuration file's name and is no regular file of
+// its own is refused unopened: a link to nothing makes no file where it
+// points, a link to a file leaves that file alone, a pipe is neither
+// written nor waited on.
+TEST_F(DebugFiles, TheConfigurationFileIsNeverWrittenThroughALinkNorIntoAPipe)
+{
+    const std::string config = Platform::path("/var/log/qorconfig.xml");
+    sim->addDirectory("/etc");
+    ASSERT_EQ(::symlink(Platform::path("/etc/made.xml").c_str(), config.c_str()), 0);
+    StorConfigPrintf(NEXLOR_TYPE_QOR, "<System/>");
+    EXPECT_FALSE(sim->exists("/etc/made.xml"));
+
+    sim->addFile("/etc/passwd", "root\n");
+    ASSERT_EQ(::unlink(config.c_str()), 0);
+    ASSERT_EQ(::symlink(Platform::path("/etc/passwd").c_str(), config.c_str()), 0);
+    StorConfigPrintf(NEXLOR_TYPE_QOR, "<System/>");
+    EXPECT_EQ(sim->readFile("/etc/passwd"), "root\n");
+
+    ASSERT_EQ(::unlink(config.c_str()), 0);
+    ASSERT_EQ(::mkfifo(config.c_str(), 0600), 0);
+    // Held open here, so that a writer would not wait but leave its bytes.
+    const int pipe = ::open(config.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    StorConfigPrintf(NEXLOR_TYPE_QOR, "<System/>");
+    char back[16];
+    EXPECT_EQ(::read(pipe, back, sizeof back), -1) << "nothing was written into the pipe";
+    ::close(pipe);
+}
+
 TEST_F(DebugFiles, ContextsLiveByTheirCounts)
 {
     doStorDebugInitialization(NEXLOR_TYPE_QOR);

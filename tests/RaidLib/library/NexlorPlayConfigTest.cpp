@@ -1,4 +1,6 @@
+#include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
+#include "tests/support/RefusedNames.h"
 #include "tests/RaidLib/DebugFilesFixture.h"
 #include "tests/RaidLib/FakeBackEnd.h"
 
@@ -83,10 +85,33 @@ TEST_F(Playback, AMissingLogFileStopsBeforeAnythingIsTouched)
     ::testing::internal::CaptureStdout();
     Ret r = play("<System/>", missing.data());
     std::fflush(stdout);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n Unable to find log file \n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\n Unable to find log file \n" + Common::unopenedFileText(missing, ENOENT) + "\n");
     EXPECT_EQ(r.ReturnCode, -3);
     EXPECT_EQ(library->systemsMade, 1) << "no System made for the playback";
     EXPECT_EQ(library->current(), before);
+}
+
+// The library opens the log again after the command has checked its name:
+// a name turned since into a link to nothing, a folder, a pipe or a tape's
+// node is refused unopened, with its reason, and nothing is played (no
+// file made where the link points, no wait on the pipe).
+TEST_F(Playback, ALogNameThatIsNoLongerAFileIsRefusedUnopened)
+{
+    TestSupport::RefusedNames names(sim.kernel(), "/tmp", ".log");
+    ASSERT_TRUE(names.made());
+    for (const auto& name : names.all()) {
+        SCOPED_TRACE(name.path);
+        std::string path = name.path;
+        ::testing::internal::CaptureStdout();
+        const Ret r = play("<System/>", path.data());
+        std::fflush(stdout);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "\n Unable to find log file \n" + Common::unopenedFileText(path, name.error) + "\n");
+        EXPECT_EQ(r.ReturnCode, -3);
+    }
+    EXPECT_EQ(library->systemsMade, 0);
+    EXPECT_EQ(names.untouched(), "");
 }
 
 TEST_F(Playback, MissingTextIsABadParameterWithOneLogLine)

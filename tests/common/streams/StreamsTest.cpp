@@ -2,6 +2,7 @@
 #include "common/streams/Streams.h"
 
 #include "tests/common/FileFixture.h"
+#include "tests/support/RefusedNames.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,16 @@ TEST_F(StreamsTest, FileOutputAppendsOrTruncatesAndDropsWhenClosed)
         out << "overwrite";
     }
     EXPECT_EQ(read(victim), "keep");
+
+    // A link to nothing, a folder, a pipe and a tape's node are refused
+    // unopened: nothing is made where the link points, the pipe is neither
+    // written nor waited on, the tape is not opened.
+    TestSupport::RefusedNames names(sim.kernel(), "/tmp", ".log");
+    ASSERT_TRUE(names.made());
+    for (const auto& name : names.all())
+        for (const bool append : {true, false})
+            EXPECT_FALSE(Common::OutputStreamToFile(name.path.c_str(), append).isOpen()) << name.path;
+    EXPECT_EQ(names.untouched(), "");
 
     Common::OutputStreamToFile missing(file("no/such/dir").c_str(), false);
     EXPECT_FALSE(missing.isOpen());

@@ -4,6 +4,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/entry/ProgramEntry.h"
+#include "common/streams/NamedFile.h"
 #include "platform/Kernel.h"
 #include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/frontend/FrontendWorld.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,6 +143,29 @@ TEST_F(SaveSupportArchiveEndToEnd, OnAFullDiskEveryFileCutShortIsNamedAndTheRunF
             }
         }
     }
+}
+
+// A link at one of the second family's report files, in the folder the
+// archive makes, is refused with its reason by the library that writes the
+// report: the file it names is left as it was, the link stays, the other
+// files of the archive are written, and the run fails.
+TEST_F(SaveSupportArchiveEndToEnd, ALinkAtAReportFileIsRefusedWithItsReason)
+{
+    sim->addFile("/closed/root-only", "root's\n");
+    const std::string firmware = Platform::path("/tmp/linked/Support/Firmware/");
+    sim->addDirectory("/tmp/linked/Support/Firmware");
+    const std::string report = firmware + "KWTReport_Controller_1.zip";
+    ASSERT_EQ(::symlink(Platform::path("/closed/root-only").c_str(), report.c_str()), 0);
+    const RunResult result = archiveTo(Platform::path("/tmp/linked"));
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_TRUE(has(result.out, "The diagnostic reports of controller 1 could not be written whole in " + firmware +
+                                    ": " + Common::writtenFileErrorText(ELOOP) + ".\n"))
+        << result.out;
+    EXPECT_EQ(sim->readFile("/closed/root-only"), "root's\n");
+    struct stat info {};
+    EXPECT_TRUE(::lstat(report.c_str(), &info) == 0 && S_ISLNK(info.st_mode));
+    EXPECT_TRUE(sim->exists("/tmp/linked/Support/Firmware/SSDReport_Controller_1.zip"));
+    EXPECT_TRUE(sim->exists("/tmp/linked/Support/Firmware/Controller_1_Config.txt"));
 }
 
 } // namespace

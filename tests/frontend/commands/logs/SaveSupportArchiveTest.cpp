@@ -12,6 +12,7 @@
 #include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/commands/logs/SaveSupportArchive.h"
+#include "common/streams/NamedFile.h"
 #include "common/streams/ReplacedFile.h"
 #include "platform/Kernel.h"
 #include "tests/frontend/FrontendWorld.h"
@@ -24,6 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include <cstdint>
 #include <cstring>
@@ -440,6 +445,53 @@ TEST_F(SaveSupportArchiveTest, TheOldArchiveGoesOnlyFromTheDefaultPlaceAndNoLink
     sim->addSymlink("/tmp/l/Support/Veldran/QelmErr.log", Platform::path("/outside/keep.txt"));
     result = run({"SAVESUPPORTARCHIVE", "/tmp/l", "Veldran"});
     EXPECT_EQ(file("/outside/keep.txt"), "keep\n");
+}
+
+// A link in place of one of the archive's folders is refused, never taken
+// for the folder: each file that would go through it is named as not
+// written, with the reason, nothing lands where the link points (the
+// second family's reports are not asked for there), and the run fails.
+TEST_F(SaveSupportArchiveTest, ALinkInPlaceOfAnArchiveFolderIsRefused)
+{
+    sim->addDirectory("/outside");
+    sim->addFile("/var/log/QelmErr.log", "error log\n");
+    const std::string reason = Common::writtenFileErrorText(ELOOP);
+    struct Case {
+        const char* folder; // made a link to /outside
+        std::vector<std::string> words;
+        TreeBuilder tree;
+        std::vector<std::string> named; // below the target
+    };
+    const Case cases[] = {
+        {"/tmp/f/Support/Firmware", {"SAVESUPPORTARCHIVE", "/tmp/f", "Firmware"}, [](System& s) { firstFamily(s); },
+         {"Support/Firmware/Controller_1_Device_log.txt", "Support/Firmware/Controller_1_Config.txt",
+          "Support/Firmware/Controller_1_Phy_log.txt"}},
+        {"/tmp/g/Support", {"SAVESUPPORTARCHIVE", "/tmp/g", "Veldran"}, [](System& s) { firstFamily(s); },
+         {"Support/Veldran/QelmErr.log"}},
+        {"/tmp/h/Support/Firmware", {"SAVESUPPORTARCHIVE", "/tmp/h", "Firmware"},
+         [](System& s) { buildSecondFamilyController(s); }, {"Support/Firmware/Controller_1_Config.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string link = Platform::path(c.folder);
+        sim->addDirectory(std::string(c.folder).substr(0, std::string(c.folder).rfind('/')));
+        ASSERT_EQ(::symlink(Platform::path("/outside").c_str(), link.c_str()), 0);
+        script->diagnosticFolders.clear();
+        const RunResult result = run(c.words, c.tree);
+        EXPECT_EQ(result.exitCode, 1) << result.out;
+        const std::string target = Platform::path(c.words[1]) + "/";
+        for (const std::string& file : c.named)
+            EXPECT_TRUE(has(result.out, "The file " + target + file + " could not be written whole: " + reason + ".\n"))
+                << file << "\n" << result.out;
+        std::vector<std::string> landed;
+        std::error_code failed;
+        for (const auto& entry : std::filesystem::directory_iterator(Platform::path("/outside"), failed))
+            landed.push_back(entry.path().string());
+        EXPECT_EQ(landed, std::vector<std::string>{}) << "nothing goes where the link points";
+        EXPECT_TRUE(script->diagnosticFolders.empty());
+        struct stat info {};
+        EXPECT_TRUE(::lstat(link.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) << "the link is left as it was";
+    }
 }
 
 TEST_F(SaveSupportArchiveTest, NoControllerMakesTheTreeAndTheFinalLine)

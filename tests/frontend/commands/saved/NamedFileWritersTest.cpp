@@ -60,12 +60,9 @@ std::string listed(const std::string& path)
 
 std::string parameters(const std::string& path)
 {
-    Frontend::resetSettings();
-    fileconfig_t record;
-    record.path = path;
+    int error = 0;
     testing::internal::CaptureStdout();
-    if (config_overwrite("Profile", "Normal", &record, true) != 0)
-        config_overwrite("A", "1", &record, false);
+    config_write_whole(path, config_line("Profile", "Normal", '#', true) + config_line("A", "1", '#', false), error);
     return testing::internal::GetCapturedStdout();
 }
 

@@ -5,7 +5,10 @@
 // conversions, range and ordering refusals.
 #include "tests/frontend/commands/SwitchRecorder.h"
 #include "tests/frontend/ListingWorlds.h"
+#include "tests/support/FullDiskKernel.h"
+#include "tests/support/LeftBeside.h"
 #include "tests/support/ScratchDir.h"
+#include "simulator/kernel/KernelOverride.h"
 
 #include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
@@ -172,6 +175,35 @@ TEST(ErrorTunableCommand, ParametersPrintedSavedAndReadBack)
     EXPECT_EQ(current.script->calls, std::vector<std::string>{"getErrorTunableParam 0:-:-:- 2"});
     EXPECT_NE(result.out.find(": Normal\n\nNo error tunable parameters found for this profile.\n"), std::string::npos)
         << result.out;
+}
+
+// The parameter file is written whole: on a disk that fills up, the file
+// saved before stays as it was, no file cut short or half-named is left,
+// and the failure is named with its reason.
+TEST(ErrorTunableCommand, OnAFullDiskThePreviousFileStaysAndTheFailureIsNamed)
+{
+    TestSupport::ScratchDir scratch;
+    const std::string path = scratch.path("tunables-full.cfg");
+    std::ofstream(path) << "MAX_IO_TIMEOUT_SEC 9\n";
+    for (size_t room : {size_t(0), size_t(60)}) {
+        SCOPED_TRACE(room);
+        SwitchWorld world;
+        world.script->tunables[3] = thresholds({{0, 25}, {7, 30}, {12, 600}});
+        TestSupport::FullDiskKernel full(world.kernel(), path.substr(0, path.rfind('/')), room);
+        RunResult result;
+        {
+            Sim::KernelOverride onFullDisk(full);
+            result = world.run({"veldran", "ERRORTUNABLE", "1", "GETPARAMS", "3", "SAVE", path},
+                               tree({})(world.script));
+        }
+        EXPECT_EQ(result.exitCode, 2) << result.out;
+        EXPECT_NE(result.out.find("\nUnable to write to file\nThe file " + path +
+                                  " could not be written whole: No space left on device.\n"),
+                  std::string::npos)
+            << result.out;
+        EXPECT_EQ(fileText(path), "MAX_IO_TIMEOUT_SEC 9\n");
+        EXPECT_EQ(TestSupport::leftBeside(path), std::vector<std::string>{});
+    }
 }
 
 TEST(ErrorTunableCommand, ProfileWithoutThresholdsAndFileErrors)

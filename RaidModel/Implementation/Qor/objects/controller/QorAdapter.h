@@ -46,6 +46,9 @@ struct tag_FSA_EVENT;
 struct ERROR_TUNABLE_PARAM_STRUCT;
 struct FairnessParamDetails;
 struct PERF_MODE_PARAMS;
+namespace Common {
+class OutputStream;
+}
 
 class QorAdapter : public Adapter {
 public:
@@ -756,7 +759,8 @@ public:
     std::string consoleLogPath() const;
 
 private:
-    void writeConsoleBanner(const std::string& path) const;
+    // The banner that opens each run's part of the console log.
+    void writeConsoleBanner(Common::OutputStream& log) const;
     // The controller's identity towards the diagnostics library.
     std::string diagnosticUniqueId() const;
     void frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret);

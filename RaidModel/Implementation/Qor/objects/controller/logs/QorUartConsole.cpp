@@ -8,9 +8,11 @@
 // dump is defused).
 //
 // The log file holds every typed line and every answer: it is created
-// with mode 0600 and never opened through a symbolic link, for writing or
-// for reading back. The interactive console ends on "exit" or at the end
-// of its input.
+// with mode 0600, opened once for writing by each run (the banner and the
+// answers go to that one file), and never opened through a symbolic link,
+// for writing or for reading back; a pipe, a device node or a folder at
+// its name is refused unopened, never waited on. The interactive console
+// ends on "exit" or at the end of its input.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
@@ -23,11 +25,10 @@
 #include "RaidModel/Implementation/Qor/objects/controller/logs/framework/TeeOutputStream.h"
 #include "core/devicemodel/Device.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
+#include "common/streams/NamedFile.h"
 #include "platform/Kernel.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,32 +49,29 @@ constexpr unsigned long ClosingLength = 20;
 constexpr unsigned long ClosingRoom = 22;
 
 // The whole log file; false when it cannot be opened (a link is never
-// followed) or read.
+// followed, nor anything but a regular file opened) or read.
 bool readLogFile(const std::string& path, std::string& text, bool& noMemory)
 {
     noMemory = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const Common::NamedFile named(path, Common::NamedFile::Links::Refused);
+    const int fd = named.open(O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    std::unique_ptr<char[]> bytes(new (std::nothrow) char[static_cast<size_t>(info.st_size) + 1]);
+    const size_t size = static_cast<size_t>(named.info().st_size);
+    std::unique_ptr<char[]> bytes(new (std::nothrow) char[size + 1]);
     if (!bytes) {
-        ::close(fd);
+        Platform::current().close(fd);
         noMemory = true;
         return false;
     }
     size_t got = 0;
-    while (got < static_cast<size_t>(info.st_size)) {
-        const ssize_t n = ::read(fd, bytes.get() + got, static_cast<size_t>(info.st_size) - got);
+    while (got < size) {
+        const ssize_t n = Platform::current().read(fd, bytes.get() + got, size - got);
         if (n <= 0)
             break;
         got += static_cast<size_t>(n);
     }
-    ::close(fd);
+    Platform::current().close(fd);
     text.assign(bytes.get(), got);
     return true;
 }
@@ -112,11 +110,8 @@ std::string QorAdapter::consoleLogPath() const
            ".txt";
 }
 
-void QorAdapter::writeConsoleBanner(const std::string& path) const
+void QorAdapter::writeConsoleBanner(Common::OutputStream& log) const
 {
-    Common::OutputStreamToFile file(path.c_str(), true);
-    if (!file.isOpen())
-        return;
     const std::time_t now = Platform::current().wallClock();
     std::tm local {};
     char when[80] = {};
@@ -124,7 +119,7 @@ void QorAdapter::writeConsoleBanner(const std::string& path) const
         std::strftime(when, sizeof when, "%c", &local);
     const std::string banner =
         std::string("\n\n**************************** ") + when + " ******************************* \n\n";
-    file.Accept(banner.data(), static_cast<unsigned long>(banner.size()));
+    log.Accept(banner.data(), static_cast<unsigned long>(banner.size()));
 }
 
 std::string QorAdapter::diagnosticUniqueId() const
@@ -147,10 +142,11 @@ Ret QorAdapter::startUARTConsole(std::FILE* input, std::FILE* screen)
         return ret;
     }
     const std::string path = consoleLogPath();
-    writeConsoleBanner(path);
+    const Common::shared_ptr<Common::OutputStream> log = appendingLog(path);
+    if (log)
+        writeConsoleBanner(*log);
     QorDiagnosticsLibrary::forControllerDevice(diagnosticUniqueId(), [&](QorDiagnosticsLibrary& library) {
         TeeOutputStream tee(true, screen);
-        Common::shared_ptr<Common::OutputStream> log = appendingLog(path);
         if (log) {
             tee.addStream(log);
             std::fprintf(screen, "Content will be saved to file: %s\n", path.c_str());
@@ -197,13 +193,14 @@ Ret QorAdapter::getUARTLog(VStream* stream, unsigned long* size)
 void QorAdapter::frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret)
 {
     const std::string path = consoleLogPath();
-    writeConsoleBanner(path);
+    const Common::shared_ptr<Common::OutputStream> log = appendingLog(path);
+    if (log)
+        writeConsoleBanner(*log);
     bool listed = false;
     QorDiagnosticsLibrary::forControllerDevice(diagnosticUniqueId(), [&](QorDiagnosticsLibrary& library) {
         listed = true;
         {
             TeeOutputStream tee(false);
-            Common::shared_ptr<Common::OutputStream> log = appendingLog(path);
             if (!log) {
                 ret.ReturnCode = -5;
                 ret.APIReturnCode = CannotCollect;

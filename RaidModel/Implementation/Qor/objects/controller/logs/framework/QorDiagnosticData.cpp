@@ -1,9 +1,9 @@
 // The two report archives of a framework-family controller that the
 // diagnostics library produces: the controller diagnostic report and the
 // SSD wear report, written as files into a directory the caller names or
-// copied into the caller's buffers (a file only once written whole; a
-// report that could not be is a failure, -1 with the errno as the signed
-// value). The controller's device is selected
+// copied into the caller's buffers (a file only once written whole, never
+// through a link at its name; a report that could not be is a failure, -1
+// with the errno as the signed value). The controller's device is selected
 // first; the library reports on whatever it has selected, so where it does
 // not list the controller or refuses to select it no report is made for
 // it. Each report is generated on the calling thread. A buffer variant's archive that does not fit the
@@ -116,8 +116,11 @@ Ret QorAdapter::getDiagnosticData(char* directory, unsigned long length)
         if (!begin(*library, one.report))
             continue;
         // Replaced when it exists, and only by a whole archive: one that
-        // could not be written whole (a full disk) is not left there.
-        Common::ReplacedFile file(path, 0600);
+        // could not be written whole (a full disk) is not left there. The
+        // name is the program's own in the caller's folder: a link found in
+        // its place is nobody's choice of where the report goes, and is
+        // refused (ELOOP), not followed.
+        Common::ReplacedFile file(path, 0600, Common::NamedFile::Links::Refused);
         ToReplacedFile contents(file);
         if (file.isOpen())
             library->SDLGetCompleteReportContents(contents);

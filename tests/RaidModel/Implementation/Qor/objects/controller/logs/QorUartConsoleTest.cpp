@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +154,34 @@ TEST_F(QorUartConsoleTest, UnlistedControllersAndLinkedLogs)
     EXPECT_EQ(-5, log.ReturnCode);
     EXPECT_EQ(162, log.APIReturnCode);
     EXPECT_EQ(77u, size);
+}
+
+// A pipe at the log's name is refused unopened, for writing and for
+// reading back: the console goes on with the screen alone and the UART log
+// request fails at once, neither waiting on the pipe nor writing into it.
+TEST_F(QorUartConsoleTest, APipeAtTheLogIsRefusedNeverWaitedOn)
+{
+    const std::string path = Platform::path("/var/log/Controller_1_log.txt");
+    ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
+    // Held open here, so that a writer would not wait but leave its bytes
+    // (and a reader would take them).
+    const int pipe = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_LE(0, pipe);
+    ASSERT_EQ(6, ::write(pipe, "queued", 6));
+    auto adapter = controller(0);
+    Ret ret;
+    EXPECT_THAT(console(*adapter, "status\n", ret), StartsWith("Unable to open file: " + path + "\n"));
+    EXPECT_THAT(library->sent(), ::testing::ElementsAre("status"));
+    std::vector<char> buffer(4096);
+    VStream stream(buffer.data(), buffer.size());
+    unsigned long size = 77;
+    const Ret log = adapter->getUARTLog(&stream, &size);
+    EXPECT_EQ(-5, log.ReturnCode);
+    EXPECT_EQ(162, log.APIReturnCode);
+    char back[16] = {};
+    EXPECT_EQ(6, ::read(pipe, back, sizeof back)) << "the pipe holds what it held, nothing more";
+    EXPECT_EQ("queued", std::string(back));
+    ::close(pipe);
 }
 
 TEST_F(QorUartConsoleTest, FrameworkUartLogReturnsTheWholeFile)

@@ -13,6 +13,9 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -91,6 +94,29 @@ TEST_F(QorDiagnosticDataTest, AnArchiveCutShortIsNotLeftThere)
             EXPECT_FALSE(sim->exists(std::string("/reports/") + name)) << name;
             EXPECT_EQ(TestSupport::leftBeside(directory + "/" + name), std::vector<std::string>{}) << name;
         }
+    }
+}
+
+// A link found at a report's name is refused, not followed: a link to a
+// file leaves that file as it was, a link to nothing makes no file where
+// it points, both links stay, and the call fails with ELOOP.
+TEST_F(QorDiagnosticDataTest, ALinkAtAReportsNameIsRefused)
+{
+    std::string directory = sim->root() + "/reports";
+    sim->addFile("/closed/root-only", "root's\n");
+    const std::string kwt = directory + "/KWTReport_Controller_3.zip";
+    const std::string ssd = directory + "/SSDReport_Controller_3.zip";
+    ASSERT_EQ(0, ::symlink((sim->root() + "/closed/root-only").c_str(), kwt.c_str()));
+    ASSERT_EQ(0, ::symlink((sim->root() + "/closed/made").c_str(), ssd.c_str()));
+    const Ret ret = controller->getDiagnosticData(&directory[0], directory.size() + 1);
+    EXPECT_EQ(-1, ret.ReturnCode);
+    EXPECT_EQ(ELOOP, ret.SignedReturnValue);
+    EXPECT_EQ("root's\n", sim->readFile("/closed/root-only"));
+    EXPECT_FALSE(sim->exists("/closed/made"));
+    for (const std::string& link : {kwt, ssd}) {
+        struct stat info {};
+        EXPECT_TRUE(::lstat(link.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) << link;
+        EXPECT_EQ(TestSupport::leftBeside(link), std::vector<std::string>{}) << link;
     }
 }
 
