@@ -714,6 +714,42 @@ TEST_F(PlaybackOntoBlankRig, ALogicalDriveSavedInOtherBlocksThanItsDrivesKeepsIt
     EXPECT_EQ("512", logicalDriveAttributes(again, "blockSize").at(0));
 }
 
+// A saved name comes back as the controller held it: a framework
+// controller's name of 20 characters, blanks before, inside and after it,
+// and on "firmware-cage" a UTF-8 name that fits the adapter's 16 bytes.
+TEST_F(PlaybackOntoBlankRig, ANameComesBackAsTheControllerHeldIt)
+{
+    struct Case {
+        const char* machine;
+        const char* name;
+    } const cases[] = {
+        {"mixed", "  Twenty  characters"},
+        {"mixed", "Twenty characters   "},
+        {"firmware-cage", "Donn\xc3\xa9" "es 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim::Machines::MachineSpec full;
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::describeMachine(c.machine, full, error)) << error;
+        ASSERT_FALSE(full.controllers[0].arrays.empty());
+        full.controllers[0].arrays[0].logicalDrives[0].name = c.name;
+        Sim::Machines::MachineSpec blank = full;
+        for (Sim::Machines::ControllerSpec& controller : blank.controllers)
+            controller.arrays.clear();
+        saveThenBlank(full, blank);
+        ASSERT_EQ(c.name, logicalDriveAttributes(systemPart(savedText), "name").at(0));
+        ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"}))
+            << out << readWholeFile(folder + "play.log");
+        ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
+        EXPECT_EQ(logicalDriveAttributes(systemPart(savedText), "name"),
+                  logicalDriveAttributes(systemPart(readWholeFile(folder + "again.xml")), "name"));
+        UtilFreeHandleResources();
+        blankMachine = Sim::Machines::BuiltMachine();
+        second.reset();
+    }
+}
+
 namespace {
 
 // `text` with the size of every logical drive `more` MB larger.
