@@ -1,8 +1,9 @@
 // A dedicated spare saved by SAVECONFIG comes back by PLAYCONFIG on the
 // logical drive (firmware-API adapter) or array (framework family) made
 // from the one it protected, whatever numbers the controller gives what it
-// makes; a spare whose logical drive the playback did not make is a
-// failure the force option rules, never a silent skip.
+// makes, or, where the logical drives were already there, on the one that
+// stands for it; a spare whose logical drive has no counterpart is left
+// out and the playback goes on.
 #include "platform/Kernel.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/support/WholeFile.h"
@@ -84,11 +85,10 @@ protected:
     }
     // On the firmware-API adapter of "firmware-cage", without its logical
     // drives: logical drives L0 .. L<count - 1>, mirrors of drives 0 and 1,
-    // 2 and 3, 4 and 5 in turn, those
-    // numbered `deleted` deleted again, drive 7 the dedicated spare of
-    // logical drive `spareOf`; then the configuration saved and every
-    // logical drive deleted.
-    void savedThenBlank(unsigned count, const std::vector<unsigned>& deleted, unsigned spareOf)
+    // 2 and 3, 4 and 5 in turn, those numbered `deleted` deleted again,
+    // drive 7 the dedicated spare of logical drive `spareOf`; then the
+    // configuration saved.
+    void savedWithSpare(unsigned count, const std::vector<unsigned>& deleted, unsigned spareOf)
     {
         build("firmware-cage");
         ASSERT_EQ(0, run({"DELETE", "1", "LOGICALDRIVE", "ALL"}).exitCode);
@@ -103,6 +103,11 @@ protected:
             run({"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "LOGICALDRIVE", std::to_string(spareOf)});
         ASSERT_EQ(0, spare.exitCode) << spare.out;
         ASSERT_EQ(0, run({"SAVECONFIG", folder + "saved.xml", folder + "save.log"}).exitCode);
+    }
+    // The same, then every logical drive deleted.
+    void savedThenBlank(unsigned count, const std::vector<unsigned>& deleted, unsigned spareOf)
+    {
+        savedWithSpare(count, deleted, spareOf);
         ASSERT_EQ(0, run({"DELETE", "1", "LOGICALDRIVE", "ALL"}).exitCode);
         ASSERT_TRUE(protectedBy(run({"GETCONFIG", "1", "LD"}).out, "0,7").empty());
     }
@@ -139,12 +144,14 @@ TEST_F(DedicatedSpareRoundTrip, AFirmwareSpareComesBackOnTheLogicalDriveMadeFrom
 
 // The saved logical drive the spare protects is not made (a size unit the
 // playback does not know, passed over under either force option): the
-// spare has no logical drive to go to. FORCE LOGICALSIZE does not pass a
-// drive setting's failure over, FORCE ALL does; neither says success.
-TEST_F(DedicatedSpareRoundTrip, ASpareWhoseLogicalDriveWasNotMadeIsAFailure)
+// spare has no logical drive to go to and is left out, not given to the
+// logical drive the controller numbered as the saved one, and the
+// playback goes on to the end, as a problem.
+TEST_F(DedicatedSpareRoundTrip, ASpareWhoseLogicalDriveWasNotMadeIsLeftOut)
 {
     for (const char* force : {"LOGICALSIZE", "ALL"}) {
         SCOPED_TRACE(force);
+        // L0 and L2 saved, L2 played back as logical drive 1.
         savedThenBlank(3, {1}, 2);
         std::string text = readWholeFile(folder + "saved.xml");
         const std::size_t drive = text.find("name=\"L2\"");
@@ -159,11 +166,83 @@ TEST_F(DedicatedSpareRoundTrip, ASpareWhoseLogicalDriveWasNotMadeIsAFailure)
         EXPECT_EQ(1, played.exitCode) << played.out;
         EXPECT_EQ(std::string::npos, played.out.find("Command completed successfully")) << played.out;
         const std::string log = readWholeFile(folder + "play.log");
-        EXPECT_NE(std::string::npos,
-                  log.find("Controller 0   Physical Drive 7   Error in creating dedicated hot spare.\n"))
-            << log;
-        EXPECT_EQ(std::string::npos, log.find("Dedicated hot spare has been created successfully")) << log;
+        EXPECT_EQ(std::string::npos, log.find("Physical Drive 7")) << log;
+        EXPECT_NE(std::string::npos, log.find("Logical Drive 0   Logical drive has been applied successfully. \n")) << log;
+        EXPECT_NE(std::string::npos, log.find("Problem in applying new configuration")) << log;
         EXPECT_TRUE(protectedBy(run({"GETCONFIG", "1", "LD"}).out, "0,7").empty());
+    }
+}
+
+// Played back onto the logical drives it was saved from (passed over under
+// FORCE LOGICALSIZE or FORCE ALL), a spare the drive has lost since goes
+// back to the logical drive of its saved number, with or without a gap in
+// the numbers, or on the framework family to the array of its saved
+// array's members; the playback goes on to the next controller and ends
+// as a problem, for the logical drives that were there.
+TEST_F(DedicatedSpareRoundTrip, ASpareComesBackOntoTheLogicalDrivesAlreadyThere)
+{
+    const std::string firmwareSpare = "Controller 0   Physical Drive 7   Dedicated hot spare has been created successfully.\n";
+    for (const char* force : {"LOGICALSIZE", "ALL"}) {
+        SCOPED_TRACE(force);
+        struct Case {
+            unsigned count;
+            std::vector<unsigned> deleted;
+            unsigned spareOf;
+            const char* name;
+        } const cases[] = {{3, {}, 1, "L1"}, {3, {1}, 2, "L2"}, {8, {2}, 4, "L4"}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            savedWithSpare(c.count, c.deleted, c.spareOf);
+            ASSERT_EQ(0, run({"SETSTATE", "1", "DEVICE", "0", "7", "RDY"}).exitCode);
+            const MachineRun::Outcome played = play({"FORCE", force});
+            EXPECT_EQ(1, played.exitCode) << played.out;
+            const std::string log = readWholeFile(folder + "play.log");
+            EXPECT_NE(std::string::npos, log.find(firmwareSpare)) << log;
+            EXPECT_EQ(std::string::npos, log.find("Error in")) << log;
+            EXPECT_EQ(std::vector<std::string>{c.name}, protectedBy(run({"GETCONFIG", "1", "LD"}).out, "0,7"));
+        }
+
+        // "firmware-cage" as it is built, its spare drive 5 of logical
+        // drive 0.
+        build("firmware-cage");
+        ASSERT_EQ(0, run({"SAVECONFIG", folder + "saved.xml", folder + "save.log"}).exitCode);
+        ASSERT_EQ(0, run({"SETSTATE", "1", "DEVICE", "0", "5", "RDY"}).exitCode);
+        ASSERT_TRUE(protectedBy(run({"GETCONFIG", "1", "LD"}).out, "0,5").empty());
+        EXPECT_EQ(1, play({"FORCE", force}).exitCode);
+        EXPECT_NE(std::string::npos,
+                  readWholeFile(folder + "play.log")
+                      .find("Controller 0   Physical Drive 5   Dedicated hot spare has been created successfully.\n"));
+        EXPECT_EQ(1u, protectedBy(run({"GETCONFIG", "1", "LD"}).out, "0,5").size());
+
+        // "mixed": the framework controller's spare, drive 8 of array 0,
+        // and the firmware-API adapter's, drive 5 of logical drive 0, both
+        // made ready; with a gap too, a third array made (logical drive 3)
+        // and logical drive 2 deleted.
+        for (const bool gap : {false, true}) {
+            SCOPED_TRACE(gap ? "a gap" : "no gap");
+            build("mixed");
+            if (gap) {
+                ASSERT_EQ(0, run({"CREATE", "1", "LOGICALDRIVE", "100", "1", "0", "6", "0", "7"}).exitCode);
+                ASSERT_EQ(0, run({"DELETE", "1", "LOGICALDRIVE", "2"}).exitCode);
+            }
+            ASSERT_EQ(0, run({"SAVECONFIG", folder + "saved.xml", folder + "save.log"}).exitCode);
+            const std::string listed = MachineRun::runOnBuiltMachine({"GETCONFIG", "1", "AR"}).out;
+            for (const auto& drive : {std::make_pair("1", "8"), std::make_pair("2", "5")})
+                ASSERT_EQ(0, run({"SETSTATE", drive.first, "DEVICE", "0", drive.second, "RDY"}).exitCode) << drive.first;
+            ASSERT_EQ(std::string::npos,
+                      MachineRun::runOnBuiltMachine({"GETCONFIG", "1", "AR"}).out.find(": Dedicated Hot-Spare ("));
+            EXPECT_EQ(1, play({"FORCE", force}).exitCode);
+            const std::string log = readWholeFile(folder + "play.log");
+            EXPECT_NE(std::string::npos,
+                      log.find("Controller 0  Array 0  Physical Drive 8   Dedicated hot spare has been created successfully.\n"))
+                << log;
+            EXPECT_NE(std::string::npos,
+                      log.find("Controller 1   Physical Drive 5   Dedicated hot spare has been created successfully.\n"))
+                << log;
+            EXPECT_EQ(std::string::npos, log.find("Error in")) << log;
+            EXPECT_EQ(MachineRun::runOnBuiltMachine({"GETCONFIG", "1", "AR"}).out, listed);
+            EXPECT_EQ(1u, protectedBy(run({"GETCONFIG", "2", "LD"}).out, "0,5").size());
+        }
     }
 }
 

@@ -423,6 +423,10 @@ protected:
         second.reset();
         SavedConfigurationRig::TearDown();
     }
+    // Plays the saved configuration of "mixed" (its controllers in the
+    // reverse order when `reversed`) onto the blank machine and saves it
+    // again.
+    void playedAndSavedAgain(bool reversed);
     std::string savedText;
     std::unique_ptr<Sim::Environment> second;
     Sim::Machines::BuiltMachine blankMachine;
@@ -544,6 +548,34 @@ std::vector<std::string> differences(const std::string& before, const std::strin
 
 } // namespace
 
+namespace {
+
+// `file` with its controllers in the reverse order.
+std::string reversedControllers(const std::string& file)
+{
+    std::vector<std::string> controllers;
+    const std::size_t first = file.find("<Controller ");
+    std::size_t end = first;
+    for (std::size_t at = first; at != std::string::npos; at = file.find("<Controller ", end)) {
+        end = file.find("</Controller>", at) + std::string("</Controller>").size();
+        controllers.insert(controllers.begin(), file.substr(at, end - at));
+    }
+    std::string reversed = file.substr(0, first);
+    for (std::size_t i = 0; i < controllers.size(); ++i)
+        reversed += (i == 0 ? "" : "\n") + controllers[i];
+    return reversed + file.substr(end);
+}
+
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+} // namespace
+
 // The configuration of both families saved, played back onto the same
 // machine without its logical drives and spares, and saved again gives the
 // same text (settings, drives with their spare roles, arrays, logical
@@ -552,14 +584,28 @@ std::vector<std::string> differences(const std::string& before, const std::strin
 // under way (the framework controller's new logical drives start with
 // every member online), and the identifiers the controller gives the
 // logical drives it makes. The firmware adapter keeps 10 MB of each drive
-// it makes, as the room playback asks for.
-TEST_F(PlaybackOntoBlankRig, BothFamiliesSaveTheSameAfterPlayback)
+// it makes, as the room playback asks for. Each controller's lines are
+// written once.
+void PlaybackOntoBlankRig::playedAndSavedAgain(bool reversed)
 {
     saveThenBlank(mixedMachine(false, false), mixedMachine(false, true));
     for (const auto& model : blankMachine.creationModels)
         model->keptBlocks = 20480;
     ASSERT_FALSE(blankMachine.creationModels.empty());
-    ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"})) << out;
+    ASSERT_EQ(3u, countOf(savedText, "</Controller>"));
+    if (reversed)
+        writeWholeFile(folder + "saved.xml", reversedControllers(savedText));
+    ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"}))
+        << out << readWholeFile(folder + "play.log");
+    const std::string log = readWholeFile(folder + "play.log");
+    for (const char* line : {"Controller 0   Logical Drive 0   Logical drive created successfully. \n",
+                             "Controller 0   Logical Drive 2   Logical drive created successfully. \n",
+                             "Controller 0   RebuildPriority Value  has been applied successfully.\n",
+                             "Controller 0  Array 0  Physical Drive 8   Dedicated hot spare has been created successfully.\n",
+                             "Controller 1   Logical Drive 1   Logical drive has been applied successfully. \n",
+                             "Controller 1   Physical Drive 5   Dedicated hot spare has been created successfully.\n",
+                             "Controller 2   Controller Functional Mode is same as in the input XML.\n"})
+        EXPECT_EQ(1u, countOf(log, line)) << line << log;
     ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
     const std::string before = systemPart(savedText);
     ASSERT_EQ(5u, logicalDrivesIn(before));
@@ -573,6 +619,20 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesSaveTheSameAfterPlayback)
                   "Array 0/1 transformingStatus: True -> Not Applicable",
               }),
               differences(before, systemPart(readWholeFile(folder + "again.xml"))));
+}
+
+TEST_F(PlaybackOntoBlankRig, BothFamiliesSaveTheSameAfterPlayback)
+{
+    playedAndSavedAgain(false);
+}
+
+// The same with the controllers in the file in the reverse order: each is
+// played once, by its number (a creation on the firmware-API adapter finds
+// the framework controller again, which must not be given its arrays
+// twice).
+TEST_F(PlaybackOntoBlankRig, ControllersInAnotherOrderPlayBackTheSame)
+{
+    playedAndSavedAgain(true);
 }
 
 namespace {
@@ -652,6 +712,42 @@ TEST_F(PlaybackOntoBlankRig, ALogicalDriveSavedInOtherBlocksThanItsDrivesKeepsIt
     const std::string again = systemPart(readWholeFile(folder + "again.xml"));
     EXPECT_EQ(size, logicalDriveSizes(again).at(0));
     EXPECT_EQ("512", logicalDriveAttributes(again, "blockSize").at(0));
+}
+
+// A saved name comes back as the controller held it: a framework
+// controller's name of 20 characters, blanks before, inside and after it,
+// and on "firmware-cage" a UTF-8 name that fits the adapter's 16 bytes.
+TEST_F(PlaybackOntoBlankRig, ANameComesBackAsTheControllerHeldIt)
+{
+    struct Case {
+        const char* machine;
+        const char* name;
+    } const cases[] = {
+        {"mixed", "  Twenty  characters"},
+        {"mixed", "Twenty characters   "},
+        {"firmware-cage", "Donn\xc3\xa9" "es 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim::Machines::MachineSpec full;
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::describeMachine(c.machine, full, error)) << error;
+        ASSERT_FALSE(full.controllers[0].arrays.empty());
+        full.controllers[0].arrays[0].logicalDrives[0].name = c.name;
+        Sim::Machines::MachineSpec blank = full;
+        for (Sim::Machines::ControllerSpec& controller : blank.controllers)
+            controller.arrays.clear();
+        saveThenBlank(full, blank);
+        ASSERT_EQ(c.name, logicalDriveAttributes(systemPart(savedText), "name").at(0));
+        ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"}))
+            << out << readWholeFile(folder + "play.log");
+        ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
+        EXPECT_EQ(logicalDriveAttributes(systemPart(savedText), "name"),
+                  logicalDriveAttributes(systemPart(readWholeFile(folder + "again.xml")), "name"));
+        UtilFreeHandleResources();
+        blankMachine = Sim::Machines::BuiltMachine();
+        second.reset();
+    }
 }
 
 namespace {

@@ -22,6 +22,9 @@ class Device;
 class QorBasicLogicalDrive : public BasicLogicalDrive {
 public:
     static constexpr size_t LogicalNameSize = 32;
+    // The bytes of a name a firmware-API adapter keeps, without a
+    // terminator.
+    static constexpr size_t FirmwareLabelLength = 16;
     static constexpr unsigned MaxRecursionLevel = 3;
     static constexpr uint64_t NoSnapshotTopContainer = 0xFFFFFFFFull;
 

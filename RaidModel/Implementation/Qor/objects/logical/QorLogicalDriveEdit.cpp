@@ -15,8 +15,6 @@
 
 namespace {
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorBasicLogicalDrive";
-// The label the firmware keeps, without its terminator.
-constexpr std::size_t LabelLength = 16;
 } // namespace
 
 Ret QorBasicLogicalDrive::deleteLogicalDrive()
@@ -44,7 +42,7 @@ Ret QorBasicLogicalDrive::setName(const char* name)
                 return;
             }
             const std::size_t length = std::strlen(name);
-            if (length > LabelLength) {
+            if (length > FirmwareLabelLength) {
                 call.badParameter(__LINE__, "strlen(pNameIN) too long", static_cast<int>(length));
                 return;
             }

@@ -7,6 +7,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/system/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
@@ -55,9 +56,10 @@ Ret QorSystem::createLogical(Adapter* adapter, LogicalDrive* saved)
     if (saved == nullptr)
         return refusedSpecification(SpecBadMember, __LINE__);
     m_spec = std::make_unique<LogicalDriveSpec>();
-    const char* name = saved->getName();
-    m_hasLdName = name != nullptr && name[0] != '\0';
-    m_ldName = m_hasLdName ? name : "";
+    // The adapter keeps the first bytes of the name: cut here, the cut
+    // falls between characters.
+    m_ldName = QorPlaybackMembers::nameCutTo(saved->getName(), QorBasicLogicalDrive::FirmwareLabelLength);
+    m_hasLdName = !m_ldName.empty();
     m_stripeSize = static_cast<int>(saved->getStripeSize());
     result = createUserSizeLogical(adapter, saved);
     m_spec.reset();

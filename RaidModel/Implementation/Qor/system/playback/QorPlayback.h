@@ -9,12 +9,9 @@
 #include "RaidModel/Implementation/Qor/system/playback/QorPlaybackCounterparts.h"
 
 #include <cstdint>
-#include <set>
 #include <string>
-#include <utility>
 
 class Adapter;
-class LogicalDrive;
 class QorSystem;
 class System;
 
@@ -30,9 +27,13 @@ public:
     bool applyFirstSettings(Adapter& saved, Adapter& live);
     bool applySecondSettings(Adapter& saved, Adapter& live);
     // The saved arrays (framework family) or logical drives (firmware API)
-    // on the live controllers with the saved controller's number.
+    // on the live controller with the saved controller's number: its
+    // newest object, since a rebuild adds one after the older ones.
     bool createArrays(Adapter& saved);
     bool createLogicalDrives(Adapter& saved);
+    // The live controller `controller` held logical drives and none was
+    // made: the saved drives stand for the live ones of their numbers.
+    void keptLogicalDrives(uint64_t controller) { madeLogicalDrives_.keptAsTheyWere(controller); }
     bool applyDriveSettings(Adapter& saved, Adapter& live);
     bool placeDrivesBySlot();
 
@@ -59,9 +60,6 @@ public:
     QorSystem& system() { return system_; }
 
 private:
-    // A saved logical drive whose name renaming would not take is refused
-    // with its line (false), before anything is made of it.
-    bool nameTaken(const LogicalDrive& drive, uint64_t controller);
     const char* stamp();
     void debugLine(const std::string& text);
 
@@ -69,11 +67,9 @@ private:
     System& saved_;
     System& live_;
     Ret& result_;
-    // The live logical drives made from the saved ones, and the saved
-    // arrays (controller and array numbers) an array was made from, for
-    // the dedicated spares the drive settings give them. A framework
+    // The live logical drives standing for the saved ones, for the
+    // dedicated spares the drive settings give them. (A framework
     // controller numbers its arrays again as logical drives are made on
-    // them, so a live array is found by its members when its spare is made.
+    // them: a live array is found by its members when its spare is made.)
     QorPlaybackCounterparts madeLogicalDrives_;
-    std::set<std::pair<uint64_t, uint64_t>> madeArrays_;
 };

@@ -129,83 +129,65 @@ LogicalDrive* madeSince(const Adapter& adapter, const std::set<uint64_t>& before
 
 } // namespace
 
-bool QorPlayback::nameTaken(const LogicalDrive& drive, uint64_t controller)
-{
-    if (QorPlaybackMembers::takenAsName(drive.getName()))
-        return true;
-    result_.ReturnCode = -2;
-    lineF4(controller, LogicalKind, logicalNumber(drive), "Error in creating logical drive due to invalid input name",
-           true, "Invalid input name");
-    return false;
-}
-
 bool QorPlayback::createArrays(Adapter& saved)
 {
     const uint64_t number = controllerNumber(saved);
-    for (unsigned long l = 0; l < live_.getNumAdapters(); ++l) {
-        auto* live = dynamic_cast<QorAdapter*>(live_.getAdapter(l));
-        if (live == nullptr || controllerNumber(*live) != number)
-            continue;
-        for (unsigned long a = 0; saved.getArray(a) != nullptr; ++a) {
-            Array& array = *saved.getArray(a);
-            AddrCollection drives;
-            for (HardDrive* member : membersOf(array)) {
-                const Addr2& at = member->getAddr();
-                drives.addAddr(Addr(number, Addr::Unset, Addr::Unset, at.getChannelID(), at.getDeviceID(), Addr::UnsetChunk,
-                                    Addr::Unset, Addr::Unset));
-            }
-            const auto type = static_cast<EnumLogicalDriveType>(array.arrayType == "Cache" ? 1 : 0);
-            Common::shared_ptr<Core::Device> arrayDevice = live->createArray(drives, type, std::string(), Ret(0));
-            if (!arrayDevice) {
+    auto* live = dynamic_cast<QorAdapter*>(QorPlaybackMembers::lastWithNumber(live_, number));
+    if (live == nullptr)
+        return true;
+    for (unsigned long a = 0; saved.getArray(a) != nullptr; ++a) {
+        Array& array = *saved.getArray(a);
+        AddrCollection drives;
+        for (HardDrive* member : membersOf(array)) {
+            const Addr2& at = member->getAddr();
+            drives.addAddr(Addr(number, Addr::Unset, Addr::Unset, at.getChannelID(), at.getDeviceID(), Addr::UnsetChunk,
+                                Addr::Unset, Addr::Unset));
+        }
+        const auto type = static_cast<EnumLogicalDriveType>(array.arrayType == "Cache" ? 1 : 0);
+        Common::shared_ptr<Core::Device> arrayDevice = live->createArray(drives, type, std::string(), Ret(0));
+        if (!arrayDevice) {
+            result_.ReturnCode = -2;
+            result_.SignedReturnValue = 0;
+            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
+                           "specific array object is not found to create logicaldrive on it  ", 0);
+            return false;
+        }
+        const int32_t kind = array.arrayType == "Data" ? 0 : array.arrayType == "Cache" ? 1 : 0;
+        const uint64_t blockSize = drivesBlockSize(*arrayDevice);
+        for (LogicalDrive* drive : logicalDrivesOn(saved, array)) {
+            if (drive->blockSize == 0 || drive->blockSize > BytesPerMB || blockSize > BytesPerMB) {
+                // No whole number of blocks in a MB: refused like an
+                // unknown size unit.
                 result_.ReturnCode = -2;
-                result_.SignedReturnValue = 0;
-                QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                               "specific array object is not found to create logicaldrive on it  ", 0);
-                return false;
-            }
-            madeArrays_.insert({number, array.getAddr().getArrayID()});
-            const int32_t kind = array.arrayType == "Data" ? 0 : array.arrayType == "Cache" ? 1 : 0;
-            const uint64_t blockSize = drivesBlockSize(*arrayDevice);
-            for (LogicalDrive* drive : logicalDrivesOn(saved, array)) {
-                if (!nameTaken(*drive, number)) {
-                    if (!passOver(true, true))
-                        return false;
-                    continue;
-                }
-                if (drive->blockSize == 0 || drive->blockSize > BytesPerMB || blockSize > BytesPerMB) {
-                    // No whole number of blocks in a MB: refused like an
-                    // unknown size unit.
-                    result_.ReturnCode = -2;
-                    lineF4(number, LogicalKind, logicalNumber(*drive),
-                           "Error in creating logical drive due to invalid input block size", true,
-                           "Invalid input block size");
-                    if (!passOver(true, true))
-                        return false;
-                    continue;
-                }
-                LogicalDriveSpec spec;
-                spec.setName(drive->getName());
-                spec.raidLevel = drive->getRaidLevel();
-                spec.readCache = drive->getReadCacheSetting();
-                spec.sectors = static_cast<int32_t>(decimal(drive->sectorsPerTrack));
-                spec.blockSize = static_cast<int32_t>(blockSize);
-                spec.stripeSize = drive->getStripeSize();
-                spec.initMethod = drive->getInitMethod();
-                spec.usableBlocks = (BytesPerMB / blockSize) * drive->size;
-                spec.driveKind = kind;
-                if (kind == 0)
-                    spec.usableBlocks = wholeCylinderRequest(spec.usableBlocks, spec.sectors,
-                                                             live->largestDataLogicalDrive(spec, arrayDevice));
-                const Ret answer = live->createlogicalDriveForBrisnelController(spec, arrayDevice);
-                result_ = answer;
-                if (answer.ReturnCode == 0) {
-                    lineF4(number, LogicalKind, logicalNumber(*drive), "Logical drive created successfully", true);
-                    continue;
-                }
-                lineF4(number, LogicalKind, logicalNumber(*drive), "Error in logical drive creating", true);
+                lineF4(number, LogicalKind, logicalNumber(*drive),
+                       "Error in creating logical drive due to invalid input block size", true,
+                       "Invalid input block size");
                 if (!passOver(true, true))
                     return false;
+                continue;
             }
+            LogicalDriveSpec spec;
+            spec.setName(QorPlaybackMembers::nameCutTo(drive->getName(), LogicalDriveSpec::NameSize - 1).c_str());
+            spec.raidLevel = drive->getRaidLevel();
+            spec.readCache = drive->getReadCacheSetting();
+            spec.sectors = static_cast<int32_t>(decimal(drive->sectorsPerTrack));
+            spec.blockSize = static_cast<int32_t>(blockSize);
+            spec.stripeSize = drive->getStripeSize();
+            spec.initMethod = drive->getInitMethod();
+            spec.usableBlocks = (BytesPerMB / blockSize) * drive->size;
+            spec.driveKind = kind;
+            if (kind == 0)
+                spec.usableBlocks = wholeCylinderRequest(spec.usableBlocks, spec.sectors,
+                                                         live->largestDataLogicalDrive(spec, arrayDevice));
+            const Ret answer = live->createlogicalDriveForBrisnelController(spec, arrayDevice);
+            result_ = answer;
+            if (answer.ReturnCode == 0) {
+                lineF4(number, LogicalKind, logicalNumber(*drive), "Logical drive created successfully", true);
+                continue;
+            }
+            lineF4(number, LogicalKind, logicalNumber(*drive), "Error in logical drive creating", true);
+            if (!passOver(true, true))
+                return false;
         }
     }
     return true;
@@ -214,128 +196,117 @@ bool QorPlayback::createArrays(Adapter& saved)
 bool QorPlayback::createLogicalDrives(Adapter& saved)
 {
     const uint64_t number = controllerNumber(saved);
-    for (unsigned long l = 0; l < live_.getNumAdapters(); ++l) {
-        Adapter* live = live_.getAdapter(l);
-        if (live == nullptr || controllerNumber(*live) != number)
+    Adapter* live = QorPlaybackMembers::lastWithNumber(live_, number);
+    if (live == nullptr)
+        return true;
+    for (unsigned long d = 0; saved.getLogicalDrive(d) != nullptr; ++d) {
+        LogicalDrive* drive = saved.getLogicalDrive(d);
+        const uint64_t driveNumber = logicalNumber(*drive);
+        if (drive->getHardDriveVector().empty()) {
+            result_.ReturnCode = -1;
+            lineF4(number, LogicalKind, driveNumber,
+                   "Error in creating logical drive. No Physical drive found with specified DeviceID", true);
+            if (!passOver(true, true))
+                return false;
             continue;
-        for (unsigned long d = 0; saved.getLogicalDrive(d) != nullptr; ++d) {
-            LogicalDrive* drive = saved.getLogicalDrive(d);
-            const uint64_t driveNumber = logicalNumber(*drive);
-            if (!nameTaken(*drive, number)) {
-                if (!passOver(true, true))
-                    return false;
-                continue;
-            }
-            if (drive->getHardDriveVector().empty()) {
-                result_.ReturnCode = -1;
-                lineF4(number, LogicalKind, driveNumber,
-                       "Error in creating logical drive. No Physical drive found with specified DeviceID", true);
-                if (!passOver(true, true))
-                    return false;
-                continue;
-            }
-            system_.m_userSize = 0;
-            system_.m_raidLevel = drive->getRaidLevel();
-            Ret created(0);
-            const char* kind = LogicalKind;
-            std::set<uint64_t> before;
-            if (drive->getRaidLevel() == RAID_RAID_VOLUME) {
-                system_.m_logicalNumVector = drive->getSecondLevelLogicalVector();
-                for (LogicalDrive* second : system_.m_logicalNumVector) {
-                    if (second == nullptr)
-                        continue;
-                    if (!system_.sizeInSectors(second->size, second->sizeUnit)) {
-                        result_.ReturnCode = -2;
-                        lineF5(number, driveNumber, logicalNumber(*second),
-                               "Error in creating logical drive due to invalid input size unit", "Invalid input size unit");
-                        if (!passOver(true, true))
-                            return false;
-                        continue;
-                    }
-                    const Ret answer = system_.createLogical(live, second);
-                    result_ = answer;
-                    if (answer.ReturnCode == 0) {
-                        lineF5(number, driveNumber, logicalNumber(*second), "Logical drive has been applied successfully",
-                               "Second level logical drive has been applied successfully");
-                        continue;
-                    }
-                    lineF5(number, driveNumber, logicalNumber(*second), "Error in creating logical drive",
-                           "Error in creating  second levellogical drive");
-                    if (!passOver(true, true))
-                        return false;
-                }
-                live_.buildChildren(system_.m_library, result_);
-                live = QorPlaybackMembers::lastWithNumber(live_, number);
-                if (live == nullptr)
-                    return true;
-                kind = VolumeKind;
-                before = logicalNumbersOf(*live);
-                created = system_.createLogical(live, drive);
-                result_ = created;
-                if (created.ReturnCode != 0) {
-                    lineF4(number, kind, driveNumber, "Error in Raid Volume creation", true);
-                    if (!passOver(true, true))
-                        return false;
+        }
+        system_.m_userSize = 0;
+        system_.m_raidLevel = drive->getRaidLevel();
+        Ret created(0);
+        const char* kind = LogicalKind;
+        std::set<uint64_t> before;
+        if (drive->getRaidLevel() == RAID_RAID_VOLUME) {
+            system_.m_logicalNumVector = drive->getSecondLevelLogicalVector();
+            for (LogicalDrive* second : system_.m_logicalNumVector) {
+                if (second == nullptr)
                     continue;
-                }
-                lineF4(number, kind, driveNumber, "Raid Volume has been created successfully", true);
-            } else {
-                if (!system_.sizeInSectors(drive->size, drive->sizeUnit)) {
+                if (!system_.sizeInSectors(second->size, second->sizeUnit)) {
                     result_.ReturnCode = -2;
-                    lineF4(number, kind, driveNumber, "Error in creating logical drive due to invalid input size unit",
-                           true, "Invalid input size unit");
+                    lineF5(number, driveNumber, logicalNumber(*second),
+                           "Error in creating logical drive due to invalid input size unit", "Invalid input size unit");
                     if (!passOver(true, true))
                         return false;
                     continue;
                 }
-                before = logicalNumbersOf(*live);
-                created = system_.createLogical(live, drive);
-                result_ = created;
-                if (created.ReturnCode != 0) {
-                    lineF4(number, kind, driveNumber, "Error in creating logical drive", true);
-                    if (!passOver(true, true))
-                        return false;
+                const Ret answer = system_.createLogical(live, second);
+                result_ = answer;
+                if (answer.ReturnCode == 0) {
+                    lineF5(number, driveNumber, logicalNumber(*second), "Logical drive has been applied successfully",
+                           "Second level logical drive has been applied successfully");
                     continue;
                 }
-                lineF4(number, kind, driveNumber, "Logical drive has been applied successfully", true);
+                lineF5(number, driveNumber, logicalNumber(*second), "Error in creating logical drive",
+                       "Error in creating  second levellogical drive");
+                if (!passOver(true, true))
+                    return false;
             }
-
-            live_.buildChildrenForSingleAdapter(system_.m_library, static_cast<unsigned long>(number), result_);
+            live_.buildChildren(system_.m_library, result_);
             live = QorPlaybackMembers::lastWithNumber(live_, number);
             if (live == nullptr)
                 return true;
-            LogicalDrive* made = madeSince(*live, before);
-            if (made != nullptr)
-                madeLogicalDrives_.note(number, driveNumber, logicalNumber(*made));
-            if (made == nullptr || !drive->pmEnabled)
+            kind = VolumeKind;
+            before = logicalNumbersOf(*live);
+            created = system_.createLogical(live, drive);
+            result_ = created;
+            if (created.ReturnCode != 0) {
+                lineF4(number, kind, driveNumber, "Error in Raid Volume creation", true);
+                if (!passOver(true, true))
+                    return false;
                 continue;
-            Ret answer = made->setPMEnabled(true);
-            result_ = answer;
-            if (answer.ReturnCode == 0) {
-                lineF4(number, LogicalKind, driveNumber, "Logical drive setPMEnabled() has been applied successfully", true);
-            } else {
-                lineF4(number, LogicalKind, driveNumber, "Error in applying logical drive setPMEnabled()", true);
+            }
+            lineF4(number, kind, driveNumber, "Raid Volume has been created successfully", true);
+        } else {
+            if (!system_.sizeInSectors(drive->size, drive->sizeUnit)) {
+                result_.ReturnCode = -2;
+                lineF4(number, kind, driveNumber, "Error in creating logical drive due to invalid input size unit",
+                       true, "Invalid input size unit");
                 if (!passOver(true, true))
                     return false;
+                continue;
             }
-            answer = made->setPMTimers(static_cast<unsigned long>(drive->pmStandbyTimer),
-                                       static_cast<unsigned long>(drive->pmOffTimer),
-                                       static_cast<unsigned long>(drive->pmVerifyTimer));
-            result_ = answer;
-            if (answer.ReturnCode == 0) {
-                lineF4(number, LogicalKind, driveNumber,
-                       "Logical drive power management timers has been applied successfully", true);
-            } else {
-                lineF4(number, LogicalKind, driveNumber, "Error in applying logical drive power management timers", true);
+            before = logicalNumbersOf(*live);
+            created = system_.createLogical(live, drive);
+            result_ = created;
+            if (created.ReturnCode != 0) {
+                lineF4(number, kind, driveNumber, "Error in creating logical drive", true);
                 if (!passOver(true, true))
                     return false;
+                continue;
             }
-            made->setPMState(drive->pmState);
+            lineF4(number, kind, driveNumber, "Logical drive has been applied successfully", true);
         }
-        // The rebuilds add newer objects of this controller after it in
-        // the live order: the walk ends with the first, or every saved
-        // drive would be created again on its successors.
-        break;
+
+        live_.buildChildrenForSingleAdapter(system_.m_library, static_cast<unsigned long>(number), result_);
+        live = QorPlaybackMembers::lastWithNumber(live_, number);
+        if (live == nullptr)
+            return true;
+        LogicalDrive* made = madeSince(*live, before);
+        if (made != nullptr)
+            madeLogicalDrives_.note(number, driveNumber, logicalNumber(*made));
+        if (made == nullptr || !drive->pmEnabled)
+            continue;
+        Ret answer = made->setPMEnabled(true);
+        result_ = answer;
+        if (answer.ReturnCode == 0) {
+            lineF4(number, LogicalKind, driveNumber, "Logical drive setPMEnabled() has been applied successfully", true);
+        } else {
+            lineF4(number, LogicalKind, driveNumber, "Error in applying logical drive setPMEnabled()", true);
+            if (!passOver(true, true))
+                return false;
+        }
+        answer = made->setPMTimers(static_cast<unsigned long>(drive->pmStandbyTimer),
+                                   static_cast<unsigned long>(drive->pmOffTimer),
+                                   static_cast<unsigned long>(drive->pmVerifyTimer));
+        result_ = answer;
+        if (answer.ReturnCode == 0) {
+            lineF4(number, LogicalKind, driveNumber,
+                   "Logical drive power management timers has been applied successfully", true);
+        } else {
+            lineF4(number, LogicalKind, driveNumber, "Error in applying logical drive power management timers", true);
+            if (!passOver(true, true))
+                return false;
+        }
+        made->setPMState(drive->pmState);
     }
     return true;
 }

@@ -95,20 +95,15 @@ bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
                         const uint64_t arrayNumber = savedArray == nullptr ? Addr::Unset : savedArray->getAddr().getArrayID();
                         if (arrayNumber == Addr::Unset)
                             continue;
-                        // The spare goes to the array made from the saved
-                        // one, of its members; an array the playback did
-                        // not make has none.
+                        // The spare goes to the live array of the saved
+                        // array's members, made now or before; with none
+                        // it has nowhere to go and is left out.
                         Array* savedWithNumber = arrayNumbered(saved, arrayNumber);
-                        Array* liveArray = madeArrays_.count({number, arrayNumber}) == 0 || savedWithNumber == nullptr
+                        Array* liveArray = savedWithNumber == nullptr
                                                ? nullptr
                                                : QorPlaybackMembers::arrayMadeOf(live, QorPlaybackMembers::membersOf(*savedWithNumber));
-                        if (liveArray == nullptr || liveArray->getAddr().getArrayID() == Addr::Unset) {
-                            result_.ReturnCode = -1;
-                            lineF4(number, DriveKind, device, "Error in creating dedicated hot spare", false);
-                            if (!passOver(true, false))
-                                return false;
+                        if (liveArray == nullptr || liveArray->getAddr().getArrayID() == Addr::Unset)
                             continue;
-                        }
                         const Addr arrayAddress(controllerNumber(saved), liveArray->getAddr().getArrayID(), Addr::Unset, Addr::Unset, Addr::Unset,
                                                 Addr::UnsetChunk, Addr::Unset, Addr::Unset);
                         AddrCollection targets;
@@ -142,21 +137,17 @@ bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
                         LogicalDrive* savedLogical = sd->getAssignedLogicalDrive(i);
                         if (savedLogical == nullptr)
                             continue;
-                        // The spare goes to the logical drive made from
-                        // the saved one; one the playback did not make has
-                        // none.
+                        // The spare goes to the live logical drive made
+                        // from the saved one, or standing for it where the
+                        // logical drives were kept; with none it has
+                        // nowhere to go and is left out.
                         uint64_t liveNumber = 0;
                         LogicalDrive* liveLogical =
                             madeLogicalDrives_.find(number, savedLogical->getAddr().getLogicalDriveID(), liveNumber)
                                 ? logicalDriveNumbered(live, liveNumber)
                                 : nullptr;
-                        if (liveLogical == nullptr || !liveLogical->isInstanceOf("QorBasicLogicalDrive")) {
-                            result_.ReturnCode = -1;
-                            lineF4(number, DriveKind, device, "Error in creating dedicated hot spare", false);
-                            if (!passOver(true, false))
-                                return false;
+                        if (liveLogical == nullptr || !liveLogical->isInstanceOf("QorBasicLogicalDrive"))
                             continue;
-                        }
                         if (!step(ld->createAssignedHotSpare(liveLogical), "Dedicated hot spare has been created successfully",
                                   "Error in creating dedicated hot spare", false))
                             return false;

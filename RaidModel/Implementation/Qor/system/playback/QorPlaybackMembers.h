@@ -6,6 +6,7 @@
 
 #include "RaidLib/types/ChunkSpec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,11 +35,10 @@ Array* arrayMadeOf(const Adapter& adapter, const std::vector<HardDrive*>& member
 
 uint64_t controllerNumber(const Adapter& adapter);
 
-// True for a saved logical drive's name that renaming the drive would
-// take: none, or at most 16 printable ASCII characters that are not all
-// blanks. The controller keeps 16 bytes of a name: a longer one, or one of
-// other bytes, would be cut (inside a character, for UTF-8) or changed.
-bool takenAsName(const std::string& name);
+// A saved logical drive's name (null: none) as a field of `bytes` bytes
+// keeps it: cut to that length where it is longer, before the UTF-8
+// character the limit falls in, never inside it.
+std::string nameCutTo(const char* name, std::size_t bytes);
 
 // The last controller of `system` in its order with `number` (a rebuild
 // adds a newer object of the same controller after the older one); null

@@ -122,22 +122,25 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
             return finish();
     }
 
+    // Each saved controller is played once, on the live controller of its
+    // number. A rebuild by discovery (after a creation on a firmware-API
+    // controller, of that controller or of the whole tree) adds a newer
+    // object of every controller it finds after the older ones, those of
+    // controllers played later too: each step acts on the newest object of
+    // the number, never on an older one as well, or a controller played
+    // after such a rebuild would be given its settings, arrays and spares
+    // twice.
     for (unsigned long s = 0; s < saved->getNumAdapters(); ++s) {
         Adapter* savedAdapter = saved->getAdapter(s);
         if (savedAdapter == nullptr)
             continue;
         const uint64_t number = controllerNumber(*savedAdapter);
-        for (unsigned long l = 0; l < live->getNumAdapters(); ++l) {
-            Adapter* liveAdapter = live->getAdapter(l);
-            if (liveAdapter == nullptr || controllerNumber(*liveAdapter) != number)
-                continue;
-            reportVersions(playback, *savedAdapter, *liveAdapter);
-            if (!playback.applyFirstSettings(*savedAdapter, *liveAdapter))
-                return finish();
-        }
         Adapter* matched = QorPlaybackMembers::lastWithNumber(*live, number);
         if (matched == nullptr)
             continue;
+        reportVersions(playback, *savedAdapter, *matched);
+        if (!playback.applyFirstSettings(*savedAdapter, *matched))
+            return finish();
 
         bool create = true;
         if (matched->getLogicalDrive(0) != nullptr) {
@@ -146,6 +149,7 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
             result.ReturnCode = -1;
             if (!playback.passOver(true, true))
                 return finish();
+            playback.keptLogicalDrives(number);
             create = false;
         }
         if (create) {
@@ -155,7 +159,9 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
                 return finish();
         }
         matched = QorPlaybackMembers::lastWithNumber(*live, number);
-        if (matched != nullptr && isFrameworkFamily(*matched)) {
+        if (matched == nullptr)
+            continue;
+        if (isFrameworkFamily(*matched)) {
             auto* qorAdapter = dynamic_cast<QorAdapter*>(matched);
             Common::shared_ptr<Core::Device> device = matched->getFrameworkDevice();
             if (qorAdapter != nullptr && device) {
@@ -166,16 +172,10 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
                 // parameters: the settings below compare with those.
                 qorAdapter->readControllerParametersAgain();
             }
-        }
-        for (unsigned long l = 0; l < live->getNumAdapters(); ++l) {
-            Adapter* liveAdapter = live->getAdapter(l);
-            if (liveAdapter == nullptr || controllerNumber(*liveAdapter) != number || !isFrameworkFamily(*liveAdapter))
-                continue;
-            if (!playback.applySecondSettings(*savedAdapter, *liveAdapter))
+            if (!playback.applySecondSettings(*savedAdapter, *matched))
                 return finish();
         }
-        matched = QorPlaybackMembers::lastWithNumber(*live, number);
-        if (matched != nullptr && !playback.applyDriveSettings(*savedAdapter, *matched))
+        if (!playback.applyDriveSettings(*savedAdapter, *matched))
             return finish();
     }
     result.ReturnCode = m_retFlag ? -9 : m_ncqFlag ? -200 : 0;

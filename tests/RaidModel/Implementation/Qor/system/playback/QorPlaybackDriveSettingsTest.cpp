@@ -1,11 +1,12 @@
 // Playback of drive settings onto the live drives of the same device
 // number on a firmware-API controller: write cache, JBOD, a global spare,
-// the SSD-cache pool, a drive that is not there, and FORCE ALL passing a
-// refused step over.
+// a dedicated spare and the logical drive it goes to, the SSD-cache pool,
+// a drive that is not there, and FORCE ALL passing a refused step over.
 #include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
 #include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 
 #include "RaidModel/Implementation/Qor/system/playback/QorPlayback.h"
+#include "RaidModel/Interface/objects/logical/BasicLogicalDrive.h"
 #include "platform/Kernel.h"
 #include "tests/fsaapi/TestTimeZone.h"
 #include "simulator/kernel/SimKernel.h"
@@ -32,6 +33,10 @@ public:
     Ret setWriteCacheEnable(bool enable) override { return record(enable ? "cache on" : "cache off"); }
     Ret createJBOD() override { return record("jbod"); }
     Ret createGlobalHotSpare() override { return record("global spare"); }
+    Ret createAssignedHotSpare(LogicalDrive* drive) override
+    {
+        return record("spare of " + std::to_string(drive->getAddr().getLogicalDriveID()));
+    }
     void setCacheProperty(int mode) { writeCacheEnable = static_cast<EnumHardDriveCacheMode>(mode); }
     Ret record(const std::string& call)
     {
@@ -40,6 +45,20 @@ public:
     }
     std::vector<std::string> calls;
     Ret answer{0};
+};
+
+// A logical drive of the back end's own class, as a live one is.
+class LiveLogicalDrive : public BasicLogicalDrive {
+public:
+    LiveLogicalDrive(Adapter* adapter, unsigned long number)
+        : BasicLogicalDrive(adapter, nullptr, number, LD_STATE_OPTIMAL, RAID_1, 0, 0, false, LD_CACHE_NOT_SUPPORTED, false,
+                            false)
+    {
+    }
+    bool isInstanceOf(const char* name) const override
+    {
+        return std::string(name) == "QorBasicLogicalDrive" || BasicLogicalDrive::isInstanceOf(name);
+    }
 };
 
 class PoolAdapter : public FlaggedAdapter {
@@ -80,10 +99,14 @@ protected:
         }
         return adapter;
     }
-    bool apply(int force)
+    // `kept`: the live controller's logical drives were there and none
+    // was made.
+    bool apply(int force, bool kept = false)
     {
         system.m_force = force;
         QorPlayback playback(system, saved, live, result);
+        if (kept)
+            playback.keptLogicalDrives(0);
         return playback.applyDriveSettings(*savedAdapter, *liveAdapter);
     }
     std::string log() { return fileText(logPath, system.m_playbackLog); }
@@ -149,6 +172,47 @@ TEST_F(DriveSettingsTest, ARefusedStepStopsUnlessForceAll)
     EXPECT_TRUE(system.m_retFlag);
     EXPECT_THAT(liveDrives[1]->calls, ElementsAre("jbod"));
     EXPECT_THAT(log(), HasSubstr("Physical Drive 0   Error in enabling physical drive write cache. \n"));
+}
+
+// A saved dedicated spare of the logical drives 2 and 5, where the
+// controller kept its logical drives 0 and 2: the spare goes to the live
+// logical drive 2; logical drive 5, and every logical drive of a
+// controller where the playback neither made nor kept any, has no
+// counterpart and is left out without a line. Only the drive's refusal is
+// an error, passed over under FORCE ALL alone.
+TEST_F(DriveSettingsTest, ADedicatedSpareGoesToTheLogicalDriveThatStandsForItsOwn)
+{
+    for (unsigned long number : {0ul, 2ul}) {
+        savedAdapter->addChild(new LiveLogicalDrive(savedAdapter, number));
+        liveAdapter->addChild(new LiveLogicalDrive(liveAdapter, number));
+    }
+    auto* gone = new LiveLogicalDrive(savedAdapter, 5);
+    savedAdapter->addChild(gone);
+    savedDrives[1]->setSpareTypeProperty(SPARE_DEDICATED);
+    savedDrives[1]->addAssignedLogical(savedAdapter->getLogicalDrive(1));
+    savedDrives[1]->addAssignedLogical(gone);
+    RecordingDrive& spare = *liveDrives[1];
+
+    EXPECT_TRUE(apply(0));
+    EXPECT_TRUE(spare.calls.empty());
+    EXPECT_EQ(log(), "");
+
+    spare.setSpareTypeProperty(SPARE_NONE);
+    EXPECT_TRUE(apply(0, true));
+    EXPECT_THAT(spare.calls, ElementsAre("spare of 2"));
+    EXPECT_EQ(log(), "Thu Jan  1 00:00:00 2026     Controller 0   Physical Drive 1   Dedicated hot spare has been created "
+                     "successfully.\n");
+
+    spare.answer = Ret(-5);
+    for (int force : {0, 2}) {
+        spare.setSpareTypeProperty(SPARE_NONE);
+        EXPECT_FALSE(apply(force, true)) << force;
+        EXPECT_EQ(result.ReturnCode, -5);
+    }
+    spare.setSpareTypeProperty(SPARE_NONE);
+    EXPECT_TRUE(apply(1, true));
+    EXPECT_TRUE(system.m_retFlag);
+    EXPECT_THAT(log(), HasSubstr("Controller 0   Physical Drive 1   Error in creating dedicated hot spare.\n"));
 }
 
 TEST_F(DriveSettingsTest, ADriveThatIsNotThereAndACountThatDiffers)

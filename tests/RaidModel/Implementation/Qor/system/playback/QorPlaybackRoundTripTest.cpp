@@ -120,14 +120,6 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
     // A drive placed at an enclosure and slot the adapter does not have.
     const std::string slotted = replaced(full, "<HardDrive ", "<HardDrive enclosureID=\"2\" slotID=\"5\" ");
     const std::string unknownUnit = replaced(full, "sizeUnit=\"MB\"", "sizeUnit=\"PB\"");
-    // Names renaming would refuse: the controller keeps 16 bytes, and
-    // takes printable ASCII (the name is saved as "name" and "logicalName").
-    auto renamed = [&full](const std::string& name) {
-        return replaced(replaced(full, " name=\"Logical Drive 1\"", " name=\"" + name + "\""),
-                        " logicalName=\"Logical Drive 1\"", " logicalName=\"" + name + "\"");
-    };
-    const std::string longName = renamed("Seventeen letters");
-    const std::string accented = renamed("Donn\xc3\xa9" "es");
     struct Case {
         const char* name;
         bool blank;        // played onto the adapter without logical drives
@@ -138,6 +130,7 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         int result;
         const char* line;  // in the log
         unsigned created;  // logical drives afterwards
+        const char* absent = nullptr; // not in the log
     };
     const Case cases[] = {
         {"logical drives present", false, false, false, &full, 0, -1, "There are one or more logical existing in the Controller 0.", 2},
@@ -147,26 +140,22 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         {"controller count, LOGICALSIZE", true, false, false, &twoControllers, 2, -1, "Unequal adapters", 0},
         {"controller count, ALL", true, false, false, &twoControllers, 1, -9, "Unequal adapters", 2},
         {"size unit", true, false, false, &unknownUnit, 0, -2, "Logical Drive 0   Error in creating logical drive due to invalid input size unit. \n", 0},
-        // Logical drive 0, not made, had the dedicated spare: under
-        // LOGICALSIZE the spare's failure stops the playback, under ALL it
-        // is passed over; the spare never goes to logical drive 1.
-        {"size unit, LOGICALSIZE", true, false, false, &unknownUnit, 2, -1,
-         "Logical Drive 0   Error in creating logical drive due to invalid input size unit. \n", 1},
-        {"size unit, LOGICALSIZE, the spare", true, false, false, &unknownUnit, 2, -1,
-         "Physical Drive 5   Error in creating dedicated hot spare.\n", 1},
-        {"size unit, ALL", true, false, false, &unknownUnit, 1, -9, "invalid input size unit", 1},
+        // Logical drive 0, not made, had the dedicated spare: the spare has
+        // no logical drive to go to and is left out, never given to the
+        // logical drive made from the saved logical drive 1.
+        {"size unit, LOGICALSIZE", true, false, false, &unknownUnit, 2, -9,
+         "Logical Drive 0   Error in creating logical drive due to invalid input size unit. \n", 1, "Physical Drive 5"},
+        {"size unit, ALL", true, false, false, &unknownUnit, 1, -9, "invalid input size unit", 1, "Physical Drive 5"},
         {"level without a layout", true, false, false, &raid3, 0, -2, "Logical Drive 0   Error in creating logical drive. \n", 0},
-        {"level without a layout, LOGICALSIZE", true, false, false, &raid3, 2, -1, "Logical Drive 0   Error in creating logical drive. \n", 1},
-        {"level without a layout, ALL", true, false, false, &raid3, 1, -9, "Physical Drive 5   Error in creating dedicated hot spare.\n", 1},
+        {"level without a layout, LOGICALSIZE", true, false, false, &raid3, 2, -9,
+         "Logical Drive 0   Error in creating logical drive. \n", 1, "Physical Drive 5"},
+        {"level without a layout, ALL", true, false, false, &raid3, 1, -9,
+         "Logical Drive 1   Logical drive has been applied successfully. \n", 1, "Physical Drive 5"},
         {"a setting the adapter refuses", true, false, false, &alarm, 0, -5, "Controller 0   alarm state apply action failed. \n", 0},
         {"a setting the adapter refuses, LOGICALSIZE", true, false, false, &alarm, 2, -5, "alarm state apply action failed", 0},
         {"a setting the adapter refuses, ALL", true, false, false, &alarm, 1, -9, "alarm state apply action failed", 2},
         {"a RAID volume the adapter refuses, LOGICALSIZE", true, false, false, &volume, 2, -9,
          "Controller 0   RAID Volume 2  Second level logical drive 1   Logical drive has been applied successfully. \n", 2},
-        {"a name too long", true, false, false, &longName, 0, -2,
-         "Logical Drive 0   Error in creating logical drive due to invalid input name. \n", 0},
-        {"a name of other characters, ALL", true, false, false, &accented, 1, -9,
-         "Logical Drive 0   Error in creating logical drive due to invalid input name. \n", 1},
         {"slots unset", true, false, true, &full, 0, 0, "Logical Drive 1   Logical drive has been applied successfully", 2},
         {"a slot not present", true, false, true, &slotted, 0, -1,
          "   The EnclosureID/SlotID specified in Input XML is not present in the current system. EnclosureID = 2  SlotID = 5\n", 0},
@@ -183,7 +172,42 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         build(spec);
         EXPECT_EQ(play(*c.xml, c.force, c.slot).ReturnCode, c.result) << log();
         EXPECT_THAT(log(), HasSubstr(c.line));
+        if (c.absent != nullptr) {
+            EXPECT_THAT(log(), Not(HasSubstr(c.absent)));
+        }
         EXPECT_EQ(elements(saved(), "LogicalDrive").size(), c.created);
+    }
+}
+
+// A saved name is made as saved, any bytes the adapter keeps; a longer one
+// is cut to the 16 bytes it keeps, before the UTF-8 character the limit
+// falls in, never inside it.
+TEST_F(PlaybackRoundTrip, ANameIsMadeAsTheAdapterKeepsIt)
+{
+    build(adapterMachine(false));
+    const std::string full = saved();
+    // The name is saved as "name" and "logicalName".
+    auto renamed = [&full](const std::string& name) {
+        return replaced(replaced(full, " name=\"Logical Drive 1\"", " name=\"" + name + "\""),
+                        " logicalName=\"Logical Drive 1\"", " logicalName=\"" + name + "\"");
+    };
+    struct Case {
+        const char* saved;
+        const char* made;
+    } const cases[] = {
+        {"Donn\xc3\xa9" "es 1", "Donn\xc3\xa9" "es 1"},
+        {"Logical Drive \xc3\xa9", "Logical Drive \xc3\xa9"}, // 16 bytes
+        {"Seventeen letters", "Seventeen letter"},
+        {"Logical Drive 1\xc3\xa9", "Logical Drive 1"}, // the 16th byte opens a character
+        {" x", " x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        build(adapterMachine(true));
+        EXPECT_EQ(play(renamed(c.saved)).ReturnCode, 0) << log();
+        std::vector<Attributes> made = elements(saved(), "LogicalDrive");
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(made[0]["name"], c.made);
     }
 }
 
