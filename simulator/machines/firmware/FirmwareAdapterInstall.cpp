@@ -17,6 +17,7 @@
 #include "simulator/aac/AacDriverTree.h"
 #include "simulator/aac/AacFib.h"
 #include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacContainerMoves.h"
 #include "simulator/aac/jobs/AacScrubJob.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"
 #include "simulator/aac/logical/AacMemberState.h"
@@ -310,6 +311,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     machine.creationModels.push_back(AacCreationModel::install(*adapter, table, info, states));
     machine.creationModels.back()->keptBlocks = FirmwareKeptBlocks;
     AacContainerOps removal(*adapter, table);
+    // A logical drive renumbered keeps everything the firmware holds of it.
+    AacContainerMoves::install(*adapter, table, info, states, cache);
     // The clear of a drive just made is done at once too: no scrub that
     // follows is its build.
     removal->onClearedWhole = [states](uint32_t number) {
