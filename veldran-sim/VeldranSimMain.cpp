@@ -32,6 +32,7 @@
 #include "simulator/machines/kept/KeptRuns.h"
 #include "simulator/machines/description/MachineCatalog.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"
+#include "veldran-sim/RunEnd.h"
 #include "veldran-sim/SimUsage.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ int runOnce(const std::string& program, const Sim::Machines::CommandLine& words)
     StorDebugDeleteAll();
     disableDebugLog = false;
     FsaEnableDebugLogs();
+    SimRunEnd::forgetArraysKeptOnlyInMemory();
     return status;
 }
 

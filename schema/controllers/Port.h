@@ -40,7 +40,7 @@ public:
     // yet (a newly discovered one) is compared by its number, so that
     // rediscovery keeps the existing node of the same port.
     bool operator==(const Core::Device& other) const override;
-    // Ports are collected by kind below their controller (schema/PortsBelow).
+    // Ports are collected by kind below their controller (schema/search/PortsBelow).
     bool isShapeTracked() const override { return true; }
     Core::OperationReturn performImpl(Core::VisitorDevice& visitor) override;
 

@@ -168,7 +168,7 @@ public:
     // number text.
     bool operator==(const Core::Device& other) const override;
     // Logical drives are collected by kind below their controller
-    // (schema/LogicalDrivesBelow).
+    // (schema/search/LogicalDrivesBelow).
     bool isShapeTracked() const override { return true; }
     Core::OperationReturn performImpl(Core::VisitorDevice& visitor) override;
 };

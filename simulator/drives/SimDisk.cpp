@@ -144,7 +144,7 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
             refused.commandStatus = refusedPieceCommandStatus;
             return refused;
         }
-        if (firmware && SimDriveFirmware::answers(write.mode)) {
+        if (firmware) {
             const SimDriveFirmware::Answer taken = firmware->take(write.mode, write.offset, exchange.dataOut);
             if (!taken.taken) {
                 ScsiAnswer refused;

@@ -67,10 +67,10 @@ public:
     // (05/26/00), and nothing kept.
     bool refusesEveryPiece = false;
     // The drive's microcode, when it looks at the images it is sent (none:
-    // every WRITE BUFFER is kept as it comes): the WRITE BUFFER modes it
-    // answers take an image made for the drive or are refused, and an image
-    // activated becomes the revision of the drive's INQUIRY data, which
-    // `onNewRevision` is told too.
+    // every WRITE BUFFER is kept as it comes): every WRITE BUFFER goes to
+    // it, which takes an image made for the drive in a download mode and
+    // refuses anything else, and an image activated becomes the revision of
+    // the drive's INQUIRY data, which `onNewRevision` is told too.
     std::shared_ptr<SimDriveFirmware> firmware;
     std::function<void(const std::string& revision)> onNewRevision;
 

@@ -7,7 +7,12 @@ namespace Sim {
 
 namespace {
 
-constexpr uint8_t WholeImage = 0x05, InPieces = 0x07, InPiecesDeferred = 0x0E, ActivateDeferred = 0x0F;
+// The download modes (the whole image in one command, or in pieces at
+// running offsets, activated at once or at the next activation) and the
+// activation; the drive offers no other WRITE BUFFER mode, and takes no
+// mode-specific bits with these.
+constexpr uint8_t WholeImageNotSaved = 0x04, WholeImage = 0x05, InPiecesNotSaved = 0x06, InPieces = 0x07,
+                  InPiecesEventsDeferred = 0x0D, InPiecesDeferred = 0x0E, ActivateDeferred = 0x0F;
 constexpr uint8_t InvalidFieldInCdb = 0x24, InvalidFieldInParameters = 0x26, CommandSequenceError = 0x2C;
 
 std::string padded(const std::string& text, std::size_t width)
@@ -43,9 +48,17 @@ SimDriveFirmware::SimDriveFirmware(const std::string& product) : product_(padded
 {
 }
 
+namespace {
+
+bool wholeImage(uint8_t mode) { return mode == WholeImage || mode == WholeImageNotSaved; }
+bool deferred(uint8_t mode) { return mode == InPiecesDeferred || mode == InPiecesEventsDeferred; }
+bool downloads(uint8_t mode) { return wholeImage(mode) || deferred(mode) || mode == InPieces || mode == InPiecesNotSaved; }
+
+} // namespace
+
 bool SimDriveFirmware::answers(uint8_t mode)
 {
-    return mode == WholeImage || mode == InPieces || mode == InPiecesDeferred || mode == ActivateDeferred;
+    return downloads(mode) || mode == ActivateDeferred;
 }
 
 SimDriveFirmware::Answer SimDriveFirmware::refuse(uint8_t asc)
@@ -75,6 +88,8 @@ SimDriveFirmware::Answer SimDriveFirmware::take(uint8_t mode, uint32_t offset, c
 {
     using H = DriveImageHeader;
     Answer answer;
+    if (!answers(mode))
+        return refuse(InvalidFieldInCdb);
     if (mode == ActivateDeferred) {
         if (!data.empty())
             return refuse(InvalidFieldInCdb);
@@ -91,16 +106,16 @@ SimDriveFirmware::Answer SimDriveFirmware::take(uint8_t mode, uint32_t offset, c
         received_.clear();
         expected_ = length;
         receivingMode_ = mode;
-    } else if (mode == WholeImage || mode != receivingMode_ || offset != received_.size()) {
+    } else if (wholeImage(mode) || mode != receivingMode_ || offset != received_.size()) {
         return refuse(InvalidFieldInCdb);
     }
-    if (received_.size() + data.size() > expected_ || (mode == WholeImage && data.size() != expected_))
+    if (received_.size() + data.size() > expected_ || (wholeImage(mode) && data.size() != expected_))
         return refuse(InvalidFieldInParameters);
     received_.insert(received_.end(), data.begin(), data.end());
     if (received_.size() < expected_)
         return answer;
     const std::string revision = textAt(received_, H::RevisionAt, H::RevisionLength);
-    if (mode == InPiecesDeferred)
+    if (deferred(mode))
         deferred_ = revision;
     else
         answer.activated = revision;

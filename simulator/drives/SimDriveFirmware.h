@@ -1,16 +1,18 @@
 // The microcode of a simulated drive that looks at the images it is sent
-// by WRITE BUFFER: mode 05h takes a whole image in one command, modes 07h
-// and 0Eh take it in pieces at running buffer offsets, mode 0Fh activates
-// an image taken with 0Eh. An image opens with a header of its own
-// (DriveImageHeader): the drive takes one made for its product, once every
-// byte the header counts has arrived, and then runs the header's revision
-// (at once for modes 05h and 07h, at the next 0Fh for 0Eh). The drive
-// refuses, with CHECK CONDITION and ILLEGAL REQUEST, an image without the
-// header or made for another product, a piece beyond the counted length
-// (invalid field in parameter list, 26h), a piece that does not follow the
-// one before or an activation that carries data (invalid field in CDB,
-// 24h), and an activation with no image waiting for it (command sequence
-// error, 2Ch); a refused download starts again from offset 0.
+// by WRITE BUFFER: modes 04h and 05h take a whole image in one command,
+// modes 06h, 07h, 0Dh and 0Eh take it in pieces at running buffer offsets,
+// mode 0Fh activates an image taken with 0Dh or 0Eh. An image opens with a
+// header of its own (DriveImageHeader): the drive takes one made for its
+// product, once every byte the header counts has arrived, and then runs
+// the header's revision (at once for modes 04h to 07h, at the next 0Fh for
+// 0Dh and 0Eh). The drive refuses, with CHECK CONDITION and ILLEGAL
+// REQUEST, an image without the header or made for another product, a
+// piece beyond the counted length (invalid field in parameter list, 26h),
+// any other mode byte (a mode it does not offer, or mode-specific bits), a
+// piece that does not follow the one before or an activation that carries
+// data (invalid field in CDB, 24h), and an activation with no image
+// waiting for it (command sequence error, 2Ch); a refused download starts
+// again from offset 0.
 #pragma once
 
 #include <cstddef>
@@ -42,8 +44,8 @@ public:
     // blank-padded to 16 characters).
     explicit SimDriveFirmware(const std::string& product);
 
-    // WRITE BUFFER modes this firmware answers; the drive keeps any other
-    // mode's data as it comes.
+    // The WRITE BUFFER mode bytes this firmware takes (take() refuses any
+    // other).
     static bool answers(uint8_t mode);
 
     struct Answer {

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -471,6 +472,50 @@ TEST(WrapperCommandLine, RunsThatBuildNothingWaitWithoutAWord)
     EXPECT_EQ(readAll(checks), "check\nend\ncheck\nend\n");
     EXPECT_EQ(readAll(secondErrors), "");
     EXPECT_EQ(readAll(firstErrors), "");
+}
+
+// --fresh while another run holds the machine (from its replay to its own
+// line): the wrapper waits for that run, saying so, and only then removes
+// the machine's files, the line that run kept on the old state with them;
+// the program then starts on the machine's first state.
+TEST(WrapperCommandLine, FreshWaitsForTheRunThatHoldsTheMachine)
+{
+    StandIns standIns;
+    const TestSupport::ScratchDir& scratch = standIns.scratch;
+    ASSERT_EQ(::mkdir(scratch.path("build/veldran-sim").c_str(), 0755), 0);
+    // The stand-in program says what it found of the machine's files.
+    const std::string state = scratch.path("state/veldran");
+    executable(scratch, "build/veldran-sim/veldran-sim",
+               "#!/bin/sh\n[ -e '" + state + "/mixed.runs' ] && echo runs >> '" + scratch.path("found") + "'\n"
+               "[ -e '" + state + "/mixed.var-log' ] && echo var-log >> '" + scratch.path("found") + "'\n"
+               "echo \"$@\" > '" + scratch.path("given") + "'\nexit 0\n");
+    ASSERT_EQ(::mkdir(scratch.path("state").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((state + "/mixed.var-log").c_str(), 0700), 0);
+    scratch.write("state/veldran/mixed.runs", "SETNAME\t2\tLOGICALDRIVE\t0\tOld\n");
+    // The other run holds the machine as veldran-sim does.
+    const int held = ::open((state + "/mixed.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const std::string errors = scratch.path("errors");
+    const pid_t fresh = start({"/bin/bash", wrapperScript(), "--simulated", "--fresh", "LIST"},
+                              standIns.settings({"XDG_STATE_HOME=" + scratch.path("state")}), errors);
+    const bool waits = becomes([&] { return hasChildRunning(fresh, "flock"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool keptWhileHeld = ::access((state + "/mixed.runs").c_str(), F_OK) == 0 &&
+                               ::access((state + "/mixed.var-log").c_str(), F_OK) == 0;
+    // The other run keeps its line and ends.
+    scratch.write("state/veldran/mixed.runs", "SETNAME\t2\tLOGICALDRIVE\t0\tOld\nSETNAME\t2\tLOGICALDRIVE\t0\tLater\n");
+    ::close(held);
+    EXPECT_EQ(exitStatus(fresh), 0) << readAll(errors);
+    EXPECT_TRUE(waits);
+    EXPECT_TRUE(keptWhileHeld) << "the machine's files went while another run held it";
+    EXPECT_EQ(readAll(scratch.path("found")), "") << "the program started on the old state";
+    EXPECT_EQ(readAll(scratch.path("given")), "--state=" + state + "/mixed.runs mixed LIST\n");
+    const std::string said = readAll(errors), waiting = "veldran: waiting for another run on the simulated machine \"mixed\" to end.\n";
+    EXPECT_NE(said.find(waiting), std::string::npos) << said;
+    EXPECT_EQ(said.find(waiting), said.rfind(waiting)) << said;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "fsaapi/logical/composite/FsaSecondaryContainer.h"
 
+#include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/checks/CheckStatuses.h"
 #include "fsaapi/checks/CtDeadPartitions.h"
 #include "fsaapi/checks/PckContainerChecks.h"
@@ -83,6 +84,39 @@ FSA_STATUS checkUsage(FSAAPI_CONTEXT* context, uint32_t count, const tag_FSA_CON
     return FSA_STS_SUCCESS;
 }
 
+// A member of a new secondary drive taken out of the host's range: its
+// number before and after the move.
+struct MovedMember {
+    uint32_t was;
+    uint32_t now;
+};
+
+// Before the new drive is made, a failure gives the members back as they
+// were: each moved back to its own number (its name goes with it) and shown
+// to the host again when the host reaches that number. A member that cannot
+// be given back is named in the debug log, where it is.
+void restoreMembers(FSAAPI_CONTEXT* context, const std::vector<MovedMember>& moved)
+{
+    for (auto member = moved.rbegin(); member != moved.rend(); ++member) {
+        try {
+            if (member->now != member->was)
+                CT_MoveContainer(context, member->now, member->was);
+        } catch (FSA_STATUS status) {
+            FsaDebugPrintf("FinishCreateSecondaryContainer: logical drive %u stays at number %u: the move back "
+                           "failed with status %d",
+                           member->was, member->now, static_cast<int>(status));
+            continue;
+        }
+        if (member->was >= context->m_generalInfo.fsaMaxAccessibleContainers)
+            continue;
+        const FSA_STATUS shown = FsaExposeCtrToOs(context, member->was, 1);
+        if (shown != FSA_STS_SUCCESS)
+            FsaDebugPrintf("FinishCreateSecondaryContainer: logical drive %u is back at its number but hidden from "
+                           "the host: status %d",
+                           member->was, static_cast<int>(shown));
+    }
+}
+
 } // namespace
 
 FSA_STATUS CheckMContainerValidity(FSA_HANDLE handle, const tag_FSA_CONTAINER* containers, uint32_t count,
@@ -151,28 +185,37 @@ FSA_STATUS FinishCreateSecondaryContainer(FSAAPI_CONTEXT* context, tag_FSA_CONTA
         PCK_ContainerIs(context, members[i].containerNumber, MEMBER_CHECKS, FSA_THROW_ON_FAILURE);
         lowest = std::min(lowest, members[i].containerNumber);
     }
-    std::vector<uint32_t> numbers;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t number = members[i].containerNumber;
-        FAOS_CTR_REMOVE_BASE* removal = nullptr;
-        FsaReturnOrThrow(FsaPrepareCtrForRemoval(context, number, 0, 0, &removal), 1);
-        uint32_t now = number;
-        try {
-            const uint32_t highest = CT_GetNextFreeContainer(context, 1, 1);
-            if (number < highest) {
-                CT_MoveContainer(context, number, highest);
-                now = highest;
+    std::vector<MovedMember> moved;
+    uint32_t newNumber = 0;
+    try {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t number = members[i].containerNumber;
+            FAOS_CTR_REMOVE_BASE* removal = nullptr;
+            FsaReturnOrThrow(FsaPrepareCtrForRemoval(context, number, 0, 0, &removal), 1);
+            uint32_t now = number;
+            try {
+                const uint32_t highest = CT_GetNextFreeContainer(context, 1, 1);
+                if (number < highest) {
+                    CT_MoveContainer(context, number, highest);
+                    now = highest;
+                }
+            } catch (FSA_STATUS) {
+                FsaCtrRemovalComplete(context, number, 1, removal);
+                throw;
             }
-        } catch (FSA_STATUS) {
-            FsaCtrRemovalComplete(context, number, 1, removal);
-            throw;
+            moved.push_back({number, now});
+            FsaReturnOrThrow(FsaCtrRemovalComplete(context, number, 0, removal), 1);
         }
-        FsaReturnOrThrow(FsaCtrRemovalComplete(context, number, 0, removal), 1);
-        numbers.push_back(now);
+        CT_InvalidateCache(context);
+        newNumber = std::min(lowest, CT_GetNextFreeContainer(context, 0, 0));
+        std::vector<uint32_t> numbers;
+        for (const MovedMember& member : moved)
+            numbers.push_back(member.now);
+        CT_GenerateSecondary(context, newNumber, type, numbers.data(), count, stripeBytes);
+    } catch (FSA_STATUS) {
+        restoreMembers(context, moved);
+        throw;
     }
-    CT_InvalidateCache(context);
-    const uint32_t newNumber = std::min(lowest, CT_GetNextFreeContainer(context, 0, 0));
-    CT_GenerateSecondary(context, newNumber, type, numbers.data(), count, stripeBytes);
     if (noBuild == 0)
         CT_ClearFileSystem(context, newNumber, 0);
     if (name != nullptr) {

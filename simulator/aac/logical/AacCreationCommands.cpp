@@ -172,7 +172,9 @@ uint32_t freeNumber(const AacPartitionTableModel& table, uint32_t asked)
     return number;
 }
 
-uint32_t freeUid(const AacPartitionTableModel& table, uint32_t number)
+} // namespace
+
+uint32_t freshDriveUid(const AacPartitionTableModel& table, uint32_t number)
 {
     uint32_t uid = CreatedUidBase | number;
     auto taken = [&](uint32_t candidate) {
@@ -183,6 +185,8 @@ uint32_t freeUid(const AacPartitionTableModel& table, uint32_t number)
         uid += 0x100;
     return uid;
 }
+
+namespace {
 
 // The slots of each half of a RAID 10 description's member table: 64 on
 // adapters with the wider table (option word 2, bit 4), else 24.
@@ -211,7 +215,7 @@ void list(AacPartitionTableModel& table, AacContainerInfoModel& info, AacLogical
     drive.type = type;
     drive.members = std::move(entries);
     table.drives[number] = drive;
-    table.serialUids[number] = freeUid(table, number);
+    table.serialUids[number] = freshDriveUid(table, number);
     AacContainerExtras extras;
     extras.sizeSectors = size;
     extras.chunkSectors = wanted.stripeBlocks;

@@ -86,6 +86,10 @@ struct AacNewDrive {
     };
     std::vector<Member> members;
 };
+// The identifier the firmware gives a drive it builds numbered `number`:
+// one no drive of `table` carries.
+uint32_t freshDriveUid(const AacPartitionTableModel& table, uint32_t number);
+
 // False for a kind the simulated firmware does not build, or a description
 // too short for its members; a RAID 10 description's member table has
 // `raid10SlotsPerHalf` slots in each half.

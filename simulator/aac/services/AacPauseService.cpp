@@ -25,6 +25,16 @@ AacPauseService::AacPauseService(AacAdapter& adapter)
     });
 }
 
+std::shared_ptr<AacPauseService> AacPauseService::install(AacAdapter& adapter)
+{
+    auto service = std::make_shared<AacPauseService>(adapter);
+    // The paused query's handler holds the service; the pause and release
+    // handlers are replaced with it when another service is made.
+    AacAdapter::FibHandler query = adapter.fibHandler(IsAdapterPausedFib);
+    adapter.setFibHandler(IsAdapterPausedFib, [service, query](Aac::Fib& fib) { query(fib); });
+    return service;
+}
+
 void AacPauseService::setQueriesUntilRunning(int queries)
 {
     std::lock_guard<std::mutex> lock(mutex_);

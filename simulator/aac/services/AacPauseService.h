@@ -7,6 +7,7 @@
 #include "simulator/aac/AacAdapter.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     static constexpr uint32_t Released = 174; // CT status of an accepted release
 
     explicit AacPauseService(AacAdapter& adapter);
+    // A service that lives as long as `adapter`'s handlers: the adapter's
+    // own, as a machine's adapter answers the pause a rescan asks for.
+    static std::shared_ptr<AacPauseService> install(AacAdapter& adapter);
 
     // After a release the adapter reports itself paused for this many
     // further queries (-1: for ever).

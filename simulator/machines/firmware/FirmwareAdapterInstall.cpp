@@ -17,11 +17,13 @@
 #include "simulator/aac/AacDriverTree.h"
 #include "simulator/aac/AacFib.h"
 #include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/logical/AacContainerMoves.h"
 #include "simulator/aac/jobs/AacScrubJob.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"
 #include "simulator/aac/logical/AacMemberState.h"
 #include "simulator/aac/jobs/AacMorphJob.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
+#include "simulator/aac/logical/AacSecondaryDrives.h"
 #include "simulator/aac/logical/AacSpareSlices.h"
 #include "simulator/aac/jobs/AacVerifyJob.h"
 #include "simulator/kernel/SimBytes.h"
@@ -310,6 +312,10 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     machine.creationModels.push_back(AacCreationModel::install(*adapter, table, info, states));
     machine.creationModels.back()->keptBlocks = FirmwareKeptBlocks;
     AacContainerOps removal(*adapter, table);
+    // A logical drive renumbered keeps everything the firmware holds of it.
+    AacContainerMoves::install(*adapter, table, info, states, cache);
+    // It makes stripe sets and volume sets of its logical drives.
+    AacSecondaryDrives::install(*adapter, table, info, states);
     // The clear of a drive just made is done at once too: no scrub that
     // follows is its build.
     removal->onClearedWhole = [states](uint32_t number) {

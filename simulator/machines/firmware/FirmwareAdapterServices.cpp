@@ -3,6 +3,7 @@
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/aac/AacContainerRouter.h"
 #include "simulator/aac/services/AacKeptProperties.h"
+#include "simulator/aac/services/AacPauseService.h"
 #include "simulator/aac/services/AacPerformanceModes.h"
 
 #include <memory>
@@ -75,6 +76,8 @@ void addFirmwareAdapterServices(AacAdapter& adapter)
     addPerformanceModes(adapter);
     router.adopt({AacPerformanceModes::GetParameters, AacPerformanceModes::SetParameters});
     addPowerManagement(adapter.model());
+    // It pauses and releases its I/O, as a rescan asks.
+    AacPauseService::install(adapter);
 }
 
 } // namespace Machines

@@ -18,8 +18,9 @@ struct ControllerSpec;
 namespace Machines {
 
 // Joins the adapter's dynamic properties (it takes and keeps them), its
-// tunable performance modes and its drives' power management to
-// `adapter`, whose container commands are answered as before.
+// tunable performance modes, its drives' power management and the pause
+// and release of its I/O to `adapter`, whose container commands are
+// answered as before.
 void addFirmwareAdapterServices(AacAdapter& adapter);
 
 // The adapter's drive error table, dead-drive log (the failed drives of

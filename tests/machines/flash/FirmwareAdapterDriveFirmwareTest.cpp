@@ -46,10 +46,10 @@ public:
     {
         return dynamic_cast<Sim::SimDisk&>(*machine.passThroughs.at(0)->model()->atBtl(0, target, 0));
     }
-    MachineRun::Outcome update(const std::string& image)
+    MachineRun::Outcome update(const std::string& image, const std::string& mode = "7")
     {
         return MachineRun::runOnBuiltMachine({"IMAGEUPDATE", "2", "DEVICE", "0", "0", std::to_string(Chunk),
-                                              scratch.write("image.bin", image), "7", "noprompt"});
+                                              scratch.write("image.bin", image), mode, "noprompt"});
     }
     // The drive protection operations the adapter was sent, in order.
     std::vector<uint8_t> protections()
@@ -144,6 +144,43 @@ TEST(FirmwareAdapterDriveFirmware, ADriveTakesAnImageMadeForItAndRefusesAnyOther
         // The drive's refusal has no library text: the record says it.
         EXPECT_EQ(std::string::npos, log.find("Unsupported Error")) << log;
     }
+}
+
+// The drive takes an image made for it in each download mode and nothing
+// else in any mode: a few bytes that are no image, an image in a mode that
+// is no download (or carries mode-specific bits), or a whole-image mode
+// given the image in pieces, fail and leave the drive's revision.
+TEST(FirmwareAdapterDriveFirmware, EveryModeTakesOnlyAnImageMadeForTheDrive)
+{
+    const std::string threeBytes = "abc";
+    const std::string onePiece = text(Sim::driveFirmwareImage(DriveProduct, "S102", Chunk - 384));
+    const std::string pieces = text(Sim::driveFirmwareImage(DriveProduct, "S102", ImageBytes));
+    struct Case {
+        const std::string* image;
+        std::vector<int> modes;
+        int exitCode;
+        const char* revision;
+    };
+    const Case cases[] = {
+        {&threeBytes, {0, 1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 15, 28, 31, 239, 255}, 2, "S101"},
+        {&onePiece, {0, 1, 2, 3, 10, 15, 28, 135, 239}, 2, "S101"},
+        // Activated at once.
+        {&onePiece, {4, 5, 6, 7}, 0, "S102"},
+        // Saved for the next activation.
+        {&onePiece, {13, 14}, 0, "S101"},
+        {&pieces, {4, 5}, 2, "S101"},
+        {&pieces, {6, 7}, 0, "S102"},
+    };
+    for (const Case& c : cases)
+        for (int mode : c.modes) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(c.image->size()) + " bytes");
+            MixedMachine mixed;
+            const MachineRun::Outcome result = mixed.update(*c.image, std::to_string(mode));
+            EXPECT_EQ(c.exitCode, result.exitCode) << result.out;
+            EXPECT_NE(std::string::npos, result.out.find(c.exitCode == 0 ? "Succeeded\n" : "Failed\n")) << result.out;
+            const std::vector<uint8_t>& inquiry = mixed.drive(0).inquiry;
+            EXPECT_EQ(c.revision, std::string(inquiry.begin() + 32, inquiry.begin() + 36));
+        }
 }
 
 // An adapter that refuses to protect the drive: nothing is sent to the

@@ -196,21 +196,30 @@ TEST_F(CompositeMorph, PromoteAndAddLevelReachTheirRequests)
     EXPECT_EQ(sent(CT_PROMOTE).size(), promotions);
 }
 
-TEST_F(CompositeMorph, AVolumeSetOfLogicalDrivesMovesItsMembersOutOfTheHostsRange)
-{
-    PlaceLogicalDrive(table, set, 4, 1, {6}, 128, 4096);
-    presentDisk(2);
-    presentDisk(4);
-    answer(CT_CREATE_VOLUME_SET, 7);
+// Volume 2 and volume 4 presented to the host, and an adapter that
+// renumbers its logical drives as it is asked, each move recorded.
+class SecondaryOfTwoVolumes : public CompositeMorph {
+protected:
+    SecondaryOfTwoVolumes()
+    {
+        PlaceLogicalDrive(table, set, 4, 1, {6}, 128, 4096);
+        presentDisk(2);
+        presentDisk(4);
+        adapter.adapter->setContainerHandler(2, CT_MOVE_CONTAINER, [this](const Sim::AacContainerRequest& r) {
+            moves.emplace_back(r.parameters[0], r.parameters[1]);
+            table->drives[r.parameters[1]] = table->drives[r.parameters[0]];
+            table->drives.erase(r.parameters[0]);
+            Sim::AacContainerAnswer a;
+            a.ctStatus = 64;
+            return a;
+        });
+    }
     std::vector<std::pair<uint32_t, uint32_t>> moves;
-    adapter.adapter->setContainerHandler(2, CT_MOVE_CONTAINER, [this, &moves](const Sim::AacContainerRequest& r) {
-        moves.emplace_back(r.parameters[0], r.parameters[1]);
-        table->drives[r.parameters[1]] = table->drives[r.parameters[0]];
-        table->drives.erase(r.parameters[0]);
-        Sim::AacContainerAnswer a;
-        a.ctStatus = 64;
-        return a;
-    });
+};
+
+TEST_F(SecondaryOfTwoVolumes, AVolumeSetOfLogicalDrivesMovesItsMembersOutOfTheHostsRange)
+{
+    answer(CT_CREATE_VOLUME_SET, 7);
     const tag_FSA_CONTAINER members[] = {at(2), at(4)};
     tag_FSA_CONTAINER made{};
     ASSERT_EQ(FsaCreateSecondaryContainer(adapter.handle(), &made, 3, nullptr, 2, members, {0, 1, 0}),
@@ -228,6 +237,27 @@ TEST_F(CompositeMorph, AVolumeSetOfLogicalDrivesMovesItsMembersOutOfTheHostsRang
     EXPECT_EQ(Sim::le32At(created[0].data.data(), 12), moves[1].second);
     EXPECT_GE(moves[0].second, 24u) << "beyond the numbers the host sees";
     EXPECT_EQ(driver.deleted(), (std::vector<uint32_t>{2, 4})) << "the members' disks leave the host";
+}
+
+// The adapter refuses the new drive once its members have left the host's
+// range: each member goes back to its own number, last moved first, and
+// its disk is shown to the host again; the refusal is the result.
+TEST_F(SecondaryOfTwoVolumes, ARefusedVolumeSetGivesItsMembersBack)
+{
+    answer(CT_CREATE_VOLUME_SET, 5);
+    const tag_FSA_CONTAINER members[] = {at(2), at(4)};
+    tag_FSA_CONTAINER made{};
+    EXPECT_EQ(FsaCreateSecondaryContainer(adapter.handle(), &made, 3, nullptr, 2, members, {0, 1, 0}), 210);
+    ASSERT_EQ(moves.size(), 4u);
+    EXPECT_EQ(moves[2], std::make_pair(moves[1].second, 4u));
+    EXPECT_EQ(moves[3], std::make_pair(moves[0].second, 2u));
+    EXPECT_EQ(table->drives.count(2), 1u);
+    EXPECT_EQ(table->drives.count(4), 1u);
+    EXPECT_EQ(table->drives.count(moves[0].second), 0u);
+    EXPECT_EQ(driver.deleted(), (std::vector<uint32_t>{2, 4}));
+    // Shown again through the kernel's SCSI list (each line written over
+    // the one before), member 2 last.
+    EXPECT_EQ(sim->readFile("/proc/scsi/scsi").rfind("scsi add-single-device 2 0 2 0\n", 0), 0u);
 }
 
 TEST_F(CompositeMorph, SecondaryContainerRefusals)
