@@ -19,11 +19,13 @@ namespace SysMod {
 bool timedOutInThisPass(const std::string& node, const std::string& address);
 bool timedOutInThisPass(const std::string& handle);
 
-// Takes note of a command that ended with `error` (the handler's errno):
-// ETIMEDOUT, which the paths give every exchange its device did not answer
-// (deviceDidNotAnswer, transport/commands/ExchangeOutcome.h), keeps the
-// device out of the rest of the pass while a re-enumeration runs, with a
-// line in the log that names it, and lists it among the run's unanswered
+// Takes note of a command that ended with `error` (the handler's errno,
+// or that of the node's open): one that shows the device did not answer
+// (deviceDidNotAnswer, transport/commands/ExchangeOutcome.h: ETIMEDOUT,
+// which the paths give every exchange their device did not answer, and
+// ENXIO or ENODEV, the kernel's refusal of a unit it cannot reach) keeps
+// the device out of the rest of the pass while a re-enumeration runs, with
+// a line in the log that names it, and lists it among the run's unanswered
 // devices (common/streams/UnansweredDeviceList.h). Any other value is
 // ignored.
 void noteCommandError(const std::string& node, const std::string& address, unsigned error);
