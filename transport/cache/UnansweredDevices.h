@@ -1,8 +1,9 @@
 // The devices that did not answer a command in the running re-enumeration.
 // A disk that hangs, or a target that is gone while its node stays, makes
 // every command wait its whole time-out (a minute, as a rule), and one the
-// kernel's error handling gave up on answers none at all: the pass sends
-// such a device nothing more, and the next pass asks it again. Outside a
+// kernel's error handling gave up on answers none at all, or is refused at
+// once (its node set offline, its path down): the pass sends such a device
+// nothing more, and the next pass asks it again. Outside a
 // re-enumeration nothing is kept and every device is asked.
 //
 // A device is its node and the address it is reached by behind that node
