@@ -41,6 +41,12 @@ std::string StorageVolume::toStringImpl() const
     return storageSystemKeyText(*this, ",SV:", m_uniqueIdentifier);
 }
 
+void StorageVolume::UpdateWith(Common::shared_ptr<Core::Device> newer)
+{
+    if (const auto* read = dynamic_cast<const StorageVolume*>(newer.get()))
+        m_kernelIdentity = read->m_kernelIdentity;
+}
+
 bool StorageVolume::operator==(const Core::Device& other) const
 {
     const StorageVolume* volume = dynamic_cast<const StorageVolume*>(&other);

@@ -9,6 +9,7 @@
 #include "core/devicemodel/DeviceComposite.h"
 #include "core/devicemodel/OperationRegistry.h"
 #include "transport/cache/ConcreteTransports.h"
+#include "transport/devices/KernelUnitIdentity.h"
 
 #include <string>
 
@@ -38,6 +39,17 @@ public:
     // The identifier the key text and identity use.
     const std::string& uniqueIdentifier() const { return m_uniqueIdentifier; }
 
+    // What the kernel held of the volume's unit when the volume was last
+    // read from the unit's answers: what tells, once the unit stops
+    // answering, whether the kernel still knows it as this volume's.
+    const Interface::SysMod::Discovery::KernelUnitIdentity& kernelIdentity() const { return m_kernelIdentity; }
+    void noteKernelIdentity(const Interface::SysMod::Discovery::KernelUnitIdentity& identity)
+    {
+        m_kernelIdentity = identity;
+    }
+    // A volume read again takes what the kernel held of its unit then.
+    void UpdateWith(Common::shared_ptr<Core::Device> newer) override;
+
     // The storage system's key text, ",SV:" and the kept identifier.
     std::string toStringImpl() const override;
     // Another volume with the same kept identifier.
@@ -48,6 +60,7 @@ private:
     std::string m_uniqueIdentifier;
     std::string m_model;
     std::string m_serialNumber;
+    Interface::SysMod::Discovery::KernelUnitIdentity m_kernelIdentity;
 };
 
 } // namespace Schema

@@ -4,9 +4,9 @@
 #include "core/attributes/KeptStateDrops.h"
 #include "core/devicemodel/ReenumeratingThread.h"
 #include "transport/TransportLog.h"
+#include "transport/commands/ExchangeOutcome.h"
 #include "transport/handles/DeviceHandle.h"
 
-#include <cerrno>
 #include <set>
 #include <utility>
 
@@ -21,6 +21,16 @@ using Device = std::pair<std::string, std::string>; // node, address
 thread_local std::set<Device> t_unanswered;
 
 [[maybe_unused]] const bool unansweredDropHandedIn = Core::dropAtPassEnd([] { t_unanswered.clear(); });
+
+// ETIMEDOUT, which the paths give an exchange their device did not answer,
+// and an open or a send the kernel refused as it refuses a unit it cannot
+// reach.
+bool unansweredError(unsigned error)
+{
+    Interface::SysMod::Command::AnswerSigns signs;
+    signs.error = error;
+    return Interface::SysMod::Command::deviceDidNotAnswer(signs);
+}
 
 } // namespace
 
@@ -37,7 +47,7 @@ bool timedOutInThisPass(const std::string& handle)
 
 void noteCommandError(const std::string& node, const std::string& address, unsigned error)
 {
-    if (error != ETIMEDOUT || !Core::reenumeratingOnThisThread())
+    if (!unansweredError(error) || !Core::reenumeratingOnThisThread())
         return;
     if (!t_unanswered.insert(Device(node, address)).second)
         return;
@@ -55,7 +65,7 @@ void noteCommandError(const std::string& node, const std::string& address, unsig
 
 void noteCommandError(const std::string& handle, unsigned error)
 {
-    if (error == ETIMEDOUT)
+    if (unansweredError(error))
         noteCommandError(handleField(handle, HandleField::NodePath), handleField(handle, HandleField::Address), error);
 }
 

@@ -37,10 +37,12 @@ bool exchangeSucceeded(EnTransferType transfer, const ExchangeOutcome& outcome)
 
 bool deviceDidNotAnswer(const AnswerSigns& signs)
 {
-    if (signs.error == ETIMEDOUT || signs.commandStatus == CMD_TIMEOUT)
+    if (signs.error == ETIMEDOUT || signs.error == ENXIO || signs.error == ENODEV ||
+        signs.commandStatus == CMD_TIMEOUT)
         return true;
     const uint32_t host = signs.hostStatus;
-    if (host == HostByte::TimedOut || host == HostByte::NoConnect || host == HostByte::BadTarget)
+    if (host == HostByte::TimedOut || host == HostByte::NoConnect || host == HostByte::BadTarget ||
+        host == HostByte::TransportDisrupted || host == HostByte::TransportFailFast)
         return true;
     if (DriverByte::fault(signs.driverStatus) == DriverByte::TimedOut)
         return true;

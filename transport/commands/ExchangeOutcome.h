@@ -39,7 +39,7 @@ bool exchangeSucceeded(EnTransferType transfer, const ExchangeOutcome& outcome);
 // What an exchange shows of whether its device answered, as the path that
 // carried it read it.
 struct AnswerSigns {
-    unsigned error = 0;          // errno of a send that failed (ETIMEDOUT: the driver gave up waiting)
+    unsigned error = 0;          // errno of an open or a send that failed (ETIMEDOUT: the driver gave up waiting)
     uint32_t hostStatus = 0;     // SCSI host byte: sg's host_status, bsg's transport_status
     uint32_t driverStatus = 0;   // SCSI driver byte, its "sense data present" bit included or not
     uint16_t commandStatus = 0;  // the controller's status of a wrapped command (CMD_TIMEOUT: it gave up)
@@ -50,16 +50,20 @@ struct AnswerSigns {
 
 // Whether the device did not answer the exchange. It did not when the
 // driver or the controller gave up waiting for it (ETIMEDOUT, DID_TIME_OUT,
-// DRIVER_TIMEOUT, CMD_TIMEOUT); when the host adapter no longer reaches the
-// target behind a node that is still there (DID_NO_CONNECT, DID_BAD_TARGET:
-// a disk the kernel's error handling gave up on, or one pulled while its
-// node stays); and when the exchange failed only after lasting its whole
-// time-out, whatever it ended with: that is the kernel's error handling
-// ending it (the ATA layer ends a command it timed out with ABORTED
-// COMMAND once its resets are done), not the device's answer. A failure
-// that comes back within the time-out, ABORTED COMMAND included, is the
-// device's own answer. A disk that is gone with its node is not listed,
-// so it is never judged here.
+// DRIVER_TIMEOUT, CMD_TIMEOUT); when the kernel refuses at once to reach a
+// unit it knows, its node failing to open or its command failing with
+// ENXIO or ENODEV (a unit its error handling set offline, one going away);
+// when the host adapter no longer reaches the target behind a node that is
+// still there (DID_NO_CONNECT, DID_BAD_TARGET: a disk the kernel's error
+// handling gave up on, or one pulled while its node stays) or the
+// transport lost the path to it (DID_TRANSPORT_DISRUPTED,
+// DID_TRANSPORT_FAILFAST: a link or session that is down); and when the
+// exchange failed only after lasting its whole time-out, whatever it ended
+// with: that is the kernel's error handling ending it (the ATA layer ends a
+// command it timed out with ABORTED COMMAND once its resets are done), not
+// the device's answer. A failure that comes back within the time-out,
+// ABORTED COMMAND included, is the device's own answer. A disk that is gone
+// with its node is not listed, so it is never judged here.
 bool deviceDidNotAnswer(const AnswerSigns& signs);
 
 } // namespace Command

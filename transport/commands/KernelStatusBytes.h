@@ -17,6 +17,11 @@ inline constexpr uint32_t BadTarget = 0x04; // DID_BAD_TARGET
 inline constexpr uint32_t Aborted = 0x05;   // DID_ABORT
 inline constexpr uint32_t Parity = 0x06;    // DID_PARITY
 inline constexpr uint32_t BusReset = 0x08;  // DID_RESET
+// The transport lost the path to the target: it blocked the port while it
+// tries to get the link back (DID_TRANSPORT_DISRUPTED), or failed the
+// command at once once that try ran out (DID_TRANSPORT_FAILFAST).
+inline constexpr uint32_t TransportDisrupted = 0x0E;
+inline constexpr uint32_t TransportFailFast = 0x0F;
 } // namespace HostByte
 
 namespace DriverByte {

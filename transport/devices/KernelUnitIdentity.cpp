@@ -3,6 +3,7 @@
 #include "platform/Kernel.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/handles/DeviceHandleFields.h"
+#include "transport/devices/VolumeAttributes.h"
 #include "transport/scsi/DeviceIdentificationPages.h"
 #include "transport/scsi/VpdInquiry.h"
 
@@ -56,6 +57,13 @@ KernelUnitIdentity kernelUnitIdentityOf(const std::string& handle)
     const std::string folder = sysfsFolderOf(handle);
     if (folder.empty())
         return identity;
+    // An NVMe namespace keeps no SCSI pages: the driver names it and its
+    // controller in their attributes.
+    if (Core::SysMod::handleField(handle, Core::SysMod::HandleField::DriverName) == "nvme") {
+        identity.serialNumber = VolumeAttribute::read(folder + "/device", "serial");
+        identity.namespaceName = VolumeAttribute::read(folder, "wwid");
+        return identity;
+    }
     const std::string unit = folder + "/device/";
     identity.serialNumber = Core::SysMod::serialNumberOf(pageFile(unit + "vpd_pg80"));
     const std::vector<uint8_t> identification = pageFile(unit + "vpd_pg83");

@@ -250,6 +250,11 @@ unsigned DiscoverStorageVolumes(const std::string& adapterInfo, Common::list<std
         Identity identity;
         {
             OpenDeviceNode node(volume, true); // reads only
+            // A unit the kernel lists but will not open (one its error
+            // handling set offline) cannot be reached: noted as one that did
+            // not answer, so that its volume and drive are judged so.
+            if (!node.isOpen())
+                noteCommandError(volume[HandleField::NodePath], volume[HandleField::Address], node.error);
             if (node.isOpen()) {
                 volume[InUse] = inUse(node, adapter, volume[HandleField::NodePath]);
                 if (driver != "nvme")

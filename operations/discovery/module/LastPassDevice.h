@@ -16,11 +16,16 @@
 namespace Operations {
 
 // True unless the kernel shows another unit behind `handle` than the one
-// `kept`, reached through `keptHandle`, was: the unit's sysfs folder is
-// another, or the identity the kernel reports of it (its page 80h serial
-// number or page 83h designator) differs from the one kept. Nothing
-// reported, or nothing kept to compare with, is no difference.
-bool kernelStillKnowsAs(const Core::Device& kept, const std::string& keptHandle, const std::string& handle);
+// `kept`, a child of `parent` reached through `keptHandle`, was: the unit's
+// sysfs folder is another, or the identity the kernel reports of it (its
+// page 80h serial number or page 83h designator, an NVMe namespace's world
+// wide name and its controller's serial number) differs from the one kept:
+// the serial number the unit told, the designator its drive read, and what
+// the kernel held of the unit when its volume (the child of `parent` on
+// that node and address) was last read. Nothing reported, or nothing kept
+// to compare with, is no difference.
+bool kernelStillKnowsAs(const Core::Device& parent, const Core::Device& kept, const std::string& keptHandle,
+                        const std::string& handle);
 
 // The child of `parent` of type `Kept` (a device reached through its SCSI
 // transport) that is reached through the node and address `handle` names
@@ -39,7 +44,7 @@ Common::shared_ptr<Core::Device> lastPassDevice(Core::Device& parent, const std:
             continue;
         const std::string own = static_cast<const ConcreteSCSIDevice&>(*kept).handle();
         if (handleField(own, Field::NodePath) == node && handleField(own, Field::Address) == address)
-            return kernelStillKnowsAs(*kept, own, handle) ? *child : Common::shared_ptr<Core::Device>();
+            return kernelStillKnowsAs(parent, *kept, own, handle) ? *child : Common::shared_ptr<Core::Device>();
     }
     return Common::shared_ptr<Core::Device>();
 }

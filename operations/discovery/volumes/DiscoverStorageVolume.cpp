@@ -78,21 +78,27 @@ Core::OperationReturn DiscoverStorageVolume::discover(Core::Device& parent, Conc
         std::string fields[Core::SysMod::HandleFieldCount];
         Core::SysMod::toPropertyTable(handle, fields);
         // A disk that did not answer as its volumes were listed named no
-        // identity: its volume is the last pass's while the kernel knows the
-        // unit as that one, and otherwise there is none until it answers (a
+        // identity, nor did a namespace whose controller did not answer its
+        // drive's identification (the namespace's node is asked nothing):
+        // its volume is the last pass's while the kernel knows the unit as
+        // that one, and otherwise there is none until it answers (a
         // stand-in key would change once it does).
-        if (Core::SysMod::timedOutInThisPass(fields[Field::NodePath], fields[Field::Address])) {
+        if (Core::SysMod::timedOutInThisPass(fields[Field::NodePath], fields[Field::Address]) ||
+            (fields[Field::InterfaceType] == "NVME" && Core::SysMod::timedOutInThisPass(transport.handle()))) {
             keepLastPassDevice<Schema::StorageVolume>(parent, handle);
             continue;
         }
+        const Interface::SysMod::Discovery::KernelUnitIdentity kernelIdentity =
+            Interface::SysMod::Discovery::kernelUnitIdentityOf(handle);
         const Common::shared_ptr<Core::Device> volume(new Schema::StorageVolume(
             handle, fields[Field::VolumeIdentifier], fields[ModelField], fields[SerialNumberField]));
+        static_cast<Schema::StorageVolume&>(*volume).noteKernelIdentity(kernelIdentity);
         // One whose identity read failed (no identifier, and no serial
         // number where the kernel holds one for the unit) did not become
         // another: it is the last pass's volume while the kernel knows the
         // unit as that one.
         if (fields[Field::VolumeIdentifier].empty() && fields[SerialNumberField].empty() &&
-            !Interface::SysMod::Discovery::kernelUnitIdentityOf(handle).serialNumber.empty()) {
+            !kernelIdentity.serialNumber.empty()) {
             const Common::shared_ptr<Core::Device> last = lastPassDevice<Schema::StorageVolume>(parent, handle);
             if (last && !(*last == *volume)) {
                 parent.receiveAgain(last);

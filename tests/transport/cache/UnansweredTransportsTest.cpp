@@ -213,7 +213,44 @@ protected:
                  });
              },
              [cissHandle] { return testUnitReady(cissHandle); }, [this] { return cissDisk->exchanges().size(); }},
+            // A path that is gone: the transport fails every command at once.
+            {"sg, DID_TRANSPORT_DISRUPTED", "/dev/sg3", "", [this] { hostByte(*sgDisk, 0x0E, false); },
+             [] { return testUnitReady(handleWith({{4, "/dev/sg3"}, {20, kind(StorageAdapterGeneric)}})); },
+             [this] { return sgDisk->exchanges().size(); }},
+            {"bsg, DID_TRANSPORT_FAILFAST", "/dev/bsg/2:0:0:0", "", [this] { hostByte(*bsgDisk, 0x0F, true); },
+             [] { return testUnitReady(handleWith({{4, "/dev/bsg/2:0:0:0"}, {20, kind(StorageAdapterGeneric)}})); },
+             [this] { return bsgDisk->exchanges().size(); }},
+            // A unit the kernel will not open (one its error handling set
+            // offline, one going away): counted by the opens tried.
+            {"sg node opening with ENXIO", "/dev/sg3", "", [this] { sim->failOpen("/dev/sg3", ENXIO); },
+             [] { return testUnitReady(handleWith({{4, "/dev/sg3"}, {20, kind(StorageAdapterGeneric)}})); },
+             [this] { return opens("/dev/sg3"); }},
+            {"NVMe node opening with ENODEV", "/dev/nvme0", "", [this] { sim->failOpen("/dev/nvme0", ENODEV); },
+             [] {
+                 NVMERequest request;
+                 request.command.opcode = 0x06;
+                 request.command.cdw10 = 1;
+                 return ConcreteNVMEDevice(handleWith({{4, "/dev/nvme0"}, {22, "NVME"}})).sendNVMERequest(request);
+             },
+             [this] { return opens("/dev/nvme0"); }},
         };
+    }
+
+    std::size_t opens(const std::string& node)
+    {
+        std::size_t n = 0;
+        for (const auto& call : sim->calls())
+            n += call.what == "open" && call.path == node;
+        return n;
+    }
+
+    // Every command to `target` ends at once with host byte `host`, in the
+    // sg header's host status or in bsg's transport status.
+    static void hostByte(Sim::ScriptedTarget& target, uint32_t host, bool bsg)
+    {
+        Sim::ScsiAnswer gone;
+        (bsg ? gone.transportStatus : gone.hostStatus) = host;
+        target.answerAll(gone);
     }
 
     // Failures the device answered, on the paths whose silence is read from

@@ -84,4 +84,21 @@ TEST_F(KernelUnitIdentity, IsEmptyWhereThePagesHoldNoneOrTheHandleNamesNoSysfsFo
         EXPECT_TRUE(kernelUnitIdentityOf(handleWith({{3, key}})).serialNumber.empty()) << key;
 }
 
+// An NVMe namespace keeps no SCSI pages: its world wide name and its
+// controller's serial number are what the driver shows of them, and a page
+// file beside them names nothing.
+TEST_F(KernelUnitIdentity, OfAnNvmeNamespaceIsItsWorldWideNameAndItsControllersSerial)
+{
+    const std::string controller = "/sys/devices/pci0000:00/0000:00:04.0/nvme/nvme0";
+    sim->addFile(controller + "/serial", "NVME0003    \n");
+    sim->addFile(controller + "/vpd_pg80", bytes({0, 0x80, 0, 4}) + "SCSI");
+    sim->addFile(controller + "/nvme0n1/wwid", "eui.0025380000000003\n");
+    sim->addSymlink(controller + "/nvme0n1/device", controller);
+    const auto identity =
+        kernelUnitIdentityOf(handleWith({{3, Platform::path(controller + "/nvme0n1")}, {11, "nvme"}}));
+    EXPECT_EQ("NVME0003", identity.serialNumber);
+    EXPECT_EQ("eui.0025380000000003", identity.namespaceName);
+    EXPECT_EQ("", identity.designator);
+}
+
 } // namespace

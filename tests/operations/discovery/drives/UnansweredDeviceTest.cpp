@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,6 +149,7 @@ struct SilencedDiskMachine {
         const std::string host = Sim::addScsiHost(k, ahci + "/ata" + std::to_string(port + 1), "host" + h, "ahci");
         unit = Sim::addScsiDevice(k, host, h + ":0:0:0", "0");
         kernelSerial("SATA0055");
+        kernelDesignator(0x55);
         Sim::addBlockDevice(k, unit, {name, "196608", "0", "ATA", "DISK", ""});
     }
 
@@ -168,6 +170,14 @@ struct SilencedDiskMachine {
         std::string page("\0\x80\0\x14", 4);
         page += serial + std::string(20 - serial.size(), ' ');
         machine.sim.kernel().addFile(unit + "/vpd_pg80", page);
+    }
+
+    // The identification page the kernel holds of the unit: the unit's
+    // NAA 5 designator, its last byte `last`.
+    void kernelDesignator(uint8_t last)
+    {
+        const std::string page("\0\x83\0\x0C\x01\x03\0\x08\x50\0\xC5\0\0\0\0", 15);
+        machine.sim.kernel().addFile(unit + "/vpd_pg83", page + static_cast<char>(last));
     }
 
     struct Seen {
@@ -222,6 +232,8 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
     badTarget.hostStatus = 0x04; // DID_BAD_TARGET
     Sim::ScsiAnswer noConnect;
     noConnect.hostStatus = 0x01; // DID_NO_CONNECT
+    Sim::ScsiAnswer transportFailFast;
+    transportFailFast.hostStatus = 0x0F; // DID_TRANSPORT_FAILFAST: the path is down
     // A healthy disk that aborts a command answers at once, its error bit
     // set: it answered, is not named, and the pass goes on asking it.
     Sim::ScsiAnswer abortedAtOnce = abortedAfterHandling;
@@ -249,6 +261,7 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
         {"ATA IDENTIFY aborted at once", "sdsi", abortedAtOnce, false, false},
         {"ATA IDENTIFY refused at once", "sdsj", refusedAtOnce, false, false},
         {"every command aborted at once", "sdsk", abortedAtOnce, true, false},
+        {"ATA IDENTIFY meets DID_TRANSPORT_FAILFAST", "sdtf", transportFailFast, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,6 +326,9 @@ TEST(UnansweredDevice, AUnitReplacedAtItsAddressIsNotShownAsTheOldOne)
         void (*replace)(SilencedDiskMachine&);
     } const replacements[] = {
         {"the kernel's serial page changed", [](SilencedDiskMachine& rig) { rig.kernelSerial("SATA0077"); }},
+        // The serial number alike (one made from the unit's address), its
+        // designator another: the half that tells such units apart.
+        {"the kernel's designator changed", [](SilencedDiskMachine& rig) { rig.kernelDesignator(0x77); }},
         {"the unit found anew in another folder", [](SilencedDiskMachine& rig) { rig.foundAnew(); }},
     };
     for (const Replacement& replacement : replacements) {
@@ -371,6 +387,72 @@ TEST(UnansweredDevice, ANewProcessLeavesOutADiskItNeverSawAnswerAndItsVolume)
         const SilencedDiskMachine::Seen answered = rig.look();
         EXPECT_EQ("SATA0055", answered.id);
         EXPECT_NE(std::string::npos, answered.key.find("SV:VSN_SATA0055")) << answered.key;
+    }
+}
+
+// A unit the kernel refuses at once, as it refuses one it cannot reach: its
+// node does not open (a unit its error handling set offline: ENXIO; one
+// going away: ENODEV), or every command ends at once with the host byte of
+// a path that is down (DID_TRANSPORT_DISRUPTED). It did not answer: a
+// process that saw it answer keeps its drive and volume as they were, a
+// new one leaves out both (no stand-in volume), and each names it once a
+// pass; answering again, it is the unit it was.
+TEST(UnansweredDevice, AUnitTheKernelRefusesAtOnceDidNotAnswer)
+{
+    Sim::ScsiAnswer disrupted;
+    disrupted.hostStatus = 0x0E; // DID_TRANSPORT_DISRUPTED
+    struct Refusal {
+        const char* what;
+        const char* disk;
+        int openError;
+    } const refusals[] = {
+        {"the node opens with ENXIO", "sdua", ENXIO},
+        {"the node opens with ENODEV", "sdub", ENODEV},
+        {"every command meets DID_TRANSPORT_DISRUPTED", "sduc", 0},
+    };
+    for (const Refusal& r : refusals) {
+        for (const bool seenBefore : {true, false}) {
+            SCOPED_TRACE(std::string(r.what) + (seenBefore ? ", a process that saw it answer" : ", a new process"));
+            SilencedDiskMachine rig(r.disk);
+            Sim::Kernel& k = rig.machine.sim.kernel();
+            SilencedDiskMachine::Seen read;
+            if (seenBefore)
+                read = rig.look();
+            const auto refuse = [&](bool refusing) {
+                if (r.openError != 0)
+                    k.failOpen(rig.node, refusing ? r.openError : 0);
+                else if (refusing)
+                    rig.disk->silence = disrupted;
+                else
+                    rig.disk->silence.reset();
+                rig.disk->everyCommand = true;
+            };
+            refuse(true);
+            for (int pass = 1; pass <= 2; ++pass) {
+                SCOPED_TRACE(pass);
+                TransportTest::LogCapture log;
+                const SilencedDiskMachine::Seen refused = rig.look();
+                const std::vector<std::string> lines = log.lines();
+                EXPECT_EQ(1, std::count(lines.begin(), lines.end(), silenceLine(rig.node)));
+                EXPECT_EQ(seenBefore ? 1u : 0u, refused.drives);
+                EXPECT_EQ(seenBefore ? 1u : 0u, refused.volumes);
+                EXPECT_EQ(read.drive, refused.drive);
+                EXPECT_EQ(read.volume, refused.volume);
+                EXPECT_EQ(read.key, refused.key);
+                EXPECT_EQ(read.blockSize, refused.blockSize);
+            }
+            const std::vector<std::string> unanswered = Common::unansweredDevices();
+            EXPECT_EQ(1, std::count(unanswered.begin(), unanswered.end(), rig.node));
+            refuse(false);
+            const SilencedDiskMachine::Seen answered = rig.look();
+            EXPECT_EQ("SATA0055", answered.id);
+            EXPECT_NE(std::string::npos, answered.key.find("SV:VSN_SATA0055")) << answered.key;
+            EXPECT_EQ("512", answered.blockSize);
+            if (seenBefore) {
+                EXPECT_EQ(read.drive, answered.drive);
+                EXPECT_EQ(read.volume, answered.volume);
+            }
+        }
     }
 }
 

@@ -1,7 +1,12 @@
 // The volume of a disk that did not answer in a pass stays the volume the
 // last pass that read it found: its key, its object and its values; when
-// the disk answers again it is the same volume still.
+// the disk answers again it is the same volume still. An NVMe namespace is
+// asked nothing itself: whether its controller answered tells.
 #include "schema/volumes/StorageVolume.h"
+#include "simulator/drives/NvmeDevice.h"
+#include "simulator/machines/built/BuiltMachine.h"
+#include "simulator/machines/devices/NvmeDriveInstall.h"
+#include "tests/transport/LogCapture.h"
 #include "tests/operations/discovery/drives/AdapterDiskMachine.h"
 #include "tests/support/rigs/DiscoveryMachine.h"
 #include "simulator/kernel/FakeSysfs.h"
@@ -11,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +83,115 @@ TEST(UnansweredVolume, KeepsTheKeyObjectAndValuesOfTheLastPassThatReadIt)
         EXPECT_EQ(read.key, again.key);
         EXPECT_EQ(read.object, again.object);
         EXPECT_EQ(read.blockSize, again.blockSize);
+    }
+}
+
+// One NVMe controller of one namespace, which stops answering its admin
+// commands when `silence` is called: every command runs out its time-out.
+struct NvmeMachine {
+    NvmeMachine()
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        DiscoveryTest::withoutMounts(k);
+        Sim::Machines::DriveSpec spec;
+        spec.interface = Sim::Machines::DriveInterface::Nvme;
+        spec.vendor = "VELDRAN";
+        spec.product = "NVMe Disk";
+        spec.serial = "NVME0007";
+        spec.firmware = "1.0";
+        spec.blocks = 262144;
+        Sim::Machines::BuiltMachine built;
+        Sim::Machines::addNvmeDrive(spec, 0, k, built);
+        controller = built.nvmeDrives.front();
+        kernelHolds("NVME0007", "eui.0025380000000007");
+    }
+
+    // What the driver shows of the controller and its namespace.
+    void kernelHolds(const std::string& serial, const std::string& wwid)
+    {
+        Sim::Kernel& k = machine.sim.kernel();
+        k.addFile(ControllerFolder + "/serial", serial + "\n");
+        k.addFile(ControllerFolder + "/nvme0n1/wwid", wwid + "\n");
+    }
+
+    void silence()
+    {
+        for (uint8_t opcode : {0x02, 0x06})
+            controller->on(opcode, [](const nvme_admin_cmd&) {
+                Sim::NvmeDevice::Answer late;
+                late.takesMilliseconds = UINT32_MAX;
+                return late;
+            });
+    }
+
+    struct Seen {
+        std::vector<const Core::Device*> drives, volumes;
+        std::string key;
+        long named = 0;
+    };
+
+    Seen look()
+    {
+        TransportTest::LogCapture log;
+        machine.reenumerate();
+        Seen seen;
+        for (const auto& drive : machine.all("ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE"))
+            seen.drives.push_back(drive.get());
+        for (const auto& volume : machine.all(VolumeType)) {
+            seen.volumes.push_back(volume.get());
+            seen.key = volume->toString();
+        }
+        const std::vector<std::string> lines = log.lines();
+        seen.named = std::count(lines.begin(), lines.end(),
+                                "Device /dev/nvme0 did not answer within the command's time-out: this discovery "
+                                "sends it nothing more");
+        return seen;
+    }
+
+    static inline const std::string ControllerFolder = "/sys/devices/pci0000:30/0000:30:00.0/nvme/nvme0";
+    DiscoveryTest::DiscoveryMachine machine;
+    std::shared_ptr<Sim::NvmeDevice> controller;
+};
+
+TEST(UnansweredVolume, ANamespaceIsJudgedByWhetherItsControllerAnswered)
+{
+    {
+        SCOPED_TRACE("a new process meets the silent controller");
+        NvmeMachine rig;
+        rig.silence();
+        const NvmeMachine::Seen seen = rig.look();
+        EXPECT_TRUE(seen.drives.empty());
+        EXPECT_TRUE(seen.volumes.empty()) << seen.key;
+        EXPECT_EQ(1, seen.named);
+    }
+    {
+        SCOPED_TRACE("the controller stops answering after a pass that read it");
+        NvmeMachine rig;
+        const NvmeMachine::Seen read = rig.look();
+        ASSERT_EQ(1u, read.drives.size());
+        ASSERT_EQ(1u, read.volumes.size());
+        rig.silence();
+        const NvmeMachine::Seen silent = rig.look();
+        EXPECT_EQ(read.drives, silent.drives);
+        EXPECT_EQ(read.volumes, silent.volumes);
+        EXPECT_EQ(read.key, silent.key);
+        EXPECT_EQ(1, silent.named);
+    }
+    // Another controller in its place, or another namespace behind it, as
+    // the driver names them: neither the drive nor the volume of the first.
+    const std::pair<const char*, std::pair<const char*, const char*>> replacements[] = {
+        {"another controller", {"NVME0009", "eui.0025380000000007"}},
+        {"another namespace", {"NVME0007", "eui.0025380000000009"}},
+    };
+    for (const auto& replacement : replacements) {
+        SCOPED_TRACE(replacement.first);
+        NvmeMachine rig;
+        ASSERT_EQ(1u, rig.look().volumes.size());
+        rig.kernelHolds(replacement.second.first, replacement.second.second);
+        rig.silence();
+        const NvmeMachine::Seen replaced = rig.look();
+        EXPECT_TRUE(replaced.drives.empty());
+        EXPECT_TRUE(replaced.volumes.empty()) << replaced.key;
     }
 }
 
