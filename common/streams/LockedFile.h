@@ -9,7 +9,7 @@
 //     Common::LockedFile log(path, 0666, Common::LockedFile::MadeWhenMissing);
 //     std::string was;
 //     if (!log.isOpen() || !log.read(was)) report(log.error());
-//     Common::ReplacedFile next(log.resolvedPath()); // committed before `log` goes
+//     Common::ReplacedFile next(log); // the very file locked; committed before `log` goes
 //
 // A file whose folder takes no new file can be rewritten in place
 // instead, under the same lock (rewrite()).
@@ -42,6 +42,8 @@ public:
     LockedFile& operator=(const LockedFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    // The name as given.
+    const std::string& path() const { return path_; }
     // Opened for writing too: rewrite() may change it.
     bool writable() const { return writable_; }
     // The file as it was opened (its owner, mode and size).

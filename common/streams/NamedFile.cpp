@@ -16,13 +16,32 @@ NamedFile::NamedFile(const std::string& path, Links links)
     }
     // No O_NOFOLLOW: the kernel resolves the name, and its refusal of a
     // link stands. No device is opened through an O_PATH descriptor.
-    pathFd_ = Platform::current().open(path, O_PATH | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
+    const int fd = Platform::current().open(path, O_PATH | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
+    take(fd, errno, [&](struct stat& entry) { return Platform::current().lstat(path, entry); });
+}
+
+NamedFile::NamedFile(int folder, const std::string& name, Links links)
+{
+    if (name.empty()) {
+        found_ = Found::Nothing;
+        return;
+    }
+    const int fd =
+        Platform::current().openAt(folder, name, O_PATH | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
+    take(fd, errno, [&](struct stat& entry) {
+        return Platform::current().statAt(folder, name, entry, AT_SYMLINK_NOFOLLOW);
+    });
+}
+
+void NamedFile::take(int pathFd, int failed, const std::function<int(struct stat&)>& entry)
+{
+    pathFd_ = pathFd;
     if (pathFd_ < 0) {
-        const int failure = errno != 0 ? errno : EIO;
+        const int failure = failed != 0 ? failed : EIO;
         struct stat link {};
         if (failure != ENOENT)
             error_ = failure;
-        else if (Platform::current().lstat(path, link) == 0 && S_ISLNK(link.st_mode))
+        else if (entry(link) == 0 && S_ISLNK(link.st_mode))
             // A link to nothing: never followed to make a file where it
             // points.
             error_ = ENOLINK;
@@ -93,6 +112,11 @@ std::string writtenFileErrorText(int error)
     default:
         return std::strerror(error);
     }
+}
+
+bool refusedUnopened(int error)
+{
+    return error == ENOLINK || error == EINVAL;
 }
 
 } // namespace Common

@@ -12,6 +12,7 @@
 //     const int fd = named.open(O_RDWR | O_CLOEXEC);
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -30,6 +31,10 @@ public:
         Refused,  // a link at the name is refused (ELOOP): a name of the program's own in a tree it makes
     };
     explicit NamedFile(const std::string& path, Links links = Links::Followed);
+    // The same for `name` in the folder held open as `folder` (a
+    // descriptor of it): the name is looked up there, whatever becomes of
+    // the names that led to that folder.
+    NamedFile(int folder, const std::string& name, Links links = Links::Followed);
     ~NamedFile();
     NamedFile(const NamedFile&) = delete;
     NamedFile& operator=(const NamedFile&) = delete;
@@ -53,6 +58,11 @@ public:
     std::string resolvedPath() const;
 
 private:
+    // What the look-up found: the O_PATH descriptor (or -1 and errno), and
+    // the name's own entry without following a link, asked only when the
+    // name named nothing.
+    void take(int pathFd, int failure, const std::function<int(struct stat&)>& entry);
+
     int pathFd_ = -1;
     int error_ = 0;
     Found found_ = Found::Refused;
@@ -62,5 +72,12 @@ private:
 // The reason of a failure to write a named file, for a message: the
 // refusals of NamedFile in words of their own, strerror otherwise.
 std::string writtenFileErrorText(int error);
+
+// Whether `error` is a refusal of the rule itself, of a name a plain open
+// would have written through: a link to no file (ENOLINK), a device node,
+// a pipe or a socket (EINVAL). Any other failure is the kernel's own (a
+// folder, a missing folder, a name it may not open), met by a plain open
+// alike.
+bool refusedUnopened(int error);
 
 } // namespace Common
