@@ -71,13 +71,15 @@ public:
     Rewrite rewrite(const std::string& was, const std::string& next);
 
 private:
-    bool open(const std::string& path, mode_t mode, Opening opening);
+    bool open(mode_t mode, Opening opening);
     // Writes all of `bytes` at `offset`; the bytes written before a failure
     // are counted in `wrote`.
     bool writeAt(const char* bytes, std::size_t length, off_t offset, std::size_t& wrote);
     bool cutAt(off_t length);
 
     std::string path_;
+    int folder_ = -1;  // the folder of path_, held
+    std::string name_; // the last name of path_ in it
     std::string resolved_;
     struct stat info_ {};
     int fd_ = -1;

@@ -98,6 +98,25 @@ std::string NamedFile::resolvedPath() const
     return Platform::current().openedPath(pathFd_);
 }
 
+int openFolderOf(const std::string& path, std::string& name)
+{
+    const size_t slash = path.rfind('/');
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        errno = EISDIR;
+        return -1;
+    }
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    return Platform::current().open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+HeldFolder::~HeldFolder()
+{
+    if (fd >= 0)
+        Platform::current().close(fd);
+}
+
 std::string writtenFileErrorText(int error)
 {
     switch (error) {
@@ -107,6 +126,8 @@ std::string writtenFileErrorText(int error)
         return "it is a folder, not a regular file";
     case EINVAL:
         return "it is no regular file (a device, a pipe or a socket)";
+    case ESTALE:
+        return "its name was given to another file meanwhile";
     case 0:
         return std::strerror(EIO);
     default:

@@ -69,6 +69,21 @@ private:
     struct stat info_ {};
 };
 
+// The folder of `path` as the kernel finds it, held open (O_PATH), and
+// the last name of `path` in it, for a look-up and a making there that
+// name the one folder: -1 with errno when the folder cannot be reached,
+// EISDIR for a path that ends in a folder ("/", "." or "..").
+int openFolderOf(const std::string& path, std::string& name);
+
+// A folder descriptor closed when it goes (-1: none).
+struct HeldFolder {
+    explicit HeldFolder(int descriptor) : fd(descriptor) {}
+    ~HeldFolder();
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    const int fd;
+};
+
 // The reason of a failure to write a named file, for a message: the
 // refusals of NamedFile in words of their own, strerror otherwise.
 std::string writtenFileErrorText(int error);

@@ -37,17 +37,6 @@ bool sameFile(const struct stat& one, const struct stat& other)
            (one.st_mode & S_IFMT) == (other.st_mode & S_IFMT);
 }
 
-// The folder of a full path, held (O_PATH), and the last name in it; -1
-// with errno when the folder cannot be reached.
-int openFolderOf(const std::string& path, std::string& name)
-{
-    const size_t slash = path.rfind('/');
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-    return Platform::current().open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
 // The folder a file found at `resolved` (its full path, as the kernel
 // names it) is in, held, and only while that folder has the very file
 // `file` under its name there: a folder reached through a link put on the
@@ -55,7 +44,7 @@ int openFolderOf(const std::string& path, std::string& name)
 // stands for another file now).
 int openFolderHolding(const std::string& resolved, const struct stat& file, std::string& name)
 {
-    const int folder = openFolderOf(resolved, name);
+    const int folder = Common::openFolderOf(resolved, name);
     if (folder < 0)
         return -1;
     struct stat there {};
@@ -134,11 +123,6 @@ ReplacedFile::ReplacedFile(const std::string& path, mode_t mode, NamedFile::Link
     const int folder = openFolderOf(path, name);
     if (folder < 0) {
         error_ = errno != 0 ? errno : ENOENT;
-        return;
-    }
-    if (name.empty() || name == "." || name == "..") {
-        Platform::current().close(folder);
-        error_ = EISDIR;
         return;
     }
     if (findIn(folder, name, links))

@@ -345,8 +345,8 @@ TEST_F(Logs, ALogFolderTurnedIntoALinkMidwayWritesNothingElsewhere)
         } else {
             // No longer the log locked: left alone, and said once.
             EXPECT_EQ(result, 2);
-            EXPECT_EQ(err, "The log file " + logs + "/ev.log could not be written: " + std::strerror(ESTALE) +
-                               "; it is left as it was.\n");
+            EXPECT_EQ(err, "The log file " + logs + "/ev.log could not be written: its name was given to another file "
+                                                "meanwhile; it is left as it was.\n");
             ASSERT_EQ(::lstat((logs + "/ev.log").c_str(), &info), 0);
             EXPECT_TRUE(S_ISLNK(info.st_mode));
             EXPECT_EQ(TestSupport::leftBeside(logs + "/ev.log"), std::vector<std::string>{});
