@@ -32,7 +32,10 @@ public:
     // the name (see NamedFile): a link it refuses, or one that names no
     // file (ENOLINK), is refused, and anything but a regular file is
     // refused unopened (EISDIR for a folder, EINVAL otherwise). A missing
-    // plain name is made exclusively, with `mode` before the umask.
+    // plain name is made exclusively, with `mode` before the umask. The
+    // folder of `path` is found once and held: the name is looked up,
+    // made and checked again in that folder, whatever becomes of the names
+    // that led to it.
     LockedFile(const std::string& path, mode_t mode, Opening opening);
     // Gives the lock up; a file made here that is still empty and still
     // has the name is removed first, so that a failed first write leaves
