@@ -68,6 +68,20 @@ public:
     // no name any more.
     virtual std::string openedPath(int fd);
 
+    // The calls on a name within a folder held open (`folder`: a
+    // descriptor of it, O_PATH is enough), so that a writer that found a
+    // file acts in the very folder it found it in, whatever becomes of the
+    // names on the way: openat, fstatat, renameat (within the one folder),
+    // unlinkat. Results and errno follow the POSIX calls.
+    virtual int openAt(int folder, const std::string& name, int flags, mode_t mode = 0);
+    virtual int statAt(int folder, const std::string& name, struct stat& info, int flags);
+    virtual int renameAt(int folder, const std::string& from, const std::string& to);
+    virtual int unlinkAt(int folder, const std::string& name);
+    // The owner and group (-1 keeps one), and the permissions, of an open
+    // file (fchown, fchmod).
+    virtual int changeOwner(int fd, uid_t owner, gid_t group);
+    virtual int changeMode(int fd, mode_t mode);
+
     // Copies `length` bytes of physical memory at `address` (a read-only
     // map of /dev/mem). False when the memory cannot be mapped.
     virtual bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) = 0;
@@ -118,5 +132,10 @@ std::string path(const std::string& absolute);
 
 // Milliseconds as a thread sleep through the current kernel.
 void sleepMilliseconds(unsigned int milliseconds);
+
+// Lets a write that meets the process's file-size limit fail with EFBIG,
+// as one on a full disk fails, in place of the signal that would end the
+// process (SIGXFSZ is ignored from here on). Called once at start-up.
+void keepFileSizeLimitFromEndingTheProcess();
 
 } // namespace Platform

@@ -228,12 +228,11 @@ bool StorDebugInfo::beginErrorEntry()
 
 void StorDebugInfo::endErrorEntry()
 {
-    // Whole or not at all: a part of an entry would run into the next.
-    const int failure = errorFile_.AppendWhole(entry_.data(), static_cast<unsigned>(entry_.size()));
-    if (failure != 0 && !errorFileFailureSaid_) {
-        errorFileFailureSaid_ = true;
-        std::fprintf(stderr, "The error log %s could not take a whole entry: %s; such entries are left out.\n",
-                     errorPath.c_str(), std::strerror(failure));
+    // Whole or not at all: a part of an entry would run into the next. An
+    // entry the file cannot take (a full disk, a size limit) is left out,
+    // unsaid, as every failure of these files is.
+    if (errorFile_.AppendWhole(entry_.data(), static_cast<unsigned>(entry_.size())) != 0) {
+        // Left out.
     }
     // Closing the descriptor also gives up the file's lock.
     errorFile_.Close();

@@ -141,6 +141,4 @@ private:
     // The entry being written (under the state lock), built whole and
     // written at once; its storage is kept for the next entry.
     std::string entry_;
-    // An entry the error file could not take has been said.
-    bool errorFileFailureSaid_ = false;
 };

@@ -125,8 +125,9 @@ int osFileWriter::AppendWhole(const void* data, unsigned len)
     int failure = 0;
     while (done < len) {
         // A write that begins at the process's file-size limit would stop
-        // the process: the limit is the reason then.
-        if (done > 0 && atSizeLimit(static_cast<uint64_t>(before.st_size) + done)) {
+        // the process where its signal is not ignored: the limit is the
+        // reason then, for the first write as for the rest.
+        if (atSizeLimit(static_cast<uint64_t>(before.st_size) + done)) {
             failure = EFBIG;
             break;
         }

@@ -42,8 +42,9 @@ public:
     // Appends `len` bytes of an unbuffered writer as one whole, or none of
     // them: what the file took of bytes it could not take all of (a full
     // disk, a file-size limit) is taken back, the file cut to the size it
-    // had. The rest is not tried once the file has reached the process's
-    // file-size limit, since a write there would stop the process (EFBIG).
+    // had. No write is tried once the file has reached the process's
+    // file-size limit, the first one included, since a write there would
+    // stop a process that does not ignore the limit's signal (EFBIG).
     // Holding the file's lock keeps other writers out meanwhile. 0, or the
     // errno of the failure.
     int AppendWhole(const void* data, unsigned len);

@@ -16,13 +16,14 @@ namespace {
 // finished write.
 constexpr int HandOverLimit = 10000;
 
-// The open file is still the one the name stands for: not replaced,
-// removed or moved since. `followLinks`: as the kernel resolves the name
-// for an open (a link to it names it too); without, only the plain name.
-bool stillNamed(const std::string& path, const struct stat& opened, bool followLinks)
+// The open file is still the one the name (in the folder held) stands
+// for: not replaced, removed or moved since. `followLinks`: as the kernel
+// resolves the name for an open (a link to it names it too); without,
+// only the plain name.
+bool stillNamed(int folder, const std::string& name, const struct stat& opened, bool followLinks)
 {
     struct stat named {};
-    const int found = followLinks ? Platform::current().stat(path, named) : Platform::current().lstat(path, named);
+    const int found = Platform::current().statAt(folder, name, named, followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
     return found == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
@@ -39,8 +40,15 @@ namespace Common {
 LockedFile::LockedFile(const std::string& path, mode_t mode, Opening opening)
     : path_(path)
 {
+    // The folder is found once and held: the name is looked up, made and
+    // checked again in that very folder.
+    folder_ = openFolderOf(path, name_);
+    if (folder_ < 0) {
+        error_ = errno != 0 ? errno : ENOENT;
+        return;
+    }
     for (int handOvers = 0; handOvers < HandOverLimit; ++handOvers)
-        if (open(path, mode, opening))
+        if (open(mode, opening))
             return;
     if (fd_ < 0 && error_ == 0)
         error_ = EAGAIN;
@@ -48,17 +56,19 @@ LockedFile::LockedFile(const std::string& path, mode_t mode, Opening opening)
 
 LockedFile::~LockedFile()
 {
-    if (fd_ < 0)
-        return;
     struct stat now {};
-    if (made_ && Platform::current().fstat(fd_, now) == 0 && now.st_size == 0 && stillNamed(path_, now, false))
-        Platform::current().unlink(path_);
-    Platform::current().close(fd_);
+    if (fd_ >= 0 && made_ && Platform::current().fstat(fd_, now) == 0 && now.st_size == 0 &&
+        stillNamed(folder_, name_, now, false))
+        Platform::current().unlinkAt(folder_, name_);
+    if (fd_ >= 0)
+        Platform::current().close(fd_);
+    if (folder_ >= 0)
+        Platform::current().close(folder_);
 }
 
 // One try: true when done (open and locked, or failed for good), false
 // when the name went to another file while the lock was awaited.
-bool LockedFile::open(const std::string& path, mode_t mode, Opening opening)
+bool LockedFile::open(mode_t mode, Opening opening)
 {
     const int flags = O_CLOEXEC | O_NONBLOCK;
     made_ = false;
@@ -67,7 +77,7 @@ bool LockedFile::open(const std::string& path, mode_t mode, Opening opening)
     {
         // The kernel resolves the name; only a regular file is opened, the
         // very one it found.
-        const NamedFile named(path);
+        const NamedFile named(folder_, name_);
         switch (named.found()) {
         case NamedFile::Found::Refused:
             error_ = named.error();
@@ -86,7 +96,7 @@ bool LockedFile::open(const std::string& path, mode_t mode, Opening opening)
             }
             // Exclusive and not through a link: a link planted at the name
             // since is never followed to make a file where it points.
-            fd = Platform::current().open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | flags, mode);
+            fd = Platform::current().openAt(folder_, name_, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | flags, mode);
             if (fd < 0 && errno == EEXIST)
                 return false; // made by another writer just now: open that one
             made_ = fd >= 0;
@@ -108,7 +118,7 @@ bool LockedFile::open(const std::string& path, mode_t mode, Opening opening)
     }
     // The holder before may have put a new file in the name (or removed
     // the one it made): this one is then no longer the file.
-    if (!stillNamed(path, info_, true)) {
+    if (!stillNamed(folder_, name_, info_, true)) {
         Platform::current().close(fd);
         return false;
     }

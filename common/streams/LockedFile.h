@@ -9,7 +9,7 @@
 //     Common::LockedFile log(path, 0666, Common::LockedFile::MadeWhenMissing);
 //     std::string was;
 //     if (!log.isOpen() || !log.read(was)) report(log.error());
-//     Common::ReplacedFile next(log.resolvedPath()); // committed before `log` goes
+//     Common::ReplacedFile next(log); // the very file locked; committed before `log` goes
 //
 // A file whose folder takes no new file can be rewritten in place
 // instead, under the same lock (rewrite()).
@@ -32,7 +32,10 @@ public:
     // the name (see NamedFile): a link it refuses, or one that names no
     // file (ENOLINK), is refused, and anything but a regular file is
     // refused unopened (EISDIR for a folder, EINVAL otherwise). A missing
-    // plain name is made exclusively, with `mode` before the umask.
+    // plain name is made exclusively, with `mode` before the umask. The
+    // folder of `path` is found once and held: the name is looked up,
+    // made and checked again in that folder, whatever becomes of the names
+    // that led to it.
     LockedFile(const std::string& path, mode_t mode, Opening opening);
     // Gives the lock up; a file made here that is still empty and still
     // has the name is removed first, so that a failed first write leaves
@@ -42,6 +45,8 @@ public:
     LockedFile& operator=(const LockedFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    // The name as given.
+    const std::string& path() const { return path_; }
     // Opened for writing too: rewrite() may change it.
     bool writable() const { return writable_; }
     // The file as it was opened (its owner, mode and size).
@@ -69,13 +74,15 @@ public:
     Rewrite rewrite(const std::string& was, const std::string& next);
 
 private:
-    bool open(const std::string& path, mode_t mode, Opening opening);
+    bool open(mode_t mode, Opening opening);
     // Writes all of `bytes` at `offset`; the bytes written before a failure
     // are counted in `wrote`.
     bool writeAt(const char* bytes, std::size_t length, off_t offset, std::size_t& wrote);
     bool cutAt(off_t length);
 
     std::string path_;
+    int folder_ = -1;  // the folder of path_, held
+    std::string name_; // the last name of path_ in it
     std::string resolved_;
     struct stat info_ {};
     int fd_ = -1;

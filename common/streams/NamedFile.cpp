@@ -16,13 +16,32 @@ NamedFile::NamedFile(const std::string& path, Links links)
     }
     // No O_NOFOLLOW: the kernel resolves the name, and its refusal of a
     // link stands. No device is opened through an O_PATH descriptor.
-    pathFd_ = Platform::current().open(path, O_PATH | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
+    const int fd = Platform::current().open(path, O_PATH | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
+    take(fd, errno, [&](struct stat& entry) { return Platform::current().lstat(path, entry); });
+}
+
+NamedFile::NamedFile(int folder, const std::string& name, Links links)
+{
+    if (name.empty()) {
+        found_ = Found::Nothing;
+        return;
+    }
+    const int fd =
+        Platform::current().openAt(folder, name, O_PATH | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0));
+    take(fd, errno, [&](struct stat& entry) {
+        return Platform::current().statAt(folder, name, entry, AT_SYMLINK_NOFOLLOW);
+    });
+}
+
+void NamedFile::take(int pathFd, int failed, const std::function<int(struct stat&)>& entry)
+{
+    pathFd_ = pathFd;
     if (pathFd_ < 0) {
-        const int failure = errno != 0 ? errno : EIO;
+        const int failure = failed != 0 ? failed : EIO;
         struct stat link {};
         if (failure != ENOENT)
             error_ = failure;
-        else if (Platform::current().lstat(path, link) == 0 && S_ISLNK(link.st_mode))
+        else if (entry(link) == 0 && S_ISLNK(link.st_mode))
             // A link to nothing: never followed to make a file where it
             // points.
             error_ = ENOLINK;
@@ -79,6 +98,25 @@ std::string NamedFile::resolvedPath() const
     return Platform::current().openedPath(pathFd_);
 }
 
+int openFolderOf(const std::string& path, std::string& name)
+{
+    const size_t slash = path.rfind('/');
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        errno = EISDIR;
+        return -1;
+    }
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    return Platform::current().open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+HeldFolder::~HeldFolder()
+{
+    if (fd >= 0)
+        Platform::current().close(fd);
+}
+
 std::string writtenFileErrorText(int error)
 {
     switch (error) {
@@ -88,11 +126,18 @@ std::string writtenFileErrorText(int error)
         return "it is a folder, not a regular file";
     case EINVAL:
         return "it is no regular file (a device, a pipe or a socket)";
+    case ESTALE:
+        return "its name was given to another file meanwhile";
     case 0:
         return std::strerror(EIO);
     default:
         return std::strerror(error);
     }
+}
+
+bool refusedUnopened(int error)
+{
+    return error == ENOLINK || error == EINVAL;
 }
 
 } // namespace Common

@@ -12,6 +12,7 @@
 //     const int fd = named.open(O_RDWR | O_CLOEXEC);
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -30,6 +31,10 @@ public:
         Refused,  // a link at the name is refused (ELOOP): a name of the program's own in a tree it makes
     };
     explicit NamedFile(const std::string& path, Links links = Links::Followed);
+    // The same for `name` in the folder held open as `folder` (a
+    // descriptor of it): the name is looked up there, whatever becomes of
+    // the names that led to that folder.
+    NamedFile(int folder, const std::string& name, Links links = Links::Followed);
     ~NamedFile();
     NamedFile(const NamedFile&) = delete;
     NamedFile& operator=(const NamedFile&) = delete;
@@ -53,14 +58,41 @@ public:
     std::string resolvedPath() const;
 
 private:
+    // What the look-up found: the O_PATH descriptor (or -1 and errno), and
+    // the name's own entry without following a link, asked only when the
+    // name named nothing.
+    void take(int pathFd, int failure, const std::function<int(struct stat&)>& entry);
+
     int pathFd_ = -1;
     int error_ = 0;
     Found found_ = Found::Refused;
     struct stat info_ {};
 };
 
+// The folder of `path` as the kernel finds it, held open (O_PATH), and
+// the last name of `path` in it, for a look-up and a making there that
+// name the one folder: -1 with errno when the folder cannot be reached,
+// EISDIR for a path that ends in a folder ("/", "." or "..").
+int openFolderOf(const std::string& path, std::string& name);
+
+// A folder descriptor closed when it goes (-1: none).
+struct HeldFolder {
+    explicit HeldFolder(int descriptor) : fd(descriptor) {}
+    ~HeldFolder();
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    const int fd;
+};
+
 // The reason of a failure to write a named file, for a message: the
 // refusals of NamedFile in words of their own, strerror otherwise.
 std::string writtenFileErrorText(int error);
+
+// Whether `error` is a refusal of the rule itself, of a name a plain open
+// would have written through: a link to no file (ENOLINK), a device node,
+// a pipe or a socket (EINVAL). Any other failure is the kernel's own (a
+// folder, a missing folder, a name it may not open), met by a plain open
+// alike.
+bool refusedUnopened(int error);
 
 } // namespace Common

@@ -59,8 +59,16 @@ int openNamedFileForWriting(const std::string& path, Writing writing, int& error
         return -1;
     }
     const int flags = openFlags(writing) | O_CLOEXEC;
+    // The folder is found once and held: the name is looked up, and a
+    // free one made, in that very folder.
+    std::string name;
+    const HeldFolder folder(openFolderOf(path, name));
+    if (folder.fd < 0) {
+        error = failure();
+        return -1;
+    }
     for (int tries = 0; tries < MadeElsewhereLimit; ++tries) {
-        const NamedFile named(path);
+        const NamedFile named(folder.fd, name);
         switch (named.found()) {
         case NamedFile::Found::Refused:
             error = named.error();
@@ -74,7 +82,7 @@ int openNamedFileForWriting(const std::string& path, Writing writing, int& error
         case NamedFile::Found::Nothing: {
             // Exclusive and not through a link: a link planted at the name
             // since the look is never followed to make a file.
-            const int fd = Platform::current().open(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+            const int fd = Platform::current().openAt(folder.fd, name, flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
             if (fd >= 0) {
                 if (made != nullptr)
                     *made = true;

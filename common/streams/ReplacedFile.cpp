@@ -20,16 +20,50 @@ std::atomic<unsigned> made{0};
 // What every unfinished file's name ends with before its two numbers.
 constexpr const char* UnfinishedMark = ".new-";
 
-// A name beside `target` that only this process makes: its process id
-// and a number of its own. `inFolder`: the same mark in the target's
-// folder without the target's name, for a name too long to take more.
-std::string temporaryName(const std::string& target, unsigned number, bool inFolder)
+// A name beside `name` (a name in its folder) that only this process
+// makes: its process id and a number of its own. `alone`: the mark
+// without the name, for a name too long to take more.
+std::string temporaryName(const std::string& name, unsigned number, bool alone)
 {
     const std::string mark = UnfinishedMark + std::to_string(::getpid()) + "-" + std::to_string(number);
-    if (!inFolder)
-        return target + mark;
-    const size_t slash = target.rfind('/');
-    return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + mark;
+    return alone ? mark : name + mark;
+}
+
+// The same file: device and inode, and of the same kind (an inode freed
+// by a file removed is taken at once by the next one made, a link say).
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino &&
+           (one.st_mode & S_IFMT) == (other.st_mode & S_IFMT);
+}
+
+// The folder a file found at `resolved` (its full path, as the kernel
+// names it) is in, held, and only while that folder has the very file
+// `file` under its name there: a folder reached through a link put on the
+// way since is not the file's. -1 with errno (ESTALE for a name that
+// stands for another file now).
+int openFolderHolding(const std::string& resolved, const struct stat& file, std::string& name)
+{
+    const int folder = Common::openFolderOf(resolved, name);
+    if (folder < 0)
+        return -1;
+    struct stat there {};
+    if (Platform::current().statAt(folder, name, there, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(there, file)) {
+        Platform::current().close(folder);
+        errno = ESTALE;
+        return -1;
+    }
+    return folder;
+}
+
+// Whether `owner` could have written the folder `folder` itself (made or
+// removed its files there): the administrator, the folder's owner where
+// the owner may write it, anyone where all may. A group that may write it
+// is not counted: membership is not known here, and a file that loses its
+// owner is the writer's, never another's.
+bool mayWriteFolder(uid_t owner, const struct stat& folder)
+{
+    return owner == 0 || (folder.st_mode & S_IWOTH) != 0 || (folder.st_uid == owner && (folder.st_mode & S_IWUSR) != 0);
 }
 
 // True when `text` is one or more decimal digits.
@@ -77,61 +111,127 @@ bool isUnfinishedReplacedFile(const std::string& path)
 }
 
 ReplacedFile::ReplacedFile(const std::string& path, mode_t mode, NamedFile::Links links)
-    : target_(path), final_(path)
+    : target_(path), links_(links)
 {
     if (path.empty()) {
         error_ = ENOENT;
         return;
     }
-    // The kernel resolves the name. A regular file is replaced where it
-    // is, in its own folder, so that the links that name it stay; a plain
-    // name that is free is made. Anything else (a link it refuses, a link
-    // to nothing, a device, a pipe, a folder) is refused before anything
-    // is made.
-    struct stat replaced {};
-    bool replaces = false;
-    // The file found may lose its name before its full path is known:
-    // another writer's whole file took it. The name is then looked up
-    // anew.
-    for (int lookups = 0; lookups < NameTries; ++lookups) {
-        final_ = path;
-        const NamedFile named(path, links);
-        if (named.found() == NamedFile::Found::Refused) {
-            error_ = named.error();
-            return;
-        }
-        if (named.found() != NamedFile::Found::File)
-            break;
-        if (links == NamedFile::Links::Followed)
-            final_ = named.resolvedPath();
-        if (!final_.empty()) {
-            replaced = named.info();
-            replaces = true;
-            break;
-        }
-        const int failure = errno != 0 ? errno : ENOENT;
-        struct stat now {};
-        if (Platform::current().stat(path, now) == 0 && now.st_dev == named.info().st_dev &&
-            now.st_ino == named.info().st_ino) {
-            error_ = failure;
-            return;
-        }
-    }
-    if (final_.empty()) {
-        error_ = ENOENT;
+    // The kernel resolves the folders on the way once; the name is then
+    // looked up in the folder it found, which is held from here on.
+    std::string name;
+    const int folder = openFolderOf(path, name);
+    if (folder < 0) {
+        error_ = errno != 0 ? errno : ENOENT;
         return;
     }
+    if (findIn(folder, name, links))
+        make(mode);
+}
+
+ReplacedFile::ReplacedFile(const LockedFile& locked, mode_t mode) : target_(locked.path()), lockedFile_(true)
+{
+    if (!locked.isOpen()) {
+        error_ = EBADF;
+        return;
+    }
+    folder_ = openFolderHolding(locked.resolvedPath(), locked.info(), name_);
+    if (folder_ < 0) {
+        error_ = errno != 0 ? errno : ESTALE;
+        return;
+    }
+    replaced_ = locked.info();
+    replaces_ = true;
+    make(mode);
+}
+
+ReplacedFile::ReplacedFile(const LockedFile& locked, const std::string& name, mode_t mode) : target_(name)
+{
+    if (!locked.isOpen()) {
+        error_ = EBADF;
+        return;
+    }
+    std::string lockedName;
+    const int folder = openFolderHolding(locked.resolvedPath(), locked.info(), lockedName);
+    if (folder < 0) {
+        error_ = errno != 0 ? errno : ESTALE;
+        return;
+    }
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        Platform::current().close(folder);
+        error_ = EINVAL;
+        return;
+    }
+    target_ = locked.resolvedPath().substr(0, locked.resolvedPath().size() - lockedName.size()) + name;
+    if (findIn(folder, name, NamedFile::Links::Followed))
+        make(mode);
+}
+
+bool ReplacedFile::findIn(int folder, const std::string& name, NamedFile::Links links)
+{
+    // The name is looked up in the folder held. A regular file is replaced
+    // where it is, in its own folder, so that the links that name it stay;
+    // a plain name that is free is made. Anything else (a link it refuses,
+    // a link to nothing, a device, a pipe, a folder) is refused before
+    // anything is made.
+    for (int lookups = 0; lookups < NameTries; ++lookups) {
+        const NamedFile named(folder, name, links);
+        if (named.found() == NamedFile::Found::Refused) {
+            Platform::current().close(folder);
+            error_ = named.error();
+            return false;
+        }
+        if (named.found() == NamedFile::Found::Nothing) {
+            folder_ = folder;
+            name_ = name;
+            return true;
+        }
+        // The name itself, or a link the kernel followed to a file in
+        // another folder: then that file's folder is held in its place.
+        struct stat entry {};
+        if (Platform::current().statAt(folder, name, entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(entry, named.info())) {
+            folder_ = folder;
+            name_ = name;
+        } else {
+            const std::string resolved = named.resolvedPath();
+            folder_ = resolved.empty() ? -1 : openFolderHolding(resolved, named.info(), name_);
+            if (folder_ < 0) {
+                // The file found lost its name since (another writer's
+                // whole file took it): the name is looked up anew.
+                struct stat now {};
+                const int failure = errno != 0 ? errno : ENOENT;
+                if (Platform::current().statAt(folder, name, now, 0) == 0 && sameFile(now, named.info())) {
+                    Platform::current().close(folder);
+                    error_ = failure;
+                    return false;
+                }
+                continue;
+            }
+            Platform::current().close(folder);
+        }
+        replaced_ = named.info();
+        replaces_ = true;
+        return true;
+    }
+    Platform::current().close(folder);
+    error_ = ENOENT;
+    return false;
+}
+
+void ReplacedFile::make(mode_t mode)
+{
     // Exclusive: a name another writer made (or one left by a killed run)
     // is never opened, emptied or taken over.
     int failure = 0;
-    bool inFolder = false;
+    bool alone = false;
     for (int tries = 0; tries < NameTries && fd_ < 0; ++tries) {
-        temporary_ = temporaryName(final_, made++, inFolder);
-        fd_ = Platform::current().open(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                       replaces ? 0600 : mode);
+        temporary_ = temporaryName(name_, made++, alone);
+        fd_ = Platform::current().openAt(folder_, temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                         replaces_ ? 0600 : mode);
         failure = fd_ < 0 ? errno : 0;
-        if (failure == ENAMETOOLONG && !inFolder)
-            inFolder = true;
+        if (failure == ENAMETOOLONG && !alone)
+            alone = true;
         else if (failure != EEXIST)
             break;
     }
@@ -151,27 +251,31 @@ ReplacedFile::ReplacedFile(const std::string& path, mode_t mode, NamedFile::Link
         device_ = info.st_dev;
         inode_ = info.st_ino;
     }
-    if (replaces)
-        keepOwnerAndMode(replaced);
+    if (replaces_)
+        keepOwnerAndMode(replaced_);
 }
 
 void ReplacedFile::keepOwnerAndMode(const struct stat& replaced)
 {
     struct stat info {};
-    if (Platform::current().fstat(fd_, info) != 0)
+    struct stat folder {};
+    if (Platform::current().fstat(fd_, info) != 0 || Platform::current().fstat(folder_, folder) != 0)
         return;
     // Another user's file keeps its owner when the administrator writes
-    // it; any other writer may keep at least its group when it is a
-    // member. Neither refusal spoils the file: it is then the writer's.
-    if ((info.st_uid != replaced.st_uid || info.st_gid != replaced.st_gid) &&
-        ::fchown(fd_, replaced.st_uid, replaced.st_gid) != 0 && info.st_gid != replaced.st_gid) {
-        if (::fchown(fd_, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+    // it, and only when that user could have written the folder (so that
+    // a file is never handed to a user who could not have put it there);
+    // any other writer may keep at least its group when it is a member.
+    // Neither refusal spoils the file: it is then the writer's.
+    if (mayWriteFolder(replaced.st_uid, folder) && (info.st_uid != replaced.st_uid || info.st_gid != replaced.st_gid) &&
+        Platform::current().changeOwner(fd_, replaced.st_uid, replaced.st_gid) != 0 &&
+        info.st_gid != replaced.st_gid) {
+        if (Platform::current().changeOwner(fd_, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
             // Not a member: the group stays the writer's as well.
         }
     }
     // Set after the owner, which clears the set-id bits; those are not
     // kept on a file written anew.
-    if (::fchmod(fd_, replaced.st_mode & 0777) != 0) {
+    if (Platform::current().changeMode(fd_, replaced.st_mode & 0777) != 0) {
         // A file system without permissions (or one that refuses them)
         // keeps the mode the file was made with.
     }
@@ -181,6 +285,8 @@ ReplacedFile::~ReplacedFile()
 {
     if (!committed_)
         discard();
+    if (folder_ >= 0)
+        Platform::current().close(folder_);
 }
 
 void ReplacedFile::fail(int error)
@@ -262,7 +368,12 @@ bool ReplacedFile::commit()
         discard();
         return false;
     }
-    if (std::rename(temporary_.c_str(), final_.c_str()) != 0) {
+    if (!stillTheFileFound()) {
+        fail(ESTALE);
+        discard();
+        return false;
+    }
+    if (Platform::current().renameAt(folder_, temporary_, name_) != 0) {
         fail(errno);
         discard();
         return false;
@@ -271,6 +382,52 @@ bool ReplacedFile::commit()
     opened_ = false;
     releaseLock();
     return true;
+}
+
+bool ReplacedFile::stillTheFileFound()
+{
+    // Other writers may move their whole files in meanwhile: the name is
+    // asked again while it changes under the look.
+    for (int looks = 0; looks < NameTries; ++looks) {
+        struct stat now {};
+        const bool there = Platform::current().statAt(folder_, name_, now, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!there && errno != ENOENT)
+            return false;
+        if (there && replaces_ && sameFile(now, replaced_))
+            return true;
+        if (lockedFile_)
+            return false;
+        // Another file has the name now (another writer's whole file, say),
+        // or none: the name given is looked up anew, and the file is put in
+        // place only where it still leads.
+        if (there ? leadsTo(now) : leadsToFolder())
+            return true;
+        struct stat after {};
+        const bool still = Platform::current().statAt(folder_, name_, after, AT_SYMLINK_NOFOLLOW) == 0;
+        if (still == there && (!there || sameFile(now, after)))
+            return false;
+    }
+    return false;
+}
+
+bool ReplacedFile::leadsTo(const struct stat& file) const
+{
+    const NamedFile named(target_, links_);
+    return named.found() == NamedFile::Found::File && sameFile(file, named.info());
+}
+
+bool ReplacedFile::leadsToFolder() const
+{
+    std::string name;
+    const int folder = openFolderOf(target_, name);
+    if (folder < 0)
+        return false;
+    struct stat found {};
+    struct stat held {};
+    const bool same = name == name_ && Platform::current().fstat(folder, found) == 0 &&
+                      Platform::current().fstat(folder_, held) == 0 && sameFile(found, held);
+    Platform::current().close(folder);
+    return same;
 }
 
 void ReplacedFile::discard()
@@ -289,8 +446,9 @@ void ReplacedFile::discard()
     // is left alone.
     if (opened_) {
         struct stat info {};
-        if (Platform::current().lstat(temporary_, info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
-            Platform::current().unlink(temporary_);
+        if (folder_ >= 0 && Platform::current().statAt(folder_, temporary_, info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            info.st_dev == device_ && info.st_ino == inode_)
+            Platform::current().unlinkAt(folder_, temporary_);
         opened_ = false;
     }
     releaseLock();

@@ -16,6 +16,7 @@
 //     if (!file.commit()) report(path, file.error());
 #pragma once
 
+#include "common/streams/LockedFile.h"
 #include "common/streams/NamedFile.h"
 
 #include <cstddef>
@@ -48,8 +49,28 @@ public:
     // to no file, EISDIR for a folder, EINVAL for a device, pipe or socket).
     // `links`: NamedFile::Links::Refused for a name of the program's own
     // in a tree it makes, where a link is no user's and is refused.
+    //
+    // The folder the file is found in is held from the look-up to the
+    // move, and the new file is made and moved there by name within it, so
+    // that a folder on the way turned into a link (or moved away) meanwhile
+    // makes nothing elsewhere. At commit() the name must still stand for
+    // the file found, or for another whole file put there since (another
+    // writer's); anything else there is left alone and commit() fails
+    // (ESTALE). The replaced file's owner is kept only when that owner may
+    // write the folder itself; another user's file in a folder that user
+    // could not write becomes the writer's.
     explicit ReplacedFile(const std::string& path, mode_t mode = 0644,
                           NamedFile::Links links = NamedFile::Links::Followed);
+    // Replaces the very file `locked` holds, in the folder it was found
+    // in (its name resolved when it was locked), and only while that name
+    // still stands for it: commit() fails (ESTALE) once another file has
+    // the name. `locked` stays locked until this one is committed or given
+    // up.
+    explicit ReplacedFile(const LockedFile& locked, mode_t mode = 0644);
+    // A file beside the one `locked` holds, in the same folder: `name` (no
+    // folder in it) is looked up there as a name given, through a link at
+    // it or not.
+    ReplacedFile(const LockedFile& locked, const std::string& name, mode_t mode = 0644);
     // Removes the unfinished file unless commit() put it in place.
     ~ReplacedFile();
     ReplacedFile(const ReplacedFile&) = delete;
@@ -77,6 +98,17 @@ public:
     int error() const { return error_; }
 
 private:
+    // Takes the folder held as `folder` (closed here when not kept) and
+    // looks `name` up in it; false with error_ set when refused.
+    bool findIn(int folder, const std::string& name, NamedFile::Links links);
+    // Makes the unfinished file in the folder found.
+    void make(mode_t mode);
+    // Whether the name in the folder may take the new file now.
+    bool stillTheFileFound();
+    // Whether the name given now leads to `file` (one in the folder held),
+    // or to a free name in the folder held.
+    bool leadsTo(const struct stat& file) const;
+    bool leadsToFolder() const;
     static ssize_t streamWrite(void* cookie, const char* data, std::size_t length);
     void fail(int error);
     void discard();
@@ -84,8 +116,13 @@ private:
     void releaseLock();
 
     std::string target_; // the name as given
-    std::string final_;  // the file it names, in that file's own folder
-    std::string temporary_;
+    int folder_ = -1;    // the folder of the file it names, held
+    std::string name_;   // that file's name in it
+    std::string temporary_; // the unfinished file's name in it
+    NamedFile::Links links_ = NamedFile::Links::Followed;
+    struct stat replaced_ {}; // the file found, when replaces_
+    bool replaces_ = false;
+    bool lockedFile_ = false; // replaces a locked file: that one only
     dev_t device_ = 0; // the made file, so that only it is ever removed
     ino_t inode_ = 0;
     int fd_ = -1;

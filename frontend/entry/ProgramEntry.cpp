@@ -341,6 +341,10 @@ int runLine(int argc, char** argv, CommandLineSecrets& secrets, const LibraryFac
 
 int runProgram(int argc, char** argv, const LibraryFactory& createLibrary)
 {
+    // A file-size limit (a shell's or a service's) makes a write that meets
+    // it fail as on a full disk, which every writer reports, instead of
+    // ending the run midway with a file half written.
+    Platform::keepFileSizeLimitFromEndingTheProcess();
     // The back end writes framework-family controllers' reports and drives
     // their consoles through the diagnostics library.
     KVXSDL::installDiagnosticsLibrary();

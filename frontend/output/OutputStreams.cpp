@@ -68,14 +68,14 @@ void sayUnwritten(const std::string& path, int error)
                  Common::writtenFileErrorText(error).c_str());
 }
 
-// A log the run could not open (nor make): its reason said once, as
-// sayUnwritten, beside the complaint of every line.
-void sayUnopened(const std::string& path, int error)
+// A log the run refused to open where a plain open would have written
+// it: its reason said once, as sayUnwritten, beside the complaint of every
+// line. A log the kernel would not open is said by that complaint alone.
+void sayRefused(const std::string& path, const std::string& reason)
 {
     if (!unwrittenLogs().insert(path).second)
         return;
-    std::fprintf(stderr, "The log file %s could not be opened: %s.\n", path.c_str(),
-                 Common::writtenFileErrorText(error).c_str());
+    std::fprintf(stderr, "The log file %s could not be opened: %s.\n", path.c_str(), reason.c_str());
 }
 
 // A log rewritten in place that could not take the whole of its new
@@ -110,9 +110,11 @@ LogCheck rewrittenInPlace(Common::LockedFile& file, const std::string& was, cons
 // rewritten). The log itself keeps its name throughout, so that the runs
 // waiting for its lock find it there; whatever becomes of the backup, the
 // log is as it was unless Ready.
-LogCheck keepBackup(const std::string& path, const std::string& contents, mode_t mode, int& error)
+LogCheck keepBackup(const Common::LockedFile& log, const std::string& path, const std::string& contents, mode_t mode,
+                    int& error)
 {
-    Common::ReplacedFile copy(path, mode);
+    // Beside the log, in the very folder it was locked in.
+    Common::ReplacedFile copy(log, path.substr(path.rfind('/') + 1), mode);
     if (copy.isOpen()) {
         if (copy.write(contents) && copy.commit())
             return LogCheck::Ready;
@@ -134,14 +136,22 @@ LogCheck keepBackup(const std::string& path, const std::string& contents, mode_t
 // and reports on `complaints` what kept it from being opened.
 void addToLog(const std::string& path, bool userNamed, const std::string& entry, FILE* complaints, int& result)
 {
+    // A name longer than a log's name may be is refused whole, never cut
+    // into the name of another file.
+    if (path.size() > Frontend::LogPathLimit) {
+        std::fprintf(complaints, "Could not open log file: %s\n", path.c_str());
+        sayRefused(path, "its name is longer than " + std::to_string(Frontend::LogPathLimit) + " characters");
+        result = 2;
+        return;
+    }
     int error = 0;
     const LogCheck check = checkLogSize(path, userNamed, entry, error);
     if (check == LogCheck::Refused)
         std::fprintf(stderr, "The file %s is not a log of this program; it is left unchanged.\n", path.c_str());
     if (check == LogCheck::Refused || check == LogCheck::Unopened)
         std::fprintf(complaints, "Could not open log file: %s\n", path.c_str());
-    if (check == LogCheck::Unopened)
-        sayUnopened(path, error);
+    if (check == LogCheck::Unopened && Common::refusedUnopened(error))
+        sayRefused(path, Common::writtenFileErrorText(error));
     if (check == LogCheck::Unwritten)
         sayUnwritten(path, error);
     if (check == LogCheck::Damaged)
@@ -155,14 +165,14 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
 std::string eventLogPath()
 {
     if (useUserEventLog)
-        return userEventLog.substr(0, Frontend::LogPathLimit);
+        return userEventLog;
     return logFilePath + "QelmEvt.log";
 }
 
 std::string errorLogPath()
 {
     if (useUserErrorLog)
-        return userErrorLog.substr(0, Frontend::LogPathLimit);
+        return userErrorLog;
     return logFilePath + "QelmErr.log";
 }
 
@@ -209,14 +219,15 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
     }
     next += entry;
     const mode_t mode = log.info().st_mode & 0777;
-    Common::ReplacedFile file(path, 0666);
+    // The very file locked is replaced, in the folder it was locked in.
+    Common::ReplacedFile file(log, 0666);
     if (!file.isOpen()) {
         error = file.error();
         // Only in a folder that takes no new file is the log rewritten
         // where it is.
         if (!refusesNewFiles(error) || !log.writable())
             return LogCheck::Unopened;
-        const LogCheck kept = rollOver ? keepBackup(backupLogPath(path), contents, mode, error) : LogCheck::Ready;
+        const LogCheck kept = rollOver ? keepBackup(log, backupLogPath(path), contents, mode, error) : LogCheck::Ready;
         return kept == LogCheck::Ready ? rewrittenInPlace(log, contents, next, error) : kept;
     }
     if (!file.write(next) || !file.finish()) {
@@ -225,7 +236,7 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
     }
     // The full log is started afresh only once its backup holds it.
     if (rollOver) {
-        const LogCheck kept = keepBackup(backupLogPath(path), contents, mode, error);
+        const LogCheck kept = keepBackup(log, backupLogPath(path), contents, mode, error);
         if (kept != LogCheck::Ready)
             return kept;
     }

@@ -154,6 +154,24 @@ int AnswerAlteringKernel::lockFile(int fd, int operation) { return active().lock
 int AnswerAlteringKernel::reopen(int fd, int flags) { return active().reopen(fd, flags); }
 
 std::string AnswerAlteringKernel::openedPath(int fd) { return active().openedPath(fd); }
+int AnswerAlteringKernel::openAt(int folder, const std::string& name, int flags, mode_t mode)
+{
+    return active().openAt(folder, name, flags, mode);
+}
+int AnswerAlteringKernel::statAt(int folder, const std::string& name, struct stat& info, int flags)
+{
+    return active().statAt(folder, name, info, flags);
+}
+int AnswerAlteringKernel::renameAt(int folder, const std::string& from, const std::string& to)
+{
+    return active().renameAt(folder, from, to);
+}
+int AnswerAlteringKernel::unlinkAt(int folder, const std::string& name) { return active().unlinkAt(folder, name); }
+int AnswerAlteringKernel::changeOwner(int fd, uid_t owner, gid_t group)
+{
+    return active().changeOwner(fd, owner, group);
+}
+int AnswerAlteringKernel::changeMode(int fd, mode_t mode) { return active().changeMode(fd, mode); }
 bool AnswerAlteringKernel::readPhysicalMemory(uint64_t address, void* buffer, size_t length)
 {
     return active().readPhysicalMemory(address, buffer, length);

@@ -52,6 +52,12 @@ public:
     int lockFile(int fd, int operation) override;
     int reopen(int fd, int flags) override;
     std::string openedPath(int fd) override;
+    int openAt(int folder, const std::string& name, int flags, mode_t mode = 0) override;
+    int statAt(int folder, const std::string& name, struct stat& info, int flags) override;
+    int renameAt(int folder, const std::string& from, const std::string& to) override;
+    int unlinkAt(int folder, const std::string& name) override;
+    int changeOwner(int fd, uid_t owner, gid_t group) override;
+    int changeMode(int fd, mode_t mode) override;
     bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override;
     bool sharedLibraryPresent(const std::string& path) override;
     std::unique_ptr<Platform::SharedLibrary> loadSharedLibrary(const std::string& path) override;

@@ -26,6 +26,18 @@ int ReadOnlyLinuxKernel::reopen(int fd, int flags)
     return LinuxKernel::reopen(fd, flags);
 }
 
+int ReadOnlyLinuxKernel::openAt(int folder, const std::string& name, int flags, mode_t mode)
+{
+    if ((flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0)
+        return refuse();
+    return LinuxKernel::openAt(folder, name, flags, mode);
+}
+
+int ReadOnlyLinuxKernel::renameAt(int, const std::string&, const std::string&) { return refuse(); }
+int ReadOnlyLinuxKernel::unlinkAt(int, const std::string&) { return refuse(); }
+int ReadOnlyLinuxKernel::changeOwner(int, uid_t, gid_t) { return refuse(); }
+int ReadOnlyLinuxKernel::changeMode(int, mode_t) { return refuse(); }
+
 int ReadOnlyLinuxKernel::ioctl(int, unsigned long, void*) { return refuse(); }
 ssize_t ReadOnlyLinuxKernel::write(int, const void*, size_t) { return refuse(); }
 ssize_t ReadOnlyLinuxKernel::pwrite(int, const void*, size_t, off_t) { return refuse(); }

@@ -17,6 +17,13 @@ public:
     ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset) override;
     int mknod(const std::string& path, mode_t mode, dev_t device) override;
     int unlink(const std::string& path) override;
+    // A name in a held folder opens for reading only, as open() allows;
+    // nothing there is moved, removed or changed.
+    int openAt(int folder, const std::string& name, int flags, mode_t mode = 0) override;
+    int renameAt(int folder, const std::string& from, const std::string& to) override;
+    int unlinkAt(int folder, const std::string& name) override;
+    int changeOwner(int fd, uid_t owner, gid_t group) override;
+    int changeMode(int fd, mode_t mode) override;
     // Sleeps cost no time.
     void sleepMicroseconds(uint64_t microseconds) override;
 

@@ -478,17 +478,8 @@ int Kernel::reopen(int fd, int flags)
         if (real != realFiles_.end()) {
             kpath = real->second;
             record(CallKind::Open, recordedPath(kpath), 0, static_cast<uint64_t>(flags));
-            const auto failure = openFailures_.find(kpath);
-            if (failure != openFailures_.end()) {
-                errno = failure->second;
+            if (refusedOpen(kpath, flags))
                 return -1;
-            }
-            const auto fileFlags = fileFlags_.find(kpath);
-            if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0 &&
-                ((flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0)) {
-                errno = EPERM;
-                return -1;
-            }
         }
     }
     // A file of the tree is the process's own: the kernel reopens it.
@@ -513,6 +504,85 @@ std::string Kernel::openedPath(int fd)
         }
     }
     return Platform::Kernel::openedPath(fd);
+}
+
+bool Kernel::refusedOpen(const std::string& kpath, int flags)
+{
+    const auto failure = openFailures_.find(kpath);
+    if (failure != openFailures_.end()) {
+        errno = failure->second;
+        return true;
+    }
+    const auto fileFlags = fileFlags_.find(kpath);
+    if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0 &&
+        ((flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0)) {
+        errno = EPERM;
+        return true;
+    }
+    return false;
+}
+
+std::string Kernel::fullInFolder(int folder, const std::string& name)
+{
+    const std::string at = Platform::Kernel::openedPath(folder);
+    if (at.empty())
+        return std::string();
+    return at + (at.back() == '/' ? "" : "/") + name;
+}
+
+int Kernel::openAt(int folder, const std::string& name, int flags, mode_t mode)
+{
+    const std::string path = fullInFolder(folder, name);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        const std::string kpath = kernelPath(path);
+        if (!path.empty() && nodes_.count(kpath) != 0)
+            return open(path, flags, mode);
+        record(CallKind::Open, recordedPath(kpath.empty() ? path : kpath), 0, static_cast<uint64_t>(flags));
+        if (refusedOpen(kpath, flags))
+            return -1;
+        if ((flags & O_CREAT) != 0 && !newFileRefusals_.empty()) {
+            const auto refusal = newFileRefusals_.find(fs::path(kpath).parent_path().string());
+            struct stat there {};
+            if (refusal != newFileRefusals_.end() && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+                errno = refusal->second;
+                return -1;
+            }
+        }
+    }
+    const int real = Platform::Kernel::openAt(folder, name, flags, mode);
+    if (real >= 0 && !path.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        const std::string kpath = kernelPath(path);
+        if (!kpath.empty())
+            realFiles_[real] = kpath;
+        const auto shortened = shortReads_.find(path);
+        if (shortened != shortReads_.end())
+            shortenedFiles_[real] = shortened->second;
+    }
+    return real;
+}
+
+int Kernel::statAt(int folder, const std::string& name, struct stat& info, int flags)
+{
+    const int result = Platform::Kernel::statAt(folder, name, info, flags);
+    if (result == 0 && S_ISREG(info.st_mode)) {
+        const std::string path = fullInFolder(folder, name);
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        auto node = nodes_.find(kernelPath(path));
+        if (!path.empty() && node != nodes_.end()) {
+            info.st_mode = (info.st_mode & ~S_IFMT) | (node->second.block ? S_IFBLK : S_IFCHR);
+            info.st_rdev = node->second.number;
+        }
+    }
+    return result;
+}
+
+int Kernel::unlinkAt(int folder, const std::string& name)
+{
+    if (!takenAway(fullInFolder(folder, name)))
+        return -1;
+    return Platform::Kernel::unlinkAt(folder, name);
 }
 
 int Kernel::close(int fd)
@@ -717,21 +787,26 @@ int Kernel::mknod(const std::string& path, mode_t mode, dev_t device)
     return 0;
 }
 
-int Kernel::unlink(const std::string& path)
+bool Kernel::takenAway(const std::string& path)
 {
     const std::string kpath = kernelPath(path);
-    {
-        std::lock_guard<std::recursive_mutex> lock(mutex_);
-        record(CallKind::Unlink, recordedPath(kpath.empty() ? path : kpath));
-        auto fileFlags = fileFlags_.find(kpath);
-        if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0) {
-            errno = EPERM;
-            return -1;
-        }
-        fileFlags_.erase(kpath);
-        if (nodes_.erase(kpath) != 0)
-            ++nodeChanges;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    record(CallKind::Unlink, recordedPath(kpath.empty() ? path : kpath));
+    auto fileFlags = fileFlags_.find(kpath);
+    if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0) {
+        errno = EPERM;
+        return false;
     }
+    fileFlags_.erase(kpath);
+    if (nodes_.erase(kpath) != 0)
+        ++nodeChanges;
+    return true;
+}
+
+int Kernel::unlink(const std::string& path)
+{
+    if (!takenAway(path))
+        return -1;
     return ::unlink(path.c_str());
 }
 

@@ -149,6 +149,12 @@ public:
     int reopen(int fd, int flags) override;
     // The node's full path, or the kernel's answer for a file.
     std::string openedPath(int fd) override;
+    // A name in a held folder: a node there opens as open() opens it; a
+    // file of the tree through the kernel's own call on the folder, its
+    // opens refused as open() refuses them.
+    int openAt(int folder, const std::string& name, int flags, mode_t mode = 0) override;
+    int statAt(int folder, const std::string& name, struct stat& info, int flags) override;
+    int unlinkAt(int folder, const std::string& name) override;
     bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override;
     bool sharedLibraryPresent(const std::string& path) override;
     std::unique_ptr<Platform::SharedLibrary> loadSharedLibrary(const std::string& path) override;
@@ -192,6 +198,15 @@ private:
     };
 
     std::string full(const std::string& path) const;
+    // The full path of `name` in the folder open as `folder`; "" when the
+    // folder has no name the kernel can tell.
+    std::string fullInFolder(int folder, const std::string& name);
+    // Whether an open of the file of the tree at `kpath` with `flags` is
+    // refused (failOpen, an immutable file), errno set; mutex_ held.
+    bool refusedOpen(const std::string& kpath, int flags);
+    // Records the removal of the file at the full path `path` and forgets
+    // what the tree knew of it; false (EPERM) for an immutable file.
+    bool takenAway(const std::string& path);
     // The kernel path of a full path under the root, or "" when outside it.
     std::string kernelPath(const std::string& full) const;
     // The number a recorded path is kept under (0 is the empty path).

@@ -8,16 +8,23 @@
 #include "frontend/settings/Globals.h"
 #include "platform/Kernel.h"
 #include "simulator/kernel/KernelOverride.h"
+#include "tests/support/FolderExchange.h"
 #include "tests/support/FullDiskKernel.h"
+#include "tests/support/LeftBeside.h"
 #include "tests/support/ProtectedSymlinks.h"
 #include "tests/support/RewindingTape.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 
 using namespace FrontendTest;
@@ -162,8 +169,13 @@ TEST_F(Logs, ALogThatIsNoRegularFileIsLeftAlone)
         testing::internal::CaptureStderr();
         EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "entry"), 2);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open log file: " + named + "\n");
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("The log file " + named + " could not be opened: it is "),
-                  std::string::npos);
+        // The reason only where a plain open would have written it: a
+        // folder no open writes.
+        const bool folder = named == world.kernel().root() + "/home/events";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  folder ? std::string()
+                         : "The log file " + named +
+                               " could not be opened: it is no regular file (a device, a pipe or a socket).\n");
         struct stat info {};
         ASSERT_EQ(::lstat(named.c_str(), &info), 0);
         EXPECT_FALSE(S_ISREG(info.st_mode) && named != Platform::path("/dev/st0"));
@@ -200,13 +212,14 @@ TEST_F(Logs, ALinkToNothingIsRefusedAndMakesNothing)
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, "Could not open log file: " + link + "\nentry\n");
-    // With the kernel's protection on it refuses the link itself.
+    // With the kernel's protection on it refuses the link itself, as it
+    // refuses any open: nothing is added to the complaint. Else the
+    // reason once, with the event log; the error log's complaint after.
     const std::string reason = TestSupport::symlinksProtected() && ::geteuid() == 0
-                                   ? "Permission denied"
-                                   : "it is a symbolic link to a file that does not exist";
-    // The reason once, with the event log; the error log's complaint after.
-    EXPECT_EQ(err, "The log file " + link + " could not be opened: " + reason + ".\nCould not open log file: " + link +
-                       "\nentry\n");
+                                   ? std::string()
+                                   : "The log file " + link +
+                                         " could not be opened: it is a symbolic link to a file that does not exist.\n";
+    EXPECT_EQ(err, reason + "Could not open log file: " + link + "\nentry\n");
     EXPECT_FALSE(world.kernel().exists("/closed/made"));
     struct stat info {};
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);
@@ -235,9 +248,151 @@ TEST_F(Logs, AnotherUsersLinkInAStickyFolderIsRefusedByTheKernel)
     testing::internal::CaptureStderr();
     EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "entry"), 2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open log file: " + link + "\n");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "The log file " + link + " could not be opened: Permission denied.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the complaint alone, as for any log not opened";
     EXPECT_EQ(world.file("/closed/root.log"), "0\nSat Dec 19 12:00:00 2026  root's entry\n");
+}
+
+// A log name longer than a log's name may be is refused whole, with its
+// reason: it is never cut into the name of another file (here one beside
+// the folder the cut would end in).
+TEST_F(Logs, ALogNameLongerThanTheLimitIsRefusedWhole)
+{
+    const std::string outer = "/" + std::string(255, 'a');
+    const std::string inner = outer + "/" + std::string(255, 'b');
+    world.kernel().addDirectory(inner);
+    const std::string named = Platform::path(inner + "/events.log");
+    ASSERT_GT(named.size(), Frontend::LogPathLimit);
+    ASSERT_LT(named.substr(0, Frontend::LogPathLimit).size(), Platform::path(inner).size()) << "cut in the folder";
+    useUserEventLog = true;
+    userEventLog = named;
+    useUserErrorLog = true;
+    userErrorLog = named;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(qelmprintf(QELM_ALL, "entry"), 2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "Could not open log file: " + named + "\nentry\n");
+    EXPECT_EQ(err, "The log file " + named + " could not be opened: its name is longer than 528 characters.\n" +
+                       "Could not open log file: " + named + "\nentry\n");
+    EXPECT_FALSE(world.kernel().exists(inner + "/events.log"));
+    EXPECT_FALSE(world.kernel().exists(named.substr(world.kernel().root().size(), Frontend::LogPathLimit -
+                                                                                   world.kernel().root().size())));
+    EXPECT_EQ(TestSupport::leftBeside(Platform::path(inner)), std::vector<std::string>{});
+}
+
+// Another user turns his own log folder into a link to the
+// administrator's folder, or his log into a link to the administrator's
+// log, once the administrator's run has locked his log and before it puts
+// the new log in place: the run writes nothing in the administrator's
+// folder and gives nothing there to him; his log, where the run found it,
+// takes the entry and stays his.
+TEST_F(Logs, ALogFolderTurnedIntoALinkMidwayWritesNothingElsewhere)
+{
+    using TestSupport::FolderExchange;
+    const bool root = ::geteuid() == 0;
+    const std::string entry = "Sat Dec 19 12:00:00 2026  an entry\n";
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "the folder" : "the log's own name");
+        const std::string home = Platform::path(folder ? "/home1" : "/home2");
+        const std::string closed = Platform::path(folder ? "/closed1" : "/closed2");
+        const std::string logs = home + "/logs";
+        world.kernel().addDirectory(folder ? "/home1/logs" : "/home2/logs");
+        world.kernel().addDirectory(folder ? "/closed1" : "/closed2");
+        ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+        std::ofstream(logs + "/ev.log") << "0\n" << entry;
+        std::ofstream(closed + "/ev.log") << "0\nSat Dec 19 12:00:00 2026  the administrator's\n";
+        ASSERT_EQ(::chmod((logs + "/ev.log").c_str(), 0666), 0);
+        ASSERT_EQ(::chmod((closed + "/ev.log").c_str(), 0600), 0);
+        if (root) {
+            for (const std::string& his : {home, logs, logs + "/ev.log"})
+                ASSERT_EQ(::chown(his.c_str(), 1234, 1234), 0);
+        }
+        FolderExchange swap(FolderExchange::At::Making, [&] {
+            if (folder)
+                FolderExchange::folderToLink(logs, closed, 1234);
+            else
+                FolderExchange::fileToLink(logs + "/ev.log", closed + "/ev.log");
+        });
+        useUserEventLog = true;
+        userEventLog = logs + "/ev.log";
+        testing::internal::CaptureStderr();
+        int result = 0;
+        {
+            Sim::KernelOverride exchanged(swap);
+            result = qelmprintf(QELM_EVENTLOG, "next");
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(swap.changed());
+        EXPECT_EQ(world.file(closed.substr(world.kernel().root().size()) + "/ev.log"),
+                  "0\nSat Dec 19 12:00:00 2026  the administrator's\n");
+        struct stat info {};
+        ASSERT_EQ(::stat((closed + "/ev.log").c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(TestSupport::leftBeside(closed + "/ev.log"), std::vector<std::string>{});
+        EXPECT_EQ(err.find("is not a log of this program"), std::string::npos) << err;
+        if (folder) {
+            EXPECT_EQ(result, 1) << err;
+            const std::vector<std::string> log = linesOf(world.file(logs.substr(world.kernel().root().size()) +
+                                                                    ".moved/ev.log"));
+            ASSERT_EQ(log.size(), 3u);
+            EXPECT_EQ(log[0], "1");
+            EXPECT_EQ(log[2].substr(26), "next");
+            ASSERT_EQ(::stat((logs + ".moved/ev.log").c_str(), &info), 0);
+            EXPECT_EQ(info.st_uid, root ? 1234u : ::geteuid());
+            EXPECT_EQ(TestSupport::leftBeside(logs + ".moved/ev.log"), std::vector<std::string>{});
+        } else {
+            // No longer the log locked: left alone, and said once.
+            EXPECT_EQ(result, 2);
+            EXPECT_EQ(err, "The log file " + logs + "/ev.log could not be written: its name was given to another file "
+                                                "meanwhile; it is left as it was.\n");
+            ASSERT_EQ(::lstat((logs + "/ev.log").c_str(), &info), 0);
+            EXPECT_TRUE(S_ISLNK(info.st_mode));
+            EXPECT_EQ(TestSupport::leftBeside(logs + "/ev.log"), std::vector<std::string>{});
+        }
+    }
+}
+
+// A file-size limit, its signal at the default (as a shell's limit leaves
+// it), with the event log at the limit: the run is not stopped; the log's
+// new text fails as on a full disk, said as such, the log as it was and
+// nothing left beside it.
+TEST_F(Logs, AFileSizeLimitFailsALogAsAFullDiskDoes)
+{
+    constexpr rlim_t Limit = 4096;
+    const std::string head = "0\nSat Dec 19 12:00:00 2026  ";
+    const std::string full = head + std::string(Limit - head.size() - 1, 'x') + "\n";
+    world.kernel().addFile("/var/log/QelmEvt.log", full);
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(said[0]);
+        const rlimit limit{Limit, Limit};
+        if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(3);
+        const RunResult run = world.run({"veldran", "NOSUCHWORD", "1"});
+        const ssize_t wrote = ::write(said[1], run.err.data(), run.err.size());
+        ::_exit(wrote == static_cast<ssize_t>(run.err.size()) ? run.exitCode : 4);
+    }
+    ::close(said[1]);
+    std::string err;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(said[0], chunk, sizeof chunk)) > 0;)
+        err.append(chunk, static_cast<size_t>(got));
+    ::close(said[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(err.find("The log file " + Platform::path("/var/log/QelmEvt.log") +
+                       " could not be written: File too large; it is left as it was.\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(world.file("/var/log/QelmEvt.log"), full);
+    EXPECT_EQ(TestSupport::leftBeside(Platform::path("/var/log/QelmEvt.log")), std::vector<std::string>{});
 }
 
 TEST(LogNames, BackupIsCutAtTheFileNamesLastDot)

@@ -58,6 +58,31 @@ public:
         return again;
     }
     std::string openedPath(int fd) override { return base_.openedPath(fd); }
+    // A file made or opened by its name in a held folder below the folder
+    // fills it as one opened by its path.
+    int openAt(int folder, const std::string& name, int flags, mode_t mode = 0) override
+    {
+        const int fd = base_.openAt(folder, name, flags, mode);
+        const std::string at = base_.openedPath(folder);
+        if (fd >= 0 && !at.empty() && (at + "/" + name).compare(0, folder_.size(), folder_) == 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            below_.insert(fd);
+            if ((flags & O_ACCMODE) != O_RDONLY && (flags & O_PATH) == 0)
+                filling_.insert(fd);
+        }
+        return fd;
+    }
+    int statAt(int folder, const std::string& name, struct stat& info, int flags) override
+    {
+        return base_.statAt(folder, name, info, flags);
+    }
+    int renameAt(int folder, const std::string& from, const std::string& to) override
+    {
+        return base_.renameAt(folder, from, to);
+    }
+    int unlinkAt(int folder, const std::string& name) override { return base_.unlinkAt(folder, name); }
+    int changeOwner(int fd, uid_t owner, gid_t group) override { return base_.changeOwner(fd, owner, group); }
+    int changeMode(int fd, mode_t mode) override { return base_.changeMode(fd, mode); }
     int close(int fd) override
     {
         {

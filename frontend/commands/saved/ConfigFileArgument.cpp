@@ -1,6 +1,7 @@
 #include "frontend/commands/saved/ConfigFileArgument.h"
 
 #include "frontend/output/OutputStreams.h"
+#include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
 #include "platform/ShownPath.h"
@@ -35,15 +36,17 @@ void say(const RuleMessage& message, ConfigFileRole role)
 // one is created exclusively and removed again, so a command that fails
 // later leaves no empty file behind (the command creates it when it writes).
 // Only the file this test created is ever removed, and only while the name
-// is still its own. A name the writers refuse (a link to no file, a name
-// that is no regular file) is said with its reason.
+// is still its own. A name the writers refuse where a plain open would
+// have written it (a link to no file, a device, a pipe, a socket) is said
+// with its reason; a file the kernel would not open falls back unsaid.
 bool opensForWriting(const std::string& path)
 {
     int error = 0;
     bool made = false;
     const int fd = Common::openNamedFileForWriting(path, Common::Writing::Appended, error, 0666, &made);
     if (fd < 0) {
-        std::printf("\n%s\n", Common::unopenedFileText(path, error).c_str());
+        if (Common::refusedUnopened(error))
+            std::printf("\n%s\n", Common::unopenedFileText(path, error).c_str());
         return false;
     }
     struct stat opened {};

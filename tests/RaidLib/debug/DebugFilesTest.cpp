@@ -219,9 +219,7 @@ TEST_F(DebugFiles, AnErrorEntryIsWrittenWholeOrNotAtAll)
         QorErrorPrintf("f", 2, "second, more than the disk still holds");
         QorErrorPrintf("f", 3, "third");
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "The error log " + Platform::path("/var/log/qorerror.txt") +
-                  " could not take a whole entry: No space left on device; such entries are left out.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no message shown anywhere";
     EXPECT_EQ(file("qorerror.txt"), first);
     QorErrorPrintf("f", 4, "fourth");
     EXPECT_THAT(lines("qorerror.txt"), SizeIs(6));
@@ -229,13 +227,13 @@ TEST_F(DebugFiles, AnErrorEntryIsWrittenWholeOrNotAtAll)
 }
 
 // Writers in processes of their own under a file-size limit: the error
-// file holds whole entries only, each writer's failure said once.
+// file holds whole entries only, and the entries left out are said
+// nowhere.
 TEST_F(DebugFiles, ManyWritersUnderAFileSizeLimitLeaveWholeEntries)
 {
     constexpr int Writers = 16;
     constexpr int Entries = 40;
     constexpr rlim_t Limit = 32768; // about half of what they write
-    const std::string said = "could not take a whole entry";
     std::vector<pid_t> writers;
     for (int w = 0; w < Writers; ++w) {
         const pid_t child = ::fork();
@@ -266,21 +264,41 @@ TEST_F(DebugFiles, ManyWritersUnderAFileSizeLimitLeaveWholeEntries)
     EXPECT_EQ(text.back(), '\n') << "no entry cut";
     const std::vector<std::string> all = lines("qorerror.txt");
     ASSERT_EQ(all.size() % 3, 0u);
+    EXPECT_LT(all.size() / 3, static_cast<size_t>(Writers * Entries)) << "the limit was reached";
     for (size_t at = 0; at < all.size(); at += 3) {
         EXPECT_THAT(all[at], MatchesRegex(DateLine));
         EXPECT_THAT(all[at + 1], MatchesRegex(Prefix + "f: Line #: [0-9]+"));
         EXPECT_THAT(all[at + 2], MatchesRegex(Skip + "writer [0-9]+ entry [0-9]+ x*"));
     }
-    int saying = 0;
-    for (int w = 0; w < Writers; ++w) {
-        const std::string err = file("writer-" + std::to_string(w) + ".err");
-        size_t times = 0;
-        for (size_t at = err.find(said); at != std::string::npos; at = err.find(said, at + 1))
-            ++times;
-        EXPECT_LE(times, 1u) << err;
-        saying += static_cast<int>(times);
+    for (int w = 0; w < Writers; ++w)
+        EXPECT_EQ(file("writer-" + std::to_string(w) + ".err"), "") << "writer " << w;
+}
+
+// An error file already at the process's file-size limit, the limit's
+// signal at its default (as a shell's limit leaves it): the first write
+// of an entry is not tried, so the writer is not stopped; the file is as
+// it was, and nothing is said.
+TEST_F(DebugFiles, AnErrorFileAtTheFileSizeLimitStopsNoWriter)
+{
+    constexpr rlim_t Limit = 4096;
+    makeFile("qorerror.txt", Limit);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string err = Platform::path("/var/log/writer.err");
+        const int to = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const rlimit limit{Limit, Limit};
+        if (to < 0 || ::dup2(to, 2) < 0 || ::signal(SIGXFSZ, SIG_DFL) == SIG_ERR ||
+            ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(3);
+        QorErrorPrintf("f", 1, "an entry past the limit");
+        ::_exit(0);
     }
-    EXPECT_GT(saying, 0) << "the limit was reached";
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(file("qorerror.txt"), std::string(Limit, '\0'));
+    EXPECT_EQ(file("writer.err"), "");
 }
 
 TEST_F(DebugFiles, SizeLimitsOfErrorAndTraceFiles)

@@ -11,6 +11,7 @@
 
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/common/FileFixture.h"
+#include "tests/support/FolderExchange.h"
 #include "tests/support/FullDiskKernel.h"
 #include "tests/support/LeftBeside.h"
 #include "tests/support/ProtectedSymlinks.h"
@@ -116,9 +117,11 @@ TEST_F(ReplacedFileTest, ANewFileTakesTheNameNoWiderThanAsked)
 }
 
 // The replaced file's owner, group and mode stay, whatever the writer
-// asked for a new file; another name linked to the old file keeps the old
-// contents whole.
-TEST_F(ReplacedFileTest, AReplacedFileKeepsItsOwnerGroupAndMode)
+// asked for a new file, where that owner could have written the folder
+// itself; another user's file in a folder only the administrator writes
+// becomes the writer's, its mode kept. Another name linked to the old file
+// keeps the old contents whole.
+TEST_F(ReplacedFileTest, AReplacedFileKeepsItsOwnerOnlyWhereTheOwnerCouldWriteTheFolder)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "another user's file is made by the administrator only";
@@ -127,30 +130,114 @@ TEST_F(ReplacedFileTest, AReplacedFileKeepsItsOwnerGroupAndMode)
         uid_t owner;
         gid_t group;
         mode_t mode;
+        uid_t folderOwner;
+        mode_t folderMode;
+        bool kept;
     } const cases[] = {
-        {"another user's private file", 1234, 5678, 0600},
-        {"a file its group writes", 0, 4321, 0664},
-        {"a file all may read", 2000, 0, 0644},
+        {"another user's private file in that user's folder", 1234, 5678, 0600, 1234, 0755, true},
+        {"a file its group writes", 0, 4321, 0664, 0, 0755, true},
+        {"another user's file in a sticky folder all write", 2000, 0, 0644, 0, 01777, true},
+        {"another user's file in the administrator's folder", 1234, 5678, 0600, 0, 0755, false},
+        {"another user's file in a folder its owner may not write", 1234, 5678, 0644, 1234, 0555, false},
     };
+    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = file("kept.txt");
+        const std::string folder = file("folder" + std::to_string(number++));
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        const std::string path = folder + "/kept.txt";
         const std::string linked = file("linked.txt");
         write(path, "old contents\n");
         ::unlink(linked.c_str());
         ASSERT_EQ(::link(path.c_str(), linked.c_str()), 0);
         ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
         Common::ReplacedFile saved(path, 0666);
         EXPECT_TRUE(saved.write("new contents\n"));
         ASSERT_TRUE(saved.commit());
         struct stat info {};
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_uid, c.owner);
-        EXPECT_EQ(info.st_gid, c.group);
+        EXPECT_EQ(info.st_uid, c.kept ? c.owner : 0u);
+        EXPECT_EQ(info.st_gid, c.kept ? c.group : 0u);
         EXPECT_EQ(info.st_mode & 07777, c.mode);
         EXPECT_EQ(read(path), "new contents\n");
         EXPECT_EQ(read(linked), "old contents\n");
+    }
+}
+
+// Another user turns his own folder on the way into a link to the
+// administrator's folder, or the name itself into a link to the
+// administrator's file, between the writer's steps: the writer acts in
+// the folder it found, writes nothing in the administrator's folder, and
+// gives nothing there to the user; a name that no longer stands for the
+// file found is left alone (ESTALE).
+TEST_F(ReplacedFileTest, AFolderTurnedIntoALinkMidwayWritesNothingElsewhere)
+{
+    using TestSupport::FolderExchange;
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        FolderExchange::At at;
+        bool folder; // the folder turned into a link, else the name
+        bool committed;
+    } const cases[] = {
+        {"the folder, before the file is made", FolderExchange::At::Making, true, true},
+        {"the folder, before the file is moved", FolderExchange::At::Moving, true, true},
+        {"the name, before the file is made", FolderExchange::At::Making, false, false},
+        // Past the last look: the link in his folder is what is replaced.
+        {"the name, as the file is moved", FolderExchange::At::Moving, false, true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string home = file("home" + std::to_string(number));
+        const std::string closed = file("closed" + std::to_string(number++));
+        const std::string logs = home + "/logs";
+        ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(logs.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(closed.c_str(), 0700), 0);
+        write(logs + "/saved.xml", "his\n");
+        write(closed + "/saved.xml", "the administrator's own\n");
+        ASSERT_EQ(::chmod((logs + "/saved.xml").c_str(), 0666), 0);
+        ASSERT_EQ(::chmod((closed + "/saved.xml").c_str(), 0600), 0);
+        if (root) {
+            for (const std::string& his : {home, logs, logs + "/saved.xml"})
+                ASSERT_EQ(::chown(his.c_str(), 1234, 1234), 0);
+        }
+        FolderExchange swap(c.at, [&] {
+            if (c.folder)
+                FolderExchange::folderToLink(logs, closed, 1234);
+            else
+                FolderExchange::fileToLink(logs + "/saved.xml", closed + "/saved.xml");
+        });
+        {
+            Sim::KernelOverride exchanged(swap);
+            Common::ReplacedFile saved(logs + "/saved.xml", 0644);
+            ASSERT_TRUE(saved.isOpen());
+            EXPECT_TRUE(saved.write("new\n"));
+            EXPECT_EQ(saved.commit(), c.committed);
+            EXPECT_EQ(saved.error(), c.committed ? 0 : ESTALE);
+        }
+        EXPECT_TRUE(swap.changed());
+        EXPECT_EQ(read(closed + "/saved.xml"), "the administrator's own\n");
+        struct stat info {};
+        ASSERT_EQ(::stat((closed + "/saved.xml").c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(TestSupport::leftBeside(closed + "/saved.xml"), std::vector<std::string>{});
+        if (c.folder) {
+            // Written in the folder found, the user's, and kept his.
+            EXPECT_EQ(read(logs + ".moved/saved.xml"), "new\n");
+            ASSERT_EQ(::stat((logs + ".moved/saved.xml").c_str(), &info), 0);
+            EXPECT_EQ(info.st_uid, root ? 1234u : ::geteuid());
+            EXPECT_EQ(TestSupport::leftBeside(logs + ".moved/saved.xml"), std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(::lstat((logs + "/saved.xml").c_str(), &info), 0);
+            EXPECT_EQ(S_ISLNK(info.st_mode), !c.committed) << "a link left is left as it is";
+            EXPECT_EQ(TestSupport::leftBeside(logs + "/saved.xml"), std::vector<std::string>{});
+        }
     }
 }
 

@@ -305,6 +305,8 @@ TEST_F(SavedConfigurationRig, FileArgumentsFollowTheRule)
             EXPECT_TRUE(said(c.message)) << out;
         }
         EXPECT_TRUE(said("The Input XML Configuration file is  : " + c.xml)) << out;
+        // A folder that cannot be made falls back without a message.
+        EXPECT_FALSE(said("could not be opened for writing")) << out;
         EXPECT_FALSE(systemPart(readWholeFile(c.xml)).empty());
     }
     EXPECT_EQ(1, run({"SAVECONFIG", logs + "x.xml", logs + "x.log", "extra"}));

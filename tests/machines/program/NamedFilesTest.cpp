@@ -1,10 +1,12 @@
 // The names a run writes, as a run of veldran-sim meets them: a log named
 // by another user's link to nothing in a sticky world-writable folder
-// makes no file where the link points, and a saved configuration named
+// makes no file where the link points (said with its reason where the
+// kernel does not refuse it itself), and a saved configuration named
 // through a link replaces the file the link names, the link kept; the
 // logs of SAVECONFIG and PLAYCONFIG keep to the same rule.
 #include "tests/machines/SimulatedProgram.h"
 #include "tests/support/LeftBeside.h"
+#include "tests/support/ProtectedSymlinks.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,15 @@ TEST(NamedFiles, ALinkToNothingInAStickyFolderMakesNoFile)
     }
     const Outcome run = runSimulated(folder, {"mixed", "GETVERSION", "eventlog", link});
     EXPECT_NE(run.out.find("Could not open log file: " + link + "\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find("The log file " + link + " could not be opened: "), std::string::npos) << run.err;
+    // Where the kernel protects such links it refuses this one as any open
+    // it refuses, and only the complaint says so; else the link to
+    // nothing is refused with its reason.
+    const bool kernelRefuses = TestSupport::symlinksProtected() && ::geteuid() == 0;
+    EXPECT_EQ(run.err.find("The log file " + link +
+                           " could not be opened: it is a symbolic link to a file that does not exist.\n") !=
+                  std::string::npos,
+              !kernelRefuses)
+        << run.err;
     struct stat info {};
     EXPECT_NE(::lstat((closed + "/made").c_str(), &info), 0) << "a file was made where the link points";
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);

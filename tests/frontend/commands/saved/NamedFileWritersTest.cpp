@@ -1,7 +1,9 @@
 // Every writer of a name a user gives, by one rule: a link that names
 // nothing is refused and nothing is made where it points; a link to a file
 // is written through and stays a link; a tape's node, a pipe and a folder
-// are refused with their reason before anything opens them for writing.
+// are refused with their reason before anything opens them for writing
+// (a folder, which no plain open writes either, unsaid where the file
+// falls back to its default).
 // The writers: SAVECONFIG's and PLAYCONFIG's logs, BACKUP's image, a
 // parameter file and the listing stream.
 #include "common/streams/NamedFile.h"
@@ -32,6 +34,9 @@ struct Writer {
     // Whether a file written through a link to a file that held "before\n"
     // took what the writer writes (kept or replaced as it should be).
     std::function<bool(const std::string& content)> wrote;
+    // Whether it falls back to its default file unsaid where a plain open
+    // fails alike (a folder): only the refusals of the rule are said.
+    bool folderUnsaid = false;
 };
 
 bool appended(const std::string& content)
@@ -71,14 +76,15 @@ const Writer Writers[] = {
      [](ConfigWorld& world, const std::string& path) {
          return printed(world.World::run({"veldran", "SAVECONFIG", Platform::path("/var/log/saved.xml"), path}));
      },
-     appended},
+     appended, true},
     {"the PLAYCONFIG log",
      [](ConfigWorld& world, const std::string& path) {
          return printed(world.World::run({"veldran", "PLAYCONFIG", Platform::path("/var/log/none.xml"), path}));
      },
      [](const std::string& content) {
          return appended(content) && content.find("Cannot read input XML file") != std::string::npos;
-     }},
+     },
+     true},
     {"the BACKUP image",
      [](ConfigWorld& world, const std::string& path) {
          ConfigTree healthy;
@@ -119,10 +125,9 @@ TEST(NamedFileWriters, ANameForNoRegularFileIsRefusedUnopened)
         for (const auto& name : names.all()) {
             SCOPED_TRACE(name.path);
             const std::string out = writer.write(world, name.path);
-            EXPECT_NE(out.find(name.path + " could not be opened for writing: " +
-                               Common::writtenFileErrorText(name.error)),
-                      std::string::npos)
-                << out;
+            const bool said = out.find(name.path + " could not be opened for writing: " +
+                                       Common::writtenFileErrorText(name.error)) != std::string::npos;
+            EXPECT_EQ(said, !(writer.folderUnsaid && name.error == EISDIR)) << out;
         }
         EXPECT_EQ(names.untouched(), "");
     }
