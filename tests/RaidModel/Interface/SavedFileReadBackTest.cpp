@@ -373,7 +373,11 @@ TEST(SavedFileReadBack, AMachinesFileCutOrDamagedIsRefused)
 // chunk names too reads back as itself (no array is made of a dedicated
 // spare); a drive given twice at one place, under two channels of one
 // number or twice in one channel, is refused, and so is a controller whose
-// family its flags change after a drive was read.
+// family its flags change after a drive was read. Numbers the writer wrote
+// otherwise than the reader takes them back (a spare of a logical drive
+// numbered 2^31 or more, an enclosure and slot of 2^32 - 1) and a spare
+// record's own slot read back as themselves, in the full tree and in the
+// user configuration SAVECONFIG writes.
 TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
 {
     const auto corpus =
@@ -381,21 +385,29 @@ TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
     struct Case {
         const char* file;
         bool read;
+        const char* kept; // in the user configuration of the second read
     } const cases[] = {
-        {"firmware-api-spare-record-an-array-names-too.xml", true},
-        {"two-channels-of-one-number-holding-a-drive-at-one-address.xml", false},
-        {"two-dedicated-spares-at-one-address-one-with-a-slot.xml", false},
+        {"firmware-api-spare-record-an-array-names-too.xml", true, ""},
+        {"two-channels-of-one-number-holding-a-drive-at-one-address.xml", false, ""},
+        {"two-dedicated-spares-at-one-address-one-with-a-slot.xml", false, ""},
         // The framework family's flag taken at a SCSI channel that follows
         // a spare read as a firmware-API controller's.
-        {"controller-family-given-after-a-spare.xml", false},
+        {"controller-family-given-after-a-spare.xml", false, ""},
+        {"spare-of-a-logical-drive-numbered-past-2-to-the-31.xml", true, " assignedTo=\"4294967295\""},
+        {"drive-at-enclosure-and-slot-4294967295.xml", true, " enclosureID=\"4294967295\" slotID=\"4294967295\""},
+        {"spare-record-with-a-chunk-number-and-a-slot.xml", true,
+         " deviceID=\"5\" chunkID=\"128\" enclosureID=\"1\" slotID=\"6\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string text = TestSupport::readWholeFile((corpus / c.file).string());
         ASSERT_FALSE(text.empty());
-        std::string first, second;
-        EXPECT_EQ(c.read, SavedConfigurationText::writtenTwice(text.data(), text.size(), first, second));
+        std::string first, second, firstUser, secondUser;
+        EXPECT_EQ(c.read, SavedConfigurationText::writtenTwice(text.data(), text.size(), first, second, &firstUser,
+                                                               &secondUser));
         EXPECT_EQ(first, second);
+        EXPECT_EQ(firstUser, secondUser);
+        EXPECT_NE(std::string::npos, secondUser.find(c.kept)) << secondUser;
         // The spare's records are the logical drive's only.
         EXPECT_EQ(std::string::npos, first.find("consumerLogicalID=\"0\" consumerArrayID")) << first;
     }

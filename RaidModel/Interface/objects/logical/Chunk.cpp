@@ -225,6 +225,12 @@ void Chunk::writeTo(Writer* writer) const
     writer->writeBlockT("startBlock", startSector);
     writer->writeBlockT("numBlocks", numSectors);
     writer->writeULong("groupNum", group);
+    // The enclosure and slot a chunk read from a saved configuration
+    // carried: read back from the tree written, it keeps them.
+    if (enclosureID != UnsetId)
+        writer->writeULong("enclosureID", enclosureID);
+    if (slotID != UnsetId)
+        writer->writeULong("slotID", slotID);
 }
 
 void Chunk::writeToXML(Writer* writer) const
