@@ -142,11 +142,12 @@ void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)
             // certain: the drive's records name the number only, and each
             // read of the file would give it one more spare record. The
             // file is refused.
-            if (carrying(everyLogicalDrive, id).size() > 1)
+            const size_t carriers = carrying(everyLogicalDrive, id).size();
+            if (carriers > 1)
                 refuseFile(parser, "spare of a repeated logical drive", id);
             // A spare of a number the file holds no logical drive of would
             // be played as a spare of the others alone.
-            if (named.empty())
+            if (carriers == 0)
                 refuseFile(parser, "spare of a logical drive the file lacks", id);
             for (RaidObject* logicalDrive : named)
                 drive->addAssignedLogical(static_cast<LogicalDrive*>(logicalDrive));
