@@ -68,13 +68,12 @@ void copySavedText(char (&target)[N], const char* text, bool sevenBit = false)
 
 // A saved number read whole: its text is a decimal number as the list's
 // number getters read it (blanks before it, a sign, the digits), with
-// nothing but blanks after it, from `low` to `high`. Any other text
-// refuses the file with the parser's exception: read by its leading
-// digits, or cut to the field, it would be another number than the one
-// saved.
-// The text alone: its magnitude and sign; false for any other text or a
-// magnitude past 64 bits.
+// nothing but blanks after it. wholeDecimal gives its magnitude and sign,
+// false for any other text or a magnitude past 64 bits.
 bool wholeDecimal(const char* value, uint64_t& magnitude, bool& negative);
+// The attribute's number from `low` to `high`. Any other text refuses the
+// file with the parser's exception: read by its leading digits, or cut to
+// the field, it would be another number than the one saved.
 int64_t wholeSigned(const XmlAttributeList_C& list, const char* name, int64_t low, int64_t high);
 uint64_t wholeUnsigned(const XmlAttributeList_C& list, const char* name, uint64_t high);
 // The same into a field of type T (an integer or an enumeration), in the
