@@ -34,6 +34,15 @@ inline std::string written(const RaidObject& root)
     return text == nullptr ? std::string() : std::string(text);
 }
 
+// The user configuration the System writes, as SAVECONFIG saves it.
+inline std::string userWritten(const RaidObject& root)
+{
+    char* text = nullptr;
+    XMLWriter writer(&text);
+    writer.writeUserConfigTree(&root);
+    return text == nullptr ? std::string() : std::string(text);
+}
+
 // Reads `text` (kept by the caller while the system lives) into `system`;
 // false when the parser refuses it.
 inline bool read(std::vector<char>& text, ReadSystem& system)
@@ -49,8 +58,10 @@ inline bool read(std::vector<char>& text, ReadSystem& system)
 
 // Reads `text`, writes the tree as `first`, reads that and writes it as
 // `second`; false when the reader refuses `text`. A written text that does
-// not read back is a finding.
-inline bool writtenTwice(const char* data, size_t size, std::string& first, std::string& second)
+// not read back is a finding. The user configurations of the two reads go
+// into `firstUser` and `secondUser` when given.
+inline bool writtenTwice(const char* data, size_t size, std::string& first, std::string& second,
+                         std::string* firstUser = nullptr, std::string* secondUser = nullptr)
 {
     std::vector<char> text(data, data + size);
     {
@@ -58,6 +69,8 @@ inline bool writtenTwice(const char* data, size_t size, std::string& first, std:
         if (!read(text, system))
             return false;
         first = written(system);
+        if (firstUser != nullptr)
+            *firstUser = userWritten(system);
     }
     std::vector<char> again(first.begin(), first.end());
     ReadSystem system;
@@ -66,6 +79,8 @@ inline bool writtenTwice(const char* data, size_t size, std::string& first, std:
         std::abort();
     }
     second = written(system);
+    if (secondUser != nullptr)
+        *secondUser = userWritten(system);
     return true;
 }
 

@@ -57,6 +57,10 @@ public:
     // How far the parser has read, from the start of the text: where a
     // reader that refuses what it read says it stopped.
     unsigned long offset() const { return cursor == nullptr ? 0 : offsetOf(cursor); }
+    // The bytes not read yet, as they stand in the text; before the first
+    // step they are the whole text.
+    const char* unread() const { return cursor; }
+    unsigned long unreadSize() const { return cursor == nullptr ? 0 : static_cast<unsigned long>(end - cursor); }
 
     // The current attribute value as a number: base 16 when it begins with
     // "0x", else base 10; 0 when there is no value.

@@ -4,6 +4,8 @@
 #include "RaidLib/text/XmlAttributeList.h"
 #include "RaidModel/Interface/serialisation/SavedTextForm.h"
 
+#include <vector>
+
 bool atElement(const SimpleXmlParser& parser, const char* name)
 {
     return parser.getTagName() != nullptr && std::strcmp(parser.getTagName(), name) == 0;
@@ -20,6 +22,35 @@ void readElementAttributes(SimpleXmlParser& parser, const char* element,
         if (parser.getAttrName() != nullptr)
             attributes.Append(parser.getAttrName(), parser.getAttrValue());
     } while (parser.parseNext());
+}
+
+void refuseDocumentNotWhole(const SimpleXmlParser& parser, const char* root)
+{
+    std::vector<char> text(parser.unread(), parser.unread() + parser.unreadSize());
+    SimpleXmlParser scan(text.data(), static_cast<unsigned long>(text.size()));
+    // The names of the elements open, outermost first; they point into
+    // `text`, where the scan ended each name in place.
+    std::vector<const char*> open;
+    while (scan.parseNext()) {
+        const char* name = scan.getTagName();
+        if (name == nullptr)
+            continue;
+        if (scan.isTagStart()) {
+            if (open.empty() && std::strcmp(name, root) != 0)
+                break;
+            open.push_back(name);
+        }
+        if (!scan.isTagEnd())
+            continue;
+        // "/>" ends the element its start tag opened; an end tag must
+        // name the innermost element open.
+        if (open.empty() || (!scan.isTagEmpty() && std::strcmp(open.back(), name) != 0))
+            break;
+        open.pop_back();
+        if (open.empty())
+            return;
+    }
+    throw SimpleXmlException('<', scan.offset());
 }
 
 void refuseAttributeAfterChildren(const SimpleXmlParser& parser, unsigned long children)
@@ -72,25 +103,38 @@ bool continuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The text of `value` read whole as a decimal number: its magnitude and
-// sign; false for any other text or a magnitude past 64 bits.
-bool wholeDecimal(const char* value, bool signAllowed, uint64_t& magnitude, bool& negative)
+bool blank(char c)
 {
-    negative = signAllowed && *value == '-';
-    const char* digit = negative ? value + 1 : value;
-    if (*digit == '\0')
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
+
+bool wholeDecimal(const char* value, uint64_t& magnitude, bool& negative)
+{
+    // Read as the list's number getters read it (blanks, then a sign, then
+    // the digits); blanks may follow the digits, nothing else may.
+    const char* digit = value;
+    while (blank(*digit))
+        ++digit;
+    negative = *digit == '-';
+    if (*digit == '-' || *digit == '+')
+        ++digit;
+    if (*digit < '0' || *digit > '9')
         return false;
     magnitude = 0;
-    for (; *digit != '\0'; ++digit) {
-        if (*digit < '0' || *digit > '9')
-            return false;
+    for (; *digit >= '0' && *digit <= '9'; ++digit) {
         const uint64_t next = static_cast<uint64_t>(*digit - '0');
         if (magnitude > (UINT64_MAX - next) / 10)
             return false;
         magnitude = magnitude * 10 + next;
     }
-    return true;
+    while (blank(*digit))
+        ++digit;
+    return *digit == '\0';
 }
+
+namespace {
 
 [[noreturn]] void refuseNumber()
 {
@@ -103,11 +147,11 @@ int64_t wholeSigned(const XmlAttributeList_C& list, const char* name, int64_t lo
 {
     uint64_t magnitude = 0;
     bool negative = false;
-    if (!wholeDecimal(list.GetValue(name), low < 0, magnitude, negative))
+    if (!wholeDecimal(list.GetValue(name), magnitude, negative))
         refuseNumber();
-    if (negative) {
+    if (negative && magnitude != 0) {
         // -magnitude from `low` on, counted without overflow.
-        if (magnitude == 0 || magnitude - 1 > static_cast<uint64_t>(-(low + 1)))
+        if (low >= 0 || magnitude - 1 > static_cast<uint64_t>(-(low + 1)))
             refuseNumber();
         return -static_cast<int64_t>(magnitude - 1) - 1;
     }
@@ -120,7 +164,9 @@ uint64_t wholeUnsigned(const XmlAttributeList_C& list, const char* name, uint64_
 {
     uint64_t magnitude = 0;
     bool negative = false;
-    if (!wholeDecimal(list.GetValue(name), false, magnitude, negative) || magnitude > high)
+    // A '-' before digits other than 0 would read as the number's
+    // complement.
+    if (!wholeDecimal(list.GetValue(name), magnitude, negative) || (negative && magnitude != 0) || magnitude > high)
         refuseNumber();
     return magnitude;
 }

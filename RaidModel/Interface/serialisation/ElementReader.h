@@ -24,6 +24,13 @@ bool atElement(const SimpleXmlParser& parser, const char* name);
 void readElementAttributes(SimpleXmlParser& parser, const char* element,
                            XmlAttributeList_C& attributes);
 
+// Refuses, with the parser's exception, a document that is not whole: its
+// first element is not `root`, an element ends with another name's end
+// tag, or the text ends before `root` is closed. A copy of the text the
+// parser has not read yet is scanned, so the parser itself is left as it
+// was. What follows the end of `root` is not looked at.
+void refuseDocumentNotWhole(const SimpleXmlParser& parser, const char* root);
+
 // Refuses, with the parser's exception, an attribute of an element read
 // once `children` of its children are linked: it belongs to an element of
 // the same name nested in this one, and would change the address the
@@ -59,10 +66,14 @@ void copySavedText(char (&target)[N], const char* text, bool sevenBit = false)
 // Reading one attribute of an element into a field; each leaves the field
 // unchanged when the attribute is absent.
 
-// A saved number read whole: its text is a decimal number (a '-' in front
-// only where `low` is below 0) from `low` to `high`. Any other text refuses
-// the file with the parser's exception: read by its leading digits, or cut
-// to the field, it would be another number than the one saved.
+// A saved number read whole: its text is a decimal number as the list's
+// number getters read it (blanks before it, a sign, the digits), with
+// nothing but blanks after it. wholeDecimal gives its magnitude and sign,
+// false for any other text or a magnitude past 64 bits.
+bool wholeDecimal(const char* value, uint64_t& magnitude, bool& negative);
+// The attribute's number from `low` to `high`. Any other text refuses the
+// file with the parser's exception: read by its leading digits, or cut to
+// the field, it would be another number than the one saved.
 int64_t wholeSigned(const XmlAttributeList_C& list, const char* name, int64_t low, int64_t high);
 uint64_t wholeUnsigned(const XmlAttributeList_C& list, const char* name, uint64_t high);
 // The same into a field of type T (an integer or an enumeration), in the

@@ -2,6 +2,7 @@
 
 #include "RaidLib/locks/OsThreadLocker.h"
 #include "RaidLib/text/SimpleXmlParser.h"
+#include "RaidModel/Interface/serialisation/ElementReader.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/tree/ClassName.h"
@@ -86,6 +87,10 @@ void System::buildChildrenForSingleAdapter(Nexlor*, unsigned long, Ret&) {}
 
 void System::buildChildren(SimpleXmlParser& parser)
 {
+    // A saved configuration cut short, or with an element's name damaged,
+    // would be read as far as it goes and played in part: it is refused
+    // before anything is read from it.
+    refuseDocumentNotWhole(parser, serializedName());
     while (parser.parseNext()) {
         const char* tag = parser.getTagName();
         if (tag == nullptr)

@@ -175,14 +175,45 @@ TEST(BasicLogicalDrive, DataSpaceFollowsTheSavedSizeAndUnitUnlessGiven)
         {"size=\"3\" sizeUnit=\"GB\"", 3ull << 21},
         {"size=\"2\" sizeUnit=\"tb\"", 2ull << 31},
         {"size=\"5\" sizeUnit=\"PB\"", 0},                        // unknown unit
-        {"size=\"9007199254740992\" sizeUnit=\"MB\"", 0},         // 2^53 MB: beyond 64 bits of blocks
-        {"size=\"9007199254740991\"", 9007199254740991ull << 11},  // no unit: MB
+        {"size=\"9007199254740981\"", 9007199254740981ull << 11},  // no unit: MB
         {"size=\"7\" dataSpace=\"100\"", 100},                     // given outright
         {"name=\"no size\"", 0},
     };
     for (const Case& c : cases) {
         XmlText text(std::string("<LogicalDrive logicalDriveID=\"1\" ") + c.attributes + "/>");
         EXPECT_EQ(readLogical(&controller, text)->getDataSpace64(), c.dataSpace) << c.attributes;
+    }
+}
+
+// A size whose blocks the playback would count past 64 bits (a
+// firmware-API adapter adds 10 MB first) is refused with the file; so is
+// a size that is no number, which would play as the largest.
+TEST(BasicLogicalDrive, SizeWhoseBlocksWrapOrThatIsNoNumberIsRefused)
+{
+    FlagController firmware(0);
+    FlagController framework(0, true);
+    struct Case {
+        Adapter* controller;
+        const char* size;
+        bool read;
+    };
+    const Case cases[] = {
+        {&framework, "9007199254740991", true},   // 2048 blocks a MB: the last that fits
+        {&framework, "9007199254740992", false},  // 2^53 MB: 2048 times it wraps to 0
+        {&firmware, "9007199254740981", true},
+        {&firmware, "9007199254740982", false},   // 10 MB more wraps
+        {&firmware, "18446744073709551616", false},
+        {&firmware, "614400MB", false},
+        {&firmware, "", false},
+        {&firmware, " +614400 ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        XmlText text(std::string("<LogicalDrive logicalDriveID=\"1\" sizeUnit=\"MB\" size=\"") + c.size + "\"/>");
+        if (c.read)
+            EXPECT_NO_THROW(readLogical(c.controller, text));
+        else
+            EXPECT_THROW(readLogical(c.controller, text), SimpleXmlException);
     }
 }
 

@@ -28,7 +28,7 @@ TEST(HardDriveXml, SpareAssignmentsBecomePlaceholdersOfTheControllerFamily)
         const char* value;
         std::vector<unsigned long> numbers;
     };
-    const Case cases[] = {{"3,5,", {3, 5}}, {"3,5", {3, 5}}, {"x3", {}}, {"7,x", {7}}};
+    const Case cases[] = {{"3,5,", {3, 5}}, {"3,5", {3, 5}}, {" 3, +5 ", {3, 5}}, {"4294967295", {4294967295UL}}};
     for (const Case& c : cases) {
         FlagController firmware(0);
         auto drive = readDrive(&firmware, std::string("<HardDrive assignedTo=\"") + c.value +
@@ -44,6 +44,23 @@ TEST(HardDriveXml, SpareAssignmentsBecomePlaceholdersOfTheControllerFamily)
         ASSERT_EQ(arrayDrive->getAssignedArrays().size(), c.numbers.size()) << c.value;
         for (size_t i = 0; i < c.numbers.size(); ++i)
             EXPECT_EQ(arrayDrive->getAssignedArrays()[i]->getAddr().getArrayID(), c.numbers[i]);
+    }
+}
+
+// A list entry that is no number, or none that the list's 32 bits hold,
+// refuses the drive's element on both families: cut there, or read as
+// another number, the spare would serve other logical drives or arrays
+// than the saved ones.
+TEST(HardDriveXml, SpareListEntryThatIsNoNumberIsRefused)
+{
+    for (const char* value : {"x3", "7,x", "0,,5", ",", "", "-1", "4294967296", "5e"}) {
+        SCOPED_TRACE(value);
+        FlagController firmware(0);
+        EXPECT_THROW(readDrive(&firmware, std::string("<HardDrive assignedTo=\"") + value + "\" spareType=\"2\"/>"),
+                     SimpleXmlException);
+        FlagController framework(0, true);
+        EXPECT_THROW(readDrive(&framework, std::string("<HardDrive assignedTo=\"") + value + "\"/>"),
+                     SimpleXmlException);
     }
 }
 

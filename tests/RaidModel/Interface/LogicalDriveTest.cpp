@@ -86,13 +86,32 @@ TEST(LogicalDriveText, SavedSizeReadsWholeAndWrappedForms)
 {
     struct Case {
         const char* text;
+        bool read;
         uint64_t value;
     };
-    for (const Case& c : {Case{"1464", 1464}, Case{"8589934592", 8589934592ULL},
-                          Case{"-1", 0xffffffffULL}, Case{"-2147483648", 0x80000000ULL},
-                          Case{"-2147483649", 0}, Case{"abc", 0}, Case{"", 0}}) {
-        EXPECT_EQ(parseSavedSize(c.text), c.value) << c.text;
+    for (const Case& c : {Case{"1464", true, 1464}, Case{"8589934592", true, 8589934592ULL},
+                          Case{" +1464 ", true, 1464}, Case{"-1", true, 0xffffffffULL},
+                          Case{"-2147483648", true, 0x80000000ULL}, Case{"-2147483649", false, 0},
+                          Case{"abc", false, 0}, Case{"", false, 0}, Case{"1464MB", false, 0},
+                          Case{"18446744073709551616", false, 0}}) {
+        uint64_t size = 0;
+        EXPECT_EQ(c.read, parseSavedSize(c.text, size)) << c.text;
+        EXPECT_EQ(c.value, size) << c.text;
     }
+}
+
+// The blocks of the largest sizes: a framework-family controller makes 2048
+// blocks of each MB, a firmware-API adapter 10 MB more in the size's unit.
+TEST(LogicalDriveText, SavedSizeWhoseBlockCountWrapsIsOutOfRange)
+{
+    const uint64_t frameworkLargest = (1ULL << 53) - 1;
+    EXPECT_TRUE(savedSizeFitsBlocks(frameworkLargest, 0, true));
+    EXPECT_FALSE(savedSizeFitsBlocks(frameworkLargest + 1, 0, true));
+    EXPECT_TRUE(savedSizeFitsBlocks(9007199254740981ULL, 0, false));
+    EXPECT_FALSE(savedSizeFitsBlocks(9007199254740982ULL, 0, false));
+    EXPECT_FALSE(savedSizeFitsBlocks(1ULL << 43, 1, false));
+    EXPECT_TRUE(savedSizeFitsBlocks((1ULL << 33) - 1, 2, false));
+    EXPECT_FALSE(savedSizeFitsBlocks(1ULL << 33, 2, false));
 }
 
 TEST(LogicalDrive, UserConfigurationCarriesTheWholeSizeInMB)

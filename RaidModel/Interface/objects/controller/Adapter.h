@@ -342,6 +342,14 @@ protected:
     // which of them a spare record, a logical drive's member or a slot
     // belongs to would change from read to read. The file is refused.
     void refuseDrivesSharingAPlace(const SimpleXmlParser& parser);
+    // A member chunk naming a drive or logical drive the file lacks, an
+    // array naming a logical drive it lacks, a framework-family logical
+    // drive on no array of the file, or a hot spare of an array it lacks:
+    // the playback would make the file in part. The file is refused.
+    void refuseReferencesTheFileLacks(const SimpleXmlParser& parser);
+    // Says `what` (with `value`) in the error file and refuses the file
+    // with the parser's exception.
+    [[noreturn]] void refuseFile(const SimpleXmlParser& parser, const char* what, uint64_t value) const;
     // The text of the "onBoardExpanders" attribute; empty when no slot is
     // in use.
     std::string onBoardExpandersText() const;

@@ -1,6 +1,5 @@
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 
-#include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Interface/records/controller/AdapterFeatures.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
@@ -77,6 +76,7 @@ void Adapter::build(SimpleXmlParser& parser)
     readOnBoardExpanders();
     appendRaidSupportInfo();
     refuseDrivesSharingAPlace(parser);
+    refuseReferencesTheFileLacks(parser);
     linkDedicatedSpares(parser);
     refuseUnclaimedNamedRecords(parser);
 }
@@ -112,11 +112,8 @@ void Adapter::takeFeatures(const SimpleXmlParser& parser)
 {
     const bool framework = isBrisnelController(this);
     features->initFromXML(attributes);
-    if (framework == isBrisnelController(this) || hardDrives.empty())
-        return;
-    StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                    "controller family given after its drives", static_cast<int>(hardDrives.size()));
-    throw SimpleXmlException('<', parser.offset());
+    if (framework != isBrisnelController(this) && !hardDrives.empty())
+        refuseFile(parser, "controller family given after its drives", hardDrives.size());
 }
 
 void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)
@@ -145,12 +142,13 @@ void Adapter::linkDedicatedSpares(const SimpleXmlParser& parser)
             // certain: the drive's records name the number only, and each
             // read of the file would give it one more spare record. The
             // file is refused.
-            if (carrying(everyLogicalDrive, id).size() > 1) {
-                StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
-                                "*** Bad Parameter: %s, paramValue=%d ***", "spare of a repeated logical drive",
-                                static_cast<int>(id));
-                throw SimpleXmlException('<', parser.offset());
-            }
+            const size_t carriers = carrying(everyLogicalDrive, id).size();
+            if (carriers > 1)
+                refuseFile(parser, "spare of a repeated logical drive", id);
+            // A spare of a number the file holds no logical drive of would
+            // be played as a spare of the others alone.
+            if (carriers == 0)
+                refuseFile(parser, "spare of a logical drive the file lacks", id);
             for (RaidObject* logicalDrive : named)
                 drive->addAssignedLogical(static_cast<LogicalDrive*>(logicalDrive));
         }
@@ -166,11 +164,8 @@ void Adapter::refuseDrivesSharingAPlace(const SimpleXmlParser& parser)
         const Addr2& at = drive->getAddr();
         if (at.getChannelID() == Addr::Unset || at.getDeviceID() == Addr::Unset)
             continue;
-        if (places.insert({at.getChannelID(), at.getDeviceID()}).second)
-            continue;
-        StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                        "two drives at one place", static_cast<int>(at.getDeviceID()));
-        throw SimpleXmlException('<', parser.offset());
+        if (!places.insert({at.getChannelID(), at.getDeviceID()}).second)
+            refuseFile(parser, "two drives at one place", at.getDeviceID());
     }
 }
 
@@ -179,11 +174,8 @@ void Adapter::refuseUnclaimedNamedRecords(const SimpleXmlParser& parser)
     RaidObjectList logicalDrives;
     getChildren(logicalDrives, "BasicLogicalDrive", true, true);
     for (RaidObject* node : logicalDrives) {
-        if (!static_cast<BasicLogicalDrive*>(node)->passedOverAnUnclaimedRecord())
-            continue;
-        StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                        "chunk record of no logical drive", static_cast<int>(node->getAddr().getLogicalDriveID()));
-        throw SimpleXmlException('<', parser.offset());
+        if (static_cast<BasicLogicalDrive*>(node)->passedOverAnUnclaimedRecord())
+            refuseFile(parser, "chunk record of no logical drive", node->getAddr().getLogicalDriveID());
     }
 }
 

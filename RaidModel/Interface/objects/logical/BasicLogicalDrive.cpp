@@ -285,10 +285,12 @@ void BasicLogicalDrive::readAttributes()
     readWhole<int32_t>(a, "raidLevel", raidLevel);
     if (has("userSizeInput"))
         userSizeInput = a.GetBool("userSizeInput");
-    if (has("size"))
-        size = parseSavedSize(a.GetValue("size"));
+    if (has("size") && !parseSavedSize(a.GetValue("size"), size))
+        throw SimpleXmlException('"', 0);
     if (has("sizeUnit"))
         sizeUnit = sizeUnitOf(a.GetValue("sizeUnit"));
+    if (has("size") && !savedSizeFitsBlocks(size, sizeUnit, isBrisnelController(adapter)))
+        throw SimpleXmlException('"', 0);
     if (has("dataSpace"))
         dataSpace = a.GetU64("dataSpace");
     else if (has("size"))

@@ -225,17 +225,32 @@ void Chunk::writeTo(Writer* writer) const
     writer->writeBlockT("startBlock", startSector);
     writer->writeBlockT("numBlocks", numSectors);
     writer->writeULong("groupNum", group);
+    // The enclosure and slot a chunk read from a saved configuration
+    // carried: read back from the tree written, it keeps them.
+    if (enclosureID != UnsetId)
+        writer->writeULong("enclosureID", enclosureID);
+    if (slotID != UnsetId)
+        writer->writeULong("slotID", slotID);
 }
 
 void Chunk::writeToXML(Writer* writer) const
 {
     RaidObject::writeToXML(writer);
+    // A chunk read from a saved configuration writes the enclosure and slot
+    // it read, so that it reads back as itself (its drive may give none);
+    // otherwise those of its drive.
+    uint64_t enclosure = enclosureID;
+    uint64_t slot = slotID;
     const PhysicalDevice* device = getPhysicalDevice();
-    if (device == nullptr || !device->isInstanceOf("HardDrive"))
-        return;
-    const auto* drive = static_cast<const HardDrive*>(device);
-    if (drive->getEnclosureID() != UnsetId)
-        writer->writeULong("enclosureID", drive->getEnclosureID());
-    if (drive->getSlotID() != UnsetId)
-        writer->writeULong("slotID", drive->getSlotID());
+    if (device != nullptr && device->isInstanceOf("HardDrive")) {
+        const auto* drive = static_cast<const HardDrive*>(device);
+        if (enclosure == UnsetId)
+            enclosure = drive->getEnclosureID();
+        if (slot == UnsetId)
+            slot = drive->getSlotID();
+    }
+    if (enclosure != UnsetId)
+        writer->writeULong("enclosureID", enclosure);
+    if (slot != UnsetId)
+        writer->writeULong("slotID", slot);
 }

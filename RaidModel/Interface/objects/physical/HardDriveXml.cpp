@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +73,11 @@ std::string listAttribute(const char* name, const List& list, Value value, bool 
 }
 
 int32_t asInt(int32_t value) { return value; }
+// The spare lists are read back as unsigned numbers of 32 bits and are
+// written so: a logical drive or array numbered 2^31 or more keeps its
+// number.
+uint32_t asUnsigned(int32_t value) { return static_cast<uint32_t>(value); }
+uint32_t arrayNumber(const Array* array) { return static_cast<uint32_t>(array->getAddr().getArrayID()); }
 
 // Calls `use` with each decimal number of a comma-separated list, from the
 // front: the list ends at the first place without a number or without a
@@ -221,10 +228,43 @@ void HardDrive::readConnectorIDs(const char* text)
         text, [this](long number) { connectorIDVec.push_back(static_cast<int32_t>(number)); });
 }
 
+namespace {
+
+// The numbers of a spare's "assignedTo" list, each read whole as a saved
+// number is (blanks around it and a sign allowed) and kept to the 32 bits
+// the list is written in; a comma may end the list. False for an entry
+// that is no such number: the list cut there, or the number read as
+// another, would play the spare for other logical drives or arrays than
+// the saved ones.
+bool spareListNumbers(const char* text, std::vector<uint32_t>& numbers)
+{
+    const std::string list(text);
+    size_t start = 0;
+    do {
+        const size_t comma = list.find(',', start);
+        const std::string entry = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (comma == std::string::npos && entry.empty() && !numbers.empty())
+            return true;
+        uint64_t magnitude = 0;
+        bool negative = false;
+        if (!wholeDecimal(entry.c_str(), magnitude, negative) || (negative && magnitude != 0) ||
+            magnitude > UINT32_MAX)
+            return false;
+        numbers.push_back(static_cast<uint32_t>(magnitude));
+        start = comma == std::string::npos ? std::string::npos : comma + 1;
+    } while (start != std::string::npos);
+    return true;
+}
+
+} // namespace
+
 void HardDrive::readSpareAssignments(const char* text)
 {
     const bool framework = isBrisnelController(adapter);
-    forEachListNumber(text, [this, framework](long number) {
+    std::vector<uint32_t> numbers;
+    if (!spareListNumbers(text, numbers))
+        throw SimpleXmlException('"', 0);
+    for (uint32_t number : numbers) {
         if (framework) {
             auto* placeholder = new Array(nullptr, static_cast<unsigned long>(number), 0, 0, 1);
             placeholderArrays.push_back(placeholder);
@@ -237,7 +277,7 @@ void HardDrive::readSpareAssignments(const char* text)
             placeholderLogicalDrives.push_back(placeholder);
             assignedLogicalDrives.push_back(placeholder);
         }
-    });
+    }
 }
 
 std::string HardDrive::accessNameText() const
@@ -269,19 +309,16 @@ void HardDrive::writeTo(Writer* writer) const
     writer->writeInt("driveConfigType", driveConfigType);
     writer->writeString("brisnelHDStatus", brisnelHDStatus.c_str());
     if (!spareList.empty())
-        writer->writeRawString(listAttribute("assignedTo", spareList, asInt, false).c_str());
+        writer->writeRawString(listAttribute("assignedTo", spareList, asUnsigned, false).c_str());
     if (isBrisnelController(adapter) && !assignedArrays.empty())
-        writer->writeRawString(
-            listAttribute(
-                "assignedTo", assignedArrays,
-                [](const Array* a) { return static_cast<int32_t>(a->getAddr().getArrayID()); },
-                true)
-                .c_str());
+        writer->writeRawString(listAttribute("assignedTo", assignedArrays, arrayNumber, true).c_str());
     if (!connectorIDVec.empty())
         writer->writeRawString(
             listAttribute("connectorIDVec", connectorIDVec, asInt, false).c_str());
-    writer->writeInt("enclosureID", static_cast<int>(enclosureID));
-    writer->writeInt("slotID", static_cast<int>(slotID));
+    // Written whole, as the reader takes them back (unsigned): their low 32
+    // bits as a signed number would read back as another number.
+    writer->writeULong("enclosureID", enclosureID);
+    writer->writeULong("slotID", slotID);
     writer->writeBool("multiLUNDevice", multiLUNDevice);
     writer->writeUInt("numberOfLuns", numberOfLuns);
     writer->writeBool("temperatureIsSupported", temperatureIsSupported);
@@ -304,15 +341,10 @@ void HardDrive::writeToXML(Writer* writer) const
     writer->writeBool("jbod", jbod);
     writer->writeBool("rawDevice", rawDevice);
     if (!spareList.empty())
-        writer->writeRawString(listAttribute("assignedTo", spareList, asInt, false).c_str());
+        writer->writeRawString(listAttribute("assignedTo", spareList, asUnsigned, false).c_str());
     if (isBrisnelController(adapter) && !assignedArrays.empty() &&
         state == PD_STATE_HOT_SPARE)
-        writer->writeRawString(
-            listAttribute(
-                "assignedTo", assignedArrays,
-                [](const Array* a) { return static_cast<int32_t>(a->getAddr().getArrayID()); },
-                false)
-                .c_str());
+        writer->writeRawString(listAttribute("assignedTo", assignedArrays, arrayNumber, false).c_str());
     if (enclosureID != UnsetId)
         writer->writeULong("enclosureID", enclosureID);
     if (slotID != UnsetId)

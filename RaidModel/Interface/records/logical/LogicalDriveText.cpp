@@ -1,5 +1,7 @@
 #include "RaidModel/Interface/records/logical/LogicalDriveText.h"
 
+#include "RaidModel/Interface/serialisation/ElementReader.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -48,22 +50,33 @@ uint64_t parseUniqueID(const char* text)
     return allDigits(text, std::isdigit) ? parseWhole(text, 10) : 0;
 }
 
-uint64_t parseSavedSize(const char* text)
+bool parseSavedSize(const char* text, uint64_t& size)
 {
-    if (text == nullptr)
-        return 0;
-    while (std::isspace(static_cast<unsigned char>(*text)))
-        ++text;
-    if (*text == '-') {
-        if (!allDigits(text + 1, std::isdigit))
-            return 0;
-        uint64_t magnitude = parseWhole(text + 1, 10);
-        // Only the 32-bit values older writers could produce are taken back.
-        if (magnitude == 0 || magnitude > 0x80000000ULL)
-            return 0;
-        return 0x100000000ULL - magnitude;
+    uint64_t magnitude = 0;
+    bool negative = false;
+    if (text == nullptr || !wholeDecimal(text, magnitude, negative))
+        return false;
+    if (!negative || magnitude == 0) {
+        size = magnitude;
+        return true;
     }
-    if (*text == '+')
-        ++text;
-    return allDigits(text, std::isdigit) ? parseWhole(text, 10) : 0;
+    // Only the 32-bit values older writers could produce are taken back.
+    if (magnitude > 0x80000000ULL)
+        return false;
+    size = 0x100000000ULL - magnitude;
+    return true;
+}
+
+bool savedSizeFitsBlocks(uint64_t size, int32_t unit, bool framework)
+{
+    // A framework-family controller makes the size as a count of MB of
+    // 512-byte blocks, whatever the unit; a firmware-API adapter in its
+    // unit and 10 MB more.
+    constexpr uint64_t Allowance = 10 * 2048;
+    if (framework)
+        return size <= (UINT64_MAX >> 11);
+    static constexpr unsigned shifts[] = {11, 21, 31}; // MB, GB, TB
+    if (unit < 0 || unit > 2)
+        return true;
+    return size <= ((UINT64_MAX - Allowance) >> shifts[unit]);
 }

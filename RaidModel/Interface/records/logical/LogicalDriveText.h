@@ -12,7 +12,13 @@ std::string uniqueIDText(uint64_t uniqueID);
 // written form (eight hexadecimal digits) or carries "0x"; a text of
 // decimal digits only of another length as decimal; 0 otherwise.
 uint64_t parseUniqueID(const char* text);
-// A saved size in MB. Older files hold the low 32 bits of the size as a
-// signed number: a negative value is taken back as its unsigned 32-bit
-// pattern. Anything that is not a number gives 0.
-uint64_t parseSavedSize(const char* text);
+// A saved size in its unit, read whole as a saved number is (blanks
+// around it and a sign allowed). Older files hold the low 32 bits of the
+// size as a signed number: a negative value is taken back as its unsigned
+// 32-bit pattern. False for a text that is no such number, which would
+// play as a size of 0, the largest the controller can make.
+bool parseSavedSize(const char* text, uint64_t& size);
+// True when the blocks a playback makes of a saved size in `unit` (0 MB,
+// 1 GB, 2 TB) are counted in 64 bits; a count that wraps would play as a
+// size of another drive.
+bool savedSizeFitsBlocks(uint64_t size, int32_t unit, bool framework);
