@@ -117,12 +117,44 @@ public:
     std::optional<Sim::ScsiAnswer> silence;
     bool everyCommand = false;
     unsigned silentAnswers = 0;
+    // The logical unit is not accessible on this path: its INQUIRY data
+    // and pages carry peripheral qualifier 3; every other command is
+    // answered as ever.
+    bool inaccessible = false;
+    // READ CAPACITY (10) answered so, every time or only the next time.
+    std::optional<Sim::ScsiAnswer> capacityAnswer;
+    bool capacityAnswerOnce = false;
+
+    // A SCSI disk with a world wide name of its own, which refuses ATA
+    // PASS-THROUGH and yet lists the ATA information page (as the kernel's
+    // pseudo disks do); its serial page the one the kernel holds.
+    void becomeScsiDisk()
+    {
+        sas = true;
+        vpdPages[0x00] = {0, 0, 0, 4, 0x00, 0x80, 0x83, 0x89};
+        vpdPages[0x83] = {0, 0x83, 0, 12, 1, 3, 0, 8, 0x50, 0x00, 0xC5, 0x00, 0x12, 0x34, 0x56, 0x78};
+    }
+
+    // A SATA disk whose SCSI pages do not list the ATA information page,
+    // as some translations present one: its serial page is all it shows.
+    void listNoAtaInformation() { vpdPages[0x00] = {0, 0, 0, 2, 0x00, 0x80}; }
 
 protected:
     Sim::ScsiAnswer answer(const Sim::ScsiExchange& exchange) override
     {
-        if (!silence || (!everyCommand && (exchange.cdb.empty() || exchange.cdb[0] != 0x85)))
-            return Sim::SimDisk::answer(exchange);
+        const uint8_t opcode = exchange.cdb.empty() ? 0 : exchange.cdb[0];
+        if (opcode == 0x25 && capacityAnswer) {
+            const Sim::ScsiAnswer given = *capacityAnswer;
+            if (capacityAnswerOnce)
+                capacityAnswer.reset();
+            return given;
+        }
+        if (!silence || (!everyCommand && opcode != 0x85)) {
+            Sim::ScsiAnswer answered = Sim::SimDisk::answer(exchange);
+            if (opcode == 0x12 && inaccessible && !answered.dataIn.empty())
+                answered.dataIn[0] = 0x7F;
+            return answered;
+        }
         ++silentAnswers;
         return *silence;
     }
@@ -237,6 +269,7 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
         Sim::ScsiAnswer answer;
         bool everyCommand;
         bool silent;
+        bool listsAtaInformation = true;
     } const cases[] = {
         {"ATA IDENTIFY runs out its time-out", "sdsa", timeOut, false, true},
         {"ATA IDENTIFY ends in ABORTED COMMAND after the error handling", "sdsb", abortedAfterHandling, false, true},
@@ -249,11 +282,17 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
         {"ATA IDENTIFY aborted at once", "sdsi", abortedAtOnce, false, false},
         {"ATA IDENTIFY refused at once", "sdsj", refusedAtOnce, false, false},
         {"every command aborted at once", "sdsk", abortedAtOnce, true, false},
+        {"ATA IDENTIFY aborted at once, the serial page all the pages show", "sdsl", abortedAtOnce, false, false,
+         false},
+        {"ATA IDENTIFY refused at once, the serial page all the pages show", "sdsm", refusedAtOnce, false, false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SilencedDiskMachine rig(c.disk);
         auto& disk = rig.disk;
+        if (!c.listsAtaInformation)
+            disk->listNoAtaInformation();
         const std::string& node = rig.node;
         using Seen = SilencedDiskMachine::Seen;
         const auto look = [&rig] { return rig.look(); };
@@ -371,6 +410,94 @@ TEST(UnansweredDevice, ANewProcessLeavesOutADiskItNeverSawAnswerAndItsVolume)
         const SilencedDiskMachine::Seen answered = rig.look();
         EXPECT_EQ("SATA0055", answered.id);
         EXPECT_NE(std::string::npos, answered.key.find("SV:VSN_SATA0055")) << answered.key;
+    }
+}
+
+// A unit that answers at once, but not with what was asked: a logical unit
+// not accessible on this path (peripheral qualifier 3), a READ CAPACITY met
+// by a unit attention or by NOT READY. It is named nowhere; a drive that
+// told its identity keeps it, object and id; one published without an
+// identity takes the unit's own once it gives one; a unit attention is
+// asked past; a known size is never shown as 0.
+TEST(UnansweredDevice, AUnitThatAnswersAtOnceInErrorKeepsWhatItToldAndTakesWhatItTellsLater)
+{
+    const auto sensed = [](uint8_t key, uint8_t asc, uint8_t ascq) {
+        Sim::ScsiAnswer answer;
+        answer.status = 2;
+        answer.sense = Sim::fixedSense(key, asc, ascq);
+        return answer;
+    };
+    const Sim::ScsiAnswer capacityChanged = sensed(6, 0x2A, 0x09);
+    const Sim::ScsiAnswer accessChanged = sensed(6, 0x2A, 0x06);
+    const Sim::ScsiAnswer nexusLoss = sensed(6, 0x29, 0x07);
+    const Sim::ScsiAnswer unavailable = sensed(2, 0x04, 0x0C);
+    const std::string wwid = "5000C50012345678";
+    struct Case {
+        const char* what;
+        const char* disk;
+        bool knownFirst;                    // a first pass reads the unit as it is
+        bool inaccessible;                  // then it is not accessible on this path
+        std::optional<Sim::ScsiAnswer> capacity; // then READ CAPACITY (10) is answered so
+        bool once;                          // only the next time
+        uint64_t blocksThen;                // the unit's size from then on
+        const char* id;                     // in the pass after ("CHK_": a key of where it sits)
+        const char* blocks;
+    } const cases[] = {
+        {"a unit not accessible when first met, answering later", "sdua", false, true, {}, false, 196608, "CHK_",
+         "196608"},
+        {"a known unit no longer accessible on this path", "sdub", true, true, {}, false, 196608, "5000C50012345678",
+         "196608"},
+        {"CAPACITY DATA HAS CHANGED to a known process", "sduc", true, false, capacityChanged, true, 393216,
+         "5000C50012345678", "393216"},
+        {"CAPACITY DATA HAS CHANGED to a new process", "sdud", false, false, capacityChanged, true, 393216,
+         "5000C50012345678", "393216"},
+        {"ASYMMETRIC ACCESS STATE CHANGED to a known process", "sdue", true, false, accessChanged, true, 196608,
+         "5000C50012345678", "196608"},
+        {"I_T NEXUS LOSS OCCURRED to a new process", "sduf", false, false, nexusLoss, true, 196608,
+         "5000C50012345678", "196608"},
+        {"NOT READY, asymmetric access unavailable, to a known process", "sdug", true, false, unavailable, false,
+         196608, "5000C50012345678", "196608"},
+        {"NOT READY, asymmetric access unavailable, to a new process", "sduh", false, false, unavailable, false,
+         196608, "5000C50012345678", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SilencedDiskMachine rig(c.disk);
+        auto& disk = rig.disk;
+        disk->becomeScsiDisk();
+        SilencedDiskMachine::Seen first;
+        if (c.knownFirst) {
+            first = rig.look();
+            ASSERT_EQ(wwid, first.id);
+            ASSERT_EQ("196608", first.blocks);
+        }
+        disk->inaccessible = c.inaccessible;
+        disk->capacityAnswer = c.capacity;
+        disk->capacityAnswerOnce = c.once;
+        disk->blockCount = c.blocksThen;
+        TransportTest::LogCapture log;
+        const SilencedDiskMachine::Seen then = rig.look();
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_EQ(0, std::count(lines.begin(), lines.end(), silenceLine(rig.node)));
+        EXPECT_EQ(1u, then.drives);
+        EXPECT_EQ(0u, then.id.rfind(c.id, 0)) << then.id;
+        EXPECT_EQ(c.blocks, then.blocks);
+        if (c.knownFirst) {
+            EXPECT_EQ(first.drive, then.drive);
+            EXPECT_EQ(first.key, then.key);
+        }
+
+        // Answering as ever again, the unit is the drive it tells, and
+        // stays that object.
+        disk->inaccessible = false;
+        disk->capacityAnswer.reset();
+        const SilencedDiskMachine::Seen answered = rig.look();
+        EXPECT_EQ(wwid, answered.id);
+        EXPECT_EQ(std::to_string(c.blocksThen), answered.blocks);
+        EXPECT_EQ(answered.drive, rig.look().drive);
+        if (c.knownFirst) {
+            EXPECT_EQ(first.drive, answered.drive);
+        }
     }
 }
 
