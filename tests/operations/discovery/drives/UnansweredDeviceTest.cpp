@@ -459,6 +459,8 @@ TEST(UnansweredDevice, AUnitThatAnswersAtOnceInErrorKeepsWhatItToldAndTakesWhatI
          196608, "5000C50012345678", "196608"},
         {"NOT READY, asymmetric access unavailable, to a new process", "sduh", false, false, unavailable, false,
          196608, "5000C50012345678", "0"},
+        {"I_T NEXUS LOSS OCCURRED to every READ CAPACITY of a known process", "sdui", true, false, nexusLoss, false,
+         196608, "5000C50012345678", "196608"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -476,7 +478,14 @@ TEST(UnansweredDevice, AUnitThatAnswersAtOnceInErrorKeepsWhatItToldAndTakesWhatI
         disk->capacityAnswerOnce = c.once;
         disk->blockCount = c.blocksThen;
         TransportTest::LogCapture log;
+        disk->clearExchanges();
         const SilencedDiskMachine::Seen then = rig.look();
+        const std::vector<Sim::ScsiExchange> sent = disk->exchanges();
+        const bool unitAttention = c.capacity && c.capacity->sense[2] == 6;
+        // Asked once more after a unit attention, and only once.
+        EXPECT_EQ(unitAttention ? 2 : 1, std::count_if(sent.begin(), sent.end(), [](const Sim::ScsiExchange& e) {
+                      return !e.cdb.empty() && e.cdb[0] == 0x25;
+                  }));
         const std::vector<std::string> lines = log.lines();
         EXPECT_EQ(0, std::count(lines.begin(), lines.end(), silenceLine(rig.node)));
         EXPECT_EQ(1u, then.drives);
