@@ -15,6 +15,7 @@
 #include "transport/records/ata/AtaIdentifyLayout.h"
 #include "transport/records/scsi/InquiryLayout.h"
 #include "common/records/MemberText.h"
+#include "common/records/NormalisedSense.h"
 #include "common/records/ModeParameterLayouts.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/bytes/WireBytes.h"
@@ -55,9 +56,15 @@ std::string identifyText(const WireBytes& data, const StructureLayout::Member& m
     return StructureLayout::textOf(data, member, options);
 }
 
-// A unit attention (a capacity that changed, a new access state of the
-// path, a reset or a nexus loss) reports an event to the first command
-// after it, not an answer to that command: the command is sent once more.
+// True for CHECK CONDITION with UNIT ATTENTION: a capacity that changed, a
+// new access state of the path, a reset or a nexus loss, reported to the
+// first command after it and no answer to that command, which is sent once
+// more.
+bool unitAttention(uint8_t scsiStatus, uint8_t senseKey)
+{
+    return scsiStatus == CheckCondition && senseKey == UnitAttention;
+}
+
 template <class Command>
 bool sendScsi(Command& command, Schema::NonBrisnelPhysicalDrive& drive)
 {
@@ -65,8 +72,26 @@ bool sendScsi(Command& command, Schema::NonBrisnelPhysicalDrive& drive)
     command.SetTimeout(ScsiTimeoutSeconds);
     if (command(drive))
         return true;
-    const bool unitAttention = command.bScsiStatus() == CheckCondition && command.bSenseKey() == UnitAttention;
-    return unitAttention && command(drive);
+    return unitAttention(command.bScsiStatus(), command.bSenseKey()) && command(drive);
+}
+
+// ATA IDENTIFY DEVICE, sent once more after a unit attention as the SCSI
+// reads are (a translation in an adapter passes the event on to it).
+bool sendIdentify(ATAIdentify& identify, Schema::NonBrisnelPhysicalDrive& drive)
+{
+    unsigned char sense[ScsiCommand::SenseBufferLength] = {};
+    identify.PassThrough(true);
+    identify.Request().sense = sense;
+    identify.Request().senseLength = sizeof sense;
+    bool sent = identify(drive);
+    if (!sent &&
+        unitAttention(identify.Request().scsiStatus, StructureLayouts::Sense::normalise(sense, sizeof sense).key)) {
+        std::memset(sense, 0, sizeof sense);
+        sent = identify(drive);
+    }
+    identify.Request().sense = nullptr;
+    identify.Request().senseLength = 0;
+    return sent;
 }
 
 struct ListedPages {
@@ -335,8 +360,7 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
     if (drive == nullptr)
         return false;
     ATAIdentify identify;
-    identify.PassThrough(true);
-    if (!identify(*drive))
+    if (!sendIdentify(identify, *drive))
         return false;
     const Common::WireBytes data(const_cast<unsigned char*>(identify.data()), ATAIdentify::Length);
     unsigned char name[8] = {};

@@ -121,9 +121,11 @@ public:
     // and pages carry peripheral qualifier 3; every other command is
     // answered as ever.
     bool inaccessible = false;
-    // READ CAPACITY (10) answered so, every time or only the next time.
-    std::optional<Sim::ScsiAnswer> capacityAnswer;
-    bool capacityAnswerOnce = false;
+    // The commands of operation code `errorOpcode` answered with
+    // `errorAnswer`, every time or only the next time.
+    uint8_t errorOpcode = 0x25;
+    std::optional<Sim::ScsiAnswer> errorAnswer;
+    bool errorAnswerOnce = false;
 
     // A SCSI disk with a world wide name of its own, which refuses ATA
     // PASS-THROUGH and yet lists the ATA information page (as the kernel's
@@ -143,10 +145,10 @@ protected:
     Sim::ScsiAnswer answer(const Sim::ScsiExchange& exchange) override
     {
         const uint8_t opcode = exchange.cdb.empty() ? 0 : exchange.cdb[0];
-        if (opcode == 0x25 && capacityAnswer) {
-            const Sim::ScsiAnswer given = *capacityAnswer;
-            if (capacityAnswerOnce)
-                capacityAnswer.reset();
+        if (opcode == errorOpcode && errorAnswer) {
+            const Sim::ScsiAnswer given = *errorAnswer;
+            if (errorAnswerOnce)
+                errorAnswer.reset();
             return given;
         }
         if (!silence || (!everyCommand && opcode != 0x85)) {
@@ -414,11 +416,11 @@ TEST(UnansweredDevice, ANewProcessLeavesOutADiskItNeverSawAnswerAndItsVolume)
 }
 
 // A unit that answers at once, but not with what was asked: a logical unit
-// not accessible on this path (peripheral qualifier 3), a READ CAPACITY met
-// by a unit attention or by NOT READY. It is named nowhere; a drive that
-// told its identity keeps it, object and id; one published without an
-// identity takes the unit's own once it gives one; a unit attention is
-// asked past; a known size is never shown as 0.
+// not accessible on this path (peripheral qualifier 3), an identity read
+// met by a unit attention, a READ CAPACITY met by NOT READY. It is named
+// nowhere; a drive that told its identity keeps it, object and id; one
+// published without an identity takes the unit's own once it gives one; a
+// unit attention is asked past, once; a known size is never shown as 0.
 TEST(UnansweredDevice, AUnitThatAnswersAtOnceInErrorKeepsWhatItToldAndTakesWhatItTellsLater)
 {
     const auto sensed = [](uint8_t key, uint8_t asc, uint8_t ascq) {
@@ -431,61 +433,77 @@ TEST(UnansweredDevice, AUnitThatAnswersAtOnceInErrorKeepsWhatItToldAndTakesWhatI
     const Sim::ScsiAnswer accessChanged = sensed(6, 0x2A, 0x06);
     const Sim::ScsiAnswer nexusLoss = sensed(6, 0x29, 0x07);
     const Sim::ScsiAnswer unavailable = sensed(2, 0x04, 0x0C);
-    const std::string wwid = "5000C50012345678";
+    constexpr uint8_t ReadCapacity = 0x25, AtaPassThrough = 0x85;
+    const char* const wwid = "5000C50012345678";
+    const char* const sataSerial = "SATA0055";
     struct Case {
         const char* what;
         const char* disk;
-        bool knownFirst;                    // a first pass reads the unit as it is
-        bool inaccessible;                  // then it is not accessible on this path
-        std::optional<Sim::ScsiAnswer> capacity; // then READ CAPACITY (10) is answered so
-        bool once;                          // only the next time
-        uint64_t blocksThen;                // the unit's size from then on
-        const char* id;                     // in the pass after ("CHK_": a key of where it sits)
+        bool scsiDisk;                           // a SCSI disk, else a SATA disk
+        bool knownFirst;                         // a first pass reads the unit as it is
+        bool inaccessible;                       // then it is not accessible on this path
+        uint8_t opcode;                          // then the commands of this code
+        std::optional<Sim::ScsiAnswer> answer;   // are answered so
+        bool once;                               // only the next time
+        uint64_t blocksThen;                     // the unit's size from then on
+        const char* id;                          // in the pass after ("CHK_": a key of where it sits)
         const char* blocks;
     } const cases[] = {
-        {"a unit not accessible when first met, answering later", "sdua", false, true, {}, false, 196608, "CHK_",
-         "196608"},
-        {"a known unit no longer accessible on this path", "sdub", true, true, {}, false, 196608, "5000C50012345678",
-         "196608"},
-        {"CAPACITY DATA HAS CHANGED to a known process", "sduc", true, false, capacityChanged, true, 393216,
-         "5000C50012345678", "393216"},
-        {"CAPACITY DATA HAS CHANGED to a new process", "sdud", false, false, capacityChanged, true, 393216,
-         "5000C50012345678", "393216"},
-        {"ASYMMETRIC ACCESS STATE CHANGED to a known process", "sdue", true, false, accessChanged, true, 196608,
-         "5000C50012345678", "196608"},
-        {"I_T NEXUS LOSS OCCURRED to a new process", "sduf", false, false, nexusLoss, true, 196608,
-         "5000C50012345678", "196608"},
-        {"NOT READY, asymmetric access unavailable, to a known process", "sdug", true, false, unavailable, false,
-         196608, "5000C50012345678", "196608"},
-        {"NOT READY, asymmetric access unavailable, to a new process", "sduh", false, false, unavailable, false,
-         196608, "5000C50012345678", "0"},
-        {"I_T NEXUS LOSS OCCURRED to every READ CAPACITY of a known process", "sdui", true, false, nexusLoss, false,
-         196608, "5000C50012345678", "196608"},
+        {"a unit not accessible when first met, answering later", "sdua", true, false, true, ReadCapacity, {},
+         false, 196608, "CHK_", "196608"},
+        {"a known unit no longer accessible on this path", "sdub", true, true, true, ReadCapacity, {}, false,
+         196608, wwid, "196608"},
+        {"CAPACITY DATA HAS CHANGED to a known process", "sduc", true, true, false, ReadCapacity, capacityChanged,
+         true, 393216, wwid, "393216"},
+        {"CAPACITY DATA HAS CHANGED to a new process", "sdud", true, false, false, ReadCapacity, capacityChanged,
+         true, 393216, wwid, "393216"},
+        {"ASYMMETRIC ACCESS STATE CHANGED to a known process", "sdue", true, true, false, ReadCapacity,
+         accessChanged, true, 196608, wwid, "196608"},
+        {"I_T NEXUS LOSS OCCURRED to a new process", "sduf", true, false, false, ReadCapacity, nexusLoss, true,
+         196608, wwid, "196608"},
+        {"NOT READY, asymmetric access unavailable, to a known process", "sdug", true, true, false, ReadCapacity,
+         unavailable, false, 196608, wwid, "196608"},
+        {"NOT READY, asymmetric access unavailable, to a new process", "sduh", true, false, false, ReadCapacity,
+         unavailable, false, 196608, wwid, "0"},
+        {"I_T NEXUS LOSS OCCURRED to every READ CAPACITY of a known process", "sdui", true, true, false,
+         ReadCapacity, nexusLoss, false, 196608, wwid, "196608"},
+        {"I_T NEXUS LOSS OCCURRED to ATA IDENTIFY of a new process", "sduj", false, false, false, AtaPassThrough,
+         nexusLoss, true, 196608, sataSerial, "196608"},
+        {"I_T NEXUS LOSS OCCURRED to ATA IDENTIFY of a known process", "sduk", false, true, false, AtaPassThrough,
+         nexusLoss, true, 196608, sataSerial, "196608"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SilencedDiskMachine rig(c.disk);
         auto& disk = rig.disk;
-        disk->becomeScsiDisk();
+        if (c.scsiDisk)
+            disk->becomeScsiDisk();
+        const std::string id = c.scsiDisk ? wwid : sataSerial;
         SilencedDiskMachine::Seen first;
         if (c.knownFirst) {
             first = rig.look();
-            ASSERT_EQ(wwid, first.id);
+            ASSERT_EQ(id, first.id);
             ASSERT_EQ("196608", first.blocks);
         }
         disk->inaccessible = c.inaccessible;
-        disk->capacityAnswer = c.capacity;
-        disk->capacityAnswerOnce = c.once;
+        disk->errorOpcode = c.opcode;
+        disk->errorAnswer = c.answer;
+        disk->errorAnswerOnce = c.once;
         disk->blockCount = c.blocksThen;
+        // The commands of the code in question a pass sends (of the ATA
+        // commands, IDENTIFY DEVICE: the drive's reads send others).
+        const auto asked = [&disk, &c] {
+            const std::vector<Sim::ScsiExchange> sent = disk->exchanges();
+            disk->clearExchanges();
+            return std::count_if(sent.begin(), sent.end(), [&c](const Sim::ScsiExchange& e) {
+                return !e.cdb.empty() && e.cdb[0] == c.opcode &&
+                       (c.opcode != AtaPassThrough || (e.cdb.size() > 14 && e.cdb[14] == 0xEC));
+            });
+        };
         TransportTest::LogCapture log;
         disk->clearExchanges();
         const SilencedDiskMachine::Seen then = rig.look();
-        const std::vector<Sim::ScsiExchange> sent = disk->exchanges();
-        const bool unitAttention = c.capacity && c.capacity->sense[2] == 6;
-        // Asked once more after a unit attention, and only once.
-        EXPECT_EQ(unitAttention ? 2 : 1, std::count_if(sent.begin(), sent.end(), [](const Sim::ScsiExchange& e) {
-                      return !e.cdb.empty() && e.cdb[0] == 0x25;
-                  }));
+        const long askedThen = asked();
         const std::vector<std::string> lines = log.lines();
         EXPECT_EQ(0, std::count(lines.begin(), lines.end(), silenceLine(rig.node)));
         EXPECT_EQ(1u, then.drives);
@@ -499,9 +517,12 @@ TEST(UnansweredDevice, AUnitThatAnswersAtOnceInErrorKeepsWhatItToldAndTakesWhatI
         // Answering as ever again, the unit is the drive it tells, and
         // stays that object.
         disk->inaccessible = false;
-        disk->capacityAnswer.reset();
+        disk->errorAnswer.reset();
         const SilencedDiskMachine::Seen answered = rig.look();
-        EXPECT_EQ(wwid, answered.id);
+        // A unit attention asked past once more, and only once.
+        const bool unitAttention = c.answer && c.answer->sense[2] == 6;
+        EXPECT_EQ(asked() + (unitAttention ? 1 : 0), askedThen);
+        EXPECT_EQ(id, answered.id);
         EXPECT_EQ(std::to_string(c.blocksThen), answered.blocks);
         EXPECT_EQ(answered.drive, rig.look().drive);
         if (c.knownFirst) {
