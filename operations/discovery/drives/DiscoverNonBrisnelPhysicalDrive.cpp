@@ -97,6 +97,25 @@ bool toldItsIdentity(const Core::Device& drive)
            !drive.getValueFor(Identified::ATTR_NAME_WWID).empty();
 }
 
+// True for a drive shown as an ATA disk (read through ATA IDENTIFY, or
+// through SCSI answers that list the ATA information page).
+bool shownAsAtaDisk(const Core::Device& drive)
+{
+    namespace Identified = Interface::StorageMod::DriveIdentification;
+    const std::string interface = drive.getValueFor(Identified::ATTR_NAME_INTERFACE);
+    return interface == Identified::ATTR_VALUE_INTERFACE_SATA || interface == Identified::ATTR_VALUE_INTERFACE_SATA_SSD;
+}
+
+// How this pass read the unit's identity.
+enum class IdentityRead {
+    Failed,
+    Read,
+    // Through SCSI, as a unit that refuses ATA IDENTIFY tells it: its
+    // identity read unless the last pass showed it as an ATA disk, whose
+    // IDENTIFY failed now (the pages it lists say nothing of that).
+    ReadInPlaceOfAta,
+};
+
 // A capacity read that failed at once (a unit not ready on this path, a
 // READ CAPACITY refused) gives a count of 0: the drive found again keeps
 // the size the last pass read of it.
@@ -110,9 +129,8 @@ void keepKnownCapacity(Schema::NonBrisnelPhysicalDrive& drive, const Core::Devic
         publishAttribute(drive, name, last.getValueFor(name));
 }
 
-// Hands on the drive this pass built on `handle`, identified with
-// `identityRead` telling whether the unit's identity was read. A unit
-// whose identity read failed, whatever the failure (a time-out, an abort
+// Hands on the drive this pass built on `handle`, identified as `how`
+// tells. A unit whose identity read failed, whatever the failure (a time-out, an abort
 // at once, a refusal, a unit not accessible on this path) and whatever
 // pages it has, did not become another: it is the drive of the last pass
 // while the kernel knows the unit there as that drive, unless it names
@@ -120,13 +138,14 @@ void keepKnownCapacity(Schema::NonBrisnelPhysicalDrive& drive, const Core::Devic
 // and this pass read one. Without one, an accepted drive is what the unit
 // told (a disk that never reads otherwise is shown as it reads).
 void publish(Core::Device& parent, const std::string& handle, const Common::shared_ptr<Core::Device>& device,
-             bool accepted, bool identityRead, const std::string& keyText)
+             bool accepted, IdentityRead how, const std::string& keyText)
 {
     auto& drive = dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*device);
     const bool told = accepted && toldItsIdentity(drive);
-    identityRead = identityRead && told;
     giveKey(drive, keyText);
     const Common::shared_ptr<Core::Device> last = lastPassDevice<Schema::NonBrisnelPhysicalDrive>(parent, handle);
+    const bool identityRead = told && (how == IdentityRead::Read ||
+                                       (how == IdentityRead::ReadInPlaceOfAta && !(last && shownAsAtaDisk(*last))));
     const bool same = last && accepted && *last == drive;
     if (last && !same && !identityRead && (toldItsIdentity(*last) || !told)) {
         parent.receiveAgain(last);
@@ -152,7 +171,7 @@ void addScsiDrive(Core::Device& parent, const std::string& handle)
     if (unanswered(handle))
         keepLastPassDrive(parent, handle);
     else
-        publish(parent, handle, drive, accepted, identityRead, handle);
+        publish(parent, handle, drive, accepted, identityRead ? IdentityRead::Read : IdentityRead::Failed, handle);
 }
 
 } // namespace
@@ -232,26 +251,30 @@ void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std:
     const std::string nvmeHandle = identification == Identification::Nvme ? adapterHandle : std::string();
     const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(volumeHandle, adapterHandle));
     bool accepted = false;
-    bool identityRead = true;
+    bool read = true;
+    IdentityRead how = IdentityRead::Read;
     switch (identification) {
     case Identification::Nvme: accepted = ReadNVMEDeviceInfo(drive, severalNamespaces); break;
-    case Identification::Scsi: accepted = ReadSASDeviceInfo(drive, false, false, identityRead); break;
+    case Identification::Scsi:
+        accepted = ReadSASDeviceInfo(drive, false, false, read);
+        how = read ? IdentityRead::Read : IdentityRead::Failed;
+        break;
     case Identification::Ata:
         // A SCSI disk behind a plain adapter (virtio, a SAS adapter without
-        // CSMI) refuses ATA IDENTIFY: it tells who it is through SCSI, and
-        // is the drive it told before while it tells the same. Whether an
-        // ATA disk answers its SCSI commands itself or the kernel answers
-        // them from what the disk told it earlier, the pages it lists do not
-        // say: a failed IDENTIFY is a failed identity read.
-        identityRead = ReadSATADeviceInfo(drive);
-        accepted = identityRead || (transport == "SCSIPT" && ReadSASDeviceInfo(drive, false, false));
+        // CSMI) refuses ATA IDENTIFY: it tells who it is through SCSI.
+        if (ReadSATADeviceInfo(drive)) {
+            accepted = true;
+        } else {
+            accepted = transport == "SCSIPT" && ReadSASDeviceInfo(drive, false, false, read);
+            how = accepted && read ? IdentityRead::ReadInPlaceOfAta : IdentityRead::Failed;
+        }
         break;
     case Identification::None: break;
     }
     if (unanswered(volumeHandle, nvmeHandle))
         keepLastPassDrive(parent, volumeHandle);
     else
-        publish(parent, volumeHandle, drive, accepted, identityRead, volumeDiskText(*drive, volumeHandle));
+        publish(parent, volumeHandle, drive, accepted, how, volumeDiskText(*drive, volumeHandle));
 }
 
 } // namespace Operations

@@ -531,4 +531,21 @@ TEST(UnansweredDevice, AUnitThatAnswersAtOnceInErrorKeepsWhatItToldAndTakesWhatI
     }
 }
 
+// A SCSI disk that refuses ATA IDENTIFY tells who it is through SCSI: a
+// logical unit mapped anew behind the kernel's back (the kernel's pages still
+// the old unit's) is the unit it tells, in a drive of its own.
+TEST(UnansweredDevice, ALogicalUnitMappedAnewIsTheUnitItTells)
+{
+    SilencedDiskMachine rig("sdva");
+    rig.disk->becomeScsiDisk();
+    rig.disk->vpdPages.erase(0x89);
+    rig.disk->vpdPages[0x00] = {0, 0, 0, 3, 0x00, 0x80, 0x83};
+    const SilencedDiskMachine::Seen first = rig.look();
+    ASSERT_EQ("5000C50012345678", first.id);
+    rig.disk->vpdPages[0x83][15] = 0x79;
+    const SilencedDiskMachine::Seen mapped = rig.look();
+    EXPECT_EQ("5000C50012345679", mapped.id);
+    EXPECT_NE(first.drive, mapped.drive);
+}
+
 } // namespace
