@@ -4,6 +4,7 @@
 #include "operations/discovery/enclosures/DiscoverStorageEnclosure.h"
 #include "operations/discovery/drives/DriveIdentificationVocabulary.h"
 #include "operations/discovery/module/LastPassDevice.h"
+#include "operations/discovery/module/PublishAttribute.h"
 #include "schema/devices/HandleChecksumKey.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"
 #include "schema/drives/NonBrisnelPhysicalDrive.h"
@@ -86,48 +87,75 @@ void keepLastPassDrive(Core::Device& parent, const std::string& handle)
 }
 
 // True when the identification read something of who the unit is: a model,
-// a serial number or an identifier (a drive built from its capacity alone
-// read none).
-bool toldItsIdentity(const Schema::NonBrisnelPhysicalDrive& drive)
+// a serial number or a world wide identifier (a drive built from its
+// capacity alone read none, whatever key it was given for where it sits).
+bool toldItsIdentity(const Core::Device& drive)
 {
     namespace Identified = Interface::StorageMod::DriveIdentification;
-    return !drive.UniqueID().empty() || !drive.getValueFor(Identified::ATTR_NAME_DRIVE_MODEL).empty() ||
-           !drive.getValueFor(Identified::ATTR_NAME_SERIAL_NUMBER).empty();
+    return !drive.getValueFor(Identified::ATTR_NAME_DRIVE_MODEL).empty() ||
+           !drive.getValueFor(Identified::ATTR_NAME_SERIAL_NUMBER).empty() ||
+           !drive.getValueFor(Identified::ATTR_NAME_WWID).empty();
 }
 
-// True for a drive its SCSI identification showed to be an ATA disk behind
-// the kernel's translation (its page 89h listed): the kernel answers INQUIRY
-// and the serial page for it from what the disk told it earlier, so only
-// ATA IDENTIFY reads the disk itself.
-bool ataBehindTranslation(const Schema::NonBrisnelPhysicalDrive& drive)
+// True for a drive shown as an ATA disk (read through ATA IDENTIFY, or
+// through SCSI answers that list the ATA information page).
+bool shownAsAtaDisk(const Core::Device& drive)
 {
     namespace Identified = Interface::StorageMod::DriveIdentification;
     const std::string interface = drive.getValueFor(Identified::ATTR_NAME_INTERFACE);
     return interface == Identified::ATTR_VALUE_INTERFACE_SATA || interface == Identified::ATTR_VALUE_INTERFACE_SATA_SSD;
 }
 
-// Hands on the drive this pass built on `handle`, identified with
-// `identityRead` telling whether the unit's identity was read. A unit
-// whose identity read failed, whatever the failure (a time-out, an abort
-// at once, a refusal), did not become another: it is the drive of the last
-// pass while the kernel knows the unit there as that drive, unless it names
-// itself as that drive did. Without one, an accepted drive is what the
-// unit told (a disk that never reads otherwise is shown as it reads).
+// How this pass read the unit's identity.
+enum class IdentityRead {
+    Failed,
+    Read,
+    // Through SCSI, as a unit that refuses ATA IDENTIFY tells it: its
+    // identity read unless the last pass showed it as an ATA disk, whose
+    // IDENTIFY failed now (the pages it lists say nothing of that).
+    ReadInPlaceOfAta,
+};
+
+// A capacity read that failed at once (a unit not ready on this path, a
+// READ CAPACITY refused) gives a count of 0: the drive found again keeps
+// the size the last pass read of it.
+void keepKnownCapacity(Schema::NonBrisnelPhysicalDrive& drive, const Core::Device& last)
+{
+    namespace Identified = Interface::StorageMod::DriveIdentification;
+    const char* const names[] = {Identified::ATTR_NAME_TOTAL_BLOCKS, Identified::ATTR_NAME_MARKETING_BLOCKS};
+    if (drive.getValueFor(names[0]) != "0" || last.getValueFor(names[0]).empty() || last.getValueFor(names[0]) == "0")
+        return;
+    for (const char* name : names)
+        publishAttribute(drive, name, last.getValueFor(name));
+}
+
+// Hands on the drive this pass built on `handle`, identified as `how`
+// tells. A unit whose identity read failed, whatever the failure (a time-out, an abort
+// at once, a refusal, a unit not accessible on this path) and whatever
+// pages it has, did not become another: it is the drive of the last pass
+// while the kernel knows the unit there as that drive, unless it names
+// itself as that drive did, or that drive was built without an identity
+// and this pass read one. Without one, an accepted drive is what the unit
+// told (a disk that never reads otherwise is shown as it reads).
 void publish(Core::Device& parent, const std::string& handle, const Common::shared_ptr<Core::Device>& device,
-             bool accepted, bool identityRead, const std::string& keyText)
+             bool accepted, IdentityRead how, const std::string& keyText)
 {
     auto& drive = dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*device);
-    identityRead = identityRead && accepted && toldItsIdentity(drive);
+    const bool told = accepted && toldItsIdentity(drive);
     giveKey(drive, keyText);
-    if (!identityRead) {
-        const Common::shared_ptr<Core::Device> last = lastPassDevice<Schema::NonBrisnelPhysicalDrive>(parent, handle);
-        if (last && !(accepted && *last == drive)) {
-            parent.receiveAgain(last);
-            return;
-        }
+    const Common::shared_ptr<Core::Device> last = lastPassDevice<Schema::NonBrisnelPhysicalDrive>(parent, handle);
+    const bool identityRead = told && (how == IdentityRead::Read ||
+                                       (how == IdentityRead::ReadInPlaceOfAta && !(last && shownAsAtaDisk(*last))));
+    const bool same = last && accepted && *last == drive;
+    if (last && !same && !identityRead && (toldItsIdentity(*last) || !told)) {
+        parent.receiveAgain(last);
+        return;
     }
-    if (accepted)
-        parent.receive(device);
+    if (!accepted)
+        return;
+    if (same)
+        keepKnownCapacity(drive, *last);
+    parent.receive(device);
 }
 
 // A drive on `handle` identified through SCSI, kept when accepted.
@@ -138,11 +166,12 @@ void addScsiDrive(Core::Device& parent, const std::string& handle)
         return;
     }
     const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(handle, handle));
-    const bool accepted = DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false);
+    bool identityRead = false;
+    const bool accepted = DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(drive, false, false, identityRead);
     if (unanswered(handle))
         keepLastPassDrive(parent, handle);
     else
-        publish(parent, handle, drive, accepted, true, handle);
+        publish(parent, handle, drive, accepted, identityRead ? IdentityRead::Read : IdentityRead::Failed, handle);
 }
 
 } // namespace
@@ -222,24 +251,30 @@ void DiscoverNonBrisnelPhysicalDrive::doPublish(Core::Device& parent, const std:
     const std::string nvmeHandle = identification == Identification::Nvme ? adapterHandle : std::string();
     const Common::shared_ptr<Core::Device> drive(new Schema::NonBrisnelPhysicalDrive(volumeHandle, adapterHandle));
     bool accepted = false;
-    bool identityRead = true;
+    bool read = true;
+    IdentityRead how = IdentityRead::Read;
     switch (identification) {
     case Identification::Nvme: accepted = ReadNVMEDeviceInfo(drive, severalNamespaces); break;
-    case Identification::Scsi: accepted = ReadSASDeviceInfo(drive, false, false); break;
+    case Identification::Scsi:
+        accepted = ReadSASDeviceInfo(drive, false, false, read);
+        how = read ? IdentityRead::Read : IdentityRead::Failed;
+        break;
     case Identification::Ata:
         // A SCSI disk behind a plain adapter (virtio, a SAS adapter without
         // CSMI) refuses ATA IDENTIFY: it tells who it is through SCSI.
-        // One that turns out to be an ATA disk failed its identity read.
-        identityRead = ReadSATADeviceInfo(drive);
-        accepted = identityRead || (transport == "SCSIPT" && ReadSASDeviceInfo(drive, false, false));
-        identityRead = identityRead || !ataBehindTranslation(dynamic_cast<Schema::NonBrisnelPhysicalDrive&>(*drive));
+        if (ReadSATADeviceInfo(drive)) {
+            accepted = true;
+        } else {
+            accepted = transport == "SCSIPT" && ReadSASDeviceInfo(drive, false, false, read);
+            how = accepted && read ? IdentityRead::ReadInPlaceOfAta : IdentityRead::Failed;
+        }
         break;
     case Identification::None: break;
     }
     if (unanswered(volumeHandle, nvmeHandle))
         keepLastPassDrive(parent, volumeHandle);
     else
-        publish(parent, volumeHandle, drive, accepted, identityRead, volumeDiskText(*drive, volumeHandle));
+        publish(parent, volumeHandle, drive, accepted, how, volumeDiskText(*drive, volumeHandle));
 }
 
 } // namespace Operations

@@ -66,6 +66,11 @@ public:
     // wide identifier keeps the identity INQUIRY and page 80h gave, takes
     // no identifier and is accepted on its capacity alone.
     static bool ReadSASDeviceInfo(Common::shared_ptr<Core::Device> drive, bool combined, bool capacityOnly);
+    // The same, telling in `identityRead` whether every command of the
+    // identification was answered by a unit that can be reached (a page the
+    // unit does not list is none it failed to read).
+    static bool ReadSASDeviceInfo(Common::shared_ptr<Core::Device> drive, bool combined, bool capacityOnly,
+                                  bool& identityRead);
     // ATA IDENTIFY DEVICE. A drive without world wide name and serial
     // number takes no identifier here: like a nameless SCSI disk, it is
     // known by where it sits.

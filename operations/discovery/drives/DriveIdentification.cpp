@@ -15,6 +15,7 @@
 #include "transport/records/ata/AtaIdentifyLayout.h"
 #include "transport/records/scsi/InquiryLayout.h"
 #include "common/records/MemberText.h"
+#include "common/records/NormalisedSense.h"
 #include "common/records/ModeParameterLayouts.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/bytes/WireBytes.h"
@@ -44,6 +45,9 @@ constexpr unsigned InquiryLength = 96;
 constexpr unsigned MaxListedPages = 92;
 constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
 constexpr const char* ZeroWorldWideName = "0000000000000000";
+constexpr unsigned char CheckCondition = 0x02;
+constexpr unsigned char UnitAttention = 0x06;
+constexpr uint8_t PeripheralQualifierMask = 0xE0;
 
 // A text member of the IDENTIFY data, as wide as the member.
 std::string identifyText(const WireBytes& data, const StructureLayout::Member& member,
@@ -52,15 +56,46 @@ std::string identifyText(const WireBytes& data, const StructureLayout::Member& m
     return StructureLayout::textOf(data, member, options);
 }
 
+// True for CHECK CONDITION with UNIT ATTENTION: a capacity that changed, a
+// new access state of the path, a reset or a nexus loss, reported to the
+// first command after it and no answer to that command, which is sent once
+// more.
+bool unitAttention(uint8_t scsiStatus, uint8_t senseKey)
+{
+    return scsiStatus == CheckCondition && senseKey == UnitAttention;
+}
+
 template <class Command>
 bool sendScsi(Command& command, Schema::NonBrisnelPhysicalDrive& drive)
 {
     command.PassThrough(true);
     command.SetTimeout(ScsiTimeoutSeconds);
-    return command(drive);
+    if (command(drive))
+        return true;
+    return unitAttention(command.bScsiStatus(), command.bSenseKey()) && command(drive);
+}
+
+// ATA IDENTIFY DEVICE, sent once more after a unit attention as the SCSI
+// reads are (a translation in an adapter passes the event on to it).
+bool sendIdentify(ATAIdentify& identify, Schema::NonBrisnelPhysicalDrive& drive)
+{
+    unsigned char sense[ScsiCommand::SenseBufferLength] = {};
+    identify.PassThrough(true);
+    identify.Request().sense = sense;
+    identify.Request().senseLength = sizeof sense;
+    bool sent = identify(drive);
+    if (!sent &&
+        unitAttention(identify.Request().scsiStatus, StructureLayouts::Sense::normalise(sense, sizeof sense).key)) {
+        std::memset(sense, 0, sizeof sense);
+        sent = identify(drive);
+    }
+    identify.Request().sense = nullptr;
+    identify.Request().senseLength = 0;
+    return sent;
 }
 
 struct ListedPages {
+    bool answered = false;      // page 00h was read
     bool serialNumber = false;  // 80h
     bool identification = false; // 83h
     bool ataInformation = false; // 89h
@@ -76,6 +111,7 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
     SCSIReadVPDPage supported(buffer.data(), InquiryLength, 0x00);
     if (!sendScsi(supported, drive))
         return listed;
+    listed.answered = true;
     const Common::WireBytes page(buffer.data(), buffer.size());
     const unsigned count = std::min<unsigned>(page.be16(VpdPageLength), MaxListedPages);
     for (unsigned i = 0; i < count && page.has(Vpd::PageData + i, 1); ++i) {
@@ -91,23 +127,28 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
 }
 
 // A disk reached through two ports shows the same logical unit designator
-// on both, and so stays one drive.
-std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive)
+// on both, and so stays one drive. `read` is cleared when the page was not
+// read.
+std::string worldWideIdentifierOf(Schema::NonBrisnelPhysicalDrive& drive, bool& read)
 {
     VPDPage83 page;
-    if (!sendScsi(page, drive))
+    if (!sendScsi(page, drive)) {
+        read = false;
         return std::string();
+    }
     return unitIdentifierAmong(page.descriptors());
 }
 
 constexpr auto SerialPageProductSerialNumber = SerialPage::at("ProductSerialNumber");
 
-std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive)
+std::string unitSerialNumberOf(Schema::NonBrisnelPhysicalDrive& drive, bool& read)
 {
     _VPD_PAGE_80 page{};
     VPDPage80 command(page);
-    if (!sendScsi(command, drive))
+    if (!sendScsi(command, drive)) {
+        read = false;
         return std::string();
+    }
     const Common::WireBytes bytes(page.bytes, sizeof page.bytes);
     return textAt(bytes, SerialPageProductSerialNumber, bytes.u8(Vpd::PageLengthLowByte),
                   Common::TrimmedAllBytesText);
@@ -171,15 +212,22 @@ static constexpr const auto& InquiryProductRevisionLevel = Inquiry::field("Produ
 // T10 designator (a virtual disk's, as a rule) is still the model, serial
 // number and firmware it reported; an answer that names neither model nor
 // serial number gives no identity. Only a disk with a world wide
-// identifier takes a unique identifier here.
-bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
+// identifier takes a unique identifier here. `read` is cleared when a
+// command of the identification failed, or the unit answered that it is
+// no disk it can reach now (peripheral qualifier 1 or 3: a logical unit not
+// accessible on this path, as in an access state transition); a page the
+// unit does not list is no failure.
+bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined, bool& read)
 {
     std::vector<unsigned char> buffer(InquiryLength, 0);
     SCSIIdentify inquiry(buffer.data(), InquiryLength);
+    read = false;
     if (!sendScsi(inquiry, drive))
         return false;
     const Common::WireBytes standard(buffer.data(), buffer.size());
-    if (standard.u8(InquiryPeripheralDevice) != Inquiry::ConnectedDiskDevice)
+    const uint8_t peripheral = standard.u8(InquiryPeripheralDevice);
+    read = (peripheral & PeripheralQualifierMask) == 0;
+    if (peripheral != Inquiry::ConnectedDiskDevice)
         return false;
     // The model is the vendor and product identification as one text.
     const std::size_t modelAt = InquiryVendorIdentification;
@@ -188,8 +236,9 @@ bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined)
     const std::string firmware = StructureLayout::textOf(standard, InquiryProductRevisionLevel, TrimmedText);
 
     const ListedPages listed = listedPages(drive, buffer);
-    const std::string wwid = listed.identification ? worldWideIdentifierOf(drive) : std::string();
-    const std::string serial = listed.serialNumber ? unitSerialNumberOf(drive) : std::string();
+    read = listed.answered;
+    const std::string wwid = listed.identification ? worldWideIdentifierOf(drive, read) : std::string();
+    const std::string serial = listed.serialNumber ? unitSerialNumberOf(drive, read) : std::string();
     const unsigned rotationRate = rotationRateOf(drive, listed);
     if (wwid.empty() && model.empty() && serial.empty())
         return false;
@@ -277,12 +326,20 @@ Schema::NonBrisnelPhysicalDrive* driveOf(const Common::shared_ptr<Core::Device>&
 bool DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(Common::shared_ptr<Core::Device> device, bool combined,
                                                         bool capacityOnly)
 {
+    bool identityRead = false;
+    return ReadSASDeviceInfo(device, combined, capacityOnly, identityRead);
+}
+
+bool DiscoverNonBrisnelPhysicalDrive::ReadSASDeviceInfo(Common::shared_ptr<Core::Device> device, bool combined,
+                                                        bool capacityOnly, bool& identityRead)
+{
+    identityRead = capacityOnly;
     Schema::NonBrisnelPhysicalDrive* drive = driveOf(device);
     if (drive == nullptr)
         return false;
     bool result = false;
     if (!capacityOnly)
-        result = identifyScsi(*drive, combined);
+        result = identifyScsi(*drive, combined, identityRead);
     bool read = false;
     const uint64_t total = capacityOf(*drive, read);
     publishCapacity(*drive, total);
@@ -303,8 +360,7 @@ bool DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<Core
     if (drive == nullptr)
         return false;
     ATAIdentify identify;
-    identify.PassThrough(true);
-    if (!identify(*drive))
+    if (!sendIdentify(identify, *drive))
         return false;
     const Common::WireBytes data(const_cast<unsigned char*>(identify.data()), ATAIdentify::Length);
     unsigned char name[8] = {};

@@ -118,12 +118,46 @@ public:
     std::optional<Sim::ScsiAnswer> silence;
     bool everyCommand = false;
     unsigned silentAnswers = 0;
+    // The logical unit is not accessible on this path: its INQUIRY data
+    // and pages carry peripheral qualifier 3; every other command is
+    // answered as ever.
+    bool inaccessible = false;
+    // The commands of operation code `errorOpcode` answered with
+    // `errorAnswer`, every time or only the next time.
+    uint8_t errorOpcode = 0x25;
+    std::optional<Sim::ScsiAnswer> errorAnswer;
+    bool errorAnswerOnce = false;
+
+    // A SCSI disk with a world wide name of its own, which refuses ATA
+    // PASS-THROUGH and yet lists the ATA information page (as the kernel's
+    // pseudo disks do); its serial page the one the kernel holds.
+    void becomeScsiDisk()
+    {
+        sas = true;
+        vpdPages[0x00] = {0, 0, 0, 4, 0x00, 0x80, 0x83, 0x89};
+        vpdPages[0x83] = {0, 0x83, 0, 12, 1, 3, 0, 8, 0x50, 0x00, 0xC5, 0x00, 0x12, 0x34, 0x56, 0x78};
+    }
+
+    // A SATA disk whose SCSI pages do not list the ATA information page,
+    // as some translations present one: its serial page is all it shows.
+    void listNoAtaInformation() { vpdPages[0x00] = {0, 0, 0, 2, 0x00, 0x80}; }
 
 protected:
     Sim::ScsiAnswer answer(const Sim::ScsiExchange& exchange) override
     {
-        if (!silence || (!everyCommand && (exchange.cdb.empty() || exchange.cdb[0] != 0x85)))
-            return Sim::SimDisk::answer(exchange);
+        const uint8_t opcode = exchange.cdb.empty() ? 0 : exchange.cdb[0];
+        if (opcode == errorOpcode && errorAnswer) {
+            const Sim::ScsiAnswer given = *errorAnswer;
+            if (errorAnswerOnce)
+                errorAnswer.reset();
+            return given;
+        }
+        if (!silence || (!everyCommand && opcode != 0x85)) {
+            Sim::ScsiAnswer answered = Sim::SimDisk::answer(exchange);
+            if (opcode == 0x12 && inaccessible && !answered.dataIn.empty())
+                answered.dataIn[0] = 0x7F;
+            return answered;
+        }
         ++silentAnswers;
         return *silence;
     }
@@ -178,6 +212,15 @@ struct SilencedDiskMachine {
     {
         const std::string page("\0\x83\0\x0C\x01\x03\0\x08\x50\0\xC5\0\0\0\0", 15);
         machine.sim.kernel().addFile(unit + "/vpd_pg83", page + static_cast<char>(last));
+    }
+
+    // The disk made a SCSI disk of its own world wide name, whose
+    // identification page the kernel read when it scanned the unit.
+    void becomeScsiDisk()
+    {
+        disk->becomeScsiDisk();
+        const std::vector<uint8_t>& page = disk->vpdPages[0x83];
+        machine.sim.kernel().addFile(unit + "/vpd_pg83", std::string(page.begin(), page.end()));
     }
 
     struct Seen {
@@ -249,6 +292,7 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
         Sim::ScsiAnswer answer;
         bool everyCommand;
         bool silent;
+        bool listsAtaInformation = true;
     } const cases[] = {
         {"ATA IDENTIFY runs out its time-out", "sdsa", timeOut, false, true},
         {"ATA IDENTIFY ends in ABORTED COMMAND after the error handling", "sdsb", abortedAfterHandling, false, true},
@@ -262,11 +306,17 @@ TEST(UnansweredDevice, ADiskThatStopsAnsweringKeepsItsDriveAndVolumeAndIsNamedOn
         {"ATA IDENTIFY refused at once", "sdsj", refusedAtOnce, false, false},
         {"every command aborted at once", "sdsk", abortedAtOnce, true, false},
         {"ATA IDENTIFY meets DID_TRANSPORT_FAILFAST", "sdtf", transportFailFast, false, true},
+        {"ATA IDENTIFY aborted at once, the serial page all the pages show", "sdsl", abortedAtOnce, false, false,
+         false},
+        {"ATA IDENTIFY refused at once, the serial page all the pages show", "sdsm", refusedAtOnce, false, false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SilencedDiskMachine rig(c.disk);
         auto& disk = rig.disk;
+        if (!c.listsAtaInformation)
+            disk->listNoAtaInformation();
         const std::string& node = rig.node;
         using Seen = SilencedDiskMachine::Seen;
         const auto look = [&rig] { return rig.look(); };
@@ -454,6 +504,139 @@ TEST(UnansweredDevice, AUnitTheKernelRefusesAtOnceDidNotAnswer)
             }
         }
     }
+}
+
+// A unit that answers at once, but not with what was asked: a logical unit
+// not accessible on this path (peripheral qualifier 3), an identity read
+// met by a unit attention, a READ CAPACITY met by NOT READY. It is named
+// nowhere; a drive that told its identity keeps it, object and id; one
+// published without an identity takes the unit's own once it gives one; a
+// unit attention is asked past, once; a known size is never shown as 0.
+TEST(UnansweredDevice, AUnitThatAnswersAtOnceInErrorKeepsWhatItToldAndTakesWhatItTellsLater)
+{
+    const auto sensed = [](uint8_t key, uint8_t asc, uint8_t ascq) {
+        Sim::ScsiAnswer answer;
+        answer.status = 2;
+        answer.sense = Sim::fixedSense(key, asc, ascq);
+        return answer;
+    };
+    const Sim::ScsiAnswer capacityChanged = sensed(6, 0x2A, 0x09);
+    const Sim::ScsiAnswer accessChanged = sensed(6, 0x2A, 0x06);
+    const Sim::ScsiAnswer nexusLoss = sensed(6, 0x29, 0x07);
+    const Sim::ScsiAnswer unavailable = sensed(2, 0x04, 0x0C);
+    constexpr uint8_t ReadCapacity = 0x25, AtaPassThrough = 0x85;
+    const char* const wwid = "5000C50012345678";
+    const char* const sataSerial = "SATA0055";
+    struct Case {
+        const char* what;
+        const char* disk;
+        bool scsiDisk;                           // a SCSI disk, else a SATA disk
+        bool knownFirst;                         // a first pass reads the unit as it is
+        bool inaccessible;                       // then it is not accessible on this path
+        uint8_t opcode;                          // then the commands of this code
+        std::optional<Sim::ScsiAnswer> answer;   // are answered so
+        bool once;                               // only the next time
+        uint64_t blocksThen;                     // the unit's size from then on
+        const char* id;                          // in the pass after ("CHK_": a key of where it sits)
+        const char* blocks;
+    } const cases[] = {
+        {"a unit not accessible when first met, answering later", "sdua", true, false, true, ReadCapacity, {},
+         false, 196608, "CHK_", "196608"},
+        {"a known unit no longer accessible on this path", "sdub", true, true, true, ReadCapacity, {}, false,
+         196608, wwid, "196608"},
+        {"CAPACITY DATA HAS CHANGED to a known process", "sduc", true, true, false, ReadCapacity, capacityChanged,
+         true, 393216, wwid, "393216"},
+        {"CAPACITY DATA HAS CHANGED to a new process", "sdud", true, false, false, ReadCapacity, capacityChanged,
+         true, 393216, wwid, "393216"},
+        {"ASYMMETRIC ACCESS STATE CHANGED to a known process", "sdue", true, true, false, ReadCapacity,
+         accessChanged, true, 196608, wwid, "196608"},
+        {"I_T NEXUS LOSS OCCURRED to a new process", "sduf", true, false, false, ReadCapacity, nexusLoss, true,
+         196608, wwid, "196608"},
+        {"NOT READY, asymmetric access unavailable, to a known process", "sdug", true, true, false, ReadCapacity,
+         unavailable, false, 196608, wwid, "196608"},
+        {"NOT READY, asymmetric access unavailable, to a new process", "sduh", true, false, false, ReadCapacity,
+         unavailable, false, 196608, wwid, "0"},
+        {"I_T NEXUS LOSS OCCURRED to every READ CAPACITY of a known process", "sdui", true, true, false,
+         ReadCapacity, nexusLoss, false, 196608, wwid, "196608"},
+        {"I_T NEXUS LOSS OCCURRED to ATA IDENTIFY of a new process", "sduj", false, false, false, AtaPassThrough,
+         nexusLoss, true, 196608, sataSerial, "196608"},
+        {"I_T NEXUS LOSS OCCURRED to ATA IDENTIFY of a known process", "sduk", false, true, false, AtaPassThrough,
+         nexusLoss, true, 196608, sataSerial, "196608"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SilencedDiskMachine rig(c.disk);
+        auto& disk = rig.disk;
+        if (c.scsiDisk)
+            rig.becomeScsiDisk();
+        const std::string id = c.scsiDisk ? wwid : sataSerial;
+        SilencedDiskMachine::Seen first;
+        if (c.knownFirst) {
+            first = rig.look();
+            ASSERT_EQ(id, first.id);
+            ASSERT_EQ("196608", first.blocks);
+        }
+        disk->inaccessible = c.inaccessible;
+        disk->errorOpcode = c.opcode;
+        disk->errorAnswer = c.answer;
+        disk->errorAnswerOnce = c.once;
+        disk->blockCount = c.blocksThen;
+        // The commands of the code in question a pass sends (of the ATA
+        // commands, IDENTIFY DEVICE: the drive's reads send others).
+        const auto asked = [&disk, &c] {
+            const std::vector<Sim::ScsiExchange> sent = disk->exchanges();
+            disk->clearExchanges();
+            return std::count_if(sent.begin(), sent.end(), [&c](const Sim::ScsiExchange& e) {
+                return !e.cdb.empty() && e.cdb[0] == c.opcode &&
+                       (c.opcode != AtaPassThrough || (e.cdb.size() > 14 && e.cdb[14] == 0xEC));
+            });
+        };
+        TransportTest::LogCapture log;
+        disk->clearExchanges();
+        const SilencedDiskMachine::Seen then = rig.look();
+        const long askedThen = asked();
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_EQ(0, std::count(lines.begin(), lines.end(), silenceLine(rig.node)));
+        EXPECT_EQ(1u, then.drives);
+        EXPECT_EQ(0u, then.id.rfind(c.id, 0)) << then.id;
+        EXPECT_EQ(c.blocks, then.blocks);
+        if (c.knownFirst) {
+            EXPECT_EQ(first.drive, then.drive);
+            EXPECT_EQ(first.key, then.key);
+        }
+
+        // Answering as ever again, the unit is the drive it tells, and
+        // stays that object.
+        disk->inaccessible = false;
+        disk->errorAnswer.reset();
+        const SilencedDiskMachine::Seen answered = rig.look();
+        // A unit attention asked past once more, and only once.
+        const bool unitAttention = c.answer && c.answer->sense[2] == 6;
+        EXPECT_EQ(asked() + (unitAttention ? 1 : 0), askedThen);
+        EXPECT_EQ(id, answered.id);
+        EXPECT_EQ(std::to_string(c.blocksThen), answered.blocks);
+        EXPECT_EQ(answered.drive, rig.look().drive);
+        if (c.knownFirst) {
+            EXPECT_EQ(first.drive, answered.drive);
+        }
+    }
+}
+
+// A SCSI disk that refuses ATA IDENTIFY tells who it is through SCSI: a
+// logical unit mapped anew behind the kernel's back (the kernel's pages still
+// the old unit's) is the unit it tells, in a drive of its own.
+TEST(UnansweredDevice, ALogicalUnitMappedAnewIsTheUnitItTells)
+{
+    SilencedDiskMachine rig("sdva");
+    rig.becomeScsiDisk();
+    rig.disk->vpdPages.erase(0x89);
+    rig.disk->vpdPages[0x00] = {0, 0, 0, 3, 0x00, 0x80, 0x83};
+    const SilencedDiskMachine::Seen first = rig.look();
+    ASSERT_EQ("5000C50012345678", first.id);
+    rig.disk->vpdPages[0x83][15] = 0x79;
+    const SilencedDiskMachine::Seen mapped = rig.look();
+    EXPECT_EQ("5000C50012345679", mapped.id);
+    EXPECT_NE(first.drive, mapped.drive);
 }
 
 } // namespace
