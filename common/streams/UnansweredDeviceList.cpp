@@ -38,7 +38,7 @@ std::vector<std::string> unansweredDevices()
 void nameUnansweredDevices(std::FILE* stream)
 {
     for (const std::string& device : unansweredDevices())
-        std::fprintf(stream, "Device %s did not answer within the command's time-out.\n", device.c_str());
+        std::fprintf(stream, "Device %s did not answer.\n", device.c_str());
 }
 
 } // namespace Common

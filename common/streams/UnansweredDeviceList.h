@@ -1,7 +1,8 @@
-// The devices that let a command run out its time-out during this run of
-// the program, each named once in the order first met: the transport notes
-// them as it stops asking them, and the program names them to its user
-// when its command ends, since a listing made without them is incomplete.
+// The devices that did not answer a command during this run of the program
+// (the command ran out its time-out, or the kernel could not reach them),
+// each named once in the order first met: the transport notes them as it
+// stops asking them, and the program names them to its user when its
+// command ends, since a listing made without them is incomplete.
 #pragma once
 
 #include <cstdio>
@@ -16,7 +17,7 @@ void noteUnansweredDevice(const std::string& device);
 // The devices noted so far, in the order first noted.
 std::vector<std::string> unansweredDevices();
 // One line on `stream` for each device noted so far: "Device NAME did not
-// answer within the command's time-out."
+// answer."
 void nameUnansweredDevices(std::FILE* stream);
 
 } // namespace Common

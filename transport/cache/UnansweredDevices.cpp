@@ -54,13 +54,11 @@ void noteCommandError(const std::string& node, const std::string& address, unsig
     Common::noteUnansweredDevice(address.empty() ? node : node + " at " + address);
     if (address.empty())
         transportLog(LogMask::Discovery | LogMask::Scsi,
-                     "Device %s did not answer within the command's time-out: this discovery sends it nothing more",
-                     node.c_str());
+                     "Device %s did not answer: this discovery sends it nothing more", node.c_str());
     else
         transportLog(LogMask::Discovery | LogMask::Scsi,
-                     "Device %s at %s did not answer within the command's time-out: this discovery sends it "
-                     "nothing more",
-                     node.c_str(), address.c_str());
+                     "Device %s at %s did not answer: this discovery sends it nothing more", node.c_str(),
+                     address.c_str());
 }
 
 void noteCommandError(const std::string& handle, unsigned error)

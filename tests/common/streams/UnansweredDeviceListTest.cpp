@@ -26,8 +26,8 @@ TEST(UnansweredDeviceList, NamesEachDeviceOnceInTheOrderFirstNoted)
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ("Device /dev/sdq did not answer within the command's time-out.\n"
-              "Device /dev/mpt2ctl at CSMI:2:5000C50000000001 did not answer within the command's time-out.\n",
+    EXPECT_EQ("Device /dev/sdq did not answer.\n"
+              "Device /dev/mpt2ctl at CSMI:2:5000C50000000001 did not answer.\n",
               text.str());
 }
 

@@ -61,7 +61,7 @@ std::string kind(EnStorageAdapterType value) { return std::to_string(static_cast
 // The line the log gives a device the pass stops asking.
 std::string silenceLine(const std::string& node, const std::string& address)
 {
-    const std::string tail = " did not answer within the command's time-out: this discovery sends it nothing more";
+    const std::string tail = " did not answer: this discovery sends it nothing more";
     return address.empty() ? "Device " + node + tail : "Device " + node + " at " + address + tail;
 }
 

@@ -29,7 +29,7 @@ const char* const VolumeType = "ATTR_VALUE_TYPE_STORAGE_VOLUME";
 
 std::string silenceLine(const std::string& node)
 {
-    return "Device " + node + " did not answer within the command's time-out: this discovery sends it nothing more";
+    return "Device " + node + " did not answer: this discovery sends it nothing more";
 }
 
 TEST(UnansweredDevice, GetsNoMoreCommandsInThePassThatFoundIt)

@@ -143,7 +143,7 @@ struct NvmeMachine {
         }
         const std::vector<std::string> lines = log.lines();
         seen.named = std::count(lines.begin(), lines.end(),
-                                "Device /dev/nvme0 did not answer within the command's time-out: this discovery "
+                                "Device /dev/nvme0 did not answer: this discovery "
                                 "sends it nothing more");
         return seen;
     }
