@@ -1,7 +1,6 @@
 #include "simulator/aac/logical/AacContainerMoves.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
 namespace Sim {
@@ -14,18 +13,7 @@ enum : uint32_t {
     MoveNoSource = 60,
     MoveTargetTaken = 61,
 };
-// Partition record fields: the slice (a leg's number where the partition
-// stands for a leg), the owner, the start, and the upper drive's type and
-// number in a leg's partitions (type 0: the partition is no leg's).
-constexpr size_t RecordSlice = 40, RecordContainer = 52, RecordType2 = 68, RecordContainer2 = 72, RecordStart = 256;
-
-template <typename T>
-T field(const AacPartitionRecord& record, size_t offset)
-{
-    T value{};
-    std::memcpy(&value, record.bytes.data() + offset, sizeof value);
-    return value;
-}
+using Field = AacPartitionField;
 
 // The entry of `map` at `from` taken to `to`, when there is one.
 template <typename Map>
@@ -45,12 +33,12 @@ void renumberRecords(AacPartitionTableModel& table, uint32_t from, uint32_t to)
     auto renumber = [&](AacPartitionRecord& record) {
         if (record.blank())
             return;
-        if (field<uint16_t>(record, RecordContainer) == from)
-            record.u16(RecordContainer, static_cast<uint16_t>(to));
-        if (field<uint32_t>(record, RecordType2) != 0 && field<uint16_t>(record, RecordContainer2) == from)
-            record.u16(RecordContainer2, static_cast<uint16_t>(to));
-        if (field<uint64_t>(record, RecordStart) == 0 && field<uint32_t>(record, RecordSlice) == from)
-            record.u32(RecordSlice, to);
+        if (record.field<uint16_t>(Field::Container) == from)
+            record.u16(Field::Container, static_cast<uint16_t>(to));
+        if (record.field<uint32_t>(Field::Type2) != 0 && record.field<uint16_t>(Field::Container2) == from)
+            record.u16(Field::Container2, static_cast<uint16_t>(to));
+        if (record.field<uint64_t>(Field::Start) == 0 && record.field<uint32_t>(Field::Slice) == from)
+            record.u32(Field::Slice, to);
     };
     for (std::size_t entry = 1; entry < table.table.size(); ++entry)
         renumber(table.table[entry]);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <cstring>
 
 namespace Sim {
 
@@ -23,17 +22,7 @@ enum : uint32_t {
 constexpr uint32_t WholeDrive = 0xFFFFFFFFu;
 constexpr uint32_t ByUid = 2;
 constexpr size_t SwSectorBytes = 384;
-constexpr size_t RecordSlice = 40;
-constexpr size_t RecordContainer = 52;
-constexpr size_t RecordStart = 256;
-
-template <typename T>
-T field(const AacPartitionRecord& record, size_t offset)
-{
-    T value{};
-    std::memcpy(&value, record.bytes.data() + offset, sizeof value);
-    return value;
-}
+using Field = AacPartitionField;
 
 // Table entry `entry` becomes free space: gone from its drive's on-disk
 // table, its in-memory entry blank.
@@ -42,15 +31,15 @@ void freeEntry(AacPartitionTableModel& table, uint32_t entry)
     if (entry == 0 || entry >= table.table.size())
         return;
     const AacPartitionRecord& record = table.table[entry];
-    const uint32_t slice = field<uint32_t>(record, RecordSlice);
-    const uint64_t start = field<uint64_t>(record, RecordStart);
-    const uint16_t owner = field<uint16_t>(record, RecordContainer);
+    const uint32_t slice = record.field<uint32_t>(Field::Slice);
+    const uint64_t start = record.field<uint64_t>(Field::Start);
+    const uint16_t owner = record.field<uint16_t>(Field::Container);
     if (slice < table.slices.size()) {
         auto& onDisk = table.slices[slice].onDisk;
         onDisk.erase(std::remove_if(onDisk.begin(), onDisk.end(),
                                     [&](const AacPartitionRecord& r) {
-                                        return field<uint64_t>(r, RecordStart) == start &&
-                                               field<uint16_t>(r, RecordContainer) == owner;
+                                        return r.field<uint64_t>(Field::Start) == start &&
+                                               r.field<uint16_t>(Field::Container) == owner;
                                     }),
                      onDisk.end());
     }
@@ -98,8 +87,8 @@ AacContainerAnswer destroy(AacAdapter& adapter, AacContainerOpsModel& model, Aac
     // drive (its start is 0) names a leg by its number in place of a slice.
     std::vector<uint32_t> legs;
     for (uint32_t entry : drive->second.members)
-        if (entry != 0 && entry < table.table.size() && field<uint64_t>(table.table[entry], RecordStart) == 0) {
-            const uint32_t leg = field<uint32_t>(table.table[entry], RecordSlice);
+        if (entry != 0 && entry < table.table.size() && table.table[entry].field<uint64_t>(Field::Start) == 0) {
+            const uint32_t leg = table.table[entry].field<uint32_t>(Field::Slice);
             if (leg != number && table.drives.count(leg) != 0)
                 legs.push_back(leg);
         }

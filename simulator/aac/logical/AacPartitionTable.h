@@ -11,6 +11,7 @@
 #include "simulator/aac/AacAdapter.h"
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,9 +19,26 @@
 
 namespace Sim {
 
+// Offsets of the partition record's fields the simulated commands read:
+// the slice (a leg's number where the partition stands for a leg), the
+// owning logical drive, the upper drive's type and number in a leg's
+// partitions (type 0: the partition is no leg's), and the start.
+struct AacPartitionField {
+    static constexpr size_t Slice = 40, Container = 52, Type2 = 68, Container2 = 72, Start = 256;
+};
+
 // A 420-byte partition record with its fields set by offset.
 struct AacPartitionRecord {
     std::vector<unsigned char> bytes = std::vector<unsigned char>(420, 0);
+
+    // The field of type T at `offset`.
+    template <typename T>
+    T field(size_t offset) const
+    {
+        T value{};
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+        return value;
+    }
 
     AacPartitionRecord& u8(size_t offset, uint8_t value);
     AacPartitionRecord& u16(size_t offset, uint16_t value);
