@@ -3,6 +3,7 @@
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidLib/text/XmlAttributeList.h"
 #include "RaidModel/Interface/serialisation/SavedTextForm.h"
+#include "common/text/CharacterCut.h"
 
 #include <vector>
 
@@ -98,11 +99,6 @@ void readText(const XmlAttributeList_C& list, const char* name, std::string& fie
 
 namespace {
 
-bool continuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 bool blank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -175,15 +171,8 @@ void copyBoundedText(char* target, size_t size, const char* text)
 {
     if (size == 0)
         return;
-    size_t length = text == nullptr ? 0 : strnlen(text, size - 1);
     // Cut short inside a character: the whole character goes.
-    if (length != 0 && continuationByte(text[length])) {
-        size_t lead = length;
-        while (lead != 0 && continuationByte(text[lead - 1]))
-            --lead;
-        if (lead != 0 && static_cast<unsigned char>(text[lead - 1]) >= 0xC0)
-            length = lead - 1;
-    }
+    const size_t length = Common::characterBoundaryCut(text, size - 1);
     if (length != 0)
         std::memmove(target, text, length);
     target[length] = '\0';

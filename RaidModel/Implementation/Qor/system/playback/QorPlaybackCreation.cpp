@@ -151,7 +151,7 @@ bool QorPlayback::createArrays(Adapter& saved)
                 continue;
             }
             LogicalDriveSpec spec;
-            spec.setName(QorPlaybackMembers::nameCutTo(drive->getName(), LogicalDriveSpec::NameSize - 1).c_str());
+            spec.setName(drive->getName());
             spec.raidLevel = drive->getRaidLevel();
             spec.readCache = drive->getReadCacheSetting();
             spec.sectors = static_cast<int32_t>(decimal(drive->sectorsPerTrack));
