@@ -45,8 +45,8 @@ std::set<uint64_t> numbersOf(const Adapter& controller, const char* kind, uint64
 
 void Adapter::refuseFile(const SimpleXmlParser& parser, const char* what, uint64_t value) const
 {
-    StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", what,
-                    static_cast<int>(value));
+    StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%llu ***", what,
+                    static_cast<unsigned long long>(value));
     throw SimpleXmlException('<', parser.offset());
 }
 
