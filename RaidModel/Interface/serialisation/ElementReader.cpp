@@ -156,15 +156,24 @@ int64_t wholeSigned(const XmlAttributeList_C& list, const char* name, int64_t lo
     return static_cast<int64_t>(magnitude);
 }
 
-uint64_t wholeUnsigned(const XmlAttributeList_C& list, const char* name, uint64_t high)
+bool wholeUnsignedText(const char* value, uint64_t high, uint64_t& number)
 {
     uint64_t magnitude = 0;
     bool negative = false;
     // A '-' before digits other than 0 would read as the number's
     // complement.
-    if (!wholeDecimal(list.GetValue(name), magnitude, negative) || (negative && magnitude != 0) || magnitude > high)
+    if (!wholeDecimal(value, magnitude, negative) || (negative && magnitude != 0) || magnitude > high)
+        return false;
+    number = magnitude;
+    return true;
+}
+
+uint64_t wholeUnsigned(const XmlAttributeList_C& list, const char* name, uint64_t high)
+{
+    uint64_t number = 0;
+    if (!wholeUnsignedText(list.GetValue(name), high, number))
         refuseNumber();
-    return magnitude;
+    return number;
 }
 
 void copyBoundedText(char* target, size_t size, const char* text)
