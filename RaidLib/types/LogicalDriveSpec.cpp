@@ -1,6 +1,7 @@
 #include "RaidLib/types/LogicalDriveSpec.h"
 
 #include "RaidLib/types/Addr.h"
+#include "common/text/CharacterCut.h"
 
 #include <cstring>
 
@@ -37,8 +38,10 @@ void LogicalDriveSpec::reset() { reset(NoRaidLevel, DefaultStripeSize, ""); }
 void LogicalDriveSpec::setName(const char* text)
 {
     std::memset(name, 0, sizeof name);
-    if (text != nullptr)
-        std::strncpy(name, text, sizeof name - 1);
+    // A character the field's end falls inside is left out whole.
+    const std::size_t length = Common::characterBoundaryCut(text, sizeof name - 1);
+    if (length != 0)
+        std::memcpy(name, text, length);
 }
 
 void LogicalDriveSpec::addChunk(unsigned long channelID, unsigned long deviceID,

@@ -3,6 +3,7 @@
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidLib/text/XmlAttributeList.h"
 #include "RaidModel/Interface/serialisation/SavedTextForm.h"
+#include "common/text/CharacterCut.h"
 
 #include <vector>
 
@@ -98,11 +99,6 @@ void readText(const XmlAttributeList_C& list, const char* name, std::string& fie
 
 namespace {
 
-bool continuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 bool blank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -160,30 +156,32 @@ int64_t wholeSigned(const XmlAttributeList_C& list, const char* name, int64_t lo
     return static_cast<int64_t>(magnitude);
 }
 
-uint64_t wholeUnsigned(const XmlAttributeList_C& list, const char* name, uint64_t high)
+bool wholeUnsignedText(const char* value, uint64_t high, uint64_t& number)
 {
     uint64_t magnitude = 0;
     bool negative = false;
     // A '-' before digits other than 0 would read as the number's
     // complement.
-    if (!wholeDecimal(list.GetValue(name), magnitude, negative) || (negative && magnitude != 0) || magnitude > high)
+    if (!wholeDecimal(value, magnitude, negative) || (negative && magnitude != 0) || magnitude > high)
+        return false;
+    number = magnitude;
+    return true;
+}
+
+uint64_t wholeUnsigned(const XmlAttributeList_C& list, const char* name, uint64_t high)
+{
+    uint64_t number = 0;
+    if (!wholeUnsignedText(list.GetValue(name), high, number))
         refuseNumber();
-    return magnitude;
+    return number;
 }
 
 void copyBoundedText(char* target, size_t size, const char* text)
 {
     if (size == 0)
         return;
-    size_t length = text == nullptr ? 0 : strnlen(text, size - 1);
     // Cut short inside a character: the whole character goes.
-    if (length != 0 && continuationByte(text[length])) {
-        size_t lead = length;
-        while (lead != 0 && continuationByte(text[lead - 1]))
-            --lead;
-        if (lead != 0 && static_cast<unsigned char>(text[lead - 1]) >= 0xC0)
-            length = lead - 1;
-    }
+    const size_t length = Common::characterBoundaryCut(text, size - 1);
     if (length != 0)
         std::memmove(target, text, length);
     target[length] = '\0';

@@ -71,6 +71,10 @@ void copySavedText(char (&target)[N], const char* text, bool sevenBit = false)
 // nothing but blanks after it. wholeDecimal gives its magnitude and sign,
 // false for any other text or a magnitude past 64 bits.
 bool wholeDecimal(const char* value, uint64_t& magnitude, bool& negative);
+// The text read whole as a number from 0 to `high` into `number` ("-0"
+// reads as 0: a '-' before other digits would read as the number's
+// complement); false for any other text.
+bool wholeUnsignedText(const char* value, uint64_t high, uint64_t& number);
 // The attribute's number from `low` to `high`. Any other text refuses the
 // file with the parser's exception: read by its leading digits, or cut to
 // the field, it would be another number than the one saved.

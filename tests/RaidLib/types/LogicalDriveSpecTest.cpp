@@ -102,6 +102,12 @@ TEST(LogicalDriveSpec, NamesAreCutTo31Characters)
     EXPECT_EQ(std::string(spec.name), forty.substr(0, 31));
     spec.setName(nullptr);
     EXPECT_STREQ(spec.name, "");
+    // A two-byte character in bytes 31 and 32 goes whole.
+    const std::string thirty(30, 'n');
+    spec.setName((thirty + "\xC3\xA9x").c_str());
+    EXPECT_EQ(std::string(spec.name), thirty);
+    spec.setName((thirty + "x\xC3\xA9").c_str());
+    EXPECT_EQ(std::string(spec.name), thirty + "x");
 }
 
 } // namespace

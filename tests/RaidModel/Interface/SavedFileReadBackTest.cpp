@@ -392,7 +392,7 @@ TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
         {"two-dedicated-spares-at-one-address-one-with-a-slot.xml", false, ""},
         // The framework family's flag taken at a SCSI channel that follows
         // a spare read as a firmware-API controller's.
-        {"controller-family-given-after-a-spare.xml", false, ""},
+        {"controller-family-given-after-a-spare-in-its-system.xml", false, ""},
         {"spare-of-a-logical-drive-numbered-past-2-to-the-31.xml", true, " assignedTo=\"4294967295\""},
         {"drive-at-enclosure-and-slot-4294967295.xml", true, " enclosureID=\"4294967295\" slotID=\"4294967295\""},
         {"spare-record-with-a-chunk-number-and-a-slot.xml", true,

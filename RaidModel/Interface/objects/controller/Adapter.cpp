@@ -203,6 +203,18 @@ SASConnector* Adapter::getSASConnector(unsigned long index) const
     return listEntry(sasConnectors, index);
 }
 
+std::vector<LogicalDrive*> Adapter::logicalDrivesOn(const Array& array) const
+{
+    std::vector<LogicalDrive*> found = array.getMemberLogicalDrives();
+    if (!found.empty())
+        return found;
+    const uint64_t arrayNumber = array.getAddr().getArrayID();
+    for (LogicalDrive* drive : logicalDrives)
+        if (drive->getArray() == &array || (drive->arrayID != UnsetId && drive->arrayID == arrayNumber))
+            found.push_back(drive);
+    return found;
+}
+
 const SASConnector* Adapter::findConnector(unsigned int connectorID) const
 {
     for (const SASConnector* connector : sasConnectors)

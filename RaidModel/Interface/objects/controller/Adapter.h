@@ -280,6 +280,10 @@ public:
         return listEntry(logicalDrives, index);
     }
     Array* getArray(unsigned long index) const { return listEntry(arrays, index); }
+    // The logical drives standing on `array`: those its chunks name or, when
+    // it names none (a saved configuration links them so), those that name
+    // the array or give its number.
+    std::vector<LogicalDrive*> logicalDrivesOn(const Array& array) const;
     HardDrive* getHardDrive(unsigned long index) const { return listEntry(hardDrives, index); }
     Enclosure* getEnclosure(unsigned long index) const { return listEntry(enclosures, index); }
     SES2EnclosureDevice* getSES2EnclosureDevice(unsigned long index) const

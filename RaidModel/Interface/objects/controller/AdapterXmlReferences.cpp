@@ -41,27 +41,12 @@ std::set<uint64_t> numbersOf(const Adapter& controller, const char* kind, uint64
     return numbers;
 }
 
-// The logical drives a framework-family playback makes on `array`: those
-// its chunks name or, when it names none, those that give its number.
-std::vector<LogicalDrive*> logicalDrivesOn(const Adapter& controller, const Array& array)
-{
-    std::vector<LogicalDrive*> found = array.getMemberLogicalDrives();
-    if (!found.empty())
-        return found;
-    for (unsigned long i = 0; controller.getLogicalDrive(i) != nullptr; ++i) {
-        LogicalDrive* drive = controller.getLogicalDrive(i);
-        if (drive->getArray() == &array || (drive->arrayID != UnsetId && drive->arrayID == array.getAddr().getArrayID()))
-            found.push_back(drive);
-    }
-    return found;
-}
-
 } // namespace
 
 void Adapter::refuseFile(const SimpleXmlParser& parser, const char* what, uint64_t value) const
 {
-    StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", what,
-                    static_cast<int>(value));
+    StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%llu ***", what,
+                    static_cast<unsigned long long>(value));
     throw SimpleXmlException('<', parser.offset());
 }
 
@@ -94,7 +79,7 @@ void Adapter::refuseReferencesTheFileLacks(const SimpleXmlParser& parser)
     // it makes: one that stands on no array of the file would be left out.
     std::set<const LogicalDrive*> onArrays;
     for (const Array* array : arrays)
-        for (const LogicalDrive* drive : logicalDrivesOn(*this, *array))
+        for (const LogicalDrive* drive : logicalDrivesOn(*array))
             onArrays.insert(drive);
     for (const LogicalDrive* drive : logicalDrives)
         if (onArrays.count(drive) == 0)

@@ -52,10 +52,9 @@ int32_t sizeUnitOf(const char* text)
 // 64 bits of blocks, leaves `otherwise`.
 uint64_t savedSizeInBlocks(uint64_t size, int32_t unit, uint64_t otherwise)
 {
-    static constexpr unsigned shifts[] = {11, 21, 31};  // MB, GB, TB
-    if (unit < 0 || unit > 2 || size > (UINT64_MAX >> shifts[unit]))
-        return otherwise;
-    return size << shifts[unit];
+    uint64_t blocks = otherwise;
+    savedSizeBlocks(size, unit, 0, blocks);
+    return blocks;
 }
 
 }  // namespace

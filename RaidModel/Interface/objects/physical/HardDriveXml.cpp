@@ -245,12 +245,10 @@ bool spareListNumbers(const char* text, std::vector<uint32_t>& numbers)
         const std::string entry = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (comma == std::string::npos && entry.empty() && !numbers.empty())
             return true;
-        uint64_t magnitude = 0;
-        bool negative = false;
-        if (!wholeDecimal(entry.c_str(), magnitude, negative) || (negative && magnitude != 0) ||
-            magnitude > UINT32_MAX)
+        uint64_t number = 0;
+        if (!wholeUnsignedText(entry.c_str(), UINT32_MAX, number))
             return false;
-        numbers.push_back(static_cast<uint32_t>(magnitude));
+        numbers.push_back(static_cast<uint32_t>(number));
         start = comma == std::string::npos ? std::string::npos : comma + 1;
     } while (start != std::string::npos);
     return true;

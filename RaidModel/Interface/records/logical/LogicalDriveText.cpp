@@ -67,16 +67,26 @@ bool parseSavedSize(const char* text, uint64_t& size)
     return true;
 }
 
+bool savedSizeBlocks(uint64_t size, int32_t unit, uint64_t headroom, uint64_t& blocks)
+{
+    static constexpr unsigned shifts[] = {11, 21, 31}; // MB, GB, TB
+    if (unit < 0 || unit > 2 || size > ((UINT64_MAX - headroom) >> shifts[unit]))
+        return false;
+    blocks = size << shifts[unit];
+    return true;
+}
+
 bool savedSizeFitsBlocks(uint64_t size, int32_t unit, bool framework)
 {
     // A framework-family controller makes the size as a count of MB of
     // 512-byte blocks, whatever the unit; a firmware-API adapter in its
     // unit and 10 MB more.
     constexpr uint64_t Allowance = 10 * 2048;
+    uint64_t blocks = 0;
     if (framework)
-        return size <= (UINT64_MAX >> 11);
-    static constexpr unsigned shifts[] = {11, 21, 31}; // MB, GB, TB
+        return savedSizeBlocks(size, 0, 0, blocks);
+    // An unknown unit plays no size of its own.
     if (unit < 0 || unit > 2)
         return true;
-    return size <= ((UINT64_MAX - Allowance) >> shifts[unit]);
+    return savedSizeBlocks(size, unit, Allowance, blocks);
 }

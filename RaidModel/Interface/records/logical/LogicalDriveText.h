@@ -18,6 +18,10 @@ uint64_t parseUniqueID(const char* text);
 // 32-bit pattern. False for a text that is no such number, which would
 // play as a size of 0, the largest the controller can make.
 bool parseSavedSize(const char* text, uint64_t& size);
+// The 512-byte blocks of a saved size in `unit` (0 MB, 1 GB, 2 TB) into
+// `blocks` when they and `headroom` more blocks are counted in 64 bits;
+// false (`blocks` left as it was) for a larger size or another unit.
+bool savedSizeBlocks(uint64_t size, int32_t unit, uint64_t headroom, uint64_t& blocks);
 // True when the blocks a playback makes of a saved size in `unit` (0 MB,
 // 1 GB, 2 TB) are counted in 64 bits; a count that wraps would play as a
 // size of another drive.

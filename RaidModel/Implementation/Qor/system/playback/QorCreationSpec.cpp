@@ -13,6 +13,7 @@
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "common/text/CharacterCut.h"
 
 #include <algorithm>
 #include <set>
@@ -58,7 +59,8 @@ Ret QorSystem::createLogical(Adapter* adapter, LogicalDrive* saved)
     m_spec = std::make_unique<LogicalDriveSpec>();
     // The adapter keeps the first bytes of the name: cut here, the cut
     // falls between characters.
-    m_ldName = QorPlaybackMembers::nameCutTo(saved->getName(), QorBasicLogicalDrive::FirmwareLabelLength);
+    const char* name = saved->getName() == nullptr ? "" : saved->getName();
+    m_ldName.assign(name, Common::characterBoundaryCut(name, QorBasicLogicalDrive::FirmwareLabelLength));
     m_hasLdName = !m_ldName.empty();
     m_stripeSize = static_cast<int>(saved->getStripeSize());
     result = createUserSizeLogical(adapter, saved);

@@ -67,22 +67,6 @@ uint64_t logicalNumber(const LogicalDrive& drive)
     return drive.getAddr().getLogicalDriveID();
 }
 
-// The saved logical drives built on `array`: those its chunks name (the
-// configuration text links them so), else those that name the array.
-std::vector<LogicalDrive*> logicalDrivesOn(const Adapter& saved, const Array& array)
-{
-    std::vector<LogicalDrive*> found = array.getMemberLogicalDrives();
-    if (!found.empty())
-        return found;
-    const uint64_t arrayNumber = array.getAddr().getArrayID();
-    for (unsigned long i = 0; saved.getLogicalDrive(i) != nullptr; ++i) {
-        LogicalDrive* drive = saved.getLogicalDrive(i);
-        if (drive->getArray() == &array || (drive->arrayID != Addr::Unset && drive->arrayID == arrayNumber))
-            found.push_back(drive);
-    }
-    return found;
-}
-
 uint64_t decimal(const std::string& text)
 {
     if (text.empty())
@@ -154,7 +138,7 @@ bool QorPlayback::createArrays(Adapter& saved)
         }
         const int32_t kind = array.arrayType == "Data" ? 0 : array.arrayType == "Cache" ? 1 : 0;
         const uint64_t blockSize = drivesBlockSize(*arrayDevice);
-        for (LogicalDrive* drive : logicalDrivesOn(saved, array)) {
+        for (LogicalDrive* drive : saved.logicalDrivesOn(array)) {
             if (drive->blockSize == 0 || drive->blockSize > BytesPerMB || blockSize > BytesPerMB) {
                 // No whole number of blocks in a MB: refused like an
                 // unknown size unit.
@@ -167,7 +151,7 @@ bool QorPlayback::createArrays(Adapter& saved)
                 continue;
             }
             LogicalDriveSpec spec;
-            spec.setName(QorPlaybackMembers::nameCutTo(drive->getName(), LogicalDriveSpec::NameSize - 1).c_str());
+            spec.setName(drive->getName());
             spec.raidLevel = drive->getRaidLevel();
             spec.readCache = drive->getReadCacheSetting();
             spec.sectors = static_cast<int32_t>(decimal(drive->sectorsPerTrack));

@@ -63,21 +63,6 @@ uint64_t controllerNumber(const Adapter& adapter)
     return adapter.getAddr().getAdapterID();
 }
 
-std::string nameCutTo(const char* name, std::size_t bytes)
-{
-    const std::string whole = name == nullptr ? std::string() : std::string(name);
-    if (whole.size() <= bytes)
-        return whole;
-    auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-    // Cut inside a character: the character goes whole, its lead byte
-    // with it (bytes that follow no lead byte are cut where they are).
-    std::size_t lead = bytes;
-    while (lead != 0 && continuation(whole[lead]))
-        --lead;
-    const bool inside = lead != bytes && static_cast<unsigned char>(whole[lead]) >= 0xC0;
-    return whole.substr(0, inside ? lead : bytes);
-}
-
 Adapter* lastWithNumber(const System& system, uint64_t number)
 {
     Adapter* found = nullptr;

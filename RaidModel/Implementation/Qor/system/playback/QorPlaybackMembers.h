@@ -35,11 +35,6 @@ Array* arrayMadeOf(const Adapter& adapter, const std::vector<HardDrive*>& member
 
 uint64_t controllerNumber(const Adapter& adapter);
 
-// A saved logical drive's name (null: none) as a field of `bytes` bytes
-// keeps it: cut to that length where it is longer, before the UTF-8
-// character the limit falls in, never inside it.
-std::string nameCutTo(const char* name, std::size_t bytes);
-
 // The last controller of `system` in its order with `number` (a rebuild
 // adds a newer object of the same controller after the older one); null
 // when none has it.
