@@ -47,6 +47,7 @@ constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
 constexpr const char* ZeroWorldWideName = "0000000000000000";
 constexpr unsigned char CheckCondition = 0x02;
 constexpr unsigned char UnitAttention = 0x06;
+constexpr unsigned char IllegalRequest = 0x05;
 constexpr uint8_t PeripheralQualifierMask = 0xE0;
 
 // A text member of the IDENTIFY data, as wide as the member.
@@ -95,7 +96,7 @@ bool sendIdentify(ATAIdentify& identify, Schema::NonBrisnelPhysicalDrive& drive)
 }
 
 struct ListedPages {
-    bool answered = false;      // page 00h was read
+    bool answered = false;      // page 00h was read, or refused by the unit
     bool serialNumber = false;  // 80h
     bool identification = false; // 83h
     bool ataInformation = false; // 89h
@@ -109,8 +110,14 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
     ListedPages listed;
     std::fill(buffer.begin(), buffer.end(), 0);
     SCSIReadVPDPage supported(buffer.data(), InquiryLength, 0x00);
-    if (!sendScsi(supported, drive))
+    if (!sendScsi(supported, drive)) {
+        // A unit with no VPD pages refuses page 00h (CHECK CONDITION,
+        // ILLEGAL REQUEST): its answer, listing none. Any other failure
+        // (not delivered, aborted, unanswered) is no answer.
+        listed.answered = supported.reached() && supported.bScsiStatus() == CheckCondition &&
+                          supported.bSenseKey() == IllegalRequest;
         return listed;
+    }
     listed.answered = true;
     const Common::WireBytes page(buffer.data(), buffer.size());
     const unsigned count = std::min<unsigned>(page.be16(VpdPageLength), MaxListedPages);
@@ -216,7 +223,8 @@ static constexpr const auto& InquiryProductRevisionLevel = Inquiry::field("Produ
 // command of the identification failed, or the unit answered that it is
 // no disk it can reach now (peripheral qualifier 1 or 3: a logical unit not
 // accessible on this path, as in an access state transition); a page the
-// unit does not list is no failure.
+// unit does not list is no failure, nor is page 00h refused by a unit with
+// no VPD pages.
 bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined, bool& read)
 {
     std::vector<unsigned char> buffer(InquiryLength, 0);
