@@ -86,7 +86,7 @@ bool sendIdentify(ATAIdentify& identify, Schema::NonBrisnelPhysicalDrive& drive)
     identify.Request().senseLength = sizeof sense;
     bool sent = identify(drive);
     if (!sent &&
-        unitAttention(identify.Request().scsiStatus, StructureLayouts::Sense::normalise(sense, sizeof sense).key)) {
+        unitAttention(identify.Request().scsiStatus, StructureLayouts::Sense::normalise(sense, std::min<std::size_t>(identify.Request().senseReturned, sizeof sense)).key)) {
         std::memset(sense, 0, sizeof sense);
         sent = identify(drive);
     }
