@@ -46,7 +46,6 @@ constexpr unsigned MaxListedPages = 92;
 constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
 constexpr const char* ZeroWorldWideName = "0000000000000000";
 constexpr unsigned char CheckCondition = 0x02;
-constexpr unsigned char UnitAttention = 0x06;
 constexpr unsigned char IllegalRequest = 0x05;
 constexpr uint8_t PeripheralQualifierMask = 0xE0;
 
@@ -57,15 +56,6 @@ std::string identifyText(const WireBytes& data, const StructureLayout::Member& m
     return StructureLayout::textOf(data, member, options);
 }
 
-// True for CHECK CONDITION with UNIT ATTENTION: a capacity that changed, a
-// new access state of the path, a reset or a nexus loss, reported to the
-// first command after it and no answer to that command, which is sent once
-// more.
-bool unitAttention(uint8_t scsiStatus, uint8_t senseKey)
-{
-    return scsiStatus == CheckCondition && senseKey == UnitAttention;
-}
-
 template <class Command>
 bool sendScsi(Command& command, Schema::NonBrisnelPhysicalDrive& drive)
 {
@@ -73,7 +63,8 @@ bool sendScsi(Command& command, Schema::NonBrisnelPhysicalDrive& drive)
     command.SetTimeout(ScsiTimeoutSeconds);
     if (command(drive))
         return true;
-    return unitAttention(command.bScsiStatus(), command.bSenseKey()) && command(drive);
+    // A unit attention is no answer to the command: it is sent once more.
+    return StructureLayouts::Sense::isUnitAttention(command.bScsiStatus(), command.bSenseKey()) && command(drive);
 }
 
 // ATA IDENTIFY DEVICE, sent once more after a unit attention as the SCSI
@@ -85,8 +76,9 @@ bool sendIdentify(ATAIdentify& identify, Schema::NonBrisnelPhysicalDrive& drive)
     identify.Request().sense = sense;
     identify.Request().senseLength = sizeof sense;
     bool sent = identify(drive);
-    if (!sent &&
-        unitAttention(identify.Request().scsiStatus, StructureLayouts::Sense::normalise(sense, std::min<std::size_t>(identify.Request().senseReturned, sizeof sense)).key)) {
+    const std::size_t delivered = std::min<std::size_t>(identify.Request().senseReturned, sizeof sense);
+    if (!sent && StructureLayouts::Sense::isUnitAttention(identify.Request().scsiStatus,
+                                                          StructureLayouts::Sense::normalise(sense, delivered).key)) {
         std::memset(sense, 0, sizeof sense);
         sent = identify(drive);
     }
