@@ -29,10 +29,9 @@ bool kernelStillKnowsAs(const Core::Device& parent, const Core::Device& kept, co
 
 // The child of `parent` of type `Kept` (a device reached through its SCSI
 // transport) that is reached through the node and address `handle` names
-// (its fields 4 and 21) and whose unit the kernel still knows as it; null
-// when the last pass had none.
+// (its fields 4 and 21); null when there is none.
 template <class Kept>
-Common::shared_ptr<Core::Device> lastPassDevice(Core::Device& parent, const std::string& handle)
+Common::shared_ptr<Core::Device> childOn(const Core::Device& parent, const std::string& handle)
 {
     using Core::SysMod::handleField;
     namespace Field = Core::SysMod::HandleField;
@@ -44,9 +43,21 @@ Common::shared_ptr<Core::Device> lastPassDevice(Core::Device& parent, const std:
             continue;
         const std::string own = static_cast<const ConcreteSCSIDevice&>(*kept).handle();
         if (handleField(own, Field::NodePath) == node && handleField(own, Field::Address) == address)
-            return kernelStillKnowsAs(parent, *kept, own, handle) ? *child : Common::shared_ptr<Core::Device>();
+            return *child;
     }
     return Common::shared_ptr<Core::Device>();
+}
+
+// That child, when the kernel still knows its unit as it; null when the
+// last pass had none.
+template <class Kept>
+Common::shared_ptr<Core::Device> lastPassDevice(Core::Device& parent, const std::string& handle)
+{
+    const Common::shared_ptr<Core::Device> kept = childOn<Kept>(parent, handle);
+    if (!kept)
+        return kept;
+    const std::string own = static_cast<const ConcreteSCSIDevice&>(dynamic_cast<const Kept&>(*kept)).handle();
+    return kernelStillKnowsAs(parent, *kept, own, handle) ? kept : Common::shared_ptr<Core::Device>();
 }
 
 // That device found again as it was (Device::receiveAgain); false when the
