@@ -9,11 +9,37 @@
 #include "common/containers/SharedPtr.h"
 #include "core/devicemodel/Device.h"
 #include "transport/cache/ConcreteTransports.h"
+#include "transport/cache/UnansweredDevices.h"
 #include "transport/handles/DeviceHandle.h"
 
 #include <string>
 
 namespace Operations {
+
+// How the unit of a storage volume is identified: through NVMe commands
+// on an NVMe adapter (`nvme`) or a volume whose transport is NVMe, else as
+// its volume's transport (`InterfaceType`, handle field 22) allows.
+enum class Identification { None, Scsi, Ata, Nvme };
+
+inline Identification identificationFor(bool nvme, const std::string& transport)
+{
+    if (nvme || transport == "NVME")
+        return Identification::Nvme;
+    if (transport == "SCSI")
+        return Identification::Scsi;
+    if (transport == "SCSIPT" || transport == "ATA")
+        return Identification::Ata;
+    return Identification::None;
+}
+
+// True when the device a drive or volume is reached by (its own handle,
+// and for an NVMe identification the controller's, `nvmeHandle`) did not
+// answer earlier in this pass.
+inline bool unanswered(const std::string& handle, const std::string& nvmeHandle = std::string())
+{
+    return Core::SysMod::timedOutInThisPass(handle) ||
+           (!nvmeHandle.empty() && Core::SysMod::timedOutInThisPass(nvmeHandle));
+}
 
 // True unless the kernel shows another unit behind `handle` than the one
 // `kept`, a child of `parent` reached through `keptHandle`, was: the unit's
