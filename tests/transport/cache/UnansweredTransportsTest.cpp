@@ -243,6 +243,15 @@ protected:
                  return ConcreteNVMEDevice(handleWith({{4, "/dev/nvme0"}, {22, "NVME"}})).sendNVMERequest(request);
              },
              [this] { return opens("/dev/nvme0"); }},
+            // The CSMI adapter's node refused, as its phys are to be listed
+            // (the last row: the node stays refused).
+            {"CSMI node opening with ENXIO", csmiNode, "", [this] { sim->failOpen("/dev/mpt2ctl", ENXIO); },
+             [csmiNode] {
+                 PhysicalDeviceMap devices;
+                 return DiscoverCSMIPhysicalDevices(
+                            handleWith({{4, csmiNode}, {20, kind(StorageAdapterCsmi)}, {23, "CSMI_HBA"}}), devices) != 0;
+             },
+             [this] { return opens("/dev/mpt2ctl"); }},
         };
     }
 
