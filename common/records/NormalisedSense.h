@@ -304,6 +304,18 @@ inline NormalisedSense normalise(const void* sense, std::size_t delivered)
     return normalised;
 }
 
+inline constexpr uint8_t CheckConditionStatus = 0x02;
+inline constexpr uint8_t UnitAttentionKey = 0x06;
+
+// True for SCSI status CHECK CONDITION with sense key UNIT ATTENTION: an
+// event of the unit (a capacity that changed, a new access state of the
+// path, a reset, a nexus loss) reported to the first command after it, and
+// no answer to that command, which may be sent once more.
+inline constexpr bool isUnitAttention(uint8_t scsiStatus, uint8_t senseKey)
+{
+    return scsiStatus == CheckConditionStatus && senseKey == UnitAttentionKey;
+}
+
 } // namespace Sense
 
 } // namespace StructureLayouts

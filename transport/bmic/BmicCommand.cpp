@@ -13,7 +13,6 @@ namespace {
 constexpr unsigned char CheckCondition = 2;
 constexpr unsigned char NotReady = 2;
 constexpr unsigned char IllegalRequest = 5;
-constexpr unsigned char UnitAttention = 6;
 constexpr unsigned char LogicalUnitNotReady = 4;
 using namespace Interface::SysMod::Command;
 
@@ -26,7 +25,8 @@ bool BmicCommand::callsForRetry(unsigned char scsiStatus, const unsigned char* s
     const StructureLayouts::Sense::NormalisedSense decoded = StructureLayouts::Sense::normalise(sense, senseLength);
     const unsigned char key = decoded.key;
     const unsigned char asc = decoded.asc;
-    return key == UnitAttention || ((key == NotReady || key == IllegalRequest) && asc == LogicalUnitNotReady);
+    return StructureLayouts::Sense::isUnitAttention(scsiStatus, key) ||
+           ((key == NotReady || key == IllegalRequest) && asc == LogicalUnitNotReady);
 }
 
 std::size_t BmicCommand::senseDelivered() const

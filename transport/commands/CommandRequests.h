@@ -72,6 +72,7 @@ struct ATARequest {
     uint8_t scsiStatus = 0;          // out
     unsigned char* sense = nullptr;  // receives a copy of the sense data
     uint32_t senseLength = 0;
+    uint32_t senseReturned = 0;      // out: sense bytes the path delivered into it
 };
 
 struct NVMERequest {

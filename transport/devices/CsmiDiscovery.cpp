@@ -246,16 +246,18 @@ int DiscoverCSMIPhysicalDevices(const std::string& handle, PhysicalDeviceMap& de
     std::string table[HandleFieldCount];
     toPropertyTable(handle, table);
     transportLog(LogMask::Discovery, "Entered DiscoverCSMIPhysicalDevices.");
+    // An adapter whose phy request ran out its time-out in this pass, or
+    // whose node the kernel refused to open, is asked nothing more until
+    // the next.
+    if (timedOutInThisPass(table[HandleField::NodePath], std::string()))
+        return 0;
     OpenDeviceNode node(table, true); // reads only
     CSMICommandHandler handler(false);
     if (!node.isOpen()) {
+        noteCommandError(table[HandleField::NodePath], std::string(), node.error);
         transportLog(LogMask::Discovery, "Node open failed in DiscoverCSMIPhysicalDevices. Code: 0x%08X", node.error);
         return 0;
     }
-    // An adapter whose phy request ran out its time-out in this pass is
-    // asked nothing more until the next.
-    if (timedOutInThisPass(table[HandleField::NodePath], std::string()))
-        return 0;
     std::vector<unsigned char> phyInfo(Phy::Length, 0);
     uint32_t returnCode = 0;
     CSMIDeviceRecords records;

@@ -177,6 +177,7 @@ bool SendBMICCommandEx(OpenDeviceNode& node, PropertyTable& table, BMICRequest& 
 
 bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& request)
 {
+    request.senseReturned = 0;
     const std::string& address = table[HandleField::Address];
     unsigned char cdb[16];
     ATACommandHandler::ConvertToSCSIRequest(request, cdb, sizeof cdb);
@@ -208,8 +209,10 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
         const bool result = sent && scsi.scsiStatus == ScsiStatusCheckCondition &&
                             ATACommandHandler::CheckSenseData(sense, senseDelivered) &&
                             ataDataMoved(request.transfer, scsi.commandStatus, asked, scsi.dataLength);
-        if (request.sense != nullptr)
+        if (request.sense != nullptr) {
             std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
+            request.senseReturned = std::min(request.senseLength, senseDelivered);
+        }
         ATACommandHandler::DecodeResult(sense, senseDelivered, request);
         return result;
     }
@@ -232,8 +235,10 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
         else if (sent && request.scsiStatus == ScsiStatusCheckCondition)
             result = ATACommandHandler::CheckSenseData(sense, senseDelivered);
         result = result && ataDataMoved(request.transfer, scsi.commandStatus, asked, request.dataLength);
-        if (request.sense != nullptr)
+        if (request.sense != nullptr) {
             std::memcpy(request.sense, sense, std::min(request.senseLength, AtaSenseLength));
+            request.senseReturned = std::min(request.senseLength, senseDelivered);
+        }
         ATACommandHandler::DecodeResult(sense, senseDelivered, request);
         return result;
     }

@@ -81,6 +81,7 @@ bool SendSCSICommand(const std::string& handle, SCSIRequest& request)
 
 bool SendATACommand(const std::string& handle, ATARequest& request)
 {
+    request.senseReturned = 0;
     return dispatch(handle, request, &Core::SysMod::SendATACommandEx);
 }
 

@@ -19,12 +19,12 @@ namespace {
 
 constexpr uint8_t StatusGood = 0x00;
 
-// ETIMEDOUT for a failed ioctl whose statuses show its device did not
-// answer, else its own errno.
+// ETIMEDOUT for a failed ioctl whose host or driver byte shows its device
+// did not answer, else its own errno, which the paths' readers judge as it
+// is (ENXIO, ENODEV: a unit the kernel refused at once).
 unsigned int unansweredOr(uint32_t hostStatus, uint32_t driverStatus, unsigned int error)
 {
     AnswerSigns signs;
-    signs.error = error;
     signs.hostStatus = hostStatus;
     signs.driverStatus = driverStatus;
     return deviceDidNotAnswer(signs) ? static_cast<unsigned int>(ETIMEDOUT) : error;

@@ -120,8 +120,9 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
         if (sendOnce(device))
             return true;
         const bool delivered = request.lowLevelError == 0;
-        if (delivered && request.scsiStatus == 2 &&
-            StructureLayouts::Sense::normalise(request.sense, senseDelivered(request)).key == 6) {
+        if (delivered && StructureLayouts::Sense::isUnitAttention(
+                             request.scsiStatus,
+                             StructureLayouts::Sense::normalise(request.sense, senseDelivered(request)).key)) {
             ++unitAttentions;
             Common::DebugLogger::LogCommand("Unit Attention %d Retrying Command\n", unitAttentions);
         } else if (delivered && request.scsiStatus == 0x28) {

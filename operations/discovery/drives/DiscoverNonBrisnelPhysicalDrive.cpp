@@ -12,7 +12,6 @@
 #include "transport/handles/DeviceHandle.h"
 #include "transport/handles/DeviceHandleFields.h"
 #include "transport/devices/DeviceIterators.h"
-#include "transport/cache/UnansweredDevices.h"
 
 namespace Operations {
 
@@ -23,19 +22,6 @@ namespace {
 constexpr unsigned char DriveKind = 0;
 constexpr unsigned char ExpanderKind = 5;
 constexpr unsigned char SepKind = 6;
-
-enum class Identification { None, Scsi, Ata, Nvme };
-
-Identification identificationFor(bool nvme, const std::string& transport)
-{
-    if (nvme || transport == "NVME")
-        return Identification::Nvme;
-    if (transport == "SCSI")
-        return Identification::Scsi;
-    if (transport == "SCSIPT" || transport == "ATA")
-        return Identification::Ata;
-    return Identification::None;
-}
 
 // What stays with the disk of a storage volume from one pass, mount or boot
 // to the next: where its device sits (a SCSI device by its PCI function and
@@ -66,14 +52,6 @@ void giveKey(Schema::NonBrisnelPhysicalDrive& drive, const std::string& keyText)
 {
     if (drive.UniqueID().empty())
         drive.SetUniqueID(Schema::handleChecksumKey(keyText));
-}
-
-// True when the device a drive is reached by (its own handle, and for an
-// NVMe identification the controller's) did not answer earlier in this pass.
-bool unanswered(const std::string& handle, const std::string& nvmeHandle = std::string())
-{
-    return Core::SysMod::timedOutInThisPass(handle) ||
-           (!nvmeHandle.empty() && Core::SysMod::timedOutInThisPass(nvmeHandle));
 }
 
 // A device that did not answer in this pass, before or during its

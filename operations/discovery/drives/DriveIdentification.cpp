@@ -46,7 +46,7 @@ constexpr unsigned MaxListedPages = 92;
 constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
 constexpr const char* ZeroWorldWideName = "0000000000000000";
 constexpr unsigned char CheckCondition = 0x02;
-constexpr unsigned char UnitAttention = 0x06;
+constexpr unsigned char IllegalRequest = 0x05;
 constexpr uint8_t PeripheralQualifierMask = 0xE0;
 
 // A text member of the IDENTIFY data, as wide as the member.
@@ -56,15 +56,6 @@ std::string identifyText(const WireBytes& data, const StructureLayout::Member& m
     return StructureLayout::textOf(data, member, options);
 }
 
-// True for CHECK CONDITION with UNIT ATTENTION: a capacity that changed, a
-// new access state of the path, a reset or a nexus loss, reported to the
-// first command after it and no answer to that command, which is sent once
-// more.
-bool unitAttention(uint8_t scsiStatus, uint8_t senseKey)
-{
-    return scsiStatus == CheckCondition && senseKey == UnitAttention;
-}
-
 template <class Command>
 bool sendScsi(Command& command, Schema::NonBrisnelPhysicalDrive& drive)
 {
@@ -72,7 +63,8 @@ bool sendScsi(Command& command, Schema::NonBrisnelPhysicalDrive& drive)
     command.SetTimeout(ScsiTimeoutSeconds);
     if (command(drive))
         return true;
-    return unitAttention(command.bScsiStatus(), command.bSenseKey()) && command(drive);
+    // A unit attention is no answer to the command: it is sent once more.
+    return StructureLayouts::Sense::isUnitAttention(command.bScsiStatus(), command.bSenseKey()) && command(drive);
 }
 
 // ATA IDENTIFY DEVICE, sent once more after a unit attention as the SCSI
@@ -84,8 +76,9 @@ bool sendIdentify(ATAIdentify& identify, Schema::NonBrisnelPhysicalDrive& drive)
     identify.Request().sense = sense;
     identify.Request().senseLength = sizeof sense;
     bool sent = identify(drive);
-    if (!sent &&
-        unitAttention(identify.Request().scsiStatus, StructureLayouts::Sense::normalise(sense, sizeof sense).key)) {
+    const std::size_t delivered = std::min<std::size_t>(identify.Request().senseReturned, sizeof sense);
+    if (!sent && StructureLayouts::Sense::isUnitAttention(identify.Request().scsiStatus,
+                                                          StructureLayouts::Sense::normalise(sense, delivered).key)) {
         std::memset(sense, 0, sizeof sense);
         sent = identify(drive);
     }
@@ -95,7 +88,7 @@ bool sendIdentify(ATAIdentify& identify, Schema::NonBrisnelPhysicalDrive& drive)
 }
 
 struct ListedPages {
-    bool answered = false;      // page 00h was read
+    bool answered = false;      // page 00h was read, or refused by the unit
     bool serialNumber = false;  // 80h
     bool identification = false; // 83h
     bool ataInformation = false; // 89h
@@ -109,8 +102,14 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
     ListedPages listed;
     std::fill(buffer.begin(), buffer.end(), 0);
     SCSIReadVPDPage supported(buffer.data(), InquiryLength, 0x00);
-    if (!sendScsi(supported, drive))
+    if (!sendScsi(supported, drive)) {
+        // A unit with no VPD pages refuses page 00h (CHECK CONDITION,
+        // ILLEGAL REQUEST): its answer, listing none. Any other failure
+        // (not delivered, aborted, unanswered) is no answer.
+        listed.answered = supported.reached() && supported.bScsiStatus() == CheckCondition &&
+                          supported.bSenseKey() == IllegalRequest;
         return listed;
+    }
     listed.answered = true;
     const Common::WireBytes page(buffer.data(), buffer.size());
     const unsigned count = std::min<unsigned>(page.be16(VpdPageLength), MaxListedPages);
@@ -216,7 +215,8 @@ static constexpr const auto& InquiryProductRevisionLevel = Inquiry::field("Produ
 // command of the identification failed, or the unit answered that it is
 // no disk it can reach now (peripheral qualifier 1 or 3: a logical unit not
 // accessible on this path, as in an access state transition); a page the
-// unit does not list is no failure.
+// unit does not list is no failure, nor is page 00h refused by a unit with
+// no VPD pages.
 bool identifyScsi(Schema::NonBrisnelPhysicalDrive& drive, bool combined, bool& read)
 {
     std::vector<unsigned char> buffer(InquiryLength, 0);

@@ -26,25 +26,6 @@ bool differ(const std::string& reported, const std::string& kept)
     return !reported.empty() && !kept.empty() && !sameText(reported, kept);
 }
 
-// The volume among the children of `parent` reached through the node and
-// address `handle` names.
-const Schema::StorageVolume* volumeOn(const Core::Device& parent, const std::string& handle)
-{
-    using Core::SysMod::handleField;
-    namespace Field = Core::SysMod::HandleField;
-    const std::string node = handleField(handle, Field::NodePath);
-    const std::string address = handleField(handle, Field::Address);
-    for (auto child = parent.beginChild(); child != parent.endChild(); ++child) {
-        const auto* volume = dynamic_cast<const Schema::StorageVolume*>(child->get());
-        if (volume == nullptr)
-            continue;
-        const std::string own = static_cast<const ConcreteSCSIDevice&>(*volume).handle();
-        if (handleField(own, Field::NodePath) == node && handleField(own, Field::Address) == address)
-            return volume;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool kernelStillKnowsAs(const Core::Device& parent, const Core::Device& kept, const std::string& keptHandle,
@@ -60,8 +41,8 @@ bool kernelStillKnowsAs(const Core::Device& parent, const Core::Device& kept, co
     KernelUnitIdentity known;
     known.serialNumber = Common::Trim(Core::SysMod::handleField(keptHandle, Core::SysMod::HandleField::SerialNumber));
     known.designator = kept.getValueFor(Identified::ATTR_NAME_WWID);
-    if (const Schema::StorageVolume* volume = volumeOn(parent, keptHandle)) {
-        const KernelUnitIdentity& held = volume->kernelIdentity();
+    if (const Common::shared_ptr<Core::Device> volume = childOn<Schema::StorageVolume>(parent, keptHandle)) {
+        const KernelUnitIdentity& held = dynamic_cast<const Schema::StorageVolume&>(*volume).kernelIdentity();
         if (known.serialNumber.empty())
             known.serialNumber = held.serialNumber;
         if (known.designator.empty())

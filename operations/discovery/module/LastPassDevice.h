@@ -9,11 +9,37 @@
 #include "common/containers/SharedPtr.h"
 #include "core/devicemodel/Device.h"
 #include "transport/cache/ConcreteTransports.h"
+#include "transport/cache/UnansweredDevices.h"
 #include "transport/handles/DeviceHandle.h"
 
 #include <string>
 
 namespace Operations {
+
+// How the unit of a storage volume is identified: through NVMe commands
+// on an NVMe adapter (`nvme`) or a volume whose transport is NVMe, else as
+// its volume's transport (`InterfaceType`, handle field 22) allows.
+enum class Identification { None, Scsi, Ata, Nvme };
+
+inline Identification identificationFor(bool nvme, const std::string& transport)
+{
+    if (nvme || transport == "NVME")
+        return Identification::Nvme;
+    if (transport == "SCSI")
+        return Identification::Scsi;
+    if (transport == "SCSIPT" || transport == "ATA")
+        return Identification::Ata;
+    return Identification::None;
+}
+
+// True when the device a drive or volume is reached by (its own handle,
+// and for an NVMe identification the controller's, `nvmeHandle`) did not
+// answer earlier in this pass.
+inline bool unanswered(const std::string& handle, const std::string& nvmeHandle = std::string())
+{
+    return Core::SysMod::timedOutInThisPass(handle) ||
+           (!nvmeHandle.empty() && Core::SysMod::timedOutInThisPass(nvmeHandle));
+}
 
 // True unless the kernel shows another unit behind `handle` than the one
 // `kept`, a child of `parent` reached through `keptHandle`, was: the unit's
@@ -29,10 +55,9 @@ bool kernelStillKnowsAs(const Core::Device& parent, const Core::Device& kept, co
 
 // The child of `parent` of type `Kept` (a device reached through its SCSI
 // transport) that is reached through the node and address `handle` names
-// (its fields 4 and 21) and whose unit the kernel still knows as it; null
-// when the last pass had none.
+// (its fields 4 and 21); null when there is none.
 template <class Kept>
-Common::shared_ptr<Core::Device> lastPassDevice(Core::Device& parent, const std::string& handle)
+Common::shared_ptr<Core::Device> childOn(const Core::Device& parent, const std::string& handle)
 {
     using Core::SysMod::handleField;
     namespace Field = Core::SysMod::HandleField;
@@ -44,9 +69,21 @@ Common::shared_ptr<Core::Device> lastPassDevice(Core::Device& parent, const std:
             continue;
         const std::string own = static_cast<const ConcreteSCSIDevice&>(*kept).handle();
         if (handleField(own, Field::NodePath) == node && handleField(own, Field::Address) == address)
-            return kernelStillKnowsAs(parent, *kept, own, handle) ? *child : Common::shared_ptr<Core::Device>();
+            return *child;
     }
     return Common::shared_ptr<Core::Device>();
+}
+
+// That child, when the kernel still knows its unit as it; null when the
+// last pass had none.
+template <class Kept>
+Common::shared_ptr<Core::Device> lastPassDevice(Core::Device& parent, const std::string& handle)
+{
+    const Common::shared_ptr<Core::Device> kept = childOn<Kept>(parent, handle);
+    if (!kept)
+        return kept;
+    const std::string own = static_cast<const ConcreteSCSIDevice&>(dynamic_cast<const Kept&>(*kept)).handle();
+    return kernelStillKnowsAs(parent, *kept, own, handle) ? kept : Common::shared_ptr<Core::Device>();
 }
 
 // That device found again as it was (Device::receiveAgain); false when the

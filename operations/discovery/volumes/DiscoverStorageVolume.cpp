@@ -3,18 +3,19 @@
 #include "operations/discovery/module/LastPassDevice.h"
 #include "operations/discovery/module/PublishAttribute.h"
 #include "operations/discovery/volumes/StorageVolumeVocabulary.h"
+#include "schema/controllers/HostBusAdapterVocabulary.h"
 #include "schema/volumes/StorageVolume.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/DeviceIterators.h"
 #include "transport/devices/KernelUnitIdentity.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
-#include "transport/cache/UnansweredDevices.h"
 
 namespace Operations {
 
 using namespace Interface::StorageMod::VolumeDiscovery;
 using Interface::SysMod::Discovery::StorageVolumeInformation;
 namespace Field = Core::SysMod::HandleField;
+namespace Adapter = Interface::StorageMod::HostBusAdapter;
 
 namespace {
 
@@ -74,6 +75,8 @@ Core::OperationReturn DiscoverStorageVolume::visit(Schema::HostBusAdapter& adapt
 Core::OperationReturn DiscoverStorageVolume::discover(Core::Device& parent, ConcreteSCSIDevice& transport)
 {
     StorageVolumeIterator volumes(transport.handle());
+    const bool nvmeAdapter =
+        parent.getValueFor(Adapter::ATTR_NAME_ADAPTER_TYPE) == Adapter::ATTR_VALUE_ADAPTER_TYPE_NVME;
     for (const std::string& handle : volumes.volumes) {
         std::string fields[Core::SysMod::HandleFieldCount];
         Core::SysMod::toPropertyTable(handle, fields);
@@ -83,8 +86,10 @@ Core::OperationReturn DiscoverStorageVolume::discover(Core::Device& parent, Conc
         // its volume is the last pass's while the kernel knows the unit as
         // that one, and otherwise there is none until it answers (a
         // stand-in key would change once it does).
-        if (Core::SysMod::timedOutInThisPass(fields[Field::NodePath], fields[Field::Address]) ||
-            (fields[Field::InterfaceType] == "NVME" && Core::SysMod::timedOutInThisPass(transport.handle()))) {
+        const std::string nvmeHandle =
+            identificationFor(nvmeAdapter, fields[Field::InterfaceType]) == Identification::Nvme ? transport.handle()
+                                                                                                : std::string();
+        if (unanswered(handle, nvmeHandle)) {
             keepLastPassDevice<Schema::StorageVolume>(parent, handle);
             continue;
         }

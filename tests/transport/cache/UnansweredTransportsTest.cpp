@@ -220,6 +220,16 @@ protected:
             {"bsg, DID_TRANSPORT_FAILFAST", "/dev/bsg/2:0:0:0", "", [this] { hostByte(*bsgDisk, 0x0F, true); },
              [] { return testUnitReady(handleWith({{4, "/dev/bsg/2:0:0:0"}, {20, kind(StorageAdapterGeneric)}})); },
              [this] { return bsgDisk->exchanges().size(); }},
+            // A node that opens, its send refused at once as the kernel
+            // refuses a unit going away.
+            {"sg send failing with ENODEV", "/dev/sg3", "",
+             [this] {
+                 Sim::ScsiAnswer goingAway;
+                 goingAway.failErrno = ENODEV;
+                 sgDisk->answerAll(goingAway);
+             },
+             [] { return testUnitReady(handleWith({{4, "/dev/sg3"}, {20, kind(StorageAdapterGeneric)}})); },
+             [this] { return sgDisk->exchanges().size(); }},
             // A unit the kernel will not open (one its error handling set
             // offline, one going away): counted by the opens tried.
             {"sg node opening with ENXIO", "/dev/sg3", "", [this] { sim->failOpen("/dev/sg3", ENXIO); },
@@ -233,6 +243,15 @@ protected:
                  return ConcreteNVMEDevice(handleWith({{4, "/dev/nvme0"}, {22, "NVME"}})).sendNVMERequest(request);
              },
              [this] { return opens("/dev/nvme0"); }},
+            // The CSMI adapter's node refused, as its phys are to be listed
+            // (the last row: the node stays refused).
+            {"CSMI node opening with ENXIO", csmiNode, "", [this] { sim->failOpen("/dev/mpt2ctl", ENXIO); },
+             [csmiNode] {
+                 PhysicalDeviceMap devices;
+                 return DiscoverCSMIPhysicalDevices(
+                            handleWith({{4, csmiNode}, {20, kind(StorageAdapterCsmi)}, {23, "CSMI_HBA"}}), devices) != 0;
+             },
+             [this] { return opens("/dev/mpt2ctl"); }},
         };
     }
 

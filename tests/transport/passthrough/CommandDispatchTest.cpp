@@ -263,6 +263,8 @@ TEST_F(CommandDispatch, AtaOverCissSucceedsOnlyWithACleanCheckCondition)
         request.senseLength = sizeof sense;
         EXPECT_EQ(SendATACommand(drive, request), c.result) << c.what;
         EXPECT_EQ(sense[64], 0xEE) << c.what; // at most 64 sense bytes are copied
+        // The sense bytes the controller delivered, and no more, are counted.
+        EXPECT_EQ(request.senseReturned, c.answer.sense.size()) << c.what;
         if (c.result) {
             EXPECT_EQ(request.result[10], 0x50);
             EXPECT_EQ(request.result[11], 0x72);
@@ -344,6 +346,7 @@ TEST_F(CommandDispatch, AtaOverSgIoTakesTheSenseIntoAccount)
         if (!c.answer.sense.empty()) {
             EXPECT_EQ(sense[2], c.answer.sense[2]) << c.what; // the sense is kept for the caller
         }
+        EXPECT_EQ(request.senseReturned, c.answer.sense.size()) << c.what; // the bytes delivered
     }
 }
 

@@ -206,6 +206,13 @@ TEST_F(SgIoPath, FailedTransfersAreNeverSuccesses)
     badResidual.residualOverride = 500;
     Sim::ScsiAnswer refused;
     refused.failErrno = EINVAL;
+    // A send on an opened node that the kernel refuses at once, as it
+    // refuses a unit going away (ENODEV) or one set offline (ENXIO): the
+    // errno is kept as it is, for its readers to judge (no answer, both).
+    Sim::ScsiAnswer goingAway;
+    goingAway.failErrno = ENODEV;
+    Sim::ScsiAnswer offline;
+    offline.failErrno = ENXIO;
     const Case cases[] = {{"host", busy, EIO},
                           {"no connect", lost, ETIMEDOUT},
                           {"bad target", badTarget, ETIMEDOUT},
@@ -213,7 +220,9 @@ TEST_F(SgIoPath, FailedTransfersAreNeverSuccesses)
                           {"time-out, failed ioctl", slowFailed, ETIMEDOUT},
                           {"driver", driverError, EIO},
                           {"residual", badResidual, EIO},
-                          {"ioctl", refused, EINVAL}};
+                          {"ioctl", refused, EINVAL},
+                          {"ioctl, unit going away", goingAway, ENODEV},
+                          {"ioctl, unit offline", offline, ENXIO}};
     for (const Case& c : cases) {
         target->answerAll(c.answer);
         for (const char* node : {"/dev/sg2", "/dev/bsg/2:0:0:0"}) {

@@ -120,6 +120,31 @@ TEST_F(DrivesBehindAdapters, DrivesWithoutIdentifierStayApartAcrossPasses)
     EXPECT_EQ("1000", second[0]->getValueFor("ATTR_NAME_TOTAL_BLOCKS"));
 }
 
+// A disk with no VPD pages refuses page 00h (CHECK CONDITION, ILLEGAL
+// REQUEST): that is its answer, and its identity was read. Such a unit put
+// at the address of a disk known by its world wide name, of another model,
+// is shown as the unit it is, not kept as the old drive.
+TEST_F(DrivesBehindAdapters, AUnitWithoutVpdPagesInPlaceOfAnotherIsShownAsIt)
+{
+    csmi.addAdapterPhy(DiskA1, 'D');
+    const std::shared_ptr<Sim::SimDisk> disk = csmi.addDisk(DiskA1, "DISK ONE");
+    identifiedBy(*disk, DiskA1);
+    csmi.plant();
+    csmi.machine.reenumerate();
+    const auto first = DiscoveryMachine::children(csmi.adapter(), DriveType);
+    ASSERT_EQ(1u, first.size());
+    EXPECT_EQ(addressText(DiskA1), uniqueId(first[0]));
+
+    disk->vpdPages.clear();
+    disk->inquiry = CsmiMachine::inquiry(0, "DISKCO  ", "DISK TWO", "D002");
+    csmi.machine.reenumerate();
+    const auto replaced = DiscoveryMachine::children(csmi.adapter(), DriveType);
+    ASSERT_EQ(1u, replaced.size());
+    EXPECT_EQ(0u, uniqueId(replaced[0]).rfind("CHK_", 0)) << uniqueId(replaced[0]);
+    EXPECT_EQ("DISKCO  DISK TWO", replaced[0]->getValueFor("ATTR_NAME_DRIVE_MODEL"));
+    EXPECT_NE(first[0].get(), replaced[0].get());
+}
+
 TEST_F(DrivesBehindAdapters, TheVolumesTransportChoosesTheIdentification)
 {
     // An NVMe controller's volume is read as NVMe whatever its word says.
