@@ -1,8 +1,7 @@
 #include "frontend/printers/DefunctDrives.h"
 
+#include "RaidModel/Implementation/Qor/objects/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
-
-#include <cstring>
 
 namespace {
 
@@ -22,9 +21,7 @@ bool isRejectedMemberPlaceholder(PhysicalDevice* device)
 
 bool isMissingMemberStandIn(PhysicalDevice* device)
 {
-    const auto* drive = dynamic_cast<const HardDrive*>(device);
-    return drive != nullptr && drive->getState() == FailedState && drive->getSize() == 0 &&
-           drive->getVendor() != nullptr && std::strcmp(drive->getVendor(), "*MISSING*") == 0;
+    return isDeadHardDrive(dynamic_cast<const HardDrive*>(device));
 }
 
 bool isDefunctDiskDrive(PhysicalDevice* device)

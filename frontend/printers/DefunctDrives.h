@@ -14,9 +14,8 @@ class PhysicalDevice;
 bool isRejectedMemberPlaceholder(PhysicalDevice* device);
 
 // True for the stand-in the back end puts in place of a member it no
-// longer finds (the placeholder of rejected members is one): a failed
-// drive of size 0 whose vendor reads "*MISSING*". It answers no request
-// of its own.
+// longer finds (the placeholder of rejected members is one), as the back
+// end tells it (isDeadHardDrive). It answers no request of its own.
 bool isMissingMemberStandIn(PhysicalDevice* device);
 
 // True for a hard drive in the Failed state that counts as a defunct disk

@@ -62,7 +62,7 @@ constexpr TakenChange TakenChanges[] = {
     // Logical drives made (the current and 64-bit creation requests: the
     // simulated firmware builds nothing it is asked for in the older form
     // or by the QORIO request), deleted, renumbered, their spaces and
-    // partition entries cleared.
+    // partition entries cleared, volume and stripe sets made over them.
     {Aac::ContainerCommand, AacVmContainerConfig, 179, Any, Answer::CtStatus, 112},
     {Aac::ContainerCommand, AacVmContainerConfig, 221, Any, Answer::CtStatus, 112},
     {Aac::ContainerCommand, AacVmContainerConfig, 17, Any, Answer::CtStatus, 59},
@@ -71,6 +71,8 @@ constexpr TakenChange TakenChanges[] = {
     {Aac::ContainerCommand, AacVmContainerConfig, 59, Any, Answer::CtStatus, 159},
     {Aac::ContainerCommand, AacVmContainerConfig, 14, Any, Answer::CtStatus, 0},
     {Aac::ContainerCommand, AacVmContainerConfig, 209, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 171, Any, Answer::CtStatus, 7},
+    {Aac::ContainerCommand, AacVmContainerConfig, 172, Any, Answer::CtStatus, 322},
     // Their names, caches, user flags, mirrors and states.
     {Aac::ContainerCommand, AacVmContainerConfig, 131, Any, Answer::CtStatus, 218},
     {Aac::ContainerCommand, AacVmContainerConfig, 111, Any, Answer::CtStatus, 264},

@@ -44,10 +44,6 @@ public:
     // blank-padded to 16 characters).
     explicit SimDriveFirmware(const std::string& product);
 
-    // The WRITE BUFFER mode bytes this firmware takes (take() refuses any
-    // other).
-    static bool answers(uint8_t mode);
-
     struct Answer {
         bool taken = true;
         uint8_t asc = 0;          // the additional sense code of a refusal
@@ -57,6 +53,9 @@ public:
     Answer take(uint8_t mode, uint32_t offset, const std::vector<uint8_t>& data);
 
 private:
+    // The WRITE BUFFER mode bytes this firmware takes (take() refuses any
+    // other).
+    static bool answers(uint8_t mode);
     Answer refuse(uint8_t asc);
     // True when `bytes` open with the header of an image made for this
     // drive; `length` is then the length the header counts.

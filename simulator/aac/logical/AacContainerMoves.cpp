@@ -8,11 +8,6 @@ namespace Sim {
 namespace {
 
 constexpr uint32_t CtMoveContainer = 21;
-enum : uint32_t {
-    MoveDone = 64,
-    MoveNoSource = 60,
-    MoveTargetTaken = 61,
-};
 using Field = AacPartitionField;
 
 // The entry of `map` at `from` taken to `to`, when there is one.
@@ -47,16 +42,18 @@ void renumberRecords(AacPartitionTableModel& table, uint32_t from, uint32_t to)
             renumber(record);
 }
 
-AacContainerAnswer move(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoModel& info,
-                        AacLogicalDriveModel& states, AacContainerCacheModel& cache, uint32_t from, uint32_t to)
+} // namespace
+
+AacContainerAnswer moveContainer(AacAdapter& adapter, const AacMovedModels& models, uint32_t from, uint32_t to)
 {
+    AacPartitionTableModel& table = *models.table;
     AacContainerAnswer answer;
     if (table.drives.count(from) == 0) {
-        answer.ctStatus = MoveNoSource;
+        answer.ctStatus = AacMoveNoSource;
         return answer;
     }
     if (table.drives.count(to) != 0 || to >= adapter.model().containerLimit) {
-        answer.ctStatus = MoveTargetTaken;
+        answer.ctStatus = AacMoveTargetTaken;
         return answer;
     }
     renumberRecords(table, from, to);
@@ -64,9 +61,12 @@ AacContainerAnswer move(AacAdapter& adapter, AacPartitionTableModel& table, AacC
     rekey(table.serialUids, from, to);
     rekey(table.partitionUids, from, to);
     rekey(table.higherUids, from, to);
-    rekey(info.extras, from, to);
-    rekey(states.drives, from, to);
-    rekey(cache.drives, from, to);
+    if (models.info != nullptr)
+        rekey(models.info->extras, from, to);
+    if (models.states != nullptr)
+        rekey(models.states->drives, from, to);
+    if (models.cache != nullptr)
+        rekey(models.cache->drives, from, to);
     for (std::vector<uint32_t>* list : {&table.onlineList, &table.offlineList, &table.ssdCacheDrives})
         std::replace(list->begin(), list->end(), from, to);
     for (AacContainer& container : adapter.model().containers)
@@ -74,23 +74,19 @@ AacContainerAnswer move(AacAdapter& adapter, AacPartitionTableModel& table, AacC
             container.number = to;
     ++table.configAge;
     ++table.listAge;
-    answer.ctStatus = MoveDone;
+    answer.ctStatus = AacMoveDone;
     return answer;
 }
-
-} // namespace
 
 void AacContainerMoves::install(AacAdapter& adapter, AacPartitionTable& table, AacContainerInfo& info,
                                 std::shared_ptr<AacLogicalDriveModel> states, AacContainerCache& cache)
 {
     AacAdapter* owner = &adapter; // the adapter keeps the handler
-    AacPartitionTableModel* drives = &table.model();
-    AacContainerInfoModel* descriptions = &info.model();
-    AacContainerCacheModel* settings = &cache.model();
+    // The handler keeps the drive states alive, the adapter the other models.
+    const AacMovedModels models{&table.model(), &info.model(), states.get(), &cache.model()};
     adapter.setContainerHandler(AacVmContainerConfig, CtMoveContainer,
-                                [owner, drives, descriptions, states, settings](const AacContainerRequest& request) {
-                                    return move(*owner, *drives, *descriptions, *states, *settings,
-                                                request.parameters[0], request.parameters[1]);
+                                [owner, models, states](const AacContainerRequest& request) {
+                                    return moveContainer(*owner, models, request.parameters[0], request.parameters[1]);
                                 });
 }
 

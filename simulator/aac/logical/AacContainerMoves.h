@@ -20,6 +20,26 @@
 
 namespace Sim {
 
+// The statuses of a move: taken, no drive at the number, the number it
+// would take taken (or beyond the adapter's numbers).
+enum : uint32_t {
+    AacMoveDone = 64,
+    AacMoveNoSource = 60,
+    AacMoveTargetTaken = 61,
+};
+
+// The models a move renumbers a drive in: the partition table's always, and
+// each other one the adapter has (null: one it has none of).
+struct AacMovedModels {
+    AacPartitionTableModel* table;
+    AacContainerInfoModel* info = nullptr;
+    AacLogicalDriveModel* states = nullptr;
+    AacContainerCacheModel* cache = nullptr;
+};
+
+// Drive `from` moved to `to` on `adapter`, in every model given.
+AacContainerAnswer moveContainer(AacAdapter& adapter, const AacMovedModels& models, uint32_t from, uint32_t to);
+
 struct AacContainerMoves {
     // Answers the renumbering on `adapter`, which keeps the handler, over
     // the models given (all kept by the adapter's handlers as well).

@@ -1,6 +1,7 @@
 #include "simulator/aac/logical/AacContainerRemoval.h"
 
 #include "simulator/aac/AacFib.h"
+#include "simulator/aac/logical/AacContainerMoves.h"
 
 #include <algorithm>
 #include <map>
@@ -15,9 +16,6 @@ enum : uint32_t {
     CtDeleteMultiple = 264,
 };
 enum : uint32_t {
-    MoveDone = 64,
-    MoveNoSource = 60,
-    MoveTargetTaken = 61,
     AllDeleted = 59,
     SomeLeft = 60,
 };
@@ -60,34 +58,20 @@ AacContainerAnswer deleteMultiple(AacContainerRemovalModel& model, AacPartitionT
     return answer;
 }
 
-AacContainerAnswer move(AacContainerRemovalModel& model, AacPartitionTableModel& table,
+// The move refused where the model says, taken in full otherwise.
+AacContainerAnswer move(AacAdapter& adapter, AacContainerRemovalModel& model, AacPartitionTableModel& table,
                         const AacContainerRequest& request)
 {
-    AacContainerAnswer answer;
     const uint32_t from = request.parameters[0];
     const uint32_t to = request.parameters[1];
     if (++model.movesAsked == model.refuseMoveAt) {
+        AacContainerAnswer answer;
         answer.ctStatus = model.refuseMoveStatus;
         return answer;
     }
-    auto source = table.drives.find(from);
-    if (source == table.drives.end()) {
-        answer.ctStatus = MoveNoSource;
-        return answer;
-    }
-    if (table.drives.count(to) != 0) {
-        answer.ctStatus = MoveTargetTaken;
-        return answer;
-    }
-    table.drives[to] = source->second;
-    table.drives.erase(from);
-    auto uid = table.serialUids.find(from);
-    if (uid != table.serialUids.end()) {
-        table.serialUids[to] = uid->second;
-        table.serialUids.erase(from);
-    }
-    model.moves.emplace_back(from, to);
-    answer.ctStatus = MoveDone;
+    AacContainerAnswer answer = moveContainer(adapter, AacMovedModels{&table}, from, to);
+    if (answer.ctStatus == AacMoveDone)
+        model.moves.emplace_back(from, to);
     return answer;
 }
 
@@ -100,9 +84,11 @@ AacContainerRemoval::AacContainerRemoval(AacAdapter& adapter, AacPartitionTable&
     adapter.setContainerHandler(AacVmContainerConfig, CtDeleteMultiple, [model, drives](const AacContainerRequest& request) {
         return deleteMultiple(*model, *drives, request);
     });
-    adapter.setContainerHandler(AacVmContainerConfig, CtMoveContainer, [model, drives](const AacContainerRequest& request) {
-        return move(*model, *drives, request);
-    });
+    AacAdapter* owner = &adapter; // the adapter keeps the handler
+    adapter.setContainerHandler(AacVmContainerConfig, CtMoveContainer,
+                                [owner, model, drives](const AacContainerRequest& request) {
+                                    return move(*owner, *model, *drives, request);
+                                });
     adapter.setContainerHandler(AacVmContainerConfig, CtEnableRaidEnhanced, [model](const AacContainerRequest&) {
         AacContainerAnswer answer;
         answer.vmStatus = model->forceOnlineVmStatus;

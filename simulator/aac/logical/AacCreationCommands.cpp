@@ -153,12 +153,6 @@ bool readTwoLevel(const std::vector<unsigned char>& data, uint32_t slotsPerHalf,
     return true;
 }
 
-// A partition's place among its drive's members.
-constexpr size_t PartitionMemberIndex = 60;
-// A leg's partitions name the drive above it: its type, number, member
-// count and the leg's place among its members.
-constexpr size_t PartitionContainerType2 = 68, PartitionContainerNumber2 = 72, PartitionMemberCount2 = 76,
-                 PartitionMemberIndex2 = 80;
 // Identifiers the firmware gives the drives it builds.
 constexpr uint32_t CreatedUidBase = 0x5EED0000u;
 
@@ -242,7 +236,7 @@ AacPartitionRecord memberRecord(AacAdapter& adapter, const AacPartitionTableMode
                                                          static_cast<uint16_t>(number), type, member.start,
                                                          member.blocks);
     const uint32_t place = wanted.perLeg != 0 ? static_cast<uint32_t>(m % wanted.perLeg) : static_cast<uint32_t>(m);
-    record.u16(PartitionMemberIndex, static_cast<uint16_t>(place));
+    record.u16(AacPartitionField::MemberIndex, static_cast<uint16_t>(place));
     record.owned(wanted.stripeBlocks, table.deviceHandleOf(member.slice));
     AacMemberState::inService(record, type, initialisationOf(wanted));
     return record;
@@ -274,16 +268,14 @@ bool buildLegs(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerI
         for (uint32_t m = 0; m < wanted.perLeg; ++m) {
             AacPartitionRecord record =
                 memberRecord(adapter, table, wanted, leg * wanted.perLeg + m, numbers[leg], wanted.legType);
-            record.u32(PartitionContainerType2, wanted.type)
-                .u16(PartitionContainerNumber2, static_cast<uint16_t>(top))
-                .u16(PartitionMemberCount2, static_cast<uint16_t>(legs))
-                .u16(PartitionMemberIndex2, static_cast<uint16_t>(leg));
+            record.ofLeg(wanted.type, static_cast<uint16_t>(top), static_cast<uint16_t>(legs),
+                         static_cast<uint16_t>(leg));
             legEntries.push_back(table.place(record));
         }
         list(table, info, states, wanted, numbers[leg], wanted.legType, legEntries, legBlocks);
         AacPartitionRecord upper = AacPartitionRecord::make(adapter.model().serial[0], numbers[leg],
                                                             static_cast<uint16_t>(top), wanted.type, 0, legBlocks);
-        upper.u16(PartitionMemberIndex, static_cast<uint16_t>(leg));
+        upper.u16(AacPartitionField::MemberIndex, static_cast<uint16_t>(leg));
         upper.owned(wanted.stripeBlocks, 0);
         AacMemberState::inService(upper, wanted.type, initialisationOf(wanted));
         entries.push_back(table.place(upper));

@@ -18,7 +18,7 @@ constexpr uint32_t AllDrives = 0x80000000u;
 constexpr uint32_t AllDrivesOld = 99;
 
 // The subcommands the model answers.
-constexpr uint32_t Subcommands[] = {17, 21, 24, 25, 30, 31, 41, 42, 43, 48, 49, 50, 51, 52, 58, 61, 67, 72, 90, 106,
+constexpr uint32_t Subcommands[] = {17, 24, 25, 30, 31, 41, 42, 43, 48, 49, 50, 51, 52, 58, 61, 67, 72, 90, 106,
                                     107, 130, 131, 133, 134, 141, 142, 143, 168, 169, 173, 175, 205, 206};
 
 } // namespace
@@ -88,15 +88,6 @@ AacContainerAnswer AacLogicalDriveModel::answer(const AacContainerRequest& reque
         if (found == drives.end())
             return status(16);
         return status(drives.count(p1) != 0 ? 24 : 17);
-    }
-    if (request.subcommand == 21) {
-        if (found == drives.end())
-            return status(60);
-        if (drives.count(p1) != 0)
-            return status(61);
-        drives[p1] = found->second;
-        drives.erase(p0);
-        return status(64);
     }
     if (found == drives.end())
         return status(request.subcommand == 25 ? 1u : static_cast<uint32_t>(AacCtStatusNoSuchDrive));

@@ -137,6 +137,15 @@ AacPartitionRecord& AacPartitionRecord::owned(uint32_t chunkSectors, uint32_t de
     return u32(ChunkSectorsAt, chunkSectors).u32(DeviceCookieAt, deviceHandle);
 }
 
+AacPartitionRecord& AacPartitionRecord::ofLeg(uint32_t type, uint16_t container, uint16_t count, uint16_t place)
+{
+    using Field = AacPartitionField;
+    return u32(Field::Type2, type)
+        .u16(Field::Container2, container)
+        .u16(Field::MemberCount2, count)
+        .u16(Field::MemberIndex2, place);
+}
+
 bool AacPartitionRecord::blank() const
 {
     return std::all_of(bytes.begin(), bytes.end(), [](unsigned char byte) { return byte == 0; });

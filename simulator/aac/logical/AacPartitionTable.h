@@ -19,12 +19,15 @@
 
 namespace Sim {
 
-// Offsets of the partition record's fields the simulated commands read:
-// the slice (a leg's number where the partition stands for a leg), the
-// owning logical drive, the upper drive's type and number in a leg's
-// partitions (type 0: the partition is no leg's), and the start.
+// Offsets of the partition record's fields the simulated commands read
+// and write: the slice (a leg's number where the partition stands for a
+// leg), the owning logical drive, the partition's place among its drive's
+// members, the upper drive's type, number and member count and the leg's
+// place among those members in a leg's partitions (type 0: the partition
+// is no leg's), and the start.
 struct AacPartitionField {
-    static constexpr size_t Slice = 40, Container = 52, Type2 = 68, Container2 = 72, Start = 256;
+    static constexpr size_t Slice = 40, Container = 52, MemberIndex = 60, Type2 = 68, Container2 = 72,
+                            MemberCount2 = 76, MemberIndex2 = 80, Start = 256;
 };
 
 // A 420-byte partition record with its fields set by offset.
@@ -55,6 +58,9 @@ struct AacPartitionRecord {
     // logical drive), as the firmware fills them in every partition of a
     // drive it holds.
     AacPartitionRecord& owned(uint32_t chunkSectors, uint32_t deviceHandle);
+    // A partition of a leg: the drive above the leg is of firmware type
+    // `type`, number `container`, with `count` members, the leg at `place`.
+    AacPartitionRecord& ofLeg(uint32_t type, uint16_t container, uint16_t count, uint16_t place);
     // An entry given back: every byte zero.
     bool blank() const;
 };

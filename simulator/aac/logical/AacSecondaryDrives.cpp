@@ -16,11 +16,6 @@ constexpr uint32_t CreateVolumeSet = 171, CreateStripeSet = 172;
 constexpr uint32_t VolumeSetMade = 7, StripeSetMade = 322, NoSuchDrive = 3;
 constexpr uint32_t VolumeType = 1, StripeType = 3;
 constexpr uint32_t MostMembers = 128;
-// A partition's place among its drive's members, and in a member drive's
-// partitions the drive above: its type, number, member count and the
-// member's place.
-constexpr size_t PartitionMemberIndex = 60, PartitionContainerType2 = 68, PartitionContainerNumber2 = 72,
-                 PartitionMemberCount2 = 76, PartitionMemberIndex2 = 80;
 
 struct Models {
     AacAdapter* adapter;
@@ -79,14 +74,10 @@ AacContainerAnswer build(const Models& m, const AacContainerRequest& request)
         together += blocks;
         for (uint32_t entry : table.drives[member].members)
             if (entry != 0 && entry < table.table.size())
-                table.table[entry]
-                    .u32(PartitionContainerType2, type)
-                    .u16(PartitionContainerNumber2, static_cast<uint16_t>(number))
-                    .u16(PartitionMemberCount2, count)
-                    .u16(PartitionMemberIndex2, place);
+                table.table[entry].ofLeg(type, static_cast<uint16_t>(number), count, place);
         AacPartitionRecord upper = AacPartitionRecord::make(m.adapter->model().serial[0], member,
                                                             static_cast<uint16_t>(number), type, 0, blocks);
-        upper.u16(PartitionMemberIndex, place);
+        upper.u16(AacPartitionField::MemberIndex, place);
         upper.owned(stripeSectors, 0);
         AacMemberState::inService(upper, type, AacInitialisation::Built);
         entries.push_back(table.place(upper));

@@ -2,6 +2,7 @@
 #include "fsaapi/ctrequests/logical/CtLogicalDriveState.h"
 #include "fsaapi/ctrequests/logical/CtMirrorRequests.h"
 #include "tests/fsaapi/CtRequestFixture.h"
+#include "simulator/aac/logical/AacContainerMoves.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"
 #include "simulator/kernel/SimBytes.h"
 
@@ -141,6 +142,16 @@ TEST_F(CtLogicalDriveStateTest, DestroyDropsTheCachedConfigurationEvenWhenRefuse
 
 TEST_F(CtLogicalDriveStateTest, MoveRenumbersAndDropsTheCacheOnlyOnSuccess)
 {
+    // The adapter's move, over a partition table that holds drive 3 too.
+    Sim::AacPartitionTableModel table;
+    table.drives[3] = {};
+    Sim::AacAdapter* owner = adapter.adapter.get();
+    const Sim::AacMovedModels models{&table, nullptr, drives.get(), nullptr};
+    owner->setContainerHandler(Sim::AacVmContainerConfig, CT_MOVE_CONTAINER,
+                               [owner, models](const Sim::AacContainerRequest& request) {
+                                   return Sim::moveContainer(*owner, models, request.parameters[0],
+                                                             request.parameters[1]);
+                               });
     trustCache();
     CT_MoveContainer(context(), 3, 5);
     EXPECT_EQ(drives->drives.count(5), 1u);
@@ -149,7 +160,7 @@ TEST_F(CtLogicalDriveStateTest, MoveRenumbersAndDropsTheCacheOnlyOnSuccess)
 
     trustCache();
     EXPECT_EQ(raised([&] { CT_MoveContainer(context(), 3, 6); }), FSA_STS_CONTAINER_NOT_FOUND); // CT status 60
-    drives->drives[6] = {};
+    table.drives[6] = {};
     EXPECT_EQ(raised([&] { CT_MoveContainer(context(), 5, 6); }), 41); // 61: the number is taken
     EXPECT_EQ(context()->m_cacheValid, 1u);
 

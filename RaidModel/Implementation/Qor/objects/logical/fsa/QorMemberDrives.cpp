@@ -8,13 +8,17 @@
 #include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorHelper";
 constexpr uint64_t AnyChannel = 0xFFFFFFFFull;
+// The vendor text of a stand-in for a member the controller no longer shows.
+constexpr const char* MissingVendor = "*MISSING*";
 
 } // namespace
 
@@ -65,10 +69,10 @@ HardDrive* addDeadHardDrive(Adapter* adapter, Addr& address)
 
     std::unique_ptr<HardDrive> drive;
     try {
-        char vendor[] = "*MISSING*";
+        std::string vendor = MissingVendor;
         char empty[] = "";
         drive.reset(new HardDrive(adapter, channel, static_cast<unsigned long>(origDeviceID), 0, PD_STATE_FAILED,
-                                  vendor, empty, empty, empty, false, static_cast<EnumHardDriveCacheMode>(4), false,
+                                  vendor.data(), empty, empty, empty, false, static_cast<EnumHardDriveCacheMode>(4), false,
                                   false, false, empty, false));
     } catch (...) {
         drive.reset();
@@ -82,4 +86,10 @@ HardDrive* addDeadHardDrive(Adapter* adapter, Addr& address)
     HardDrive* placed = drive.release();
     channel->addChild(placed);
     return placed;
+}
+
+bool isDeadHardDrive(const HardDrive* drive)
+{
+    return drive != nullptr && drive->getState() == PD_STATE_FAILED && drive->getSize() == 0 &&
+           drive->getVendor() != nullptr && std::strcmp(drive->getVendor(), MissingVendor) == 0;
 }

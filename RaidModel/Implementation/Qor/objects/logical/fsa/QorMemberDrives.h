@@ -18,3 +18,6 @@ HardDrive* getHardDriveFromFsa(Adapter* adapter, const FSA_STORAGE_DEVICE& devic
 // absent); null when it cannot be made. `address` then names the channel:
 // its device id is unset, and a channel id of 0xFFFFFFFF becomes 0.
 HardDrive* addDeadHardDrive(Adapter* adapter, Addr& address);
+// True for a drive addDeadHardDrive made: failed, of size 0, its vendor
+// "*MISSING*".
+bool isDeadHardDrive(const HardDrive* drive);
