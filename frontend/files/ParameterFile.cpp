@@ -17,7 +17,6 @@ int config_init(const char* path, fileconfig_t* record)
     if (path == nullptr || record == nullptr)
         return 0;
     record->path = path;
-    record->written = false;
     config_creator(path, record);
     return 1;
 }
