@@ -5,7 +5,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorTimeInfo.h"
 #include "RaidLib/locks/UnixLocker.h"
-#include "common/streams/ProgramFileWriting.h"
+#include "common/streams/ReplacedFile.h"
 #include "common/text/DigitText.h"
 #include "platform/Kernel.h"
 
@@ -311,34 +311,24 @@ void StorDebugInfo::ConfigPrintf(const char* text)
     std::lock_guard<std::recursive_mutex> guard(state_);
     if (!FlagsEnabled(ConfigMask) || text == nullptr)
         return;
-    // Emptied or made, by the rule of the program's own files: a pipe, a
-    // device node, a folder or a link at the name (one to nothing too) is
-    // refused unopened, so that no file is made where a link points and no
-    // run waits on a pipe.
-    int error = 0;
-    const int fd = Common::openProgramFileForWriting(configPath, Common::Writing::FromStart, error,
-                                                     osFileWriter::CreateMode);
-    if (fd < 0)
-        return;
+    // Written whole beside the file and moved over it, by the rule of the
+    // program's own files: a pipe, a device node, a folder or a link at the
+    // name (one to nothing too) is refused unopened, and a failed write
+    // leaves the previous file as it was; silent on failure.
+    Common::ReplacedFile file(configPath, osFileWriter::CreateMode, Common::NamedFile::Links::Refused);
     // The file holds the whole configuration: keep it private even when it
     // was left readable by an earlier version.
-    ::fchmod(fd, osFileWriter::CreateMode);
-    std::FILE* file = ::fdopen(fd, "w");
-    if (file == nullptr) {
-        Platform::current().close(fd);
+    if (!file.isOpen() || Platform::current().changeMode(file.descriptor(), osFileWriter::CreateMode) != 0)
         return;
-    }
-    {
-        osFileLockGrabber fileLock(fd);
-        StorTimeInfo now(false);
-        std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n", file);
-        std::fprintf(file, "<!-- %s %02d%s%04d (tz=%d) -->\n", now.DayOfWeekAbbrev(), now.day, now.MonthAbbrev(),
-                     now.year, now.minutesWest);
-        std::fprintf(file, "<!-- %02d:%02d:%02d.%03d %8.8s: -->\n", now.hour, now.minute, now.second,
-                     now.millisecond, pNexlorAppName);
-        std::fputs(text, file);
-        std::fputs("\n", file);
-        std::fflush(file);
-    }
-    std::fclose(file);
+    StorTimeInfo now(false);
+    char head[256];
+    const int length = std::snprintf(head, sizeof head,
+                                     "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<!-- %s %02d%s%04d (tz=%d) -->\n"
+                                     "<!-- %02d:%02d:%02d.%03d %8.8s: -->\n",
+                                     now.DayOfWeekAbbrev(), now.day, now.MonthAbbrev(), now.year, now.minutesWest,
+                                     now.hour, now.minute, now.second, now.millisecond, pNexlorAppName);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof head)
+        return;
+    if (file.write(std::string(head, static_cast<size_t>(length)) + text + "\n"))
+        file.commit();
 }

@@ -9,6 +9,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/debug/StorTimeInfo.h"
+#include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
 
@@ -98,7 +99,7 @@ Ret Nexlor::playConfig(char** pXmlIN, long buffersize, EnumForceOption force, ch
     PlaybackLog log(*this, logFile);
     if (!log.isOpen()) {
         std::printf("\n %s \n", "Unable to find log file");
-        if (logFile != nullptr)
+        if (logFile != nullptr && Common::refusedUnopened(log.error()))
             std::printf("%s\n", Common::unopenedFileText(logFile, log.error()).c_str());
         result.ReturnCode = -3;
         return result;

@@ -135,9 +135,9 @@ std::string writtenFileErrorText(int error)
     }
 }
 
-bool refusedUnopened(int error)
+bool refusedUnopened(int error, NamedFile::Links links)
 {
-    return error == ENOLINK || error == EINVAL;
+    return error == ENOLINK || error == EINVAL || (error == ELOOP && links == NamedFile::Links::Refused);
 }
 
 } // namespace Common

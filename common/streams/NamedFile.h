@@ -92,7 +92,8 @@ std::string writtenFileErrorText(int error);
 // would have written through: a link to no file (ENOLINK), a device node,
 // a pipe or a socket (EINVAL). Any other failure is the kernel's own (a
 // folder, a missing folder, a name it may not open), met by a plain open
-// alike.
-bool refusedUnopened(int error);
+// alike. Where the name refuses links (Links::Refused), a link at it
+// (ELOOP) is the rule's refusal too.
+bool refusedUnopened(int error, NamedFile::Links links = NamedFile::Links::Followed);
 
 } // namespace Common

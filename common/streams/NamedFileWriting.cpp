@@ -49,7 +49,8 @@ int failure()
 
 namespace Common {
 
-int openNamedFileForWriting(const std::string& path, Writing writing, int& error, mode_t mode, bool* made)
+int openNamedFileForWriting(const std::string& path, Writing writing, int& error, mode_t mode, bool* made,
+                            NamedFile::Links links)
 {
     error = 0;
     if (made != nullptr)
@@ -68,7 +69,7 @@ int openNamedFileForWriting(const std::string& path, Writing writing, int& error
         return -1;
     }
     for (int tries = 0; tries < MadeElsewhereLimit; ++tries) {
-        const NamedFile named(folder.fd, name);
+        const NamedFile named(folder.fd, name, links);
         switch (named.found()) {
         case NamedFile::Found::Refused:
             error = named.error();

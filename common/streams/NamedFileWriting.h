@@ -15,6 +15,8 @@
 //     if (log == nullptr) report(path, Common::writtenFileErrorText(error));
 #pragma once
 
+#include "common/streams/NamedFile.h"
+
 #include <cstdio>
 #include <string>
 #include <sys/types.h>
@@ -30,9 +32,10 @@ enum class Writing {
 // A descriptor open for writing (O_CLOEXEC), or -1 with `error` set to the
 // reason (an errno; see NamedFile::error() for the refusals). `mode`, before
 // the umask, is that of a file made for a free name; `made`, when given,
-// tells whether this open made the file.
+// tells whether this open made the file. `links` is the rule for a link at
+// the name (a name of the program's own refuses it: ELOOP).
 int openNamedFileForWriting(const std::string& path, Writing writing, int& error, mode_t mode = 0666,
-                            bool* made = nullptr);
+                            bool* made = nullptr, NamedFile::Links links = NamedFile::Links::Followed);
 
 // The same, as a stdio stream the caller closes; null with `error` set.
 std::FILE* openNamedStreamForWriting(const std::string& path, Writing writing, int& error, mode_t mode = 0666);

@@ -4,6 +4,7 @@
 #include "common/text/Conversion.h"
 #include "platform/Kernel.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -46,6 +47,15 @@ void OutputStreamToFile::Open(const char* path, const bool& append)
     m_file = ::fdopen(fd, append ? "ab" : "wb");
     if (m_file == nullptr)
         Platform::current().close(fd);
+}
+
+int OutputStreamToFile::reopenForReading() const
+{
+    if (m_file == nullptr) {
+        errno = EBADF;
+        return -1;
+    }
+    return Platform::current().reopen(::fileno(m_file), O_RDONLY | O_CLOEXEC);
 }
 
 void OutputStreamToFile::Close()

@@ -37,6 +37,9 @@ public:
     void Open(const char* path, const bool& append);
     void Close();
     bool isOpen() const { return m_file != nullptr; }
+    // The file written, opened again for reading through its descriptor
+    // (never by its name again), or -1 with errno.
+    int reopenForReading() const;
 
     void Accept(const char* data, const unsigned long& length) override;
 

@@ -77,6 +77,9 @@ public:
     ReplacedFile& operator=(const ReplacedFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    // The new file's descriptor (-1 when it did not open), for a change of
+    // its own (its permissions); written only through this object.
+    int descriptor() const { return fd_; }
     // The name as given, for messages.
     const std::string& path() const { return target_; }
 

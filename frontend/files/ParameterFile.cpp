@@ -3,6 +3,7 @@
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/prompts/Prompts.h"
 #include "frontend/files/UnwrittenFile.h"
+#include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "common/streams/ReplacedFile.h"
 
@@ -16,7 +17,6 @@ int config_init(const char* path, fileconfig_t* record)
     if (path == nullptr || record == nullptr)
         return 0;
     record->path = path;
-    record->written = false;
     config_creator(path, record);
     return 1;
 }
@@ -98,7 +98,7 @@ bool config_write_whole(const std::string& path, const std::string& text, int& e
     std::fputs("\nUnable to write to file\n", stdout);
     if (opened)
         sayNotWrittenWhole(path, error);
-    else
+    else if (Common::refusedUnopened(error, links))
         std::printf("%s\n", Common::unopenedFileText(path, error).c_str());
     return false;
 }

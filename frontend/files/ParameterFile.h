@@ -14,8 +14,6 @@ struct key_val {
 
 struct fileconfig_t {
     std::vector<key_val> entries;
-    char marker = '#';
-    bool written = false;
     std::string path;
 };
 

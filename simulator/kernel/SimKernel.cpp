@@ -414,28 +414,13 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
         }
         const std::string& kpath = opened->kernel;
         record(CallKind::Open, opened->recorded, 0, static_cast<uint64_t>(flags));
-        auto failure = openFailures_.find(kpath);
-        if (failure != openFailures_.end()) {
-            errno = failure->second;
+        if (refusedOpen(kpath, flags))
             return -1;
-        }
         // Every way a node leaves the tree (unlink, removePath) drops it
         // from nodes_, so a registered node is still there.
         if (opened->device == nullptr) {
-            auto fileFlags = fileFlags_.find(kpath);
-            if (fileFlags != fileFlags_.end() && (fileFlags->second & FS_IMMUTABLE_FL) != 0 &&
-                ((flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC) != 0)) {
-                errno = EPERM;
+            if (refusedNewFile(kpath, flags, AT_FDCWD, path))
                 return -1;
-            }
-            if ((flags & O_CREAT) != 0 && !newFileRefusals_.empty()) {
-                const auto refusal = newFileRefusals_.find(fs::path(kpath).parent_path().string());
-                struct stat there {};
-                if (refusal != newFileRefusals_.end() && ::lstat(path.c_str(), &there) != 0) {
-                    errno = refusal->second;
-                    return -1;
-                }
-            }
             const int real = ::open(path.c_str(), flags, mode);
             if (real >= 0 && !kpath.empty())
                 realFiles_[real] = kpath;
@@ -522,6 +507,19 @@ bool Kernel::refusedOpen(const std::string& kpath, int flags)
     return false;
 }
 
+bool Kernel::refusedNewFile(const std::string& kpath, int flags, int folder, const std::string& name)
+{
+    if ((flags & O_CREAT) == 0 || newFileRefusals_.empty())
+        return false;
+    const auto refusal = newFileRefusals_.find(fs::path(kpath).parent_path().string());
+    struct stat there {};
+    // Only a file that is not there yet is refused.
+    if (refusal == newFileRefusals_.end() || ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+        return false;
+    errno = refusal->second;
+    return true;
+}
+
 std::string Kernel::fullInFolder(int folder, const std::string& name)
 {
     const std::string at = Platform::Kernel::openedPath(folder);
@@ -539,16 +537,8 @@ int Kernel::openAt(int folder, const std::string& name, int flags, mode_t mode)
         if (!path.empty() && nodes_.count(kpath) != 0)
             return open(path, flags, mode);
         record(CallKind::Open, recordedPath(kpath.empty() ? path : kpath), 0, static_cast<uint64_t>(flags));
-        if (refusedOpen(kpath, flags))
+        if (refusedOpen(kpath, flags) || refusedNewFile(kpath, flags, folder, name))
             return -1;
-        if ((flags & O_CREAT) != 0 && !newFileRefusals_.empty()) {
-            const auto refusal = newFileRefusals_.find(fs::path(kpath).parent_path().string());
-            struct stat there {};
-            if (refusal != newFileRefusals_.end() && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
-                errno = refusal->second;
-                return -1;
-            }
-        }
     }
     const int real = Platform::Kernel::openAt(folder, name, flags, mode);
     if (real >= 0 && !path.empty()) {

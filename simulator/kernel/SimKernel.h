@@ -204,6 +204,11 @@ private:
     // Whether an open of the file of the tree at `kpath` with `flags` is
     // refused (failOpen, an immutable file), errno set; mutex_ held.
     bool refusedOpen(const std::string& kpath, int flags);
+    // Whether an open with O_CREAT of `name` in `folder` (AT_FDCWD and a
+    // full path for a plain open), at `kpath`, is refused because nothing
+    // is there and its folder refuses new files (refuseNewFiles), errno
+    // set; mutex_ held.
+    bool refusedNewFile(const std::string& kpath, int flags, int folder, const std::string& name);
     // Records the removal of the file at the full path `path` and forgets
     // what the tree knew of it; false (EPERM) for an immutable file.
     bool takenAway(const std::string& path);

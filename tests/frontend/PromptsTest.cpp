@@ -147,9 +147,7 @@ TEST(ParameterFiles, LinesAreWrittenInTheirFieldsAndAnExistingFileIsReplaced)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(config_write_whole(unwritable, "A 1\n", error));
     EXPECT_EQ(error, ENOENT);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\nUnable to write to file\nThe file " + unwritable +
-                  " could not be opened for writing: No such file or directory.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nUnable to write to file\n");
 
     // A device is no file to write a parameter file to: it is refused
     // unopened, even one that would take the open (a full one refuses only

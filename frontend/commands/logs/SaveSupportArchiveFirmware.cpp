@@ -148,8 +148,9 @@ bool openReport(Common::ReplacedFile& file, const std::string& shown)
 void SaveSupportArchive::unopenedReport(const std::string& path, int error, const std::string& shownName)
 {
     // A path refused on its way (a link in place of a folder) has been
-    // named with its reason already.
-    if (!path.empty())
+    // named with its reason already; a file the kernel would not open has
+    // only the line above.
+    if (!path.empty() && Common::refusedUnopened(error, SupportArchive::ArchiveNames))
         sayNotWrittenWhole(path, error);
     countUnwritten(shownName);
 }

@@ -7,6 +7,7 @@
 #include "platform/ShownPath.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -49,11 +50,18 @@ bool opensForWriting(const std::string& path)
             std::printf("\n%s\n", Common::unopenedFileText(path, error).c_str());
         return false;
     }
-    struct stat opened {};
-    struct stat named {};
-    if (made && Platform::current().fstat(fd, opened) == 0 && Platform::current().lstat(path, named) == 0 &&
-        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
-        Platform::current().unlink(path);
+    // The name is looked at and removed in the one folder held, and only
+    // while it names the file made.
+    if (made) {
+        std::string name;
+        const Common::HeldFolder folder(Common::openFolderOf(path, name));
+        struct stat opened {};
+        struct stat named {};
+        if (folder.fd >= 0 && Platform::current().fstat(fd, opened) == 0 &&
+            Platform::current().statAt(folder.fd, name, named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            Platform::current().unlinkAt(folder.fd, name);
+    }
     Platform::current().close(fd);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/commands/saved/ConfigFileArgument.h"
+#include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
 
@@ -161,7 +162,8 @@ int PlayConfig::execute(NexlorPlugin* library)
     FILE* xml = std::fopen(xmlFile.c_str(), "rb");
     if (log == nullptr) {
         std::printf("\n%s \n", "Unable to find log file");
-        std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
+        if (Common::refusedUnopened(logError))
+            std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
         if (xml != nullptr)
             std::fclose(xml);
         return 20;
@@ -198,7 +200,8 @@ int PlayConfig::execute(NexlorPlugin* library)
     log = Common::openNamedStreamForWriting(logFile, Common::Writing::Appended, logError);
     if (log == nullptr) {
         std::printf("\nProblem in finding the log file\n");
-        std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
+        if (Common::refusedUnopened(logError))
+            std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
         Platform::current().sleepMicroseconds(2000000);
         return 20;
     }

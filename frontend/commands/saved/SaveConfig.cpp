@@ -4,6 +4,7 @@
 #include "frontend/settings/Globals.h"
 #include "frontend/files/UnwrittenFile.h"
 #include "frontend/commands/saved/ConfigFileArgument.h"
+#include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "common/streams/ReplacedFile.h"
 
@@ -99,7 +100,8 @@ int SaveConfig::execute(NexlorPlugin* library)
     FILE* log = Common::openNamedStreamForWriting(logFile, Common::Writing::Appended, logError);
     if (log == nullptr) {
         std::printf("\n %s \n", "Unable to find log file");
-        std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
+        if (Common::refusedUnopened(logError))
+            std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
     }
     // Written beside the file and moved over it only when all of it was
     // written, so a failure keeps the previous save.

@@ -245,8 +245,7 @@ int ErrorTunable::getParams(NexlorPlugin* library, Adapter* controller)
 
 int ErrorTunable::saveParams()
 {
-    fileconfig_t config;
-    if (fileName.empty() || config_init(fileName.c_str(), &config) == 0) {
+    if (fileName.empty()) {
         put("The specified filepath is invalid.\n");
         return 2;
     }

@@ -1,3 +1,4 @@
+#include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
 #include "tests/support/RefusedNames.h"
@@ -85,8 +86,7 @@ TEST_F(Playback, AMissingLogFileStopsBeforeAnythingIsTouched)
     ::testing::internal::CaptureStdout();
     Ret r = play("<System/>", missing.data());
     std::fflush(stdout);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "\n Unable to find log file \n" + Common::unopenedFileText(missing, ENOENT) + "\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n Unable to find log file \n");
     EXPECT_EQ(r.ReturnCode, -3);
     EXPECT_EQ(library->systemsMade, 1) << "no System made for the playback";
     EXPECT_EQ(library->current(), before);
@@ -106,8 +106,11 @@ TEST_F(Playback, ALogNameThatIsNoLongerAFileIsRefusedUnopened)
         ::testing::internal::CaptureStdout();
         const Ret r = play("<System/>", path.data());
         std::fflush(stdout);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-                  "\n Unable to find log file \n" + Common::unopenedFileText(path, name.error) + "\n");
+        // Only the rule's own refusals have a reason added (a folder no
+        // plain open writes either has the Part's line alone).
+        const std::string reason =
+            Common::refusedUnopened(name.error) ? Common::unopenedFileText(path, name.error) + "\n" : "";
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n Unable to find log file \n" + reason);
         EXPECT_EQ(r.ReturnCode, -3);
     }
     EXPECT_EQ(library->systemsMade, 0);

@@ -1,9 +1,9 @@
 // Every writer of a name a user gives, by one rule: a link that names
 // nothing is refused and nothing is made where it points; a link to a file
 // is written through and stays a link; a tape's node, a pipe and a folder
-// are refused with their reason before anything opens them for writing
-// (a folder, which no plain open writes either, unsaid where the file
-// falls back to its default).
+// are refused before anything opens them for writing, with their reason
+// (a folder, which no plain open writes either, unsaid by the writers that
+// say only the rule's own refusals).
 // The writers: SAVECONFIG's and PLAYCONFIG's logs, BACKUP's image, a
 // parameter file and the listing stream.
 #include "common/streams/NamedFile.h"
@@ -93,7 +93,8 @@ const Writer Writers[] = {
      },
      [](const std::string& content) { return content.size() == 131072u; }},
     {"a parameter file", [](ConfigWorld&, const std::string& path) { return parameters(path); },
-     [](const std::string& content) { return content.find("before") == std::string::npos && content.find("A ") != std::string::npos; }},
+     [](const std::string& content) { return content.find("before") == std::string::npos && content.find("A ") != std::string::npos; },
+     true},
     {"the listing stream", [](ConfigWorld&, const std::string& path) { return listed(path); },
      [](const std::string& content) { return content == "listed\n"; }},
 };

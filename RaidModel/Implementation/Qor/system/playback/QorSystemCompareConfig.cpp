@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "core/devicemodel/Device.h"
 
@@ -92,7 +93,7 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
                                        : Common::openNamedStreamForWriting(logFile, Common::Writing::Appended, logError);
     if (m_playbackLog == nullptr) {
         std::printf("\n %s \n", "Unable to find log file");
-        if (logFile != nullptr)
+        if (logFile != nullptr && Common::refusedUnopened(logError))
             std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
         result.ReturnCode = -3;
         return result;

@@ -25,10 +25,11 @@
 #include "RaidModel/Implementation/Qor/objects/controller/logs/framework/TeeOutputStream.h"
 #include "core/devicemodel/Device.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
-#include "common/streams/NamedFile.h"
+#include "common/streams/OutputStream.h"
 #include "platform/Kernel.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,16 +49,20 @@ constexpr unsigned long ClosingLength = 20;
 // The closing text and its NUL, with the room the dump callback keeps.
 constexpr unsigned long ClosingRoom = 22;
 
-// The whole log file; false when it cannot be opened (a link is never
-// followed, nor anything but a regular file opened) or read.
-bool readLogFile(const std::string& path, std::string& text, bool& noMemory)
+// The whole log file, read through the descriptor it was written by (the
+// name is never looked up again); false when it cannot be reopened or read.
+bool readLogFile(const Common::OutputStreamToFile& log, std::string& text, bool& noMemory)
 {
     noMemory = false;
-    const Common::NamedFile named(path, Common::NamedFile::Links::Refused);
-    const int fd = named.open(O_RDONLY | O_CLOEXEC);
+    const int fd = log.reopenForReading();
     if (fd < 0)
         return false;
-    const size_t size = static_cast<size_t>(named.info().st_size);
+    struct stat info {};
+    if (Platform::current().fstat(fd, info) != 0) {
+        Platform::current().close(fd);
+        return false;
+    }
+    const size_t size = static_cast<size_t>(info.st_size);
     std::unique_ptr<char[]> bytes(new (std::nothrow) char[size + 1]);
     if (!bytes) {
         Platform::current().close(fd);
@@ -215,7 +220,7 @@ void QorAdapter::frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret
         }
         std::string text;
         bool noMemory = false;
-        if (!readLogFile(path, text, noMemory)) {
+        if (!readLogFile(*static_cast<const Common::OutputStreamToFile*>(log.get()), text, noMemory)) {
             if (noMemory) {
                 ret.ReturnCode = -3;
                 QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***", "couldnt allocate the memory");

@@ -5,6 +5,7 @@
 #include "tests/RaidModel/Implementation/Qor/PlaybackArithmeticWorld.h"
 #include "tests/RaidModel/Implementation/Qor/PlaybackTestSupport.h"
 
+#include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
 #include "tests/support/RefusedNames.h"
@@ -21,6 +22,7 @@ namespace QorTest {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // A controller whose NCQ and copy-back setters answer as a test says and
 // count their calls.
@@ -197,7 +199,10 @@ TEST_F(CompareConfigTest, ThePlayLogIsWrittenThroughALinkAndNoRegularFileIsRefus
         EXPECT_EQ(live.compareConfig(nullptr, saved, live, &path[0], EnumForceOption(0), false).ReturnCode, -3);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_THAT(out, HasSubstr("\n Unable to find log file \n"));
-        EXPECT_THAT(out, HasSubstr(Common::unopenedFileText(name.path, name.error)));
+        if (Common::refusedUnopened(name.error))
+            EXPECT_THAT(out, HasSubstr(Common::unopenedFileText(name.path, name.error)));
+        else
+            EXPECT_THAT(out, Not(HasSubstr("could not be opened")));
     }
     EXPECT_EQ(names.untouched(), "");
     EXPECT_EQ(liveOne->ncqCalls + liveOne->copyBackCalls, 0);
