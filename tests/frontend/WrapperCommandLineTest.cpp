@@ -3,8 +3,9 @@
 // and builds. The build here is a stand-in cmake that looks through every
 // process's command line and environment while it runs and then leaves a
 // stand-in program that writes down the words it was given. Beside it the
-// other scripts: their help builds nothing, every build takes the job
-// count, and two builds in one folder wait for each other.
+// other scripts: their help builds nothing, a word they do not take is
+// refused before anything is installed, every build takes the job count,
+// and two builds in one folder wait for each other.
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePath.h"
 
@@ -248,36 +249,113 @@ TEST(WrapperCommandLine, TheWordsReachOnlyTheProgramsCommandLine)
     EXPECT_EQ(readAll(scratch.path("words")), "ATAPASSWORD\n1\nSET\n" + password + "\n0\n" + awkward + "\n");
 }
 
+// The scripts run from a copy of their folder, so that a build would be
+// made in the copy, and every tool that installs or builds is a stand-in
+// that writes down that it ran (and fails).
+struct ScriptsCopy {
+    ScriptsCopy()
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(tree);
+        fs::copy(scriptsFolder(), tree / "scripts", fs::copy_options::recursive);
+        // scripts/fuzz reads its targets from here.
+        fs::create_directories(tree / "fuzz");
+        fs::copy(scriptsFolder() / ".." / "fuzz" / "CMakeLists.txt", tree / "fuzz" / "CMakeLists.txt");
+        EXPECT_EQ(::mkdir(scratch.path("bin").c_str(), 0755), 0);
+        for (const std::string tool : {"apt-get", "sudo", "dpkg", "dpkg-query", "cmake", "ninja", "ctest", "clang",
+                                       "qemu-system-x86_64", "strace"})
+            executable(scratch, "bin/" + tool, "#!/bin/sh\necho " + tool + " >> '" + ran() + "'\nexit 1\n");
+    }
+    int run(const std::string& script, const std::vector<std::string>& words) const
+    {
+        std::vector<std::string> line = {(tree / "scripts" / script).string()};
+        line.insert(line.end(), words.begin(), words.end());
+        return ::run(line, {"PATH=" + scratch.path("bin") + ":/usr/bin:/bin"}, errors(), output());
+    }
+    std::string output() const { return scratch.path("out"); }
+    std::string errors() const { return scratch.path("errors"); }
+    std::string ran() const { return scratch.path("ran"); }
+    TestSupport::ScratchDir scratch;
+    std::filesystem::path tree = scratch.path("tree");
+};
+
 // Each script's -h and --help is its own text, said before anything is
-// installed or built: the scripts run from a copy of their folder, so that
-// a build would be made in the copy, and every tool that installs or
-// builds is a stand-in that writes down that it ran.
+// installed or built; the two that are sourced answer it too.
 TEST(ScriptHelp, EveryScriptAnswersItsHelpAndBuildsNothing)
 {
-    namespace fs = std::filesystem;
-    TestSupport::ScratchDir scratch;
-    const fs::path tree = scratch.path("tree");
-    fs::create_directories(tree);
-    fs::copy(scriptsFolder(), tree / "scripts", fs::copy_options::recursive);
-    ASSERT_EQ(::mkdir(scratch.path("bin").c_str(), 0755), 0);
-    for (const std::string tool :
-         {"apt-get", "sudo", "dpkg", "dpkg-query", "cmake", "ninja", "ctest", "clang", "qemu-system-x86_64", "strace"})
-        executable(scratch, "bin/" + tool, "#!/bin/sh\necho " + tool + " >> '" + scratch.path("ran") + "'\nexit 1\n");
-    const std::vector<std::string> path = {"PATH=" + scratch.path("bin") + ":/usr/bin:/bin"};
-    for (const std::string script :
-         {"veldran", "test", "test-tsan", "bench", "fuzz", "vm-test", "check-layers", "check-vocabulary"})
+    ScriptsCopy copy;
+    for (const std::string script : {"veldran", "test", "test-tsan", "bench", "fuzz", "vm-test", "check-layers",
+                                     "check-vocabulary", "check-folders", "check-calls", "setup", "test-binaries"})
         for (const char* word : {"--help", "-h"}) {
             SCOPED_TRACE(script + " " + word);
-            const std::string output = scratch.path("out"), errors = scratch.path("errors");
-            EXPECT_EQ(run({(tree / "scripts" / script).string(), word}, path, errors, output), 0);
-            const std::string said = readAll(output);
+            EXPECT_EQ(copy.run(script, {word}), 0);
+            const std::string said = readAll(copy.output());
             const std::string usage = "usage: scripts/" + script;
             EXPECT_TRUE(said.rfind(usage + " ", 0) == 0 || said.rfind(usage + "\n", 0) == 0) << said;
             EXPECT_GT(std::count(said.begin(), said.end(), '\n'), 5) << "what it does, past its usage:\n" << said;
-            EXPECT_EQ(readAll(errors), "");
+            EXPECT_EQ(readAll(copy.errors()), "");
         }
-    EXPECT_EQ(readAll(scratch.path("ran")), "") << "tools that ran for a help";
-    EXPECT_FALSE(fs::exists(tree / "build"));
+    EXPECT_EQ(readAll(copy.ran()), "") << "tools that ran for a help";
+    EXPECT_FALSE(std::filesystem::exists(copy.tree / "build"));
+}
+
+// A word a script does not take is said with the script's usage, exit
+// code 2, before anything is installed or built; the words it takes get
+// as far as the install (a stand-in that fails).
+TEST(ScriptWords, AWordAScriptDoesNotTakeIsRefusedBeforeAnythingIsInstalled)
+{
+    struct Case {
+        const char* script;
+        std::vector<std::string> words;
+        const char* said; // the start of the first line; nullptr: taken
+    } const cases[] = {
+        {"veldran", {"--simulated=list", "extra"}, "scripts/veldran: --simulated=list names the machines and takes"},
+        {"veldran", {"--simulated=list", "--fresh"}, "scripts/veldran: --simulated=list names the machines:"},
+        {"veldran", {"--simulated=list"}, nullptr},
+        {"test", {"--bogus"}, "scripts/test: no option --bogus"},
+        {"test", {"-R", "Wrapper", "bogus"}, "scripts/test: no option bogus"},
+        {"test", {"-R"}, "scripts/test: -R needs a value."},
+        {"test", {"--stress", "2", "extra"}, "scripts/test: unexpected arguments after --stress: extra"},
+        {"test", {"--tsan", "many"}, "scripts/test: --tsan takes a number of repeats"},
+        {"test", {"-R", "Wrapper", "-V", "--output-on-failure"}, nullptr},
+        {"test-tsan", {"0"}, "scripts/test-tsan: N is a number of repeats"},
+        {"test-tsan", {"2", "3"}, "scripts/test-tsan: takes one word, N: 3"},
+        {"vm-test", {"bogus"}, "scripts/vm-test: takes no word: bogus"},
+        {"vm-test", {}, nullptr},
+        {"bench", {"--bogus"}, "scripts/bench: no option --bogus"},
+        {"bench", {"--runs=0"}, "scripts/bench: --runs= takes 1 to 100"},
+        {"bench", {"--sizes=8,7"}, "scripts/bench: a size is a number of drives from 8 to 256"},
+        {"bench", {"--smoke", "--sizes=8,64", "--runs=3", "--repeats=20"}, nullptr},
+        {"fuzz", {"soon"}, "scripts/fuzz: SECONDS is a whole number of seconds: soon"},
+        {"fuzz", {"5", "no_such_target"}, "scripts/fuzz: no target no_such_target in fuzz/CMakeLists.txt"},
+        {"fuzz", {"5", "program_entry"}, nullptr},
+        {"setup", {}, "scripts/setup: is sourced by the other scripts, not run."},
+        {"test-binaries", {"x"}, "scripts/test-binaries: is sourced by scripts/test, not run (no word x)."},
+        {"check-vocabulary", {"--bogus"}, "check-vocabulary: unknown argument --bogus"},
+        {"check-vocabulary", {"no/such/file.cpp"}, "check-vocabulary: no such file no/such/file.cpp"},
+    };
+    for (const Case& c : cases) {
+        std::string line = c.script;
+        for (const std::string& word : c.words)
+            line += " " + word;
+        SCOPED_TRACE(line);
+        ScriptsCopy copy;
+        const int status = copy.run(c.script, c.words);
+        const std::string said = readAll(copy.errors());
+        if (c.said == nullptr) {
+            EXPECT_NE(status, 2) << said;
+            EXPECT_NE(readAll(copy.ran()), "") << "taken, it goes on to install";
+            continue;
+        }
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+        const std::string usage = "\nusage: scripts/" + std::string(c.script);
+        EXPECT_TRUE(said.find(usage + " ") != std::string::npos || said.find(usage + "\n") != std::string::npos)
+            << said;
+        EXPECT_EQ(readAll(copy.output()), "");
+        EXPECT_EQ(readAll(copy.ran()), "") << "tools that ran for a refused word";
+        EXPECT_FALSE(std::filesystem::exists(copy.tree / "build"));
+    }
 }
 
 // The benchmark's build, scripts/test's way (a configured folder), takes

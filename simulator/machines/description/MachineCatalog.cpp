@@ -311,7 +311,10 @@ ControllerSpec largeController(ControllerFamily family, unsigned index, unsigned
 bool largeCount(const std::string& name, unsigned& count)
 {
     const std::string prefix = "large-";
-    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 3)
+    // A count has one spelling, without leading zeros: "large-08" would be
+    // a machine of its own, its state kept apart from large-8's.
+    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 3 ||
+        name[prefix.size()] == '0')
         return false;
     unsigned value = 0;
     for (std::size_t i = prefix.size(); i < name.size(); ++i) {

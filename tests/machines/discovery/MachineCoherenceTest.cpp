@@ -502,10 +502,13 @@ TEST(MachineCatalog, NamesAreCheckedAndLargeMachinesGrowAsTheyShould)
 {
     MachineSpec machine;
     std::string error;
-    for (const char* bad : {"large-7", "large-257", "large-", "large-0016x", "large-1000", "tiny"}) {
+    for (const char* bad : {"large-7", "large-257", "large-", "large-0016x", "large-1000", "large-08", "large-016", "large-0", "tiny"}) {
         EXPECT_FALSE(describeMachine(bad, machine, error)) << bad;
         EXPECT_FALSE(error.empty());
     }
+    // A count has one spelling: large-8's machine is never reached as another.
+    EXPECT_FALSE(describeMachine("large-08", machine, error));
+    EXPECT_EQ(error, "a large machine has from 8 to 256 drives: large-08");
     ASSERT_TRUE(describeMachine("large-256", machine, error));
     for (const ControllerSpec& controller : machine.controllers) {
         EXPECT_EQ(256u, controller.drives.size());

@@ -565,6 +565,19 @@ TEST_F(KeptState, TheConfigurationLogsAreNamedWhereTheyAreKept)
     EXPECT_EQ(0, ::stat((kept + "playconfig.log").c_str(), &file)) << played.out;
 }
 
+// The serial console's log is named in the kept folder too, where the
+// file is after the run.
+TEST_F(KeptState, TheConsoleLogIsNamedWhereItIsKept)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string kept = folder.path + "/mixed.var-log/Controller_1_log.txt";
+    const std::string input = "help\nexit\n";
+    const Outcome console = runSimulated(folder, {"--state=" + state(), "mixed", "UARTLOG", "1", "CONSOLE"}, &input);
+    ASSERT_EQ(console.exitCode, 0) << console.out << console.err;
+    EXPECT_TRUE(contains(console.out, "Content will be saved to file: " + kept + "\n")) << console.out;
+    EXPECT_TRUE(contains(slurp(kept), "Commands: help, show, exit")) << kept;
+}
+
 // The "Size" lines of a listing, in order.
 std::string sizeLines(const std::string& listing)
 {

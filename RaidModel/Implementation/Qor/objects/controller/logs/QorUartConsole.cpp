@@ -27,6 +27,7 @@
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
 #include "common/streams/OutputStream.h"
 #include "platform/Kernel.h"
+#include "platform/ShownPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -152,11 +153,13 @@ Ret QorAdapter::startUARTConsole(std::FILE* input, std::FILE* screen)
         writeConsoleBanner(*log);
     QorDiagnosticsLibrary::forControllerDevice(diagnosticUniqueId(), [&](QorDiagnosticsLibrary& library) {
         TeeOutputStream tee(true, screen);
+        // The path named is where the user finds the file after the run.
+        const std::string shown = Platform::shownPath(path);
         if (log) {
             tee.addStream(log);
-            std::fprintf(screen, "Content will be saved to file: %s\n", path.c_str());
+            std::fprintf(screen, "Content will be saved to file: %s\n", shown.c_str());
         } else {
-            std::fprintf(screen, "Unable to open file: %s\n", path.c_str());
+            std::fprintf(screen, "Unable to open file: %s\n", shown.c_str());
         }
         library.SDLStartControllerConsoleMonitor(&TeeOutputStream::ConsoleContentsAvailableCallbackFunction, &tee);
         std::string line;
