@@ -46,12 +46,14 @@ std::string lastEntry(const std::string& log)
     return lines.empty() || lines.back().size() < 26 ? std::string() : lines.back().substr(26);
 }
 
-// veldran-sim with `words` in the folder, after the shell's `before`, its
-// standard output sent to `output` and its event log to events.log there.
+// veldran-sim with `words` in the folder (its temporary folder too), after
+// the shell's `before`, its standard output sent to `output` and its event
+// log to events.log there.
 Outcome runInto(const Folder& folder, const std::vector<std::string>& words, const std::string& before,
                 const std::string& output)
 {
-    std::string command = "cd " + shellWord(folder.path) + " && " + before + "exec " + shellWord(VELDRAN_SIM_PATH);
+    std::string command = "cd " + shellWord(folder.path) + " && " + before + "TMPDIR=" + shellWord(folder.path) +
+                          " exec " + shellWord(VELDRAN_SIM_PATH);
     for (const std::string& word : words)
         command += " " + shellWord(word);
     command += " eventlog events.log >" + shellWord(output) + " 2>err";
@@ -118,7 +120,7 @@ TEST(StandardOutput, APipeNobodyReadsFailsTheSimulatedRun)
     ASSERT_EQ(0, ::pipe2(output, O_CLOEXEC));
     ASSERT_EQ(0, ::pipe2(said, O_CLOEXEC));
     ::close(output[0]);
-    const pid_t run = startSimulated({"mixed", "GETCONFIG", "1", "AL"}, -1, output[1], "", folder.path, said[1]);
+    const pid_t run = startSimulated({"mixed", "GETCONFIG", "1", "AL"}, -1, output[1], folder.path, folder.path, said[1]);
     ::close(output[1]);
     ::close(said[1]);
     std::string err;
