@@ -56,16 +56,6 @@ int openFolderHolding(const std::string& resolved, const struct stat& file, std:
     return folder;
 }
 
-// Whether `owner` could have written the folder `folder` itself (made or
-// removed its files there): the administrator, the folder's owner where
-// the owner may write it, anyone where all may. A group that may write it
-// is not counted: membership is not known here, and a file that loses its
-// owner is the writer's, never another's.
-bool mayWriteFolder(uid_t owner, const struct stat& folder)
-{
-    return owner == 0 || (folder.st_mode & S_IWOTH) != 0 || (folder.st_uid == owner && (folder.st_mode & S_IWUSR) != 0);
-}
-
 // True when `text` is one or more decimal digits.
 bool allDigits(const std::string& text)
 {
@@ -258,15 +248,12 @@ void ReplacedFile::make(mode_t mode)
 void ReplacedFile::keepOwnerAndMode(const struct stat& replaced)
 {
     struct stat info {};
-    struct stat folder {};
-    if (Platform::current().fstat(fd_, info) != 0 || Platform::current().fstat(folder_, folder) != 0)
+    if (Platform::current().fstat(fd_, info) != 0)
         return;
-    // Another user's file keeps its owner when the administrator writes
-    // it, and only when that user could have written the folder (so that
-    // a file is never handed to a user who could not have put it there);
-    // any other writer may keep at least its group when it is a member.
-    // Neither refusal spoils the file: it is then the writer's.
-    if (mayWriteFolder(replaced.st_uid, folder) && (info.st_uid != replaced.st_uid || info.st_gid != replaced.st_gid) &&
+    // The replaced file keeps its owner and group: the administrator may
+    // give both, any other writer at least the group when it is a member.
+    // Neither refusal spoils the file: what is refused stays the writer's.
+    if ((info.st_uid != replaced.st_uid || info.st_gid != replaced.st_gid) &&
         Platform::current().changeOwner(fd_, replaced.st_uid, replaced.st_gid) != 0 &&
         info.st_gid != replaced.st_gid) {
         if (Platform::current().changeOwner(fd_, static_cast<uid_t>(-1), replaced.st_gid) != 0) {

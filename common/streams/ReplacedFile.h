@@ -42,11 +42,12 @@ public:
     // it names a regular file, through symbolic links or not, the new file
     // is made beside that file, in that file's own folder, and takes its
     // place there, so that the links stay; it takes that file's owner,
-    // group and permissions as far as the process may give them (the owner
-    // only as the administrator). A free plain name gets a new file with
-    // `mode` before the umask. Anything else is refused before a file is
-    // made (error() says why: a link the kernel refuses, ENOLINK for a link
-    // to no file, EISDIR for a folder, EINVAL for a device, pipe or socket).
+    // group and permissions (its set-id bits dropped) as far as the process
+    // may give them (the owner only as the administrator). A free plain
+    // name gets a new file of the writer's own, with `mode` before the
+    // umask. Anything else is refused before a file is made (error() says
+    // why: a link the kernel refuses, ENOLINK for a link to no file, EISDIR
+    // for a folder, EINVAL for a device, pipe or socket).
     // `links`: NamedFile::Links::Refused for a name of the program's own
     // in a tree it makes, where a link is no user's and is refused.
     //
@@ -56,9 +57,7 @@ public:
     // makes nothing elsewhere. At commit() the name must still stand for
     // the file found, or for another whole file put there since (another
     // writer's); anything else there is left alone and commit() fails
-    // (ESTALE). The replaced file's owner is kept only when that owner may
-    // write the folder itself; another user's file in a folder that user
-    // could not write becomes the writer's.
+    // (ESTALE).
     explicit ReplacedFile(const std::string& path, mode_t mode = 0644,
                           NamedFile::Links links = NamedFile::Links::Followed);
     // Replaces the very file `locked` holds, in the folder it was found

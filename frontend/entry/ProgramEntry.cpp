@@ -10,6 +10,7 @@
 #include "frontend/entry/CommandTable.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/output/OutputStreams.h"
+#include "frontend/output/StandardOutputCheck.h"
 #include "frontend/messages/ResultMessages.h"
 #include "frontend/entry/OutcomeReport.h"
 #include "frontend/tree/TreeLookup.h"
@@ -354,11 +355,15 @@ int runProgram(int argc, char** argv, const LibraryFactory& createLibrary)
     // then. The command reads the private copy in its place.
     const bool lineGiven = argc >= 1 && argv != nullptr;
     CommandLineSecrets secrets(lineGiven ? argc : 0, argv, lineGiven ? commandWordCount(argc, argv) : 0);
+    startStandardOutputCheck();
     const int exitCode = runLine(argc, lineGiven ? secrets.words() : argv, secrets, createLibrary);
     secrets.wipe();
     if (argv2 == secrets.words())
         argv2 = argv;
-    return exitCode;
+    // What the run printed is checked whole: output cut short (a size
+    // limit, a full disk) fails the run, whose event log entry still
+    // tells the command's own outcome.
+    return finishStandardOutputCheck(exitCode);
 }
 
 } // namespace Frontend

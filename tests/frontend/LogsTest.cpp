@@ -121,6 +121,31 @@ TEST_F(Logs, ALogNamedThroughALinkIsKeptWhereItLeads)
     EXPECT_EQ(log[2].substr(26), "next");
 }
 
+// Another user's log in the administrator's folder, named after eventlog:
+// the run's two entries are added and the log stays his (owner, group and
+// mode), so that he can still append to it.
+TEST_F(Logs, AnotherUsersLogKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's file is made by the administrator only";
+    world.kernel().addFile("/data/events.log", "0\nSat Dec 19 12:00:00 2026  his entry\n");
+    const std::string log = world.kernel().root() + "/data/events.log";
+    ASSERT_EQ(::chown(log.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(log.c_str(), 0640), 0);
+    ASSERT_EQ(::chmod((world.kernel().root() + "/data").c_str(), 0755), 0);
+    world.run({"veldran", "GETVERSION", "eventlog", log});
+    struct stat info {};
+    ASSERT_EQ(::stat(log.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    const std::vector<std::string> lines = linesOf(world.file("/data/events.log"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "2");
+    EXPECT_EQ(lines[1], "Sat Dec 19 12:00:00 2026  his entry");
+    EXPECT_EQ(lines[3].substr(26, 8), "Status: ");
+}
+
 TEST_F(Logs, ADefaultLogWithoutACounterStartsAfresh)
 {
     world.kernel().addFile("/var/log/QelmEvt.log", "garbage\n");

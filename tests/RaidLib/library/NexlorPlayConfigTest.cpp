@@ -106,8 +106,9 @@ TEST_F(Playback, ALogNameThatIsNoLongerAFileIsRefusedUnopened)
         ::testing::internal::CaptureStdout();
         const Ret r = play("<System/>", path.data());
         std::fflush(stdout);
-        // Only the rule's own refusals have a reason added (a folder no
-        // plain open writes either has the Part's line alone).
+        // Only the rule's own refusals have a reason added: a folder,
+        // which no plain open writes either, gets the "Unable to find
+        // log file" line alone.
         const std::string reason =
             Common::refusedUnopened(name.error) ? Common::unopenedFileText(path, name.error) + "\n" : "";
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n Unable to find log file \n" + reason);

@@ -206,6 +206,9 @@ TEST(BasicLogicalDrive, SizeWhoseBlocksWrapOrThatIsNoNumberIsRefused)
         {&firmware, "614400MB", false},
         {&firmware, "", false},
         {&firmware, " +614400 ", true},
+        {&firmware, "6.144e5", true},
+        {&firmware, "6.144e5MB", false},
+        {&framework, "9.007199254740992e15", false}, // 2^53 MB written with an exponent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);

@@ -93,7 +93,14 @@ TEST(LogicalDriveText, SavedSizeReadsWholeAndWrappedForms)
                           Case{" +1464 ", true, 1464}, Case{"-1", true, 0xffffffffULL},
                           Case{"-2147483648", true, 0x80000000ULL}, Case{"-2147483649", false, 0},
                           Case{"abc", false, 0}, Case{"", false, 0}, Case{"1464MB", false, 0},
-                          Case{"18446744073709551616", false, 0}}) {
+                          Case{"18446744073709551616", false, 0},
+                          // With a fraction or an exponent, as a floating-point
+                          // number: its whole part.
+                          Case{"614400.0", true, 614400}, Case{"6.144e5", true, 614400},
+                          Case{" 1.5e3 ", true, 1500}, Case{"614400.75", true, 614400},
+                          Case{"1e19", true, 10000000000000000000ULL}, Case{"2e19", false, 0},
+                          Case{"6.144e5MB", false, 0}, Case{"-1.5", false, 0}, Case{"-1e0", false, 0},
+                          Case{"inf", false, 0}, Case{"nan", false, 0}, Case{".", false, 0}}) {
         uint64_t size = 0;
         EXPECT_EQ(c.read, parseSavedSize(c.text, size)) << c.text;
         EXPECT_EQ(c.value, size) << c.text;

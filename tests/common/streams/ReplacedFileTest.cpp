@@ -117,28 +117,31 @@ TEST_F(ReplacedFileTest, ANewFileTakesTheNameNoWiderThanAsked)
 }
 
 // The replaced file's owner, group and mode stay, whatever the writer
-// asked for a new file, where that owner could have written the folder
-// itself; another user's file in a folder only the administrator writes
-// becomes the writer's, its mode kept. Another name linked to the old file
-// keeps the old contents whole.
-TEST_F(ReplacedFileTest, AReplacedFileKeepsItsOwnerOnlyWhereTheOwnerCouldWriteTheFolder)
+// asked for a new file and whoever may write the folder (a log another
+// user appends to stays his), its set-id bits dropped; a file made for a
+// free name is the writer's, in anyone's folder. Another name linked to
+// the old file keeps the old contents whole.
+TEST_F(ReplacedFileTest, AReplacedFileKeepsItsOwnerAndGroupAndAMadeOneIsTheWriters)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "another user's file is made by the administrator only";
     struct Case {
         const char* what;
+        bool replaces;
         uid_t owner;
         gid_t group;
         mode_t mode;
         uid_t folderOwner;
         mode_t folderMode;
-        bool kept;
     } const cases[] = {
-        {"another user's private file in that user's folder", 1234, 5678, 0600, 1234, 0755, true},
-        {"a file its group writes", 0, 4321, 0664, 0, 0755, true},
-        {"another user's file in a sticky folder all write", 2000, 0, 0644, 0, 01777, true},
-        {"another user's file in the administrator's folder", 1234, 5678, 0600, 0, 0755, false},
-        {"another user's file in a folder its owner may not write", 1234, 5678, 0644, 1234, 0555, false},
+        {"another user's private file in that user's folder", true, 1234, 5678, 0600, 1234, 0755},
+        {"a file its group writes", true, 0, 4321, 0664, 0, 0755},
+        {"another user's file in a sticky folder all write", true, 2000, 0, 0644, 0, 01777},
+        {"another user's log in the administrator's folder", true, 65534, 65534, 0640, 0, 0755},
+        {"another user's file in a folder its owner may not write", true, 1234, 5678, 0644, 1234, 0555},
+        {"another user's set-id file", true, 1234, 5678, 06755, 1234, 0755},
+        // A mode no umask narrows.
+        {"a new file in another user's folder", false, 0, 0, 0600, 1234, 0755},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -147,23 +150,29 @@ TEST_F(ReplacedFileTest, AReplacedFileKeepsItsOwnerOnlyWhereTheOwnerCouldWriteTh
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         const std::string path = folder + "/kept.txt";
         const std::string linked = file("linked.txt");
-        write(path, "old contents\n");
         ::unlink(linked.c_str());
-        ASSERT_EQ(::link(path.c_str(), linked.c_str()), 0);
-        ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
-        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        if (c.replaces) {
+            write(path, "old contents\n");
+            ASSERT_EQ(::link(path.c_str(), linked.c_str()), 0);
+            ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+            ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        }
         ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, 0), 0);
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-        Common::ReplacedFile saved(path, 0666);
-        EXPECT_TRUE(saved.write("new contents\n"));
-        ASSERT_TRUE(saved.commit());
+        {
+            Common::ReplacedFile saved(path, c.replaces ? 0666 : c.mode);
+            EXPECT_TRUE(saved.write("new contents\n"));
+            ASSERT_TRUE(saved.commit());
+        }
         struct stat info {};
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_uid, c.kept ? c.owner : 0u);
-        EXPECT_EQ(info.st_gid, c.kept ? c.group : 0u);
-        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(info.st_uid, c.replaces ? c.owner : ::geteuid());
+        EXPECT_EQ(info.st_gid, c.replaces ? c.group : ::getegid());
+        EXPECT_EQ(info.st_mode & 07777, c.mode & 0777);
         EXPECT_EQ(read(path), "new contents\n");
-        EXPECT_EQ(read(linked), "old contents\n");
+        if (c.replaces) {
+            EXPECT_EQ(read(linked), "old contents\n");
+        }
     }
 }
 

@@ -752,6 +752,38 @@ TEST_F(PlaybackOntoBlankRig, ANameComesBackAsTheControllerHeldIt)
     }
 }
 
+// A size saved with a fraction or an exponent (a file edited, or written
+// elsewhere) plays as the number it is: 614400.0 and 6.144e5 make the
+// logical drive of 614400 MB that 614400 makes.
+TEST_F(PlaybackOntoBlankRig, ASizeWithAFractionOrAnExponentPlaysAsItsNumber)
+{
+    for (const char* size : {"614400.0", "6.144e5"}) {
+        SCOPED_TRACE(size);
+        Sim::Machines::MachineSpec full;
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::describeMachine("firmware-cage", full, error)) << error;
+        Sim::Machines::MachineSpec blank = full;
+        for (Sim::Machines::ControllerSpec& controller : blank.controllers)
+            controller.arrays.clear();
+        saveThenBlank(full, blank);
+        const std::vector<std::string> saved = logicalDriveSizes(systemPart(savedText));
+        ASSERT_EQ("614400", saved.at(0));
+        std::string edited = savedText;
+        const std::string whole = " size=\"614400\"";
+        const std::size_t at = edited.find(whole, edited.find("<LogicalDrive "));
+        ASSERT_NE(std::string::npos, at);
+        edited.replace(at, whole.size(), std::string(" size=\"") + size + "\"");
+        writeWholeFile(folder + "saved.xml", edited);
+        ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"}))
+            << out << readWholeFile(folder + "play.log");
+        ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
+        EXPECT_EQ(saved, logicalDriveSizes(systemPart(readWholeFile(folder + "again.xml"))));
+        UtilFreeHandleResources();
+        blankMachine = Sim::Machines::BuiltMachine();
+        second.reset();
+    }
+}
+
 namespace {
 
 // `text` with the size of every logical drive `more` MB larger.

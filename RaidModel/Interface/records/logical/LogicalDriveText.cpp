@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,12 +51,37 @@ uint64_t parseUniqueID(const char* text)
     return allDigits(text, std::isdigit) ? parseWhole(text, 10) : 0;
 }
 
+namespace {
+
+// A size written with a fraction or an exponent (614400.0, 6.144e5, any
+// form strtod takes), read as the attribute list's GetU64 reads it: the
+// number's whole part. Blanks may follow it, nothing else. No number, an
+// infinity, a whole part past 64 bits or below 0 is refused: only whole
+// numbers are taken back as the 32-bit patterns of older files.
+bool floatingSavedSize(const char* text, uint64_t& size)
+{
+    char* end = nullptr;
+    const double whole = std::trunc(std::strtod(text, &end));
+    if (end == text || !std::isfinite(whole))
+        return false;
+    while (std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    if (*end != '\0' || whole < 0.0 || whole >= 18446744073709551616.0)
+        return false;
+    size = static_cast<uint64_t>(whole);
+    return true;
+}
+
+}  // namespace
+
 bool parseSavedSize(const char* text, uint64_t& size)
 {
     uint64_t magnitude = 0;
     bool negative = false;
-    if (text == nullptr || !wholeDecimal(text, magnitude, negative))
+    if (text == nullptr)
         return false;
+    if (!wholeDecimal(text, magnitude, negative))
+        return floatingSavedSize(text, size);
     if (!negative || magnitude == 0) {
         size = magnitude;
         return true;
