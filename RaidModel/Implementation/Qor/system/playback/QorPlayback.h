@@ -22,6 +22,23 @@ public:
     {
     }
 
+    // --- the checks that need no controller's answer, made for every
+    // saved controller before the first change: false (the result -1 and
+    // the failures' lines logged) when one fails that the force option
+    // does not pass over, so that such a file changes nothing. Passed,
+    // nothing is logged: the phases make each check again at its own
+    // step and log a failure passed over there. ---
+    bool checkBeforeChanges();
+    // The saved controller at `index` in the saved order has a live
+    // controller of its own: one of its number, which no saved controller
+    // before it has.
+    bool hasLiveOfItsOwn(unsigned long index) const;
+    // The lines of the checks' failures.
+    void lineNoLiveOfItsOwn(const Adapter& saved);
+    void lineDriveCountDiffers(uint64_t controller);
+    void lineDriveNotFound(uint64_t controller, uint64_t device);
+    void lineNoMembers(uint64_t controller, uint64_t logical);
+
     // --- phases; each answers false when the playback stops, with the
     // reason in the result ---
     bool applyFirstSettings(Adapter& saved, Adapter& live);
@@ -40,6 +57,8 @@ public:
     // A failure: passed over (retFlag set, true) when the force option in
     // force is one of those that pass it, else false.
     bool passOver(bool underForceAll, bool underLogicalSize);
+    // The same without setting retFlag.
+    bool passesOver(bool underForceAll, bool underLogicalSize) const;
 
     // --- the log: a time stamp, three blanks and the line; each with its
     // debug line (`debug` null: the log text) ---

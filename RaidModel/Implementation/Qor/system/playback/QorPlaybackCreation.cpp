@@ -188,8 +188,7 @@ bool QorPlayback::createLogicalDrives(Adapter& saved)
         const uint64_t driveNumber = logicalNumber(*drive);
         if (drive->getHardDriveVector().empty()) {
             result_.ReturnCode = -1;
-            lineF4(number, LogicalKind, driveNumber,
-                   "Error in creating logical drive. No Physical drive found with specified DeviceID", true);
+            lineNoMembers(number, driveNumber);
             if (!passOver(true, true))
                 return false;
             continue;

@@ -19,16 +19,9 @@
 namespace {
 
 using QorPlaybackMembers::controllerNumber;
+using QorPlaybackMembers::hardDrivesOf;
 
 constexpr const char* DriveKind = "Physical Drive";
-
-std::vector<HardDrive*> hardDrivesOf(const Adapter& adapter)
-{
-    std::vector<HardDrive*> drives;
-    for (unsigned long i = 0; adapter.getHardDrive(i) != nullptr; ++i)
-        drives.push_back(adapter.getHardDrive(i));
-    return drives;
-}
 
 // The array of `adapter` numbered `number`; null when it has none.
 Array* arrayNumbered(const Adapter& adapter, uint64_t number)
@@ -56,10 +49,7 @@ bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
     const std::vector<HardDrive*> savedDrives = hardDrivesOf(saved);
     const std::vector<HardDrive*> liveDrives = hardDrivesOf(live);
     if (savedDrives.size() != liveDrives.size()) {
-        lineAfterStamp("   Unequal physical drives in Controller " + std::to_string(static_cast<int>(number)) +
-                           "    : The physical drives from input XML varies from actual physical drives present in the system. \n",
-                       "Unequal physical drives  : The physical drives from input XML varies from actual physical drives "
-                       "present in the system");
+        lineDriveCountDiffers(number);
         result_.ReturnCode = -1;
         return passOver(true, false);
     }
@@ -165,10 +155,7 @@ bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
             }
         }
         if (!found) {
-            lineAfterStamp("   Controller " + std::to_string(static_cast<int>(number)) +
-                               "   Could not find The Hard drive with device ID " +
-                               std::to_string(static_cast<int>(sd->getDeviceID())) + ".\n",
-                           "Could not find The Hard drive");
+            lineDriveNotFound(number, sd->getDeviceID());
             result_.ReturnCode = -1;
             if (!passOver(true, false))
                 return false;

@@ -18,14 +18,18 @@ int asInt(uint64_t value)
 
 } // namespace
 
-bool QorPlayback::passOver(bool underForceAll, bool underLogicalSize)
+bool QorPlayback::passesOver(bool underForceAll, bool underLogicalSize) const
 {
     const int force = system_.m_force;
-    if ((force == 1 && underForceAll) || (force == 2 && underLogicalSize)) {
-        system_.m_retFlag = true;
-        return true;
-    }
-    return false;
+    return (force == 1 && underForceAll) || (force == 2 && underLogicalSize);
+}
+
+bool QorPlayback::passOver(bool underForceAll, bool underLogicalSize)
+{
+    if (!passesOver(underForceAll, underLogicalSize))
+        return false;
+    system_.m_retFlag = true;
+    return true;
 }
 
 const char* QorPlayback::stamp()

@@ -23,6 +23,20 @@ HardDrive* hardDriveAt(Adapter* adapter, uint64_t channel, uint64_t device)
     return static_cast<HardDrive*>(found);
 }
 
+std::vector<HardDrive*> hardDrivesOf(const Adapter& adapter)
+{
+    std::vector<HardDrive*> drives;
+    for (unsigned long i = 0; adapter.getHardDrive(i) != nullptr; ++i)
+        drives.push_back(adapter.getHardDrive(i));
+    return drives;
+}
+
+bool hasDevice(const std::vector<HardDrive*>& drives, uint64_t device)
+{
+    return std::any_of(drives.begin(), drives.end(),
+                       [device](const HardDrive* drive) { return drive->getDeviceID() == device; });
+}
+
 std::vector<HardDrive*> membersOf(Array& array)
 {
     std::vector<HardDrive*> members = array.getDataHardDrives();

@@ -26,6 +26,12 @@ inline HardDrive* memberOf(Adapter* adapter, const ChunkSpec& chunk)
     return hardDriveAt(adapter, chunk.channelID, chunk.deviceID);
 }
 
+// The hard drives of `adapter`, in its order.
+std::vector<HardDrive*> hardDrivesOf(const Adapter& adapter);
+
+// Whether one of `drives` has the device number `device`.
+bool hasDevice(const std::vector<HardDrive*>& drives, uint64_t device);
+
 // The member drives of an array: the drives its chunks lie on.
 std::vector<HardDrive*> membersOf(Array& array);
 

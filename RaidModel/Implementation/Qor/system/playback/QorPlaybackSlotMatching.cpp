@@ -18,6 +18,7 @@
 namespace {
 
 using QorPlaybackMembers::controllerNumber;
+using QorPlaybackMembers::hardDrivesOf;
 
 constexpr const char* NotSpecified = "The EnclosureID/SlotID is not specified in Input XML";
 constexpr const char* NotSpecifiedUnder =
@@ -33,14 +34,6 @@ bool isSet(uint64_t id)
 std::string number(uint64_t value)
 {
     return std::to_string(static_cast<int>(static_cast<uint32_t>(value)));
-}
-
-std::vector<HardDrive*> hardDrivesOf(const Adapter& adapter)
-{
-    std::vector<HardDrive*> drives;
-    for (unsigned long i = 0; adapter.getHardDrive(i) != nullptr; ++i)
-        drives.push_back(adapter.getHardDrive(i));
-    return drives;
 }
 
 template <class T> std::vector<T*> below(const RaidObject& root, const char* type)

@@ -1,8 +1,9 @@
 // Configuration playback on the live system: the saved controllers are
-// paired with the live ones by controller number; for each pair the
-// versions are reported, the controller settings applied, the saved arrays
-// and logical drives created and the drive settings applied, each step
-// written to the playback log.
+// paired with the live ones by controller number; the checks that need no
+// controller's answer are made for every pair first; then for each pair
+// the versions are reported, the controller settings applied, the saved
+// arrays and logical drives created and the drive settings applied, each
+// step written to the playback log.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
@@ -122,6 +123,8 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
         if (!playback.passOver(true, false))
             return finish();
     }
+    if (!playback.checkBeforeChanges())
+        return finish();
 
     // Each saved controller is played once, on the live controller of its
     // number. A rebuild by discovery (after a creation on a firmware-API
@@ -136,9 +139,17 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
         if (savedAdapter == nullptr)
             continue;
         const uint64_t number = controllerNumber(*savedAdapter);
-        Adapter* matched = QorPlaybackMembers::lastWithNumber(*live, number);
-        if (matched == nullptr)
+        // A saved controller without a live one of its own leaves another
+        // live controller without its configuration when the counts are
+        // equal: it fails as unequal counts do.
+        if (!playback.hasLiveOfItsOwn(s)) {
+            playback.lineNoLiveOfItsOwn(*savedAdapter);
+            result.ReturnCode = -1;
+            if (!playback.passOver(true, false))
+                return finish();
             continue;
+        }
+        Adapter* matched = QorPlaybackMembers::lastWithNumber(*live, number);
         reportVersions(playback, *savedAdapter, *matched);
         if (!playback.applyFirstSettings(*savedAdapter, *matched))
             return finish();

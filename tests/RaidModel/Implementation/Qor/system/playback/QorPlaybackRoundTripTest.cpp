@@ -160,8 +160,9 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         {"a slot not present", true, false, true, &slotted, 0, -1,
          "   The EnclosureID/SlotID specified in Input XML is not present in the current system. EnclosureID = 2  SlotID = 5\n", 0},
         {"a slot not present, LOGICALSIZE", true, false, true, &slotted, 2, -9, "EnclosureID = 2  SlotID = 5", 2},
-        {"drive count", true, true, false, &full, 0, -1, "Unequal physical drives in Controller 0    : The physical drives", 2},
-        {"drive count, LOGICALSIZE", true, true, false, &full, 2, -1, "Unequal physical drives", 2},
+        // Found before the first change: nothing is made.
+        {"drive count", true, true, false, &full, 0, -1, "Unequal physical drives in Controller 0    : The physical drives", 0},
+        {"drive count, LOGICALSIZE", true, true, false, &full, 2, -1, "Unequal physical drives", 0},
         {"drive count, ALL", true, true, false, &full, 1, -9, "Unequal physical drives", 2},
     };
     for (const Case& c : cases) {
