@@ -1,9 +1,10 @@
 // Where the elements of a saved configuration stand: a logical drive holds
-// chunks and the logical drives nested in it, an array holds chunks, a
-// chunk holds nothing and stands in a hard drive, a logical drive or an
-// array. The readers pass over what stands elsewhere, so a file with a
-// member's element name damaged or a drive's record moved out of its drive
-// would be played as another configuration.
+// chunks and the logical drives nested in it, an array holds chunks, a hard
+// drive holds chunks (its records) and SAS phys, a chunk holds nothing and
+// stands in a hard drive, a logical drive or an array. The readers pass
+// over what stands elsewhere, so a file with a member's or a record's
+// element name damaged, or a drive's record moved out of its drive, would
+// be played as another configuration.
 #pragma once
 
 class SimpleXmlParser;

@@ -1,10 +1,10 @@
 // A machine's own saved file edited into a shape that is still well-formed
 // text but that the readers would play as another configuration (a member
 // that names nothing or whose element's name is damaged, a drive's record
-// moved out of its drive, a member or logical drive given twice, an
-// attribute given twice) is refused by PLAYCONFIG before anything is made,
-// on controllers of both families and under FORCE ALL too; the file itself
-// still plays whole.
+// damaged or moved out of its drive, a member or logical drive given
+// twice, an attribute given twice) is refused by PLAYCONFIG before
+// anything is made, on controllers of both families and under FORCE ALL
+// too; the file itself still plays whole.
 #include "platform/Kernel.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/support/WholeFile.h"
@@ -112,6 +112,10 @@ const std::vector<Shape>& shapes()
          [](const std::string& t, const SavedController& c) {
              return inLine(t, firstMember(t, c, memberOwner(c)), "<Chunk ", "<chunk ");
          }},
+        {"a drive's record element's name damaged",
+         [](const std::string& t, const SavedController& c) {
+             return inLine(t, lineOf(t, t.find(c.start), "<Chunk "), "<Chunk ", "<Chunx ");
+         }},
         {"a drive's record before its drive",
          [](const std::string& t, const SavedController& c) {
              const Line drive = lineOf(t, t.find(c.start), "<HardDrive ");
@@ -199,8 +203,13 @@ protected:
                     const std::string log = readWholeFile(folder + "play.log");
                     EXPECT_NE(std::string::npos, log.find("Exception Captured")) << log;
                     EXPECT_EQ(std::string::npos, log.find("created successfully")) << log;
-                    for (const SavedController& c : controllers)
-                        EXPECT_EQ(std::string::npos, logicalDrives(c).find("Logical Device Number")) << c.family;
+                    for (const SavedController& c : controllers) {
+                        if (logicalDrives(c).find("Logical Device Number") == std::string::npos)
+                            continue;
+                        ADD_FAILURE() << c.family << " has logical drives of the file";
+                        // Blank again, so that the next shape is judged alone.
+                        run({"DELETE", c.number, "LOGICALDRIVE", "ALL"});
+                    }
                 }
             }
         }
