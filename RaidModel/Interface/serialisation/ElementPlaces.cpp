@@ -23,9 +23,8 @@ bool standsWhereWritten(const char* name, const char* within)
         return named(name, "Chunk") || named(name, "LogicalDrive");
     if (named(within, "HardDrive"))
         return named(name, "Chunk") || named(name, "SASPhy");
-    if (named(name, "Chunk"))
-        return named(within, "HardDrive");
-    return true;
+    // A chunk stands in those three only.
+    return !named(name, "Chunk");
 }
 
 } // namespace
