@@ -2,6 +2,7 @@
 
 #include "RaidLib/locks/OsThreadLocker.h"
 #include "RaidLib/text/SimpleXmlParser.h"
+#include "RaidModel/Interface/serialisation/ElementPlaces.h"
 #include "RaidModel/Interface/serialisation/ElementReader.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
@@ -89,8 +90,10 @@ void System::buildChildren(SimpleXmlParser& parser)
 {
     // A saved configuration cut short, or with an element's name damaged,
     // would be read as far as it goes and played in part: it is refused
-    // before anything is read from it.
+    // before anything is read from it. So is one with an element the
+    // readers would pass over, or an attribute given twice.
     refuseDocumentNotWhole(parser, serializedName());
+    refuseElementsOutOfPlace(parser);
     while (parser.parseNext()) {
         const char* tag = parser.getTagName();
         if (tag == nullptr)

@@ -266,8 +266,10 @@ TEST(SavedFileReadBack, ANumberIsReadWholeOrRefusedAndATextIsCutBetweenCharacter
 
 // A file that is not whole, or whose members, arrays or spares name what
 // it does not hold, is refused: played, it would be made in part. A
-// framework logical drive stands on an array of the file; a size whose
-// blocks the playback would count past 64 bits is out of range.
+// framework logical drive stands on an array of the file, and on one only;
+// a size whose blocks the playback would count past 64 bits is out of
+// range. An element inside a member, or a drive's record outside its
+// drive, would be passed over.
 TEST(SavedFileReadBack, AFileCutShortOrNamingWhatItLacksIsRefused)
 {
     auto member = [](int device) {
@@ -297,6 +299,13 @@ TEST(SavedFileReadBack, AFileCutShortOrNamingWhatItLacksIsRefused)
         text.replace(text.find(from), from.size(), to);
         return text;
     };
+    // The framework file with a second array, numbered `number`, of
+    // logical drive 0.
+    auto secondArray = [&](const std::string& number) {
+        return replaced(framework(" assignedTo=\"0\"", "", own), "\n        </Array>",
+                        "\n        </Array>\n        <Array typeName=\"QorArray\" nexlorType=\"9\" controllerID=\"0\" "
+                        "arrayID=\"" + number + "\">" + own + "\n        </Array>");
+    };
     struct Case {
         const char* what;
         std::string text;
@@ -323,6 +332,12 @@ TEST(SavedFileReadBack, AFileCutShortOrNamingWhatItLacksIsRefused)
         {"framework size of 2^53 MB", replaced(framework("", "", own), "614400", "9007199254740992"), false},
         {"firmware-API size 10 MB short of 2^53", replaced(whole, "614400", "9007199254740981"), true},
         {"firmware-API size 9 MB short of 2^53", replaced(whole, "614400", "9007199254740982"), false},
+        {"an element inside a member", replaced(whole, "chunkID=\"128\"/>", "chunkID=\"128\"><SASPhy phyID=\"0\"/></Chunk>"),
+         false},
+        {"a drive's record outside its drive", replaced(whole, "\n        </Channel>", member(5) + "\n        </Channel>"),
+         false},
+        {"framework array given twice", secondArray("0"), false},
+        {"framework logical drive on two arrays", secondArray("1"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,7 +392,8 @@ TEST(SavedFileReadBack, AMachinesFileCutOrDamagedIsRefused)
 // otherwise than the reader takes them back (a spare of a logical drive
 // numbered 2^31 or more, an enclosure and slot of 2^32 - 1) and a spare
 // record's own slot read back as themselves, in the full tree and in the
-// user configuration SAVECONFIG writes.
+// user configuration SAVECONFIG writes, as does the slot of a spare whose
+// element gives a chunk number of its own.
 TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
 {
     const auto corpus =
@@ -396,6 +412,11 @@ TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
         {"spare-of-a-logical-drive-numbered-past-2-to-the-31.xml", true, " assignedTo=\"4294967295\""},
         {"drive-at-enclosure-and-slot-4294967295.xml", true, " enclosureID=\"4294967295\" slotID=\"4294967295\""},
         {"spare-record-with-a-chunk-number-and-a-slot.xml", true,
+         " deviceID=\"5\" chunkID=\"128\" enclosureID=\"1\" slotID=\"6\""},
+        // A spare whose own element gives a chunk number: its record in the
+        // logical drive, read before the drive, finds the drive by its
+        // place and keeps its enclosure and slot.
+        {"dedicated-spare-with-a-chunk-number-of-its-own.xml", true,
          " deviceID=\"5\" chunkID=\"128\" enclosureID=\"1\" slotID=\"6\""},
     };
     for (const Case& c : cases) {

@@ -351,6 +351,12 @@ protected:
     // drive on no array of the file, or a hot spare of an array it lacks:
     // the playback would make the file in part. The file is refused.
     void refuseReferencesTheFileLacks(const SimpleXmlParser& parser);
+    // A member chunk that names neither a drive nor a logical drive, one
+    // given twice in its logical drive or array, a logical drive or array
+    // given twice, or a drive or logical drive placed in two arrays: the
+    // playback would pass a member over or make something twice. The file
+    // is refused.
+    void refuseMembersNotPlacedOnce(const SimpleXmlParser& parser);
     // Says `what` (with `value`) in the error file and refuses the file
     // with the parser's exception.
     [[noreturn]] void refuseFile(const SimpleXmlParser& parser, const char* what, uint64_t value) const;

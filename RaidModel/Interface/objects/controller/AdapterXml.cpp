@@ -77,6 +77,7 @@ void Adapter::build(SimpleXmlParser& parser)
     appendRaidSupportInfo();
     refuseDrivesSharingAPlace(parser);
     refuseReferencesTheFileLacks(parser);
+    refuseMembersNotPlacedOnce(parser);
     linkDedicatedSpares(parser);
     refuseUnclaimedNamedRecords(parser);
 }

@@ -195,14 +195,19 @@ PhysicalDevice* Chunk::getPhysicalDevice()
     const RaidObject* controller = getParent();
     while (controller != nullptr && !controller->isInstanceOf("Adapter"))
         controller = controller->getParent();
-    if (controller == nullptr)
+    if (controller == nullptr || address.getDeviceID() == Addr::Unset)
         return nullptr;
-    RaidObject* found = getRoot()->getObject(
-        Addr(controller->getAddr().getAdapterID(), Addr::Unset, Addr::Unset, address.getChannelID(),
-             address.getDeviceID(), Addr::UnsetChunk, Addr::Unset, Addr::Unset));
-    if (found == nullptr || !found->isInstanceOf("PhysicalDevice"))
-        return nullptr;
-    return static_cast<PhysicalDevice*>(found);
+    // The controller's device at the chunk's channel and device numbers,
+    // found by those alone: a device read from a saved file keeps whatever
+    // further number its element gave (a chunk number), and a search for
+    // the device's address with every other number unset would miss it.
+    RaidObjectList devices;
+    controller->getChildren(devices, "PhysicalDevice", true, false);
+    for (RaidObject* device : devices)
+        if (device->getAddr().getChannelID() == address.getChannelID() &&
+            device->getAddr().getDeviceID() == address.getDeviceID())
+            return static_cast<PhysicalDevice*>(device);
+    return nullptr;
 }
 
 void Chunk::writeTo(Writer* writer) const

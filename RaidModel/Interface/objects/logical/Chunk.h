@@ -60,8 +60,9 @@ public:
     // Reads the rest of the element the parser stands on.
     void build(SimpleXmlParser& parser);
 
-    // The providing hard drive, or the node at the chunk's channel and
-    // device under its controller; null when there is none.
+    // The providing hard drive, or the physical device at the chunk's
+    // channel and device numbers under its controller (whatever further
+    // numbers its element gave); null when there is none.
     PhysicalDevice* getPhysicalDevice();
     PhysicalDevice* getPhysicalDevice() const
     {

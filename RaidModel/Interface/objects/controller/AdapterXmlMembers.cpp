@@ -1,0 +1,79 @@
+// The members of the saved controller's logical drives and arrays checked
+// once its element is read: each names a drive or a logical drive and
+// stands once in its logical drive or array; no logical drive or array is
+// given twice, and no drive or logical drive is a member of two arrays. A playback makes its logical
+// drives of the members it finds, once for each time a member is found:
+// such a file would be played as another configuration. It is refused
+// before anything is made of it.
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+
+#include <set>
+
+namespace {
+
+// The number of the first of `nodes` whose `id` an earlier one has too;
+// false when there is none.
+bool repeatedNumber(const RaidObjectList& nodes, uint64_t (Addr::*id)() const, uint64_t& number)
+{
+    std::set<uint64_t> seen;
+    for (const RaidObject* node : nodes) {
+        number = (node->getAddr().*id)();
+        if (!seen.insert(number).second)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Adapter::refuseMembersNotPlacedOnce(const SimpleXmlParser& parser)
+{
+    const bool framework = isBrisnelController(this);
+    RaidObjectList owners;
+    getChildren(owners, "LogicalDrive", true, true);
+    getChildren(owners, "Array", true, true);
+    for (const RaidObject* owner : owners) {
+        const bool array = owner->isInstanceOf("Array");
+        const uint64_t ownerNumber = array ? owner->getAddr().getArrayID() : owner->getAddr().getLogicalDriveID();
+        RaidObjectList chunks;
+        owner->getChildren(chunks, "Chunk", false, true);
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            const Addr2& at = chunks[i]->getAddr();
+            if (at.getDeviceID() == Addr::Unset && at.getLogicalDriveID() == Addr::Unset)
+                refuseFile(parser, "member that names nothing", ownerNumber);
+            for (size_t before = 0; before < i; ++before)
+                if (chunks[before]->getAddr().IsEqual2(at))
+                    refuseFile(parser, "member given twice", ownerNumber);
+        }
+    }
+    // The logical drives side by side (the controller's, or those nested
+    // in one logical drive) and the arrays, each by its number.
+    uint64_t number = 0;
+    RaidObjectList holders{this};
+    getChildren(holders, "LogicalDrive", true, true);
+    for (const RaidObject* holder : holders) {
+        RaidObjectList sideBySide;
+        holder->getChildren(sideBySide, "LogicalDrive", false, true);
+        if (repeatedNumber(sideBySide, &Addr::getLogicalDriveID, number))
+            refuseFile(parser, "logical drive given twice", number);
+    }
+    RaidObjectList allArrays(arrays.begin(), arrays.end());
+    if (repeatedNumber(allArrays, &Addr::getArrayID, number))
+        refuseFile(parser, "array given twice", number);
+    if (!framework)
+        return;
+    std::set<const RaidObject*> members;
+    for (const Array* array : arrays) {
+        for (const RaidObject* drive : array->getDataHardDrives())
+            if (!members.insert(drive).second)
+                refuseFile(parser, "drive placed in arrays twice", drive->getAddr().getDeviceID());
+        for (const RaidObject* drive : array->getMemberLogicalDrives())
+            if (!members.insert(drive).second)
+                refuseFile(parser, "logical drive placed in arrays twice", drive->getAddr().getLogicalDriveID());
+    }
+}
