@@ -159,6 +159,13 @@ void AacAdapter::setContainerHandler(uint32_t vmCommand, uint32_t subcommand, Co
     containerHandlers_[{vmCommand, subcommand}] = std::move(handler);
 }
 
+AacAdapter::ContainerHandler AacAdapter::containerHandler(uint32_t vmCommand, uint32_t subcommand) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto found = containerHandlers_.find({vmCommand, subcommand});
+    return found != containerHandlers_.end() ? found->second : ContainerHandler();
+}
+
 void AacAdapter::setRawSrbHandler(RawSrbHandler handler)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

@@ -99,6 +99,9 @@ public:
     // Answers container commands of `vmCommand`/`subcommand`.
     using ContainerHandler = std::function<AacContainerAnswer(const AacContainerRequest&)>;
     void setContainerHandler(uint32_t vmCommand, uint32_t subcommand, ContainerHandler handler);
+    // The handler installed for `vmCommand`/`subcommand`; empty when there is
+    // none.
+    ContainerHandler containerHandler(uint32_t vmCommand, uint32_t subcommand) const;
     // Answers FSACTL_SEND_RAW_SRB: gets the whole record (request and reply
     // part) and returns what the ioctl returns, setting `error` on -1.
     using RawSrbHandler = std::function<int(Aac::Bytes record, int& error)>;

@@ -94,8 +94,9 @@ struct MovedMember {
 // Before the new drive is made, a failure gives the members back as they
 // were: each moved back to its own number (its name goes with it) and shown
 // to the host again when the host reaches that number. A member that cannot
-// be given back is named in the debug log, where it is.
-void restoreMembers(FSAAPI_CONTEXT* context, const std::vector<MovedMember>& moved)
+// be given back is named in the debug log and added to `left`.
+void restoreMembers(FSAAPI_CONTEXT* context, const std::vector<MovedMember>& moved,
+                    std::vector<FSA_SECONDARY_MEMBER_LEFT>* left)
 {
     for (auto member = moved.rbegin(); member != moved.rend(); ++member) {
         try {
@@ -105,15 +106,20 @@ void restoreMembers(FSAAPI_CONTEXT* context, const std::vector<MovedMember>& mov
             FsaDebugPrintf("FinishCreateSecondaryContainer: logical drive %u stays at number %u: the move back "
                            "failed with status %d",
                            member->was, member->now, static_cast<int>(status));
+            if (left != nullptr)
+                left->push_back({member->was, member->now});
             continue;
         }
         if (member->was >= context->m_generalInfo.fsaMaxAccessibleContainers)
             continue;
         const FSA_STATUS shown = FsaExposeCtrToOs(context, member->was, 1);
-        if (shown != FSA_STS_SUCCESS)
+        if (shown != FSA_STS_SUCCESS) {
             FsaDebugPrintf("FinishCreateSecondaryContainer: logical drive %u is back at its number but hidden from "
                            "the host: status %d",
                            member->was, static_cast<int>(shown));
+            if (left != nullptr)
+                left->push_back({member->was, member->was});
+        }
     }
 }
 
@@ -171,7 +177,8 @@ void CT_GenerateSecondary(FSAAPI_CONTEXT* context, uint32_t newNumber, uint32_t 
 
 FSA_STATUS FinishCreateSecondaryContainer(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* newAddress, uint32_t type,
                                           const char* name, uint32_t count, const tag_FSA_CONTAINER* members,
-                                          uint32_t stripeBytes, int noBuild, int exposeToOs)
+                                          uint32_t stripeBytes, int noBuild, int exposeToOs,
+                                          std::vector<FSA_SECONDARY_MEMBER_LEFT>* left)
 {
     FsaApiEntryExit trace("FinishCreateSecondaryContainer");
     if (count == 0 || members == nullptr || newAddress == nullptr)
@@ -213,7 +220,7 @@ FSA_STATUS FinishCreateSecondaryContainer(FSAAPI_CONTEXT* context, tag_FSA_CONTA
             numbers.push_back(member.now);
         CT_GenerateSecondary(context, newNumber, type, numbers.data(), count, stripeBytes);
     } catch (FSA_STATUS) {
-        restoreMembers(context, moved);
+        restoreMembers(context, moved, left);
         throw;
     }
     if (noBuild == 0)
@@ -232,8 +239,11 @@ FSA_STATUS FinishCreateSecondaryContainer(FSAAPI_CONTEXT* context, tag_FSA_CONTA
 
 FSA_STATUS FsaCreateSecondaryContainer(FSA_HANDLE handle, tag_FSA_CONTAINER* container, uint32_t type,
                                        const char* name, uint32_t count, const tag_FSA_CONTAINER* members,
-                                       FSA_CREATE_SECONDARY_OPTIONS options)
+                                       FSA_CREATE_SECONDARY_OPTIONS options,
+                                       std::vector<FSA_SECONDARY_MEMBER_LEFT>* left)
 {
+    if (left != nullptr)
+        left->clear();
     FsaCallNeeds needs;
     needs.kind = FsaCallKind::Write;
     return FsaApiCall("FsaCreateSecondaryContainer", handle, needs, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
@@ -252,6 +262,6 @@ FSA_STATUS FsaCreateSecondaryContainer(FSA_HANDLE handle, tag_FSA_CONTAINER* con
         if (usage != FSA_STS_SUCCESS)
             return usage;
         return FinishCreateSecondaryContainer(context, container, type, name, count, members, options.stripeSize,
-                                              options.noBuild, options.exposeToOs);
+                                              options.noBuild, options.exposeToOs, left);
     });
 }

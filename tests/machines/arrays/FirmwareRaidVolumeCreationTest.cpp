@@ -3,7 +3,9 @@
 // host's range of numbers, and it is listed with both members' drives; when
 // the adapter refuses it once the members have left that range, the
 // creation fails and each member is back at its own number with its own
-// name.
+// name, or, when it cannot be moved back, is named to the user with the
+// number it stays at.
+#include "simulator/aac/logical/AacContainerMoves.h"
 #include "simulator/aac/logical/AacDeadPartitions.h"
 #include "tests/machines/MachineRun.h"
 
@@ -63,14 +65,19 @@ TEST_F(TwoMirrors, ARaidVolumeIsMadeOverBothAndListedWithTheirDrives)
         EXPECT_TRUE(contains(listed.out, segment)) << listed.out;
 }
 
-TEST_F(TwoMirrors, ARefusedVolumeLeavesItsMembersAsTheyWere)
+void refuseVolumes(Sim::AacAdapter& adapter)
 {
     for (uint32_t request : {VolumeSetRequest, StripeSetRequest})
-        adapter().setContainerHandler(Sim::AacVmContainerConfig, request, [](const Sim::AacContainerRequest&) {
+        adapter.setContainerHandler(Sim::AacVmContainerConfig, request, [](const Sim::AacContainerRequest&) {
             Sim::AacContainerAnswer refused;
             refused.ctStatus = 5;
             return refused;
         });
+}
+
+TEST_F(TwoMirrors, ARefusedVolumeLeavesItsMembersAsTheyWere)
+{
+    refuseVolumes(adapter());
     const Outcome volume = runOnBuiltMachine({"CREATE", "2", "LOGICALDRIVE", "RVOLUME", "0", "1", "noprompt"});
     EXPECT_EQ(volume.exitCode, 1) << volume.out;
     EXPECT_TRUE(contains(volume.out, "Command failed.")) << volume.out;
@@ -82,6 +89,36 @@ TEST_F(TwoMirrors, ARefusedVolumeLeavesItsMembersAsTheyWere)
     EXPECT_TRUE(contains(listed.out, "Logical Device Number 0\n" + NameLine + "m0\n")) << listed.out;
     EXPECT_TRUE(contains(listed.out, "Logical Device Number 1\n" + NameLine + "m1\n")) << listed.out;
     EXPECT_FALSE(contains(listed.out, "Logical Device Number 2\n")) << listed.out;
+    EXPECT_FALSE(contains(volume.out, "given back")) << volume.out;
+}
+
+// The adapter refuses the volume and then the first member's move back to
+// number 0: the failure names that member and the number it stays at; the
+// second member is back and not named.
+TEST_F(TwoMirrors, AMemberThatCannotBeMovedBackIsNamedWithTheFailure)
+{
+    refuseVolumes(adapter());
+    const Sim::AacAdapter::ContainerHandler move = adapter().containerHandler(Sim::AacVmContainerConfig, MoveRequest);
+    ASSERT_TRUE(move);
+    adapter().setContainerHandler(Sim::AacVmContainerConfig, MoveRequest, [move](const Sim::AacContainerRequest& r) {
+        if (r.parameters[1] != 0)
+            return move(r);
+        Sim::AacContainerAnswer taken;
+        taken.ctStatus = Sim::AacMoveTargetTaken;
+        return taken;
+    });
+    const Outcome volume = runOnBuiltMachine({"CREATE", "2", "LOGICALDRIVE", "RVOLUME", "0", "1", "noprompt"});
+    EXPECT_EQ(volume.exitCode, 1) << volume.out;
+    const auto moves = Sim::containerRequestsOf(adapter(), MoveRequest);
+    ASSERT_EQ(moves.size(), 4u);
+    const uint32_t stays = moves[0].parameters[1];
+    EXPECT_GE(stays, 2u);
+    const std::string named = "Logical device 0 could not be given back: it stays at number " +
+                              std::to_string(stays) + ", hidden from the host.\n";
+    EXPECT_TRUE(contains(volume.out, named + "There was an internal error creating the requested logical device."))
+        << volume.out;
+    EXPECT_FALSE(contains(volume.out, "Logical device 1 ")) << volume.out;
+    EXPECT_TRUE(contains(volume.out, "Command failed.")) << volume.out;
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "fsaapi/primary/FsaCreatePrimaryContainer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -129,6 +130,20 @@ bool inBytes(uint64_t value, int32_t blockSize, uint64_t& bytes)
         return false;
     bytes = value * factor;
     return true;
+}
+
+// Tells the user of each member of a refused RAID volume that could not be
+// given back as it was: which logical device, at which number, and that the
+// host no longer sees its disk.
+void tellMembersLeft(const std::vector<FSA_SECONDARY_MEMBER_LEFT>& left)
+{
+    for (const FSA_SECONDARY_MEMBER_LEFT& member : left) {
+        if (member.now != member.number)
+            std::printf("Logical device %u could not be given back: it stays at number %u, hidden from the host.\n",
+                        member.number, member.now);
+        else
+            std::printf("Logical device %u is back at its own number but hidden from the host.\n", member.number);
+    }
 }
 
 // The request's four cache words and the SSD-cache write policy.
@@ -243,11 +258,13 @@ void FirmwareCreation::createRaidVolume(FSA_HANDLE handle, uint32_t type, uint32
                                                                       : nullptr);
     FsaContainerArrayGrabber containers(members);
     FSA_CREATE_SECONDARY_OPTIONS options{stripe, noBuild_ ? 1 : 0, verifyWithOs_ ? 1 : 0};
+    std::vector<FSA_SECONDARY_MEMBER_LEFT> left;
     const FSA_STATUS status = FsaCreateSecondaryContainer(handle, &container_, type, spec_.name,
                                                           static_cast<uint32_t>(containers.count()),
-                                                          containers.get(), options);
+                                                          containers.get(), options, &left);
     if (call_.check(__LINE__, "FsaCreateSecondaryContainer()", status))
         QorTracePrintf("FsaCreateSecondaryContainer() - SUCCESS");
+    tellMembersLeft(left);
 }
 
 // Every member checked, group after group, before any drive is touched.

@@ -3,13 +3,16 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "fsaapi/context/FsaContext.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
 #include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
+#include <string>
 
 namespace QorTest {
 namespace {
@@ -132,38 +135,25 @@ TEST_F(FsaCallFrameTest, BadParameterAndExceptionKeepTheirFields)
     EXPECT_EQ(sim->openDescriptors(), before); // the handle closed on the way out
 }
 
-TEST_F(FsaCallFrameTest, CredentialsNeverReachATraceOrLog)
+// The answer the firmware API gets when an open asks for credentials: an
+// empty user and password, handed on through the open's own wrapper, and 1.
+TEST_F(FsaCallFrameTest, PasswordCallbackAnswersAnEmptyUserAndPassword)
 {
-    sim->addFile("/var/log/qortrace.txt", "");
-    sim->addFile("/var/log/fsaapi.txt", "");
-    setFsaOpenCredentials("operator", "s3cret-word");
-    EXPECT_EQ(probe(controller.get(), 6).ReturnCode, -5);
-    controller->fsaClose();
-    EXPECT_TRUE(controller->isFsaOpen(nullptr));
-    clearFsaOpenCredentials();
-    for (const char* file : {"/var/log/qortrace.txt", "/var/log/fsaapi.txt", "/var/log/qorerror.txt"})
-        EXPECT_THAT(sim->readFile(file), Not(HasSubstr("s3cret-word"))) << file;
-    EXPECT_THAT(sim->readFile("/var/log/qortrace.txt"), HasSubstr("FrameProbe::probe() IN"));
-}
-
-TEST(FsaPasswordCallbackTest, AnswersTheSettingWhichIsEmptyByDefault)
-{
-    char user[FsaCredentialBufferSize];
-    char password[FsaCredentialBufferSize];
+    char user[256], password[256];
     std::memset(user, 'x', sizeof user);
     std::memset(password, 'x', sizeof password);
-    EXPECT_EQ(fsaPasswordCallback(user, password, nullptr), 1);
-    EXPECT_STREQ(user, "");
-    EXPECT_STREQ(password, "");
+    EXPECT_EQ(fsaPasswordCallback(user, password, controller.get()), 1);
+    EXPECT_EQ(user[0], '\0');
+    EXPECT_EQ(password[0], '\0');
+    EXPECT_EQ(fsaPasswordCallback(nullptr, nullptr, nullptr), 1);
 
-    setFsaOpenCredentials("operator", std::string(400, 'p'));
-    EXPECT_EQ(fsaPasswordCallback(user, password, nullptr), 1);
-    EXPECT_STREQ(user, "operator");
-    EXPECT_EQ(std::strlen(password), FsaCredentialBufferSize - 1); // cut to the buffer
-    clearFsaOpenCredentials();
-    fsaPasswordCallback(user, password, nullptr);
-    EXPECT_STREQ(user, "");
-    EXPECT_STREQ(password, "");
+    FSA_PASSWORD_WRAPPER wrapper{fsaPasswordCallback, controller.get()};
+    wchar_t wideUser[257], widePassword[257];
+    std::wmemset(wideUser, L'x', 257);
+    std::wmemset(widePassword, L'x', 257);
+    EXPECT_EQ(PasswdCallbackWrapper(wideUser, widePassword, &wrapper), 1);
+    EXPECT_EQ(std::wstring(wideUser), L"");
+    EXPECT_EQ(std::wstring(widePassword), L"");
 }
 
 } // namespace
