@@ -121,6 +121,14 @@ public:
     // secure random source (getrandom). False when it cannot deliver all
     // of them; the buffer is then zeroed.
     virtual bool secureRandom(void* buffer, std::size_t length);
+
+    // Makes the open file `fd` `length` bytes long, cutting it or filling
+    // it with zeros (ftruncate): 0, or -1 with errno.
+    virtual int changeSize(int fd, off_t length);
+    // Makes the folder `name` in a folder held open (mkdirat; `mode`
+    // before the umask): 0, or -1 with errno (EEXIST when the name is
+    // taken, by a folder or anything else).
+    virtual int makeFolderAt(int folder, const std::string& name, mode_t mode);
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped

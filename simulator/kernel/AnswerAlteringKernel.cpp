@@ -196,5 +196,10 @@ int AnswerAlteringKernel::startThread(pthread_t& thread, void* (*entry)(void*), 
 uid_t AnswerAlteringKernel::effectiveUserId() { return active().effectiveUserId(); }
 void AnswerAlteringKernel::sync() { active().sync(); }
 bool AnswerAlteringKernel::secureRandom(void* buffer, std::size_t length) { return active().secureRandom(buffer, length); }
+int AnswerAlteringKernel::changeSize(int fd, off_t length) { return active().changeSize(fd, length); }
+int AnswerAlteringKernel::makeFolderAt(int folder, const std::string& name, mode_t mode)
+{
+    return active().makeFolderAt(folder, name, mode);
+}
 
 } // namespace Sim

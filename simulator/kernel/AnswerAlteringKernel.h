@@ -70,6 +70,8 @@ public:
     uid_t effectiveUserId() override;
     void sync() override;
     bool secureRandom(void* buffer, std::size_t length) override;
+    int changeSize(int fd, off_t length) override;
+    int makeFolderAt(int folder, const std::string& name, mode_t mode) override;
 
 private:
     Alteration alteration_;

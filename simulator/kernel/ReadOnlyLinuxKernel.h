@@ -24,6 +24,8 @@ public:
     int unlinkAt(int folder, const std::string& name) override;
     int changeOwner(int fd, uid_t owner, gid_t group) override;
     int changeMode(int fd, mode_t mode) override;
+    int changeSize(int fd, off_t length) override;
+    int makeFolderAt(int folder, const std::string& name, mode_t mode) override;
     // Sleeps cost no time.
     void sleepMicroseconds(uint64_t microseconds) override;
 

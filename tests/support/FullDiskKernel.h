@@ -145,6 +145,11 @@ public:
     uid_t effectiveUserId() override { return base_.effectiveUserId(); }
     void sync() override { base_.sync(); }
     bool secureRandom(void* buffer, std::size_t length) override { return base_.secureRandom(buffer, length); }
+    int changeSize(int fd, off_t length) override { return base_.changeSize(fd, length); }
+    int makeFolderAt(int folder, const std::string& name, mode_t mode) override
+    {
+        return base_.makeFolderAt(folder, name, mode);
+    }
 
 private:
     // The part of `length` that fits (all of it for a file elsewhere).
