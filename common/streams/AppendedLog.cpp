@@ -45,7 +45,7 @@ bool AppendedLog::add(const std::string& line)
     // The part of the line the file took is taken back: it ends where it
     // ended before.
     if (failure != 0 && done > 0)
-        while (Platform::current().changeSize(fd_, before.st_size) != 0 && errno == EINTR) {
+        while (Platform::current().truncate(fd_, before.st_size) != 0 && errno == EINTR) {
         }
     Platform::current().lockFile(fd_, LOCK_UN);
     if (failure == 0)

@@ -191,7 +191,7 @@ bool LockedFile::writeAt(const char* bytes, std::size_t length, off_t offset, st
 
 bool LockedFile::cutAt(off_t length)
 {
-    while (Platform::current().changeSize(fd_, length) != 0) {
+    while (Platform::current().truncate(fd_, length) != 0) {
         if (errno != EINTR) {
             error_ = errno != 0 ? errno : EIO;
             return false;
