@@ -9,12 +9,12 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/debug/StorTimeInfo.h"
+#include "common/streams/AppendedLog.h"
 #include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -28,43 +28,35 @@ constexpr size_t TimeTextSize = 27;
 char timeEntr[TimeTextSize];
 
 // The playback log: one line per event, each "<time>   <text>." and a
-// newline (with a blank before it where `blankBeforeNewline`), flushed at
-// once because the back end appends to the same file. The name is opened
-// by the rule every writer of a user's name follows, as the command's own
-// opens of it are: a link to nothing, a folder, a pipe or a device node
-// put at the name since the command looked is refused unopened.
+// newline (with a blank before it where `blankBeforeNewline`), each
+// written out whole at once because the back end appends to the same
+// file. The name is opened by the rule every writer of a user's name
+// follows, as the command's own opens of it are: a link to nothing, a
+// folder, a pipe or a device node put at the name since the command
+// looked is refused unopened.
 class PlaybackLog {
 public:
     PlaybackLog(Nexlor& library, const char* path) : library_(library)
     {
         if (path != nullptr)
-            file_ = Common::openNamedStreamForWriting(path, Common::Writing::Appended, error_);
+            file_.open(path);
     }
-    ~PlaybackLog() { close(); }
     PlaybackLog(const PlaybackLog&) = delete;
     PlaybackLog& operator=(const PlaybackLog&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
     // Why the log did not open, as an errno (ENOENT for no name).
-    int error() const { return error_; }
+    int error() const { return file_.error(); }
     void line(const char* text, bool blankBeforeNewline)
     {
-        if (file_ == nullptr)
-            return;
-        std::fprintf(file_, blankBeforeNewline ? "%s   %s. \n" : "%s   %s.\n", library_.getTime(timeEntr), text);
-        std::fflush(file_);
+        if (file_.isOpen())
+            file_.addFormatted(blankBeforeNewline ? "%s   %s. \n" : "%s   %s.\n", library_.getTime(timeEntr), text);
     }
-    void close()
-    {
-        if (file_ != nullptr)
-            std::fclose(file_);
-        file_ = nullptr;
-    }
+    void close() { file_.close(); }
 
 private:
     Nexlor& library_;
-    std::FILE* file_ = nullptr;
-    int error_ = ENOENT;
+    Common::AppendedLog file_;
 };
 
 } // namespace

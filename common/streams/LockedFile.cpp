@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -135,7 +135,7 @@ bool LockedFile::open(mode_t mode, Opening opening)
     return true;
 }
 
-bool LockedFile::read(std::string& contents)
+bool LockedFile::read(std::string& contents, std::size_t limit)
 {
     contents.clear();
     if (fd_ < 0) {
@@ -143,9 +143,17 @@ bool LockedFile::read(std::string& contents)
             error_ = EBADF;
         return false;
     }
+    // A file larger than the limit is not read at all; one that grows
+    // past it meanwhile (a writer that takes no lock) is read no further
+    // than one byte past it.
+    if (info_.st_size < 0 || static_cast<std::uintmax_t>(info_.st_size) > limit) {
+        error_ = EFBIG;
+        return false;
+    }
     char chunk[65536];
     for (;;) {
-        const ssize_t got = Platform::current().pread(fd_, chunk, sizeof chunk, static_cast<off_t>(contents.size()));
+        const std::size_t wanted = std::min(sizeof chunk, limit - std::min(limit, contents.size()) + 1);
+        const ssize_t got = Platform::current().pread(fd_, chunk, wanted, static_cast<off_t>(contents.size()));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -156,6 +164,11 @@ bool LockedFile::read(std::string& contents)
         if (got == 0)
             return true;
         contents.append(chunk, static_cast<std::size_t>(got));
+        if (contents.size() > limit) {
+            error_ = EFBIG;
+            contents.clear();
+            return false;
+        }
     }
 }
 
@@ -178,7 +191,7 @@ bool LockedFile::writeAt(const char* bytes, std::size_t length, off_t offset, st
 
 bool LockedFile::cutAt(off_t length)
 {
-    while (::ftruncate(fd_, length) != 0) {
+    while (Platform::current().truncate(fd_, length) != 0) {
         if (errno != EINTR) {
             error_ = errno != 0 ? errno : EIO;
             return false;

@@ -8,7 +8,7 @@
 //
 //     Common::LockedFile log(path, 0666, Common::LockedFile::MadeWhenMissing);
 //     std::string was;
-//     if (!log.isOpen() || !log.read(was)) report(log.error());
+//     if (!log.isOpen() || !log.read(was, limit)) report(log.error());
 //     Common::ReplacedFile next(log); // the very file locked; committed before `log` goes
 //
 // A file whose folder takes no new file can be rewritten in place
@@ -57,8 +57,11 @@ public:
     // lead to it resolved: the name a file put in its place takes.
     const std::string& resolvedPath() const { return resolved_; }
 
-    // The whole file; false (error() set) when it could not be read.
-    bool read(std::string& contents);
+    // The whole file when it holds at most `limit` bytes; false (error()
+    // set) when it could not be read, EFBIG when it holds more: a file
+    // whose size is over the limit is not read at all, and no more than
+    // `limit` + 1 bytes are read of one that grows meanwhile.
+    bool read(std::string& contents, std::size_t limit);
 
     enum class Rewrite {
         Done,      // the file holds `next`

@@ -5,6 +5,7 @@
 #include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "common/streams/ReplacedFile.h"
+#include "common/streams/UnwrittenLogs.h"
 #include "platform/Kernel.h"
 
 #include <cctype>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -51,38 +51,23 @@ bool readCounter(const std::string& contents, long& counter, size_t& lineEnd)
     return true;
 }
 
-// The logs that could not be written in this run, each said once.
-std::set<std::string>& unwrittenLogs()
-{
-    static std::set<std::string> logs;
-    return logs;
-}
-
-// A log the run could not write: said once on standard error, whatever
-// the stream of the line was; the log stays as it was.
-void sayUnwritten(const std::string& path, int error)
-{
-    if (!unwrittenLogs().insert(path).second)
-        return;
-    std::fprintf(stderr, "The log file %s could not be written: %s; it is left as it was.\n", path.c_str(),
-                 Common::writtenFileErrorText(error).c_str());
-}
-
 // A log the run refused to open where a plain open would have written
-// it: its reason said once, as sayUnwritten, beside the complaint of every
-// line. A log the kernel would not open is said by that complaint alone.
+// it: its reason said once, as one it could not write is (said once on
+// standard error, whatever the stream of the line was), beside the
+// complaint of every line. A log the kernel would not open is said by that
+// complaint alone.
 void sayRefused(const std::string& path, const std::string& reason)
 {
-    if (!unwrittenLogs().insert(path).second)
+    if (!Common::firstFailureOf(path))
         return;
     std::fprintf(stderr, "The log file %s could not be opened: %s.\n", path.c_str(), reason.c_str());
 }
 
 // A log rewritten in place that could not take the whole of its new
-// text: said once, as sayUnwritten.
+// text: said once, as one it could not write is.
 void sayDamaged(const std::string& path, int error)
 {
-    if (!unwrittenLogs().insert(path).second)
+    if (!Common::firstFailureOf(path))
         return;
     std::fprintf(stderr, "The log file %s could not be rewritten in place: %s; it may be damaged.\n", path.c_str(),
                  Common::writtenFileErrorText(error).c_str());
@@ -125,7 +110,8 @@ LogCheck keepBackup(const Common::LockedFile& log, const std::string& path, cons
     if (refusesNewFiles(error)) {
         Common::LockedFile backup(path, mode, Common::LockedFile::Existing);
         std::string was;
-        if (backup.isOpen() && backup.writable() && backup.read(was) &&
+        // A backup larger than any log is not read either.
+        if (backup.isOpen() && backup.writable() && backup.read(was, LogSizeLimit) &&
             rewrittenInPlace(backup, was, contents, error) == LogCheck::Ready)
             return LogCheck::Ready;
     }
@@ -153,7 +139,7 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
     if (check == LogCheck::Unopened && Common::refusedUnopened(error))
         sayRefused(path, Common::writtenFileErrorText(error));
     if (check == LogCheck::Unwritten)
-        sayUnwritten(path, error);
+        Common::sayLogUnwritten(path, error);
     if (check == LogCheck::Damaged)
         sayDamaged(path, error);
     if (check != LogCheck::Ready)
@@ -196,9 +182,16 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
     // and the links stay.
     Common::LockedFile log(logPath, 0666, Common::LockedFile::MadeWhenMissing);
     std::string contents;
-    if (!log.isOpen() || !log.read(contents)) {
+    if (!log.isOpen()) {
         error = log.error();
         return LogCheck::Unopened;
+    }
+    // A file larger than any log the program writes is no log of its own,
+    // whoever named it: refused unread, as reading it whole for an entry
+    // would cost its size in memory and on disk.
+    if (!log.read(contents, LogSizeLimit)) {
+        error = log.error();
+        return error == EFBIG ? LogCheck::Refused : LogCheck::Unopened;
     }
     const std::string& path = log.resolvedPath();
     long counter = 0;
@@ -301,6 +294,6 @@ FILE* setFilePointer(const char* path)
 
 void setQelmLogPath()
 {
-    unwrittenLogs().clear();
+    Common::forgetUnwrittenLogs();
     logFilePath = Platform::path("/var/log/").substr(0, Frontend::LogPathLimit);
 }

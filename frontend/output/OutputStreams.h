@@ -38,7 +38,7 @@ std::string backupLogPath(const std::string& path);
 
 enum class LogCheck {
     Ready,     // counted (or started afresh, or rolled over) with the entry
-    Refused,   // a user-named file that is not a counter log: left alone
+    Refused,   // a user-named file that is not a counter log, or a file larger than LogSizeLimit: left alone
     Unopened,  // no regular file, there but unreadable, or none could be made beside it nor it rewritten
     Unwritten, // the new log could not be written whole: the log is as it was
     Damaged,   // rewritten in place (its folder takes no new file) and cut midway
@@ -51,6 +51,8 @@ enum class LogCheck {
 // that a log is never cut: unless Ready (or Damaged) it is as it was, and
 // `error` holds the errno. Only a log whose folder takes no new file is
 // rewritten in place. `userNamed`: the file came from the command line.
+// A file larger than any log (LogSizeLimit) is refused unread, whatever
+// its name.
 LogCheck checkLogSize(const std::string& path, bool userNamed, const std::string& entry, int& error);
 
 // Opens `path` for reading and writing (created or emptied) as CONFIGOUT;
@@ -65,3 +67,18 @@ void setQelmLogPath();
 // The entry counter log rolls over at this count.
 constexpr long LogRollOverCount = 2500;
 constexpr size_t LogEntryTextLimit = 373;
+// The longest entry: the time stamp, the text cut to its limit, the line
+// end.
+constexpr size_t LogEntrySizeLimit = 26 + LogEntryTextLimit + 1;
+
+// The digits of a count written in decimal.
+constexpr size_t decimalDigits(long count)
+{
+    return count < 10 ? 1 : 1 + decimalDigits(count / 10);
+}
+
+// The largest log the program writes: the counter's line at the roll-over
+// count and as many of the longest entries as that count lets a log hold
+// (one more than it counts). A larger file is no log of the program's.
+constexpr size_t LogSizeLimit =
+    decimalDigits(LogRollOverCount) + 1 + (static_cast<size_t>(LogRollOverCount) + 1) * LogEntrySizeLimit;

@@ -197,4 +197,53 @@ uid_t AnswerAlteringKernel::effectiveUserId() { return active().effectiveUserId(
 void AnswerAlteringKernel::sync() { active().sync(); }
 bool AnswerAlteringKernel::secureRandom(void* buffer, std::size_t length) { return active().secureRandom(buffer, length); }
 
+int AnswerAlteringKernel::makeFolder(const std::string& path, mode_t mode) { return active().makeFolder(path, mode); }
+int AnswerAlteringKernel::makeFolderAt(int folder, const std::string& name, mode_t mode)
+{
+    return active().makeFolderAt(folder, name, mode);
+}
+int AnswerAlteringKernel::removeFolder(const std::string& path) { return active().removeFolder(path); }
+int AnswerAlteringKernel::removeFolderAt(int folder, const std::string& name)
+{
+    return active().removeFolderAt(folder, name);
+}
+int AnswerAlteringKernel::folderEntries(int folder, std::vector<std::string>& names)
+{
+    return active().folderEntries(folder, names);
+}
+int AnswerAlteringKernel::truncate(int fd, off_t length) { return active().truncate(fd, length); }
+off_t AnswerAlteringKernel::seek(int fd, off_t offset, int whence) { return active().seek(fd, offset, whence); }
+bool AnswerAlteringKernel::fileSizeLimit(uint64_t& bytes) { return active().fileSizeLimit(bytes); }
+pid_t AnswerAlteringKernel::processId() { return active().processId(); }
+int AnswerAlteringKernel::lockRecord(int fd, int command, struct flock& record)
+{
+    return active().lockRecord(fd, command, record);
+}
+uid_t AnswerAlteringKernel::fileOwnerId() { return active().fileOwnerId(); }
+key_t AnswerAlteringKernel::ipcKey(const std::string& path, int project) { return active().ipcKey(path, project); }
+int AnswerAlteringKernel::semaphoreSet(key_t key, int count, int flags) { return active().semaphoreSet(key, count, flags); }
+int AnswerAlteringKernel::setSemaphoreValue(int set, int index, int value)
+{
+    return active().setSemaphoreValue(set, index, value);
+}
+int AnswerAlteringKernel::changeSemaphores(int set, struct sembuf* operations, std::size_t count)
+{
+    return active().changeSemaphores(set, operations, count);
+}
+sem_t* AnswerAlteringKernel::openNamedSemaphore(const std::string& name, int flags, mode_t mode, unsigned value)
+{
+    return active().openNamedSemaphore(name, flags, mode, value);
+}
+int AnswerAlteringKernel::closeNamedSemaphore(sem_t* semaphore) { return active().closeNamedSemaphore(semaphore); }
+int AnswerAlteringKernel::removeNamedSemaphore(const std::string& name) { return active().removeNamedSemaphore(name); }
+bool AnswerAlteringKernel::terminalSettings(int fd, struct termios& settings)
+{
+    return active().terminalSettings(fd, settings);
+}
+bool AnswerAlteringKernel::setTerminalSettings(int fd, const struct termios& settings)
+{
+    return active().setTerminalSettings(fd, settings);
+}
+bool AnswerAlteringKernel::isTerminal(int fd) { return active().isTerminal(fd); }
+
 } // namespace Sim

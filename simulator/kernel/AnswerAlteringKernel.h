@@ -70,6 +70,27 @@ public:
     uid_t effectiveUserId() override;
     void sync() override;
     bool secureRandom(void* buffer, std::size_t length) override;
+    int makeFolder(const std::string& path, mode_t mode) override;
+    int makeFolderAt(int folder, const std::string& name, mode_t mode) override;
+    int removeFolder(const std::string& path) override;
+    int removeFolderAt(int folder, const std::string& name) override;
+    int folderEntries(int folder, std::vector<std::string>& names) override;
+    int truncate(int fd, off_t length) override;
+    off_t seek(int fd, off_t offset, int whence) override;
+    int lockRecord(int fd, int command, struct flock& record) override;
+    bool fileSizeLimit(uint64_t& bytes) override;
+    pid_t processId() override;
+    uid_t fileOwnerId() override;
+    key_t ipcKey(const std::string& path, int project) override;
+    int semaphoreSet(key_t key, int count, int flags) override;
+    int setSemaphoreValue(int set, int index, int value) override;
+    int changeSemaphores(int set, struct sembuf* operations, std::size_t count) override;
+    sem_t* openNamedSemaphore(const std::string& name, int flags, mode_t mode = 0, unsigned value = 0) override;
+    int closeNamedSemaphore(sem_t* semaphore) override;
+    int removeNamedSemaphore(const std::string& name) override;
+    bool terminalSettings(int fd, struct termios& settings) override;
+    bool setTerminalSettings(int fd, const struct termios& settings) override;
+    bool isTerminal(int fd) override;
 
 private:
     Alteration alteration_;

@@ -14,7 +14,9 @@ int ReadOnlyLinuxKernel::refuse()
 
 int ReadOnlyLinuxKernel::open(const std::string& path, int flags, mode_t mode)
 {
-    if (path.compare(0, 5, "/dev/") == 0 || (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0)
+    // A folder under /dev is listed as any other; no node there opens.
+    const bool node = path.compare(0, 5, "/dev/") == 0 && (flags & O_DIRECTORY) == 0;
+    if (node || (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0)
         return refuse();
     return LinuxKernel::open(path, flags, mode);
 }
@@ -37,6 +39,11 @@ int ReadOnlyLinuxKernel::renameAt(int, const std::string&, const std::string&) {
 int ReadOnlyLinuxKernel::unlinkAt(int, const std::string&) { return refuse(); }
 int ReadOnlyLinuxKernel::changeOwner(int, uid_t, gid_t) { return refuse(); }
 int ReadOnlyLinuxKernel::changeMode(int, mode_t) { return refuse(); }
+int ReadOnlyLinuxKernel::makeFolder(const std::string&, mode_t) { return refuse(); }
+int ReadOnlyLinuxKernel::makeFolderAt(int, const std::string&, mode_t) { return refuse(); }
+int ReadOnlyLinuxKernel::removeFolder(const std::string&) { return refuse(); }
+int ReadOnlyLinuxKernel::removeFolderAt(int, const std::string&) { return refuse(); }
+int ReadOnlyLinuxKernel::truncate(int, off_t) { return refuse(); }
 
 int ReadOnlyLinuxKernel::ioctl(int, unsigned long, void*) { return refuse(); }
 ssize_t ReadOnlyLinuxKernel::write(int, const void*, size_t) { return refuse(); }

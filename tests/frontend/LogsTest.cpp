@@ -172,6 +172,103 @@ TEST_F(Logs, AUserNamedFileThatIsNoLogIsLeftAlone)
     EXPECT_NE(err.find("is not a log of this program"), std::string::npos);
 }
 
+namespace {
+
+// The process's address space now, in bytes (0 when it cannot tell).
+rlim_t addressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmSize:") {
+            rlim_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+    return 0;
+}
+
+} // namespace
+
+// A file far larger than any log (a counter, a byte and 3 GB of holes) is
+// no log of the program's, whoever named it: an entry in a process that
+// may take 256 MB more memory is refused unread, said as such, and the
+// file is left as it was, no backup made.
+TEST_F(Logs, AFileLargerThanAnyLogIsRefusedUnread)
+{
+    constexpr off_t Huge = off_t(3) << 30;
+    for (const bool userNamed : {false, true}) {
+        SCOPED_TRACE(userNamed ? "user-named" : "default");
+        const std::string kernelPath = userNamed ? "/home/huge.log" : "/var/log/QelmEvt.log";
+        world.kernel().addFile(kernelPath, "0\nx");
+        const std::string path = Platform::path(kernelPath);
+        ASSERT_EQ(::truncate(path.c_str(), Huge), 0);
+        useUserEventLog = userNamed;
+        userEventLog = path;
+        int said[2];
+        ASSERT_EQ(::pipe(said), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(said[0]);
+            const rlim_t inUse = addressSpaceInUse();
+            const rlimit limit{inUse + (rlim_t(256) << 20), inUse + (rlim_t(256) << 20)};
+            if (inUse == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0 || ::dup2(said[1], 2) < 0)
+                ::_exit(3);
+            const int result = qelmprintf(QELM_EVENTLOG, "entry");
+            std::fflush(stderr);
+            ::_exit(result);
+        }
+        ::close(said[1]);
+        std::string err;
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(said[0], chunk, sizeof chunk)) > 0;)
+            err.append(chunk, static_cast<size_t>(got));
+        ::close(said[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(err, "The file " + path + " is not a log of this program; it is left unchanged.\n");
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, Huge);
+        std::ifstream log(path, std::ios::binary);
+        char head[4] = {};
+        log.read(head, sizeof head);
+        EXPECT_EQ(std::string(head, sizeof head), std::string("0\nx\0", 4));
+        EXPECT_FALSE(world.kernel().exists(userNamed ? "/home/huge.bak" : "/var/log/QelmEvt.bak"));
+        EXPECT_EQ(TestSupport::leftBeside(path), std::vector<std::string>{});
+    }
+}
+
+// The largest log the program writes is still one (rolled over at its
+// count); a byte more and it is refused, left as it was.
+TEST_F(Logs, ALogOneByteLargerThanTheProgramWritesIsRefused)
+{
+    for (const size_t size : {LogSizeLimit, LogSizeLimit + 1}) {
+        SCOPED_TRACE(size);
+        world.startLogs();
+        const std::string full = "2500\n" + std::string(size - 5, 'x');
+        world.kernel().addFile("/var/log/QelmEvt.log", full);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int result = qelmprintf(QELM_EVENTLOG, "fresh");
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (size == LogSizeLimit) {
+            EXPECT_EQ(result, 1) << out << err;
+            EXPECT_TRUE(world.file("/var/log/QelmEvt.bak") == full);
+            EXPECT_EQ(eventLog().size(), 2u);
+        } else {
+            EXPECT_EQ(result, 2);
+            EXPECT_TRUE(world.file("/var/log/QelmEvt.log") == full);
+            EXPECT_NE(err.find("is not a log of this program; it is left unchanged."), std::string::npos) << err;
+            EXPECT_NE(out.find("Could not open log file: "), std::string::npos) << out;
+        }
+    }
+}
+
 // A user-named log that is no regular file (a pipe, a folder, a tape's
 // rewinding node) is refused before it is opened: the pipe is neither
 // waited on nor read, the tape not opened (its close would rewind it),

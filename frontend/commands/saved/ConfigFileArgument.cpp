@@ -66,6 +66,19 @@ bool opensForWriting(const std::string& path)
     return true;
 }
 
+// Makes the last folder of `directory` (0775) in the folder that holds it;
+// an existing one is fine.
+void makeLastFolder(const std::string& directory)
+{
+    std::string path = directory;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    std::string name;
+    const Common::HeldFolder holder(Common::openFolderOf(path, name));
+    if (holder.fd >= 0)
+        Platform::current().makeFolderAt(holder.fd, name, 0775);
+}
+
 } // namespace
 
 std::string configLogFolder()
@@ -101,7 +114,7 @@ ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defau
         choice.path = folder + defaultName;
     }
     if (choice.directory != folder && !choice.directory.empty())
-        ::mkdir(choice.directory.c_str(), 0775); // an existing folder is fine
+        makeLastFolder(choice.directory);
     choice.opened = opensForWriting(choice.path);
     if (!choice.opened) {
         choice.directory = folder;
@@ -115,12 +128,11 @@ void printChosenFile(const char* label, const std::string& path)
     std::printf("\n%s : %s\n", label, Platform::shownPath(path).c_str());
 }
 
-void logTimedLine(FILE* log, const char* format, const char* text, int code)
+void logTimedLine(Common::AppendedLog& log, const char* format, const char* text, int code)
 {
-    if (log == nullptr)
+    if (!log.isOpen())
         return;
     char stamp[27];
-    std::fprintf(log, format, getTime(stamp), text, code);
     // Out at once: a run a signal ends loses no line it wrote.
-    std::fflush(log);
+    log.addFormatted(format, getTime(stamp), text, code);
 }

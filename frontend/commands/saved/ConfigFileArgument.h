@@ -3,7 +3,8 @@
 // command's log, with the default folder of the logs as the fallback.
 #pragma once
 
-#include <cstdio>
+#include "common/streams/AppendedLog.h"
+
 #include <string>
 
 enum class ConfigFileRole {
@@ -33,6 +34,7 @@ ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defau
 void printChosenFile(const char* label, const std::string& path);
 
 // Appends one time-stamped line to a command's log (nothing when `log` is
-// null), written out at once: `format` takes the time text, the message
-// and, where it has a third conversion, the return code.
-void logTimedLine(FILE* log, const char* format, const char* text, int code = 0);
+// not open), whole or not at all, written out at once; a line the log
+// could not take names it once on standard error. `format` takes the time
+// text, the message and, where it has a third conversion, the return code.
+void logTimedLine(Common::AppendedLog& log, const char* format, const char* text, int code = 0);

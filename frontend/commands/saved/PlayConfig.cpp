@@ -23,12 +23,12 @@ constexpr int RebootRequired = -200;
 constexpr const char* LogLine = "%s   %s. \n";
 constexpr const char* LogLineWithCode = "%s   %s. Return Code : %d\n";
 
-void logLine(FILE* log, const char* text)
+void logLine(Common::AppendedLog& log, const char* text)
 {
     logTimedLine(log, LogLine, text);
 }
 
-void logLine(FILE* log, const char* text, int code)
+void logLine(Common::AppendedLog& log, const char* text, int code)
 {
     logTimedLine(log, LogLineWithCode, text, code);
 }
@@ -157,13 +157,13 @@ int PlayConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
 int PlayConfig::execute(NexlorPlugin* library)
 {
     debugExecuting(Word);
-    int logError = 0;
-    FILE* log = Common::openNamedStreamForWriting(logFile, Common::Writing::Appended, logError);
+    Common::AppendedLog log;
+    log.open(logFile);
     FILE* xml = std::fopen(xmlFile.c_str(), "rb");
-    if (log == nullptr) {
+    if (!log.isOpen()) {
         std::printf("\n%s \n", "Unable to find log file");
-        if (Common::refusedUnopened(logError))
-            std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
+        if (Common::refusedUnopened(log.error()))
+            std::printf("%s\n", Common::unopenedFileText(logFile, log.error()).c_str());
         if (xml != nullptr)
             std::fclose(xml);
         return 20;
@@ -171,7 +171,6 @@ int PlayConfig::execute(NexlorPlugin* library)
     if (xml == nullptr) {
         logLine(log, "Cannot read input XML file");
         std::printf("\n%s \n", "Cannot open input XML file");
-        std::fclose(log);
         return 20;
     }
     std::string file;
@@ -182,10 +181,9 @@ int PlayConfig::execute(NexlorPlugin* library)
         logLine(log, failure);
         if (std::strcmp(failure, "Empty Input XML") == 0)
             std::printf("\n%s \n", failure);
-        std::fclose(log);
         return 20;
     }
-    std::fclose(log);
+    log.close();
 
     // The library is handed the text it is to read and that text's length.
     const std::string kept = savedSystemText(file);
@@ -197,11 +195,10 @@ int PlayConfig::execute(NexlorPlugin* library)
     returnCodes = library->playConfig(&buffer, static_cast<long>(kept.size()),
                                       static_cast<EnumForceOption>(force), logName.data(), slotId);
 
-    log = Common::openNamedStreamForWriting(logFile, Common::Writing::Appended, logError);
-    if (log == nullptr) {
+    if (!log.open(logFile)) {
         std::printf("\nProblem in finding the log file\n");
-        if (Common::refusedUnopened(logError))
-            std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
+        if (Common::refusedUnopened(log.error()))
+            std::printf("%s\n", Common::unopenedFileText(logFile, log.error()).c_str());
         Platform::current().sleepMicroseconds(2000000);
         return 20;
     }
@@ -217,6 +214,5 @@ int PlayConfig::execute(NexlorPlugin* library)
         logLine(log, "Problem in applying new configuration ", 1);
         std::printf("\n%s. Return Code : %d\n", "Problem in applying new configuration ", 1);
     }
-    std::fclose(log);
     return outcome;
 }

@@ -23,12 +23,12 @@ constexpr std::size_t StartBufferSize = 2000000;
 constexpr const char* LogLine = "\n%s   %s. \n";
 constexpr const char* LogLineWithCode = "\n%s   %s. Return Code : %d\n";
 
-void logLine(FILE* log, const char* text)
+void logLine(Common::AppendedLog& log, const char* text)
 {
     logTimedLine(log, LogLine, text);
 }
 
-void logLine(FILE* log, const char* text, int code)
+void logLine(Common::AppendedLog& log, const char* text, int code)
 {
     logTimedLine(log, LogLineWithCode, text, code);
 }
@@ -96,12 +96,11 @@ int SaveConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
 
 int SaveConfig::execute(NexlorPlugin* library)
 {
-    int logError = 0;
-    FILE* log = Common::openNamedStreamForWriting(logFile, Common::Writing::Appended, logError);
-    if (log == nullptr) {
+    Common::AppendedLog log;
+    if (!log.open(logFile)) {
         std::printf("\n %s \n", "Unable to find log file");
-        if (Common::refusedUnopened(logError))
-            std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
+        if (Common::refusedUnopened(log.error()))
+            std::printf("%s\n", Common::unopenedFileText(logFile, log.error()).c_str());
     }
     // Written beside the file and moved over it only when all of it was
     // written, so a failure keeps the previous save.
@@ -138,7 +137,5 @@ int SaveConfig::execute(NexlorPlugin* library)
             outcome = 21;
         }
     }
-    if (log != nullptr)
-        std::fclose(log);
     return outcome;
 }

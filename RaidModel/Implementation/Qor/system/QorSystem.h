@@ -13,6 +13,7 @@
 #include "RaidModel/Interface/tree/ModelEnums.h"
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
+#include "common/streams/AppendedLog.h"
 #include "fsaapi/entry/FsaAdapterEnum.h"
 
 #include <cstdio>
@@ -108,7 +109,7 @@ public:
     // blanked, blank-padded) into `text` (27 bytes at least); an earlier
     // stamp stays when the local time cannot be had.
     char* getTime(char* text);
-    void closeFileHandle(FILE* file);
+    void closeFileHandle(Common::AppendedLog& file);
 
     // --- the RAID and space arithmetic of the logical drives playback
     // creates on firmware-API controllers; sizes are 512-byte sectors.
@@ -172,7 +173,9 @@ public:
     bool m_hasLdName = false;
     std::string m_ldName;
     Nexlor* m_library = nullptr;
-    FILE* m_playbackLog = nullptr;
+    // The playback log: each line whole or not at all, a failed one named
+    // once on standard error.
+    Common::AppendedLog m_playbackLog;
     // The force option (0 none, 1 FORCE ALL, 2 FORCE LOGICALSIZE), the
     // failure-passed-over and NCQ-changed flags, the saved second-level
     // drives of the RAID volume being created and the stamp buffer.

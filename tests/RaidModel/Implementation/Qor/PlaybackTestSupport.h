@@ -20,12 +20,9 @@ public:
     unsigned long getControllerCount(Nexlor*, Ret& ret) override { return System::getControllerCount(nullptr, ret); }
 };
 
-// The whole text of the file at `path` (flushing `open` first when it is
-// the file's open handle); empty when there is none.
-inline std::string fileText(const std::string& path, FILE* open = nullptr)
+// The whole text of the file at `path`; empty when there is none.
+inline std::string fileText(const std::string& path)
 {
-    if (open != nullptr)
-        std::fflush(open);
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();

@@ -5,7 +5,6 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
 #include <cinttypes>
-#include <cstdio>
 
 namespace {
 
@@ -45,62 +44,55 @@ void QorPlayback::debugLine(const std::string& text)
 void QorPlayback::lineF1(const char* text, const char* debug)
 {
     debugLine(debug != nullptr ? debug : text);
-    if (system_.m_playbackLog != nullptr)
-        std::fprintf(system_.m_playbackLog, "%s   %s.\n", stamp(), text);
+    system_.m_playbackLog.addFormatted("%s   %s.\n", stamp(), text);
 }
 
 void QorPlayback::lineF2(uint64_t controller, const char* text, bool blankBeforeEnd, const char* debug)
 {
     debugLine(debug != nullptr ? debug : text);
-    if (system_.m_playbackLog != nullptr)
-        std::fprintf(system_.m_playbackLog, blankBeforeEnd ? "%s   %s %d   %s. \n" : "%s   %s %d   %s.\n", stamp(),
-                     "Controller", asInt(controller), text);
+    system_.m_playbackLog.addFormatted(blankBeforeEnd ? "%s   %s %d   %s. \n" : "%s   %s %d   %s.\n", stamp(),
+                                       "Controller", asInt(controller), text);
 }
 
 void QorPlayback::lineF3(const char* text, uint64_t controller, const char* debug)
 {
     debugLine(debug != nullptr ? debug : text);
-    if (system_.m_playbackLog != nullptr)
-        std::fprintf(system_.m_playbackLog, "%s   %s %d.\n", stamp(), text, asInt(controller));
+    system_.m_playbackLog.addFormatted("%s   %s %d.\n", stamp(), text, asInt(controller));
 }
 
 void QorPlayback::lineF4(uint64_t controller, const char* kind, uint64_t object, const char* text, bool blankBeforeEnd,
                          const char* debug)
 {
     debugLine(debug != nullptr ? debug : text);
-    if (system_.m_playbackLog != nullptr)
-        std::fprintf(system_.m_playbackLog, blankBeforeEnd ? "%s   %s %d   %s %d   %s. \n" : "%s   %s %d   %s %d   %s.\n",
-                     stamp(), "Controller", asInt(controller), kind, asInt(object), text);
+    system_.m_playbackLog.addFormatted(blankBeforeEnd ? "%s   %s %d   %s %d   %s. \n" : "%s   %s %d   %s %d   %s.\n",
+                                       stamp(), "Controller", asInt(controller), kind, asInt(object), text);
 }
 
 void QorPlayback::lineF5(uint64_t controller, uint64_t volume, uint64_t secondLevel, const char* text, const char* debug)
 {
     debugLine(debug != nullptr ? debug : text);
-    if (system_.m_playbackLog != nullptr)
-        std::fprintf(system_.m_playbackLog, "%s   %s %d   %s %d  %s %d   %s. \n", stamp(), "Controller", asInt(controller),
-                     "RAID Volume", asInt(volume), "Second level logical drive", asInt(secondLevel), text);
+    system_.m_playbackLog.addFormatted("%s   %s %d   %s %d  %s %d   %s. \n", stamp(), "Controller", asInt(controller),
+                                       "RAID Volume", asInt(volume), "Second level logical drive", asInt(secondLevel),
+                                       text);
 }
 
 void QorPlayback::lineF6(uint64_t controller, uint64_t array, uint64_t device, const char* text, const char* debug)
 {
     debugLine(debug != nullptr ? debug : text);
-    if (system_.m_playbackLog != nullptr)
-        std::fprintf(system_.m_playbackLog, "%s   %s %d  %s %d  %s %d   %s.\n", stamp(), "Controller", asInt(controller),
-                     "Array", asInt(array), "Physical Drive", asInt(device), text);
+    system_.m_playbackLog.addFormatted("%s   %s %d  %s %d  %s %d   %s.\n", stamp(), "Controller", asInt(controller),
+                                       "Array", asInt(array), "Physical Drive", asInt(device), text);
 }
 
 void QorPlayback::lineF7(uint64_t controller, const char* first, const char* live, const char* second, const char* saved,
                          const char* debug)
 {
     debugLine(debug);
-    if (system_.m_playbackLog != nullptr)
-        std::fprintf(system_.m_playbackLog, "%s   %s %d   %s %s %s %s \n", stamp(), "Controller", asInt(controller), first,
-                     live, second, saved);
+    system_.m_playbackLog.addFormatted("%s   %s %d   %s %s %s %s \n", stamp(), "Controller", asInt(controller), first,
+                                       live, second, saved);
 }
 
 void QorPlayback::lineAfterStamp(const std::string& rest, const std::string& debug)
 {
     debugLine(debug);
-    if (system_.m_playbackLog != nullptr)
-        std::fprintf(system_.m_playbackLog, "%s%s", stamp(), rest.c_str());
+    system_.m_playbackLog.addFormatted("%s%s", stamp(), rest.c_str());
 }

@@ -75,11 +75,10 @@ char* QorSystem::getTime(char* text)
     return text;
 }
 
-void QorSystem::closeFileHandle(FILE* file)
+void QorSystem::closeFileHandle(Common::AppendedLog& file)
 {
     try {
-        if (file != nullptr)
-            std::fclose(file);
+        file.close();
     } catch (...) {
         std::printf("\nProblem in finding the log file\n");
         Platform::current().sleepMicroseconds(2000000);

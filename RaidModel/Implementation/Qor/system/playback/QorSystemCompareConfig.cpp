@@ -89,22 +89,17 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
 
     auto* saved = dynamic_cast<System*>(&parsed);
     auto* live = dynamic_cast<System*>(&liveIn);
-    int logError = ENOENT;
-    m_playbackLog = logFile == nullptr ? nullptr
-                                       : Common::openNamedStreamForWriting(logFile, Common::Writing::Appended, logError);
-    if (m_playbackLog == nullptr) {
+    // Each line goes out whole as it ends: a playback a signal stops has
+    // logged every step it took.
+    if (logFile == nullptr || !m_playbackLog.open(logFile)) {
         std::printf("\n %s \n", "Unable to find log file");
-        if (logFile != nullptr && Common::refusedUnopened(logError))
-            std::printf("%s\n", Common::unopenedFileText(logFile, logError).c_str());
+        if (logFile != nullptr && Common::refusedUnopened(m_playbackLog.error()))
+            std::printf("%s\n", Common::unopenedFileText(logFile, m_playbackLog.error()).c_str());
         result.ReturnCode = -3;
         return result;
     }
-    // Each line goes out as it ends: a playback a signal stops has logged
-    // every step it took.
-    std::setvbuf(m_playbackLog, nullptr, _IOLBF, BUFSIZ);
     auto finish = [this, &result]() {
         closeFileHandle(m_playbackLog);
-        m_playbackLog = nullptr;
         return result;
     };
     if (saved == nullptr || live == nullptr) {

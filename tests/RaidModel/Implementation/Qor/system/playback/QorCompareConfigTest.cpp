@@ -163,14 +163,14 @@ TEST_F(CompareConfigTest, DrivesMatchedByEnclosureAndSlot)
     EXPECT_EQ(savedDrives[1]->getDeviceID(), 4u);
 
     savedDrives[1]->setSlotID(9);
-    live.m_playbackLog = std::fopen(logPath.c_str(), "w");
+    std::remove(logPath.c_str());
+    live.m_playbackLog.open(logPath);
     live.m_force = 0;
     EXPECT_FALSE(live.assignDeviceIDfromSlotID(saved, live));
     live.m_force = 2;
     EXPECT_TRUE(live.assignDeviceIDfromSlotID(saved, live));
     EXPECT_TRUE(live.m_retFlag);
-    std::fclose(live.m_playbackLog);
-    live.m_playbackLog = nullptr;
+    live.m_playbackLog.close();
     EXPECT_THAT(log(), HasSubstr("   The EnclosureID/SlotID specified in Input XML is not present in the current system. "
                                  "EnclosureID = 1  SlotID = 9\n"));
 }

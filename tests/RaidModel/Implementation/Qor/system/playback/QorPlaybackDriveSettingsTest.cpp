@@ -78,12 +78,7 @@ protected:
         sim->addDirectory("/tmp");
         savedAdapter = controller(saved, savedDrives);
         liveAdapter = controller(live, liveDrives);
-        system.m_playbackLog = std::fopen(logPath.c_str(), "a");
-    }
-    ~DriveSettingsTest() override
-    {
-        if (system.m_playbackLog != nullptr)
-            std::fclose(system.m_playbackLog);
+        system.m_playbackLog.open(logPath);
     }
     // A controller 0 with drives 0 to 2.
     PoolAdapter* controller(System& system, std::vector<RecordingDrive*>& drives)
@@ -109,7 +104,7 @@ protected:
             playback.keptLogicalDrives(0);
         return playback.applyDriveSettings(*savedAdapter, *liveAdapter);
     }
-    std::string log() { return fileText(logPath, system.m_playbackLog); }
+    std::string log() { return fileText(logPath); }
 
     Sim::Environment sim;
     TestTimeZone utc{"UTC0"};

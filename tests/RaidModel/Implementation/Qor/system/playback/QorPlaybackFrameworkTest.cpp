@@ -89,12 +89,10 @@ protected:
         addSavedLogical(0, 512);
         addSavedLogical(1, 4096);
         logPath = Platform::path("/var/log/play.log");
-        system->m_playbackLog = std::fopen(logPath.c_str(), "a");
+        system->m_playbackLog.open(logPath);
     }
     void TearDown() override
     {
-        if (system && system->m_playbackLog != nullptr)
-            std::fclose(system->m_playbackLog);
         saved.deleteAllChildren();
         FrameworkSettingsWorld::TearDown();
     }
@@ -115,7 +113,7 @@ protected:
         QorPlayback playback(*system, saved, *system, result);
         return playback.createArrays(*savedAdapter);
     }
-    std::string log() { return fileText(logPath, system->m_playbackLog); }
+    std::string log() { return fileText(logPath); }
     // The usable blocks each creation of a logical drive was given.
     std::vector<std::string> usableBlocks()
     {

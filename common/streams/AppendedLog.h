@@ -1,0 +1,45 @@
+// A log a command appends lines to as it goes (the play log, the saved
+// configuration's log), opened by the rule every writer of a user's name
+// follows (see NamedFileWriting.h). Each line goes to the file whole or
+// not at all: what the file took of a line it could not take whole (a
+// full disk, the file-size limit) is cut back, so that the log never ends
+// mid-line. A line that could not be added names the log once a run on
+// standard error (see UnwrittenLogs.h); the command goes on as it would.
+//
+//     Common::AppendedLog log;
+//     if (!log.open(path)) report(path, log.error());
+//     log.addFormatted("%s   %s.\n", stamp, text);
+#pragma once
+
+#include <cerrno>
+#include <string>
+
+namespace Common {
+
+class AppendedLog {
+public:
+    AppendedLog() = default;
+    ~AppendedLog() { close(); }
+    AppendedLog(const AppendedLog&) = delete;
+    AppendedLog& operator=(const AppendedLog&) = delete;
+
+    // Opens `path` to append to (made when missing), closing a log open
+    // before; false when it cannot be opened (error() says why).
+    bool open(const std::string& path);
+    bool isOpen() const { return fd_ >= 0; }
+    // Why the log did not open, as an errno (ENOENT before any open).
+    int error() const { return error_; }
+    // Appends `line` whole; false when the log is closed or could not take
+    // it (then left as it was, and named once).
+    bool add(const std::string& line);
+    // add() of the text printf makes of `form` and the values after it.
+    bool addFormatted(const char* form, ...) __attribute__((format(printf, 2, 3)));
+    void close();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    int error_ = ENOENT;
+};
+
+} // namespace Common
