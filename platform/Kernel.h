@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace Platform {
 
@@ -121,6 +122,30 @@ public:
     // secure random source (getrandom). False when it cannot deliver all
     // of them; the buffer is then zeroed.
     virtual bool secureRandom(void* buffer, std::size_t length);
+
+    // Folders, by full path or by name within a folder held open
+    // (`folder`: a descriptor of it, O_PATH is enough): made with `mode`
+    // before the umask (mkdir, mkdirat), and removed when empty (rmdir,
+    // unlinkat with AT_REMOVEDIR). Results and errno follow the POSIX calls.
+    virtual int makeFolder(const std::string& path, mode_t mode);
+    virtual int makeFolderAt(int folder, const std::string& name, mode_t mode);
+    virtual int removeFolder(const std::string& path);
+    virtual int removeFolderAt(int folder, const std::string& name);
+    // The names of the entries of the folder held open as `folder` (O_PATH
+    // is enough), without "." and "..", in the order the folder lists them:
+    // 0, or -1 with errno (ENOTDIR for a descriptor of no folder).
+    virtual int folderEntries(int folder, std::vector<std::string>& names);
+
+    // An open file cut (or grown) to `length` bytes (ftruncate), and its
+    // offset moved (lseek: the new offset, or -1 with errno).
+    virtual int truncate(int fd, off_t length);
+    virtual off_t seek(int fd, off_t offset, int whence);
+
+    // The process's limit on the size of the files it writes (the soft
+    // RLIMIT_FSIZE) in bytes; false when it has none.
+    virtual bool fileSizeLimit(uint64_t& bytes);
+    // The process's own id (getpid).
+    virtual pid_t processId();
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped

@@ -412,12 +412,16 @@ bool ReplacedFile::stillTheFileFound()
 
 bool ReplacedFile::leadsTo(const struct stat& file) const
 {
+    if (heldFolder_)
+        return S_ISREG(file.st_mode); // the name in the folder held: no link, no other kind
     const NamedFile named(target_, links_);
     return named.found() == NamedFile::Found::File && sameFile(file, named.info());
 }
 
 bool ReplacedFile::leadsToFolder() const
 {
+    if (heldFolder_)
+        return true;
     std::string name;
     const int folder = openFolderOf(target_, name);
     if (folder < 0)

@@ -197,4 +197,23 @@ uid_t AnswerAlteringKernel::effectiveUserId() { return active().effectiveUserId(
 void AnswerAlteringKernel::sync() { active().sync(); }
 bool AnswerAlteringKernel::secureRandom(void* buffer, std::size_t length) { return active().secureRandom(buffer, length); }
 
+int AnswerAlteringKernel::makeFolder(const std::string& path, mode_t mode) { return active().makeFolder(path, mode); }
+int AnswerAlteringKernel::makeFolderAt(int folder, const std::string& name, mode_t mode)
+{
+    return active().makeFolderAt(folder, name, mode);
+}
+int AnswerAlteringKernel::removeFolder(const std::string& path) { return active().removeFolder(path); }
+int AnswerAlteringKernel::removeFolderAt(int folder, const std::string& name)
+{
+    return active().removeFolderAt(folder, name);
+}
+int AnswerAlteringKernel::folderEntries(int folder, std::vector<std::string>& names)
+{
+    return active().folderEntries(folder, names);
+}
+int AnswerAlteringKernel::truncate(int fd, off_t length) { return active().truncate(fd, length); }
+off_t AnswerAlteringKernel::seek(int fd, off_t offset, int whence) { return active().seek(fd, offset, whence); }
+bool AnswerAlteringKernel::fileSizeLimit(uint64_t& bytes) { return active().fileSizeLimit(bytes); }
+pid_t AnswerAlteringKernel::processId() { return active().processId(); }
+
 } // namespace Sim

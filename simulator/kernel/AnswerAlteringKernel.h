@@ -70,6 +70,15 @@ public:
     uid_t effectiveUserId() override;
     void sync() override;
     bool secureRandom(void* buffer, std::size_t length) override;
+    int makeFolder(const std::string& path, mode_t mode) override;
+    int makeFolderAt(int folder, const std::string& name, mode_t mode) override;
+    int removeFolder(const std::string& path) override;
+    int removeFolderAt(int folder, const std::string& name) override;
+    int folderEntries(int folder, std::vector<std::string>& names) override;
+    int truncate(int fd, off_t length) override;
+    off_t seek(int fd, off_t offset, int whence) override;
+    bool fileSizeLimit(uint64_t& bytes) override;
+    pid_t processId() override;
 
 private:
     Alteration alteration_;

@@ -37,6 +37,11 @@ int ReadOnlyLinuxKernel::renameAt(int, const std::string&, const std::string&) {
 int ReadOnlyLinuxKernel::unlinkAt(int, const std::string&) { return refuse(); }
 int ReadOnlyLinuxKernel::changeOwner(int, uid_t, gid_t) { return refuse(); }
 int ReadOnlyLinuxKernel::changeMode(int, mode_t) { return refuse(); }
+int ReadOnlyLinuxKernel::makeFolder(const std::string&, mode_t) { return refuse(); }
+int ReadOnlyLinuxKernel::makeFolderAt(int, const std::string&, mode_t) { return refuse(); }
+int ReadOnlyLinuxKernel::removeFolder(const std::string&) { return refuse(); }
+int ReadOnlyLinuxKernel::removeFolderAt(int, const std::string&) { return refuse(); }
+int ReadOnlyLinuxKernel::truncate(int, off_t) { return refuse(); }
 
 int ReadOnlyLinuxKernel::ioctl(int, unsigned long, void*) { return refuse(); }
 ssize_t ReadOnlyLinuxKernel::write(int, const void*, size_t) { return refuse(); }

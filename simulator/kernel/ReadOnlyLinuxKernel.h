@@ -24,6 +24,12 @@ public:
     int unlinkAt(int folder, const std::string& name) override;
     int changeOwner(int fd, uid_t owner, gid_t group) override;
     int changeMode(int fd, mode_t mode) override;
+    // No folder is made or removed, no file cut.
+    int makeFolder(const std::string& path, mode_t mode) override;
+    int makeFolderAt(int folder, const std::string& name, mode_t mode) override;
+    int removeFolder(const std::string& path) override;
+    int removeFolderAt(int folder, const std::string& name) override;
+    int truncate(int fd, off_t length) override;
     // Sleeps cost no time.
     void sleepMicroseconds(uint64_t microseconds) override;
 

@@ -169,6 +169,16 @@ public:
     void sync() override;
     // The scripted bytes, then the made-up stream.
     bool secureRandom(void* buffer, std::size_t length) override;
+    // A folder made in a folder that refuses new files (refuseNewFiles) is
+    // refused as a new file there is.
+    int makeFolder(const std::string& path, mode_t mode) override;
+    int makeFolderAt(int folder, const std::string& name, mode_t mode) override;
+    // A node's descriptor lists no folder (ENOTDIR) and is not cut
+    // (EINVAL); its offset moves from its start or where it is (SEEK_SET,
+    // SEEK_CUR), not from an end it does not have (EINVAL).
+    int folderEntries(int folder, std::vector<std::string>& names) override;
+    int truncate(int fd, off_t length) override;
+    off_t seek(int fd, off_t offset, int whence) override;
 
     // Simulated descriptors start here, far above any real descriptor.
     static constexpr int FirstDescriptor = 100000;

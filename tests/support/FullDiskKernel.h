@@ -145,6 +145,21 @@ public:
     uid_t effectiveUserId() override { return base_.effectiveUserId(); }
     void sync() override { base_.sync(); }
     bool secureRandom(void* buffer, std::size_t length) override { return base_.secureRandom(buffer, length); }
+    int makeFolder(const std::string& path, mode_t mode) override { return base_.makeFolder(path, mode); }
+    int makeFolderAt(int folder, const std::string& name, mode_t mode) override
+    {
+        return base_.makeFolderAt(folder, name, mode);
+    }
+    int removeFolder(const std::string& path) override { return base_.removeFolder(path); }
+    int removeFolderAt(int folder, const std::string& name) override { return base_.removeFolderAt(folder, name); }
+    int folderEntries(int folder, std::vector<std::string>& names) override
+    {
+        return base_.folderEntries(folder, names);
+    }
+    int truncate(int fd, off_t length) override { return base_.truncate(fd, length); }
+    off_t seek(int fd, off_t offset, int whence) override { return base_.seek(fd, offset, whence); }
+    bool fileSizeLimit(uint64_t& bytes) override { return base_.fileSizeLimit(bytes); }
+    pid_t processId() override { return base_.processId(); }
 
 private:
     // The part of `length` that fits (all of it for a file elsewhere).

@@ -1,0 +1,25 @@
+#include "platform/Kernel.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace Platform {
+
+// A kernel whose descriptors are the process's own answers with the
+// system calls.
+int Kernel::truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+
+off_t Kernel::seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
+
+bool Kernel::fileSizeLimit(uint64_t& bytes)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    bytes = static_cast<uint64_t>(limit.rlim_cur);
+    return true;
+}
+
+pid_t Kernel::processId() { return ::getpid(); }
+
+} // namespace Platform
