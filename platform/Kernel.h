@@ -11,10 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <pthread.h>
+#include <semaphore.h>
 #include <string>
+#include <sys/sem.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -140,12 +144,40 @@ public:
     // offset moved (lseek: the new offset, or -1 with errno).
     virtual int truncate(int fd, off_t length);
     virtual off_t seek(int fd, off_t offset, int whence);
+    // A record lock on part of an open file (fcntl with F_SETLK, F_SETLKW
+    // or F_GETLK and `record`): 0, or -1 with errno.
+    virtual int lockRecord(int fd, int command, struct flock& record);
 
     // The process's limit on the size of the files it writes (the soft
     // RLIMIT_FSIZE) in bytes; false when it has none.
     virtual bool fileSizeLimit(uint64_t& bytes);
     // The process's own id (getpid).
     virtual pid_t processId();
+    // The user the kernel makes the process's new files as, and whose
+    // files they are (the effective user on Linux; a simulated tree of
+    // real files is the real process's whoever the simulated process runs
+    // as).
+    virtual uid_t fileOwnerId();
+
+    // System V semaphores: the key of a file and project (ftok), a set of
+    // `count` semaphores (semget), one's value set (semctl SETVAL), and
+    // operations on the set (semop). Results and errno follow the calls.
+    virtual key_t ipcKey(const std::string& path, int project);
+    virtual int semaphoreSet(key_t key, int count, int flags);
+    virtual int setSemaphoreValue(int set, int index, int value);
+    virtual int changeSemaphores(int set, struct sembuf* operations, std::size_t count);
+    // Named POSIX semaphores: opened or made (sem_open with a mode and a
+    // first value; SEM_FAILED with errno), closed, and their names removed.
+    virtual sem_t* openNamedSemaphore(const std::string& name, int flags, mode_t mode = 0, unsigned value = 0);
+    virtual int closeNamedSemaphore(sem_t* semaphore);
+    virtual int removeNamedSemaphore(const std::string& name);
+
+    // The terminal settings of `fd` (tcgetattr, false for no terminal),
+    // and new ones in force at once (tcsetattr with TCSANOW).
+    virtual bool terminalSettings(int fd, struct termios& settings);
+    virtual bool setTerminalSettings(int fd, const struct termios& settings);
+    // Whether `fd` is a terminal (isatty).
+    virtual bool isTerminal(int fd);
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped

@@ -1,5 +1,6 @@
 #include "platform/Kernel.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@ int Kernel::truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
 off_t Kernel::seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 
+int Kernel::lockRecord(int fd, int command, struct flock& record) { return ::fcntl(fd, command, &record); }
+
 bool Kernel::fileSizeLimit(uint64_t& bytes)
 {
     rlimit limit {};
@@ -21,5 +24,7 @@ bool Kernel::fileSizeLimit(uint64_t& bytes)
 }
 
 pid_t Kernel::processId() { return ::getpid(); }
+
+uid_t Kernel::fileOwnerId() { return ::geteuid(); }
 
 } // namespace Platform

@@ -25,7 +25,7 @@ constexpr const char* UnfinishedMark = ".new-";
 // without the name, for a name too long to take more.
 std::string temporaryName(const std::string& name, unsigned number, bool alone)
 {
-    const std::string mark = UnfinishedMark + std::to_string(::getpid()) + "-" + std::to_string(number);
+    const std::string mark = UnfinishedMark + std::to_string(Platform::current().processId()) + "-" + std::to_string(number);
     return alone ? mark : name + mark;
 }
 
@@ -93,7 +93,7 @@ bool isUnfinishedReplacedFile(const std::string& path)
     if (dash == std::string::npos || !allDigits(numbers.substr(0, dash)) || !allDigits(numbers.substr(dash + 1)))
         return false;
     // One of this process's own.
-    if (numbers.substr(0, dash) == std::to_string(::getpid()))
+    if (numbers.substr(0, dash) == std::to_string(Platform::current().processId()))
         return true;
     // Another writer's while it writes: it holds the file's lock. A plain
     // file only; a file of such a name that nobody holds is a file like

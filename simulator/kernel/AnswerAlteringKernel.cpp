@@ -215,5 +215,35 @@ int AnswerAlteringKernel::truncate(int fd, off_t length) { return active().trunc
 off_t AnswerAlteringKernel::seek(int fd, off_t offset, int whence) { return active().seek(fd, offset, whence); }
 bool AnswerAlteringKernel::fileSizeLimit(uint64_t& bytes) { return active().fileSizeLimit(bytes); }
 pid_t AnswerAlteringKernel::processId() { return active().processId(); }
+int AnswerAlteringKernel::lockRecord(int fd, int command, struct flock& record)
+{
+    return active().lockRecord(fd, command, record);
+}
+uid_t AnswerAlteringKernel::fileOwnerId() { return active().fileOwnerId(); }
+key_t AnswerAlteringKernel::ipcKey(const std::string& path, int project) { return active().ipcKey(path, project); }
+int AnswerAlteringKernel::semaphoreSet(key_t key, int count, int flags) { return active().semaphoreSet(key, count, flags); }
+int AnswerAlteringKernel::setSemaphoreValue(int set, int index, int value)
+{
+    return active().setSemaphoreValue(set, index, value);
+}
+int AnswerAlteringKernel::changeSemaphores(int set, struct sembuf* operations, std::size_t count)
+{
+    return active().changeSemaphores(set, operations, count);
+}
+sem_t* AnswerAlteringKernel::openNamedSemaphore(const std::string& name, int flags, mode_t mode, unsigned value)
+{
+    return active().openNamedSemaphore(name, flags, mode, value);
+}
+int AnswerAlteringKernel::closeNamedSemaphore(sem_t* semaphore) { return active().closeNamedSemaphore(semaphore); }
+int AnswerAlteringKernel::removeNamedSemaphore(const std::string& name) { return active().removeNamedSemaphore(name); }
+bool AnswerAlteringKernel::terminalSettings(int fd, struct termios& settings)
+{
+    return active().terminalSettings(fd, settings);
+}
+bool AnswerAlteringKernel::setTerminalSettings(int fd, const struct termios& settings)
+{
+    return active().setTerminalSettings(fd, settings);
+}
+bool AnswerAlteringKernel::isTerminal(int fd) { return active().isTerminal(fd); }
 
 } // namespace Sim

@@ -77,8 +77,20 @@ public:
     int folderEntries(int folder, std::vector<std::string>& names) override;
     int truncate(int fd, off_t length) override;
     off_t seek(int fd, off_t offset, int whence) override;
+    int lockRecord(int fd, int command, struct flock& record) override;
     bool fileSizeLimit(uint64_t& bytes) override;
     pid_t processId() override;
+    uid_t fileOwnerId() override;
+    key_t ipcKey(const std::string& path, int project) override;
+    int semaphoreSet(key_t key, int count, int flags) override;
+    int setSemaphoreValue(int set, int index, int value) override;
+    int changeSemaphores(int set, struct sembuf* operations, std::size_t count) override;
+    sem_t* openNamedSemaphore(const std::string& name, int flags, mode_t mode = 0, unsigned value = 0) override;
+    int closeNamedSemaphore(sem_t* semaphore) override;
+    int removeNamedSemaphore(const std::string& name) override;
+    bool terminalSettings(int fd, struct termios& settings) override;
+    bool setTerminalSettings(int fd, const struct termios& settings) override;
+    bool isTerminal(int fd) override;
 
 private:
     Alteration alteration_;

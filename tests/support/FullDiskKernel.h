@@ -160,6 +160,30 @@ public:
     off_t seek(int fd, off_t offset, int whence) override { return base_.seek(fd, offset, whence); }
     bool fileSizeLimit(uint64_t& bytes) override { return base_.fileSizeLimit(bytes); }
     pid_t processId() override { return base_.processId(); }
+    int lockRecord(int fd, int command, struct flock& record) override
+    {
+        return base_.lockRecord(fd, command, record);
+    }
+    uid_t fileOwnerId() override { return base_.fileOwnerId(); }
+    key_t ipcKey(const std::string& path, int project) override { return base_.ipcKey(path, project); }
+    int semaphoreSet(key_t key, int count, int flags) override { return base_.semaphoreSet(key, count, flags); }
+    int setSemaphoreValue(int set, int index, int value) override { return base_.setSemaphoreValue(set, index, value); }
+    int changeSemaphores(int set, struct sembuf* operations, std::size_t count) override
+    {
+        return base_.changeSemaphores(set, operations, count);
+    }
+    sem_t* openNamedSemaphore(const std::string& name, int flags, mode_t mode = 0, unsigned value = 0) override
+    {
+        return base_.openNamedSemaphore(name, flags, mode, value);
+    }
+    int closeNamedSemaphore(sem_t* semaphore) override { return base_.closeNamedSemaphore(semaphore); }
+    int removeNamedSemaphore(const std::string& name) override { return base_.removeNamedSemaphore(name); }
+    bool terminalSettings(int fd, struct termios& settings) override { return base_.terminalSettings(fd, settings); }
+    bool setTerminalSettings(int fd, const struct termios& settings) override
+    {
+        return base_.setTerminalSettings(fd, settings);
+    }
+    bool isTerminal(int fd) override { return base_.isTerminal(fd); }
 
 private:
     // The part of `length` that fits (all of it for a file elsewhere).
