@@ -14,7 +14,9 @@ int ReadOnlyLinuxKernel::refuse()
 
 int ReadOnlyLinuxKernel::open(const std::string& path, int flags, mode_t mode)
 {
-    if (path.compare(0, 5, "/dev/") == 0 || (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0)
+    // A folder under /dev is listed as any other; no node there opens.
+    const bool node = path.compare(0, 5, "/dev/") == 0 && (flags & O_DIRECTORY) == 0;
+    if (node || (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0)
         return refuse();
     return LinuxKernel::open(path, flags, mode);
 }

@@ -1,6 +1,7 @@
 // The Linux kernel seam for tests that look at the real machine without
-// touching it: files outside /dev open for reading only, device nodes do
-// not open at all, and nothing is written, made, removed or sent an ioctl.
+// touching it: files outside /dev and folders open for reading only,
+// device nodes do not open at all, and nothing is written, made, removed
+// or sent an ioctl.
 #pragma once
 
 #include "platform/LinuxKernel.h"

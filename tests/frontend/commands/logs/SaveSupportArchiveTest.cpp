@@ -3,8 +3,8 @@
 // diagnostic reports come from a script, and a tree whose controller
 // answers SMP requests and whose drives answer their PHY log requests: the
 // folder tree and its files, failed fetches, internal logs of each format,
-// the argument and target rules, the old archive's removal and the hostile
-// names and links.
+// the argument and target rules, the old archive's removal, the hostile
+// names and links, and a folder exchanged for a link midway.
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/commands/SmpCommand.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"
