@@ -25,7 +25,8 @@ constexpr const char* UnfinishedMark = ".new-";
 // without the name, for a name too long to take more.
 std::string temporaryName(const std::string& name, unsigned number, bool alone)
 {
-    const std::string mark = UnfinishedMark + std::to_string(Platform::current().processId()) + "-" + std::to_string(number);
+    const std::string mark =
+        UnfinishedMark + std::to_string(Platform::current().processId()) + "-" + std::to_string(number);
     return alone ? mark : name + mark;
 }
 

@@ -577,7 +577,8 @@ TEST(ProtectedLinks, TheLastRunThatNeedsTheSettingPutsItBack)
             scratch.write(c.secondEndsFirst ? "go-2" : "go-1", "");
             EXPECT_EQ(exitStatus(endsFirst), 0);
         }
-        EXPECT_EQ(now(), "1") << "put back under the other run\n" << readAll(scratch.path("said-1")) << readAll(scratch.path("said-2"));
+        EXPECT_EQ(now(), "1") << "put back under the other run\n"
+                              << readAll(scratch.path("said-1")) << readAll(scratch.path("said-2"));
         scratch.write(c.secondEndsFirst ? "go-1" : "go-2", "");
         EXPECT_EQ(exitStatus(endsLast), 0);
         EXPECT_EQ(now(), c.afterBoth) << readAll(scratch.path("said-1")) << readAll(scratch.path("said-2"));

@@ -13,7 +13,6 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -159,8 +158,9 @@ void writeLine(uint64_t module, const char* format, va_list args)
         return;
 #pragma GCC diagnostic pop
     char line[TextRoom + 32];
-    const int length = std::snprintf(line, sizeof line, "%5d %2d %-5.5s %s", static_cast<int>(Platform::current().processId()),
-                                     static_cast<int>(::syscall(SYS_gettid)), fauxDbgFileModuleName(module), text);
+    Platform::Kernel& kernel = Platform::current();
+    const int length = std::snprintf(line, sizeof line, "%5d %2d %-5.5s %s", static_cast<int>(kernel.processId()),
+                                     static_cast<int>(kernel.threadId()), fauxDbgFileModuleName(module), text);
     if (length <= 0)
         return;
     appendLine(line, std::strlen(line));
