@@ -1,11 +1,18 @@
 #include "diaglib/ControllerLocks.h"
 
+#include "platform/Kernel.h"
+
 #include <cstddef>
 
 namespace KVXCOMMON {
 
 // The prefix is defined before the table so that it outlives it at exit.
 const std::string ControllerLockPrefix = "/zkkvx.lock.";
+namespace {
+// So is the kernel seam the locks are given back through when the table
+// goes at exit.
+[[maybe_unused]] const bool kernelBeforeTable = (static_cast<void>(Platform::current()), true);
+} // namespace
 Common::map<std::string, KVXCOMMON::shared_ptr<KVXCOMMON::GlobalLock> > gControllerLockInstances;
 
 namespace {

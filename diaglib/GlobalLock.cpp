@@ -1,6 +1,7 @@
 #include "diaglib/GlobalLock.h"
 
 #include "common/synchronization/NamedSemaphores.h"
+#include "platform/Kernel.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -35,7 +36,8 @@ bool GlobalLock::OpenNew(bool take)
     if (m_open)
         return true;
     m_acquired = false;
-    sem_t* semaphore = sem_open(systemName(m_name).c_str(), O_CREAT | O_EXCL, LockMode, take ? 0u : 1u);
+    sem_t* semaphore =
+        Platform::current().openNamedSemaphore(systemName(m_name), O_CREAT | O_EXCL, LockMode, take ? 0u : 1u);
     if (semaphore != SEM_FAILED) {
         m_semaphore = semaphore;
         m_open = true;
@@ -50,7 +52,7 @@ bool GlobalLock::OpenExisting()
     if (m_open)
         return true;
     m_acquired = false;
-    sem_t* semaphore = sem_open(systemName(m_name).c_str(), 0);
+    sem_t* semaphore = Platform::current().openNamedSemaphore(systemName(m_name), 0);
     if (semaphore != SEM_FAILED) {
         m_semaphore = semaphore;
         m_open = true;
@@ -98,7 +100,7 @@ void GlobalLock::Close()
         return;
     if (m_acquired)
         Release(false);
-    sem_close(m_semaphore);
+    Platform::current().closeNamedSemaphore(m_semaphore);
     m_semaphore = nullptr;
     m_open = false;
 }
@@ -107,7 +109,7 @@ void GlobalLock::Destroy(bool force)
 {
     Close();
     if (m_owner || force) {
-        sem_unlink(systemName(m_name).c_str());
+        Platform::current().removeNamedSemaphore(systemName(m_name));
         m_owner = false;
     }
 }

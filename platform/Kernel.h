@@ -151,8 +151,9 @@ public:
     // The process's limit on the size of the files it writes (the soft
     // RLIMIT_FSIZE) in bytes; false when it has none.
     virtual bool fileSizeLimit(uint64_t& bytes);
-    // The process's own id (getpid).
+    // The process's own id (getpid), and the calling thread's (gettid).
     virtual pid_t processId();
+    virtual pid_t threadId();
     // The user the kernel makes the process's new files as, and whose
     // files they are (the effective user on Linux; a simulated tree of
     // real files is the real process's whoever the simulated process runs

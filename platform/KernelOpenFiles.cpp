@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -24,6 +25,8 @@ bool Kernel::fileSizeLimit(uint64_t& bytes)
 }
 
 pid_t Kernel::processId() { return ::getpid(); }
+
+pid_t Kernel::threadId() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
 
 uid_t Kernel::fileOwnerId() { return ::geteuid(); }
 

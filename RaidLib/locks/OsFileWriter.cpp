@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,15 +30,15 @@ int openFlags(const char* mode)
 // limit.
 bool atSizeLimit(uint64_t size)
 {
-    rlimit limit {};
-    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size >= limit.rlim_cur;
+    uint64_t limit = 0;
+    return Platform::current().fileSizeLimit(limit) && size >= limit;
 }
 
 void lockWhole(int fd, int operation)
 {
     if (fd == -1)
         return;
-    while (::flock(fd, operation) != 0 && errno == EINTR) {
+    while (Platform::current().lockFile(fd, operation) != 0 && errno == EINTR) {
     }
 }
 
@@ -141,7 +140,7 @@ int osFileWriter::AppendWhole(const void* data, unsigned len)
         done += static_cast<unsigned>(n);
     }
     if (failure != 0 && done > 0) {
-        while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+        while (Platform::current().truncate(fd, before.st_size) != 0 && errno == EINTR) {
         }
     }
     return failure;
@@ -196,13 +195,13 @@ void osFileWriter::SeekEnd()
     if (stream != nullptr)
         std::fseek(stream, 0, SEEK_END);
     else if (fd != -1)
-        ::lseek(fd, 0, SEEK_END);
+        Platform::current().seek(fd, 0, SEEK_END);
 }
 
 uint64_t osFileWriter::Size() const
 {
     struct stat info;
-    if (!IsOpen() || ::fstat(fd, &info) != 0)
+    if (!IsOpen() || Platform::current().fstat(fd, info) != 0)
         return 0;
     return static_cast<uint64_t>(info.st_size);
 }

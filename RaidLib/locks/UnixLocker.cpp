@@ -15,12 +15,6 @@ namespace {
 constexpr int SemaphoreRights = 0600;
 constexpr int KeyProject = 54321;
 
-union semun {
-    int val;
-    struct semid_ds* buf;
-    unsigned short* array;
-};
-
 } // namespace
 
 UnixLocker::UnixLocker(int adapterType, const char* suffix, key_t key)
@@ -35,25 +29,24 @@ UnixLocker::UnixLocker(int adapterType, const char* suffix, key_t key)
     struct stat info;
     if (lockFile_ < 0) {
         std::perror("File open failed:");
-    } else if (::fstat(lockFile_, &info) == 0) {
+    } else if (Platform::current().fstat(lockFile_, info) == 0) {
         lockDevice_ = info.st_dev;
         lockInode_ = info.st_ino;
     }
 
-    if (::ftok(lockPath.c_str(), KeyProject) == static_cast<key_t>(-1)) {
+    Platform::Kernel& kernel = Platform::current();
+    if (kernel.ipcKey(lockPath, KeyProject) == static_cast<key_t>(-1)) {
         std::perror("key for lock unavailable:");
         return;
     }
 
-    semId = ::semget(key, 1, SemaphoreRights | IPC_CREAT | IPC_EXCL);
+    semId = kernel.semaphoreSet(key, 1, SemaphoreRights | IPC_CREAT | IPC_EXCL);
     if (semId != -1) {
-        semun value;
-        value.val = 1;
-        if (::semctl(semId, 0, SETVAL, value) == -1)
+        if (kernel.setSemaphoreValue(semId, 0, 1) == -1)
             std::perror("set value for semaphore failed:");
         return;
     }
-    semId = ::semget(key, 1, SemaphoreRights | IPC_CREAT);
+    semId = kernel.semaphoreSet(key, 1, SemaphoreRights | IPC_CREAT);
 }
 
 // Removes the lock file only while its name still refers to the file this
@@ -61,7 +54,7 @@ UnixLocker::UnixLocker(int adapterType, const char* suffix, key_t key)
 UnixLocker::~UnixLocker()
 {
     if (lockFile_ >= 0)
-        ::close(lockFile_);
+        Platform::current().close(lockFile_);
     struct stat info;
     bool ours = false;
     if (lockFile_ >= 0 && Platform::current().lstat(lockPath, info) == 0) {
@@ -81,7 +74,7 @@ void UnixLocker::changeValue(short delta)
     operation.sem_num = 0;
     operation.sem_op = delta;
     operation.sem_flg = SEM_UNDO;
-    while (::semop(semId, &operation, 1) == -1 && errno == EINTR) {
+    while (Platform::current().changeSemaphores(semId, &operation, 1) == -1 && errno == EINTR) {
     }
 }
 

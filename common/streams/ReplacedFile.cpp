@@ -25,7 +25,8 @@ constexpr const char* UnfinishedMark = ".new-";
 // without the name, for a name too long to take more.
 std::string temporaryName(const std::string& name, unsigned number, bool alone)
 {
-    const std::string mark = UnfinishedMark + std::to_string(::getpid()) + "-" + std::to_string(number);
+    const std::string mark =
+        UnfinishedMark + std::to_string(Platform::current().processId()) + "-" + std::to_string(number);
     return alone ? mark : name + mark;
 }
 
@@ -83,7 +84,7 @@ bool isUnfinishedReplacedFile(const std::string& path)
     if (dash == std::string::npos || !allDigits(numbers.substr(0, dash)) || !allDigits(numbers.substr(dash + 1)))
         return false;
     // One of this process's own.
-    if (numbers.substr(0, dash) == std::to_string(::getpid()))
+    if (numbers.substr(0, dash) == std::to_string(Platform::current().processId()))
         return true;
     // Another writer's while it writes: it holds the file's lock. A plain
     // file only; a file of such a name that nobody holds is a file like
@@ -399,12 +400,16 @@ bool ReplacedFile::stillTheFileFound()
 
 bool ReplacedFile::leadsTo(const struct stat& file) const
 {
+    if (heldFolder_)
+        return S_ISREG(file.st_mode); // the name in the folder held: no link, no other kind
     const NamedFile named(target_, links_);
     return named.found() == NamedFile::Found::File && sameFile(file, named.info());
 }
 
 bool ReplacedFile::leadsToFolder() const
 {
+    if (heldFolder_)
+        return true;
     std::string name;
     const int folder = openFolderOf(target_, name);
     if (folder < 0)

@@ -70,6 +70,14 @@ public:
     // folder in it) is looked up there as a name given, through a link at
     // it or not.
     ReplacedFile(const LockedFile& locked, const std::string& name, mode_t mode = 0644);
+    // A file of the program's own named `name` (no folder in it) in the
+    // folder held open as `folder` (a descriptor of it, O_PATH is enough;
+    // the caller keeps it): looked up, made and moved there by name,
+    // whatever becomes of the names that led to that folder, so that the
+    // folder checked is the folder written. A link at the name is refused
+    // (as NamedFile::Links::Refused). `shown`: the path messages name the
+    // file by (path()).
+    ReplacedFile(int folder, const std::string& name, const std::string& shown, mode_t mode = 0644);
     // Removes the unfinished file unless commit() put it in place.
     ~ReplacedFile();
     ReplacedFile(const ReplacedFile&) = delete;
@@ -125,6 +133,7 @@ private:
     struct stat replaced_ {}; // the file found, when replaces_
     bool replaces_ = false;
     bool lockedFile_ = false; // replaces a locked file: that one only
+    bool heldFolder_ = false; // the name is in a folder the caller held, not found from a path
     dev_t device_ = 0; // the made file, so that only it is ever removed
     ino_t inode_ = 0;
     int fd_ = -1;

@@ -61,7 +61,7 @@ key_t ipcNameToUnixKeyFullPath(const char* path)
 {
     if (path == nullptr)
         return refuse(EINVAL);
-    return ftok(path, 0);
+    return Platform::current().ipcKey(path, 0);
 }
 
 } // namespace Synchronization

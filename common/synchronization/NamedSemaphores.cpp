@@ -1,5 +1,7 @@
 #include "common/synchronization/NamedSemaphores.h"
 
+#include "platform/Kernel.h"
+
 #include <cerrno>
 #include <fcntl.h>
 
@@ -49,13 +51,13 @@ OSMutexHandle GetOSMutex(const char* name)
 {
     if (name == nullptr)
         return InvalidOSMutex;
-    return sem_open(semaphoreName(name).c_str(), O_CREAT, SemaphorePermissions, 0u);
+    return Platform::current().openNamedSemaphore(semaphoreName(name), O_CREAT, SemaphorePermissions, 0u);
 }
 
 void CloseOSMutex(OSMutexHandle handle)
 {
     if (handle != InvalidOSMutex)
-        sem_close(handle);
+        Platform::current().closeNamedSemaphore(handle);
 }
 
 bool ExistsSem(const char* name)
@@ -63,10 +65,10 @@ bool ExistsSem(const char* name)
     if (name == nullptr)
         return true;
     const OSMutexHandle handle =
-        sem_open(semaphoreName(name).c_str(), O_CREAT | O_EXCL, SemaphorePermissions, 0u);
+        Platform::current().openNamedSemaphore(semaphoreName(name), O_CREAT | O_EXCL, SemaphorePermissions, 0u);
     if (handle == InvalidOSMutex)
         return true;
-    sem_close(handle);
+    Platform::current().closeNamedSemaphore(handle);
     return false;
 }
 
@@ -80,7 +82,7 @@ bool ClearSem(const char* name)
 {
     if (name == nullptr)
         return false;
-    return sem_unlink(semaphoreName(name).c_str()) == 0;
+    return Platform::current().removeNamedSemaphore(semaphoreName(name)) == 0;
 }
 
 bool ReleaseOSMutex(const char* name)

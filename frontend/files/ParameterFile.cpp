@@ -6,6 +6,7 @@
 #include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "common/streams/ReplacedFile.h"
+#include "platform/Kernel.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -80,7 +81,7 @@ std::string config_heading(const char* name, const char* value)
 bool config_may_replace(const std::string& path)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    if (Platform::current().stat(path, info) != 0)
         return true;
     std::printf("\n %s file exists.", path.c_str());
     return userwarning("\nAre you sure you want to continue?\n");
@@ -89,6 +90,13 @@ bool config_may_replace(const std::string& path)
 bool config_write_whole(const std::string& path, const std::string& text, int& error, Common::NamedFile::Links links)
 {
     Common::ReplacedFile file(path, 0666, links);
+    return config_write_whole(file, text, error, links);
+}
+
+bool config_write_whole(Common::ReplacedFile& file, const std::string& text, int& error,
+                        Common::NamedFile::Links links)
+{
+    const std::string& path = file.path();
     const bool opened = file.isOpen();
     if (file.write(text) && file.commit()) {
         error = 0;

@@ -4,6 +4,10 @@
 
 #include "common/streams/NamedFile.h"
 
+namespace Common {
+class ReplacedFile;
+}
+
 #include <string>
 #include <vector>
 
@@ -39,4 +43,8 @@ bool config_may_replace(const std::string& path);
 // output and the errno goes to `error`. `links`: Refused for a name of the
 // program's own in a tree it makes (the support archive's).
 bool config_write_whole(const std::string& path, const std::string& text, int& error,
+                        Common::NamedFile::Links links = Common::NamedFile::Links::Followed);
+// The same into the file `file` made already (its path() named in the
+// messages).
+bool config_write_whole(Common::ReplacedFile& file, const std::string& text, int& error,
                         Common::NamedFile::Links links = Common::NamedFile::Links::Followed);

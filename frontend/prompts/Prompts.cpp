@@ -1,6 +1,7 @@
 #include "frontend/prompts/Prompts.h"
 
 #include "frontend/settings/Globals.h"
+#include "platform/Kernel.h"
 
 #include <cctype>
 #include <termios.h>
@@ -21,7 +22,8 @@ namespace {
 bool answersByItself()
 {
     const Frontend::PromptStreams& s = Frontend::promptStreams();
-    return prompt == 0 || isatty(fileno(s.in)) == 0 || isatty(fileno(s.out)) == 0;
+    Platform::Kernel& kernel = Platform::current();
+    return prompt == 0 || !kernel.isTerminal(fileno(s.in)) || !kernel.isTerminal(fileno(s.out));
 }
 
 bool warn(const std::string& warning, const char* question, bool (*read)())
@@ -93,19 +95,20 @@ int getKey()
 {
     FILE* in = Frontend::promptStreams().in;
     const int fd = fileno(in);
+    Platform::Kernel& kernel = Platform::current();
     termios saved{};
-    const bool haveSettings = tcgetattr(fd, &saved) == 0;
+    const bool haveSettings = kernel.terminalSettings(fd, saved);
     if (haveSettings) {
         termios raw = saved;
         raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
-        tcsetattr(fd, TCSANOW, &raw);
+        kernel.setTerminalSettings(fd, raw);
     }
     unsigned char key = 0;
-    int result = read(fd, &key, 1) == 1 ? key : EOF;
+    int result = kernel.read(fd, &key, 1) == 1 ? key : EOF;
     if (haveSettings)
-        tcsetattr(fd, TCSANOW, &saved);
+        kernel.setTerminalSettings(fd, saved);
     return result;
 }
 

@@ -29,7 +29,8 @@ std::string lockPath(const char* name)
 bool ownedRegularFile(int fd)
 {
     struct stat info;
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+    return Platform::current().fstat(fd, info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == Platform::current().fileOwnerId();
 }
 
 } // namespace
@@ -52,14 +53,20 @@ CLock::~CLock()
 void CLock::CreateLock()
 {
     const std::string directory = Platform::path("/var/lock");
-    struct stat info;
-    if (::stat(directory.c_str(), &info) != 0) {
-        if (::mkdir(directory.c_str(), 0775) == 0)
-            ::chmod(directory.c_str(), 0775); // whatever the process's mask
-        else if (errno != EEXIST)
-            FsaThrow(errno == EACCES ? FSA_STS_UX_NO_PERMISSION : FSA_STS_UX_LOCK_CREATE);
-    }
     Platform::Kernel& kernel = Platform::current();
+    struct stat info;
+    if (kernel.stat(directory, info) != 0) {
+        if (kernel.makeFolder(directory, 0775) == 0) {
+            // 0775 whatever the process's mask.
+            const int folder = kernel.open(directory, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (folder >= 0) {
+                kernel.changeMode(folder, 0775);
+                kernel.close(folder);
+            }
+        } else if (errno != EEXIST) {
+            FsaThrow(errno == EACCES ? FSA_STS_UX_NO_PERMISSION : FSA_STS_UX_LOCK_CREATE);
+        }
+    }
     // A new file only: never through a planted link, never someone else's file.
     const int fd = kernel.open(m_path, O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -67,7 +74,7 @@ void CLock::CreateLock()
             return; // another process made it first
         FsaThrow(errno == EACCES ? FSA_STS_UX_NO_PERMISSION : FSA_STS_UX_LOCK_CREATE);
     }
-    ::fchmod(fd, 0600);
+    kernel.changeMode(fd, 0600);
     const ssize_t written = kernel.pwrite(fd, m_path.data(), m_path.size(), 0);
     kernel.close(fd);
     if (written != static_cast<ssize_t>(m_path.size()))
@@ -124,7 +131,7 @@ FSA_ADAPTER_AVAIL_TYPE CLock::fcntlLock(int command, short type)
     record.l_start = 0;
     record.l_len = 1;
     record.l_pid = 0;
-    if (::fcntl(m_fd, command, &record) != 0) {
+    if (Platform::current().lockRecord(m_fd, command, record) != 0) {
         if (errno == EAGAIN || errno == EACCES)
             return FSA_AVL_READ_ONLY;
         FsaThrow(FSA_STS_UX_LOCK_REQUEST);

@@ -215,13 +215,17 @@ int AnswerAlteringKernel::truncate(int fd, off_t length) { return active().trunc
 off_t AnswerAlteringKernel::seek(int fd, off_t offset, int whence) { return active().seek(fd, offset, whence); }
 bool AnswerAlteringKernel::fileSizeLimit(uint64_t& bytes) { return active().fileSizeLimit(bytes); }
 pid_t AnswerAlteringKernel::processId() { return active().processId(); }
+pid_t AnswerAlteringKernel::threadId() { return active().threadId(); }
 int AnswerAlteringKernel::lockRecord(int fd, int command, struct flock& record)
 {
     return active().lockRecord(fd, command, record);
 }
 uid_t AnswerAlteringKernel::fileOwnerId() { return active().fileOwnerId(); }
 key_t AnswerAlteringKernel::ipcKey(const std::string& path, int project) { return active().ipcKey(path, project); }
-int AnswerAlteringKernel::semaphoreSet(key_t key, int count, int flags) { return active().semaphoreSet(key, count, flags); }
+int AnswerAlteringKernel::semaphoreSet(key_t key, int count, int flags)
+{
+    return active().semaphoreSet(key, count, flags);
+}
 int AnswerAlteringKernel::setSemaphoreValue(int set, int index, int value)
 {
     return active().setSemaphoreValue(set, index, value);

@@ -5,12 +5,14 @@
 // stand-in program that writes down the words it was given. Beside it the
 // other scripts: their help builds nothing, a word they do not take is
 // refused before anything is installed, every build takes the job count,
-// and two builds in one folder wait for each other.
+// two builds in one folder wait for each other, and scripts/test puts the
+// machine's link protection back only when its last run ends.
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SourcePath.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -594,6 +596,72 @@ TEST(WrapperCommandLine, FreshWaitsForTheRunThatHoldsTheMachine)
     const std::string said = readAll(errors), waiting = "veldran: waiting for another run on the simulated machine \"mixed\" to end.\n";
     EXPECT_NE(said.find(waiting), std::string::npos) << said;
     EXPECT_EQ(said.find(waiting), said.rfind(waiting)) << said;
+}
+
+// scripts/test's hold on the machine's fs.protected_symlinks, two runs at
+// once (the setting a scratch file): the run that finds it off turns it
+// on, the other counts itself in, and whichever ends first leaves it on
+// for the other; the last puts it back, also after the other was killed
+// outright. A setting found on that no run turned on is left on.
+TEST(ProtectedLinks, TheLastRunThatNeedsTheSettingPutsItBack)
+{
+    struct Case {
+        const char* name;
+        const char* found;
+        bool secondEndsFirst;
+        bool firstKilled;
+        const char* afterBoth;
+    } const cases[] = {
+        {"the run that turned it on ends first", "0", false, false, "0"},
+        {"the run that joined ends first", "0", true, false, "0"},
+        {"the run that turned it on is killed", "0", false, true, "0"},
+        {"the machine's own setting", "1", false, false, "1"},
+    };
+    const std::string helpers = (scriptsFolder() / "protected-links").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::ScratchDir scratch;
+        const std::string setting = scratch.write("setting", std::string(c.found) + "\n");
+        auto now = [&] {
+            std::string text = readAll(setting);
+            return text.empty() || text.back() != '\n' ? text : text.substr(0, text.size() - 1);
+        };
+        // A run: in once the helpers are done, out once told (or after a
+        // minute). It waits without a child of its own (a read that times
+        // out on an empty pipe), so that a run killed holds nothing after.
+        ASSERT_EQ(::mkfifo(scratch.path("idle").c_str(), 0600), 0);
+        auto startRun = [&](const std::string& n) {
+            const std::string body = ". '" + helpers + "'\nlinks_setting='" + setting + "'\nlinks_shared='" +
+                                     scratch.path("shared") + "'\nlinks_protected_for_tests\necho in > '" +
+                                     scratch.path("in-" + n) + "'\nk=0; while [ ! -e '" + scratch.path("go-" + n) +
+                                     "' ] && [ $k -lt 1200 ]; do read -r -t 0.05 _ <>'" + scratch.path("idle") +
+                                     "' || k=$((k + 1)); done\n";
+            return start({"/bin/bash", "-c", body}, {}, scratch.path("said-" + n));
+        };
+        auto in = [&](const std::string& n) {
+            return becomes([&] { return readAll(scratch.path("in-" + n)) == "in\n"; });
+        };
+        const pid_t first = startRun("1");
+        ASSERT_TRUE(in("1"));
+        const pid_t second = startRun("2");
+        ASSERT_TRUE(in("2"));
+        EXPECT_EQ(now(), "1");
+        const pid_t endsFirst = c.secondEndsFirst ? second : first;
+        const pid_t endsLast = c.secondEndsFirst ? first : second;
+        if (c.firstKilled) {
+            ::kill(first, SIGKILL);
+            EXPECT_EQ(exitStatus(first), -1);
+        } else {
+            scratch.write(c.secondEndsFirst ? "go-2" : "go-1", "");
+            EXPECT_EQ(exitStatus(endsFirst), 0);
+        }
+        EXPECT_EQ(now(), "1") << "put back under the other run\n"
+                              << readAll(scratch.path("said-1")) << readAll(scratch.path("said-2"));
+        scratch.write(c.secondEndsFirst ? "go-1" : "go-2", "");
+        EXPECT_EQ(exitStatus(endsLast), 0);
+        EXPECT_EQ(now(), c.afterBoth) << readAll(scratch.path("said-1")) << readAll(scratch.path("said-2"));
+        EXPECT_FALSE(std::filesystem::exists(scratch.path("shared.users")));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,59 @@ TEST(Seam, IoctlOnAFakeNodeReachesItsDevice)
     EXPECT_EQ(calls[0].path, "/dev/sg3");
     EXPECT_EQ(calls[1].what, "ioctl");
     EXPECT_EQ(calls[1].request, 0x1234u);
+}
+
+// Folders are made, listed and removed in the tree, by path and in a held
+// folder; a folder that refuses new files refuses a new folder alike. A
+// node's descriptor is no folder and no file to cut, and its offset moves
+// as the reads after it show.
+TEST(Seam, FoldersInTheTreeAndANodesOffset)
+{
+    Sim::Environment sim;
+    Platform::Kernel& k = Platform::current();
+    const std::string var = Platform::path("/kept");
+    ASSERT_EQ(k.makeFolder(var, 0755), 0);
+    EXPECT_EQ(k.makeFolder(var, 0755), -1);
+    EXPECT_EQ(errno, EEXIST);
+    const int held = k.open(var, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(k.makeFolderAt(held, "log", 0755), 0);
+    sim->addFile("/kept/note", "n");
+    std::vector<std::string> names;
+    ASSERT_EQ(k.folderEntries(held, names), 0);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"log", "note"}));
+    sim->refuseNewFiles("/kept", EACCES);
+    EXPECT_EQ(k.makeFolderAt(held, "new", 0755), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(k.makeFolder(var + "/other", 0755), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(k.makeFolderAt(held, "log", 0755), -1);
+    EXPECT_EQ(errno, EEXIST) << "a folder that is there is not a new one";
+    sim->refuseNewFiles("/kept", 0);
+    EXPECT_EQ(k.removeFolderAt(held, "log"), 0);
+    EXPECT_FALSE(sim->exists("/kept/log"));
+    k.close(held);
+    EXPECT_EQ(k.removeFolder(var), -1);
+    EXPECT_EQ(errno, ENOTEMPTY);
+
+    sim->addNode("/dev/sg3", std::make_shared<EchoDevice>());
+    const int fd = k.open(Platform::path("/dev/sg3"), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(k.folderEntries(fd, names), -1);
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_EQ(k.truncate(fd, 0), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(k.seek(fd, 2, SEEK_SET), 2);
+    EXPECT_EQ(k.seek(fd, 1, SEEK_CUR), 3);
+    char buffer[4] = {};
+    EXPECT_EQ(k.read(fd, buffer, 4), 3);
+    EXPECT_EQ(std::string(buffer, 3), "def");
+    EXPECT_EQ(k.seek(fd, 0, SEEK_END), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(k.seek(fd, -9, SEEK_CUR), -1);
+    EXPECT_EQ(errno, EINVAL);
+    k.close(fd);
 }
 
 TEST(Seam, MissingNodesAndRefusedOpensFailLikeTheKernel)

@@ -1,10 +1,11 @@
 #include "transport/files/FMDirectory.h"
 
 #include "transport/files/SysfsScanMemo.h"
+#include "platform/Kernel.h"
 
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 
 bool FMDirectory::matches(const std::string& pattern, const std::string& name)
@@ -44,30 +45,24 @@ void FMDirectory::listEntries(std::vector<std::string>& entries)
         return;
     }
     const std::string canonical = canonicalName();
-    DIR* directory = ::opendir(path.c_str());
-    if (directory == nullptr) {
+    Platform::Kernel& kernel = Platform::current();
+    const int directory = kernel.open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) {
         error = static_cast<uint32_t>(errno);
         return;
     }
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(directory);
-        if (entry == nullptr) {
-            if (errno != 0)
-                error = static_cast<uint32_t>(errno);
-            break;
-        }
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
+    std::vector<std::string> names;
+    if (kernel.folderEntries(directory, names) != 0)
+        error = static_cast<uint32_t>(errno);
+    kernel.close(directory);
+    for (const std::string& name : names) {
         std::string child;
-        child.reserve(canonical.size() + 1 + std::strlen(name));
+        child.reserve(canonical.size() + 1 + name.size());
         child += canonical;
         child += '/';
         child += name;
         entries.push_back(std::move(child));
     }
-    ::closedir(directory);
 }
 
 std::string FMDirectory::FindFirstChild(const std::string& pattern, bool recursive)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
 #include <libgen.h>
@@ -60,8 +61,16 @@ std::string FMItem::canonicalName() const
     using Core::SysMod::SysfsScanMemo;
     if (SysfsScanMemo::knownCanonical(path))
         return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr)
+    // The name the kernel gives what the path leads to, every link on the
+    // way resolved: asked of the file itself, opened without being read
+    // (O_PATH opens no device).
+    Platform::Kernel& kernel = Platform::current();
+    const int fd = kernel.open(path, O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    const std::string resolved = kernel.openedPath(fd);
+    kernel.close(fd);
+    if (resolved.empty())
         return std::string();
     SysfsScanMemo::keepCanonical(resolved);
     return resolved;

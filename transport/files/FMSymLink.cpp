@@ -1,7 +1,6 @@
 #include "transport/files/FMSymLink.h"
 
-#include <unistd.h>
-#include <vector>
+#include "platform/Kernel.h"
 
 std::string FMSymLink::ReadLink()
 {
@@ -10,12 +9,9 @@ std::string FMSymLink::ReadLink()
         return std::string();
     std::size_t size = statInfo.st_size > 0 ? static_cast<std::size_t>(statInfo.st_size) : 256;
     for (;;) {
-        std::vector<char> buffer(size);
-        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length < 0)
-            return std::string();
-        if (static_cast<std::size_t>(length) < buffer.size())
-            return std::string(buffer.data(), static_cast<std::size_t>(length));
-        size += 256; // the target filled the buffer: it may be longer
+        const std::string target = Platform::current().readLink(path, size);
+        if (target.size() < size)
+            return target;
+        size += 256; // the target filled the limit: it may be longer
     }
 }

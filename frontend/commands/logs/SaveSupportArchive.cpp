@@ -150,12 +150,12 @@ const std::string& SaveSupportArchive::getPath()
     return saveSupportPath;
 }
 
-bool SaveSupportArchive::copySupportLogFile(const std::string& from, const std::string& to)
+bool SaveSupportArchive::copySupportLogFile(const std::string& from, const SupportArchive::ArchiveFile& to)
 {
     int error = 0;
     const SupportArchive::Copied copied = SupportArchive::copyFile(from, to, error);
     if (copied == SupportArchive::Copied::NotWritten)
-        noteUnwritten(to, error);
+        noteUnwritten(to.path, error);
     return copied == SupportArchive::Copied::Whole;
 }
 
@@ -179,12 +179,12 @@ bool SaveSupportArchive::keep(Common::ReplacedFile& file)
     return false;
 }
 
-bool SaveSupportArchive::saveBytes(const std::string& path, const void* data, std::size_t length)
+bool SaveSupportArchive::saveBytes(const SupportArchive::ArchiveFile& to, const void* data, std::size_t length)
 {
     int error = 0;
-    if (SupportArchive::writeFile(path, data, length, error))
+    if (SupportArchive::writeFile(to, data, length, error))
         return true;
-    noteUnwritten(path, error);
+    noteUnwritten(to.path, error);
     return false;
 }
 
@@ -198,26 +198,31 @@ std::string SaveSupportArchive::shown(const std::string& belowTarget) const
     return Platform::shownPath(onDisk(belowTarget));
 }
 
-std::string SaveSupportArchive::partFile(const char* folder, const std::string& file, bool makeFolder)
+SupportArchive::ArchiveFile SaveSupportArchive::partFile(const char* folder, const std::string& file, bool named)
 {
+    SupportArchive::ArchiveFile target;
     const std::string below = std::string("Support/") + folder;
-    const std::string path = onDisk(saveSupportPath + below) + "/" + file;
     if (saveSupportPath.size() + below.size() + 1 + file.size() >= SupportArchive::PathLimit)
-        return std::string();
-    // A link in place of one of the archive's folders is refused: no file
-    // of the archive goes where it points.
-    int error = 0;
-    if (makeFolder && !SupportArchive::makeFolders(onDisk(saveSupportPath), below, error) && error == ELOOP) {
-        noteUnwritten(path, error);
-        return std::string();
-    }
-    return path;
+        return target;
+    target.path = onDisk(saveSupportPath + below) + "/" + file;
+    target.name = file;
+    // Made in the "Support" held since the run began, and held from then
+    // on: a link in place of one of the archive's folders is refused, and
+    // a folder whose name leads elsewhere since its check is still the
+    // one written. No file of the archive goes where a link points.
+    target.folder = folders.part(folder, target.error);
+    if (target.folder < 0 && named)
+        noteUnwritten(target.path, target.error);
+    return target;
 }
 
 void SaveSupportArchive::copyInto(const char* folder, const std::string& source, const std::string& name)
 {
-    const std::string target = partFile(folder, name);
-    if (!target.empty())
+    // A log that is not there is skipped without a word (its folder is
+    // made all the same).
+    const bool there = SupportArchive::readableSource(source);
+    const SupportArchive::ArchiveFile target = partFile(folder, name, there);
+    if (there && target.folder >= 0)
         copySupportLogFile(source, target);
 }
 
@@ -246,8 +251,8 @@ void SaveSupportArchive::getNexlorLogs(NexlorPlugin* library)
     char* document = nullptr;
     returnCodes = library->getSystemConfig(&document);
     if (returnCodes.ReturnCode == 0 && document != nullptr) {
-        const std::string target = partFile("Nexlor", "qorconfig.xml");
-        if (!target.empty())
+        const SupportArchive::ArchiveFile target = partFile("Nexlor", "qorconfig.xml");
+        if (target.folder >= 0)
             saveBytes(target, document, std::strlen(document));
     }
     library->freeBuffer(document);
@@ -297,6 +302,13 @@ void SaveSupportArchive::runNamedPart(NexlorPlugin* library, const std::string& 
 
 int SaveSupportArchive::execute(NexlorPlugin* library)
 {
+    const int outcome = collect(library);
+    folders.release();
+    return outcome;
+}
+
+int SaveSupportArchive::collect(NexlorPlugin* library)
+{
     debugExecuting(Word);
     unwritten.clear();
     // Without a controller the back end's count reports a failure (-5):
@@ -312,10 +324,10 @@ int SaveSupportArchive::execute(NexlorPlugin* library)
     // under a folder the user named, the tree is reused as it is.
     if (saveSupportPath == DefaultTarget)
         SupportArchive::removeTree(Platform::path(archive));
-    // (A link in place of the folder is refused with each file that would
-    // go through it.)
+    // "Support" is held from here to the last file. (A link in place of
+    // the folder is refused with each file that would go through it.)
     int folderError = 0;
-    SupportArchive::makeFolders(onDisk(saveSupportPath), "Support", folderError);
+    folders.hold(onDisk(saveSupportPath), folderError);
     installPath = DefaultInstallPath;
 
     auto basecodeCapable = [&](unsigned long index) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "frontend/commands/QelmFunction.h"
+#include "frontend/commands/logs/SupportArchiveFiles.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 
 #include <cstddef>
@@ -49,7 +50,7 @@ public:
     // Sets saveSupportPath from the first kept word and returns it.
     const std::string& getPath();
     // One file copied; false when nothing was copied.
-    bool copySupportLogFile(const std::string& from, const std::string& to);
+    bool copySupportLogFile(const std::string& from, const SupportArchive::ArchiveFile& to);
 
     // The parts of the archive.
     void getNexlorLogs(NexlorPlugin* library);
@@ -77,11 +78,16 @@ public:
     bool collectsAllParts() const { return allParts; }
 
 private:
-    // The full path (under the kernel root) of a file in a part's folder,
-    // its folder made first; empty when it does not fit, or when a link
-    // stands in place of one of the archive's folders on its way (the file
-    // is then noted as not written, with that reason).
-    std::string partFile(const char* folder, const std::string& file, bool makeFolder = true);
+    // The collection, in the archive's folders held.
+    int collect(NexlorPlugin* library);
+    // A file in a part's folder, made first (when missing) in the
+    // "Support" held: the folder held and the file's name in it, and its
+    // full path (under the kernel root) for messages. No folder (-1) when
+    // the path does not fit (its path empty then), or when the folder
+    // cannot be had (a link stands in place of one of the archive's
+    // folders, say): the file is then noted as not written, with that
+    // reason, unless `named` is false (a copy whose source is missing).
+    SupportArchive::ArchiveFile partFile(const char* folder, const std::string& file, bool named = true);
     // Where a path below the target folder is on disk: the default folder
     // is one of the system's log folders (under the kernel's root); a folder
     // the user named is used as given.
@@ -115,13 +121,16 @@ private:
     void unopenedReport(const std::string& path, int error, const std::string& shownName);
     // Puts the file in place; false (and noted) when it is not whole.
     bool keep(Common::ReplacedFile& file);
-    // Writes the bytes as the file `path`; false (and noted) when they could
+    // Writes the bytes as the file `to`; false (and noted) when they could
     // not all be written.
-    bool saveBytes(const std::string& path, const void* data, std::size_t length);
+    bool saveBytes(const SupportArchive::ArchiveFile& to, const void* data, std::size_t length);
     void runNamedPart(NexlorPlugin* library, const std::string& word);
 
     std::vector<std::string> words;
     std::vector<std::string> unwritten;
+    // "Support" and its part folders, held from their check to the end of
+    // the run.
+    SupportArchive::ArchiveFolders folders;
     bool allParts = true;
     unsigned long controllerIndex = 0;
     unsigned long controllerCount = 0;

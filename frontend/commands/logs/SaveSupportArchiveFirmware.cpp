@@ -20,6 +20,7 @@
 #include "frontend/commands/tuning/GetPerform.h"
 #include "frontend/commands/tuning/PerformanceParameters.h"
 #include "frontend/commands/logs/SupportArchiveFiles.h"
+#include "frontend/files/ParameterFile.h"
 #include "frontend/files/UnwrittenFile.h"
 #include "frontend/printers/ChannelPrinter.h"
 #include "frontend/printers/ControllerPrinter.h"
@@ -196,17 +197,14 @@ void SaveSupportArchive::saveFirmwareLogs(const std::string& kind, const std::st
                                           int format, std::size_t length)
 {
     const bool basecode = kind == BasecodeKind;
-    std::string path;
-    if (basecode) {
-        if (format != 0 && format != 1)
-            return;
-        path = partFile(BasecodeFolder, name + (format == 0 ? ".bin" : ".txt"));
-    } else {
-        path = partFile(FirmwareFolder, name);
-    }
-    if (path.empty() || data == nullptr)
+    if (data == nullptr || (basecode && format != 0 && format != 1))
         return;
-    Common::ReplacedFile file(path, 0664, SupportArchive::ArchiveNames);
+    const SupportArchive::ArchiveFile target = basecode
+                                                   ? partFile(BasecodeFolder, name + (format == 0 ? ".bin" : ".txt"))
+                                                   : partFile(FirmwareFolder, name);
+    if (target.folder < 0)
+        return;
+    Common::ReplacedFile file(target.folder, target.name, target.path, 0664);
     if (basecode) {
         file.write(data, length);
     } else if (kind == "Logs.txt") {
@@ -239,10 +237,10 @@ void SaveSupportArchive::writeMonitorLog(Common::ReplacedFile& file, const char*
     const std::string textFile = attributeValue(text, "textFileName=");
     if (!textFile.empty())
         SupportArchive::appendFile(textFile, file);
-    const std::string csv = partFile(FirmwareFolder, perController("Monitor_log.csv"));
-    if (csv.empty())
+    const SupportArchive::ArchiveFile csv = partFile(FirmwareFolder, perController("Monitor_log.csv"));
+    if (csv.folder < 0)
         return;
-    Common::ReplacedFile csvCopy(csv, 0664, SupportArchive::ArchiveNames);
+    Common::ReplacedFile csvCopy(csv.folder, csv.name, csv.path, 0664);
     const std::string csvFile = attributeValue(text, "csvFileName=");
     if (!csvFile.empty())
         SupportArchive::appendFile(csvFile, csvCopy);
@@ -291,11 +289,11 @@ void SaveSupportArchive::getSmartStatsLogs(NexlorPlugin* library, unsigned long 
 bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
 {
     const std::string name = perController("Config.txt");
-    const std::string path = partFile(FirmwareFolder, name);
-    Common::ReplacedFile file(path, 0666, SupportArchive::ArchiveNames);
+    const SupportArchive::ArchiveFile target = partFile(FirmwareFolder, name);
+    Common::ReplacedFile file(target.folder, target.name, target.path, 0666);
     const std::string shownName = shown(saveSupportPath + "Support/Firmware/" + name);
     if (!openReport(file, shownName)) {
-        unopenedReport(path, file.error(), shownName);
+        unopenedReport(target.folder < 0 ? std::string() : target.path, file.error(), shownName);
         return false;
     }
     const bool second = isBrisnelController(controller);
@@ -353,11 +351,11 @@ bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
 bool SaveSupportArchive::writePhyLog(Adapter* controller)
 {
     const std::string name = perController("Phy_log.txt");
-    const std::string path = partFile(FirmwareFolder, name);
-    Common::ReplacedFile file(path, 0666, SupportArchive::ArchiveNames);
+    const SupportArchive::ArchiveFile target = partFile(FirmwareFolder, name);
+    Common::ReplacedFile file(target.folder, target.name, target.path, 0666);
     const std::string shownName = shown(saveSupportPath + "Support/Firmware/" + name);
     if (!openReport(file, shownName)) {
-        unopenedReport(path, file.error(), shownName);
+        unopenedReport(target.folder < 0 ? std::string() : target.path, file.error(), shownName);
         return true;
     }
     const int number = static_cast<int>(controllerIndex + 1);
@@ -454,18 +452,22 @@ void SaveSupportArchive::getPerformanceModeFile(NexlorPlugin* library, Adapter* 
 
 bool SaveSupportArchive::PerfModeWriteInFile(Adapter*)
 {
-    const std::string path = partFile(FirmwareFolder, perController(GetPerform::DefaultFile));
-    if (path.empty()) {
+    const SupportArchive::ArchiveFile target = partFile(FirmwareFolder, perController(GetPerform::DefaultFile));
+    if (target.path.empty()) {
         std::fputs("The specified filepath is invalid", stdout);
         return false;
     }
-    // The archive's own name: a link in its place is refused. A file not
-    // written whole has been named with its reason by the writer.
+    if (target.folder < 0 || !config_may_replace(target.path))
+        return false;
+    // Made in the folder held, its name the archive's own: a link in its
+    // place is refused. A file not written whole has been named with its
+    // reason by the writer.
+    Common::ReplacedFile file(target.folder, target.name, target.path, 0666);
     int error = 0;
-    if (GetPerform::SaveInFile(path, perfMode, perfParams, &error, SupportArchive::ArchiveNames) == 0)
+    if (config_write_whole(file, GetPerform::FileText(perfMode, perfParams), error, SupportArchive::ArchiveNames))
         return true;
     if (error != 0)
-        countUnwritten(Platform::shownPath(path));
+        countUnwritten(Platform::shownPath(target.path));
     return false;
 }
 
@@ -481,8 +483,7 @@ bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* con
     // here: the library writes nothing through it.
     int folderError = 0;
     Ret reports(0);
-    if (!SupportArchive::makeFolders(onDisk(saveSupportPath), "Support/Firmware", folderError) &&
-        folderError == ELOOP) {
+    if (folders.part(FirmwareFolder, folderError) < 0 && folderError == ELOOP) {
         reports.ReturnCode = -1;
         reports.SignedReturnValue = folderError;
     } else {
@@ -504,9 +505,10 @@ bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* con
                                             length, true, 0, static_cast<EnumHardwareType>(NoHardwareType));
     const int number = static_cast<int>(controllerIndex + 1);
     if (returnCodes.ReturnCode == 0) {
-        const std::string path = partFile(FirmwareFolder, format("%s%d%s", "Controller_", number, "_Log.txt"));
-        if (!path.empty())
-            saveBytes(path, buffer.get(), std::min<unsigned long>(length, LogBufferSize));
+        const SupportArchive::ArchiveFile target =
+            partFile(FirmwareFolder, format("%s%d%s", "Controller_", number, "_Log.txt"));
+        if (target.folder >= 0)
+            saveBytes(target, buffer.get(), std::min<unsigned long>(length, LogBufferSize));
     } else {
         std::printf("There was an error in capturing %s %s log file.\n",
                     shown(format("%s%s%d%s", firmwareFolder.c_str(), "Controller_", number, "_Log.txt")).c_str(), "text");

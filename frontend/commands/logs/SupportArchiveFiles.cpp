@@ -1,7 +1,8 @@
 #include "frontend/commands/logs/SupportArchiveFiles.h"
 
+#include "platform/Kernel.h"
+
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,100 +17,125 @@ constexpr mode_t FolderMode = 0775;
 constexpr mode_t FileMode = 0664;
 constexpr std::size_t CopyChunk = 65536;
 
-bool isFolder(const std::string& path)
+Platform::Kernel& kernel() { return Platform::current(); }
+
+// The folder `name` in the folder held as `folder`, made when missing and
+// never a link: held (O_PATH), or -1 with the reason in `error` (ELOOP for
+// a link in its place, ENOTDIR for anything else that is no folder).
+int holdFolderIn(int folder, const std::string& name, int& error)
 {
+    if (kernel().makeFolderAt(folder, name, FolderMode) != 0 && errno != EEXIST) {
+        error = errno;
+        return -1;
+    }
+    const int held = kernel().openAt(folder, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (held >= 0)
+        return held;
+    error = errno;
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (kernel().statAt(folder, name, info, AT_SYMLINK_NOFOLLOW) == 0)
+        error = S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+    return -1;
 }
 
 // Empties the folder open at `fd` (on device `device`) and closes it.
 void emptyFolder(int fd, dev_t device)
 {
-    DIR* folder = ::fdopendir(fd);
-    if (folder == nullptr) {
-        ::close(fd);
+    std::vector<std::string> names;
+    if (kernel().folderEntries(fd, names) != 0) {
+        kernel().close(fd);
         return;
     }
-    while (dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+    for (const std::string& name : names) {
         struct stat info {};
-        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        if (kernel().statAt(fd, name, info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (!S_ISDIR(info.st_mode)) {
-            ::unlinkat(fd, name.c_str(), 0);
+            kernel().unlinkAt(fd, name);
             continue;
         }
         if (info.st_dev != device)
             continue; // another file system mounted below: left alone
-        const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int child = kernel().openAt(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (child < 0)
             continue;
         emptyFolder(child, device);
-        ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+        kernel().removeFolderAt(fd, name);
     }
-    ::closedir(folder);
+    kernel().close(fd);
 }
 
 } // namespace
 
-bool makeFolders(const std::string& target, const std::string& below, int& error)
+bool ArchiveFolders::hold(const std::string& target, int& error)
 {
+    release();
     error = 0;
     if (target.empty()) {
-        error = ENOENT;
+        error = supportError_ = ENOENT;
         return false;
     }
     // The target and its parents: the user's path, its links the kernel's.
     for (std::size_t at = 1; at <= target.size(); ++at) {
         if (at != target.size() && target[at] != '/')
             continue;
-        const std::string part = target.substr(0, at);
-        if (::mkdir(part.c_str(), FolderMode) != 0 && errno != EEXIST) {
-            error = errno;
+        if (kernel().makeFolder(target.substr(0, at), FolderMode) != 0 && errno != EEXIST) {
+            error = supportError_ = errno;
             return false;
         }
     }
-    if (!isFolder(target)) {
-        error = ENOTDIR;
+    const int folder = kernel().open(target, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        error = supportError_ = errno;
         return false;
     }
-    // The archive's own folders, one by one: each must be a folder itself,
-    // not a link to one.
-    std::string path = target.back() == '/' ? target : target + "/";
-    for (std::size_t start = 0; start < below.size();) {
-        std::size_t end = below.find('/', start);
-        if (end == std::string::npos)
-            end = below.size();
-        path += below.substr(start, end - start);
-        struct stat info {};
-        if ((::mkdir(path.c_str(), FolderMode) != 0 && errno != EEXIST) || ::lstat(path.c_str(), &info) != 0) {
-            error = errno;
-            return false;
-        }
-        if (!S_ISDIR(info.st_mode)) {
-            error = S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
-            return false;
-        }
-        path += '/';
-        start = end + 1;
+    // "Support" itself is looked up in the target found, as a folder of
+    // its own and not a link to one.
+    support_ = holdFolderIn(folder, "Support", error);
+    kernel().close(folder);
+    supportError_ = support_ < 0 ? error : 0;
+    return support_ >= 0;
+}
+
+int ArchiveFolders::part(const std::string& part, int& error)
+{
+    error = 0;
+    if (support_ < 0) {
+        error = supportError_;
+        return -1;
     }
-    return true;
+    for (const auto& held : parts_)
+        if (held.first == part)
+            return held.second;
+    const int folder = holdFolderIn(support_, part, error);
+    if (folder >= 0)
+        parts_.emplace_back(part, folder);
+    return folder;
+}
+
+void ArchiveFolders::release()
+{
+    for (const auto& held : parts_)
+        kernel().close(held.second);
+    parts_.clear();
+    if (support_ >= 0)
+        kernel().close(support_);
+    support_ = -1;
+    supportError_ = ENOENT;
 }
 
 bool removeTree(const std::string& path)
 {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
+    if (kernel().lstat(path, info) != 0)
         return errno == ENOENT;
     if (!S_ISDIR(info.st_mode))
-        return ::unlink(path.c_str()) == 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        return kernel().unlink(path) == 0;
+    const int fd = kernel().open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     emptyFolder(fd, info.st_dev);
-    return ::rmdir(path.c_str()) == 0;
+    return kernel().removeFolder(path) == 0;
 }
 
 bool writableTarget(const std::string& path)
@@ -119,8 +145,8 @@ bool writableTarget(const std::string& path)
         probe.pop_back();
     for (;;) {
         struct stat info {};
-        if (::stat(probe.c_str(), &info) == 0)
-            return S_ISDIR(info.st_mode) && ::access(probe.c_str(), W_OK | X_OK) == 0;
+        if (kernel().stat(probe, info) == 0)
+            return S_ISDIR(info.st_mode) && kernel().access(probe, W_OK | X_OK) == 0;
         if (errno != ENOENT)
             return false;
         const std::size_t slash = probe.find_last_of('/');
@@ -137,11 +163,11 @@ namespace {
 // -1 otherwise. `info` receives its status.
 int openSource(const std::string& from, struct stat& info)
 {
-    const int fd = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = kernel().open(from, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (kernel().fstat(fd, info) != 0 || !S_ISREG(info.st_mode)) {
+        kernel().close(fd);
         return -1;
     }
     return fd;
@@ -152,7 +178,7 @@ bool pump(int from, Common::ReplacedFile& to)
 {
     std::unique_ptr<char[]> chunk(new char[CopyChunk]);
     for (;;) {
-        const ssize_t got = ::read(from, chunk.get(), CopyChunk);
+        const ssize_t got = kernel().read(from, chunk.get(), CopyChunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -166,17 +192,32 @@ bool pump(int from, Common::ReplacedFile& to)
 
 } // namespace
 
-Copied copyFile(const std::string& from, const std::string& to, int& error)
+bool readableSource(const std::string& from)
+{
+    struct stat info {};
+    const int fd = openSource(from, info);
+    if (fd < 0)
+        return false;
+    kernel().close(fd);
+    return true;
+}
+
+Copied copyFile(const std::string& from, const ArchiveFile& to, int& error)
 {
     error = 0;
     struct stat info {};
     const int source = openSource(from, info);
     if (source < 0)
         return Copied::NoSource;
-    Common::ReplacedFile target(to, info.st_mode & 0777, ArchiveNames);
+    if (to.folder < 0) {
+        kernel().close(source);
+        error = to.error != 0 ? to.error : EBADF;
+        return Copied::NotWritten;
+    }
+    Common::ReplacedFile target(to.folder, to.name, to.path, info.st_mode & 0777);
     const bool pumped = pump(source, target);
     const int readError = errno;
-    ::close(source);
+    kernel().close(source);
     // A source that could not be read to its end is no whole copy either.
     if (!pumped && target.error() == 0) {
         error = readError != 0 ? readError : EIO;
@@ -196,13 +237,17 @@ bool appendFile(const std::string& from, Common::ReplacedFile& to)
     if (source < 0)
         return false;
     const bool copied = pump(source, to);
-    ::close(source);
+    kernel().close(source);
     return copied;
 }
 
-bool writeFile(const std::string& path, const void* data, std::size_t length, int& error)
+bool writeFile(const ArchiveFile& to, const void* data, std::size_t length, int& error)
 {
-    Common::ReplacedFile file(path, FileMode, ArchiveNames);
+    if (to.folder < 0) {
+        error = to.error != 0 ? to.error : EBADF;
+        return false;
+    }
+    Common::ReplacedFile file(to.folder, to.name, to.path, FileMode);
     const bool whole = file.write(data, length) && file.commit();
     error = whole ? 0 : file.error();
     return whole;
@@ -210,16 +255,12 @@ bool writeFile(const std::string& path, const void* data, std::size_t length, in
 
 bool folderEntries(const std::string& path, std::vector<std::string>& names)
 {
-    DIR* folder = ::opendir(path.c_str());
-    if (folder == nullptr)
+    const int fd = kernel().open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    while (dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(folder);
-    return true;
+    const bool listed = kernel().folderEntries(fd, names) == 0;
+    kernel().close(fd);
+    return listed;
 }
 
 } // namespace SupportArchive

@@ -1,16 +1,19 @@
 // The file-system work of the support archive: folders made with their
-// parents (mode 0775), none of the archive's own taken through a link; an
-// old archive folder removed without following links or leaving its file
-// system; copies that keep their source's permissions or narrower; written
-// files that never follow a link planted where they go and take their
-// names only once written whole; and the names of a folder's entries.
-// Paths are full paths as the process sees them.
+// parents (mode 0775) and held, none of the archive's own taken through a
+// link; an old archive folder removed without following links or leaving
+// its file system; copies that keep their source's permissions or
+// narrower; written files, made in the folders held, that never follow a
+// link planted where they go and take their names only once written
+// whole; and the names of a folder's entries. Paths are full paths as the
+// process sees them; every call goes through the kernel seam.
 #pragma once
 
 #include "common/streams/ReplacedFile.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SupportArchive {
@@ -24,14 +27,43 @@ constexpr std::size_t PathLimit = 528;
 // and is refused rather than followed.
 constexpr Common::NamedFile::Links ArchiveNames = Common::NamedFile::Links::Refused;
 
-// Makes the archive's folders `below` ("Support", "Support/Firmware") in
-// the target folder `target`, and the target with any missing parent, each
-// with mode 0775; an existing folder is used as it is. The target is the
-// user's path, its links the kernel's to follow; a folder of the
-// archive's own is never a link: a symbolic link in its place is refused
-// (ELOOP in `error`), not taken for the folder, and something else that is
-// no folder gives ENOTDIR. True when every folder is there afterwards.
-bool makeFolders(const std::string& target, const std::string& below, int& error);
+// The archive's folders, held from their check to the last file written
+// in them: "Support" in the target folder, and the part folders in it
+// ("Firmware", "Nexlor", ...), each made with mode 0775 when missing (an
+// existing folder is used as it is) and made, looked up and written by
+// name within the folder held above it. A folder whose name is given to
+// another (a link to a folder elsewhere, say) after its check is still the
+// folder written: nothing goes where the new name leads. Let go when
+// destroyed or released.
+class ArchiveFolders {
+public:
+    ArchiveFolders() = default;
+    ~ArchiveFolders() { release(); }
+    ArchiveFolders(const ArchiveFolders&) = delete;
+    ArchiveFolders& operator=(const ArchiveFolders&) = delete;
+
+    // Makes the target folder `target` (a full path) with any missing
+    // parent, and "Support" in it, and holds "Support". The target is the
+    // user's path, its links the kernel's to follow; "Support" is the
+    // archive's own and never a link: a symbolic link in its place is
+    // refused (ELOOP in `error`), something else that is no folder gives
+    // ENOTDIR. Whatever was held before is let go first. False when
+    // "Support" is not held.
+    bool hold(const std::string& target, int& error);
+    // The part folder `part` ("Firmware") in the "Support" held, made when
+    // missing and held from then on: its descriptor (O_PATH; the holder's,
+    // not to be closed), or -1 with the reason in `error` (ELOOP and
+    // ENOTDIR as above; the reason "Support" was not held).
+    int part(const std::string& part, int& error);
+    // Lets every folder go.
+    void release();
+
+private:
+    int support_ = -1;
+    int supportError_ = ENOENT;
+    std::vector<std::pair<std::string, int>> parts_;
+};
+
 // Removes `path` and everything below it: links are removed, not followed,
 // and folders on another file system are left alone. True when `path` is
 // gone (or was never there).
@@ -47,16 +79,28 @@ enum class Copied {
     NotWritten, // the target could not be written whole (see `error`)
 };
 
+// A file of the archive: its name in the part folder held as `folder`
+// (-1: a folder that could not be had, for the reason `error`), and the
+// path messages name it by.
+struct ArchiveFile {
+    int folder = -1;
+    std::string name;
+    std::string path;
+    int error = 0;
+};
+
+// True when `from` is a regular file that can be opened for reading.
+bool readableSource(const std::string& from);
 // Copies the regular file `from` to `to` (mode no wider than the
 // source's), put in place only once all of it was written; a write
 // failure's errno goes to `error`.
-Copied copyFile(const std::string& from, const std::string& to, int& error);
+Copied copyFile(const std::string& from, const ArchiveFile& to, int& error);
 // Appends the regular file `from` to `to`; false when it cannot be read
 // or (then `to` is spoilt) written. A missing source appends nothing.
 bool appendFile(const std::string& from, Common::ReplacedFile& to);
-// Writes `length` bytes as the file `path`, put in place only once all of
+// Writes `length` bytes as the file `to`, put in place only once all of
 // them were written; false (errno in `error`) otherwise.
-bool writeFile(const std::string& path, const void* data, std::size_t length, int& error);
+bool writeFile(const ArchiveFile& to, const void* data, std::size_t length, int& error);
 
 // The names of the entries of the folder `path` (without "." and ".."),
 // in the order the folder lists them; false when it cannot be opened.

@@ -157,11 +157,18 @@ void GetPerform::DisplayPerformanceDetails(int mode, const PERF_MODE_PARAMS& rec
     }
 }
 
-int GetPerform::SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record, int* writeError,
-                           Common::NamedFile::Links links)
+int GetPerform::SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record)
 {
     if (!config_may_replace(path))
         return 2;
+    // Put in place only once written whole: a full disk leaves no file cut
+    // short under the name.
+    int error = 0;
+    return config_write_whole(path, FileText(mode, record), error) ? 0 : 2;
+}
+
+std::string GetPerform::FileText(int mode, const PERF_MODE_PARAMS& record)
+{
     // What a file held before is not written back: the save starts afresh.
     constexpr char Marker = '#';
     std::string text = config_heading("Performance Mode", getPerfModeString(mode));
@@ -173,11 +180,5 @@ int GetPerform::SaveInFile(const std::string& path, int mode, const PERF_MODE_PA
     for (int i = 0; i < Performance::ParameterCount; ++i)
         if (Performance::parameterCarried(record, parameters[i].number))
             text += config_line(parameters[i].key, valueText(record, parameters[i]).c_str(), Marker, false);
-    // Put in place only once written whole: a full disk leaves no file cut
-    // short under the name.
-    int error = 0;
-    const bool written = config_write_whole(path, text, error, links);
-    if (writeError != nullptr)
-        *writeError = error;
-    return written ? 0 : 2;
+    return text;
 }

@@ -2,7 +2,6 @@
 // default), printed and optionally saved to a parameter file.
 #pragma once
 
-#include "common/streams/NamedFile.h"
 #include "frontend/commands/QelmFunction.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 
@@ -23,11 +22,11 @@ public:
     static void DisplayPerformanceDetails(int mode, const PERF_MODE_PARAMS& record);
     // Writes the record as a parameter file, put in place only once written
     // whole (config_write_whole, which says why it could not be): 0, or 2
-    // when the user declined to replace the file or it could not be written
-    // (its errno then in `writeError`). `links` as config_write_whole's.
-    static int SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record,
-                          int* writeError = nullptr,
-                          Common::NamedFile::Links links = Common::NamedFile::Links::Followed);
+    // when the user declined to replace the file or it could not be written.
+    static int SaveInFile(const std::string& path, int mode, const PERF_MODE_PARAMS& record);
+    // The parameter file's text of the record: the mode's heading, then
+    // its flags and parameters.
+    static std::string FileText(int mode, const PERF_MODE_PARAMS& record);
 
 private:
     int32_t mode = -1; // -1: the controller's current mode

@@ -13,7 +13,6 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -67,7 +66,7 @@ int modeFlags(const char* mode)
 // A file the debug lines may go to: a regular file of this user.
 bool acceptable(const struct stat& info)
 {
-    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+    return S_ISREG(info.st_mode) && info.st_uid == Platform::current().fileOwnerId();
 }
 
 // Opens the debug file under fileMutex: created with mode 0600 when it is
@@ -99,14 +98,14 @@ int openLocked(int flags)
     if (fd < 0)
         return -1;
     // The status of what was opened decides; a descriptor that is not a
-    // file's fails fstat and is refused.
+    // regular file's is refused.
     struct stat opened;
     int error = 0;
-    if (::fstat(fd, &opened) != 0)
+    if (kernel.fstat(fd, opened) != 0)
         error = errno;
     else if (!acceptable(opened))
         error = S_ISREG(opened.st_mode) ? EPERM : EINVAL;
-    else if (empty && ::ftruncate(fd, 0) != 0)
+    else if (empty && kernel.truncate(fd, 0) != 0)
         error = errno;
     if (error != 0) {
         kernel.close(fd);
@@ -159,8 +158,9 @@ void writeLine(uint64_t module, const char* format, va_list args)
         return;
 #pragma GCC diagnostic pop
     char line[TextRoom + 32];
-    const int length = std::snprintf(line, sizeof line, "%5d %2d %-5.5s %s", static_cast<int>(::getpid()),
-                                     static_cast<int>(::syscall(SYS_gettid)), fauxDbgFileModuleName(module), text);
+    Platform::Kernel& kernel = Platform::current();
+    const int length = std::snprintf(line, sizeof line, "%5d %2d %-5.5s %s", static_cast<int>(kernel.processId()),
+                                     static_cast<int>(kernel.threadId()), fauxDbgFileModuleName(module), text);
     if (length <= 0)
         return;
     appendLine(line, std::strlen(line));

@@ -120,16 +120,16 @@ bool FsaAppendToTraceFile(const char* absolute, const std::string& text)
     if (!FsaTraceFileUsable(absolute))
         return false;
     const std::string& path = placedPath(absolute);
-    const mode_t previous = ::umask(077);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    ::umask(previous);
+    // Only a file that is there already is written: nothing is made.
+    Platform::Kernel& kernel = Platform::current();
+    const int fd = kernel.open(path, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info;
-    bool written = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool written = kernel.fstat(fd, info) == 0 && S_ISREG(info.st_mode);
     if (written)
-        written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
+        written = kernel.write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    kernel.close(fd);
     return written;
 }
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -25,32 +25,41 @@ namespace {
 constexpr int MaxSysfsHosts = 128;
 constexpr int MaxProcHosts = 16;
 
+// The names of the entries of `directory`, in the order it lists them;
+// false when it cannot be read.
+bool entriesOf(const std::string& directory, std::vector<std::string>& names)
+{
+    Platform::Kernel& kernel = Platform::current();
+    const int fd = kernel.open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool listed = kernel.folderEntries(fd, names) == 0;
+    kernel.close(fd);
+    return listed;
+}
+
 // The first entry of `directory` whose name contains `text`; false when
 // there is none, `unreadable` set when the directory cannot be read.
 bool findEntry(const std::string& directory, const char* text, std::string& name, bool* unreadable = nullptr)
 {
-    DIR* dir = ::opendir(directory.c_str());
-    if (dir == nullptr) {
+    std::vector<std::string> names;
+    if (!entriesOf(directory, names)) {
         if (unreadable != nullptr)
             *unreadable = true;
         return false;
     }
-    bool found = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (std::strstr(entry->d_name, text) != nullptr) {
-            name = entry->d_name;
-            found = true;
-            break;
+    for (const std::string& entry : names)
+        if (entry.find(text) != std::string::npos) {
+            name = entry;
+            return true;
         }
-    }
-    ::closedir(dir);
-    return found;
+    return false;
 }
 
 bool fileExists(const std::string& path)
 {
     struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
+    return Platform::current().stat(path, info) == 0;
 }
 
 // The adapter number N of the node path (the digits after the prefix).
@@ -73,14 +82,14 @@ enum class HostLookup { Found, Missing, Stop };
 std::vector<int> sysfsHosts()
 {
     std::vector<int> hosts;
-    DIR* dir = ::opendir(Platform::path("/sys/class/scsi_host").c_str());
-    if (dir == nullptr) {
+    std::vector<std::string> names;
+    if (!entriesOf(Platform::path("/sys/class/scsi_host"), names)) {
         for (int i = 0; i < MaxSysfsHosts; ++i)
             hosts.push_back(i);
         return hosts;
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
+    for (const std::string& entry : names) {
+        const char* name = entry.c_str();
         if (std::strncmp(name, "host", 4) != 0 || name[4] == '\0' || std::strlen(name) > 8)
             continue;
         int value = 0;
@@ -92,7 +101,6 @@ std::vector<int> sysfsHosts()
         if (digits && value < MaxSysfsHosts)
             hosts.push_back(value);
     }
-    ::closedir(dir);
     std::sort(hosts.begin(), hosts.end());
     return hosts;
 }

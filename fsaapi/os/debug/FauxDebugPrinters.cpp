@@ -4,6 +4,7 @@
 #include "fsaapi/base/tracing/FsaCodeNames.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
 #include "fsaapi/base/tracing/FauxDebugFile.h"
+#include "platform/Kernel.h"
 
 #include <cstdio>
 #include <cstring>
@@ -221,7 +222,7 @@ void fauxPrint_OS_StatStruct(uint64_t module, int level, const char* title, cons
 void fauxPrint_OS_FStatStruct(uint64_t module, int level, const char* title, int descriptor)
 {
     struct stat info;
-    if (::fstat(descriptor, &info) != 0)
+    if (Platform::current().fstat(descriptor, info) != 0)
         return;
     fauxPrint_OS_StatStruct(module, level, title, &info);
 }
@@ -232,7 +233,7 @@ void fauxPrint_OS_FileLock(uint64_t module, int level, const char* title, int co
         return;
     FsaUxDbgFilePrintf(module, level,
                        "-- %s: psd=%d, cmd=%s, l_type=%s, l_whence=%s, l_start=%ld, l_len=%ld, l_pid=%ld\n",
-                       text(title), static_cast<int>(::getpid()), fauxAscii_OS_Cmd(command),
+                       text(title), static_cast<int>(Platform::current().processId()), fauxAscii_OS_Cmd(command),
                        fauxAscii_OS_Type(lock->l_type), fauxAscii_OS_Whence(lock->l_whence),
                        static_cast<long>(lock->l_start), static_cast<long>(lock->l_len),
                        static_cast<long>(lock->l_pid));

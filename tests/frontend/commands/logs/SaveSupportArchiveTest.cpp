@@ -3,8 +3,8 @@
 // diagnostic reports come from a script, and a tree whose controller
 // answers SMP requests and whose drives answer their PHY log requests: the
 // folder tree and its files, failed fetches, internal logs of each format,
-// the argument and target rules, the old archive's removal and the hostile
-// names and links.
+// the argument and target rules, the old archive's removal, the hostile
+// names and links, and a folder exchanged for a link midway.
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/commands/SmpCommand.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"
@@ -19,7 +19,9 @@
 #include "tests/frontend/ListingWorlds.h"
 #include "tests/frontend/TextChecks.h"
 #include "tests/frontend/commands/logs/ScriptedPassThroughDrive.h"
+#include "tests/support/FolderExchange.h"
 #include "tests/support/LeftBeside.h"
+#include "simulator/kernel/KernelOverride.h"
 #include "simulator/kernel/ShownFolders.h"
 
 #include <gtest/gtest.h>
@@ -491,6 +493,53 @@ TEST_F(SaveSupportArchiveTest, ALinkInPlaceOfAnArchiveFolderIsRefused)
         EXPECT_TRUE(script->diagnosticFolders.empty());
         struct stat info {};
         EXPECT_TRUE(::lstat(link.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) << "the link is left as it was";
+    }
+}
+
+// An archive folder given to a link to another folder after its check
+// (another user's hand on the target folder): the archive's folders are
+// held from their check to the last file, so every folder and file made
+// since goes into the folder checked, under its new name, and nothing at
+// all where the link points.
+TEST_F(SaveSupportArchiveTest, AnArchiveFolderExchangedMidwayGetsNothingWhereTheLinkPoints)
+{
+    using TestSupport::FolderExchange;
+    struct Case {
+        const char* target;
+        const char* exchanged; // below the target
+        FolderExchange::At at;
+        std::vector<std::string> written; // below the target, once the run ended
+    };
+    const Case cases[] = {
+        {"/tmp/ea", "Support", FolderExchange::At::Making,
+         {"Support.moved/Firmware/Controller_1_Device_log.txt", "Support.moved/Firmware/Controller_1_Config.txt",
+          "Support.moved/Firmware/Controller_1_PerformanceMode.cfg", "Support.moved/Nexlor/qorconfig.xml"}},
+        {"/tmp/eb", "Support/Firmware", FolderExchange::At::Moving,
+         {"Support/Firmware.moved/Controller_1_Device_log.txt", "Support/Firmware.moved/Controller_1_Phy_log.txt",
+          "Support/Firmware.moved/Controller_1_PerformanceMode.cfg", "Support/Nexlor/qorconfig.xml"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exchanged);
+        const std::string outside = std::string("/outside") + (c.at == FolderExchange::At::Making ? "1" : "2");
+        sim->addDirectory(outside);
+        const std::string folder = Platform::path(c.target) + "/" + c.exchanged;
+        FolderExchange swap(c.at, [&] { FolderExchange::folderToLink(folder, Platform::path(outside), 1234); });
+        RunResult result;
+        {
+            Sim::KernelOverride exchanged(swap);
+            result = run({"SAVESUPPORTARCHIVE", c.target, "Firmware", "Nexlor", "nologs"});
+        }
+        EXPECT_TRUE(swap.changed());
+        EXPECT_EQ(result.exitCode, 0) << result.out;
+        std::vector<std::string> landed;
+        std::error_code failed;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Platform::path(outside), failed))
+            landed.push_back(entry.path().string());
+        EXPECT_EQ(landed, std::vector<std::string>{}) << "nothing goes where the link points";
+        for (const std::string& file : c.written)
+            EXPECT_TRUE(exists(std::string(c.target) + "/" + file)) << file << "\n" << result.out;
+        struct stat info {};
+        EXPECT_TRUE(::lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) << "the link is left as it was";
     }
 }
 
