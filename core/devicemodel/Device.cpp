@@ -1,7 +1,5 @@
 #include "core/devicemodel/Device.h"
 
-#include "common/containers/RememberedCast.h"
-
 #include "core/devicemodel/DeviceAssociation.h"
 #include "core/events/DeviceEventPublisher.h"
 #include "core/devicemodel/DeviceLock.h"
@@ -9,7 +7,6 @@
 #include "core/memo/DeviceTreeRevision.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "core/operations/OperationContext.h"
-#include "core/devicemodel/OperationRegistry.h"
 #include "core/devicemodel/SchemaRegistry.h"
 #include "core/devicemodel/VisitorDevice.h"
 
@@ -692,20 +689,6 @@ Common::shared_ptr<AttributeSource> Device::getUnavailableOperationReason(const 
 void Device::ClearUnavailableOperationReasons()
 {
     m_unavailableOperationReasons.clear();
-}
-
-OperationList Device::registeredOperations() const
-{
-    const OperationRegistry* registry = Common::rememberedCast<const OperationRegistry>(this);
-    if (registry == nullptr)
-        return OperationList();
-    OperationList operations;
-    for (OperationList::const_iterator it = registry->beginRegisteredOperation();
-         it != registry->endRegisteredOperation(); ++it) {
-        if (*it)
-            operations.push_back(*it);
-    }
-    return operations;
 }
 
 bool Device::sharesLockWith(const Device& other) const

@@ -281,9 +281,6 @@ private:
     // The parent link or the listing in a parent changed.
     void parentChanged();
 
-    // A copy of the operations registered for this device's class, in
-    // registration order; empty when the class keeps no registry.
-    OperationList registeredOperations() const;
     // Applies the operation's filter to `device`; a withheld operation
     // leaves its reason on this device when `recordReason` is set. A caller
     // that holds the operation's name already hands it in.

@@ -326,8 +326,3 @@ Common::list<Common::shared_ptr<Core::Device>> arrayFinder(Common::shared_ptr<Co
 {
     return allOfType(device, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
 }
-
-Common::shared_ptr<const Core::DeviceList> arraysDown(const Common::shared_ptr<Core::Device>& start)
-{
-    return allDownwardOfType(start, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
-}

@@ -47,5 +47,3 @@ Common::list<Common::shared_ptr<Core::Device>> arrayFinderUp(Common::shared_ptr<
 // The arrays at and below `device`, in tree order: an array itself first,
 // a controller's arrays in the order of its children.
 Common::list<Common::shared_ptr<Core::Device>> arrayFinder(Common::shared_ptr<Core::Device> device);
-// The same list for a reader, shared instead of copied.
-Common::shared_ptr<const Core::DeviceList> arraysDown(const Common::shared_ptr<Core::Device>& start);

@@ -2,13 +2,7 @@
 
 #include "RaidLib/commands/SmartAttributeTable.h"
 
-#include "common/records/DefectListHeaderLayouts.h"
-#include "common/records/LogPageLayouts.h"
-
 namespace {
-
-namespace LogPage = StructureLayouts::LogPageLayout;
-using StructureLayouts::LogParameterLayout::Parameter;
 
 enum class Kind { Any, Rotating, SolidState };
 
@@ -96,14 +90,6 @@ uint64_t printedRaw(uint8_t id, unsigned long long raw)
     return raw;
 }
 
-LogParameter located(const Parameter& parameter)
-{
-    LogParameter found;
-    found.offset = parameter.valueOffset();
-    found.length = parameter.length;
-    return found;
-}
-
 } // namespace
 
 const char* smartAttributeName(uint8_t id, bool ssd)
@@ -132,44 +118,4 @@ std::vector<SmartAttribute> smartAttributes(const unsigned char* data, std::size
         attributes.push_back(attribute);
     }
     return attributes;
-}
-
-bool findLogParameter(const unsigned char* page, std::size_t size, uint16_t code, LogParameter& found)
-{
-    Parameter parameter;
-    if (!LogPage::findParameter(page, size, code, parameter))
-        return false;
-    found = located(parameter);
-    return true;
-}
-
-uint64_t logParameterValue(const unsigned char* page, std::size_t size, const LogParameter& parameter)
-{
-    // The parameter as the walk hands it on, read where the caller found it.
-    constexpr std::size_t Header = StructureLayouts::LogParameterLayout::RecordSize;
-    const Common::ByteReader bytes(page, size);
-    if (parameter.offset < Header || !bytes.has(parameter.offset, parameter.length))
-        return 0;
-    Parameter whole;
-    whole.offset = parameter.offset - Header;
-    whole.length = parameter.length;
-    whole.bytes = page + whole.offset;
-    return whole.value();
-}
-
-std::vector<LogParameter> logParameters(const unsigned char* page, std::size_t size, std::size_t count)
-{
-    std::vector<LogParameter> parameters;
-    if (count == 0)
-        return parameters;
-    LogPage::walkParameters(page, size, [&](const Parameter& parameter) {
-        parameters.push_back(located(parameter));
-        return parameters.size() < count;
-    });
-    return parameters;
-}
-
-bool defectElements(uint8_t format, uint64_t listLength, uint64_t& elements)
-{
-    return StructureLayouts::DefectListLayout::elementsIn(format, listLength, elements);
 }

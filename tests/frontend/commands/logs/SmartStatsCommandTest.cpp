@@ -6,6 +6,8 @@
 #include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "frontend/commands/logs/SmartDecoding.h"
+#include "common/records/DefectListHeaderLayouts.h"
+#include "common/records/LogPageLayouts.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/MixedMachineRun.h"
 #include "tests/frontend/TextChecks.h"
@@ -54,37 +56,55 @@ TEST(SmartDecoding, AttributeTableNamesAndRawValues)
 
 TEST(SmartDecoding, LogParametersStayInsideTheBytesReturned)
 {
+    namespace LogPage = StructureLayouts::LogPageLayout;
+    namespace Defects = StructureLayouts::DefectListLayout;
+    using StructureLayouts::LogParameterLayout::Parameter;
     const std::vector<unsigned char> page =
         logPage(0x03, {{0x0000, {1, 2}}, {0x0006, {0x01, 0x00, 0x00}}, {0x0007, std::vector<unsigned char>(10, 0x11)}});
-    LogParameter parameter;
-    ASSERT_TRUE(findLogParameter(page.data(), page.size(), 0x0006, parameter));
-    EXPECT_EQ(0x010000u, logParameterValue(page.data(), page.size(), parameter));
-    ASSERT_TRUE(findLogParameter(page.data(), page.size(), 0x0007, parameter));
+    Parameter parameter;
+    ASSERT_TRUE(LogPage::findParameter(page.data(), page.size(), 0x0006, parameter));
+    EXPECT_EQ(0x010000u, parameter.value());
+    ASSERT_TRUE(LogPage::findParameter(page.data(), page.size(), 0x0007, parameter));
     EXPECT_EQ(10u, parameter.length);
-    EXPECT_EQ(0x1111111111111111ull, logParameterValue(page.data(), page.size(), parameter));
-    EXPECT_FALSE(findLogParameter(page.data(), page.size(), 0x0009, parameter));
+    EXPECT_EQ(0x1111111111111111ull, parameter.value());
+    EXPECT_FALSE(LogPage::findParameter(page.data(), page.size(), 0x0009, parameter));
     // Cut anywhere inside a parameter: that parameter and the ones after it
     // are not there, whatever the page length says.
     const std::size_t thirdStart = 4 + 6 + 7;
     for (std::size_t size = 0; size < page.size(); ++size) {
         const bool whole = size >= thirdStart + 4 + 10;
-        EXPECT_EQ(whole, findLogParameter(page.data(), size, 0x0007, parameter)) << size;
-        EXPECT_EQ(size >= 4 + 6 + 7, findLogParameter(page.data(), size, 0x0006, parameter)) << size;
+        EXPECT_EQ(whole, LogPage::findParameter(page.data(), size, 0x0007, parameter)) << size;
+        EXPECT_EQ(size >= 4 + 6 + 7, LogPage::findParameter(page.data(), size, 0x0006, parameter)) << size;
     }
+    const auto walked = [](const std::vector<unsigned char>& bytes, std::size_t count) {
+        std::size_t seen = 0;
+        LogPage::walkParameters(bytes.data(), bytes.size(), [&](const Parameter&) { return ++seen < count; });
+        return seen;
+    };
     // A page length beyond the bytes and a parameter length beyond the page.
     std::vector<unsigned char> lying = logPage(0x02, {{0x0006, {5}}});
     lying[3] = 0xF0;
     lying[7] = 200;
-    EXPECT_FALSE(findLogParameter(lying.data(), lying.size(), 0x0006, parameter));
-    EXPECT_TRUE(logParameters(lying.data(), lying.size(), 5).empty());
-    EXPECT_EQ(2u, logParameters(page.data(), page.size(), 2).size());
+    EXPECT_FALSE(LogPage::findParameter(lying.data(), lying.size(), 0x0006, parameter));
+    EXPECT_EQ(0u, walked(lying, 5));
+    EXPECT_EQ(2u, walked(page, 2));
 
-    uint64_t elements = 0;
-    EXPECT_TRUE(defectElements(5, 64, elements));
-    EXPECT_EQ(8u, elements);
-    EXPECT_TRUE(defectElements(0, 64, elements));
-    EXPECT_EQ(16u, elements);
-    EXPECT_FALSE(defectElements(6, 64, elements));
+    const struct {
+        uint8_t format;
+        bool counted;
+        uint64_t elements;
+    } headers[] = {{5, true, 8}, {0, true, 16}, {6, false, 0}};
+    for (const auto& h : headers) {
+        const std::vector<unsigned char> twelve = {0, h.format, 0, 0, 0, 0, 0, 64};
+        const std::vector<unsigned char> ten = {0, h.format, 0, 64};
+        for (const auto& [bytes, form] : {std::make_pair(twelve, Defects::Header::Twelve),
+                                          std::make_pair(ten, Defects::Header::Ten)}) {
+            const Defects::DefectListHeader list = Defects::readHeader(bytes.data(), bytes.size(), form);
+            EXPECT_TRUE(list.arrived) << int(h.format);
+            EXPECT_EQ(h.counted, list.counted) << int(h.format);
+            EXPECT_EQ(h.elements, list.counted ? list.elements : 0) << int(h.format);
+        }
+    }
 }
 
 TEST(SmartStatsReport, SataAttributeTable)
