@@ -1,6 +1,7 @@
 // What the controller-setting and task commands share: the flag and HBA-mode
-// tests (the printers read them too), the refusal texts they print, the notes of their help
-// variants, and the look-up of the controller they address.
+// tests (the printers read them too), the refusal texts they print, the
+// notes of their help variants, and the look-up of the controller they
+// address.
 #pragma once
 
 #include "RaidModel/Interface/tree/ModelEnums.h"
