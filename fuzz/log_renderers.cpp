@@ -7,7 +7,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/entry/FsaAdapterEnum.h"
 #include "fsaapi/handles/FsaHandleTable.h"
@@ -53,7 +53,7 @@ struct LogWorld {
         controller = new QorAdapter(&record, nullptr, 0, nullptr, &ret);
         if (ret.ReturnCode != 0)
             std::abort();
-        controller->setFeature(QorFeatures::featHardwareLog, 1);
+        controller->setFeature(featHardwareLog, 1);
     }
 
     static FSA_STATUS collect(FSA_STATUS event, _tagFSA_ADAPTER_ENUM_INFO* info, void* data)

@@ -34,14 +34,14 @@ void debugFeatureEnabled()
         std::fputs("The requested feature is supported and enabled.\n", stderr);
 }
 
-int featureOf(Adapter* controller, int number)
+int featureOf(Adapter* controller, FeatureEnum flag)
 {
-    return controller == nullptr ? 0 : controller->getFeature(static_cast<FeatureEnum>(number));
+    return controller == nullptr ? 0 : controller->getFeature(flag);
 }
 
 bool isInHbaMode(Adapter* controller)
 {
-    return featureOf(controller, Feature::HBAMode) == 1 && controller->getFunctionalMode() == 2;
+    return featureOf(controller, featHBAMode) == 1 && controller->getFunctionalMode() == 2;
 }
 
 bool refusedForHbaMode(Adapter* controller)
@@ -57,7 +57,7 @@ unsigned long logicalDriveNumberLimit(Adapter* controller)
     if (controller == nullptr)
         return 0;
     const int mode = controller->getFunctionalMode();
-    if (featureOf(controller, Feature::SimpleVolumeMode) != 0 && (mode == 1 || mode == 4))
+    if (featureOf(controller, featSimpleVolumeMode) != 0 && (mode == 1 || mode == 4))
         return controller->getMaxSimpleVolumes();
     const int limit = controller->getMaxTopLevelLogicalDrives();
     return limit < 0 ? 0 : static_cast<unsigned long>(limit);

@@ -1,29 +1,16 @@
-// What the controller-setting and task commands share: the feature numbers
-// they test, the refusal texts they print, the notes of their help
-// variants, and the look-up of the controller they address.
+// What the controller-setting and task commands share: the flag and HBA-mode
+// tests (the printers read them too), the refusal texts they print, the
+// notes of their help variants, and the look-up of the controller they
+// address.
 #pragma once
+
+#include "RaidModel/Interface/tree/ModelEnums.h"
 
 #include <cstdint>
 #include <cstdio>
 
 class Adapter;
 class NexlorPlugin;
-
-namespace Feature {
-constexpr int SecureErase = 46;
-constexpr int DefaultLDTaskPriority = 260;
-constexpr int MultiInit = 268;
-constexpr int TembraSupport = 270;
-constexpr int HBAMode = 277;
-constexpr int Tembra3Supported = 280;
-constexpr int UserdefinedSPM = 289;
-constexpr int PerformanceMode = 261;
-constexpr int DDRCachePreservation = 298;
-constexpr int SimpleVolumeMode = 303;
-constexpr int CtrlASettings = 304;
-constexpr int OstquinSupport = 306;
-constexpr int Raid1WriteBufferingSupport = 333;
-} // namespace Feature
 
 // The refusal texts.
 extern const char* const NotSupportedText;  // the controller lacks the feature
@@ -37,8 +24,8 @@ void printFamilyRefused(FILE* stream = stdout);
 // With debug lines on: the feature test passed.
 void debugFeatureEnabled();
 
-// Flag `number` of the controller (0 without a controller).
-int featureOf(Adapter* controller, int number);
+// The controller's value of `flag` (0 without a controller).
+int featureOf(Adapter* controller, FeatureEnum flag);
 // featHBAMode is 1 and the controller runs in HBA mode.
 bool isInHbaMode(Adapter* controller);
 // Prints the HBA refusal when the controller runs in HBA mode.

@@ -9,6 +9,7 @@
 #include "RaidModel/Interface/objects/physical/SASConnector.h"
 #include "RaidModel/Interface/objects/physical/TapeDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/printers/FailedSegments.h"
@@ -106,7 +107,7 @@ void printExpanders(Adapter* a, SES2EnclosureDevice* ses)
     if (!second)
         line(3, "Expander ID", format("%d", static_cast<int>(ses->getSESDeviceID())));
     line(3, "Enclosure Logical Identifier", ses->getEnclosureLogicalID());
-    if (feature(a, 290) != 0) {
+    if (featureOf(a, featSMPPassthrough) != 0) {
         const uint32_t deviceID = static_cast<uint32_t>(ses->getDeviceID());
         for (_Expander_Info* expander : ses->getExpanderListInfo()) {
             if (second && expander->deviceNumber == deviceID) {

@@ -6,6 +6,7 @@
 #include "RaidModel/Interface/objects/physical/SASConnector.h"
 #include "RaidModel/Interface/records/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/records/physical/SASPhy.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/printers/PrintLines.h"
 #include "frontend/tree/ObjectsBelow.h"
@@ -45,7 +46,7 @@ void printConnector(Adapter* a, SASConnector* connector)
 {
     header(1, format("Connector #%d", static_cast<int>(connector->getConnectorID())));
     line("Connector Name", connector->getConnectorName());
-    if (feature(a, 306) == 1 && isBrisnelController(a)) {
+    if (featureOf(a, featOstquinSupport) == 1 && isBrisnelController(a)) {
         if (connector->isConnectorModeChanged())
             line("Functional Mode",
                  format("%s(Transit Mode)",

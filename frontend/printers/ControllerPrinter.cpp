@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/objects/physical/SASConnector.h"
 #include "RaidLib/library/FilterCollection.h"
 #include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/output/OutputStreams.h"
@@ -74,7 +75,7 @@ void printIdentity(Adapter* a, bool second)
         line("Controller Alarm", getAdapterAlarmStateString(a->getAlarmState()));
     if (a->getPhysicalSlot() != Unset)
         line("Physical Slot", format("%d", a->getPhysicalSlot()));
-    if (feature(a, 47) != 0) {
+    if (featureOf(a, featHeatSensor) != 0) {
         long t = static_cast<long>(a->getHeatSensorTemperature());
         line("Temperature", format("%ld C/ %ld F (%s)", t, t * 9 / 5 + 32, temperatureState(a, t)));
     }
@@ -82,9 +83,9 @@ void printIdentity(Adapter* a, bool second)
 
 void printMemory(Adapter* a, bool second)
 {
-    if (second && feature(a, 27) == 1)
+    if (second && featureOf(a, featCacheSupport) == 1)
         line("Cache Serial Number", a->getCacheSerialNumber());
-    if ((QELM_DEBUG != 0 || second) && feature(a, 27) == 1)
+    if ((QELM_DEBUG != 0 || second) && featureOf(a, featCacheSupport) == 1)
         line("Cache Memory",
              format("%u MB", static_cast<unsigned>(static_cast<int32_t>(a->getCacheMemory()) / 1048576)));
     unsigned installed = static_cast<uint32_t>(a->getInstalledMemory()) / 1048576u;
@@ -94,14 +95,14 @@ void printMemory(Adapter* a, bool second)
 void printTaskAndBus(Adapter* a, bool second, bool hba)
 {
     if (hba) {
-        if (feature(a, 260) == 1 && !second)
+        if (featureOf(a, featDefaultLDTaskPriority) == 1 && !second)
             line("Global task priority", "Not Applicable");
-        if (feature(a, 261) == 1)
+        if (featureOf(a, featPerformanceMode) == 1)
             line("Performance Mode", "Not Applicable");
     } else {
-        if (feature(a, 260) == 1 && !second)
+        if (featureOf(a, featDefaultLDTaskPriority) == 1 && !second)
             line("Global task priority", getTaskPriority(a->getDefaultLDTaskPriority()));
-        if (feature(a, 261) == 1)
+        if (featureOf(a, featPerformanceMode) == 1)
             line("Performance Mode", getPerfModeString(a->getPerformanceMode()));
     }
     line("Host Bus Type", hostBusType(a->getHostBusType()));
@@ -182,14 +183,14 @@ void printQueueAndCache(Adapter* a, bool second, bool hba)
         line("Degraded Performance Optimization", enabled(a->getDegradedPerformanceOptimization()));
         line("Latency", getLatencySettingString(a->getLatency()));
     }
-    if (feature(a, 273) != 0 && !second)
+    if (featureOf(a, featAdapterStatsDataCollectionMode) != 0 && !second)
         line("Statistics Data Collection Mode",
              getStatsDataCollectionModeString(a->getStatisticDataCollectionEnabled()));
-    if (feature(a, 299) != 0)
+    if (featureOf(a, featGlobalPhysicalDevicesWriteCachePolicy) != 0)
         line("Global Physical Device Write Cache Policy",
              getStringForGlobalPhysicalDevicesWriteCachePolicy(a->getGlobalPhysicalDevicesWriteCachePolicy()));
     if (second) {
-        if (feature(a, 27) == 1) {
+        if (featureOf(a, featCacheSupport) == 1) {
             line("Wait for Cache Room", enabled(a->getWaitForCacheRoom()));
             line("Read Cache Percentage", format("%d percent", a->getReadCachePercentage()));
             line("Write Cache Percentage", format("%d percent", a->getWriteCachePercentage()));
@@ -204,11 +205,11 @@ void printQueueAndCache(Adapter* a, bool second, bool hba)
         line("Driver Name", a->getDriverName());
         line("Driver Supports SSD Lintra", a->getDriverSupportsZorvikSSDLintra() ? "Yes" : "No");
     }
-    if (feature(a, 300) != 0 && a->getMonitorLogSeverityLevel() < 8 && !second)
+    if (featureOf(a, featSmartHistoryLog) != 0 && a->getMonitorLogSeverityLevel() < 8 && !second)
         line("Monitor Log Severity Level", getHistBufferSevLevelString(a->getMonitorLogSeverityLevel()));
-    if (feature(a, 301) != 0 && !second)
+    if (featureOf(a, featGlobalMaxSASPhyLinkRate) != 0 && !second)
         line("Global Max SAS Phy Link Rate", format("%d Gbps", a->getGlobalMaxSASPhyLinkRate()));
-    if (feature(a, 320) == 1)
+    if (featureOf(a, featVerifyWriteSupport) == 1)
         line("Verify Write Setting", getVerifyWriteSettingString(a->getVerifyWriteSetting()));
 }
 
@@ -218,9 +219,9 @@ void printTembraPool(Adapter* a, bool second)
     auto valueOr = [volume](const std::string& value) {
         return volume ? std::string("Not Applicable") : value;
     };
-    if (feature(a, 305) == 1 && !second)
+    if (featureOf(a, featErrorTunable) == 1 && !second)
         line("Error Tunable Profile", getErrorTunableProfileString(a->getErrorTunableProfile()));
-    if (feature(a, 270) != 0 && !second) {
+    if (featureOf(a, featTembraSupport) != 0 && !second) {
         line("SSDs Assigned To Tembra Pool",
              valueOr(format("%d", static_cast<int>(a->getNumTembraAssignedDrives()))));
         line("Maximum SSDs Allowed In Tembra Pool",
@@ -230,14 +231,14 @@ void printTembraPool(Adapter* a, bool second)
         line("Tembra Read Cache Pool Size",
              valueOr(format("%.3f GB", static_cast<double>(a->getTembraReadCachePoolSize()) * 512.0 /
                                            1073741824.0)));
-    if (feature(a, 272) != 0 || (feature(a, 280) != 0 && !second))
+    if (featureOf(a, featTembraFlushAndFetchRate) != 0 || (featureOf(a, featTB3Supported) != 0 && !second))
         line("Tembra Flush And Fetch Rate",
              valueOr(format("%d", static_cast<int>(a->getTembraFlushAndFetchRate()))));
-    if (feature(a, 275) != 0 || feature(a, 280) != 0)
+    if (featureOf(a, featTembraRWFactor) != 0 || featureOf(a, featTB3Supported) != 0)
         line("Tembra Read, Write Balance Factor",
              valueOr(format("%d,%d", static_cast<int>(a->getRBalanceFactor()),
                             static_cast<int>(a->getWBalanceFactor()))));
-    if (((feature(a, 270) != 0 && feature(a, 276) != 0) || feature(a, 280) != 0) && !second)
+    if (((featureOf(a, featTembraSupport) != 0 && featureOf(a, featTembraWriteCacheSupport) != 0) || featureOf(a, featTB3Supported) != 0) && !second)
         line("Tembra Dirty Page Threshold",
              valueOr(format("%d", static_cast<int>(a->getDirtyPageThresholdValue()))));
 }
@@ -253,7 +254,7 @@ void printRaidProperties(Adapter* a, bool second, bool hba)
         line("Background Consistency Check Period", "Not Applicable");
         line("Automatic Failover", "Not Applicable");
     } else {
-        if (feature(a, 40) == 1 && !second)
+        if (featureOf(a, featCopyBack) == 1 && !second)
             line("Copyback", enabled(a->getCopyBackEnabled()));
         line("Automatic Failover", enabled(a->getAutoFailoverEnabled()));
         line("Background consistency check",
@@ -271,7 +272,7 @@ void printRaidProperties(Adapter* a, bool second, bool hba)
                  enabled(a->getConsistencyCheckInconsistencyNotification()));
             line("Rebuild Priority", getTaskPriority(a->getRebuildPriority()));
             line("Expand Priority", getTaskPriority(a->getExpandPriority()));
-            if (feature(a, 333) != 0)
+            if (featureOf(a, featRaid1WriteBufferingSupport) != 0)
                 line("Raid1 Write buffering", a->getRaid1WriteBuffering() ? "True" : "False");
         }
     }
@@ -280,7 +281,7 @@ void printRaidProperties(Adapter* a, bool second, bool hba)
 
 void printBiosSettings(Adapter* a, bool second)
 {
-    if (feature(a, 304) == 0 || second)
+    if (featureOf(a, featCtrlASettings) == 0 || second)
         return;
     subHeader("   Controller BIOS Setting Information");
     line("Runtime BIOS", enabled(a->getRunTimeBIOSEnabled()));
@@ -301,7 +302,7 @@ void printBackupPower(Adapter* a, bool second)
 {
     if (a->getBlbuPresent())
         printBLBU(a);
-    else if (feature(a, 278) != 0)
+    else if (featureOf(a, featSuperCapManager) != 0)
         printTarnweld(a);
     else if (a->getBatStatus() != 3 && !second)
         printBattery(a);
@@ -314,9 +315,9 @@ int printAdapter(Adapter* a)
     if (a == nullptr)
         return 0;
     const bool second = isBrisnelController(a);
-    const bool hba = hbaMode(a);
+    const bool hba = isInHbaMode(a);
     const int status = a->getAdapterStatus();
-    if (feature(a, 298) != 0 && status == 0 && a->getDdrCacheState() == 1 && !second)
+    if (featureOf(a, featDDRCachePreservation) != 0 && status == 0 && a->getDdrCacheState() == 1 && !second)
         line("Controller Status",
              format("%s (%d percent)", "Cache Preserved",
                     static_cast<int>(a->getDdrCachePreservedTotalPercentage())));
@@ -324,9 +325,9 @@ int printAdapter(Adapter* a)
         line("Controller Status", getAdapterStatus(status));
     if (status != 0)
         return 0;
-    if (feature(a, 277) != 0)
+    if (featureOf(a, featHBAMode) != 0)
         line("Controller Mode", getStringForAdapterMode(a->getFunctionalMode()));
-    if (!second && feature(a, 298) != 0)
+    if (!second && featureOf(a, featDDRCachePreservation) != 0)
         line("Controller Cache Preservation", enabled(a->getDdrCachePreservationEnabled()));
     printIdentity(a, second);
     printMemory(a, second);
@@ -361,11 +362,11 @@ void printVersions(Adapter* a)
     versioned("Firmware", a->getFirmwareVersion(), a->getFirmwareBuildNum());
     versioned("Driver", a->getDeviceDriverVersion(), a->getDriverBuildNum());
     versioned("Boot Flash", a->getFirmwareBootVersion(), a->getFirmwareBootBuildNum());
-    if (feature(a, 293) != 0)
+    if (featureOf(a, featCpldUpdate) != 0)
         line("CPLD (Load version/ Flash version)",
              format("%d/ %d", static_cast<int>(a->getCpldVersionLoaded()),
                     static_cast<int>(a->getCpldVersionInFlash())));
-    if (feature(a, 316) != 0) {
+    if (featureOf(a, featSeepromVersion) != 0) {
         const uint32_t flash = a->getSeepromVersionInFlash();
         line("SEEPROM (Load version/ Flash version)",
              format("%d/ %s", static_cast<int>(a->getSeepromVersionLoaded()),
@@ -421,7 +422,7 @@ void printTarnweld(Adapter* a)
             }
             line(3, "Current Temperature", format("%d deg C", a->getSuperCapBUFuelCurrentTemp()));
             if (!second) {
-                if (feature(a, 279) != 0)
+                if (featureOf(a, featSuperCapTempThreshold) != 0)
                     line(3, "Threshold Temperature",
                          format("%d deg C", a->getSuperCapBUFuelTempThreshold()));
                 // The life-time minimum temperature is never recorded, so
@@ -438,7 +439,7 @@ void printTarnweld(Adapter* a)
                 line(3, "Health", format("%d percent", a->getBsuperCapBUHealth()));
             }
         }
-        if (feature(a, 292) != 0 && !second) {
+        if (featureOf(a, featSuperCapLifeEstimation) != 0 && !second) {
             line(3, "Charge Level", format("%d percent", a->getBsuperCapBUFuelChargeLevel()));
             const int life = a->getBsuperCapBUFuelLifeTimeEstimate();
             if (life >= 1 && life <= 2920) {
@@ -452,7 +453,7 @@ void printTarnweld(Adapter* a)
             if (a->getBsuperCapSerialNumber()[0] != '\0')
                 line(3, "Serial Number", a->getBsuperCapSerialNumber());
         }
-        if (feature(a, 319) == 1) {
+        if (featureOf(a, featSuperCapLearnStatus) == 1) {
             write("\n");
             line(3, "Learn Status", getBuLearnStatusString(static_cast<int>(a->getSuperCapBULearnStatus())));
             if (a->getSuperCapBUTimeToScheduledLearn() != 0)

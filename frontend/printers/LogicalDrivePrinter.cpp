@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/records/controller/Progress.h"
 #include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/printers/ControllerPrinter.h"
@@ -158,14 +159,14 @@ void printFirstFamilyCaches(Adapter* a, LogicalDrive* drive)
         line("Read-cache status", getReadCacheMode(drive));
     if (drive->getWriteCacheSetting() != 0)
         line("Write-cache setting", getWriteCacheSetting(drive));
-    if (feature(a, 27) != 0)
+    if (featureOf(a, featCacheSupport) != 0)
         line("Write-cache status", getWriteCacheMode(drive));
-    if (feature(a, 270) != 0 || feature(a, 280) != 0) {
+    if (featureOf(a, featTembraSupport) != 0 || featureOf(a, featTB3Supported) != 0) {
         line("Tembra read cache setting",
              volume ? "Not Applicable" : getTembraPreferredSettingString(drive->TembraPreferredSetting));
         line("Tembra read cache status", volume ? "Not Applicable" : getTembraStatus(drive->TembraSetting));
     }
-    if (feature(a, 276) != 0 || feature(a, 280) != 0) {
+    if (featureOf(a, featTembraWriteCacheSupport) != 0 || featureOf(a, featTB3Supported) != 0) {
         if (volume) {
             line("Tembra write cache status", "Not Applicable");
         } else {
@@ -209,7 +210,7 @@ void printSecondFamilyTail(Adapter* a, LogicalDrive* drive)
     line("Heads", drive->heads);
     line("Sectors Per Track", drive->sectorsPerTrack);
     line("Cylinders", drive->cylinders);
-    if (feature(a, 27) == 1)
+    if (featureOf(a, featCacheSupport) == 1)
         line("Caching", enabled(drive->caching));
     line("Mount Points", drive->mountPoints);
     line("Type", drive->driveType);
@@ -260,7 +261,7 @@ void printLogicalDrive(LogicalDrive* drive)
     if (!second) {
         if (drive->getRaidLevel() == 7)
             line("Status of RAID 5EE", getRaid5EEState(drive->raid5EEState));
-        if (!volumeMode(a) && feature(a, 280) != 0 && drive->TembraWriteCacheSetting == 2) {
+        if (!volumeMode(a) && featureOf(a, featTB3Supported) != 0 && drive->TembraWriteCacheSetting == 2) {
             int api = drive->isTembraHasDirtyData().APIReturnCode;
             if (api == 639)
                 line("Tembra Status", "Dirty");
@@ -335,7 +336,7 @@ void printTembra(LogicalDrive* drive)
     spareLines("Global Hot-Spare", spares.global);
     if (isBasic(drive)) {
         printFailedStripes(drive);
-        if (feature(a, 287) != 0)
+        if (featureOf(a, featTB3PowerManagement) != 0)
             printPowerSettings(drive);
         printQorSegmentStatus(drive);
     } else {

@@ -11,6 +11,7 @@
 #include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
 #include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/printers/FailedSegments.h"
@@ -248,7 +249,7 @@ void printPhys(HardDrive* drive)
 
 void printErrorCounters(Adapter* a, HardDrive* drive)
 {
-    if (feature(a, 318) == 0)
+    if (featureOf(a, featDriveErrorCounterSupport) == 0)
         return;
     separator();
     header(2, "Runtime Error Counters");
@@ -350,11 +351,11 @@ void printPhysicalDevice(Adapter* a, PhysicalDevice* device, int number, const F
         printFirstFamilyHealth(a, drive);
     line(3, "SSD", getTembraSettingString(drive->nonSpinning));
     if (!second) {
-        if (feature(a, 270) != 0) {
+        if (featureOf(a, featTembraSupport) != 0) {
             line(3, "Tembra Capable", getTembraSettingString(drive->TembraCapable));
             line(3, "Tembra Assigned", getTembraSettingString(drive->TembraAssigned));
         }
-        if (feature(a, 311) != 0 && drive->temperatureIsSupported) {
+        if (featureOf(a, featPhysicalDeviceTemperatureSupport) != 0 && drive->temperatureIsSupported) {
             int c = drive->recentTemperature;
             line(3, "Temperature", format("%d C/ %d F ", c, c * 9 / 5 + 32));
         } else {
@@ -373,7 +374,7 @@ void printPhysicalDevice(Adapter* a, PhysicalDevice* device, int number, const F
 
 bool isDriveInTransistMode(Adapter* a, HardDrive* drive)
 {
-    if (a == nullptr || drive == nullptr || feature(a, 306) == 0)
+    if (a == nullptr || drive == nullptr || featureOf(a, featOstquinSupport) == 0)
         return false;
     for (int32_t connector : drive->getConnectorIDVec())
         if (a->isConnectorInTransitMode(connector))

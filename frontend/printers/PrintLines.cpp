@@ -2,6 +2,7 @@
 
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/settings/Globals.h"
 #include "common/text/DigitText.h"
 
@@ -204,16 +205,6 @@ const char* enabled(bool value)
     return value ? "Enabled" : "Disabled";
 }
 
-int feature(Adapter* controller, int number)
-{
-    return controller == nullptr ? 0 : controller->getFeature(static_cast<FeatureEnum>(number));
-}
-
-bool hbaMode(Adapter* controller)
-{
-    return feature(controller, 277) == 1 && controller->getFunctionalMode() == 2;
-}
-
 bool volumeMode(Adapter* controller)
 {
     if (controller == nullptr)
@@ -227,7 +218,7 @@ unsigned long logicalDriveLimit(Adapter* controller)
     if (controller == nullptr)
         return 0;
     if (controller->isInstanceOf("QorAdapter")) {
-        if (feature(controller, 303) != 0 && volumeMode(controller))
+        if (featureOf(controller, featSimpleVolumeMode) != 0 && volumeMode(controller))
             return controller->getMaxSimpleVolumes();
         return static_cast<unsigned long>(controller->getMaxTopLevelLogicalDrives());
     }

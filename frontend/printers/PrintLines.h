@@ -30,9 +30,8 @@ void subHeader(const char* title);
 void separator();
 const char* enabled(bool value);
 
-// F(n) of the controller.
-int feature(Adapter* controller, int number);
-bool hbaMode(Adapter* controller);
+// The controller's flags and HBA mode: featureOf and isInHbaMode
+// (frontend/checks/ControllerChecks.h).
 bool volumeMode(Adapter* controller);
 // The logical-drive number limit of the controller.
 unsigned long logicalDriveLimit(Adapter* controller);

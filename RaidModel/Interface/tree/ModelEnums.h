@@ -2,6 +2,8 @@
 // controllers report that have no name here still pass through unchanged.
 #pragma once
 
+#include "RaidModel/Interface/tree/FeatureFlags.h"
+
 #include <cstdint>
 
 // An id, index, speed or count that is not set.
@@ -94,27 +96,6 @@ enum EnumSASHardwareLinkRate : int32_t {};
 enum EnumSASDeviceType : int32_t {};
 // The routing attribute of an expander phy.
 enum EnumSASRoutingType : int32_t {};
-
-// The index of a controller capability flag (see AdapterFeatures); only the
-// flags the model itself tests are named here.
-enum FeatureEnum : int32_t {
-    featRaid0 = 0,
-    featRaid1 = 1,
-    featRaid4 = 2,
-    featRaid5 = 3,
-    featRaid10 = 4,
-    featRaid50 = 5,
-    featRaid5EE = 6,
-    featRaid1E = 7,
-    featRaid6 = 8,
-    featQuickInit = 13,
-    featCopyBack = 40,
-    featRaid60 = 44,
-    featRaid6RS = 204,
-    featRaid60RS = 205,
-    featBrisnelController = 329,
-    featMaxIndex = 334,
-};
 
 // Selects one limit of a controller (Adapter::getLimit).
 enum Limit : int32_t {

@@ -165,7 +165,7 @@ int SetBiosParams::execute(NexlorPlugin* library)
         printFamilyRefused();
         return 2;
     }
-    if (featureOf(controller, Feature::CtrlASettings) == 0) {
+    if (featureOf(controller, featCtrlASettings) == 0) {
         std::fputs("Setting the BIOS parameters in not supported on this controller.\n", stdout);
         return 2;
     }

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* Word = "SETBOOT";
-constexpr int MarkArrayBootable = 197;
 constexpr int Optimal = 2;
 constexpr int TypeNone = 3;
 constexpr const char* AlreadySet = "The selected device is already set to the requested boot type. \n";
@@ -186,7 +185,7 @@ int SetBoot::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
 {
     const bool second = isBrisnelController(controller);
     if (!second) {
-        if (featureOf(controller, MarkArrayBootable) == 0) {
+        if (featureOf(controller, featMarkArrayBootable) == 0) {
             printNotSupported(stderr);
             return 2;
         }
@@ -196,7 +195,7 @@ int SetBoot::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
     unsigned long limit = controller->getMaxTopLevelLogicalDrives() < 0
                               ? 0
                               : static_cast<unsigned long>(controller->getMaxTopLevelLogicalDrives());
-    if (featureOf(controller, Feature::SimpleVolumeMode) != 0 && controller->getFunctionalMode() == 4)
+    if (featureOf(controller, featSimpleVolumeMode) != 0 && controller->getFunctionalMode() == 4)
         limit = controller->getMaxSimpleVolumes();
     if (drive == nullptr || static_cast<unsigned long>(logicalDrive) >= limit) {
         std::fprintf(stderr, "Logical device %u does not exist.\n", static_cast<unsigned>(logicalDrive));

@@ -10,7 +10,6 @@
 
 namespace {
 constexpr const char* Word = "BACKUPUNIT";
-constexpr int FeatTarnweldCommand = 313;
 constexpr int32_t BackupUnitReset = 1;
 // The reset carries no sub-command of its own.
 constexpr int32_t NoSubCommand = 0;
@@ -49,7 +48,7 @@ int BackupUnit::execute(NexlorPlugin* library)
     const ControllerLookup found = lookUpController(library, adapterNumber, false);
     if (found.outcome != 0)
         return found.outcome;
-    if (featureOf(found.controller, FeatTarnweldCommand) == 0) {
+    if (featureOf(found.controller, featTarnweldCommand) == 0) {
         printNotSupported();
         return 2;
     }

@@ -29,7 +29,7 @@ LogicalDrive* GetTembra(Adapter* controller)
 
 int TembraWBCValidation(Adapter* controller)
 {
-    if (featureOf(controller, Feature::Tembra3Supported) < 1)
+    if (featureOf(controller, featTB3Supported) < 1)
         return 4;
     const LogicalDrive* cache = GetTembra(controller);
     if (cache == nullptr || cache->getAddr().getLogicalDriveID() == 0)

@@ -128,7 +128,7 @@ int PreserveCache::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (featureOf(controller, Feature::DDRCachePreservation) != 1) {
+    if (featureOf(controller, featDDRCachePreservation) != 1) {
         std::fputs("Cache preservation feature is not supported.\n", stdout);
         return 2;
     }

@@ -26,10 +26,6 @@ constexpr const char* PerformanceWarning =
 constexpr const char* NoHddCache = "Controller #%d does not have Hard Drive Cache support.\n";
 constexpr const char* Ignored = "The selected parameter will be ignored.\n";
 
-constexpr int FeatEnableHDDCache = 16;
-constexpr int FeatReadCacheChangeable = 26;
-constexpr int FeatCacheSupport = 27;
-constexpr int FeatGlobalWriteCachePolicy = 299;
 
 constexpr int ModeOff = 1;
 constexpr int ModeOn = 2;
@@ -84,9 +80,9 @@ Addr controllerAddress(Adapter* controller)
     return Addr(controller->getAddr().getAdapterID());
 }
 
-bool feature(Adapter* controller, int number)
+bool feature(Adapter* controller, FeatureEnum flag)
 {
-    return featureOf(controller, number) != 0;
+    return featureOf(controller, flag) != 0;
 }
 
 } // namespace
@@ -246,7 +242,7 @@ int SetCache::execute(NexlorPlugin* library)
 int SetCache::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
 {
     const bool second = isBrisnelController(controller);
-    if (controller->isInstanceOf("QorAdapter") && !feature(controller, FeatCacheSupport) &&
+    if (controller->isInstanceOf("QorAdapter") && !feature(controller, featCacheSupport) &&
         !second) {
         printFamilyRefused();
         return 2;
@@ -300,7 +296,7 @@ int SetCache::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
     }
     if (cacheKind != 1)
         return 3;
-    if (!feature(controller, FeatReadCacheChangeable) || second) {
+    if (!feature(controller, featReadCacheChangeable) || second) {
         std::fputs("Controller does not support read cache changes.\n", stdout);
         return 2;
     }
@@ -308,7 +304,7 @@ int SetCache::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
         std::fprintf(stdout, AlreadyMode, "read");
         return 2;
     }
-    if (logicalMode == ModeOff && feature(controller, Feature::TembraSupport) &&
+    if (logicalMode == ModeOff && feature(controller, featTembraSupport) &&
         static_cast<int>(drive->TembraPreferredSetting) == TembraEnabled) {
         std::fputs("\n", stdout);
         if (!userwarning("\nAre you sure you want to continue?\n"))
@@ -323,11 +319,11 @@ int SetCache::executeLogicalDrive(NexlorPlugin* library, Adapter* controller)
 
 int SetCache::executeDeviceAll(NexlorPlugin* library, Adapter* controller)
 {
-    if (!feature(controller, FeatEnableHDDCache)) {
+    if (!feature(controller, featEnableHDDCache)) {
         std::fprintf(stdout, NoHddCache, adapterNumber + 1);
         return 2;
     }
-    if (!feature(controller, FeatGlobalWriteCachePolicy)) {
+    if (!feature(controller, featGlobalPhysicalDevicesWriteCachePolicy)) {
         printNotSupported();
         return 2;
     }
@@ -374,11 +370,11 @@ int SetCache::executeDevice(NexlorPlugin* library, Adapter* controller)
             return 2;
         }
     }
-    if (!feature(controller, FeatEnableHDDCache)) {
+    if (!feature(controller, featEnableHDDCache)) {
         std::fprintf(stdout, NoHddCache, adapterNumber + 1);
         return 2;
     }
-    if (feature(controller, FeatGlobalWriteCachePolicy) &&
+    if (feature(controller, featGlobalPhysicalDevicesWriteCachePolicy) &&
         controller->getGlobalPhysicalDevicesWriteCachePolicy() != PolicyDriveSpecific) {
         std::fputs("Please modify the controller Global Physical Devices Cache policy to Drivespecific for updating "
                    "the write cache on a specific drive\n",
@@ -408,7 +404,7 @@ int SetCache::executeSingleDevice(NexlorPlugin* library, Adapter* controller)
         return 2;
     }
     if (drive->TembraAssigned &&
-        (feature(controller, Feature::TembraSupport) || feature(controller, Feature::Tembra3Supported))) {
+        (feature(controller, featTembraSupport) || feature(controller, featTB3Supported))) {
         std::fputs("Disk specified cannot be used as it is assigned to Tembra pool\n", stdout);
         return 2;
     }

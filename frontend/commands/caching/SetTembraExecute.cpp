@@ -21,9 +21,6 @@
 namespace {
 
 constexpr const char* Word = "SETTEMBRA";
-constexpr int FeatFlushAndFetchRate = 272;
-constexpr int FeatRWFactor = 275;
-constexpr int FeatWriteCacheSupport = 276;
 constexpr int DirtyStatus = 639;
 constexpr int LogicalFailed = 1;
 constexpr int On = 2;
@@ -43,9 +40,9 @@ constexpr const char* CombinedText =
     "contact your Morvane representative for additional details.\n\nWARNING: Power failure without battery/QZK "
     "support will lead to \ndata loss.\nDo you wish to continue?\n\n";
 
-bool has(Adapter* controller, int number)
+bool has(Adapter* controller, FeatureEnum flag)
 {
-    return featureOf(controller, number) >= 1;
+    return featureOf(controller, flag) >= 1;
 }
 
 int refuse(const char* text, FILE* stream = stdout)
@@ -69,7 +66,7 @@ const char* policyName(int policy)
 // drive, by how the controller's SSD cache and backup power stand.
 const char* writeCacheWarning(Adapter* controller, const LogicalDrive* cache)
 {
-    if (featureOf(controller, Feature::Tembra3Supported) == 1) {
+    if (featureOf(controller, featTB3Supported) == 1) {
         if (cache == nullptr)
             return "WARNING : Enabling writecache will not have any effect.Do you wish to continue?\n\n";
         if (cache->TembraWCNonRedundant == 2 && cache->TembraWCNoBattery == 2)
@@ -112,13 +109,13 @@ int SetTembra::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (featureOf(controller, Feature::OstquinSupport) == 1 || isBrisnelController(controller)) {
+    if (featureOf(controller, featOstquinSupport) == 1 || isBrisnelController(controller)) {
         printNotEnabled(stderr);
         return 2;
     }
-    const bool readCache = has(controller, Feature::TembraSupport);
-    const bool writeCache = has(controller, FeatWriteCacheSupport);
-    const bool third = has(controller, Feature::Tembra3Supported);
+    const bool readCache = has(controller, featTembraSupport);
+    const bool writeCache = has(controller, featTembraWriteCacheSupport);
+    const bool third = has(controller, featTB3Supported);
     if (!readCache && !writeCache && !third) {
         std::fprintf(stdout, "Controller %d does not support Tembra read and write cache.\n", adapterNumber + 1);
         return 19;
@@ -154,22 +151,22 @@ int SetTembra::execute(NexlorPlugin* library)
 // 0 when the operation may go on.
 int SetTembra::refuseAdapterOperation(Adapter* controller)
 {
-    const bool third = featureOf(controller, Feature::Tembra3Supported) == 1;
+    const bool third = featureOf(controller, featTB3Supported) == 1;
     switch (operation) {
     case FlushAndFetchRate:
     case ReadWriteBalance:
-        if (!third && featureOf(controller, operation == FlushAndFetchRate ? FeatFlushAndFetchRate : FeatRWFactor) == 0)
+        if (!third && featureOf(controller, operation == FlushAndFetchRate ? featTembraFlushAndFetchRate : featTembraRWFactor) == 0)
             return refuse(NotSupportedText);
         return 0;
     case DirtyPageThreshold:
-        if (!third && (featureOf(controller, Feature::TembraSupport) != 1 ||
-                       featureOf(controller, FeatWriteCacheSupport) != 1))
+        if (!third && (featureOf(controller, featTembraSupport) != 1 ||
+                       featureOf(controller, featTembraWriteCacheSupport) != 1))
             return refuse(BothCachesText);
         return 0;
     case ClearPool:
         if (third)
             return refuse(NotSupportedText);
-        if (featureOf(controller, Feature::TembraSupport) != 1)
+        if (featureOf(controller, featTembraSupport) != 1)
             return refuse(BothCachesText);
         return 0;
     case NonRedundantOn:
@@ -195,7 +192,7 @@ int SetTembra::executeAdapter(NexlorPlugin* library, Adapter* controller)
     if (refused != 0)
         return refused;
     debugFeatureEnabled();
-    if (featureOf(controller, Feature::Tembra3Supported) < 1 && controller->getNumTembraAssignedDrives() == 0) {
+    if (featureOf(controller, featTB3Supported) < 1 && controller->getNumTembraAssignedDrives() == 0) {
         if (operation == ClearPool)
             return refuse("\nThe requested operation needs a Tembra pool configured. \n");
         std::fputs("\nWarning: There is no cache pool configured.\nThe settings would be effective only after the "
@@ -252,7 +249,7 @@ int SetTembra::changeAdapter(NexlorPlugin* library, Adapter* controller)
 // request stays the command's result, so a later success cannot hide it.
 int SetTembra::executeDisk(NexlorPlugin*, Adapter* controller)
 {
-    if (featureOf(controller, Feature::Tembra3Supported) == 1)
+    if (featureOf(controller, featTB3Supported) == 1)
         return refuse("\nOperation is not supported for the current Tembra version.\n", stderr);
     if (devices.empty())
         return refuse("No Disks to be added to Tembra pool.\n", stderr);
@@ -260,7 +257,7 @@ int SetTembra::executeDisk(NexlorPlugin*, Adapter* controller)
         for (const Addr& device : devices)
             std::fprintf(stderr, "Disk %d,%d scheduled for Tembra pool operation\n",
                          static_cast<int>(device.getChannelID()), static_cast<int>(device.getDeviceID()));
-    if (has(controller, FeatWriteCacheSupport) && controller->getTembraDirty()) {
+    if (has(controller, featTembraWriteCacheSupport) && controller->getTembraDirty()) {
         std::fputs(DirtyText, stderr);
         return 1;
     }
@@ -349,7 +346,7 @@ int SetTembra::executeLogical(NexlorPlugin* library, Adapter* controller)
         for (int32_t number : logicalDrives)
             std::fprintf(stderr, "Logical device %d is being configured for Tembra\n", static_cast<int>(number));
     if (all) {
-        if (featureOf(controller, Feature::Tembra3Supported) != 1)
+        if (featureOf(controller, featTB3Supported) != 1)
             return refuse(NoTembraText);
         returnCodes = library->setPreferredTembraWriteCache(controllerAddress(controller),
                                                             static_cast<EnumTembraWriteCachePreferredSetting>(Off),

@@ -12,7 +12,6 @@
 
 namespace {
 constexpr const char* Word = "COPYBACK";
-constexpr int FeatCopyBack = 40;
 } // namespace
 
 int Copyback::hasName(const char* word)
@@ -62,11 +61,11 @@ int Copyback::execute(NexlorPlugin* library)
     if (target.outcome != 0)
         return target.outcome;
     Adapter* controller = target.controller;
-    if (featureOf(controller, FeatCopyBack) != 1) {
+    if (featureOf(controller, featCopyBack) != 1) {
         printFamilyRefused(stderr);
         return 2;
     }
-    if (featureOf(controller, Feature::OstquinSupport) == 1 && !controllerHasRAIDConnector(controller)) {
+    if (featureOf(controller, featOstquinSupport) == 1 && !controllerHasRAIDConnector(controller)) {
         std::fputs("Operation is not allowed as no connector on the controller is in RAID mode or the connector(s) "
                    "is in transit.\n",
                    stdout);

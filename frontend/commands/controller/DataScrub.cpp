@@ -5,6 +5,7 @@
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
+#include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/prompts/Prompts.h"
 #include "frontend/settings/Globals.h"
@@ -21,18 +22,6 @@ constexpr int32_t ModeHigh = 2;
 constexpr int32_t MaxDelay = 30;
 constexpr int32_t MinPeriod = 10;
 constexpr int32_t MaxPeriod = 365;
-
-int32_t onOffValue(const char* word)
-{
-    if (sameWord(word, "ENABLE"))
-        return 1;
-    return sameWord(word, "DISABLE") ? 0 : INVALID;
-}
-
-const char* enabledText(bool value)
-{
-    return value ? "Enabled" : "Disabled";
-}
 
 void put(const char* text)
 {
@@ -167,7 +156,7 @@ int DataScrub::loadArguments(char** argv, int argc, NexlorPlugin* library)
             }
         } else if (sameWord(keyword, "EventNotify") || sameWord(keyword, "InconsistencyRepairPolicy")) {
             form = sameWord(keyword, "EventNotify") ? EventNotify : RepairPolicy;
-            value = onOffValue(argument);
+            value = Switches::enableDisableWord(argument);
             if (value == INVALID)
                 return 3;
         } else {
@@ -187,7 +176,7 @@ int DataScrub::execute(NexlorPlugin* library)
     Adapter* controller = found.controller;
     if (refusedForHbaMode(controller))
         return 2;
-    if (featureOf(controller, Feature::DDRCachePreservation) == 1 && controller->getDdrCacheState() == 1) {
+    if (featureOf(controller, featDDRCachePreservation) == 1 && controller->getDdrCacheState() == 1) {
         std::fputs("Consistency check is not allowed because the controller is in the preserved state.\n", stdout);
         return 2;
     }
@@ -202,14 +191,14 @@ int DataScrub::execute(NexlorPlugin* library)
         return 5;
     case EventNotify:
         if (controller->getConsistencyCheckInconsistencyNotification() == (value != 0)) {
-            std::printf("The consistency check inconsistency event notify is already %s.\n", enabledText(value != 0));
+            std::printf("The consistency check inconsistency event notify is already %s.\n", Switches::enabledText(value != 0));
             return 2;
         }
         returnCodes = library->setConsistencyCheckInconsistencyEventNotification(address, value != 0);
         return 5;
     case RepairPolicy:
         if (controller->getInconsistencyRepairPolicy() == (value != 0)) {
-            std::printf("The consistency check inconsistency repair policy is already %s.\n", enabledText(value != 0));
+            std::printf("The consistency check inconsistency repair policy is already %s.\n", Switches::enabledText(value != 0));
             return 2;
         }
         returnCodes = library->setInconsistencyRepairPolicy(address, value != 0);

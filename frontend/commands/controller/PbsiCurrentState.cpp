@@ -8,7 +8,6 @@
 namespace Frontend {
 
 namespace {
-constexpr int FeatPBSISupport = 314;
 }
 
 int pbsiCommandOutcome(NexlorPlugin* library, int32_t number, const char* commandWord)
@@ -19,7 +18,7 @@ int pbsiCommandOutcome(NexlorPlugin* library, int32_t number, const char* comman
     const ControllerLookup found = lookUpController(library, number, false);
     if (found.outcome != 0)
         return found.outcome;
-    if (featureOf(found.controller, FeatPBSISupport) != 1) {
+    if (featureOf(found.controller, featPBSISupport) != 1) {
         printNotSupported();
         return 2;
     }

@@ -115,7 +115,7 @@ int SetConnectorMode::execute(NexlorPlugin* library)
     if (found.outcome != 0)
         return found.outcome;
     Adapter* controller = found.controller;
-    if ((isBrisnelController(controller) && featureOf(controller, Feature::OstquinSupport) == 0) ||
+    if ((isBrisnelController(controller) && featureOf(controller, featOstquinSupport) == 0) ||
         std::strstr(controller->getDeviceVendor(), "1000") != nullptr) {
         printNotSupported(stderr);
         return 2;

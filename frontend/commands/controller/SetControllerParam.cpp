@@ -5,6 +5,7 @@
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
+#include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/settings/Globals.h"
 
@@ -58,20 +59,6 @@ constexpr ParameterRow Parameters[] = {
      "                          5  - Aggressive level 2. Sets value to 10 \n"},
 };
 
-int32_t onOffValue(const char* word)
-{
-    if (sameWord(word, "ENABLE"))
-        return 1;
-    if (sameWord(word, "DISABLE"))
-        return 0;
-    return INVALID;
-}
-
-const char* enabledText(bool value)
-{
-    return value ? "Enabled" : "Disabled";
-}
-
 } // namespace
 
 int SetControllerParam::hasName(const char* word)
@@ -121,7 +108,7 @@ int SetControllerParam::loadArguments(char** argv, int argc, NexlorPlugin* libra
             continue;
         parameter = row.parameter;
         if (row.onOff) {
-            value = onOffValue(argv[4]);
+            value = Switches::enableDisableWord(argv[4]);
             return value == INVALID ? 3 : 0;
         }
         value = ascii2int(argv[4]);
@@ -154,26 +141,26 @@ int SetControllerParam::execute(NexlorPlugin* library)
         returnCodes = library->setQueueDepth(address, static_cast<EnumQueueDepth>(value));
         break;
     case Raid1WriteBuffering:
-        if (featureOf(controller, Feature::Raid1WriteBufferingSupport) == 0) {
+        if (featureOf(controller, featRaid1WriteBufferingSupport) == 0) {
             std::fputs("Raid1WriteBuffering not supported by Controller\n", stdout);
             return 2;
         }
         if (controller->getRaid1WriteBuffering() == on) {
-            std::printf("Raid1WriteBuffering is already set to %s\n", enabledText(on));
+            std::printf("Raid1WriteBuffering is already set to %s\n", Switches::enabledText(on));
             return 2;
         }
         returnCodes = library->setRAID1WriteBuffering(address, on);
         break;
     case SpareActivationMode:
         if (controller->getAutoFailoverEnabled() == on) {
-            std::printf("The parameter specified is already %s\n", enabledText(on));
+            std::printf("The parameter specified is already %s\n", Switches::enabledText(on));
             return 2;
         }
         returnCodes = library->setSpareActivationMode(address, on);
         break;
     case ElevatorSort:
         if (controller->getElevatorSort() == on) {
-            std::printf("The parameter specified is already %s\n", enabledText(on));
+            std::printf("The parameter specified is already %s\n", Switches::enabledText(on));
             return 2;
         }
         returnCodes = library->setElevatorSort(address, on);

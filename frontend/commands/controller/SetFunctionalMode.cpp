@@ -102,7 +102,7 @@ int SetFunctionalMode::execute(NexlorPlugin* library)
         printNotSupported();
         return 2;
     }
-    if (featureOf(controller, Feature::HBAMode) == 0) {
+    if (featureOf(controller, featHBAMode) == 0) {
         printNotSupported(stderr);
         return 2;
     }
@@ -112,7 +112,7 @@ int SetFunctionalMode::execute(NexlorPlugin* library)
         std::printf("Controller %d is already configured for %s.\n", adapterNumber + 1, modeName(mode));
         return 2;
     }
-    const bool simpleVolumes = featureOf(controller, Feature::SimpleVolumeMode) != 0;
+    const bool simpleVolumes = featureOf(controller, featSimpleVolumeMode) != 0;
     if (mode == 4 && !simpleVolumes) {
         printNotSupported();
         return 2;

@@ -12,7 +12,6 @@
 
 namespace {
 constexpr const char* Word = "SETPHY";
-constexpr int FeatGlobalMaxSASPhyLinkRate = 301;
 } // namespace
 
 int SetPhy::hasName(const char* word)
@@ -58,7 +57,7 @@ int SetPhy::execute(NexlorPlugin* library)
     if (target.outcome != 0)
         return target.outcome;
     Adapter* controller = target.controller;
-    if (featureOf(controller, FeatGlobalMaxSASPhyLinkRate) == 0 || isBrisnelController(controller)) {
+    if (featureOf(controller, featGlobalMaxSASPhyLinkRate) == 0 || isBrisnelController(controller)) {
         printNotSupported();
         return 2;
     }

@@ -10,7 +10,6 @@
 
 namespace {
 constexpr const char* Word = "VERIFYWRITE";
-constexpr int FeatVerifyWriteSupport = 320;
 } // namespace
 
 int VerifyWrite::hasName(const char* word)
@@ -43,7 +42,7 @@ int VerifyWrite::execute(NexlorPlugin* library)
     const ControllerLookup found = lookUpController(library, adapterNumber, false);
     if (found.outcome != 0)
         return found.outcome;
-    if (featureOf(found.controller, FeatVerifyWriteSupport) != 1) {
+    if (featureOf(found.controller, featVerifyWriteSupport) != 1) {
         printNotSupported();
         return 2;
     }

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* Word = "IDENTIFY";
-constexpr int FWRawBlink = 262;
 constexpr unsigned int UntilStopped = 86400;
 constexpr int RawPassThrough = 10;
 constexpr int Failed = 1;
@@ -247,7 +246,7 @@ int Identify::collectTargets(Adapter* controller, AddrCollection& targets)
 {
     switch (target) {
     case Target::Tembra: {
-        if (featureOf(controller, Feature::Tembra3Supported) < 1) {
+        if (featureOf(controller, featTB3Supported) < 1) {
             put("The controller does not support Tembra \n");
             return 2;
         }
@@ -364,7 +363,7 @@ int Identify::execute(NexlorPlugin* library)
         }
         if (failed)
             std::fputs("One or more devices could not be identified.\n", stderr);
-        if (featureOf(controller, FWRawBlink) == 0)
+        if (featureOf(controller, featFWRawBlink) == 0)
             put("Only devices managed by an enclosure processor may be identified\n");
         // A blinking with its own time stops by itself.
         if (blinkTime != 0 && blinkTime != UntilStopped)

@@ -178,7 +178,7 @@ int SetPriority::execute(NexlorPlugin* library)
             printNotSupported();
             return 2;
         }
-        if (featureOf(controller, Feature::DefaultLDTaskPriority) == 0) {
+        if (featureOf(controller, featDefaultLDTaskPriority) == 0) {
             printNotSupported(stderr);
             return 2;
         }

@@ -239,7 +239,7 @@ int SetState::loadTargetList(char** argv, int argc, int i, Adapter* controller)
             return 3;
     } else if (i < argc && sameWord(argv[i], "TEMBRA")) {
         ++i;
-        if (featureOf(controller, Feature::Tembra3Supported) != 1) {
+        if (featureOf(controller, featTB3Supported) != 1) {
             std::fputs("The controller does not support Tembra \n", stdout);
             return 2;
         }
@@ -330,7 +330,7 @@ int SetState::executePhysicalSetState(NexlorPlugin* library)
         std::fputs("The action is not supported for Ostquin device.\n", stdout);
         return 2;
     }
-    if (requestedState == HotSpare && featureOf(controller, Feature::OstquinSupport) == 1 &&
+    if (requestedState == HotSpare && featureOf(controller, featOstquinSupport) == 1 &&
         !hasRaidConnector(controller)) {
         std::fputs("Operation is not allowed as no connector on the controller is in RAID mode or the "
                    "connector(s) is in transit.\n",

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int ForceOnline = 202, ReactivateArray = 198;
 constexpr int LdFailed = 1;
 constexpr const char* Confirm = "\nAre you sure you want to continue?\n";
 
@@ -93,7 +92,7 @@ int SetState::executeLogicalSetState(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (featureOf(controller, isQor ? ForceOnline : ReactivateArray) == 0) {
+    if (featureOf(controller, isQor ? featForceOnline : featReactivateArray) == 0) {
         printNotSupported();
         return 2;
     }
@@ -168,7 +167,7 @@ int SetState::forceQorLogDriveOnline(NexlorPlugin* library, LogicalDrive* logica
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (featureOf(controller, Feature::DDRCachePreservation) != 0 && controller->getDdrCachePreservationEnabled() &&
+    if (featureOf(controller, featDDRCachePreservation) != 0 && controller->getDdrCachePreservationEnabled() &&
         controller->getDdrCacheState() == 1) {
         std::fputs("The controller's cache is in preserved state, force online is not allowed.\n", stdout);
         return 2;

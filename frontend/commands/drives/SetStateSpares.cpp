@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int HotSpare = 4, Ready = 0, Raw = 10, Failed = 1;
-constexpr int SataProtectSasArrays = 43, SasProtectSataArrays = 42, FourKSupport = 297;
 constexpr int Sata = 1, Sas = 4, SataOnSas = 5;
 
 constexpr const char* MaxSpares =
@@ -130,9 +129,9 @@ int SetState::canProtect(Adapter* controller, HardDrive* spare, LogicalDrive* lo
     if (mixed || memberType == -1)
         return 1;
     const int spareInterface = spare->getInterfaceType();
-    if (isSas(memberType) && isSata(spareInterface) && featureOf(controller, SataProtectSasArrays) == 0)
+    if (isSas(memberType) && isSata(spareInterface) && featureOf(controller, featSataProtectSasArrays) == 0)
         return 4;
-    if (isSata(memberType) && isSas(spareInterface) && featureOf(controller, SasProtectSataArrays) == 0)
+    if (isSata(memberType) && isSas(spareInterface) && featureOf(controller, featSasProtectSataArrays) == 0)
         return 5;
     return 1;
 }
@@ -156,7 +155,7 @@ int SetState::executeHotspare(NexlorPlugin* library, Adapter* controller, HardDr
             return 2;
         }
     }
-    if (drive->blockSize == 4096 && featureOf(controller, FourKSupport) == 0) {
+    if (drive->blockSize == 4096 && featureOf(controller, feat4KSupport) == 0) {
         std::fputs("The controller does not support operation on a physical device with 4K block size. \n", stdout);
         return 2;
     }

@@ -485,7 +485,7 @@ int Task::executeDevice(NexlorPlugin* library, Adapter* controller)
             std::fputs("Device is not a hard drive.  Aborting.\n", stdout);
             return 2;
         }
-        if (featureOf(controller, Feature::TembraSupport) != 0 && drive->TembraAssigned) {
+        if (featureOf(controller, featTembraSupport) != 0 && drive->TembraAssigned) {
             std::fputs("Disk specified cannot be used as it is assigned to Tembra pool\n", stdout);
             return 2;
         }
@@ -546,7 +546,7 @@ int Task::startDeviceTask(NexlorPlugin* library, Adapter* controller, HardDrive*
     if (initialize || uninitialize) {
         if (initialize && refusedForHbaMode(controller))
             return 2;
-        if (uninitialize && featureOf(controller, Feature::HBAMode) < 1) {
+        if (uninitialize && featureOf(controller, featHBAMode) < 1) {
             std::printf("Uninitialize operation is not supported on controller %d.\n", adapterNumber + 1);
             return 2;
         }
@@ -605,7 +605,7 @@ int Task::startDeviceTask(NexlorPlugin* library, Adapter* controller, HardDrive*
             std::fputs("Cannot perform secure erase on a physical device which is part of an array. \n", stdout);
             return 2;
         }
-        if (featureOf(controller, Feature::SecureErase) == 0) {
+        if (featureOf(controller, featSecureErase) == 0) {
             printNotSupported();
             return 2;
         }
@@ -635,7 +635,7 @@ int Task::startDeviceTask(NexlorPlugin* library, Adapter* controller, HardDrive*
 
 int Task::initializeAll(NexlorPlugin* library, Adapter* controller, bool uninitialize)
 {
-    const bool multiInit = featureOf(controller, Feature::MultiInit) > 0;
+    const bool multiInit = featureOf(controller, featMultiInit) > 0;
     const bool useSet = uninitialize || multiInit;
     AddrCollection set;
     int attempted = 0;
@@ -701,7 +701,7 @@ int Task::initializeOne(NexlorPlugin* library, Adapter* controller, HardDrive* d
         return 2;
     std::printf(uninitialize ? "Uninitializing Channel %d, Device %d.\n" : "Initializing Channel %d, Device %d.\n", c,
                 d);
-    if (featureOf(controller, Feature::MultiInit) > 0) {
+    if (featureOf(controller, featMultiInit) > 0) {
         AddrCollection set;
         set.addAddr(deviceAddress());
         returnCodes = uninitialize ? library->uninitializeHardDriveSet(controllerAddress(), set)

@@ -83,7 +83,7 @@ void longProcess(const char* task, const char* target)
 
 int Task::executeTembra(NexlorPlugin* library, Adapter* controller)
 {
-    if (featureOf(controller, Feature::Tembra3Supported) < 1) {
+    if (featureOf(controller, featTB3Supported) < 1) {
         std::fputs("The controller does not support Tembra \n", stdout);
         return 2;
     }

@@ -78,7 +78,7 @@ int Uninit::loadArguments(char** argv, int argc, NexlorPlugin* library)
     }
     if (argc == 3)
         return 3;
-    if (featureOf(controller, Feature::HBAMode) == 0) {
+    if (featureOf(controller, featHBAMode) == 0) {
         printNotSupported(stderr);
         return 2;
     }

@@ -15,7 +15,6 @@ struct _Expander_Info;
 namespace EnclosureAddressing {
 
 // The flag of SMP pass-through to expanders.
-constexpr int SmpPassthroughFeature = 290;
 // A number the command line did not give.
 constexpr uint32_t Unset = 0x7FFFFFFF;
 

@@ -87,7 +87,7 @@ int ExpanderList::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (featureOf(controller, SmpPassthroughFeature) == 0) {
+    if (featureOf(controller, featSMPPassthrough) == 0) {
         returnCodes = Ret(-5);
         returnCodes.APIReturnCode = -1;
         return 5;

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* Word = "SETALARM";
-constexpr int FeatAlarmSupport = 307;
 constexpr int32_t AudibleAlarmElement = 6;
 
 struct StateWord {
@@ -98,7 +97,7 @@ int SetAlarm::execute(NexlorPlugin* library)
     const Switches::SettingTarget target = Switches::controllerToChange(library, adapterNumber, Word, false);
     if (target.outcome != 0)
         return target.outcome;
-    if (featureOf(target.controller, FeatAlarmSupport) != 1) {
+    if (featureOf(target.controller, featAlarmSupport) != 1) {
         printNotEnabled(stderr);
         return 2;
     }

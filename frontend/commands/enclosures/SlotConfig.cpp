@@ -292,7 +292,7 @@ void SlotConfig::printEnclosureInformation(Adapter* controller, SES2EnclosureDev
     textLine("Model", enclosure->getModel());
     textLine("Firmware", enclosure->getFirmwareLevel());
     textLine("Enclosure Logical Identifier", enclosure->getEnclosureLogicalID().c_str());
-    if (!virtualSgpio && featureOf(controller, SmpPassthroughFeature) != 0) {
+    if (!virtualSgpio && featureOf(controller, featSMPPassthrough) != 0) {
         for (const _Expander_Info* record : records) {
             if (record == nullptr)
                 continue;

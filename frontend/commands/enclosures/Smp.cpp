@@ -171,7 +171,7 @@ int Smp::execute(NexlorPlugin* library)
     if (enclosure == nullptr)
         return 2;
     const bool second = isBrisnelController(controller);
-    if (featureOf(controller, SmpPassthroughFeature) == 0) {
+    if (featureOf(controller, featSMPPassthrough) == 0) {
         returnCodes = Ret(-1);
         returnCodes.APIReturnCode = -1;
         return 5;

@@ -12,7 +12,6 @@
 
 namespace {
 constexpr const char* Word = "CPLD";
-constexpr int FeatCpldUpdate = 293;
 constexpr int32_t FlashUpdate = 1;
 constexpr int32_t ForcedReload = 2;
 constexpr int32_t SubCommandOn = 1;
@@ -81,7 +80,7 @@ int Cpld::execute(NexlorPlugin* library)
     if (target.outcome != 0)
         return target.outcome;
     Adapter* controller = target.controller;
-    if (featureOf(controller, FeatCpldUpdate) == 0) {
+    if (featureOf(controller, featCpldUpdate) == 0) {
         returnCodes = Ret(-1);
         return 5;
     }

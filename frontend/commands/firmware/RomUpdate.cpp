@@ -4,6 +4,7 @@
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/messages/ResultMessages.h"
 #include "frontend/output/OutputStreams.h"
 #include "frontend/printers/PrintLines.h"
@@ -21,7 +22,6 @@ constexpr const char* Word = "ROMUPDATE";
 constexpr const char* NoOsUpdates = "Controller %d does not support firmware updates from the OS.\n";
 constexpr size_t VersionPartLimit = 32;
 
-using Listing::feature;
 
 bool readable(const std::string& path)
 {
@@ -169,11 +169,11 @@ int RomUpdate::loadArguments(char** argv, int argc, NexlorPlugin* library)
 bool RomUpdate::selectable(Adapter* controller, bool forAll)
 {
     const int number = Frontend::controllerNumber(controller) + 1;
-    if (controller->isInstanceOf("TirvoAdapter") && feature(controller, 21) <= 0) {
+    if (controller->isInstanceOf("TirvoAdapter") && featureOf(controller, featFlashBios) <= 0) {
         std::fprintf(stdout, NoOsUpdates, number);
         return false;
     }
-    if (feature(controller, 298) == 1 && controller->getDdrCacheState() == 1) {
+    if (featureOf(controller, featDDRCachePreservation) == 1 && controller->getDdrCacheState() == 1) {
         std::fprintf(stdout, "Controller %d cannot be flashed because the controller is in the preserved state.\n",
                      number);
         return false;
@@ -223,7 +223,7 @@ bool RomUpdate::chooseImagePath(bool secondFamily)
 int RomUpdate::updateOne(NexlorPlugin* library, Adapter* controller)
 {
     const int number = Frontend::controllerNumber(controller) + 1;
-    if (controller->isInstanceOf("TirvoAdapter") && feature(controller, 21) <= 0) {
+    if (controller->isInstanceOf("TirvoAdapter") && featureOf(controller, featFlashBios) <= 0) {
         std::fprintf(stdout, NoOsUpdates, number);
         return -1;
     }

@@ -14,7 +14,6 @@
 
 namespace {
 constexpr const char* Word = "SEEPROM";
-constexpr int FeatSeepromUpdate = 294;
 constexpr int32_t CpldSeepromUpdate = 5;
 constexpr int32_t SubCommandOn = 1;
 } // namespace
@@ -73,7 +72,7 @@ int Seeprom::execute(NexlorPlugin* library)
         return found.outcome;
     Adapter* controller = found.controller;
     if (!isBrisnelController(controller)) {
-        if (featureOf(controller, FeatSeepromUpdate) == 0) {
+        if (featureOf(controller, featSeepromUpdateFeature) == 0) {
             returnCodes = Ret(-1);
             return 5;
         }

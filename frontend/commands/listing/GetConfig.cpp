@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/printers/ChannelPrinter.h"
@@ -241,7 +242,7 @@ int GetConfig::printTembraDevice(Adapter* controller)
         std::fputs(NotSupported, stdout);
         return 2;
     }
-    if (Listing::feature(controller, 280) != 1) {
+    if (featureOf(controller, featTB3Supported) != 1) {
         if (mode == All)
             return 0;
         std::fputs("The controller does not support Tembra \n", stdout);
@@ -264,7 +265,7 @@ int GetConfig::printTembraDevice(Adapter* controller)
 
 void GetConfig::printBackupUnitWarnings(Adapter* controller)
 {
-    if (Listing::feature(controller, 278) == 0)
+    if (featureOf(controller, featSuperCapManager) == 0)
         return;
     const int supercap = controller->getSuperCapBUFuelStatus();
     if (supercap == 7)
@@ -283,7 +284,7 @@ void GetConfig::printBackupUnitWarnings(Adapter* controller)
 
 int GetConfig::printConnectorSection(Adapter* controller)
 {
-    if (Listing::feature(controller, 306) == 1) {
+    if (featureOf(controller, featOstquinSupport) == 1) {
         printConnectors(controller);
         std::fputs("\n", stdout);
         return 0;

@@ -4,6 +4,7 @@
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/printers/PrintLines.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr const char* Word = "GETVERSION";
 constexpr int LabelWidth = 40;
-constexpr int FeatureCpld = 293;
-constexpr int FeatureSeeprom = 316;
 constexpr uint32_t NoSeepromInFlash = 255;
 
 void versionLine(FILE* out, const char* label, const std::string& value)
@@ -47,11 +46,11 @@ void printVersions(Adapter* a)
     versionLine(stdout, "Driver", versioned(a->getDeviceDriverVersion(), a->getDriverBuildNum()));
     if (first) {
         versionLine(stdout, "Boot Flash", versioned(a->getFirmwareBootVersion(), a->getFirmwareBootBuildNum(), true));
-        if (Listing::feature(a, FeatureCpld) != 0)
+        if (featureOf(a, featCpldUpdate) != 0)
             versionLine(CONFIGOUT, "CPLD (Load version/ Flash version)",
                         format("%d/ %d", static_cast<int>(a->getCpldVersionLoaded()),
                                static_cast<int>(a->getCpldVersionInFlash())));
-        if (Listing::feature(a, FeatureSeeprom) != 0) {
+        if (featureOf(a, featSeepromVersion) != 0) {
             const uint32_t flash = a->getSeepromVersionInFlash();
             versionLine(CONFIGOUT, "SEEPROM (Load version/ Flash version)",
                         format("%d/ %s", static_cast<int>(a->getSeepromVersionLoaded()),

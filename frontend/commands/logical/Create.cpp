@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
 #include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/logical/CreateLevels.h"
@@ -27,7 +28,6 @@ constexpr const char* MethodInput = "\nInvalid Initialization Method input.\n";
 constexpr const char* InvalidValue = "Invalid value %s specified for the command option %s.\n";
 constexpr int NameLimit = 16;
 
-using Listing::feature;
 
 int refused(const char* word)
 {
@@ -172,7 +172,7 @@ int Create::readOption(char** words, int n, int& i, Adapter* controller, bool af
 {
     const char* word = words[i];
     const char* value = i + 1 < n ? words[i + 1] : nullptr;
-    const bool cacheSupport = feature(controller, 27) == 1;
+    const bool cacheSupport = featureOf(controller, featCacheSupport) == 1;
     isOption = true;
     auto consume = [&]() { i += 2; };
 
@@ -259,7 +259,7 @@ int Create::readOption(char** words, int n, int& i, Adapter* controller, bool af
             return refused(word);
         if (value == nullptr)
             return invalidCache(read ? "read" : "write");
-        if (feature(controller, 27) < 1) {
+        if (featureOf(controller, featCacheSupport) < 1) {
             std::fputs("Specified controller does not have logical device cache support.\n", stdout);
             return 2;
         }
@@ -299,8 +299,8 @@ int Create::readOption(char** words, int n, int& i, Adapter* controller, bool af
         sameWord(word, "TEMBRAWRITEPOLICY")) {
         const bool readCache = sameWord(word, "TEMBRAREADCACHE");
         const bool policy = sameWord(word, "TEMBRAWRITEPOLICY");
-        const bool supported = readCache ? feature(controller, 270) >= 1 || feature(controller, 280) >= 1
-                                         : feature(controller, 276) >= 1 || feature(controller, 280) >= 1;
+        const bool supported = readCache ? featureOf(controller, featTembraSupport) >= 1 || featureOf(controller, featTB3Supported) >= 1
+                                         : featureOf(controller, featTembraWriteCacheSupport) >= 1 || featureOf(controller, featTB3Supported) >= 1;
         if (!supported || (policy && tembraWriteMode != 2)) {
             std::fprintf(stdout,
                          readCache ? "Controller %d does not support Tembra read and write cache.\n"
@@ -341,7 +341,7 @@ int Create::readOption(char** words, int n, int& i, Adapter* controller, bool af
             std::fprintf(stdout, InvalidValue, value == nullptr ? "" : value, word);
             return 3;
         }
-        if (picked == 0 && feature(controller, 330) != 1)
+        if (picked == 0 && featureOf(controller, featBrisnelRapidParityInitSupport) != 1)
             return refused(value);
         ssdOverProvisioning = picked == 0;
         consume();
@@ -394,13 +394,13 @@ int Create::readLevel(const char* word, Adapter* controller)
         std::fputs(Unsupported, stdout);
         return 2;
     }
-    if (level == 16 && feature(controller, 204) == 1)
+    if (level == 16 && featureOf(controller, featRaid6RS) == 1)
         level = 18;
-    if (level == 17 && feature(controller, 205) == 1)
+    if (level == 17 && featureOf(controller, featRaid60RS) == 1)
         level = 19;
     const int needed = CreateLevels::levelFeature(level);
     const bool accepted = needed == CreateLevels::AlwaysAccepted ||
-                          (needed >= 0 && feature(controller, needed) >= 1);
+                          (needed >= 0 && featureOf(controller, static_cast<FeatureEnum>(needed)) >= 1);
     if (!accepted) {
         std::fputs(Unsupported, stdout);
         return 2;
@@ -468,7 +468,7 @@ int Create::readTargets(char** words, int n, int i, Adapter* controller)
 
 int Create::readRaidVolume(char** words, int n, int i, NexlorPlugin* library, Adapter* controller)
 {
-    if (feature(controller, 48) < 1) {
+    if (featureOf(controller, featRaidVolume) < 1) {
         std::fputs("\nThe selected controller does not support raid volume creation.\n", stdout);
         return 2;
     }
@@ -498,16 +498,16 @@ int Create::execute(NexlorPlugin* library)
     if (controller == nullptr)
         return 6;
     const int mode = controller->getFunctionalMode();
-    if (feature(controller, 277) == 1 && mode == 2) {
+    if (featureOf(controller, featHBAMode) == 1 && mode == 2) {
         std::fputs("The operation is not allowed as the controller mode is set to HBA.\n", stdout);
         return 2;
     }
-    const bool preservation = feature(controller, 298) == 1;
+    const bool preservation = featureOf(controller, featDDRCachePreservation) == 1;
     if (preservation && controller->getDdrCacheState() == 1) {
         std::fputs("Create operation is not allowed because the controller is in the preserved state.\n", stdout);
         return 2;
     }
-    if (feature(controller, 303) == 1 && mode == 1) {
+    if (featureOf(controller, featSimpleVolumeMode) == 1 && mode == 1) {
         std::fputs("Create operation is not allowed because the controller is in Auto Volume mode. \n", stdout);
         return 2;
     }

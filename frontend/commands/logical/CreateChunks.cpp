@@ -1,5 +1,6 @@
 // CREATE: the free segment each drive gives to the new logical drive, and
 // the members of a RAID volume.
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/logical/Create.h"
 
 #include "RaidLib/types/LogicalDriveSpec.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-using Listing::feature;
 
 uint64_t roundDown(uint64_t value, uint64_t unit)
 {
@@ -30,7 +30,7 @@ uint64_t roundDown(uint64_t value, uint64_t unit)
 // then to whole 128-block units.
 uint64_t usable(Adapter* controller, uint64_t size)
 {
-    if (feature(controller, 45) == 0)
+    if (featureOf(controller, feat64BitLBA) == 0)
         size = std::min<uint64_t>(size, 0xFFFFFFFFULL);
     return roundDown(size, 128);
 }
@@ -128,7 +128,7 @@ int Create::findChunkSpace(Adapter* controller, LogicalDriveSpec& target, uint64
         HardDrive* drive = Frontend::hardDriveAt(controller, chunk.channelID, chunk.deviceID);
         if (drive == nullptr)
             return 4;
-        if (drive->TembraAssigned && feature(controller, 270) != 0)
+        if (drive->TembraAssigned && featureOf(controller, featTembraSupport) != 0)
             return 4;
         const uint64_t found = usable(controller, segmentSize > 0 ? findChunk(drive, chunk, segmentSize)
                                                                   : findMaxChunk(drive, chunk));
@@ -146,7 +146,7 @@ int Create::findChunkSpace(Adapter* controller, LogicalDriveSpec& target, uint64
         segmentSize = roundDown(smallest, 2048);
     if (QELM_DEBUG != 0)
         std::fprintf(stderr, "segment size = %u MB\n", static_cast<unsigned>(segmentSize / 2048));
-    if (feature(controller, 45) == 0 && static_cast<uint64_t>(drives) * segmentSize > 4294967295ULL) {
+    if (featureOf(controller, feat64BitLBA) == 0 && static_cast<uint64_t>(drives) * segmentSize > 4294967295ULL) {
         if (!max)
             return 7;
         segmentSize = (2097151ULL / drives) * 2048;

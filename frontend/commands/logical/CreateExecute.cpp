@@ -1,6 +1,7 @@
 // CREATE: the run of the LOGICALDRIVE form: the controller's limits, the
 // SSD caching advice, the confirmations, the creation itself and the wait
 // for the new drive's task.
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/logical/Create.h"
 
 #include "RaidLib/types/LogicalDriveSpec.h"
@@ -31,7 +32,6 @@ constexpr const char* ConfiguredLimit = "Cannot create another logical device. C
 constexpr const char* TooLarge = "Size specified is larger than the maximum logical device size of %u MB.\n";
 constexpr uint64_t SyncPollMicroseconds = 15ULL * 1000 * 1000;
 
-using Listing::feature;
 
 // The firmware statuses of a creation that the command answers itself.
 struct StatusText {
@@ -125,7 +125,7 @@ int Create::checkLogicalDriveLimits(Adapter* controller)
     const std::vector<LogicalDrive*> drives = Frontend::logicalDrivesOf(controller);
     if (isTirvoController) {
         if (raidLevel == 15) {
-            if (feature(controller, 11) == 0) {
+            if (featureOf(controller, featSimpleVolume) == 0) {
                 std::fputs(ConfiguredLimit, stdout);
                 return 2;
             }
@@ -263,7 +263,7 @@ int Create::buildRaidVolume(Adapter* controller)
         spec->chunks.push_back(chunk);
         total += drive->getDataSpace64();
     }
-    if (feature(controller, 45) == 0 && total > 4294967295ULL) {
+    if (featureOf(controller, feat64BitLBA) == 0 && total > 4294967295ULL) {
         std::fprintf(stdout, TooLarge, 2097151u);
         return 2;
     }
@@ -340,7 +340,7 @@ int Create::executeLD(NexlorPlugin* library)
     if (controller == nullptr || spec == nullptr)
         return 2;
     if (raidLevel == 15 && spec->chunks.size() > 1) {
-        if (feature(controller, 12) == 0) {
+        if (featureOf(controller, featSpannedVolume) == 0) {
             std::fputs(Unsupported, stdout);
             return 2;
         }

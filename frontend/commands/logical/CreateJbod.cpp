@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int FeatJbod = 264;
-constexpr int FeatJbodDriver = 265;
 constexpr int ReadyState = 0;
 
 } // namespace
@@ -34,7 +32,7 @@ int Create::loadArgumentsJBOD(char** words, int n, NexlorPlugin* library)
     if (controller == nullptr)
         return 6;
     secondFamily = isBrisnelController(controller);
-    if (featureOf(controller, FeatJbod) < 1 || secondFamily) {
+    if (featureOf(controller, featJBOD) < 1 || secondFamily) {
         printNotSupported();
         return 2;
     }
@@ -64,12 +62,12 @@ int Create::executeJBOD(NexlorPlugin* library)
         }
         drives.push_back(drive);
     }
-    if (featureOf(controller, Feature::HBAMode) >= 1) {
+    if (featureOf(controller, featHBAMode) >= 1) {
         std::fprintf(stdout, "JBOD creation is not supported on the controller %d.\n", adapterNumber + 1);
         spec.reset();
         return 2;
     }
-    if (featureOf(controller, FeatJbod) >= 1 && featureOf(controller, FeatJbodDriver) < 1)
+    if (featureOf(controller, featJBOD) >= 1 && featureOf(controller, featJBODDriver) < 1)
         std::fputs("WARNING: The selected controller supports JBODs, but the currently\ninstalled driver does not.  "
                    "You may not see JBOD disks in your\noperating system until you upgrade your driver.\n",
                    stdout);

@@ -1,5 +1,6 @@
 #include "frontend/commands/logical/CreateLevels.h"
 
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 
 namespace CreateLevels {
@@ -33,8 +34,10 @@ struct LevelFeature {
 };
 
 constexpr LevelFeature Features[] = {
-    {0, 0},   {1, 1},   {2, 7},    {5, 3},    {7, 6},     {9, 4},   {11, 5},
-    {13, 12}, {15, AlwaysAccepted}, {16, 8}, {17, 44}, {18, 204}, {19, 205},
+    {0, featRaid0},     {1, featRaid1},   {2, featRaid1E},       {5, featRaid5},
+    {7, featRaid5EE},   {9, featRaid10},  {11, featRaid50},      {13, featSpannedVolume},
+    {15, AlwaysAccepted}, {16, featRaid6}, {17, featRaid60},     {18, featRaid6RS},
+    {19, featRaid60RS},
 };
 
 template <unsigned First, unsigned Last, unsigned Parity>

@@ -1,6 +1,7 @@
 // CREATE: the drive checks, the segment each drive gives for the RAID
 // level, the legs of nested levels and their spread over enclosures, and
 // the rest of the drive description.
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/logical/Create.h"
 
 #include "RaidLib/types/LogicalDriveSpec.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-using Listing::feature;
 
 uint64_t ceilDiv(uint64_t value, uint64_t by)
 {
@@ -218,7 +218,7 @@ int Create::checkDrivesAndSize(Adapter* controller)
         const int segmentLimit = controller->getLimit(static_cast<Limit>(29));
         for (const ChunkSpec& chunk : spec->chunks) {
             HardDrive* drive = Frontend::hardDriveAt(controller, chunk.channelID, chunk.deviceID);
-            if (drive == nullptr || (drive->TembraAssigned && feature(controller, 280) < 1))
+            if (drive == nullptr || (drive->TembraAssigned && featureOf(controller, featTB3Supported) < 1))
                 return 4;
             int segments = 0;
             for (Chunk* part : drive->getChunkVector())
@@ -231,13 +231,13 @@ int Create::checkDrivesAndSize(Adapter* controller)
                 first = drive;
                 driveBlockSize = static_cast<int64_t>(drive->blockSize);
             }
-            if (feature(controller, 297) == 1) {
+            if (featureOf(controller, feat4KSupport) == 1) {
                 if (drive->blockSize != first->blockSize)
                     return 10;
             } else if (drive->blockSize == 4096) {
                 return 11;
             }
-            const bool mixingAllowed = feature(controller, 41) != 0 && !secondFamily;
+            const bool mixingAllowed = featureOf(controller, featMixedArrays) != 0 && !secondFamily;
             if (!mixingAllowed && drive->getInterfaceType() != first->getInterfaceType())
                 return 6;
             if (secondFamily) {
@@ -369,13 +369,13 @@ void Create::spreadOverEnclosures(Adapter* controller)
 void Create::applyCaches(Adapter* controller, LogicalDriveSpec& target)
 {
     if (isTirvoController) {
-        if (feature(controller, 16) != 0)
+        if (featureOf(controller, featEnableHDDCache) != 0)
             target.writeCache = 2;
         return;
     }
     if (!isQorController)
         return;
-    if (!(feature(controller, 27) >= 1 || feature(controller, 280) >= 1))
+    if (!(featureOf(controller, featCacheSupport) >= 1 || featureOf(controller, featTB3Supported) >= 1))
         readCacheMode = writeCacheMode = tembraReadMode = tembraWriteMode = 0;
     if (readCacheMode == 4)
         readCacheMode = 2;
@@ -406,7 +406,7 @@ void Create::chooseInitMethod(Adapter* controller)
         method = 1;
     } else if (tembraForm) {
         method = 0;
-    } else if ((raidLevel == 1 || raidLevel == 2 || raidLevel == 9) && feature(controller, 194) != 0) {
+    } else if ((raidLevel == 1 || raidLevel == 2 || raidLevel == 9) && featureOf(controller, featFastInit) != 0) {
         method = 2;
     }
     constexpr const char* Ignored = "\nInvalid Initialization Method, option ignored.\n";
@@ -417,7 +417,7 @@ void Create::chooseInitMethod(Adapter* controller)
             if (!parity)
                 std::fputs(Ignored, stdout);
             else if (word == "build")
-                method = feature(controller, 330) == 1 ? 5 : 6;
+                method = featureOf(controller, featBrisnelRapidParityInitSupport) == 1 ? 5 : 6;
             else if (word == "default")
                 method = 6;
         } else if (word == "skip") {
@@ -425,7 +425,7 @@ void Create::chooseInitMethod(Adapter* controller)
                        "resort for recovering failed logical devices.\nYou should verify the integrity of the data "
                        "on any logical devices created with this option.\n",
                        stdout);
-            if (feature(controller, 203) != 0)
+            if (featureOf(controller, featNoBuild) != 0)
                 method = 4;
             else
                 std::fputs(Ignored, stdout);
@@ -435,7 +435,7 @@ void Create::chooseInitMethod(Adapter* controller)
             else if (word == "clear")
                 method = 1;
             else if (word == "quick") {
-                if (feature(controller, 13) != 0)
+                if (featureOf(controller, featQuickInit) != 0)
                     method = 2;
                 else
                     std::fputs(Ignored, stdout);
@@ -457,7 +457,7 @@ int Create::buildLogicalDriveSpec(Adapter* controller)
     if (priorityWord != nullptr) {
         const std::string word = priorityWord;
         spec->taskPriority = static_cast<EnumPriorityLevel>(word == "high" ? 2 : word == "med" ? 1 : 0);
-    } else if (feature(controller, 260) == 1) {
+    } else if (featureOf(controller, featDefaultLDTaskPriority) == 1) {
         spec->taskPriority = controller->getDefaultLDTaskPriority();
     }
 

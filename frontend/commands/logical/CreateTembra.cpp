@@ -35,11 +35,12 @@ constexpr int SimpleVolume = 15;
 struct TembraLevel {
     const char* word;
     int level;
-    int feature;
+    FeatureEnum feature;
 };
 constexpr TembraLevel TembraLevels[] = {
-    {"0", 0, 283}, {"1", 1, 284}, {"1E", 2, 285}, {"5", 5, 286}, {"volume", SimpleVolume, 282},
-    {"Simple_volume", SimpleVolume, 282},
+    {"0", 0, featTB3Raid0},   {"1", 1, featTB3Raid1},
+    {"1E", 2, featTB3Raid1E}, {"5", 5, featTB3Raid5},
+    {"volume", SimpleVolume, featTB3RaidSV}, {"Simple_volume", SimpleVolume, featTB3RaidSV},
 };
 
 const TembraLevel* findTembraLevel(const char* word)
@@ -99,11 +100,11 @@ int Create::loadArgumentsTembra(char** words, int n, NexlorPlugin* library)
     secondFamily = isBrisnelController(controller);
     isTirvoController = controller->isInstanceOf("TirvoAdapter");
     isQorController = controller->isInstanceOf("QorAdapter");
-    if (featureOf(controller, Feature::Tembra3Supported) < 1) {
+    if (featureOf(controller, featTB3Supported) < 1) {
         std::fputs("The controller does not support Tembra \n", stdout);
         return 2;
     }
-    if (featureOf(controller, Feature::SimpleVolumeMode) != 0 && !controller->getControllerModeSupportsTembra()) {
+    if (featureOf(controller, featSimpleVolumeMode) != 0 && !controller->getControllerModeSupportsTembra()) {
         std::fputs("Current controller mode doesnot support tembra.\n", stdout);
         return 2;
     }
@@ -279,7 +280,7 @@ int Create::executeTembra(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr || spec == nullptr)
         return 2;
-    if (featureOf(controller, Feature::OstquinSupport) == 1) {
+    if (featureOf(controller, featOstquinSupport) == 1) {
         printNotEnabled(stderr);
         return 2;
     }

@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
+#include "frontend/checks/ControllerChecks.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/output/OutputStreams.h"
 #include "frontend/prompts/Prompts.h"
@@ -23,7 +24,6 @@ constexpr const char* Word = "DELETE";
 constexpr const char* NotSupported = "The requested feature is not supported on this controller.\n";
 constexpr const char* Missing = "Logical device %d does not exist.\n";
 
-using Listing::feature;
 
 bool reconfiguring(int state)
 {
@@ -194,7 +194,7 @@ int Delete::executeLD(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (feature(controller, 308) == 1)
+    if (featureOf(controller, featDeleteContainerAll) == 1)
         return executeDeleteMultipleLDFeature(library, controller);
     const bool second = isBrisnelController(controller);
     if (all && second) {
@@ -211,7 +211,7 @@ int Delete::executeLD(NexlorPlugin* library)
     }
     if (all) {
         qelmprintf(QELM_EVENTLOG, "MaxToplevelVolumes : " + std::to_string(controller->getMaxTopLevelLogicalDrives()));
-        const uint64_t limit = feature(controller, 303) != 0 && volumeMode(controller)
+        const uint64_t limit = featureOf(controller, featSimpleVolumeMode) != 0 && volumeMode(controller)
                                    ? controller->getMaxSimpleVolumes()
                                    : static_cast<uint64_t>(controller->getMaxTopLevelLogicalDrives());
         for (LogicalDrive* drive : Frontend::logicalDrivesOf(controller))
@@ -398,7 +398,7 @@ int Delete::executeTembra(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (feature(controller, 280) < 1) {
+    if (featureOf(controller, featTB3Supported) < 1) {
         std::fputs("The controller does not support Tembra \n", stdout);
         return 2;
     }
@@ -436,7 +436,7 @@ int Delete::executeJBOD(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    if (feature(controller, 277) > 0) {
+    if (featureOf(controller, featHBAMode) > 0) {
         std::fprintf(stdout, "JBOD deletion is not supported on the controller %d.\n", adapterNumber + 1);
         return 2;
     }

@@ -116,7 +116,7 @@ int Modify::refuseMigration(const char* message)
 
 int Modify::checkSource()
 {
-    if (featureOf(adapterObj, Feature::DDRCachePreservation) == 1 && adapterObj->getDdrCacheState() == 1)
+    if (featureOf(adapterObj, featDDRCachePreservation) == 1 && adapterObj->getDdrCacheState() == 1)
         return refuseMigration(
             "The requested reconfiguration is not allowed because the controller is in the preserved state.\n");
     if (sourceLd->getState() != 2 || sourceLd->getSubState() == 7)
@@ -135,7 +135,7 @@ int Modify::checkSource()
 
 int Modify::checkTargetDevices()
 {
-    if (featureOf(adapterObj, 297) != 0)
+    if (featureOf(adapterObj, feat4KSupport) != 0)
         for (const ChunkSpec& wanted : targetSpec->chunks) {
             const HardDrive* drive = Frontend::hardDriveAt(adapterObj, wanted.channelID, wanted.deviceID);
             if (drive == nullptr)
@@ -149,7 +149,7 @@ int Modify::checkTargetDevices()
                 return 2;
             }
         }
-    if (featureOf(adapterObj, 41) == 0) {
+    if (featureOf(adapterObj, featMixedArrays) == 0) {
         const HardDrive* first = nullptr;
         for (const ChunkSpec& wanted : targetSpec->chunks) {
             const HardDrive* drive = Frontend::hardDriveAt(adapterObj, wanted.channelID, wanted.deviceID);
@@ -175,7 +175,7 @@ int Modify::checkLevelChange(uint64_t capacity)
         allowed = 0;
     }
     const int expansionFlag = ModifyTables::expansionFeature(sourceLevel);
-    const int expansion = expansionFlag < 0 ? 0 : featureOf(adapterObj, expansionFlag);
+    const int expansion = expansionFlag < 0 ? 0 : featureOf(adapterObj, static_cast<FeatureEnum>(expansionFlag));
     if (allowed == 0) {
         if (expansion != 0 && sourceLevel == targetLevel)
             return 0;
@@ -239,11 +239,11 @@ int Modify::checkLevelChange(uint64_t capacity)
 
 int Modify::checkSsdCache()
 {
-    if (featureOf(adapterObj, Feature::Tembra3Supported) == 0)
+    if (featureOf(adapterObj, featTB3Supported) == 0)
         return 0;
     targetSpec->ssdReadCache = sourceLd->TembraSetting;
     bool refused = sourceLd->TembraSetting == 2;
-    if (featureOf(adapterObj, 276) != 0) {
+    if (featureOf(adapterObj, featTembraWriteCacheSupport) != 0) {
         targetSpec->ssdWriteCache = sourceLd->TembraWriteCacheSetting;
         refused = refused || sourceLd->TembraWriteCacheSetting == 2 || adapterObj->getTembraDirty();
     }
@@ -275,8 +275,9 @@ int Modify::executeLDMigrateExpand(NexlorPlugin* library)
         return 2;
     }
     const int support = CreateLevels::levelFeature(sourceLevel);
-    const bool supported = support == CreateLevels::AlwaysAccepted ||
-                           (support != CreateLevels::NoFeature && featureOf(adapterObj, support) > 0);
+    const bool supported =
+        support == CreateLevels::AlwaysAccepted ||
+        (support != CreateLevels::NoFeature && featureOf(adapterObj, static_cast<FeatureEnum>(support)) > 0);
     if (!supported) {
         std::fprintf(stdout, "The requested %s RAID Level is not a supported reconfiguration %s.\n", "source",
                      "source");

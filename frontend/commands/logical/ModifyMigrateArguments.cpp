@@ -181,7 +181,7 @@ int Modify::loadArgumentsLDMigrateExpand(char** argv, int argc, NexlorPlugin* li
         return 3;
     if (const int outcome = findController(argv, library))
         return outcome;
-    if (featureOf(adapterObj, Feature::DefaultLDTaskPriority) == 1)
+    if (featureOf(adapterObj, featDefaultLDTaskPriority) == 1)
         initPriority = static_cast<int>(adapterObj->getDefaultLDTaskPriority());
 
     const int32_t number = ascii2int(argv[4]);
@@ -237,14 +237,15 @@ int Modify::loadArgumentsLDMigrateExpand(char** argv, int argc, NexlorPlugin* li
         return 2;
     }
     targetLevel = levelRead;
-    if (targetLevel == 16 && featureOf(adapterObj, 204) == 1)
+    if (targetLevel == 16 && featureOf(adapterObj, featRaid6RS) == 1)
         targetLevel = 18;
-    else if (targetLevel == 17 && featureOf(adapterObj, 205) == 1)
+    else if (targetLevel == 17 && featureOf(adapterObj, featRaid60RS) == 1)
         targetLevel = 19;
 
     const int support = CreateLevels::levelFeature(targetLevel);
-    const bool supported = support == CreateLevels::AlwaysAccepted ||
-                           (support != CreateLevels::NoFeature && featureOf(adapterObj, support) >= 1);
+    const bool supported =
+        support == CreateLevels::AlwaysAccepted ||
+        (support != CreateLevels::NoFeature && featureOf(adapterObj, static_cast<FeatureEnum>(support)) >= 1);
     if (!supported) {
         std::fprintf(stdout, "The requested %s RAID Level is not a supported reconfiguration %s.\n", "target",
                      "target");

@@ -142,8 +142,8 @@ int Modify::placeFixedMembers(uint64_t segment)
     if (initHDFreeSpace(adapterObj, *targetSpec) != 0)
         return 4;
     const std::vector<Chunk*> source = sourceDriveChunks();
-    const bool tembra = featureOf(adapterObj, Feature::TembraSupport) != 0 ||
-                        featureOf(adapterObj, Feature::Tembra3Supported) != 0;
+    const bool tembra = featureOf(adapterObj, featTembraSupport) != 0 ||
+                        featureOf(adapterObj, featTB3Supported) != 0;
     for (ChunkSpec& chunk : targetSpec->chunks) {
         if (!source.empty() && source.front()->getAddr().getChannelID() == chunk.channelID &&
             source.front()->getAddr().getDeviceID() == chunk.deviceID)

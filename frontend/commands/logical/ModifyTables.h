@@ -3,6 +3,8 @@
 // level for a capacity expansion. Levels are EnumRaidLevel values.
 #pragma once
 
+#include "RaidModel/Interface/tree/ModelEnums.h"
+
 #include <cstddef>
 
 namespace ModifyTables {
@@ -10,7 +12,7 @@ namespace ModifyTables {
 struct Morph {
     int source;
     int target;
-    int feature;       // the flag that allows the migration
+    FeatureEnum feature; // the flag that allows the migration
     bool fixedMembers; // the migration keeps the drive's members
     const char* sourceWord;
     const char* targetWord;

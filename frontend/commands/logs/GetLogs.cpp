@@ -21,7 +21,6 @@
 namespace {
 
 constexpr const char* Word = "GETLOGS";
-constexpr int SmartHistoryLogFeature = 300;
 constexpr const char* NotSupportedOnController = "The requested feature is not supported on this controller.\n";
 
 enum LogType : int32_t {
@@ -245,7 +244,7 @@ int GetLogs::execute(NexlorPlugin* library)
         if (length > BufferSize)
             length = BufferSize;
         buffer[length] = '\0';
-        printLog(buffer.get(), length, adapterNumber, featureOf(controller, SmartHistoryLogFeature) == 1);
+        printLog(buffer.get(), length, adapterNumber, featureOf(controller, featSmartHistoryLog) == 1);
     }
     return 5;
 }

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* Word = "PHYERRORLOG";
-constexpr int SmpPassthroughFeature = 290;
 constexpr int SataInterface = 1;
 constexpr int SasInterface = 4;
 constexpr int FailedState = 2;
@@ -290,7 +289,7 @@ int PhyErrorLog::executeDrivePhyErrorLog(Adapter* controller)
 int PhyErrorLog::executeExpanderPhyErrorLog(Adapter* controller)
 {
     returnCodes = Ret(0);
-    if (featureOf(controller, SmpPassthroughFeature) == 0) {
+    if (featureOf(controller, featSMPPassthrough) == 0) {
         Ret refused(-1);
         refused.APIReturnCode = -1;
         returnCodes = refused;

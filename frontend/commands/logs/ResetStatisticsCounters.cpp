@@ -10,7 +10,6 @@
 
 namespace {
 constexpr const char* Word = "RESETSTATISTICSCOUNTERS";
-constexpr int FeatStatsResetCounters = 274;
 } // namespace
 
 int ResetStatisticsCounters::hasName(const char* word)
@@ -51,7 +50,7 @@ int ResetStatisticsCounters::execute(NexlorPlugin* library)
     const Switches::SettingTarget target = Switches::controllerToChange(library, adapterNumber, Word, false);
     if (target.outcome != 0)
         return target.outcome;
-    const int feature = featureOf(target.controller, FeatStatsResetCounters);
+    const int feature = featureOf(target.controller, featAdapterStatsResetCounters);
     if (feature == -1) {
         std::fputs("The requested feature is not enabled on this controller. Please enable Statistics Counters using "
                    "SETSTATSDATACOLLECTION command. \n",

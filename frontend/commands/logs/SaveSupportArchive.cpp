@@ -332,7 +332,7 @@ int SaveSupportArchive::collect(NexlorPlugin* library)
 
     auto basecodeCapable = [&](unsigned long index) {
         return featureOf(Frontend::controllerAt(library, static_cast<long>(index)),
-                         ControllerLogExtractFeature) == 1;
+                         featControllerLogExtract) == 1;
     };
     if (allParts) {
         for (unsigned long i = 0; i < controllerCount; ++i) {

@@ -25,9 +25,6 @@ class ReplacedFile;
 }
 
 // The controller flags the archive tests.
-constexpr int ControllerLogExtractFeature = 291;
-constexpr int SmpPassthroughFeature = 290;
-constexpr int SmartHistoryLogFeature = 300;
 
 // The target folder (always ending in "/") and the sibling tools' install
 // folder, as the user and the program name them (not yet placed under the

@@ -173,7 +173,7 @@ bool SaveSupportArchive::getFirmwareLogs(NexlorPlugin* library, unsigned long in
     std::unique_ptr<char[]> buffer(new char[LogBufferSize + 1]);
     for (const LogStep& step : LogSteps) {
         if (step.type == MonitorLogType)
-            historyLog = featureOf(controller, SmartHistoryLogFeature) == 1;
+            historyLog = featureOf(controller, featSmartHistoryLog) == 1;
         std::memset(buffer.get(), 0, LogBufferSize + 1);
         unsigned long length = LogBufferSize;
         returnCodes = library->getControllerLog(address, static_cast<EnumLogTypeRequest>(step.type), buffer.get(),
@@ -333,7 +333,7 @@ bool SaveSupportArchive::writeConfigurationReport(Adapter* controller)
     }
     write("\n");
     if (!second) {
-        if (featureOf(controller, Feature::Tembra3Supported) == 1) {
+        if (featureOf(controller, featTB3Supported) == 1) {
             section("Tembra 3.0 Information");
             auto cache = std::find_if(logical.begin(), logical.end(), [](LogicalDrive* d) { return d->isTembra; });
             if (cache != logical.end())
@@ -391,7 +391,7 @@ bool SaveSupportArchive::writePhyLog(Adapter* controller)
 void SaveSupportArchive::writeExpanderLogs(Adapter* controller)
 {
     returnCodes = Ret(0);
-    if (featureOf(controller, SmpPassthroughFeature) != 1 || controller->getExpanderCount().ReturnCode != 0)
+    if (featureOf(controller, featSMPPassthrough) != 1 || controller->getExpanderCount().ReturnCode != 0)
         return;
     for (uint32_t expander = 0; expander < controller->getNumberOfExpanders(); ++expander) {
         write(rule('-', 17) + format("Expander ID : %d\n", static_cast<int>(expander)) + rule('-', 17));
@@ -439,7 +439,7 @@ void SaveSupportArchive::writeDrivePhyLogs(Adapter* controller)
 
 void SaveSupportArchive::getPerformanceModeFile(NexlorPlugin* library, Adapter* controller)
 {
-    if (featureOf(controller, Feature::UserdefinedSPM) != 1 || featureOf(controller, Feature::PerformanceMode) != 1)
+    if (featureOf(controller, featUserdefinedSPM) != 1 || featureOf(controller, featPerformanceMode) != 1)
         return;
     perfMode = static_cast<int32_t>(controller->getPerformanceMode());
     Performance::clear(perfParams);

@@ -12,7 +12,6 @@
 
 namespace {
 constexpr const char* Word = "SETMONITORLOGSEVERITY";
-constexpr int FeatSmartHistoryLog = 300;
 constexpr int32_t DebugLevel = 7;
 } // namespace
 
@@ -74,7 +73,7 @@ int SetMonitorLogSeverity::execute(NexlorPlugin* library)
     if (found.outcome != 0)
         return found.outcome;
     Adapter* controller = found.controller;
-    if (featureOf(controller, FeatSmartHistoryLog) != 1) {
+    if (featureOf(controller, featSmartHistoryLog) != 1) {
         printNotSupported();
         return 2;
     }

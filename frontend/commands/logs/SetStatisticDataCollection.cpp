@@ -11,7 +11,6 @@
 
 namespace {
 constexpr const char* Word = "SETSTATSDATACOLLECTION";
-constexpr int FeatStatsDataCollectionMode = 273;
 } // namespace
 
 int SetStatisticDataCollection::hasName(const char* word)
@@ -55,7 +54,7 @@ int SetStatisticDataCollection::execute(NexlorPlugin* library)
     if (target.outcome != 0)
         return target.outcome;
     Adapter* controller = target.controller;
-    if (featureOf(controller, FeatStatsDataCollectionMode) == 0) {
+    if (featureOf(controller, featAdapterStatsDataCollectionMode) == 0) {
         printNotSupported();
         return 2;
     }

@@ -12,7 +12,6 @@
 
 namespace {
 constexpr const char* Word = "UARTLOG";
-constexpr int FeatUARTControlSupport = 295;
 constexpr int32_t UartPermanent = 3;
 constexpr int32_t UartTemporary = 4;
 constexpr int32_t SubOn = 1;
@@ -103,7 +102,7 @@ int UART::execute(NexlorPlugin* library)
     if (target.outcome != 0)
         return target.outcome;
     Adapter* controller = target.controller;
-    if (featureOf(controller, FeatUARTControlSupport) == 0) {
+    if (featureOf(controller, featUARTControlSupport) == 0) {
         returnCodes = Ret(-1);
         return 5;
     }

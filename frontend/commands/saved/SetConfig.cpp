@@ -146,7 +146,7 @@ int SetConfig::readyDrives(NexlorPlugin* library, Adapter* controller)
 
 void SetConfig::offerPreservedCacheClear(Adapter* controller)
 {
-    if (featureOf(controller, Feature::DDRCachePreservation) != 1 || controller->getDdrCacheState() != 1)
+    if (featureOf(controller, featDDRCachePreservation) != 1 || controller->getDdrCacheState() != 1)
         return;
     for (RaidObject* object : Listing::objectsBelow(controller, "PreservedLogicalDrive", true)) {
         auto* preserved = dynamic_cast<PreservedLogicalDrive*>(object);

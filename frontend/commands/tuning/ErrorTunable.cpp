@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char* Word = "ERRORTUNABLE";
-constexpr int FeatErrorTunable = 305;
 constexpr const char* NoThresholds = "No error tunable parameters found for this profile.\n";
 
 void put(const char* text)
@@ -188,7 +187,7 @@ int ErrorTunable::execute(NexlorPlugin* library)
     if (found.outcome != 0)
         return found.outcome;
     Adapter* controller = found.controller;
-    if (featureOf(controller, FeatErrorTunable) != 1 || isBrisnelController(controller)) {
+    if (featureOf(controller, featErrorTunable) != 1 || isBrisnelController(controller)) {
         std::printf("Error Tunable command is not supported on controller %d.\n", adapterNumber + 1);
         return 2;
     }

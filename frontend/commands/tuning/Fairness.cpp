@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* Word = "FAIRNESS";
-constexpr int FeatFairnessParamSupport = 315;
 
 // The parameter words in record order, and the byte of the record each sets.
 struct ParameterWord {
@@ -54,7 +53,7 @@ void displayFairnessParameters(Adapter* controller)
     if (mode < 2)
         return;
     std::fputs("\n", stdout);
-    if (featureOf(controller, FeatFairnessParamSupport) != 1)
+    if (featureOf(controller, featFairnessParamSupport) != 1)
         return;
     for (const ParameterWord& row : ParameterWords)
         std::fprintf(CONFIGOUT, "%s: %u\n", formattedLabel(2, row.word).c_str(),
@@ -133,7 +132,7 @@ int Fairness::execute(NexlorPlugin* library)
     if (found.outcome != 0)
         return found.outcome;
     Adapter* controller = found.controller;
-    if (featureOf(controller, FeatFairnessParamSupport) != 1) {
+    if (featureOf(controller, featFairnessParamSupport) != 1) {
         std::printf("Fairness operations are not supported on controller %d.\n", adapterNumber + 1);
         return 2;
     }

@@ -143,8 +143,8 @@ int checkController(NexlorPlugin* library, int32_t number, bool performanceModeF
         printNotSupported();
         return 2;
     }
-    if ((performanceModeFeature && featureOf(controller, Feature::PerformanceMode) == 0) ||
-        featureOf(controller, Feature::UserdefinedSPM) == 0) {
+    if ((performanceModeFeature && featureOf(controller, featPerformanceMode) == 0) ||
+        featureOf(controller, featUserdefinedSPM) == 0) {
         printNotSupported(stderr);
         return 2;
     }

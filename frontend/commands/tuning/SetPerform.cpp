@@ -166,7 +166,7 @@ int SetPerform::execute(NexlorPlugin* library)
         returnCodes = library->setMNPDelay(address, delay);
         return 5;
     }
-    if (featureOf(controller, Feature::PerformanceMode) == 0) {
+    if (featureOf(controller, featPerformanceMode) == 0) {
         printNotSupported(stderr);
         return 2;
     }
@@ -175,7 +175,7 @@ int SetPerform::execute(NexlorPlugin* library)
         return 17;
     }
     debugFeatureEnabled();
-    if (featureOf(controller, Feature::DDRCachePreservation) == 1 && controller->getDdrCacheState() == 1) {
+    if (featureOf(controller, featDDRCachePreservation) == 1 && controller->getDdrCacheState() == 1) {
         std::fputs("SetPerform operation is not allowed because the controller is in the preserved state.\n", stdout);
         return 2;
     }

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* Word = "SETPOWER";
-constexpr int FeatPowerManagement = 267;
 constexpr int MaxDayWords = 8;
 constexpr uint8_t EveryDay = 127;
 constexpr int64_t MaxSpinup = 20;
@@ -281,7 +280,7 @@ int SetPower::execute(NexlorPlugin* library)
             return 2;
         }
     }
-    if (kind != SpinupLimits && featureOf(controller, FeatPowerManagement) < 1) {
+    if (kind != SpinupLimits && featureOf(controller, featPowerManagement) < 1) {
         std::printf("Controller %d does not support power management.\n", adapterNumber + 1);
         return 18;
     }

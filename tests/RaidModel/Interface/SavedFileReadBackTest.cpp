@@ -23,8 +23,6 @@ namespace {
 
 using SavedConfigurationText::ReadSystem;
 
-constexpr FeatureEnum FrameworkFamily = static_cast<FeatureEnum>(329);
-
 // A controller with one channel holding one drive, and logical drive 0;
 // `drive` and `logicalDrive` are the inside of those elements' start tags
 // and bodies.
@@ -92,7 +90,7 @@ ReadBack readBack(const std::string& text, std::string& written)
         return found;
     }
     Adapter& controller = *system.getAdapter(0);
-    found.family = controller.getFeature(FrameworkFamily);
+    found.family = controller.getFeature(featBrisnelController);
     found.bootVersion = controller.getFirmwareBootVersion();
     found.driveChunks = chunkTypes(controller.getHardDrive(0));
     found.logicalDriveChunks = chunkTypes(controller.getLogicalDrive(0));

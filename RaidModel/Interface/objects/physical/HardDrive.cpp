@@ -13,10 +13,6 @@
 #include <memory>
 #include <new>
 
-namespace {
-constexpr FeatureEnum featDriveErrorCounterSupport = static_cast<FeatureEnum>(318);
-}
-
 HardDrive::HardDrive()
     : PhysicalDevice(nullptr, nullptr, 0, DEVICE_TYPE_HARD_DRIVE, nullptr, nullptr, nullptr,
                      nullptr, PD_STATE_READY, nullptr)

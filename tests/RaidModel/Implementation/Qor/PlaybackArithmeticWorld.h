@@ -4,7 +4,7 @@
 #pragma once
 
 #include "RaidLib/types/LogicalDriveSpec.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"

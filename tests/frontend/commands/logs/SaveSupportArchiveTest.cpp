@@ -205,8 +205,8 @@ void firstFamily(System& system, bool drives = true, bool phys = true)
     auto* controller = new ArchiveAdapter(0);
     controller->setDeviceVendor("Morvane");
     controller->setDeviceName("Model 8805");
-    for (int f : {ControllerLogExtractFeature, SmpPassthroughFeature, 289, 261})
-        controller->setFeature(static_cast<FeatureEnum>(f), 1);
+    for (FeatureEnum f : {featControllerLogExtract, featSMPPassthrough, featUserdefinedSPM, featPerformanceMode})
+        controller->setFeature(f, 1);
     system.addChild(controller);
     if (phys) {
         auto* phy = new SASPhy(0, "500605B000000100", 0, 8, 0, "", 0, 0, {}, SAS_LINK_12_GBPS, {}, {}, {}, {}, 0, false,
@@ -563,7 +563,7 @@ TEST_F(SaveSupportArchiveTest, TheHistoryMonitorLogNamesATextAndACsvFile)
                       "\" csvFileName=\"" + Platform::path("/var/log/hist.csv") + "\"/>";
     const RunResult result = run({"SAVESUPPORTARCHIVE", "/tmp/h", "Firmware"}, [](System& s) {
         firstFamily(s);
-        static_cast<Adapter*>(s.getChildren().front())->setFeature(static_cast<FeatureEnum>(SmartHistoryLogFeature), 1);
+        static_cast<Adapter*>(s.getChildren().front())->setFeature(featSmartHistoryLog, 1);
     });
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(file("/tmp/h/Support/Firmware/Controller_1_Monitor_log.txt"), "text history\n");

@@ -3,7 +3,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 
 #include <cstdlib>
@@ -126,7 +126,6 @@ int QorAdapter::getFeature(FeatureEnum index) { return m_features.getFeature(ind
 bool QorAdapter::isRedundantRaidLevelSupported()
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::isRedundantRaidLevelSupported()");
-    using namespace QorFeatures;
     static constexpr FeatureEnum redundant[] = {featRaid1,  featRaid4, featRaid5,   featRaid10,  featRaid50, featRaid5EE,
                                                 featRaid1E, featRaid6, featRaid60, featRaid6RS, featRaid60RS};
     for (FeatureEnum flag : redundant)

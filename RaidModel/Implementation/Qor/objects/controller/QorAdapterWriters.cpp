@@ -4,7 +4,7 @@
 // order are the output format.
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorGeneralInfoFields.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
@@ -118,7 +118,7 @@ void QorAdapter::writeTo(Writer* w) const
     w->writeULong("maxRaid50Members", raid10);
     w->writeULong("maxRaid60Members", raid10);
 
-    if (self.getFeature(QorFeatures::featHeatSensor) != 0) {
+    if (self.getFeature(featHeatSensor) != 0) {
         w->writeUShort("heatSensorTemperature", m_generalInfo.heatSensorTemperature);
         w->writeUShort("heatSensorThresholdLo", m_generalInfo.heatSensorThresholdLo);
         w->writeUShort("heatSensorThresholdHi", static_cast<unsigned short>(heatSensorThresholdHi & 0xFFFF));
@@ -203,16 +203,16 @@ void QorAdapter::writeTo(Writer* w) const
     w->writeU64("seepromVersionLoaded", seepromVersionLoaded);
     w->writeU64("seepromVersionInFlash", seepromVersionInFlash);
     w->writeInt("globalPhysicalDevicesWriteCachePolicy",
-                self.getFeature(QorFeatures::featGlobalPhysicalDevicesWriteCachePolicy) != 0
+                self.getFeature(featGlobalPhysicalDevicesWriteCachePolicy) != 0
                     ? globalPhysicalDevicesWriteCachePolicy
                     : GlobalWriteCachePolicyDefault);
-    w->writeInt("globalMaxSASPhyLinkRate", self.getFeature(QorFeatures::featGlobalMaxSASPhyLinkRate) != 0
+    w->writeInt("globalMaxSASPhyLinkRate", self.getFeature(featGlobalMaxSASPhyLinkRate) != 0
                                                ? globalMaxSASPhyLinkRate
                                                : GlobalMaxSASPhyLinkRateDefault);
     w->writeInt("maxSimpleVolumes", static_cast<int>(maxSimpleVolumes));
     w->writeBool("controllerModeSupportsTembra", controllerModeSupportsTembra);
 
-    if (self.getFeature(QorFeatures::featFairnessParamSupport) == 1) {
+    if (self.getFeature(featFairnessParamSupport) == 1) {
         w->writeUInt("fairnessMode", fairnessMode);
         w->writeUInt("fainressReadIo256KTo512K", fairnessReadIo256KTo512K);
         w->writeUInt("fairnessWriteIo256KTo512K", fairnessWriteIo256KTo512K);

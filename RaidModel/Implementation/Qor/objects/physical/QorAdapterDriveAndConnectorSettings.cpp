@@ -8,7 +8,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Interface/objects/physical/SASConnector.h"
 #include "core/devicemodel/Device.h"
@@ -75,7 +75,7 @@ Ret QorAdapter::setGlobalPhysicalDevicesWriteCachePolicy(EnumGlobalPhysicalDevic
     return runFsaCallOrFramework(
         "QorAdapter::setGlobalPhysicalDevicesWriteCachePolicy()", SourceFile, __LINE__, this,
         [&](FsaCallScope& call) {
-            if (getFeature(QorFeatures::featGlobalPhysicalDevicesWriteCachePolicy) != 1) {
+            if (getFeature(featGlobalPhysicalDevicesWriteCachePolicy) != 1) {
                 notSupported(__LINE__, call.result(),
                              "Controller Global Physical Devices Write Cache policy is not supported");
                 return;
@@ -104,7 +104,7 @@ Ret QorAdapter::setConnectorFunctionalMode(unsigned int connectorID, EnumConnFun
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::setConnectorFunctionalMode()");
     Ret ret(0);
-    if (getFeature(QorFeatures::featOstquinSupport) == 0) {
+    if (getFeature(featOstquinSupport) == 0) {
         notSupported(__LINE__, ret, "!getFeature(FeatHBAMode)");
         return ret;
     }

@@ -8,7 +8,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/records/enclosures/ExpanderInfo.h"
 #include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
@@ -143,7 +143,7 @@ Ret QorAdapter::smpPassThrough(unsigned char function, unsigned int expander, Sm
                    static_cast<unsigned>(function), static_cast<int>(expander), static_cast<int>(request.length),
                    static_cast<int>(response.length));
     try {
-        if (getFeature(QorFeatures::featSMPPassthrough) == 0) {
+        if (getFeature(featSMPPassthrough) == 0) {
             QorTracePrintf("SMP Feature is not supported");
             return Ret(-1);
         }

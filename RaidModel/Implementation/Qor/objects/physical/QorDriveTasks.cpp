@@ -10,7 +10,7 @@
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
@@ -127,7 +127,7 @@ Ret QorHardDrive::startTask(EnumHardDriveTask task, EnumErasePattern pattern, ch
             scope.badParameter(__LINE__, "Hard drive object had no attachment", 0);
             return;
         }
-        if ((taskValue == 4 || taskValue == 5) && getAdapter()->getFeature(QorFeatures::featSecureErase) == 0) {
+        if ((taskValue == 4 || taskValue == 5) && getAdapter()->getFeature(featSecureErase) == 0) {
             ret.ReturnCode = -1;
             return;
         }

@@ -7,7 +7,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorDeviceInfoFields.h"
 #include "RaidModel/Implementation/Qor/objects/enclosures/fsa/QorEnclosure.h"
 #include "RaidModel/Implementation/Qor/objects/enclosures/fsa/QorEnclosureRecord.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorGeneralInfoFields.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
@@ -262,7 +262,7 @@ void QorPhysicalDeviceAttach::takeIdentity()
     const EnumSpeed negotiated = GetEnumSpeedFromFsaSpeed(f.NegotiatedSpeedInMbps());
     pDevice->setNegotiatedSpeed(negotiated);
     pDevice->setMaxSpeed(negotiated);
-    if (pQorAdapter != nullptr && pQorAdapter->getFeature(QorFeatures::featPhysicalDriveMaxSpeed) == 1)
+    if (pQorAdapter != nullptr && pQorAdapter->getFeature(featPhysicalDriveMaxSpeed) == 1)
         pDevice->setProgrammedMaxSpeed(GetEnumSpeedFromFsaSpeed(f.ProgrammedMaxSpeed()));
     else
         pDevice->setProgrammedMaxSpeed(SPEED_UNSET);

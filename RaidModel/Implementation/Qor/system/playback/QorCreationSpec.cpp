@@ -6,7 +6,7 @@
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/system/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
@@ -120,7 +120,7 @@ int QorSystem::buildLogicalDriveSpec(Adapter* adapter, LogicalDrive* saved, unsi
 
     bool holdsJbod = false;
     const int32_t chunkLimit = adapter->getLimit(LIMIT_MAX_ARRAYS_PER_DRIVE);
-    const bool mixedAllowed = adapter->getFeature(QorFeatures::featMixedArrays) != 0;
+    const bool mixedAllowed = adapter->getFeature(featMixedArrays) != 0;
     HardDrive* first = nullptr;
     for (const ChunkSpec& chunk : spec.chunks) {
         HardDrive* drive = QorPlaybackMembers::memberOf(adapter, chunk);
@@ -174,7 +174,7 @@ int QorSystem::buildLogicalDriveSpec(Adapter* adapter, LogicalDrive* saved, unsi
         for (const ChunkSpec& chunk : spec.chunks) {
             HardDrive* drive = QorPlaybackMembers::memberOf(adapter, chunk);
             if (drive == nullptr ||
-                (adapter->getFeature(QorFeatures::featTembraSupport) != 0 && drive->TembraAssigned))
+                (adapter->getFeature(featTembraSupport) != 0 && drive->TembraAssigned))
                 return SpecBadMember;
             liveSmallest = firstLive ? drive->maxUsableBlocks : std::min(liveSmallest, drive->maxUsableBlocks);
             firstLive = false;
@@ -226,7 +226,7 @@ int QorSystem::buildRaidVolumeSpec(Adapter* adapter, Nexlor*)
             break;
         }
     }
-    if (adapter->getFeature(QorFeatures::feat64BitLBA) == 0 && total >= FourGiBSectors)
+    if (adapter->getFeature(feat64BitLBA) == 0 && total >= FourGiBSectors)
         return SpecNeeds64Bit;
     m_spec->setName(m_hasLdName ? m_ldName.c_str() : buildLogicalDriveName(adapter).c_str());
     return SpecOk;

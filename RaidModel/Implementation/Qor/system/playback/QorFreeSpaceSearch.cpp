@@ -2,7 +2,7 @@
 // creates on a firmware-API controller: the members' readiness, their
 // holes, and the start and common size of each member's chunk.
 #include "RaidLib/debug/StorDebugTracer.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/system/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
@@ -25,14 +25,14 @@ unsigned long long roundDown(unsigned long long value, unsigned long long unit)
 // most the largest 32-bit count (a larger hole still holds that much).
 unsigned long long usableSize(Adapter* adapter, unsigned long long size)
 {
-    if (adapter->getFeature(QorFeatures::feat64BitLBA) != 0)
+    if (adapter->getFeature(feat64BitLBA) != 0)
         return size;
     return std::min(size, Largest32Bit);
 }
 
 bool inSsdCachePool(Adapter* adapter, const HardDrive& drive)
 {
-    return adapter->getFeature(QorFeatures::featTembraSupport) != 0 && drive.TembraAssigned;
+    return adapter->getFeature(featTembraSupport) != 0 && drive.TembraAssigned;
 }
 
 } // namespace
@@ -107,7 +107,7 @@ int QorSystem::findChunkSpace(Adapter* adapter, unsigned long long& chunkSize, E
         return SpecNoHole;
     if (!explicitSize)
         chunkSize = roundDown(smallest, 2048);
-    if (adapter->getFeature(QorFeatures::feat64BitLBA) == 0) {
+    if (adapter->getFeature(feat64BitLBA) == 0) {
         const unsigned long long drives = numberDrives > 0 ? static_cast<unsigned long long>(numberDrives) : 1;
         if (chunkSize > Largest32Bit / drives) {
             if (explicitSize)

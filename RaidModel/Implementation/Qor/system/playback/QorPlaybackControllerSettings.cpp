@@ -4,7 +4,7 @@
 // value. The first group goes to every matched controller before anything
 // is created; the second holds the parameters only framework-family
 // controllers have.
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/system/playback/QorPlayback.h"
 #include "RaidModel/Implementation/Qor/system/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
@@ -108,21 +108,21 @@ const SettingRow FirstGroup[] = {
      "NCQ state has been applied successfully", "Controller NCQ state has been applied successfully", false,
      "NCQ state apply action failed", "Controller NCQ state apply action failed", false,
      "NCQ state is same as in the input XML", "Controller NCQ state is same as in the input XML", true},
-    {[](Adapter&, Adapter& l) { return hasFeature(l, QorFeatures::featTB3Supported); },
+    {[](Adapter&, Adapter& l) { return hasFeature(l, featTB3Supported); },
      [](const Adapter& s, const Adapter& l) { return s.getDirtyPageThresholdValue() == l.getDirtyPageThresholdValue(); },
      [](Adapter& s, Adapter& l) { return l.setDirtyPageThresholdValue(static_cast<unsigned long>(s.getDirtyPageThresholdValue())); },
      "Dirty Page Threshold Value has been applied successfully", nullptr, false,
      "Dirty Page Threshold Value apply action failed", nullptr, false,
      "Dirty Page Threshhold Value is same as in the input XML", nullptr, false},
     {[](Adapter&, Adapter& l) {
-         return hasFeature(l, QorFeatures::featTembraFlushAndFetchRate) || hasFeature(l, QorFeatures::featTB3Supported);
+         return hasFeature(l, featTembraFlushAndFetchRate) || hasFeature(l, featTB3Supported);
      },
      [](const Adapter& s, const Adapter& l) { return s.getTembraFlushAndFetchRate() == l.getTembraFlushAndFetchRate(); },
      [](Adapter& s, Adapter& l) { return l.setTembraFlushAndFetchRate(static_cast<unsigned long>(s.getTembraFlushAndFetchRate())); },
      "Tembra Flush and Fetch Rate has been applied successfully", nullptr, false,
      "Tembra Flush and Fetch Rate apply action failed", nullptr, false,
      "Tembra Flush and Fetch Rate is same as in the input XML", nullptr, false},
-    {[](Adapter&, Adapter& l) { return hasFeature(l, QorFeatures::featAdapterStatsDataCollectionMode); },
+    {[](Adapter&, Adapter& l) { return hasFeature(l, featAdapterStatsDataCollectionMode); },
      [](const Adapter& s, const Adapter& l) {
          return s.getStatisticDataCollectionEnabled() == l.getStatisticDataCollectionEnabled();
      },
@@ -131,7 +131,7 @@ const SettingRow FirstGroup[] = {
      "StatisticDataCollectionEnabled Value has been applied successfully", false,
      "StatisticDataCollectionEnabled Value apply action failed", nullptr, false,
      "StatisticDataCollectionEnabled Value is same as in the input XML", nullptr, false},
-    {[](Adapter&, Adapter& l) { return hasFeature(l, QorFeatures::featTB3Supported); },
+    {[](Adapter&, Adapter& l) { return hasFeature(l, featTB3Supported); },
      [](const Adapter& s, const Adapter& l) { return s.getTembraBgCheckEnabled() == l.getTembraBgCheckEnabled(); },
      [](Adapter& s, Adapter& l) { return l.setTembraBgCheck(s.getTembraBgCheckEnabled()); },
      "TembraBgCheckEnabled Value  has been applied successfully", nullptr, false,
@@ -149,7 +149,7 @@ const SettingRow FirstGroup[] = {
      "SpareActivationMode  has been applied successfully", nullptr, false,
      "SpareActivationMode apply action failed", nullptr, false,
      "SpareActivationMode is same as in the input XML", nullptr, false},
-    {[](Adapter&, Adapter& l) { return hasFeature(l, QorFeatures::featGlobalPhysicalDevicesWriteCachePolicy); },
+    {[](Adapter&, Adapter& l) { return hasFeature(l, featGlobalPhysicalDevicesWriteCachePolicy); },
      [](const Adapter& s, const Adapter& l) {
          return s.getGlobalPhysicalDevicesWriteCachePolicy() == l.getGlobalPhysicalDevicesWriteCachePolicy();
      },
@@ -160,7 +160,7 @@ const SettingRow FirstGroup[] = {
      "Global Physical Devices Write Cache Policy  has been applied successfully", nullptr, false,
      "Global Physical Devices Write Cache Policy apply action failed", nullptr, false,
      "Global Physical Devices Write Cache Policy is same as in the input XML", nullptr, false},
-    {[](Adapter&, Adapter& l) { return hasFeature(l, QorFeatures::featGlobalMaxSASPhyLinkRate); },
+    {[](Adapter&, Adapter& l) { return hasFeature(l, featGlobalMaxSASPhyLinkRate); },
      [](const Adapter& s, const Adapter& l) { return s.getGlobalMaxSASPhyLinkRate() == l.getGlobalMaxSASPhyLinkRate(); },
      [](Adapter& s, Adapter& l) {
          return l.setGlobalMaxSASPhyLinkRate(static_cast<EnumGlobalMaxSASPhyLinkRate>(s.getGlobalMaxSASPhyLinkRate()));
@@ -168,7 +168,7 @@ const SettingRow FirstGroup[] = {
      "Global Max SAS Phy Link Rate has been applied successfully", "Global Max SAS Phy Link Rate  has been applied successfully", false,
      "Global Max SAS Phy Link Rate apply action failed", nullptr, false,
      "Global Max SAS Phy Link Rate is same as in the input XML", nullptr, false},
-    {[](Adapter&, Adapter& l) { return hasFeature(l, QorFeatures::featDDRCachePreservation); },
+    {[](Adapter&, Adapter& l) { return hasFeature(l, featDDRCachePreservation); },
      [](const Adapter& s, const Adapter& l) {
          return s.getDdrCachePreservationEnabled() == l.getDdrCachePreservationEnabled();
      },

@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/objects/physical/framework/QorDrivesByUniqueId.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorSASConnector.h"
 #include "RaidModel/Implementation/Qor/objects/enclosures/QorSES2EnclosureDevice.h"
@@ -191,7 +191,7 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
     }
 
     if (wants(kind, OBJECT_TYPE_STORAGE_ENCLOSURE)) {
-        setFeature(QorFeatures::featSMPPassthrough, 1);
+        setFeature(featSMPPassthrough, 1);
         Channel* enclosures = new Channel(this, EnclosureChannelNumber, CHANNEL_TYPE_SCSI, SpeedUnknown);
         addChild(enclosures);
         unsigned long number = 0;

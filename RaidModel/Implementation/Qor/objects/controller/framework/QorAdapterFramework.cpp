@@ -10,7 +10,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorTextCodes.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "RaidModel/Implementation/Qor/translations/QorSmartNameMaps.h"
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
@@ -180,7 +180,6 @@ struct QorFrameworkAttributes {
 
     void identity()
     {
-        using namespace QorFeatures;
         std::string text;
         if (read("ATTR_NAME_CONTROLLER_NAME", text)) {
             Replace(text, "ATTR_VALUE_CONTROLLER_NAME_", "");
@@ -201,12 +200,12 @@ struct QorFrameworkAttributes {
         setIf(is("ATTR_NAME_DRIVE_ERASE_SUPPORTED", "ATTR_VALUE_DRIVE_ERASE_SUPPORTED_TRUE"), featSecureErase);
         setIf(is("ATTR_NAME_RAPID_PARITY_INITIALIZATION_SUPPORTED",
                  "ATTR_VALUE_RAPID_PARITY_INITIALIZATION_SUPPORTED_TRUE"),
-              static_cast<FeatureEnum>(330));
+              featBrisnelRapidParityInitSupport);
         if (is("ATTR_NAME_RAID1_WRITE_BUFFERING", "ATTR_VALUE_RAID1_WRITE_BUFFERING_TRUE"))
             a.raid1WriteBuffering = true;
         setIf(is("ATTR_NAME_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING",
                  "ATTR_VALUE_FIRMWARE_SUPPORTS_CONFIGURING_RAID1_WRITE_BUFFERING_TRUE"),
-              static_cast<FeatureEnum>(333));
+              featRaid1WriteBufferingSupport);
         if (read("ATTR_NAME_SLOT", text))
             a.physicalSlot = realOf(text);
         if (read("ATTR_NAME_CONTROLLER_TEMPERATURE", text)) {
@@ -225,7 +224,6 @@ struct QorFrameworkAttributes {
 
     void versions()
     {
-        using namespace QorFeatures;
         std::string version;
         if (read("ATTR_NAME_FIRMWARE_VERSION", version)) {
             std::string build = "0";
@@ -271,7 +269,7 @@ struct QorFrameworkAttributes {
             a.hostBusType = 1;
         }
         if (present("ATTR_NAME_PERFORMANCE_PROFILE")) {
-            a.setFeature(QorFeatures::featPerformanceMode, 1);
+            a.setFeature(featPerformanceMode, 1);
             readCode("ATTR_NAME_PERFORMANCE_PROFILE", PerformanceProfiles, a.performanceMode);
         }
         a.supportedPerformanceModes |= FrameworkSupportedPerformanceModes;
@@ -475,7 +473,6 @@ struct QorFrameworkAttributes {
 QorAdapter::QorAdapter(Common::shared_ptr<Core::Device> device, QorSystem* system, unsigned long index)
     : m_pSystem(system)
 {
-    using namespace QorFeatures;
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::BackEndLifetime,
                           "QorAdapter::QorAdapter(Core::DevicePtr pDevice, QorSystem *pQorSystemIN ...)");
     setAdapterType(static_cast<EnumAdapterType>(FsaAdapterType));

@@ -7,7 +7,7 @@
 #include "RaidLib/types/ControllerTuningRecords.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
@@ -39,7 +39,7 @@ DetailWords detailWords(const FSA_ERROR_TUNABLE_SET_VELDRAN_PARA_LIST& record)
 // The usual guard of the three: the controller must offer error tunables.
 bool tunablesOffered(QorAdapter& adapter, FsaCallScope& call)
 {
-    if (adapter.getFeature(QorFeatures::featErrorTunable) == 1)
+    if (adapter.getFeature(featErrorTunable) == 1)
         return true;
     call.result() = Ret(-1);
     call.result().SignedReturnValue = 0;

@@ -8,7 +8,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "fsaapi/adapter/FsaSetDynamicProperties.h"
@@ -42,7 +42,7 @@ void refuse(FsaCallScope& call, int line, FSA_STATUS status, const char* text)
 
 bool fairnessOffered(QorAdapter& adapter, FsaCallScope& call)
 {
-    if (adapter.getFeature(QorFeatures::featFairnessParamSupport) == 1)
+    if (adapter.getFeature(featFairnessParamSupport) == 1)
         return true;
     refuse(call, __LINE__, FairnessNotSupported, "Fairness settings is not supported on the controller.");
     return false;
@@ -158,7 +158,7 @@ Ret QorAdapter::setFairnessParameters(FairnessParamDetails& params)
 Ret QorAdapter::setFunctionalMode(EnumFunctionalMode mode)
 {
     return runFsaCall("QorAdapter::setFunctionalMode()", SourceFile, __LINE__, this, [&](FsaCallScope& call) {
-        if (getFeature(QorFeatures::featHBAMode) == 0) {
+        if (getFeature(featHBAMode) == 0) {
             call.result() = Ret(-1);
             call.result().SignedReturnValue = 0;
             QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "!getFeature(FeatHBAMode)", 0);

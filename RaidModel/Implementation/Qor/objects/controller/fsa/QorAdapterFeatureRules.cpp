@@ -7,14 +7,12 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterOemVendors.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterValueSteps.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorGeneralInfoFields.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 
 #include <cstdio>
 #include <cstring>
-
-using namespace QorFeatures;
 
 // What a rule tests.
 enum class Source : uint8_t {

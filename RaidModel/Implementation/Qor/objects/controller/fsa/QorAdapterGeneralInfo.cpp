@@ -5,7 +5,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterValueSteps.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorGeneralInfoFields.h"
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
@@ -137,7 +137,7 @@ void QorAdapter::setFsaGeneralInfo(const FSA_GENERAL_INFO2* info)
     serialNum1 = f.SerialNumber1();
 
     m_features.setAll(0);
-    setFeature(QorFeatures::featFlashBios, 1);
+    setFeature(featFlashBios, 1);
 
     hostBusType = f.HostBusType();
     hostBusSpeed = f.HostBusSpeed();
@@ -145,11 +145,11 @@ void QorAdapter::setFsaGeneralInfo(const FSA_GENERAL_INFO2* info)
     m_processorClock = f.ProcessorClockSpeedInMhz();
 
     if (qorBit(f.SupportedOptions2(), 25)) {
-        setFeature(QorFeatures::featLongSerialNumber, 1);
+        setFeature(featLongSerialNumber, 1);
         longSerialNum = f.LongSerialNumber();
     }
     setSerialNumber(QorAdapterValueSteps::serialNumberText(
-                        record, getFeature(QorFeatures::featLongSerialNumber) != 0)
+                        record, getFeature(featLongSerialNumber) != 0)
                         .c_str());
 
     maxNumPhy = f.MaxNumberPorts();
@@ -202,7 +202,7 @@ void QorAdapter::setAdapterDynamicProperties(const FSA_GENERAL_INFO2* info)
     functionalMode = static_cast<EnumFunctionalMode>(f.FunctionalMode());
 
     if (qorBit(f.SuperCapFlags(), 0)) {
-        setFeature(QorFeatures::featSuperCapManager, 1);
+        setFeature(featSuperCapManager, 1);
         QorAdapterValueSteps::superCapValues(*this, f);
     }
     if (qorBit(f.SupportedOptions4(), 2) && qorBit(f.PowerManagementFlags(), 0) &&
@@ -223,11 +223,11 @@ void QorAdapter::setAdapterDynamicProperties(const FSA_GENERAL_INFO2* info)
     if (qorBit(f.SupportedOptions(), 26))
         StatisticDataCollectionEnabled = f.StatisticsCollection() != 0;
     if (qorBit(f.SupportedOptions4(), 9)) {
-        setFeature(QorFeatures::featTembraRWFactor, 1);
+        setFeature(featTembraRWFactor, 1);
         QorAdapterValueSteps::balanceFactors(*this, f);
     }
     if (qorBit(f.SupportedOptions4(), 17)) {
-        setFeature(QorFeatures::featTB3Supported, 1);
+        setFeature(featTB3Supported, 1);
         TembraBgCheckEnabled = qorBit(f.TembraFlags(), 3);
         TembraFlushAndFetchRate = f.TembraFlushAndFetchRate();
         QorAdapterValueSteps::balanceFactors(*this, f);

@@ -7,7 +7,7 @@
 
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorDfeRecord.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorHardwareServiceRecords.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
@@ -114,7 +114,7 @@ Ret QorAdapter::getPbsiConfiguration(_PBSI_REQ_RESP_STRUCT& pbsi)
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "getPbsiConfig()");
     Ret ret(0);
     runGuardedFsaBody(SourceFile, __LINE__, this, ret, [&](FsaCallScope& call) {
-        if (!featureIs(*this, QorFeatures::featPBSISupport, 1)) {
+        if (!featureIs(*this, featPBSISupport, 1)) {
             call.check(__LINE__, "Controller does not support this feature.", CodeNotSupported);
             return;
         }
@@ -157,7 +157,7 @@ Ret QorAdapter::setPbsiConfiguration(_PBSI_REQ_RESP_STRUCT& pbsi)
 Ret QorAdapter::getPCISerdesInfo(_SERDES_REQ_RESP_STRUCT& serdes)
 {
     return runFsaCall("getPCISerdesInfo()", SourceFile, __LINE__, this, [&](FsaCallScope& call) {
-        if (!featureIs(*this, QorFeatures::featSerdesDfeInfoCommand, 1)) {
+        if (!featureIs(*this, featSerdesDfeInfoCommand, 1)) {
             call.check(__LINE__, "Controller does not support this feature.", CodeNotSupported);
             return;
         }
@@ -194,7 +194,7 @@ Ret QorAdapter::setPCISerdesInfo(_SERDES_REQ_RESP_STRUCT& serdes)
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "setPCISerdesInfo()");
     Ret ret(0);
     runGuardedFsaBody(SourceFile, __LINE__, this, ret, [&](FsaCallScope& call) {
-        if (!featureIs(*this, QorFeatures::featSerdesDfeInfoCommand, 1)) {
+        if (!featureIs(*this, featSerdesDfeInfoCommand, 1)) {
             call.check(__LINE__, "Controller does not support this feature.", CodeNotSupported);
             return;
         }
@@ -226,7 +226,7 @@ Ret QorAdapter::getPhyPCIDfeInfo(_DFE_RESP_STRUCT& dfe, unsigned int lane)
         return ret;
     }
     runGuardedFsaBody(SourceFile, __LINE__, this, ret, [&](FsaCallScope& call) {
-        if (!featureIs(*this, QorFeatures::featSerdesDfeInfoCommand, 1)) {
+        if (!featureIs(*this, featSerdesDfeInfoCommand, 1)) {
             call.check(__LINE__, "Controller does not support this feature.", CodeNotSupported);
             return;
         }
@@ -249,7 +249,7 @@ Ret QorAdapter::runDiagnosticTest(EnumHardwareType type, EnumHardwareDiagSubTask
                                   void (*callback)(HARDWARE_DIAG_STATUS_STRUCT*))
 {
     return runFsaCall("QorAdapter::runDiagnosticTest()", SourceFile, __LINE__, this, [&](FsaCallScope& call) {
-        if (!featureIs(*this, QorFeatures::featSupportDiagnosticTest, 1)) {
+        if (!featureIs(*this, featSupportDiagnosticTest, 1)) {
             call.check(__LINE__, "Controller does not support running diagnostic test", CodeNotSupported);
             return;
         }
@@ -257,7 +257,7 @@ Ret QorAdapter::runDiagnosticTest(EnumHardwareType type, EnumHardwareDiagSubTask
             call.check(__LINE__, "Invalid Hardware Type specified.", CodeInvalidHardwareType);
             return;
         }
-        if (!featureIs(*this, QorFeatures::featSuperCapManager, 1)) {
+        if (!featureIs(*this, featSuperCapManager, 1)) {
             call.check(__LINE__, "SuperCap is not supported on this Controller", CodeNotSupported);
             return;
         }
@@ -344,13 +344,13 @@ Ret QorAdapter::executeBackupUnitOperation(EnumBackupUnitCommand op, EnumBackupU
                                            BuOperationResponseStruct& response)
 {
     return runFsaCall("QorAdapter::executeBackupUnitOperation", SourceFile, __LINE__, this, [&](FsaCallScope& call) {
-        if (!featureIs(*this, QorFeatures::featTarnweldCommand, 1)) {
+        if (!featureIs(*this, featTarnweldCommand, 1)) {
             call.check(__LINE__, "Tarnweld operation is not supported on this controller", CodeBuNotSupported);
             return;
         }
         const int command = static_cast<int>(op);
         const bool capacitorAbsent =
-            featureIs(*this, QorFeatures::featSuperCapManager, 1) && getSuperCapBUStatus() == SuperCapNone;
+            featureIs(*this, featSuperCapManager, 1) && getSuperCapBUStatus() == SuperCapNone;
         if (command < 0 || command > 7) {
             call.check(__LINE__, "Invalid command specified", CodeBuInvalidCommand);
             return;

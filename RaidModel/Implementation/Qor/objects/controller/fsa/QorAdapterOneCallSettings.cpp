@@ -9,7 +9,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "fsaapi/adapter/FsaAdapterReset.h"
@@ -209,15 +209,15 @@ Ret QorAdapter::invokeCPLDCommand(EnumCpldCommand command, EnumUARTControlSubCom
         refuse(call, __LINE__, "Invalid command specified", 7);
         return ret;
     }
-    if (code <= 2 && getFeature(QorFeatures::featCpldUpdate) != 1) {
+    if (code <= 2 && getFeature(featCpldUpdate) != 1) {
         refuse(call, __LINE__, "The given CPLD command is not supported on this controller", 31);
         return ret;
     }
-    if ((code == 3 || code == 4) && getFeature(QorFeatures::featUARTControlSupport) != 1) {
+    if ((code == 3 || code == 4) && getFeature(featUARTControlSupport) != 1) {
         refuse(call, __LINE__, "UART log control is not supported on this controller", 31);
         return ret;
     }
-    if (code == 5 && getFeature(QorFeatures::featSeepromUpdateFeature) != 1) {
+    if (code == 5 && getFeature(featSeepromUpdateFeature) != 1) {
         refuse(call, __LINE__, "Seeprom update is not supported on this controller", 31);
         return ret;
     }
@@ -286,7 +286,7 @@ Ret QorAdapter::setAutoFailoverEnabled(bool on)
 Ret QorAdapter::setVerifyWrite(EnumVerifyWriteSetting setting)
 {
     return runFsaCall("QorAdapter::setVerifyWrite()", SourceFile, __LINE__, this, [&](FsaCallScope& call) {
-        if (getFeature(QorFeatures::featVerifyWriteSupport) != 1)
+        if (getFeature(featVerifyWriteSupport) != 1)
             return refuse(call, __LINE__, "Verify Write Feature not supported on the controller", 746);
         if (static_cast<uint32_t>(setting) > 1)
             return refuse(call, __LINE__, "Invalid verify write setting requested", 747);
@@ -339,7 +339,7 @@ Ret QorAdapter::setGlobalMaxSASPhyLinkRate(EnumGlobalMaxSASPhyLinkRate rate)
 {
     return runFsaCall("QorAdapter::setGlobalMaxSASPhyLinkRateState()", SourceFile, __LINE__, this,
                       [&](FsaCallScope& call) {
-                          if (getFeature(QorFeatures::featGlobalMaxSASPhyLinkRate) != 1)
+                          if (getFeature(featGlobalMaxSASPhyLinkRate) != 1)
                               return static_cast<void>(notSupported(
                                   call, __LINE__, "Controller Global Max SAS Phy Link rate is not supported"));
                           if (static_cast<int>(rate) == getGlobalMaxSASPhyLinkRate())
@@ -356,7 +356,7 @@ Ret QorAdapter::setMonitorLogSeverityLevel(EnumHistoryBufferLogSevLevel level)
 {
     return runFsaCall("QorAdapter::setMonitorLogSeverityLevel()", SourceFile, __LINE__, this,
                       [&](FsaCallScope& call) {
-                          if (getFeature(QorFeatures::featSmartHistoryLog) != 1)
+                          if (getFeature(featSmartHistoryLog) != 1)
                               return static_cast<void>(
                                   notSupported(call, __LINE__, "Smart history buffer logging is not supported"));
                           if (level == getMonitorLogSeverityLevel())
@@ -375,11 +375,11 @@ Ret QorAdapter::setMonitorLogSeverityLevel(EnumHistoryBufferLogSevLevel level)
 Ret QorAdapter::setDDRCachePreservation(bool on)
 {
     return runFsaCall("QorAdapter::setDDRCachePreservation()", SourceFile, __LINE__, this, [&](FsaCallScope& call) {
-        if (getFeature(QorFeatures::featDDRCachePreservation) != 1)
+        if (getFeature(featDDRCachePreservation) != 1)
             return static_cast<void>(notSupported(call, __LINE__, "Controller DDR cache preservation is not supported"));
         if (on == getDdrCachePreservationEnabled())
             return notice(call, "Controller DDR cache preservation is already in the requested state", 675);
-        if (getFeature(QorFeatures::featTB3Supported) == 1) {
+        if (getFeature(featTB3Supported) == 1) {
             FilterCollection drives(this);
             drives.apply("LogicalDrive", true);
             for (int i = 0; i < drives.size(); ++i) {

@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/fsa/FsaPasswordCallback.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterOemVendors.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/translations/QorTextCopies.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
@@ -127,8 +127,8 @@ void QorAdapter::fsaOpen(Ret* ret)
 
     adapterStatus = static_cast<EnumControllerStatus>(StatusOK);
     setFsaGeneralInfo(&info);
-    if (getFeature(QorFeatures::featHBAMode) != 0 && info.controllerModeCode == 2)
-        setFeature(QorFeatures::featTB3Supported, 0);
+    if (getFeature(featHBAMode) != 0 && info.controllerModeCode == 2)
+        setFeature(featTB3Supported, 0);
 
     readCopyBack();
     readDataScrubbing();

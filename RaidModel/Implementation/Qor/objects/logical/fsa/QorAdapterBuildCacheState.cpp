@@ -3,12 +3,12 @@
 // error-tunable profile.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterChildBuilder.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
 void QorAdapterChildBuilder::readCachePoolState()
 {
-    if (controller.getFeature(QorFeatures::featTembraSupport) == 0)
+    if (controller.getFeature(featTembraSupport) == 0)
         return;
     // The background coherency-check status from the cache drives just
     // built, then the dirty-data flag; neither answer is a failure of the
@@ -19,7 +19,7 @@ void QorAdapterChildBuilder::readCachePoolState()
 
 void QorAdapterChildBuilder::readErrorTunableProfile()
 {
-    if (controller.getFeature(QorFeatures::featErrorTunable) != 1)
+    if (controller.getFeature(featErrorTunable) != 1)
         return;
     uint32_t profile = 0;
     const FSA_STATUS status = FsaGetErrorTunableProfileID(controller.getAdapterHandle(), &profile);

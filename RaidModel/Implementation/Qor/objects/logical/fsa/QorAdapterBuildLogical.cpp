@@ -6,7 +6,7 @@
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
@@ -233,7 +233,7 @@ bool QorAdapterChildBuilder::createLogicalDrives()
     QorTracePrintf("--- CREATE QorBasicLogicalDrive OBJECTS ---");
     const int mode = static_cast<int>(controller.getFunctionalMode());
     const bool simpleVolumes =
-        controller.getFeature(QorFeatures::featSimpleVolumeMode) != 0 && (mode == 4 || mode == 1);
+        controller.getFeature(featSimpleVolumeMode) != 0 && (mode == 4 || mode == 1);
     const uint64_t limit = simpleVolumes ? static_cast<uint64_t>(controller.getMaxSimpleVolumes())
                                          : static_cast<uint64_t>(static_cast<uint32_t>(
                                                controller.getMaxTopLevelLogicalDrives()));

@@ -3,7 +3,7 @@
 // the share of the cache they hold.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterChildBuilder.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorPreservedLogicalDrive.h"
 #include "fsaapi/ctrequests/adapter/CtAdapterSettings.h"
 
@@ -11,7 +11,7 @@
 
 void QorAdapterChildBuilder::readPreservedCaches()
 {
-    if (controller.getFeature(QorFeatures::featDDRCachePreservation) != 1 || controller.getDdrCacheState() != 1)
+    if (controller.getFeature(featDDRCachePreservation) != 1 || controller.getDdrCacheState() != 1)
         return;
     QorTracePrintf("--- GETTING PRESERVED LOGICAL DRIVES FROM FIRMWARE ---");
     FSA_PRESERVED_CACHE_INFO info{};

@@ -13,7 +13,7 @@
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorChunkSpecTrace.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
@@ -63,9 +63,9 @@ constexpr CreatableLevel CreatableLevels[] = {
     {7, QORIO_RAID_5EE, featRaid5EE, "RAID level not supported by adapter: FeatRaid5EE"},
     {9, QORIO_RAID_10, -1, nullptr},
     {11, QORIO_RAID_50, featRaid50, "RAID level not supported by adapter: FeatRaid50"},
-    {13, QORIO_RAID_SPANNED, QorFeatures::featSpannedVolume, "RAID level not supported by adapter: FeatSpannedVolume"},
-    {14, QORIO_RAID_VOLUME, QorFeatures::featRaidVolume, "RAID level not supported by adapter: FeatRaidVolume"},
-    {15, QORIO_RAID_SPANNED, QorFeatures::featSimpleVolume, "RAID level not supported by adapter: FeatSimpleVolume"},
+    {13, QORIO_RAID_SPANNED, featSpannedVolume, "RAID level not supported by adapter: FeatSpannedVolume"},
+    {14, QORIO_RAID_VOLUME, featRaidVolume, "RAID level not supported by adapter: FeatRaidVolume"},
+    {15, QORIO_RAID_SPANNED, featSimpleVolume, "RAID level not supported by adapter: FeatSimpleVolume"},
     {16, QORIO_RAID_6, featRaid6, "RAID level not supported by adapter: FeatRaid6"},
     {17, QORIO_RAID_60, featRaid60, "RAID level not supported by adapter: FeatRaid60"},
     {18, QORIO_RAID_6_SECOND, featRaid6RS, "RAID level not supported by adapter: FeatRaid6"},

@@ -10,7 +10,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
@@ -68,7 +68,7 @@ LogicalDrive* QorAdapter::logicalDriveNumbered(unsigned int number)
 uint32_t QorAdapter::logicalDriveNumberLimit(bool allFlag)
 {
     const int mode = static_cast<int>(getFunctionalMode());
-    const bool simpleVolumes = (mode == 1 || mode == 4) && (!allFlag || getFeature(QorFeatures::featSimpleVolumeMode) != 0);
+    const bool simpleVolumes = (mode == 1 || mode == 4) && (!allFlag || getFeature(featSimpleVolumeMode) != 0);
     return simpleVolumes ? getMaxSimpleVolumes() : static_cast<uint32_t>(getMaxTopLevelLogicalDrives());
 }
 
@@ -81,7 +81,7 @@ Ret QorAdapter::deleteMultipleLogicalDrives(std::vector<unsigned int>& list, Enu
         ret.ReturnCode = -1;
         return ret;
     }
-    if (getFeature(QorFeatures::featDeleteContainerAll) != 1) {
+    if (getFeature(featDeleteContainerAll) != 1) {
         ret.ReturnCode = -1;
         ret.SignedReturnValue = 0;
         QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",

@@ -8,7 +8,7 @@
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorFsaValueMaps.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/records/controller/Progress.h"
@@ -54,7 +54,7 @@ bool always(FsaCallScope&) { return true; }
 
 bool QorAdapter::tembra3Supported(FsaCallScope& call, const char* text)
 {
-    if (getFeature(QorFeatures::featTB3Supported) != 0)
+    if (getFeature(featTB3Supported) != 0)
         return true;
     notSupported(call, __LINE__, text);
     return false;
@@ -143,7 +143,7 @@ Ret QorAdapter::setTembraWrite(bool on)
     return cacheCall(
         this, "QorAdapter::setTembraWrite()", "FsaSetTembraWrite()",
         [&](FsaCallScope& call) {
-            if (getFeature(QorFeatures::featTembraSupport) != 0 || getFeature(QorFeatures::featTB3Supported) != 0)
+            if (getFeature(featTembraSupport) != 0 || getFeature(featTB3Supported) != 0)
                 return true;
             notSupported(call, __LINE__, "!getFeature(FeatTembraSupport)");
             return false;

@@ -29,9 +29,6 @@ namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorBasicLogicalDrive";
 
-constexpr FeatureEnum FeatSnapshot = static_cast<FeatureEnum>(25);
-constexpr FeatureEnum FeatTembra3 = static_cast<FeatureEnum>(280);
-
 constexpr uint32_t FSA_CO_SCRUB = 21;
 constexpr uint32_t FSA_CO_CHECK = 23;
 constexpr FSA_STATUS FSA_STS_NOTHING_TO_RESTORE = 405;
@@ -264,7 +261,7 @@ Ret QorBasicLogicalDrive::createSnapshot(const Addr& target, bool backup)
     return fsaContainerCall("QorBasicLogicalDrive::createSnapshot()",
                             [&](FsaCallScope& call, const tag_FSA_CONTAINER& container) {
         RaidObject* object = controller != nullptr ? controller->getChild(target, true) : nullptr;
-        if (controller == nullptr || controller->getFeature(FeatSnapshot) == 0) {
+        if (controller == nullptr || controller->getFeature(featSnapshot) == 0) {
             call.result().ReturnCode = -1;
             call.result().SignedReturnValue = 0;
             QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "FeatSnapshot", 0);
@@ -342,7 +339,7 @@ Ret QorBasicLogicalDrive::isTembraHasDirtyData()
                            "isTembraHasDirtyData(): Adapter pointer Invalid!", FSA_STS_INVALID_ADAPTER);
             return;
         }
-        if (controller->getFeature(FeatTembra3) == 0)
+        if (controller->getFeature(featTB3Supported) == 0)
             QorTracePrintf("Tembra 3.0 feature not supported!");
         uint32_t number = container.containerNumber;
         const FSA_STATUS status = FsaHasDirtyDataContainer(controller->getAdapterHandle(), &number);

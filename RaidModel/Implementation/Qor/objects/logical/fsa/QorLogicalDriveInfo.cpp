@@ -3,7 +3,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveUpdate.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 

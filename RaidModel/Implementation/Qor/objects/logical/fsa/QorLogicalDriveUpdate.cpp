@@ -3,7 +3,7 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorDiskProbe.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/records/controller/Progress.h"
@@ -20,7 +20,6 @@ constexpr size_t DeviceNameRoom = offsetof(FSA_CONTAINER_INFO_EXTND, containerIs
 constexpr uint32_t PmStateValid = 0x2;
 constexpr uint32_t PmEnabled = 0x1;
 constexpr uint32_t MaxPartitionFlagContainer = 63;
-constexpr FeatureEnum featTembraLevel3 = static_cast<FeatureEnum>(280);
 
 bool isSnapshotType(uint32_t type)
 {
@@ -120,7 +119,7 @@ EnumLogicalDriveHasPartition partitionFlag(const FSA_CONTAINER_INFO_EXTND* c, bo
 void cacheSettings(QorBasicLogicalDrive& drive, const QorLogicalDriveInfo& d)
 {
     Adapter* adapter = drive.getAdapter();
-    if (adapter == nullptr || adapter->getFeature(QorFeatures::featCacheSupport) == 0) {
+    if (adapter == nullptr || adapter->getFeature(featCacheSupport) == 0) {
         drive.readCacheSetting = LD_CACHE_NOT_SUPPORTED;
         drive.writeCacheSetting = LD_CACHE_NOT_SUPPORTED;
         drive.writeCacheMode = LD_CACHE_NOT_SUPPORTED;
@@ -141,9 +140,9 @@ void cacheSettings(QorBasicLogicalDrive& drive, const QorLogicalDriveInfo& d)
 void tembraSettings(QorBasicLogicalDrive& drive, const FSA_CONTAINER_INFO_EXTND* c)
 {
     Adapter* adapter = drive.getAdapter();
-    const bool e = adapter != nullptr && adapter->getFeature(QorFeatures::featTembraSupport) != 0;
-    const bool f = adapter != nullptr && adapter->getFeature(QorFeatures::featTembraWriteCacheSupport) != 0;
-    const bool g = adapter != nullptr && adapter->getFeature(featTembraLevel3) != 0;
+    const bool e = adapter != nullptr && adapter->getFeature(featTembraSupport) != 0;
+    const bool f = adapter != nullptr && adapter->getFeature(featTembraWriteCacheSupport) != 0;
+    const bool g = adapter != nullptr && adapter->getFeature(featTB3Supported) != 0;
     bool writeCache = false;
     if (c->isTembraDevice != 0) {
         drive.isTembra = true;

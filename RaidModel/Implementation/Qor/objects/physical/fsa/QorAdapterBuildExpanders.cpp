@@ -5,7 +5,7 @@
 #include "RaidLib/commands/SmpCommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterChildBuilder.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/enclosures/QorSES2EnclosureDevice.h"
 #include "RaidModel/Interface/records/enclosures/ExpanderInfo.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
@@ -39,7 +39,7 @@ void copyText(const char (&field)[N], char (&text)[N + 1])
 
 void QorAdapterChildBuilder::buildExpanderLists()
 {
-    if (controller.getFeature(QorFeatures::featSMPPassthrough) != 1)
+    if (controller.getFeature(featSMPPassthrough) != 1)
         return;
     QorTracePrintf("--- BUILD THE EXPANDER INFO LIST BASED ON ENCLOSURES LIST ---");
     for (const FsaSes2EnumInfo& entry : ses2) {

@@ -4,7 +4,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorDfeRecord.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
@@ -148,7 +148,7 @@ Ret QorSASPhy::getPhySASDfeInfo(_DFE_RESP_STRUCT& response)
         return ret;
     }
     QorAdapter* adapter = static_cast<QorAdapter*>(owner);
-    if (adapter->getFeature(QorFeatures::featSerdesDfeInfoCommand) != 1) {
+    if (adapter->getFeature(featSerdesDfeInfoCommand) != 1) {
         dfeFailure(ret, __LINE__, "Controller does not support this feature.", FSA_STS_NOT_SUPPORTED);
         return ret;
     }

@@ -4,7 +4,7 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkSettingsWorld.h"
 
 #include "RaidLib/types/AddrCollection.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 
 #include <gmock/gmock.h>
@@ -50,7 +50,7 @@ TEST_F(QorAdapterFrameworkDriveSettingsTest, ConnectorModeNeedsItsConnector)
 {
     QorAdapter* adapter = discover();
     ASSERT_NE(nullptr, adapter);
-    adapter->setFeature(QorFeatures::featOstquinSupport, 1);
+    adapter->setFeature(featOstquinSupport, 1);
     Ret ret = adapter->setConnectorFunctionalMode(7, static_cast<EnumConnFunctionalMode>(1));
     EXPECT_EQ(-3, ret.ReturnCode);
     EXPECT_THAT(errors(), ::testing::HasSubstr("Couldn't find the conenctor pointer to execute the command"));

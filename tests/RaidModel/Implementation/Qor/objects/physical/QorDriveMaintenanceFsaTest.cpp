@@ -5,7 +5,7 @@
 // when it did not fit.
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"
@@ -73,7 +73,7 @@ protected:
         Ret ret(0);
         controller.reset(new QorAdapter(&info, nullptr, 0, nullptr, &ret));
         ASSERT_EQ(0, ret.ReturnCode) << errors();
-        controller->setFeature(QorFeatures::featSecureErase, 1);
+        controller->setFeature(featSecureErase, 1);
         channel = new SCSIChannel(controller.get(), 0, 0, static_cast<EnumSpeed>(0x7FFFFFFF));
         controller->addChild(channel);
         drive = new QorHardDrive(controller.get(), channel, Target, 1000);
@@ -202,7 +202,7 @@ TEST_F(QorDriveMaintenanceFsaTest, TaskRefusalsSendNothing)
     }
     EXPECT_THAT(errors(), HasSubstr("*** Bad Parameter: Invalid hard drive task type., paramValue=6 ***"));
     // No secure erase on this controller.
-    controller->setFeature(QorFeatures::featSecureErase, 0);
+    controller->setFeature(featSecureErase, 0);
     EXPECT_EQ(-1, drive->startTask(static_cast<EnumHardDriveTask>(5), static_cast<EnumErasePattern>(0), nullptr).ReturnCode);
     // Stopping and enabling an erase are framework-family operations.
     EXPECT_EQ(-1, drive->stopEraseDrive().ReturnCode);

@@ -235,7 +235,7 @@ TEST_F(ArithmeticTest, FreeSpaceSearchResults)
     system.m_spec = std::make_unique<LogicalDriveSpec>();
     members({0, 1});
     busy->TembraAssigned = true;
-    adapter->flags[QorFeatures::featTembraSupport] = 1;
+    adapter->flags[featTembraSupport] = 1;
     EXPECT_EQ(system.findChunkSpace(adapter.get(), chunk, RAID_1, 2), 4);
 }
 
@@ -252,7 +252,7 @@ TEST_F(ArithmeticTest, WithoutSixtyFourBitAddressingTheChunksStayWithinThirtyTwo
     chunk = 2000000000ULL;
     EXPECT_EQ(system.findChunkSpace(adapter.get(), chunk, RAID_5, 3), 7);
     // With 64-bit addressing the whole hole is used.
-    adapter->flags[QorFeatures::feat64BitLBA] = 1;
+    adapter->flags[feat64BitLBA] = 1;
     chunk = 0;
     EXPECT_EQ(system.findChunkSpace(adapter.get(), chunk, RAID_5, 3), 0);
     EXPECT_EQ(chunk, (5000000000ULL - 128) / 2048 * 2048);

@@ -9,7 +9,7 @@
 #include "RaidModel/Implementation/Qor/objects/controller/events/fsa/QorEvent.h"
 #include "RaidModel/Implementation/Qor/objects/controller/events/fsa/QorEventDispatch.h"
 #include "RaidModel/Implementation/Qor/objects/controller/events/fsa/QorEventFields.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/records/controller/StorEvent.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/adapter/FsaHostOsCalls.h"
@@ -50,7 +50,7 @@ void QorAdapter::GetXmlFromFsaEvent(tag_FSA_EVENT const& event, XMLWriter* write
     writer->writeRawString("\t<event");
     Addr address;
     address.setAdapterID(getAddr().getAdapterID());
-    if (getFeature(QorFeatures::featAifNotificationGrouping) != 0)
+    if (getFeature(featAifNotificationGrouping) != 0)
         applyGroup(event, address);
     const char* type = nullptr;
     try {

@@ -7,7 +7,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/QorLogText.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "common/bytes/WireBytes.h"
@@ -82,7 +82,7 @@ Ret QorAdapter::readControllerLog(EnumLogTypeRequest type, VStream& stream, unsi
     case EventLog:
         return getEventLog(&stream, &size);
     case MonitorLog:
-        if (getFeature(QorFeatures::featSmartHistoryLog) == 1)
+        if (getFeature(featSmartHistoryLog) == 1)
             return getSmartHistoryLog(&stream, &size);
         return getMonitorArchiveLog(&stream, &size);
     case CacheLogOne:

@@ -6,7 +6,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/QorLogText.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
@@ -95,7 +95,7 @@ Ret QorAdapter::getHardwareLog(VStream& stream, unsigned long& size, EnumHardwar
     }
     try {
         FsaCallScope call(SourceFile, this, ret);
-        if (getFeature(QorFeatures::featHardwareLog) != 1) {
+        if (getFeature(featHardwareLog) != 1) {
             call.check(__LINE__, "getControllerHardwareLog not supported on the controller.", CodeNotSupported);
             return ret;
         }

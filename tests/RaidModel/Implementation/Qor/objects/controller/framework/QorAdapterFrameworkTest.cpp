@@ -1,7 +1,7 @@
 // The framework-family controller object: fixed flags and limits, the
 // attribute translation case by case, and the SMART name maps.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Implementation/Qor/translations/QorSmartNameMaps.h"
 #include "tests/RaidModel/Implementation/Qor/QorSystemFixture.h"
@@ -39,7 +39,6 @@ protected:
 
 TEST_F(QorAdapterFrameworkTest, ADeviceWithoutAttributesGetsTheFixedFlagsLimitsAndDefaults)
 {
-    using namespace QorFeatures;
     std::unique_ptr<QorAdapter> adapter = controller({});
     ASSERT_TRUE(adapter);
     for (FeatureEnum flag : {featBrisnelController, featRaid0, featRaid1, featRaid10, featRaid5, feat64BitLBA,
@@ -77,7 +76,6 @@ TEST_F(QorAdapterFrameworkTest, ADeviceWithoutAttributesGetsTheFixedFlagsLimitsA
 // Attributes in, fields out.
 TEST_F(QorAdapterFrameworkTest, TranslatesAttributesCaseByCase)
 {
-    using namespace QorFeatures;
     struct Case {
         const char* what;
         Attributes attributes;
@@ -228,7 +226,6 @@ TEST_F(QorAdapterFrameworkTest, TranslatesAttributesCaseByCase)
 
 TEST_F(QorAdapterFrameworkTest, CacheFlagsFollowTheCacheSettingsOperation)
 {
-    using namespace QorFeatures;
     std::unique_ptr<QorAdapter> offered = controller({});
     ASSERT_TRUE(offered);
     EXPECT_TRUE(device->hasOperation("OPERATION_WRITE_CACHE_SETTINGS"));

@@ -1,5 +1,5 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 
 #include <gmock/gmock.h>
@@ -9,8 +9,6 @@
 
 namespace QorTest {
 namespace {
-
-using namespace QorFeatures;
 
 class QorAdapterGeneralInfoTest : public QorAdapterWorld {
 protected:

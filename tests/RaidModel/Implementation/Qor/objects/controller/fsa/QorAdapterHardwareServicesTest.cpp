@@ -1,7 +1,7 @@
 // The PBSI, SerDes, DFE, diagnostic-test and backup-unit services of a
 // firmware-API controller on the simulated adapter.
 #include "RaidModel/Implementation/Qor/translations/fsa/QorDfeRecord.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorHardwareServiceRecords.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 #include "simulator/aac/services/AacHardwareServices.h"
@@ -40,7 +40,7 @@ TEST_F(QorHardwareServicesTest, PbsiReadClearsTheSubCommandAndWriteSendsTheSetti
     Ret ret = controller->getPbsiConfiguration(pbsi);
     EXPECT_EQ(ret.ReturnCode, -5);
     EXPECT_EQ(ret.APIReturnCode, 31);
-    enable(QorFeatures::featPBSISupport);
+    enable(featPBSISupport);
     ret = controller->getPbsiConfiguration(pbsi);
     EXPECT_EQ(ret.APIReturnCode, 733);
     EXPECT_THAT(errors(), HasSubstr("PBSI Sub Command not supported."));
@@ -73,7 +73,7 @@ TEST_F(QorHardwareServicesTest, PbsiReadClearsTheSubCommandAndWriteSendsTheSetti
 
 TEST_F(QorHardwareServicesTest, SerdesDataFollowsTheSubCommandWidth)
 {
-    enable(QorFeatures::featSerdesDfeInfoCommand);
+    enable(featSerdesDfeInfoCommand);
     services.serdesValue = 0x8877665544332211ull;
     struct Case {
         uint32_t subCommand;
@@ -128,7 +128,7 @@ TEST_F(QorHardwareServicesTest, FrameworkFamilyAndMissingFeatureRefuseTheLaneRea
     Ret ret = controller->getPhyPCIDfeInfo(dfe, 1);
     EXPECT_EQ(ret.APIReturnCode, 31);
     controller->setFeature(featBrisnelController, 1);
-    enable(QorFeatures::featSerdesDfeInfoCommand);
+    enable(featSerdesDfeInfoCommand);
     ret = controller->getPhyPCIDfeInfo(dfe, 1);
     EXPECT_EQ(ret.ReturnCode, -1);
     EXPECT_EQ(dfe.version, 0xEE);
@@ -142,8 +142,8 @@ protected:
     void SetUp() override
     {
         QorHardwareServicesTest::SetUp();
-        enable(QorFeatures::featSupportDiagnosticTest);
-        enable(QorFeatures::featSuperCapManager);
+        enable(featSupportDiagnosticTest);
+        enable(featSuperCapManager);
         controller->setSuperCapBUStatus(2);
     }
     Ret run(EnumHardwareType type = QorHardware::BackupUnit,
@@ -197,7 +197,7 @@ TEST_F(QorDiagnosticTest, RefusalsInTheirOrder)
         {"report method", [&] { services.diagnosticAnswers = {{2, 7, 12, 1}}; }, 721},
         {"not ready", [&] { controller->setSuperCapBUStatus(1); }, 723},
         {"absent", [&] { controller->setSuperCapBUStatus(0); }, 722},
-        {"no manager", [&] { controller->setFeature(QorFeatures::featSuperCapManager, 0); }, 31},
+        {"no manager", [&] { controller->setFeature(featSuperCapManager, 0); }, 31},
     };
     for (const Case& c : cases) {
         c.change();
@@ -208,7 +208,7 @@ TEST_F(QorDiagnosticTest, RefusalsInTheirOrder)
         EXPECT_LE(services.diagnosticRequests.size(), sent + 1) << c.what; // no polling
     }
     EXPECT_THAT(errors(), HasSubstr("Diagnostic test id was zero"));
-    enable(QorFeatures::featSuperCapManager);
+    enable(featSuperCapManager);
     controller->setSuperCapBUStatus(2);
     EXPECT_EQ(run(static_cast<EnumHardwareType>(2)).APIReturnCode, 714);
     EXPECT_EQ(run(QorHardware::BackupUnit, static_cast<EnumHardwareDiagSubTask>(3)).APIReturnCode, 716);
@@ -222,8 +222,8 @@ TEST_F(QorHardwareServicesTest, BackupUnitCommandsAndTheirRefusals)
     Ret ret = controller->executeBackupUnitOperation(static_cast<EnumBackupUnitCommand>(1),
                                                      static_cast<EnumBackupUnitSubComamnd>(0), response);
     EXPECT_EQ(ret.APIReturnCode, 743);
-    enable(QorFeatures::featTarnweldCommand);
-    enable(QorFeatures::featSuperCapManager);
+    enable(featTarnweldCommand);
+    enable(featSuperCapManager);
     controller->setSuperCapBUStatus(0);
     // Command 1 is sent without a capacitor; command 2 is refused.
     ret = controller->executeBackupUnitOperation(static_cast<EnumBackupUnitCommand>(1),

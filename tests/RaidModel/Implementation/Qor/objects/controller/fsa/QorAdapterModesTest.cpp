@@ -4,7 +4,7 @@
 #include "tests/RaidModel/Implementation/Qor/TunableControllerWorld.h"
 
 #include "RaidLib/types/ControllerTuningRecords.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
@@ -12,8 +12,6 @@
 #include <gmock/gmock.h>
 
 namespace {
-
-using namespace QorFeatures;
 
 class QorAdapterModesTest : public QorTest::TunableControllerWorld {};
 

@@ -3,7 +3,7 @@
 // stops at (code, firmware-API code, nothing opened) or the request it
 // sends, with the alarm's two requests and the data-scrub values.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/ctrequests/adapter/CtVerifyRequests.h"
@@ -70,43 +70,43 @@ TEST_F(QorAdapterOneCallSettingsTest, GuardsAndNoticesOpenNothing)
     };
     auto flag = [](FeatureEnum f, int v) { return [=](Q& a) { a.setFeature(f, v); }; };
     const Case cases[] = {
-        {"verify write without the feature", flag(QorFeatures::featVerifyWriteSupport, 0),
+        {"verify write without the feature", flag(featVerifyWriteSupport, 0),
          [](Q& a) { return a.setVerifyWrite(static_cast<EnumVerifyWriteSetting>(1)); }, -5, 746,
          "Verify Write Feature not supported on the controller"},
-        {"verify write setting 2", flag(QorFeatures::featVerifyWriteSupport, 1),
+        {"verify write setting 2", flag(featVerifyWriteSupport, 1),
          [](Q& a) { return a.setVerifyWrite(static_cast<EnumVerifyWriteSetting>(2)); }, -5, 747,
          "Invalid verify write setting requested"},
         {"verify write already set",
          [](Q& a) {
-             a.setFeature(QorFeatures::featVerifyWriteSupport, 1);
+             a.setFeature(featVerifyWriteSupport, 1);
              a.setVerifyWriteSetting(static_cast<EnumVerifyWriteSetting>(1));
          },
          [](Q& a) { return a.setVerifyWrite(static_cast<EnumVerifyWriteSetting>(1)); }, -5, 748,
          "Verify Write is already in the requested setting"},
         {"copy-back without the feature", flag(featCopyBack, 0), [](Q& a) { return a.setCopyBack(true); }, -1, 0,
          "!getFeature(FeatCopyBack)"},
-        {"link rate unchanged", flag(QorFeatures::featGlobalMaxSASPhyLinkRate, 1),
+        {"link rate unchanged", flag(featGlobalMaxSASPhyLinkRate, 1),
          [](Q& a) { return a.setGlobalMaxSASPhyLinkRate(static_cast<EnumGlobalMaxSASPhyLinkRate>(a.getGlobalMaxSASPhyLinkRate())); },
          0, 687, nullptr},
-        {"severity unchanged", flag(QorFeatures::featSmartHistoryLog, 1),
+        {"severity unchanged", flag(featSmartHistoryLog, 1),
          [](Q& a) { return a.setMonitorLogSeverityLevel(a.getMonitorLogSeverityLevel()); }, 0, 685, nullptr},
-        {"severity above the highest", flag(QorFeatures::featSmartHistoryLog, 1),
+        {"severity above the highest", flag(featSmartHistoryLog, 1),
          [](Q& a) {
              return a.setMonitorLogSeverityLevel(
                  static_cast<EnumHistoryBufferLogSevLevel>(a.getMaxMonitorLogSeverityLevel() + 1));
          },
          0, 686, nullptr},
-        {"DDR preservation unchanged", flag(QorFeatures::featDDRCachePreservation, 1),
+        {"DDR preservation unchanged", flag(featDDRCachePreservation, 1),
          [](Q& a) { return a.setDDRCachePreservation(a.getDdrCachePreservationEnabled()); }, 0, 675, nullptr},
-        {"DDR preservation without the feature", flag(QorFeatures::featDDRCachePreservation, 0),
+        {"DDR preservation without the feature", flag(featDDRCachePreservation, 0),
          [](Q& a) { return a.setDDRCachePreservation(true); }, -1, 0, "Controller DDR cache preservation is not supported"},
-        {"CPLD command 6", flag(QorFeatures::featCpldUpdate, 1),
+        {"CPLD command 6", flag(featCpldUpdate, 1),
          [](Q& a) { return a.invokeCPLDCommand(static_cast<EnumCpldCommand>(6), static_cast<EnumUARTControlSubCommand>(1)); },
          -5, 7, "Invalid command specified"},
-        {"CPLD update without the feature", flag(QorFeatures::featCpldUpdate, 0),
+        {"CPLD update without the feature", flag(featCpldUpdate, 0),
          [](Q& a) { return a.invokeCPLDCommand(static_cast<EnumCpldCommand>(1), static_cast<EnumUARTControlSubCommand>(1)); },
          -5, 31, "The given CPLD command is not supported on this controller"},
-        {"SEEPROM without the feature", flag(QorFeatures::featSeepromUpdateFeature, 0),
+        {"SEEPROM without the feature", flag(featSeepromUpdateFeature, 0),
          [](Q& a) { return a.invokeCPLDCommand(static_cast<EnumCpldCommand>(5), static_cast<EnumUARTControlSubCommand>(1)); },
          -5, 31, "Seeprom update is not supported on this controller"},
         {"log type 3", nullptr,
@@ -124,7 +124,7 @@ TEST_F(QorAdapterOneCallSettingsTest, GuardsAndNoticesOpenNothing)
         {"read-write factor 0", nullptr, [](Q& a) { return a.setTembraRWFactor(0, 5); }, -2, 0,
          "The read, write balance factor should be in the range of 1 to 10"},
         {"read-write factor 11", nullptr, [](Q& a) { return a.setTembraRWFactor(5, 11); }, -2, 0, nullptr},
-        {"SSD-cache 3.0 query without the feature", flag(QorFeatures::featTB3Supported, 0),
+        {"SSD-cache 3.0 query without the feature", flag(featTB3Supported, 0),
          [](Q& a) {
              unsigned long long size = 0;
              return a.getTembraMaxSize(&size);
@@ -132,8 +132,8 @@ TEST_F(QorAdapterOneCallSettingsTest, GuardsAndNoticesOpenNothing)
          -1, 0, "Tembra 3.0 is not supported by this controller"},
         {"background check with the old cache only",
          [](Q& a) {
-             a.setFeature(QorFeatures::featTB3Supported, 0);
-             a.setFeature(QorFeatures::featTembraSupport, 1);
+             a.setFeature(featTB3Supported, 0);
+             a.setFeature(featTembraSupport, 1);
          },
          [](Q& a) { return a.setTembraBgCheck(true); }, -1, 0, "!getFeature(FeatTB3Supported)"},
     };
@@ -230,7 +230,7 @@ protected:
     {
         model().options3 |= 1u << FSA_OPT3_TEMBRA_NEWER;
         QorAdapterOneCallSettingsTest::SetUp();
-        controller->setFeature(QorFeatures::featTB3Supported, 1);
+        controller->setFeature(featTB3Supported, 1);
     }
 };
 

@@ -5,7 +5,7 @@
 
 #include "RaidLib/types/ControllerTuningRecords.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/adapter/FsaSpmParameters.h"
 #include "simulator/aac/services/AacAdapterSettingsTuning.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-using namespace QorFeatures;
 using ::testing::HasSubstr;
 
 class QorAdapterTuningTest : public QorTest::TunableControllerWorld {};

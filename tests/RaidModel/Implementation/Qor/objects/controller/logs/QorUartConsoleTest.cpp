@@ -6,7 +6,7 @@
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/translations/QorCdataText.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkStubDevice.h"
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"

@@ -6,7 +6,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorChunkSpecTrace.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
@@ -121,7 +121,7 @@ TEST_F(QorAdapterCreateLogicalDriveTest, RefusalsSendNothing)
 {
     build(0x8 | 0x8000); // the single request; SSD-cache write settings honoured
     controller->setFeature(featRaid1E, 0);
-    controller->setFeature(QorFeatures::featSimpleVolume, 1);
+    controller->setFeature(featSimpleVolume, 1);
     unprepared({0, 1, 2, 3});
     static_cast<HardDrive*>(controller->getChild(qorDeviceAddress(0, 0, 3), true))->jbod = true;
     struct Case {
@@ -324,7 +324,7 @@ TEST_F(QorAdapterCreateLogicalDriveTest, WithoutAReadWriteHandleNothingIsPrepare
 TEST_F(QorAdapterCreateLogicalDriveTest, AJbodDriveMakesASimpleVolumeWithoutBuild)
 {
     build();
-    controller->setFeature(QorFeatures::featSimpleVolume, 1);
+    controller->setFeature(featSimpleVolume, 1);
     static_cast<HardDrive*>(controller->getChild(qorDeviceAddress(0, 0, 3), true))->jbod = true;
     unprepared({3});
     adapter->clearRequests();

@@ -3,7 +3,7 @@
 // numbers the screening refuses, what the firmware deletes, and the list
 // that comes back.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "tests/RaidModel/Implementation/Qor/FirmwareTreeWorld.h"
 #include "simulator/aac/logical/AacContainerRemoval.h"
@@ -46,7 +46,7 @@ public:
         Ret ret(0);
         controller->buildChildren(ret);
         ASSERT_EQ(ret.ReturnCode, 0) << errors();
-        controller->setFeature(QorFeatures::featDeleteContainerAll, 1);
+        controller->setFeature(featDeleteContainerAll, 1);
     }
     LogicalDrive* drive(unsigned number) { return controller->getLogicalDrive(number); }
     std::set<uint32_t> remaining()
@@ -156,7 +156,7 @@ TEST_F(QorAdapterDeleteLogicalDrivesTest, AListLongerThanOneRequestIsRefusedWhol
 TEST_F(QorAdapterDeleteLogicalDrivesTest, TheControllerMustOfferTheDelete)
 {
     build();
-    controller->setFeature(QorFeatures::featDeleteContainerAll, 0);
+    controller->setFeature(featDeleteContainerAll, 0);
     Numbers list{0};
     Ret ret = controller->deleteMultipleLogicalDrives(list, static_cast<EnumDeleteAllLDForceOption>(0), false);
     EXPECT_EQ(ret.ReturnCode, -1);

@@ -4,7 +4,7 @@
 // and GPT, and the Unix mount point from the mount table.
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorDiskProbe.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
 #include "simulator/kernel/SimDevice.h"
@@ -218,7 +218,7 @@ TEST_F(QorLogicalDriveInfoTest, MountPointDriveLetterAndCacheSettings)
     controller->addChild(ld);
     EXPECT_EQ(ld->unixmountpoint, "/srv");
     EXPECT_EQ(ld->driveLetter, "/dev/sdb");
-    ASSERT_NE(controller->getFeature(QorFeatures::featCacheSupport), 0);
+    ASSERT_NE(controller->getFeature(featCacheSupport), 0);
     EXPECT_EQ(ld->readCacheSetting, LD_CACHE_ON);
     EXPECT_EQ(ld->writeCacheSetting, LD_CACHE_ON_PROTECTED);
 

@@ -1,7 +1,7 @@
 // Hard drives of framework-family controllers built from their framework
 // devices, and the children a controller builds from its framework tree.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorSASConnector.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"
@@ -337,7 +337,7 @@ TEST_F(QorHardDriveFrameworkTest, ChildrenInOrderWithFourKNativeDrivesLast)
     // The device number each drive reports replaces its running number.
     EXPECT_EQ(1u, driveAt(*adapter, 0)->getAddr().getDeviceID());
     EXPECT_EQ(7u, driveAt(*adapter, 2)->getAddr().getDeviceID());
-    EXPECT_EQ(1, adapter->getFeature(QorFeatures::featSMPPassthrough));
+    EXPECT_EQ(1, adapter->getFeature(featSMPPassthrough));
 
     // Connectors, channel 0 with the drives, channel 2.
     std::vector<std::string> kinds;

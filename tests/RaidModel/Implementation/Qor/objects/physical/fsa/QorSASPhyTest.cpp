@@ -1,6 +1,6 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/translations/fsa/QorDfeRecord.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorSASPhy.h"
 #include "tests/RaidModel/Implementation/Qor/QorAdapterWorld.h"
 #include "simulator/aac/AacFib.h"
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(QorSASPhyDfeTest, ReadingsPassThroughIntoTheCallersRecord)
 {
-    controller->setFeature(QorFeatures::featSerdesDfeInfoCommand, 1);
+    controller->setFeature(featSerdesDfeInfoCommand, 1);
     answerDfe(1);
     Ret ret = phy->getPhySASDfeInfo(response);
     ASSERT_EQ(ret.ReturnCode, 0) << errors();
@@ -160,7 +160,7 @@ TEST_F(QorSASPhyDfeTest, RefusalsLeaveTheirCodes)
     EXPECT_THAT(errors(), HasSubstr("Controller does not support this feature."));
 
     // A version the back end does not know: 725, the record cleared.
-    controller->setFeature(QorFeatures::featSerdesDfeInfoCommand, 1);
+    controller->setFeature(featSerdesDfeInfoCommand, 1);
     answerDfe(2);
     ret = phy->getPhySASDfeInfo(response);
     EXPECT_EQ(ret.ReturnCode, -5);

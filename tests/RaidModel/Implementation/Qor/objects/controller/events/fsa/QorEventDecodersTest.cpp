@@ -2,7 +2,7 @@
 // renders to, on a controller opened on the simulated adapter.
 #include "tests/RaidModel/Implementation/Qor/FirmwareControllerWorld.h"
 
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "platform/Kernel.h"
@@ -243,7 +243,7 @@ TEST_F(QorEventDecodersTest, UnknownTypeIsRenderedAndReported)
 
 TEST_F(QorEventDecodersTest, GroupedNotificationsAddressByTheirGroup)
 {
-    controller->setFeature(QorFeatures::featAifNotificationGrouping, 1);
+    controller->setFeature(featAifNotificationGrouping, 1);
     Ret ret(0);
     // A physical-drive group on a type without a rule of its own.
     EXPECT_THAT(render(EventRecord(0x400).u32(332, 2).u32(344, 3).u32(348, 9).event, ret),

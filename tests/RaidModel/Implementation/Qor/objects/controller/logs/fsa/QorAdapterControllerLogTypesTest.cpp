@@ -4,7 +4,7 @@
 // monitor archive and the SMART history, the statistics, the SSD-cache
 // statistics of one and of all logical drives, and the backup unit's
 // hardware log. Each reaches its reader and comes back as its own text.
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorHardwareServiceRecords.h"
 #include "platform/Kernel.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
@@ -39,7 +39,7 @@ protected:
         model().options2 |= 0x10; // NVRAM event log
         LogControllerWorld::SetUp();
         controller->setStatisticDataCollectionEnabled(true);
-        controller->setFeature(QorFeatures::featHardwareLog, 1);
+        controller->setFeature(featHardwareLog, 1);
 
         // Drive error table (old form): one entry, 2 parity errors on 5:3.
         logs.oldEntries.assign(12, 0);
@@ -118,7 +118,7 @@ TEST_F(QorEveryLogTypeTest, EachTypeThroughTheOneBufferDispatcher)
 {
     for (const LogTypeCase& c : LogTypeCases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + (c.smartHistory ? " (SMART history)" : ""));
-        controller->setFeature(QorFeatures::featSmartHistoryLog, c.smartHistory ? 1 : 0);
+        controller->setFeature(featSmartHistoryLog, c.smartHistory ? 1 : 0);
         std::vector<char> buffer(65536, 'x');
         unsigned long size = buffer.size();
         const Ret ret = controller->getControllerLog(static_cast<EnumLogTypeRequest>(c.type), buffer.data(), size,
@@ -140,7 +140,7 @@ TEST_F(QorEveryLogTypeTest, EachTypeOfTheTwoBufferDispatcher)
         if (c.type == 14 || c.type == 15)
             continue; // one logical drive's index has no place in this form
         SCOPED_TRACE("type " + std::to_string(c.type) + (c.smartHistory ? " (SMART history)" : ""));
-        controller->setFeature(QorFeatures::featSmartHistoryLog, c.smartHistory ? 1 : 0);
+        controller->setFeature(featSmartHistoryLog, c.smartHistory ? 1 : 0);
         std::vector<char> xml(65536, 'x');
         std::vector<char> csv(65536, 'x');
         unsigned long xmlSize = xml.size();

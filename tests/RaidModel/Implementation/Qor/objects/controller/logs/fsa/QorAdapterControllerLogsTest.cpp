@@ -1,7 +1,7 @@
 // The controller-log dispatchers, the hardware log, the monitor archive,
 // the UART dump callback and the internal logs on the simulated adapter.
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorHardwareServiceRecords.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "simulator/aac/services/AacDedicatedFibLog.h"
@@ -51,7 +51,7 @@ TEST_F(QorControllerLogsTest, DispatchersRefuseBadTypesAndSmallBuffers)
     EXPECT_TRUE(services.hardwareLogRequests.empty());
 
     // 512 bytes reach the reader.
-    controller->setFeature(QorFeatures::featHardwareLog, 1);
+    controller->setFeature(featHardwareLog, 1);
     services.hardwareLogs[1].counters = {8, 1};
     ret = log(17, text, 512);
     EXPECT_EQ(ret.ReturnCode, 0) << errors();
@@ -72,7 +72,7 @@ TEST_F(QorControllerLogsTest, DispatchersRefuseBadTypesAndSmallBuffers)
 
 TEST_F(QorControllerLogsTest, TwoBufferFormWritesTheHardwareLogIntoTheXmlBuffer)
 {
-    controller->setFeature(QorFeatures::featHardwareLog, 1);
+    controller->setFeature(featHardwareLog, 1);
     services.hardwareLogs[3].counters = {0xABCD};
     std::vector<char> xml(4096, 'x');
     std::vector<char> csv(64, 'x');
@@ -97,7 +97,7 @@ TEST_F(QorControllerLogsTest, HardwareLogRecordsByTypeAndState)
     Ret ret = log(17, text);
     EXPECT_EQ(ret.ReturnCode, -5);
     EXPECT_EQ(ret.APIReturnCode, 31);
-    controller->setFeature(QorFeatures::featHardwareLog, 1);
+    controller->setFeature(featHardwareLog, 1);
     ret = log(17, text, 65536, static_cast<EnumHardwareType>(4));
     EXPECT_EQ(ret.APIReturnCode, 738);
 
@@ -153,7 +153,7 @@ TEST_F(QorControllerLogsTest, MonitorArchiveGoesToItsFileAndTheTextNamesIt)
     EXPECT_EQ(small[0], '\0');
 
     // With a SMART history log the monitor log is that history instead.
-    controller->setFeature(QorFeatures::featSmartHistoryLog, 1);
+    controller->setFeature(featSmartHistoryLog, 1);
     EXPECT_EQ(log(8, text).ReturnCode, -5);
     EXPECT_THAT(errors(), HasSubstr("FsaGetSmartHistoryBufferStatus()"));
 }

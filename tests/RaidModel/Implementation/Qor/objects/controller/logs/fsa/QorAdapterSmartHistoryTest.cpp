@@ -2,7 +2,7 @@
 // and history records of the simulated adapter decoded into the monitor-log
 // text and CSV files, and the element that names them.
 #include "RaidLib/text/VStream.h"
-#include "RaidModel/Implementation/Qor/objects/controller/QorFeatureIndex.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/translations/QorHistoryTemplate.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "simulator/aac/services/AacAdapterSettingsHistory.h"
@@ -84,7 +84,7 @@ protected:
     void SetUp() override
     {
         LogControllerWorld::SetUp();
-        controller->setFeature(QorFeatures::featSmartHistoryLog, 1);
+        controller->setFeature(featSmartHistoryLog, 1);
         history = std::make_unique<Sim::AacSmartHistory>(*adapter);
         history->modules = {{6, entries({"Drive %d failed", "Temp %u C"})}, {2, entries({"Cmd %x"})}};
         history->bufferSize = 4096;
