@@ -18,6 +18,7 @@
 #include "common/records/AtaStatusReturnLayout.h"
 #include "common/records/DescriptorSenseLayout.h"
 #include "common/records/FixedSenseLayout.h"
+#include "common/records/ScsiStatusAndSenseKeys.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +54,6 @@ constexpr Format formatOf(uint8_t byte0)
 // pass-through information available.
 inline constexpr uint8_t AtaInformationAvailableAsc = 0x00;
 inline constexpr uint8_t AtaInformationAvailableAscq = 0x1D;
-inline constexpr uint8_t RecoveredErrorKey = 0x01;
 
 // Fixed format carries the registers in its information bytes (error,
 // status, device, count) and the last three command-specific bytes (LBA
@@ -153,7 +153,7 @@ struct NormalisedSense {
     // that carries this sense is the answer asked for, not a fault.
     bool ataInformationAvailable() const
     {
-        return hasKey && key == RecoveredErrorKey && hasAscq && asc == AtaInformationAvailableAsc &&
+        return hasKey && key == SenseKey::RecoveredError && hasAscq && asc == AtaInformationAvailableAsc &&
                ascq == AtaInformationAvailableAscq;
     }
 
@@ -304,16 +304,13 @@ inline NormalisedSense normalise(const void* sense, std::size_t delivered)
     return normalised;
 }
 
-inline constexpr uint8_t CheckConditionStatus = 0x02;
-inline constexpr uint8_t UnitAttentionKey = 0x06;
-
 // True for SCSI status CHECK CONDITION with sense key UNIT ATTENTION: an
 // event of the unit (a capacity that changed, a new access state of the
 // path, a reset, a nexus loss) reported to the first command after it, and
 // no answer to that command, which may be sent once more.
 inline constexpr bool isUnitAttention(uint8_t scsiStatus, uint8_t senseKey)
 {
-    return scsiStatus == CheckConditionStatus && senseKey == UnitAttentionKey;
+    return scsiStatus == ScsiStatus::CheckCondition && senseKey == SenseKey::UnitAttention;
 }
 
 } // namespace Sense

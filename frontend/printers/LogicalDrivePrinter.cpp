@@ -412,9 +412,9 @@ const char* getPMStateDisplayString(LogicalDrive* drive, int state)
         drive->getHardDrives(members);
     bool reduced = false;
     for (HardDrive* member : members) {
-        if (member->pmState == 1)
+        if (member->pmState == DrivePowerState::FullRpm)
             return "Active";
-        reduced = reduced || member->pmState == 2;
+        reduced = reduced || member->pmState == DrivePowerState::ReducedRpm;
     }
     return reduced ? "Standby" : "Powered Off";
 }

@@ -10,9 +10,8 @@
 
 namespace {
 
-constexpr unsigned char CheckCondition = 2;
-constexpr unsigned char NotReady = 2;
-constexpr unsigned char IllegalRequest = 5;
+namespace ScsiStatus = StructureLayouts::ScsiStatus;
+namespace SenseKey = StructureLayouts::SenseKey;
 constexpr unsigned char LogicalUnitNotReady = 4;
 using namespace Interface::SysMod::Command;
 
@@ -20,13 +19,13 @@ using namespace Interface::SysMod::Command;
 
 bool BmicCommand::callsForRetry(unsigned char scsiStatus, const unsigned char* sense, std::size_t senseLength)
 {
-    if (scsiStatus != CheckCondition)
+    if (scsiStatus != ScsiStatus::CheckCondition)
         return false;
     const StructureLayouts::Sense::NormalisedSense decoded = StructureLayouts::Sense::normalise(sense, senseLength);
     const unsigned char key = decoded.key;
     const unsigned char asc = decoded.asc;
     return StructureLayouts::Sense::isUnitAttention(scsiStatus, key) ||
-           ((key == NotReady || key == IllegalRequest) && asc == LogicalUnitNotReady);
+           ((key == SenseKey::NotReady || key == SenseKey::IllegalRequest) && asc == LogicalUnitNotReady);
 }
 
 std::size_t BmicCommand::senseDelivered() const

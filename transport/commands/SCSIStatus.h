@@ -30,6 +30,9 @@ public:
     static const char* const DEFAULT_COMMUNICATION_ERROR;
 
     static constexpr unsigned short AnyCommandStatus = 0xFFFF;
+    // The command status of a command the controller refused with sense
+    // data.
+    static constexpr unsigned short CheckConditionCommandStatus = 0x00FF;
     static constexpr unsigned char Any = 0xFF;
 
     SCSIStatus() = default;

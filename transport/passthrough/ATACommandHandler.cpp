@@ -13,7 +13,6 @@ namespace Fixed = StructureLayouts::FixedSenseLayout;
 
 namespace {
 
-constexpr uint8_t IllegalRequest = 0x05;
 constexpr uint8_t AtaStatusError = 0x01;
 
 // Sense that says the device never ran the command: ILLEGAL REQUEST, or any
@@ -29,7 +28,7 @@ bool refusedCommand(const Sense::NormalisedSense& sense)
         return false;
     const bool ascCounted = sense.hasAsc && (sense.format == Sense::Format::Descriptor ||
                                              sense.counts(Fixed::AdditionalSenseCode + 1));
-    return sense.key == IllegalRequest || (ascCounted && sense.asc != 0);
+    return sense.key == StructureLayouts::SenseKey::IllegalRequest || (ascCounted && sense.asc != 0);
 }
 
 } // namespace

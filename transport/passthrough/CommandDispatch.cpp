@@ -1,5 +1,6 @@
 #include "transport/passthrough/CommandDispatch.h"
 
+#include "common/records/ScsiStatusAndSenseKeys.h"
 #include "common/text/Conversion.h"
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/ATACommandHandler.h"
@@ -28,8 +29,7 @@ using namespace Interface::SysMod::Discovery;
 namespace {
 
 constexpr uint32_t AtaSenseLength = 64;
-constexpr unsigned char ScsiStatusGood = 0x00;
-constexpr unsigned char ScsiStatusCheckCondition = 0x02;
+namespace ScsiStatus = StructureLayouts::ScsiStatus;
 
 uint16_t adapterKind(const PropertyTable& table)
 {
@@ -206,7 +206,7 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
         // for any transfer. Any other status (BUSY, TASK SET FULL,
         // RESERVATION CONFLICT, GOOD) means the device never returned the
         // registers.
-        const bool result = sent && scsi.scsiStatus == ScsiStatusCheckCondition &&
+        const bool result = sent && scsi.scsiStatus == ScsiStatus::CheckCondition &&
                             ATACommandHandler::CheckSenseData(sense, senseDelivered) &&
                             ataDataMoved(request.transfer, scsi.commandStatus, asked, scsi.dataLength);
         if (request.sense != nullptr) {
@@ -230,9 +230,9 @@ bool SendATACommandEx(OpenDeviceNode& node, PropertyTable& table, ATARequest& re
         // GOOD status: the device ran it and returned no registers. CHECK
         // CONDITION: the sense decides whether it ran and how it ended.
         bool result = false;
-        if (sent && request.scsiStatus == ScsiStatusGood)
+        if (sent && request.scsiStatus == ScsiStatus::Good)
             result = true;
-        else if (sent && request.scsiStatus == ScsiStatusCheckCondition)
+        else if (sent && request.scsiStatus == ScsiStatus::CheckCondition)
             result = ATACommandHandler::CheckSenseData(sense, senseDelivered);
         result = result && ataDataMoved(request.transfer, scsi.commandStatus, asked, request.dataLength);
         if (request.sense != nullptr) {

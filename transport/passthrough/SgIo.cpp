@@ -1,5 +1,6 @@
 #include "transport/passthrough/SgIo.h"
 
+#include "common/records/ScsiStatusAndSenseKeys.h"
 #include "transport/TransportLog.h"
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/commands/KernelStatusBytes.h"
@@ -16,8 +17,6 @@ namespace SysMod {
 using namespace Interface::SysMod::Command;
 
 namespace {
-
-constexpr uint8_t StatusGood = 0x00;
 
 // ETIMEDOUT for a failed ioctl whose host or driver byte shows its device
 // did not answer, else its own errno, which the paths' readers judge as it
@@ -168,7 +167,7 @@ unsigned int sgKernelFailure(const SgIoOutcome& outcome)
     AnswerSigns signs;
     signs.hostStatus = host;
     signs.driverStatus = outcome.driverStatus;
-    signs.endedWell = outcome.scsiStatus == StatusGood && host == 0 && driver == 0;
+    signs.endedWell = outcome.scsiStatus == StructureLayouts::ScsiStatus::Good && host == 0 && driver == 0;
     signs.tookMilliseconds = outcome.tookMilliseconds;
     signs.timeoutMilliseconds = outcome.timeoutMilliseconds;
     if (deviceDidNotAnswer(signs))

@@ -125,7 +125,7 @@ bool FlashSESFirmware::trySendCommand(SCSIDevice& device)
                              StructureLayouts::Sense::normalise(request.sense, senseDelivered(request)).key)) {
             ++unitAttentions;
             Common::DebugLogger::LogCommand("Unit Attention %d Retrying Command\n", unitAttentions);
-        } else if (delivered && request.scsiStatus == 0x28) {
+        } else if (delivered && request.scsiStatus == StructureLayouts::ScsiStatus::TaskSetFull) {
             ++queueFull;
             Common::DebugLogger::LogCommand("Queue Full %d Retrying Command\n", queueFull);
             Common::Synchronization::Sleep(RetryPauseMilliseconds);

@@ -25,8 +25,6 @@ constexpr const char* Word = "PHYERRORLOG";
 constexpr int SataInterface = 1;
 constexpr int SasInterface = 4;
 constexpr int FailedState = 2;
-constexpr uint64_t ReducedRpm = 2;
-constexpr uint64_t PoweredOff = 3;
 constexpr int InvalidPage = -9;
 
 void put(const char* text)
@@ -42,11 +40,6 @@ int channelOf(HardDrive* drive)
 int deviceOf(HardDrive* drive)
 {
     return static_cast<int>(drive->getAddr().getDeviceID());
-}
-
-bool powerManaged(const HardDrive* drive)
-{
-    return drive->pmState == ReducedRpm || drive->pmState == PoweredOff;
 }
 
 // Asks before a power-managed drive is spun up; true to go on.
@@ -225,7 +218,7 @@ void PhyErrorLog::logOneOfAll(HardDrive* drive)
                     channelOf(drive), deviceOf(drive));
         return;
     }
-    if (powerManaged(drive) && prompt != 0 && !spinUpAccepted(drive))
+    if (DrivePowerState::spunDown(drive->pmState) && prompt != 0 && !spinUpAccepted(drive))
         return;
     if (!supportedInterface(drive)) {
         std::printf("Interface type not supported channel: %d device: %d.\n", channelOf(drive), deviceOf(drive));
@@ -268,7 +261,7 @@ int PhyErrorLog::executeDrivePhyErrorLog(Adapter* controller)
                     channelOf(drive), deviceOf(drive));
         return 2;
     }
-    if (powerManaged(drive) && prompt != 0) {
+    if (DrivePowerState::spunDown(drive->pmState) && prompt != 0) {
         put("\n");
         if (!spinUpAccepted(drive))
             return 2;

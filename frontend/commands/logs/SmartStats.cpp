@@ -25,8 +25,6 @@ constexpr const char* Word = "SMARTSTATS";
 constexpr int LabelWidth = 65;
 constexpr int SataInterface = 1;
 constexpr int SasInterface = 4;
-constexpr uint64_t ReducedRpm = 2;
-constexpr uint64_t PoweredOff = 3;
 constexpr uint32_t SectorSize = 512;
 constexpr uint32_t LogAllocation = 512;
 constexpr const char* NotAvailable = "Not available";
@@ -46,7 +44,6 @@ constexpr uint8_t CheckConditionBit = 0x20;
 constexpr uint8_t ReadOneBlock = 0x0E;
 constexpr uint8_t AtaStatusError = 0x01;
 constexpr uint32_t SenseLength = 32;
-constexpr uint32_t CheckCondition = 2;
 // The pass-through's code for a command that reached the device and did
 // not end well.
 constexpr int NotDone = -10;
@@ -90,11 +87,6 @@ void put(const char* text)
     std::fputs(text, stdout);
 }
 
-bool powerSaving(const HardDrive* drive)
-{
-    return drive->pmState == ReducedRpm || drive->pmState == PoweredOff;
-}
-
 // What one pass-through command brought back: whether the call and the
 // SCSI status report no error, the bytes that arrived (never the fill of
 // the buffer behind them), and, for a command that asked for it, the sense
@@ -133,7 +125,7 @@ Reply send(HardDrive* drive, std::vector<uint8_t> cdb, uint32_t length, bool wit
     // through either took the answer or judged the command not done (-10).
     // A call that failed on its way leaves nothing of the drive's.
     reply.checkCondition = (ret.GetReturnCode() == 0 || ret.GetReturnCode() == NotDone) &&
-                           command.getScsiStatus() == CheckCondition;
+                           command.getScsiStatus() == StructureLayouts::ScsiStatus::CheckCondition;
     if (withSense)
         reply.sense = command.receivedSense();
     return reply;
@@ -297,7 +289,7 @@ void SmartStats::printDeviceInfo(HardDrive* drive)
 
 int SmartStats::sataSmartsStats(HardDrive* drive)
 {
-    if (powerSaving(drive)) {
+    if (DrivePowerState::spunDown(drive->pmState)) {
         put("The device is either powererd off or in a slow state\n");
         return 2;
     }
@@ -317,7 +309,7 @@ int SmartStats::sataSmartsStats(HardDrive* drive)
 
 int SmartStats::sasSmartsStats(HardDrive* drive)
 {
-    if (powerSaving(drive)) {
+    if (DrivePowerState::spunDown(drive->pmState)) {
         put("The device is either powererd off or in a slow state\n");
         return 2;
     }

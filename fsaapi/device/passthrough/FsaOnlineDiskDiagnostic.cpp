@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint32_t SenseSize = 32;
 constexpr uint32_t LogPageSize = 256;
-constexpr uint8_t SenseKeyIllegalRequest = 5;
+namespace SenseKey = StructureLayouts::SenseKey;
 
 struct Command {
     unsigned char cdb[10];
@@ -120,7 +120,7 @@ FSA_STATUS judge(uint32_t type, const FsaScsiOutcome& outcome, const unsigned ch
             return FSA_STS_SUCCESS;
         }
         refused(state, sense, senseLength);
-        if (type == 6 && state.senseKey == 4)
+        if (type == 6 && state.senseKey == SenseKey::HardwareError)
             state.diagStatus = FSA_DIAG_FAILED;
         return FSA_STS_SUCCESS;
     case 4: {
@@ -133,9 +133,9 @@ FSA_STATUS judge(uint32_t type, const FsaScsiOutcome& outcome, const unsigned ch
             return FSA_STS_FAILURE;
         state.diagStatus = FSA_DIAG_SENSE_ONLY;
         takeSense(state, in);
-        if (state.senseKey == 0x02 && state.senseAsc == 0x04 && state.senseAscq == 0x09)
+        if (state.senseKey == SenseKey::NotReady && state.senseAsc == 0x04 && state.senseAscq == 0x09)
             state.diagStatus = FSA_DIAG_IN_PROGRESS;
-        else if (state.senseKey == 0x0B && state.senseAsc == 0x3E && state.senseAscq == 0x03)
+        else if (state.senseKey == SenseKey::AbortedCommand && state.senseAsc == 0x3E && state.senseAscq == 0x03)
             state.diagStatus = FSA_DIAG_ABORTED;
         if (in.hasSpecific && in.specific[0] == 0x80) {
             // The progress indication: a fraction of 65536.
@@ -199,6 +199,7 @@ FSA_STATUS FsaOnlineDiskDiagnostic(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* 
             std::memset(state, 0, sizeof *state);
             return judged;
         }
-        return senseLength != 0 && state->senseKey == SenseKeyIllegalRequest ? FSA_STS_NOT_SUPPORTED : FSA_STS_SUCCESS;
+        return senseLength != 0 && state->senseKey == SenseKey::IllegalRequest ? FSA_STS_NOT_SUPPORTED
+                                                                               : FSA_STS_SUCCESS;
     });
 }

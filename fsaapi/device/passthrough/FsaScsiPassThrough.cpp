@@ -3,8 +3,11 @@
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
+#include "common/records/aacraid/AacSrbStatus.h"
 
 namespace {
+
+namespace Srb = StructureLayouts::AacLayout::SrbStatus;
 
 bool readOnlyAtaCommand(uint8_t command, uint8_t feature)
 {
@@ -105,9 +108,9 @@ FSA_STATUS FsaSendScsiCommand(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* devic
             faos_SendScsiCommand(context, device, cdbLength, cdb, transferred, data, dataLength, direction, senseWanted,
                                  senseLength, senseBuffer, senseBufferSize, scsiStatus, requestStatus);
         if (sent == FSA_STS_SUCCESS && requestStatus != nullptr) {
-            if (senseWanted != 0 && (*requestStatus & FSA_SCSI_REQUEST_SENSE_VALID) == 0 && senseLength != nullptr)
+            if (senseWanted != 0 && (*requestStatus & Srb::SenseValid) == 0 && senseLength != nullptr)
                 *senseLength = 0;
-            *requestStatus &= ~FSA_SCSI_REQUEST_SENSE_VALID;
+            *requestStatus &= ~uint32_t{Srb::SenseValid};
         }
         return sent;
     });

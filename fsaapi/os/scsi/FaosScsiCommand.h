@@ -16,24 +16,6 @@ enum : uint32_t {
     FSA_SCSI_DATA_OUT = 2,
 };
 
-// Request statuses of a command, the adapter's SRB statuses: the raw
-// request reports them, and a command sent through the SCSI generic node
-// is given the one its host, driver and SCSI status stand for.
-enum : uint32_t {
-    FSA_SCSI_REQUEST_GOOD = 0x01,
-    FSA_SCSI_REQUEST_TERMINATED = 0x02,
-    FSA_SCSI_REQUEST_CHECK = 0x04,
-    FSA_SCSI_REQUEST_BUSY = 0x05,
-    FSA_SCSI_REQUEST_TIMEOUT = 0x09,
-    FSA_SCSI_REQUEST_SELECTION_TIMEOUT = 0x0A,
-    FSA_SCSI_REQUEST_BUS_RESET = 0x0E,
-    FSA_SCSI_REQUEST_PARITY_ERROR = 0x0F,
-    FSA_SCSI_REQUEST_UNDERRUN = 0x12,
-    FSA_SCSI_REQUEST_INVALID_TARGET = 0x21,
-    // Flag bit: sense data came back with the status.
-    FSA_SCSI_REQUEST_SENSE_VALID = 0x80,
-};
-
 constexpr uint32_t FSA_SCSI_MAX_CDB = 16;
 
 struct FSA_SCSI_COMMAND {
@@ -49,6 +31,9 @@ struct FSA_SCSI_COMMAND {
     unsigned char* senseBuffer;
     uint32_t senseBufferSize;
     uint32_t* scsiStatus;
+    // The adapter's SRB status (common/records/aacraid/AacSrbStatus.h): the
+    // raw request reports it, and a command sent through the SCSI generic
+    // node is given the one its host, driver and SCSI status stand for.
     uint32_t* requestStatus;
 };
 

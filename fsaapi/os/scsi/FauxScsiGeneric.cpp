@@ -1,5 +1,7 @@
 #include "fsaapi/os/scsi/FauxScsiGeneric.h"
 
+#include "common/records/ScsiStatusAndSenseKeys.h"
+#include "common/records/aacraid/AacSrbStatus.h"
 #include "fsaapi/os/services/FauxTextFile.h"
 #include "platform/Kernel.h"
 #include "transport/commands/KernelStatusBytes.h"
@@ -16,12 +18,14 @@ namespace {
 
 namespace Command = Interface::SysMod::Command;
 namespace HostByte = Interface::SysMod::Command::HostByte;
+namespace ScsiStatus = StructureLayouts::ScsiStatus;
+namespace Srb = StructureLayouts::AacLayout::SrbStatus;
 
 constexpr uint32_t SgTimeoutMilliseconds = 60000;
 
 // The request status of a SCSI status byte the device answered with, its
 // reserved low bit ignored (as the sg driver's masked status ignores it);
-// any status not here is a CHECK CONDITION.
+// any status not here is an error.
 struct ScsiStatusRequest {
     uint8_t scsiStatus;
     uint32_t requestStatus;
@@ -30,31 +34,31 @@ struct ScsiStatusRequest {
 constexpr uint8_t ReservedStatusBit = 0x01;
 
 constexpr ScsiStatusRequest ScsiStatusRequests[] = {
-    {0x00, FSA_SCSI_REQUEST_GOOD},       // GOOD
-    {0x04, FSA_SCSI_REQUEST_GOOD},       // CONDITION MET
-    {0x10, FSA_SCSI_REQUEST_GOOD},       // INTERMEDIATE
-    {0x14, FSA_SCSI_REQUEST_GOOD},       // INTERMEDIATE-CONDITION MET
-    {0x08, FSA_SCSI_REQUEST_BUSY},       // BUSY
-    {0x28, FSA_SCSI_REQUEST_BUSY},       // TASK SET FULL
-    {0x22, FSA_SCSI_REQUEST_TERMINATED}, // COMMAND TERMINATED
+    {ScsiStatus::Good, Srb::Success},
+    {ScsiStatus::ConditionMet, Srb::Success},
+    {ScsiStatus::Intermediate, Srb::Success},
+    {ScsiStatus::IntermediateConditionMet, Srb::Success},
+    {ScsiStatus::Busy, Srb::Busy},
+    {ScsiStatus::TaskSetFull, Srb::Busy},
+    {ScsiStatus::CommandTerminated, Srb::Aborted},
 };
 
 // The request status of a host byte the kernel set: the SRB status a raw
 // request through the adapter ends with for the same fault; any other
-// host byte is a CHECK CONDITION.
+// host byte is an error.
 struct HostStatusRequest {
     uint32_t hostStatus;
     uint32_t requestStatus;
 };
 
 constexpr HostStatusRequest HostStatusRequests[] = {
-    {HostByte::NoConnect, FSA_SCSI_REQUEST_SELECTION_TIMEOUT},
-    {HostByte::BusBusy, FSA_SCSI_REQUEST_BUSY},
-    {HostByte::TimedOut, FSA_SCSI_REQUEST_TIMEOUT},
-    {HostByte::BadTarget, FSA_SCSI_REQUEST_INVALID_TARGET},
-    {HostByte::Aborted, FSA_SCSI_REQUEST_TERMINATED},
-    {HostByte::Parity, FSA_SCSI_REQUEST_PARITY_ERROR},
-    {HostByte::BusReset, FSA_SCSI_REQUEST_BUS_RESET},
+    {HostByte::NoConnect, Srb::SelectionTimeout},
+    {HostByte::BusBusy, Srb::Busy},
+    {HostByte::TimedOut, Srb::Timeout},
+    {HostByte::BadTarget, Srb::InvalidTarget},
+    {HostByte::Aborted, Srb::Aborted},
+    {HostByte::Parity, Srb::ParityError},
+    {HostByte::BusReset, Srb::BusReset},
 };
 
 template <class Entry, std::size_t N, class Key>
@@ -63,15 +67,16 @@ uint32_t requestStatusIn(const Entry (&table)[N], Key Entry::*key, Key value)
     for (const Entry& entry : table)
         if (entry.*key == value)
             return entry.requestStatus;
-    return FSA_SCSI_REQUEST_CHECK;
+    return Srb::Error;
 }
 
 // The request status of a delivered SG_IO that offered `asked` bytes: the
 // host byte first (a command that never reached the device failed whatever
 // its SCSI status reads), then the kernel's judgement of the exchange (a
 // device that did not answer timed out; a driver fault or a bad residual
-// is a check), then the device's status; a good command that moved less
-// than asked is a data under-run, as on the raw path.
+// is an error), then the device's status; a good command that moved less
+// than asked is a data under-run (the status of an under-run or an
+// over-run), as on the raw path.
 uint32_t requestStatusOf(const Core::SysMod::SgIoOutcome& outcome, uint32_t asked)
 {
     if (outcome.hostStatus != 0)
@@ -80,14 +85,14 @@ uint32_t requestStatusOf(const Core::SysMod::SgIoOutcome& outcome, uint32_t aske
     case 0:
         break;
     case ETIMEDOUT:
-        return FSA_SCSI_REQUEST_TIMEOUT;
+        return Srb::Timeout;
     default:
-        return FSA_SCSI_REQUEST_CHECK;
+        return Srb::Error;
     }
     const uint8_t status = static_cast<uint8_t>(outcome.scsiStatus & ~ReservedStatusBit);
     const uint32_t request = requestStatusIn(ScsiStatusRequests, &ScsiStatusRequest::scsiStatus, status);
-    if (request == FSA_SCSI_REQUEST_GOOD && outcome.transferred < asked)
-        return FSA_SCSI_REQUEST_UNDERRUN;
+    if (request == Srb::Success && outcome.transferred < asked)
+        return Srb::DataOverrun;
     return request;
 }
 
@@ -222,7 +227,7 @@ bool faux_SendScsiGeneric(const std::string& node, const FSA_SCSI_COMMAND& comma
         *command.transferred = outcome.transferred;
     if (command.requestStatus != nullptr)
         *command.requestStatus = requestStatusOf(outcome, exchange.dataLength) |
-                                 (outcome.senseReturned != 0 ? FSA_SCSI_REQUEST_SENSE_VALID : 0u);
+                                 (outcome.senseReturned != 0 ? uint32_t{Srb::SenseValid} : 0u);
     if (command.scsiStatus != nullptr)
         *command.scsiStatus = outcome.scsiStatus;
     if (command.senseLength != nullptr)

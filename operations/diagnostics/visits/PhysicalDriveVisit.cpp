@@ -12,6 +12,7 @@
 #include "operations/diagnostics/data/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/decoders/sensing/SenseDecoding.h"
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
+#include "common/records/ScsiStatusAndSenseKeys.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/drives/PhysicalDriveVocabulary.h"
@@ -34,7 +35,9 @@ constexpr auto& ErrorLog =
 
 bool endedWithCachedData(const SCSIStatus& status)
 {
-    return status.bScsiStatus() == 2 && status.bSenseKey() == 5 && status.bASC() == 0x3A && status.bASCQ() == 0;
+    return status.bScsiStatus() == StructureLayouts::ScsiStatus::CheckCondition &&
+           status.bSenseKey() == StructureLayouts::SenseKey::IllegalRequest && status.bASC() == 0x3A &&
+           status.bASCQ() == 0;
 }
 
 // One statistics set: a failure leaves its error node marked `variation`;

@@ -45,8 +45,6 @@ constexpr unsigned InquiryLength = 96;
 constexpr unsigned MaxListedPages = 92;
 constexpr uint32_t LongCapacity = 0xFFFFFFFFu;
 constexpr const char* ZeroWorldWideName = "0000000000000000";
-constexpr unsigned char CheckCondition = 0x02;
-constexpr unsigned char IllegalRequest = 0x05;
 constexpr uint8_t PeripheralQualifierMask = 0xE0;
 
 // A text member of the IDENTIFY data, as wide as the member.
@@ -106,8 +104,9 @@ ListedPages listedPages(Schema::NonBrisnelPhysicalDrive& drive, std::vector<unsi
         // A unit with no VPD pages refuses page 00h (CHECK CONDITION,
         // ILLEGAL REQUEST): its answer, listing none. Any other failure
         // (not delivered, aborted, unanswered) is no answer.
-        listed.answered = supported.reached() && supported.bScsiStatus() == CheckCondition &&
-                          supported.bSenseKey() == IllegalRequest;
+        listed.answered = supported.reached() &&
+                          supported.bScsiStatus() == StructureLayouts::ScsiStatus::CheckCondition &&
+                          supported.bSenseKey() == StructureLayouts::SenseKey::IllegalRequest;
         return listed;
     }
     listed.answered = true;

@@ -4,6 +4,7 @@
 #include "operations/discovery/module/StorageModuleNames.h"
 #include "operations/discovery/module/StorageModuleTypes.h"
 #include "transport/commands/SCSIStatus.h"
+#include "common/records/ScsiStatusAndSenseKeys.h"
 
 #include <map>
 #include <string>
@@ -13,10 +14,8 @@ namespace StorageMod {
 
 namespace {
 
-// Command status of a command the controller refused with sense data.
-constexpr unsigned short CheckConditionCommandStatus = 0x00FF;
-constexpr unsigned char CheckCondition = 2;
-constexpr unsigned char IllegalRequest = 5;
+using StructureLayouts::ScsiStatus::CheckCondition;
+using StructureLayouts::SenseKey::IllegalRequest;
 constexpr unsigned char InvalidFieldInCdb = 0x24;
 constexpr unsigned char InvalidFieldInParameterList = 0x26;
 
@@ -59,9 +58,10 @@ void InitializeModule(const OperationCreatorList& creators)
             RegisterOperation(row.typeName, creator->second, row.automatic);
     }
 
-    SCSIStatus::AddStatusDescription(CheckConditionCommandStatus, CheckCondition, IllegalRequest, InvalidFieldInCdb,
-                                     SCSIStatus::Any, Registration::ATTR_VALUE_STATUS_INVALID_FIELD_IN_CDB);
-    SCSIStatus::AddStatusDescription(CheckConditionCommandStatus, CheckCondition, IllegalRequest,
+    SCSIStatus::AddStatusDescription(SCSIStatus::CheckConditionCommandStatus, CheckCondition, IllegalRequest,
+                                     InvalidFieldInCdb, SCSIStatus::Any,
+                                     Registration::ATTR_VALUE_STATUS_INVALID_FIELD_IN_CDB);
+    SCSIStatus::AddStatusDescription(SCSIStatus::CheckConditionCommandStatus, CheckCondition, IllegalRequest,
                                      InvalidFieldInParameterList, SCSIStatus::Any,
                                      Registration::ATTR_VALUE_STATUS_INVALID_FIELD_IN_PARAMETER_LIST);
 }

@@ -3,6 +3,7 @@
 #include "core/devicemodel/SchemaRegistry.h"
 #include "operations/flash/module/FlashModVocabulary.h"
 #include "transport/commands/SCSIStatus.h"
+#include "common/records/ScsiStatusAndSenseKeys.h"
 
 namespace Interface {
 namespace FlashMod {
@@ -25,9 +26,11 @@ bool FlashModInitFunction()
     if (sModuleInitialized)
         return false;
     sModuleInitialized = true;
-    // Command status 0x00FF, CHECK CONDITION, ILLEGAL REQUEST, ASC 2Ch and
+    // A command refused with CHECK CONDITION, ILLEGAL REQUEST, ASC 2Ch and
     // any qualifier: the controller refused the image.
-    SCSIStatus::AddStatusDescription(0x00FF, 0x02, 0x05, 0x2C, SCSIStatus::Any,
+    SCSIStatus::AddStatusDescription(SCSIStatus::CheckConditionCommandStatus,
+                                     StructureLayouts::ScsiStatus::CheckCondition,
+                                     StructureLayouts::SenseKey::IllegalRequest, 0x2C, SCSIStatus::Any,
                                      OperationReturn::ATTR_VALUE_STATUS_DEVICE_FLASH_ERROR);
     return true;
 }

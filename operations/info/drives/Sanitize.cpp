@@ -44,6 +44,7 @@ constexpr const char* InterfaceSas = "ATTR_VALUE_INTERFACE_SAS";
 constexpr const char* InterfaceSasSsd = "ATTR_VALUE_INTERFACE_SAS_SSD";
 
 namespace Field = StructureLayouts::PhysicalDriveStatusLayout;
+namespace SenseKey = StructureLayouts::SenseKey;
 
 // The sanitize capability page (60 bytes, big-endian times).
 namespace Page = StructureLayouts::SanitizeCapabilityPageLayout;
@@ -432,18 +433,19 @@ void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus,
     const unsigned key = decoded.key;
     const unsigned asc = decoded.asc;
     const unsigned ascq = decoded.ascq;
-    if (key == 2 && asc == 0x04 && ascq == 0x1B) {
+    if (key == SenseKey::NotReady && asc == 0x04 && ascq == 0x1B) {
         const unsigned short known = progress;
         inProgress(status, eraseStatus, pattern, progress, decoded.progress());
         if (!decoded.hasSpecific)
             progress = known;
-    } else if (key == 3 && asc == 0x31 && ascq == 0x03) {
+    } else if (key == SenseKey::MediumError && asc == 0x31 && ascq == 0x03) {
         status = StatusFailed;
         eraseStatus = EraseSanitizeFailed;
         SCSISanitize exitFailureMode(nullptr, 0, 0x1F, 0);
         Core::OperationReturn ignored;
         DeviceCommandReturn::executeCommand(exitFailureMode, scsi, ignored);
-        if (exitFailureMode.bSenseKey() == 5 && exitFailureMode.bASC() == 0x24 && exitFailureMode.bASCQ() == 0x00)
+        if (exitFailureMode.bSenseKey() == SenseKey::IllegalRequest && exitFailureMode.bASC() == 0x24 &&
+            exitFailureMode.bASCQ() == 0x00)
             eraseStatus = EraseRestrictedFailed;
     }
 }

@@ -8,6 +8,7 @@
 #include "common/records/aacraid/AacRawSrbLayout.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
 #include "tests/support/FreedSecretScan.h"
+#include "common/records/aacraid/AacSrbStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 namespace {
+
+namespace SrbStatus = StructureLayouts::AacLayout::SrbStatus;
 
 FSA_STORAGE_DEVICE address(uint32_t bus, uint32_t target, uint32_t lun, uint32_t serial = 0)
 {
@@ -304,7 +307,7 @@ protected:
 
     std::vector<std::vector<unsigned char>> cdbs;
     std::vector<unsigned char> reply, sense;
-    uint32_t requestStatus = FSA_SCSI_REQUEST_GOOD;
+    uint32_t requestStatus = SrbStatus::Success;
 };
 
 TEST_F(PassThroughTest, ReadOnlyOpenMayReadButNeverWrite)
@@ -379,7 +382,7 @@ TEST_F(PassThroughTest, SelfTestRequestsAndTheirOutcomes)
     EXPECT_EQ(state.senseAsc, 0x40);
 
     // Refused with an illegal-request sense: 31 with the sense fields filled.
-    requestStatus = FSA_SCSI_REQUEST_CHECK | 0x80;
+    requestStatus = SrbStatus::Error | 0x80;
     sense.assign(18, 0);
     sense[2] = 0x05;
     sense[12] = 0x20;

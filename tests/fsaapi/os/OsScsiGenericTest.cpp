@@ -6,6 +6,7 @@
 #include "platform/Kernel.h"
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/scsi/SgDevice.h"
+#include "common/records/aacraid/AacSrbStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <string>
 
 namespace {
+
+namespace SrbStatus = StructureLayouts::AacLayout::SrbStatus;
 
 TEST(OsScsiGeneric, AddressTextIsEachPartInDecimal)
 {
@@ -58,34 +61,34 @@ TEST(OsScsiGeneric, EachAnswerOfTheNodeEndsWithItsRequestStatus)
         uint32_t senseLength;
     };
     const Case cases[] = {
-        {"whole and good", [](Sim::ScsiAnswer&) {}, FSA_SCSI_REQUEST_GOOD, Asked, 0},
-        {"good and short", [](Sim::ScsiAnswer& a) { a.dataIn.resize(20); }, FSA_SCSI_REQUEST_UNDERRUN, 20, 0},
-        {"condition met", [](Sim::ScsiAnswer& a) { a.status = 0x04; }, FSA_SCSI_REQUEST_GOOD, Asked, 0},
+        {"whole and good", [](Sim::ScsiAnswer&) {}, SrbStatus::Success, Asked, 0},
+        {"good and short", [](Sim::ScsiAnswer& a) { a.dataIn.resize(20); }, SrbStatus::DataOverrun, 20, 0},
+        {"condition met", [](Sim::ScsiAnswer& a) { a.status = 0x04; }, SrbStatus::Success, Asked, 0},
         {"check condition with 18 bytes of sense",
          [](Sim::ScsiAnswer& a) {
              a.status = 0x02;
              a.dataIn.clear();
              a.sense = Sim::fixedSense(0x03, 0x11, 0x00);
          },
-         FSA_SCSI_REQUEST_CHECK | FSA_SCSI_REQUEST_SENSE_VALID, 0, 18},
-        {"busy", [](Sim::ScsiAnswer& a) { a.status = 0x08; }, FSA_SCSI_REQUEST_BUSY, Asked, 0},
-        {"task set full", [](Sim::ScsiAnswer& a) { a.status = 0x28; }, FSA_SCSI_REQUEST_BUSY, Asked, 0},
-        {"command terminated", [](Sim::ScsiAnswer& a) { a.status = 0x22; }, FSA_SCSI_REQUEST_TERMINATED, Asked, 0},
-        {"reservation conflict", [](Sim::ScsiAnswer& a) { a.status = 0x18; }, FSA_SCSI_REQUEST_CHECK, Asked, 0},
-        {"DID_NO_CONNECT", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x01; }, FSA_SCSI_REQUEST_SELECTION_TIMEOUT,
+         SrbStatus::Error | SrbStatus::SenseValid, 0, 18},
+        {"busy", [](Sim::ScsiAnswer& a) { a.status = 0x08; }, SrbStatus::Busy, Asked, 0},
+        {"task set full", [](Sim::ScsiAnswer& a) { a.status = 0x28; }, SrbStatus::Busy, Asked, 0},
+        {"command terminated", [](Sim::ScsiAnswer& a) { a.status = 0x22; }, SrbStatus::Aborted, Asked, 0},
+        {"reservation conflict", [](Sim::ScsiAnswer& a) { a.status = 0x18; }, SrbStatus::Error, Asked, 0},
+        {"DID_NO_CONNECT", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x01; }, SrbStatus::SelectionTimeout,
          Asked, 0},
-        {"DID_BUS_BUSY", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x02; }, FSA_SCSI_REQUEST_BUSY, Asked, 0},
-        {"DID_BAD_TARGET", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x04; }, FSA_SCSI_REQUEST_INVALID_TARGET, Asked,
+        {"DID_BUS_BUSY", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x02; }, SrbStatus::Busy, Asked, 0},
+        {"DID_BAD_TARGET", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x04; }, SrbStatus::InvalidTarget, Asked,
          0},
-        {"DID_ABORT", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x05; }, FSA_SCSI_REQUEST_TERMINATED, Asked, 0},
-        {"DID_PARITY", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x06; }, FSA_SCSI_REQUEST_PARITY_ERROR, Asked, 0},
-        {"DID_ERROR", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x07; }, FSA_SCSI_REQUEST_CHECK, Asked, 0},
-        {"DID_RESET", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x08; }, FSA_SCSI_REQUEST_BUS_RESET, Asked, 0},
+        {"DID_ABORT", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x05; }, SrbStatus::Aborted, Asked, 0},
+        {"DID_PARITY", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x06; }, SrbStatus::ParityError, Asked, 0},
+        {"DID_ERROR", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x07; }, SrbStatus::Error, Asked, 0},
+        {"DID_RESET", [](Sim::ScsiAnswer& a) { a.hostStatus = 0x08; }, SrbStatus::BusReset, Asked, 0},
         {"the driver gave up waiting",
-         [](Sim::ScsiAnswer& a) { a.takesMilliseconds = 2 * TimeoutMilliseconds; }, FSA_SCSI_REQUEST_TIMEOUT, 0, 0},
-        {"DRIVER_TIMEOUT alone", [](Sim::ScsiAnswer& a) { a.driverStatus = 0x06; }, FSA_SCSI_REQUEST_TIMEOUT, Asked,
+         [](Sim::ScsiAnswer& a) { a.takesMilliseconds = 2 * TimeoutMilliseconds; }, SrbStatus::Timeout, 0, 0},
+        {"DRIVER_TIMEOUT alone", [](Sim::ScsiAnswer& a) { a.driverStatus = 0x06; }, SrbStatus::Timeout, Asked,
          0},
-        {"DRIVER_ERROR", [](Sim::ScsiAnswer& a) { a.driverStatus = 0x04; }, FSA_SCSI_REQUEST_CHECK, Asked, 0},
+        {"DRIVER_ERROR", [](Sim::ScsiAnswer& a) { a.driverStatus = 0x04; }, SrbStatus::Error, Asked, 0},
         // The ATA layer's error handling ends a command it timed out with
         // ABORTED COMMAND once its resets are done: no answer of the drive.
         {"aborted by the error handling after the whole time-out",
@@ -96,7 +99,7 @@ TEST(OsScsiGeneric, EachAnswerOfTheNodeEndsWithItsRequestStatus)
              a.takesMilliseconds = TimeoutMilliseconds;
              a.afterErrorHandling = true;
          },
-         FSA_SCSI_REQUEST_TIMEOUT | FSA_SCSI_REQUEST_SENSE_VALID, 0, 18},
+         SrbStatus::Timeout | SrbStatus::SenseValid, 0, 18},
         {"aborted within the time-out",
          [](Sim::ScsiAnswer& a) {
              a.status = 0x02;
@@ -104,9 +107,9 @@ TEST(OsScsiGeneric, EachAnswerOfTheNodeEndsWithItsRequestStatus)
              a.sense = Sim::fixedSense(0x0B, 0x00, 0x00);
              a.takesMilliseconds = TimeoutMilliseconds - 1;
          },
-         FSA_SCSI_REQUEST_CHECK | FSA_SCSI_REQUEST_SENSE_VALID, 0, 18},
+         SrbStatus::Error | SrbStatus::SenseValid, 0, 18},
         {"a residual past the buffer", [](Sim::ScsiAnswer& a) { a.residualOverride = Asked + 1; },
-         FSA_SCSI_REQUEST_CHECK, 0, 0},
+         SrbStatus::Error, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

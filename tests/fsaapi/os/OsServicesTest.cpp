@@ -6,6 +6,7 @@
 #include "common/records/aacraid/AacRawSrbLayout.h"
 
 #include "tests/fsaapi/TestTimeZone.h"
+#include "common/records/aacraid/AacSrbStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <time.h>
 
 namespace {
+
+namespace SrbStatus = StructureLayouts::AacLayout::SrbStatus;
 
 namespace Srb = StructureLayouts::AacLayout::Srb;
 namespace SrbReply = StructureLayouts::AacLayout::SrbReply;
@@ -131,7 +134,7 @@ TEST_F(OsScsiTest, ControllerBusZeroIsLookedUpAsOsChannelOne)
     ASSERT_EQ(node->sent.size(), 1u);
     EXPECT_EQ(node->sent[0].dxfer_direction, SG_DXFER_TO_FROM_DEV);
     EXPECT_EQ(node->sent[0].timeout, 60000u);
-    EXPECT_EQ(requestStatus, FSA_SCSI_REQUEST_BUSY);
+    EXPECT_EQ(requestStatus, SrbStatus::Busy);
     EXPECT_EQ(transferred, 500u);
     EXPECT_TRUE(rawRecords.empty());
 }
@@ -150,7 +153,7 @@ TEST_F(OsScsiTest, NodesAreScannedWhenSysfsHasNoEntry)
     EXPECT_TRUE(other->sent.empty());
     ASSERT_EQ(wanted->sent.size(), 1u);
     EXPECT_EQ(wanted->sent[0].dxfer_direction, SG_DXFER_NONE);
-    EXPECT_EQ(requestStatus, FSA_SCSI_REQUEST_GOOD);
+    EXPECT_EQ(requestStatus, SrbStatus::Success);
 }
 
 // Within one discovery the generic node of a device is looked up once

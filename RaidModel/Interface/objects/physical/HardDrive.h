@@ -9,6 +9,7 @@
 
 #include "RaidLib/plugin/HardDriveOperations.h"
 #include "RaidModel/Interface/tree/ClassName.h"
+#include "RaidModel/Interface/records/physical/DrivePowerState.h"
 #include "RaidModel/Interface/records/physical/FreeSpace.h"
 #include "RaidModel/Interface/tree/ModelRecords.h"
 #include "RaidModel/Interface/objects/physical/PhysicalDevice.h"
@@ -187,7 +188,7 @@ public:
     uint64_t blockSize = 0;
     bool temperatureIsSupported = false;
     int32_t recentTemperature = 0;
-    uint64_t pmState = 0;
+    uint64_t pmState = 0; // a DrivePowerState value
     uint64_t pmSupportedState = 0;
     bool nonSpinning = false;
     bool TembraCapable = false;

@@ -1,20 +1,22 @@
 #include "RaidModel/Interface/records/physical/FirmwareChunkAnswer.h"
 
 #include "RaidLib/commands/SCSICommand.h"
+#include "common/records/ScsiStatusAndSenseKeys.h"
+#include "common/records/aacraid/AacSrbStatus.h"
 
 namespace {
 
-constexpr uint32_t CheckCondition = 2;
-constexpr uint8_t SenseRecoveredError = 1;
-constexpr uint8_t SenseNotReady = 2;
-constexpr uint32_t SrbRetry = 10;
+namespace SenseKey = StructureLayouts::SenseKey;
+// The request status that asks for the chunk again: the adapter could not
+// select the drive this time.
+constexpr uint32_t SrbRetry = StructureLayouts::AacLayout::SrbStatus::SelectionTimeout;
 
 } // namespace
 
 FirmwareChunkAnswer judgeFirmwareChunkAnswer(const SCSICommand& command)
 {
     const uint8_t key = command.receivedSense().key;
-    if (command.getScsiStatus() == CheckCondition && key > SenseRecoveredError)
-        return key == SenseNotReady ? FirmwareChunkAnswer::NotReady : FirmwareChunkAnswer::Refused;
+    if (command.getScsiStatus() == StructureLayouts::ScsiStatus::CheckCondition && key > SenseKey::RecoveredError)
+        return key == SenseKey::NotReady ? FirmwareChunkAnswer::NotReady : FirmwareChunkAnswer::Refused;
     return command.getSrbStatus() == SrbRetry ? FirmwareChunkAnswer::RetryAsked : FirmwareChunkAnswer::Refused;
 }

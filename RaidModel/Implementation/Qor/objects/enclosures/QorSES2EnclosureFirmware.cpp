@@ -11,6 +11,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+#include "common/records/aacraid/AacSrbStatus.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 
 #include <algorithm>
@@ -232,7 +233,7 @@ Ret QorSES2EnclosureDevice::upgradeSASExpanderFirmware(const char* path, unsigne
             dumpStatus(ret);
             return Ret(ChunkFailed);
         }
-        if (command.getSrbStatus() != 1) {
+        if (command.getSrbStatus() != StructureLayouts::AacLayout::SrbStatus::Success) {
             dumpStatus(ret);
             return Ret(ChunkFailed);
         }

@@ -34,7 +34,6 @@ constexpr unsigned long PasswordSetBit = 0x2;
 constexpr int32_t PasswordExists = 704;
 constexpr int32_t NoPassword = 705;
 constexpr int32_t WrongPassword = 706;
-constexpr uint32_t CheckCondition = 2;
 
 bool passwordFits(const char* password, Ret& ret)
 {
@@ -65,7 +64,7 @@ Ret judged(const SCSICommand& command, const Ret& sent)
 {
     if (sent.ReturnCode == 0 && command.getScsiStatus() == 0)
         return Ret(0);
-    if (command.getScsiStatus() == CheckCondition && command.getSenseData() != Buffer()) {
+    if (command.getScsiStatus() == StructureLayouts::ScsiStatus::CheckCondition && command.getSenseData() != Buffer()) {
         Ret ret = sent;
         ret.ReturnCode = -5;
         senseFields(command, ret);

@@ -28,6 +28,7 @@
 #include "transport/commands/ExchangeOutcome.h"
 #include "transport/passthrough/SrbOutcome.h"
 #include "common/records/NormalisedSense.h"
+#include "common/records/aacraid/AacSrbStatus.h"
 
 #include <linux/cciss_defs.h>
 
@@ -45,9 +46,8 @@ constexpr const char* ScsiCommandArgument = "ATTR_NAME_SCSI_COMMAND";
 constexpr const char* StatusSuccess = "ATTR_VALUE_STATUS_SUCCESS";
 constexpr const char* NotAScsiDevice = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SCSI_DEVICE";
 constexpr uint32_t FrameworkTimeoutSeconds = 60;
-// SRB statuses: success, and a data under-run or over-run.
-constexpr uint32_t SrbSuccess = 0x01;
-constexpr uint32_t SrbDataOverrun = 0x12;
+namespace Srb = StructureLayouts::AacLayout::SrbStatus;
+namespace ScsiStatus = StructureLayouts::ScsiStatus;
 // Command statuses of the framework's request.
 using Interface::SysMod::Command::DataOverrunStatus;
 using Interface::SysMod::Command::DataUnderrunStatus;
@@ -96,9 +96,6 @@ bool needsWriteHandle(FSA_STATUS status) { return status == FSA_STS_NEEDS_READ_W
 // The device's status byte; a value that cannot be one is no good status.
 uint8_t targetStatus(uint32_t status) { return static_cast<uint8_t>(status > 0xFF ? 0xFF : status); }
 
-constexpr uint8_t Good = 0x00;
-constexpr uint8_t CheckCondition = 0x02;
-
 // The outcome of an exchange that came back. The ATA registers a pass-
 // through asks for come back as CHECK CONDITION with RECOVERED ERROR,
 // 00h/1Dh (ATA pass-through information available): the command ended well
@@ -110,10 +107,11 @@ Interface::SysMod::Command::ExchangeOutcome answeredOutcome(uint16_t commandStat
                                                             const StructureLayouts::Sense::NormalisedSense& sense)
 {
     const bool registersAnswer =
-        deviceStatus == CheckCondition && (commandStatus == CMD_SUCCESS || commandStatus == CMD_TARGET_STATUS) &&
+        deviceStatus == ScsiStatus::CheckCondition &&
+        (commandStatus == CMD_SUCCESS || commandStatus == CMD_TARGET_STATUS) &&
         sense.ataInformationAvailable();
     if (registersAnswer)
-        return Interface::SysMod::Command::exchangeOutcome(true, CMD_SUCCESS, Good, asked, moved);
+        return Interface::SysMod::Command::exchangeOutcome(true, CMD_SUCCESS, ScsiStatus::Good, asked, moved);
     return Interface::SysMod::Command::exchangeOutcome(true, commandStatus, deviceStatus, asked, moved);
 }
 
@@ -289,10 +287,10 @@ void QorPhysicalDeviceAttach::frameworkScsiPassThru(SCSICommand& command, unsign
     const bool whole = Interface::SysMod::Command::exchangeSucceeded(rule.transfer, outcome);
     // The operation fails a command whose device status is not GOOD: the
     // registers' answer is one all the same.
-    const bool registersAnswer = scsiStatus != Good && outcome.scsiStatus == Good;
+    const bool registersAnswer = scsiStatus != ScsiStatus::Good && outcome.scsiStatus == ScsiStatus::Good;
     const bool succeeded = status == StatusSuccess || (operation && registersAnswer);
     if (succeeded && (srbStatus == 0 || srbStatus == DataUnderrunStatus || srbStatus == DataOverrunStatus))
-        srbStatus = whole ? SrbSuccess : SrbDataOverrun;
+        srbStatus = whole ? Srb::Success : Srb::DataOverrun;
     command.setScsiStatus(scsiStatus);
     command.setSrbStatus(srbStatus);
     command.setTransferred(succeeded ? moved : 0);

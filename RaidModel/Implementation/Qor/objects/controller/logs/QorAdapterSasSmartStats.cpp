@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr uint64_t ReducedRpm = 2;
-constexpr uint64_t PoweredOff = 3;
 namespace LogPageCodes = StructureLayouts::LogPageCodes;
 
 // One drive's commands, all through one command record; every command's
@@ -103,8 +101,8 @@ Ret QorAdapter::getSASSmartStats(char* out, unsigned long& size)
                                [&](VStream& stream, Ret& ret) {
                                    for (HardDrive* drive : hardDrives) {
                                        if (drive == nullptr || drive->getInterfaceType() != CHANNEL_TYPE_SAS ||
-                                           drive->getState() == PD_STATE_FAILED || drive->pmState == ReducedRpm ||
-                                           drive->pmState == PoweredOff)
+                                           drive->getState() == PD_STATE_FAILED ||
+                                           DrivePowerState::spunDown(drive->pmState))
                                            continue;
                                        writeSasDriveSmartStats(*drive, stream, ret);
                                    }

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr uint64_t ReducedRpm = 2;
-constexpr uint64_t PoweredOff = 3;
 constexpr uint8_t SmartFeatures = 0xD0; // READ DATA
 constexpr uint8_t SmartCommand = 0xB0;
 constexpr unsigned long WearOutThreshold = 10;
@@ -69,7 +67,7 @@ void QorAdapter::writeSataDriveSmartStats(HardDrive& drive, VStream& stream, Ret
 {
     const int channel = drive.getChannel() == nullptr ? 0 : static_cast<int>(drive.getChannel()->getChannelID());
     const int device = static_cast<int>(drive.getDeviceID());
-    const bool sleeping = drive.pmState == ReducedRpm || drive.pmState == PoweredOff;
+    const bool sleeping = DrivePowerState::spunDown(drive.pmState);
 
     SCSICommand command;
     if (!sleeping) {

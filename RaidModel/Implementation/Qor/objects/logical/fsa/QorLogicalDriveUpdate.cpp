@@ -98,7 +98,7 @@ bool countsAsPowerSaving(const QorBasicLogicalDrive& drive, const FSA_CONTAINER_
     if ((c->pmEnabled & PmStateValid) != 0)
         return c->pmExtra > 1 && c->pmExtra != 5;
     for (HardDrive* member : drive.getHardDriveVector())
-        if (member != nullptr && member->pmState > 1)
+        if (member != nullptr && member->pmState > DrivePowerState::FullRpm)
             return true;
     return false;
 }
