@@ -8,7 +8,6 @@
 #include <cstdint>
 
 enum : uint32_t {
-    CT_STATUS_DEVICE_NOT_FOUND = 219,
     CT_STATUS_DEVICE_BUSY = 350,
     CT_STATUS_DEVICE_BUSY2 = 351,
 };
