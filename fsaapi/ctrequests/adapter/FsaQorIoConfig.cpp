@@ -1,6 +1,7 @@
 #include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/ctrequests/exchange/CtStatusMaps.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/ctrequests/logical/CtUpdateContainerLists.h"
@@ -16,13 +17,9 @@ constexpr uint32_t RECORD_VALID_SINGLE = 282;
 
 FSA_STATUS mapRecordStatus(uint32_t status, bool acceptAlso282)
 {
-    if (status == CT_STATUS_OK || (acceptAlso282 && status == RECORD_VALID_SINGLE))
+    if (acceptAlso282 && status == RECORD_VALID_SINGLE)
         return FSA_STS_SUCCESS;
-    if (status == CT_STATUS_DEVICE_NOT_FOUND)
-        return FSA_STS_DEVICE_NOT_FOUND;
-    if (status == CT_STATUS_NO_DATA)
-        return FSA_STS_FAILURE;
-    return FSA_STS_CT_BAD_STATUS;
+    return CtRecordStatus(status);
 }
 
 // Grows `buffer` to `size` bytes when it is empty: false when memory runs out.

@@ -2,6 +2,7 @@
 
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/ctrequests/exchange/CtStatusMaps.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
@@ -33,20 +34,6 @@ SsdCacheList& ssdCacheList()
 const char* kindName(QORIO_COMMANDS_T kind)
 {
     return kind == QORIO_CMD_GET_LOGDEV_LIST ? "QORIO_CMD_GET_LOGDEV_LIST" : "QORIO_CMD_GET_OFFLINE_LOGDEV_LIST";
-}
-
-FSA_STATUS mapQorIoStatus(uint32_t status)
-{
-    switch (status) {
-    case CT_STATUS_OK:
-        return FSA_STS_SUCCESS;
-    case CT_STATUS_DEVICE_NOT_FOUND:
-        return FSA_STS_DEVICE_NOT_FOUND;
-    case CT_STATUS_NO_DATA:
-        return FSA_STS_FAILURE;
-    default:
-        return FSA_STS_CT_BAD_STATUS;
-    }
 }
 
 void refetchSsdCacheList(FSAAPI_CONTEXT* context, SsdCacheList& list)
@@ -123,7 +110,7 @@ uint32_t CT_GetContainerList(FSAAPI_CONTEXT* context, QORIO_COMMANDS_T kind)
                                               buffer.data(), static_cast<uint32_t>(buffer.size()), 0,
                                               VM_ContainerConfig, nullptr, nullptr, &delivered);
     trace.logToFileV("CT_GET_CONTAINER_LIST  fsaStatus:%d  status:%d", sent, static_cast<int>(p2));
-    const FSA_STATUS result = sent != FSA_STS_SUCCESS ? sent : mapQorIoStatus(p2);
+    const FSA_STATUS result = sent != FSA_STS_SUCCESS ? sent : CtRecordStatus(p2);
     if (result != FSA_STS_SUCCESS) {
         list.entries.clear();
         FsaThrow(result);
