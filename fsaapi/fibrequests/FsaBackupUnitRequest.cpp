@@ -16,7 +16,7 @@ enum : uint32_t {
 FSA_STATUS FsaBackupUnitRequest(FSAAPI_CONTEXT* context, uint32_t function, bool hasSubfunction, uint32_t subfunction,
                                 uint32_t* valueOut)
 {
-    FsaDedicatedFib fib(FSA_FIB_BACKUP_UNIT);
+    FsaDedicatedFib fib(BackupUnitOperation);
     fib.setSenderSize(FSA_FIB_SIZE);
     FsaByteWriter out = fib.request();
     out.u32(8, function);

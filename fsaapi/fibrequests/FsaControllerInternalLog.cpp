@@ -62,7 +62,7 @@ FSA_STATUS FsaGetControllerInternalLogInfo(FSA_HANDLE handle, uint32_t logType, 
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (record == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        FsaDedicatedFib fib(FSA_FIB_INTERNAL_LOG_INFO, INFO_REQUEST_SIZE);
+        FsaDedicatedFib fib(InternalLogInfoRequest, INFO_REQUEST_SIZE);
         fib.request().u32(0, logType);
         fib.exchange(context);
         const FsaByteReader answer = fib.answer();
@@ -82,7 +82,7 @@ FSA_STATUS FsaGetControllerInternalLogData(FSA_HANDLE handle, uint32_t logType, 
         *delivered = 0;
     return FsaApiCall("FsaGetControllerInternalLogData", handle, FsaCallNeeds{},
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
-        FsaDedicatedFib fib(FSA_FIB_INTERNAL_LOG_DATA);
+        FsaDedicatedFib fib(InternalLogDataRequest);
         fib.request().u32(0, logType);
         fib.exchange(context);
         const FsaByteReader answer = fib.answer();

@@ -10,20 +10,6 @@
 
 #include <cstdint>
 
-// FIB commands of these requests.
-enum : uint16_t {
-    FSA_FIB_ATA_PASS_THROUGH = 908,
-    FSA_FIB_SAS_EXPANDER = 910,
-    FSA_FIB_INTERNAL_LOG_INFO = 911,
-    FSA_FIB_INTERNAL_LOG_DATA = 912,
-    FSA_FIB_BACKUP_UNIT = 913,
-    FSA_FIB_EQUALIZER = 914,
-    FSA_FIB_HARDWARE_DIAGNOSTIC = 915,
-    FSA_FIB_PBSI = 916,
-    FSA_FIB_HARDWARE_LOG = 918,
-    FSA_FIB_PCI_SERDES = 919,
-};
-
 // Statuses of these requests.
 enum : FSA_STATUS {
     FSA_STS_BUFFER_TOO_SMALL = 5,

@@ -17,7 +17,7 @@ FSA_STATUS FsaRunHardwareDiagnosticTest(FSA_HANDLE handle, uint32_t hardwareType
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (result == nullptr || parameter == nullptr || firstResult == nullptr || secondResult == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        FsaDedicatedFib fib(FSA_FIB_HARDWARE_DIAGNOSTIC, REQUEST_SIZE);
+        FsaDedicatedFib fib(HardwareDiagnosticRequest, REQUEST_SIZE);
         FsaByteWriter out = fib.request();
         out.u32(0, hardwareType);
         out.u32(4, subTask);

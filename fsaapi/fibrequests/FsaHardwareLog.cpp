@@ -16,7 +16,7 @@ FSA_STATUS FsaGetHardwareLog(FSA_HANDLE handle, FSA_HARDWARE_LOG* record)
     return FsaApiCall("FsaGetHardwareLog", handle, FsaCallNeeds{}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (record == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        FsaDedicatedFib fib(FSA_FIB_HARDWARE_LOG, REQUEST_SIZE);
+        FsaDedicatedFib fib(HardwareLogRequest, REQUEST_SIZE);
         FsaByteWriter out = fib.request();
         out.u32(4, record->logType);
         out.u16(8, record->logSelector);

@@ -28,7 +28,7 @@ FSA_STATUS FsaSetPbsiConfiguration(FSA_HANDLE handle, const FSA_PBSI_CONFIG* rec
     return FsaApiCall("FsaSetPbsiConfiguration", handle, needs, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (record == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        FsaDedicatedFib fib(FSA_FIB_PBSI);
+        FsaDedicatedFib fib(RequestPowerBackupInfo);
         FsaByteWriter out = fib.request();
         out.u32(0, record->subCommand);
         out.u8(4, record->firstSetting);
@@ -43,7 +43,7 @@ FSA_STATUS FsaGetPbsiConfiguration(FSA_HANDLE handle, FSA_PBSI_CONFIG* record)
     return FsaApiCall("FsaGetPbsiConfiguration", handle, FsaCallNeeds{}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (record == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        FsaDedicatedFib fib(FSA_FIB_PBSI);
+        FsaDedicatedFib fib(RequestPowerBackupInfo);
         fib.request().u32(0, record->subCommand);
         fib.exchange(context);
         const FsaByteReader answer = fib.answer();

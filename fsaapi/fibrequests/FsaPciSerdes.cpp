@@ -52,7 +52,7 @@ FSA_STATUS FsaSetPCISerdesInfo(FSA_HANDLE handle, const FSA_PCI_SERDES_INFO* rec
     return FsaApiCall("FsaSetPCISerdesInfo", handle, needs, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (record == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        FsaDedicatedFib fib(FSA_FIB_PCI_SERDES);
+        FsaDedicatedFib fib(PciSerdesRequest);
         return exchangeSerdes(context, fib, *record, SERDES_SET);
     });
 }
@@ -62,7 +62,7 @@ FSA_STATUS FsaGetPCISerdesInfo(FSA_HANDLE handle, FSA_PCI_SERDES_INFO* record)
     return FsaApiCall("FsaGetPCISerdesInfo", handle, FsaCallNeeds{}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (record == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        FsaDedicatedFib fib(FSA_FIB_PCI_SERDES);
+        FsaDedicatedFib fib(PciSerdesRequest);
         const FSA_STATUS status = exchangeSerdes(context, fib, *record, SERDES_GET);
         if (status != FSA_STS_SUCCESS)
             return status;

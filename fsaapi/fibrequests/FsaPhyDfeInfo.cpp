@@ -18,7 +18,7 @@ FSA_STATUS readDfe(FSAAPI_CONTEXT* context, uint32_t link, uint32_t number, FSA_
     // The number travels in one byte; a larger one names no lane or phy.
     if (record == nullptr || number > std::numeric_limits<uint8_t>::max())
         return FSA_STS_BAD_PARAMETER;
-    FsaDedicatedFib fib(FSA_FIB_EQUALIZER);
+    FsaDedicatedFib fib(EqualizerInfoRequest);
     FsaByteWriter out = fib.request();
     out.u8(1, static_cast<uint8_t>(number));
     out.u32(4, link);

@@ -31,7 +31,7 @@ FSA_STATUS FsaGetExpanderCount(FSA_HANDLE handle, uint32_t* count)
     return FsaApiCall("FsaGetExpanderCount", handle, FsaCallNeeds{}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (count == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        FsaDedicatedFib fib(FSA_FIB_SAS_EXPANDER);
+        FsaDedicatedFib fib(SasExpanderRequest);
         FsaByteWriter out = fib.request();
         out.u32(SAS_EXPANDER_OPERATION, SAS_EXPANDER_COUNT);
         out.u32(SAS_EXPANDER_RESPONSE_LENGTH, COUNT_RESPONSE_LENGTH);
@@ -50,7 +50,7 @@ FSA_STATUS FsaGetSASAddress(FSA_HANDLE handle, uint32_t expander, const uint32_t
     return FsaApiCall("FsaGetSASAddress", handle, FsaCallNeeds{}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (length == nullptr || (*length != 0 && address == nullptr))
             return FSA_STS_BAD_PARAMETER;
-        FsaDedicatedFib fib(FSA_FIB_SAS_EXPANDER);
+        FsaDedicatedFib fib(SasExpanderRequest);
         FsaByteWriter out = fib.request();
         out.u32(SAS_EXPANDER_OPERATION, SAS_EXPANDER_ADDRESS);
         out.u32(SAS_EXPANDER_NUMBER, expander);

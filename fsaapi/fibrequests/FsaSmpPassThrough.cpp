@@ -103,7 +103,7 @@ FSA_STATUS FsaSendSMPCommand(FSA_HANDLE handle, uint32_t expander, uint32_t requ
         if (*responseSize > FSA_SAS_EXPANDER_CHUNK && !generic)
             return FSA_STS_SMP_RESPONSE_TOO_LONG;
 
-        auto fib = std::make_unique<FsaDedicatedFib>(FSA_FIB_SAS_EXPANDER);
+        auto fib = std::make_unique<FsaDedicatedFib>(SasExpanderRequest);
         const FSA_STATUS sent = sendRequest(context, *fib, expander, static_cast<const unsigned char*>(request),
                                             requestLength, *responseSize);
         if (sent != FSA_STS_SUCCESS)

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint16_t NuFileSystem = 300;
-
 // The NVRAM file-system request and its answer.
 constexpr uint32_t NVRAM_REQUEST_SIZE = 56;
 constexpr uint32_t NVRAM_REQUEST_KIND = 30;

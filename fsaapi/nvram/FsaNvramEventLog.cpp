@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint16_t NvsramEventLog = 900;
-constexpr uint16_t ResetNvsramEventLogPointers = 901;
 constexpr unsigned OPT2_NVRAM_EVENT_LOG = 4; // fsaSupportedOptions2 bit 0x10
 
 // The answer of the event log FIB.

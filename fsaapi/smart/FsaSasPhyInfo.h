@@ -12,8 +12,6 @@
 
 struct FSA_STORAGE_DEVICE_INFO;
 
-constexpr uint16_t SasRequestPhyInfo = 612;
-
 enum : FSA_STATUS {
     // The drive's answer to the mode page was refused.
     FSA_STS_SCSI_REQUEST_REFUSED = 58,

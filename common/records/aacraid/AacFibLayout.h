@@ -44,7 +44,9 @@ static_assert(at("Command") == 4 && at("StructType") == 6 && at("Flags") == 7 &&
 
 // The FIB commands.
 namespace FibCommand {
+constexpr uint16_t NuFileSystem = 300;
 constexpr uint16_t ContainerCommand = 500;
+constexpr uint16_t SasRequestPhyInfo = 612;
 constexpr uint16_t AifRequest = 700;
 constexpr uint16_t CheckRevision = 701;
 constexpr uint16_t RequestAdapterInfo = 703;
@@ -53,10 +55,21 @@ constexpr uint16_t RequestSupplementAdapterInfo = 706;
 constexpr uint16_t RequestSupplementAdapterInfoExt = 707;
 constexpr uint16_t RequestConnectorMap = 708;
 constexpr uint16_t AdapterEnvironmentInfo = 803;
+constexpr uint16_t NvsramEventLog = 900;
+constexpr uint16_t ResetNvsramEventLogPointers = 901;
 constexpr uint16_t GetMfgPcbaSN = 906;
 constexpr uint16_t GenFIBExecuteWithLargeTransfer = 907;
 constexpr uint16_t AtaPassThruFIB = 908;
+constexpr uint16_t SasExpanderRequest = 910;
+constexpr uint16_t InternalLogInfoRequest = 911;
+constexpr uint16_t InternalLogDataRequest = 912;
+constexpr uint16_t BackupUnitOperation = 913;
+constexpr uint16_t EqualizerInfoRequest = 914;
+constexpr uint16_t HardwareDiagnosticRequest = 915;
+// Reads the power-backup information, and reads or sets the PBSI settings.
 constexpr uint16_t RequestPowerBackupInfo = 916;
+constexpr uint16_t HardwareLogRequest = 918;
+constexpr uint16_t PciSerdesRequest = 919;
 } // namespace FibCommand
 
 } // namespace AacLayout

@@ -38,7 +38,9 @@ constexpr uint32_t FIB_XFER_STATE_SEND = 0x100001;
 
 // FIB commands the API sends.
 enum : uint16_t {
+    NuFileSystem = StructureLayouts::AacLayout::FibCommand::NuFileSystem,
     ContainerCommand = StructureLayouts::AacLayout::FibCommand::ContainerCommand,
+    SasRequestPhyInfo = StructureLayouts::AacLayout::FibCommand::SasRequestPhyInfo,
     AifRequest = StructureLayouts::AacLayout::FibCommand::AifRequest,
     CheckRevision = StructureLayouts::AacLayout::FibCommand::CheckRevision,
     RequestAdapterInfo = StructureLayouts::AacLayout::FibCommand::RequestAdapterInfo,
@@ -47,10 +49,20 @@ enum : uint16_t {
     RequestSupplementAdapterInfoExt = StructureLayouts::AacLayout::FibCommand::RequestSupplementAdapterInfoExt,
     RequestConnectorMap = StructureLayouts::AacLayout::FibCommand::RequestConnectorMap,
     AdapterEnvironmentInfo = StructureLayouts::AacLayout::FibCommand::AdapterEnvironmentInfo,
+    NvsramEventLog = StructureLayouts::AacLayout::FibCommand::NvsramEventLog,
+    ResetNvsramEventLogPointers = StructureLayouts::AacLayout::FibCommand::ResetNvsramEventLogPointers,
     GetMfgPcbaSN = StructureLayouts::AacLayout::FibCommand::GetMfgPcbaSN,
     GenFIBExecuteWithLargeTransfer = StructureLayouts::AacLayout::FibCommand::GenFIBExecuteWithLargeTransfer,
     AtaPassThruFIB = StructureLayouts::AacLayout::FibCommand::AtaPassThruFIB,
+    SasExpanderRequest = StructureLayouts::AacLayout::FibCommand::SasExpanderRequest,
+    InternalLogInfoRequest = StructureLayouts::AacLayout::FibCommand::InternalLogInfoRequest,
+    InternalLogDataRequest = StructureLayouts::AacLayout::FibCommand::InternalLogDataRequest,
+    BackupUnitOperation = StructureLayouts::AacLayout::FibCommand::BackupUnitOperation,
+    EqualizerInfoRequest = StructureLayouts::AacLayout::FibCommand::EqualizerInfoRequest,
+    HardwareDiagnosticRequest = StructureLayouts::AacLayout::FibCommand::HardwareDiagnosticRequest,
     RequestPowerBackupInfo = StructureLayouts::AacLayout::FibCommand::RequestPowerBackupInfo,
+    HardwareLogRequest = StructureLayouts::AacLayout::FibCommand::HardwareLogRequest,
+    PciSerdesRequest = StructureLayouts::AacLayout::FibCommand::PciSerdesRequest,
 };
 
 // Driver ioctls on the adapter node.

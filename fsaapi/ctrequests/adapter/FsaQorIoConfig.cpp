@@ -1,6 +1,7 @@
 #include "fsaapi/ctrequests/adapter/FsaQorIoConfig.h"
 
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/ctrequests/exchange/CtStatusMaps.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/ctrequests/logical/CtUpdateContainerLists.h"
@@ -12,20 +13,13 @@
 
 namespace {
 
-constexpr uint32_t RECORD_VALID = 218;
-constexpr uint32_t RECORD_NOT_FOUND = 219;
-constexpr uint32_t RECORD_NO_DATA = 226;
 constexpr uint32_t RECORD_VALID_SINGLE = 282;
 
 FSA_STATUS mapRecordStatus(uint32_t status, bool acceptAlso282)
 {
-    if (status == RECORD_VALID || (acceptAlso282 && status == RECORD_VALID_SINGLE))
+    if (acceptAlso282 && status == RECORD_VALID_SINGLE)
         return FSA_STS_SUCCESS;
-    if (status == RECORD_NOT_FOUND)
-        return FSA_STS_DEVICE_NOT_FOUND;
-    if (status == RECORD_NO_DATA)
-        return FSA_STS_FAILURE;
-    return FSA_STS_CT_BAD_STATUS;
+    return CtRecordStatus(status);
 }
 
 // Grows `buffer` to `size` bytes when it is empty: false when memory runs out.
@@ -96,7 +90,7 @@ void FsaQorIoAdapterConfig::DeleteAll()
 FSA_STATUS FsaQorIoAdapterConfig::request(uint32_t subcommand, uint32_t id, bool statusInThirdWord, void* answer,
                                           uint32_t size, bool acceptAlso282, uint32_t* delivered)
 {
-    uint32_t words[3] = {id, 0, statusInThirdWord ? RECORD_VALID : 0};
+    uint32_t words[3] = {id, 0, statusInThirdWord ? uint32_t{CT_STATUS_OK} : 0u};
     std::memset(answer, 0, size);
     const FSA_STATUS sent = CT_SendReceiveFIB(m_context, subcommand, &words[0], &words[1], &words[2], nullptr, 0, answer,
                                               size, 0, VM_ContainerConfig, nullptr, nullptr, delivered);

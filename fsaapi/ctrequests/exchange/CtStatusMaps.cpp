@@ -21,3 +21,17 @@ void CtRaiseDeviceStatus(uint32_t ctStatus, FSA_STATUS busyStatus)
     }
     FsaThrow(FSA_STS_CT_BAD_STATUS);
 }
+
+FSA_STATUS CtRecordStatus(uint32_t ctStatus)
+{
+    switch (ctStatus) {
+    case CT_STATUS_OK:
+        return FSA_STS_SUCCESS;
+    case CT_STATUS_DEVICE_NOT_FOUND:
+        return FSA_STS_DEVICE_NOT_FOUND;
+    case CT_STATUS_NO_DATA:
+        return FSA_STS_FAILURE;
+    default:
+        return FSA_STS_CT_BAD_STATUS;
+    }
+}

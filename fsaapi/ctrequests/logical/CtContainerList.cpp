@@ -2,6 +2,7 @@
 
 #include "fsaapi/ctrequests/adapter/CtAdapterRequests.h"
 #include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
+#include "fsaapi/ctrequests/exchange/CtStatusMaps.h"
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/context/FsaContext.h"
@@ -35,20 +36,6 @@ const char* kindName(QORIO_COMMANDS_T kind)
     return kind == QORIO_CMD_GET_LOGDEV_LIST ? "QORIO_CMD_GET_LOGDEV_LIST" : "QORIO_CMD_GET_OFFLINE_LOGDEV_LIST";
 }
 
-FSA_STATUS mapQorIoStatus(uint32_t status)
-{
-    switch (status) {
-    case QORIO_STATUS_OK:
-        return FSA_STS_SUCCESS;
-    case QORIO_STATUS_NO_DEVICE:
-        return FSA_STS_DEVICE_NOT_FOUND;
-    case QORIO_STATUS_NO_DATA:
-        return FSA_STS_FAILURE;
-    default:
-        return FSA_STS_CT_BAD_STATUS;
-    }
-}
-
 void refetchSsdCacheList(FSAAPI_CONTEXT* context, SsdCacheList& list)
 {
     std::vector<uint32_t> numbers(SSD_CACHE_LIST_ROOM, 0);
@@ -69,10 +56,10 @@ void refetchSsdCacheList(FSAAPI_CONTEXT* context, SsdCacheList& list)
 bool isSsdCacheDeviceOf(FSAAPI_CONTEXT* context, uint32_t number, QORIO_COMMANDS_T kind)
 {
     unsigned char record[QORIO_LOGDEV_INFO_SIZE] = {};
-    uint32_t p0 = number, p1 = kind, p2 = QORIO_STATUS_OK;
+    uint32_t p0 = number, p1 = kind, p2 = CT_STATUS_OK;
     const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_GET_LOGDEV_INFO, &p0, &p1, &p2, nullptr, 0, record,
                                               sizeof record, 0, VM_ContainerConfig);
-    if (sent != FSA_STS_SUCCESS || p2 != QORIO_STATUS_OK)
+    if (sent != FSA_STS_SUCCESS || p2 != CT_STATUS_OK)
         return false;
     return FsaBit(FsaByteReader(record, sizeof record).u32(QORIO_LOGDEV_FLAGS1), QORIO_FLAGS1_SSD_CACHE);
 }
@@ -117,13 +104,13 @@ uint32_t CT_GetContainerList(FSAAPI_CONTEXT* context, QORIO_COMMANDS_T kind)
         FsaThrow(FSA_STS_OUT_OF_MEMORY);
     }
     list.present = true;
-    uint32_t p0 = kind, p2 = QORIO_STATUS_OK;
+    uint32_t p0 = kind, p2 = CT_STATUS_OK;
     uint32_t delivered = 0;
     const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_GET_CONTAINER_LIST, &p0, nullptr, &p2, nullptr, 0,
                                               buffer.data(), static_cast<uint32_t>(buffer.size()), 0,
                                               VM_ContainerConfig, nullptr, nullptr, &delivered);
     trace.logToFileV("CT_GET_CONTAINER_LIST  fsaStatus:%d  status:%d", sent, static_cast<int>(p2));
-    const FSA_STATUS result = sent != FSA_STS_SUCCESS ? sent : mapQorIoStatus(p2);
+    const FSA_STATUS result = sent != FSA_STS_SUCCESS ? sent : CtRecordStatus(p2);
     if (result != FSA_STS_SUCCESS) {
         list.entries.clear();
         FsaThrow(result);

@@ -22,12 +22,6 @@ enum : QORIO_COMMANDS_T {
 
 // The QorIo interface bit of fsaSupportedOptions2.
 constexpr unsigned FSA_OPT2_QORIO_INTERFACE = 9;
-// QorIo statuses of the list requests.
-enum : uint32_t {
-    QORIO_STATUS_OK = 218,
-    QORIO_STATUS_NO_DEVICE = 219,
-    QORIO_STATUS_NO_DATA = 226,
-};
 // Bit of a logical-device record's flags1: an SSD-cache device.
 constexpr unsigned QORIO_FLAGS1_SSD_CACHE = 22;
 // The largest number of logical drives an adapter may announce.

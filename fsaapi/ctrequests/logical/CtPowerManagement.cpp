@@ -26,6 +26,6 @@ FSA_STATUS CT_SetPowerManagement(FSAAPI_CONTEXT* context, uint32_t container, co
     const CtReply reply = CtSend(context, request, 0);
     if (reply.exchange != FSA_STS_SUCCESS)
         return FSA_STS_CT_BAD_STATUS;
-    return CtMapStatus(reply.ctStatus, {{CT_STATUS_OK, reply.exchange}, {219, 92}, {12, FSA_STS_CONTAINER_NOT_FOUND}},
+    return CtMapStatus(reply.ctStatus, {{CT_STATUS_OK, reply.exchange}, {CT_STATUS_DEVICE_NOT_FOUND, 92}, {12, FSA_STS_CONTAINER_NOT_FOUND}},
                        FSA_STS_CT_BAD_STATUS);
 }

@@ -66,7 +66,7 @@ FSA_STATUS CT_StartTembraBgCheck(FSAAPI_CONTEXT* context)
     if (reply.exchange != FSA_STS_SUCCESS)
         return reply.exchange;
     return CtMapStatus(reply.ctStatus,
-                       {{163, FSA_STS_SUCCESS}, {166, 650}, {167, 651}, {169, 652}, {176, 649}, {218, 647}, {219, 92},
+                       {{163, FSA_STS_SUCCESS}, {166, 650}, {167, 651}, {169, 652}, {176, 649}, {CT_STATUS_OK, 647}, {CT_STATUS_DEVICE_NOT_FOUND, 92},
                         {431, 666}},
                        667);
 }
@@ -154,7 +154,7 @@ FSA_STATUS CT_HasDirtyData(FSAAPI_CONTEXT* context, uint32_t container)
     FsaApiEntryExit trace("CT_HasDirtyData");
     if (!has(context, FSA_OPT3_TEMBRA_WRITE_CACHE))
         return FSA_STS_NOT_SUPPORTED;
-    return dirtyData(context, poolRequest(TEMBRA_OP_DIRTY_DATA, container), {{219, 641}, {428, 639}, {429, 640}});
+    return dirtyData(context, poolRequest(TEMBRA_OP_DIRTY_DATA, container), {{CT_STATUS_DEVICE_NOT_FOUND, 641}, {428, 639}, {429, 640}});
 }
 
 FSA_STATUS CT_HasDirtyData(FSAAPI_CONTEXT* context)

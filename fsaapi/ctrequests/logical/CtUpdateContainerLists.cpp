@@ -159,12 +159,12 @@ FSA_STATUS updateLists(FSAAPI_CONTEXT* context, const FsaApiEntryExit& trace)
 
     for (size_t i = 0; i < offlineHandles.size(); ++i) {
         std::vector<unsigned char>& record = records[i];
-        uint32_t p0 = offlineHandles[i], p1 = QORIO_CMD_GET_OFFLINE_LOGDEV_LIST, p2 = QORIO_STATUS_OK;
+        uint32_t p0 = offlineHandles[i], p1 = QORIO_CMD_GET_OFFLINE_LOGDEV_LIST, p2 = CT_STATUS_OK;
         const FSA_STATUS sent = CT_SendReceiveFIB(context, CT_GET_LOGDEV_INFO, &p0, &p1, &p2, nullptr, 0, record.data(),
                                                   QORIO_LOGDEV_INFO_SIZE, 0, VM_ContainerConfig);
         trace.logToFileV("CT_GET_LOGDEV_INFO  fsaStatus:%d  status:%d", sent, static_cast<int>(p2));
         const int32_t number = FsaByteReader(record.data(), record.size()).s32(QORIO_LOGDEV_CONTAINER_NUM);
-        if (sent != FSA_STS_SUCCESS || p2 != QORIO_STATUS_OK || number == NO_CONTAINER) {
+        if (sent != FSA_STS_SUCCESS || p2 != CT_STATUS_OK || number == NO_CONTAINER) {
             std::memset(record.data(), 0xFF, record.size());
             continue;
         }

@@ -1,3 +1,4 @@
+#include "fsaapi/base/fib/FsaFib.h"
 #include "fsaapi/context/FsaGeneralInfo.h"
 #include "fsaapi/device/info/FsaConfigRead.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"

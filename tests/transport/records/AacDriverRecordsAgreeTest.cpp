@@ -11,6 +11,11 @@
 #include "simulator/aac/AacDiskNodes.h"
 #include "simulator/aac/AacFib.h"
 #include "simulator/aac/AacRawSrbRecord.h"
+#include "simulator/aac/physical/AacDedicatedFibSas.h"
+#include "simulator/aac/physical/AacSasPhyCounters.h"
+#include "simulator/aac/services/AacDedicatedFibLog.h"
+#include "simulator/aac/services/AacHardwareServices.h"
+#include "simulator/aac/services/AacNvram.h"
 
 namespace {
 
@@ -42,6 +47,20 @@ static_assert(Sim::Aac::ContainerCommand == Layout::FibCommand::ContainerCommand
                   Sim::Aac::LargeTransfer == Layout::FibCommand::GenFIBExecuteWithLargeTransfer &&
                   Sim::Aac::PowerBackupInfo == Layout::FibCommand::RequestPowerBackupInfo,
               "the simulated adapter's FIB commands");
+
+static_assert(Sim::AacNvram::FileSystemCommand == Layout::FibCommand::NuFileSystem &&
+                  Sim::AacNvram::EventLogCommand == Layout::FibCommand::NvsramEventLog &&
+                  Sim::AacNvram::ResetLogCommand == Layout::FibCommand::ResetNvsramEventLogPointers &&
+                  Sim::AacSasPhyCounters::SasRequestPhyInfo == Layout::FibCommand::SasRequestPhyInfo &&
+                  Sim::AacSasExpanders::Command == Layout::FibCommand::SasExpanderRequest &&
+                  Sim::AacInternalLog::InfoCommand == Layout::FibCommand::InternalLogInfoRequest &&
+                  Sim::AacInternalLog::DataCommand == Layout::FibCommand::InternalLogDataRequest &&
+                  Sim::AacHardwareServices::BackupUnitCommand == Layout::FibCommand::BackupUnitOperation &&
+                  Sim::AacHardwareServices::DiagnosticCommand == Layout::FibCommand::HardwareDiagnosticRequest &&
+                  Sim::AacHardwareServices::PbsiCommand == Layout::FibCommand::RequestPowerBackupInfo &&
+                  Sim::AacHardwareServices::HardwareLogCommand == Layout::FibCommand::HardwareLogRequest &&
+                  Sim::AacHardwareServices::SerdesCommand == Layout::FibCommand::PciSerdesRequest,
+              "the simulated adapter's dedicated FIB commands");
 
 static_assert(Sim::Aac::Srb::Function == Layout::Srb::at("Function") && Sim::Aac::Srb::Channel == Layout::Srb::at("Channel") &&
                   Sim::Aac::Srb::Id == Layout::Srb::at("Id") && Sim::Aac::Srb::Lun == Layout::Srb::at("Lun") &&
