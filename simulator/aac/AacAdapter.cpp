@@ -47,7 +47,7 @@ uint16_t AacAdapter::Request::command() const
 {
     if ((ioctl != Aac::SendFib && ioctl != Aac::SendLargeFib) || bytes.size() < Aac::HeaderSize)
         return 0;
-    return static_cast<uint16_t>(bytes[4] | (bytes[5] << 8));
+    return le16At(bytes.data(), Aac::CommandAt);
 }
 
 uint32_t AacAdapter::Request::headerWord(size_t offset) const

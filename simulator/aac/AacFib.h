@@ -3,6 +3,8 @@
 // the program handed to the ioctl.
 #pragma once
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -63,16 +65,7 @@ public:
     uint64_t get(size_t offset, size_t width) const
     {
         check(offset, width);
-        uint64_t value = 0;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        if (width <= sizeof value) { // the host's order is the FIB's: one copy
-            std::memcpy(&value, data_ + offset, width);
-            return value;
-        }
-#endif
-        for (size_t i = width; i > 0; --i)
-            value = (value << 8) | data_[offset + i - 1];
-        return value;
+        return leAt(data_, offset, width);
     }
     uint8_t u8(size_t offset) const { return static_cast<uint8_t>(get(offset, 1)); }
     uint16_t u16(size_t offset) const { return static_cast<uint16_t>(get(offset, 2)); }
@@ -82,14 +75,7 @@ public:
     void put(size_t offset, size_t width, uint64_t value) const
     {
         check(offset, width);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        if (width <= sizeof value) {
-            std::memcpy(data_ + offset, &value, width);
-            return;
-        }
-#endif
-        for (size_t i = 0; i < width; ++i)
-            data_[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+        putLe(data_, offset, width, value);
     }
     void u8(size_t offset, uint8_t value) const { put(offset, 1, value); }
     void u16(size_t offset, uint16_t value) const { put(offset, 2, value); }

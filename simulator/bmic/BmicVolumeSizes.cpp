@@ -26,7 +26,7 @@ void fillDerivedVolumeSizes(std::vector<uint8_t>& record)
     const uint64_t cylinders = le16At(record.data(), F::Geometry);
     uint64_t blocks = cylinders * record[F::Geometry + 2] * record[F::Geometry + 14];
     if (cylinders == F::CylinderLimit)
-        blocks = le32At(record.data(), F::BigBlocks) | uint64_t(le32At(record.data(), F::BigBlocks + 4)) << 32;
+        blocks = le64At(record.data(), F::BigBlocks);
     if (le32At(record.data(), F::BlocksOnVolume) == 0)
         putClamped32(record, F::BlocksOnVolume, blocks);
     if (le32At(record.data(), F::BlocksPerDrive) != 0)

@@ -1,5 +1,7 @@
 #include "simulator/bmic/ConfigurationAreaDrives.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <cstdio>
 
 namespace Sim {
@@ -14,12 +16,6 @@ constexpr std::size_t TotalStructureLength = 196;
 constexpr std::size_t RisStartingLba = 130;
 constexpr std::size_t RisSize = 138;
 constexpr uint8_t Read10 = 0x28, Read16 = 0x88;
-
-void putLe(std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width, uint64_t value)
-{
-    for (std::size_t i = 0; i < width; ++i)
-        bytes.at(offset + i) = static_cast<uint8_t>(value >> (8 * i));
-}
 
 uint64_t be(const std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width)
 {
@@ -98,8 +94,8 @@ std::shared_ptr<AreaDisk> ConfigurationAreaDrives::addDrive(uint16_t number, uin
     model_.attachLun(lunOf(number), disk);
 
     std::vector<uint8_t> identify(DriveIdentifyBytes, 0);
-    putLe(identify, RisStartingLba, 8, startLba);
-    putLe(identify, RisSize, 4, blocks);
+    putLe(identify.data(), RisStartingLba, 8, startLba);
+    putLe(identify.data(), RisSize, 4, blocks);
     controller_.setBlock(IdentifyPhysicalDrive, uint32_t(number & 0xFF) << 24, static_cast<uint16_t>(number & 0xFF00),
                          identify);
     addPresent(number);
@@ -117,10 +113,10 @@ std::vector<uint8_t> ConfigurationAreaDrives::identifyAnswer() const
     const bool extended = maxPhysicalUnits_ > 128;
     const std::size_t extendedBytes = extended ? (maxPhysicalUnits_ + 7u) / 8u : 0;
     std::vector<uint8_t> answer(IdentifyBytes + extendedBytes, 0);
-    putLe(answer, MaximumPhysicalDevices, 2, maxPhysicalUnits_);
+    putLe(answer.data(), MaximumPhysicalDevices, 2, maxPhysicalUnits_);
     if (extended) {
-        putLe(answer, OffsetToExtendedDrivePresentMap, 2, IdentifyBytes);
-        putLe(answer, TotalStructureLength, 4, answer.size());
+        putLe(answer.data(), OffsetToExtendedDrivePresentMap, 2, IdentifyBytes);
+        putLe(answer.data(), TotalStructureLength, 4, answer.size());
     }
     for (uint16_t n : present_) {
         const uint8_t bit = static_cast<uint8_t>(1u << (n % 8));

@@ -1,5 +1,7 @@
 #include "simulator/bmic/ControllerConsole.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -16,8 +18,7 @@ constexpr const char* Prompt = "=> ";
 std::vector<uint8_t> consoleEvent(uint16_t eventClass, const std::string& message)
 {
     std::vector<uint8_t> record(RecordSize, 0);
-    record[ClassOffset] = static_cast<uint8_t>(eventClass);
-    record[ClassOffset + 1] = static_cast<uint8_t>(eventClass >> 8);
+    putLe16(record.data(), ClassOffset, eventClass);
     std::copy_n(message.begin(), std::min(message.size(), ControllerConsole::TextPerEvent),
                 record.begin() + MessageOffset);
     return record;
@@ -127,7 +128,7 @@ bool ControllerConsole::commandLine(const BmicController::Request& request)
     // line, CR, LF and NUL.
     if (request.cdb.size() < 9)
         return false;
-    const std::size_t size = request.cdb[7] | (static_cast<std::size_t>(request.cdb[8]) << 8);
+    const std::size_t size = le16At(request.cdb.data(), 7);
     const std::vector<uint8_t>& data = request.dataOut;
     if (size < 3 || size > data.size() || data[size - 3] != '\r' || data[size - 2] != '\n' || data[size - 1] != 0)
         return false;

@@ -1,5 +1,7 @@
 #include "simulator/bmic/ControllerDebugLog.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -39,8 +41,9 @@ void ControllerDebugLog::installOn(BmicController& controller) const
             return {};
         if (mode == 0) {
             const uint32_t size = state->sizeClaimed ? state->claimedSize : static_cast<uint32_t>(state->log.size());
-            return {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size >> 16),
-                    static_cast<uint8_t>(size >> 24)};
+            std::vector<uint8_t> answer(4, 0);
+            putLe32(answer.data(), 0, size);
+            return answer;
         }
         if (mode != 1 || request.parameter >= state->log.size())
             return {};

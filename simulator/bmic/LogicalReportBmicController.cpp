@@ -1,5 +1,7 @@
 #include "simulator/bmic/LogicalReportBmicController.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -19,8 +21,7 @@ LogicalReportBmicController::LogicalEntry
 LogicalReportBmicController::externalVolumeEntry(uint16_t number, uint8_t box, const std::array<uint8_t, 16>& identifier)
 {
     LogicalEntry entry{};
-    entry[0] = static_cast<uint8_t>(number);
-    entry[1] = static_cast<uint8_t>(number >> 8);
+    putLe16(entry.data(), 0, number);
     entry[2] = box;
     entry[4] = 1;
     std::copy(identifier.begin(), identifier.end(), entry.begin() + 8);

@@ -1,5 +1,7 @@
 #include "simulator/drives/SimNvmeDrive.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 namespace Sim {
 
 void answerIdentifyAndHealthLog(NvmeDevice& device, const std::vector<uint8_t>& identify,
@@ -47,11 +49,9 @@ void answerIdentifyAndHealthLog(NvmeDevice& device, const std::vector<uint8_t>& 
 std::vector<uint8_t> nvmeIdentifyNamespace(uint64_t blocks, uint32_t blockLength)
 {
     std::vector<uint8_t> data(4096, 0);
-    for (int i = 0; i < 8; ++i) {
-        data[i] = static_cast<uint8_t>(blocks >> (8 * i));      // NSZE
-        data[8 + i] = static_cast<uint8_t>(blocks >> (8 * i));  // NCAP
-        data[16 + i] = static_cast<uint8_t>(blocks >> (8 * i)); // NUSE
-    }
+    putLe64(data.data(), 0, blocks);  // NSZE
+    putLe64(data.data(), 8, blocks);  // NCAP
+    putLe64(data.data(), 16, blocks); // NUSE
     uint8_t power = 0;
     while (power < 31 && (1u << power) < blockLength)
         ++power;

@@ -1,5 +1,7 @@
 #include "simulator/drives/SimSmartDisk.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 namespace Sim {
 
 namespace {
@@ -45,8 +47,7 @@ std::vector<uint8_t> smartPage(const std::vector<SmartEntry>& entries)
         page[at + 1] = 0x0F;
         page[at + 3] = entry.current;
         page[at + 4] = entry.worst;
-        for (size_t k = 0; k < 6; ++k)
-            page[at + 5 + k] = static_cast<uint8_t>(entry.raw >> (8 * k));
+        putLe(page.data(), at + 5, 6, entry.raw);
         at += 12;
     }
     return page;

@@ -46,7 +46,7 @@ void rawSrbSpans(std::vector<AnswerSpan>& spans, unsigned char* srb)
         return;
     add(spans, srb + requestPart, RawSrbReply);
     if (le32At(srb, 52) != 0 && (le32At(srb, 20) & RawSrbDataIn) != 0)
-        add(spans, pointerOf(le32At(srb, 56) | static_cast<uint64_t>(le32At(srb, 60)) << 32), le32At(srb, 64));
+        add(spans, pointerOf(le64At(srb, 56)), le32At(srb, 64));
 }
 
 void sgSpans(std::vector<AnswerSpan>& spans, void* argument)
@@ -88,7 +88,7 @@ std::vector<AnswerSpan> answerSpans(unsigned long request, void* argument)
     if (request == Aac::SendFib) {
         add(spans, bytes + Aac::HeaderSize, 512 - Aac::HeaderSize);
     } else if (request == Aac::SendLargeFib) {
-        const size_t size = static_cast<size_t>(bytes[10]) | static_cast<size_t>(bytes[11]) << 8;
+        const size_t size = le16At(bytes, Aac::SenderSizeAt);
         if (size >= SmallestFib && size <= LargestFib)
             add(spans, bytes + Aac::HeaderSize, size - Aac::HeaderSize);
     } else if (request == Aac::SendRawSrb) {

@@ -1,5 +1,5 @@
-// Little helpers for the simulated devices to read and write fields of a
-// request buffer whose size they know.
+// Little helpers for the simulated devices to read and write little-endian
+// fields of a request buffer whose size they know.
 #pragma once
 
 #include <algorithm>
@@ -10,29 +10,67 @@
 
 namespace Sim {
 
-inline uint32_t le32At(const unsigned char* p, size_t offset)
+// The little-endian number of `width` bytes (at most 8) at `offset`.
+inline uint64_t leAt(const unsigned char* p, size_t offset, size_t width)
 {
-    return static_cast<uint32_t>(p[offset]) | (static_cast<uint32_t>(p[offset + 1]) << 8) |
-           (static_cast<uint32_t>(p[offset + 2]) << 16) | (static_cast<uint32_t>(p[offset + 3]) << 24);
+    uint64_t value = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (width <= sizeof value) { // the host's order is the field's: one copy
+        std::memcpy(&value, p + offset, width);
+        return value;
+    }
+#endif
+    for (size_t i = width; i > 0; --i)
+        value = (value << 8) | p[offset + i - 1];
+    return value;
 }
-inline uint16_t le16At(const unsigned char* p, size_t offset)
+inline void putLe(unsigned char* p, size_t offset, size_t width, uint64_t value)
 {
-    return static_cast<uint16_t>(p[offset] | (p[offset + 1] << 8));
-}
-inline void putLe32(unsigned char* p, size_t offset, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (width <= sizeof value) {
+        std::memcpy(p + offset, &value, width);
+        return;
+    }
+#endif
+    for (size_t i = 0; i < width; ++i)
         p[offset + i] = static_cast<unsigned char>(value >> (8 * i));
 }
-inline void putLe16(unsigned char* p, size_t offset, uint16_t value)
-{
-    p[offset] = static_cast<unsigned char>(value);
-    p[offset + 1] = static_cast<unsigned char>(value >> 8);
-}
+
+inline uint16_t le16At(const unsigned char* p, size_t offset) { return static_cast<uint16_t>(leAt(p, offset, 2)); }
+inline uint32_t le32At(const unsigned char* p, size_t offset) { return static_cast<uint32_t>(leAt(p, offset, 4)); }
+inline uint64_t le64At(const unsigned char* p, size_t offset) { return leAt(p, offset, 8); }
+inline void putLe16(unsigned char* p, size_t offset, uint16_t value) { putLe(p, offset, 2, value); }
+inline void putLe32(unsigned char* p, size_t offset, uint32_t value) { putLe(p, offset, 4, value); }
+inline void putLe64(unsigned char* p, size_t offset, uint64_t value) { putLe(p, offset, 8, value); }
 inline void putBe16(unsigned char* p, size_t offset, uint16_t value)
 {
     p[offset] = static_cast<unsigned char>(value >> 8);
     p[offset + 1] = static_cast<unsigned char>(value);
+}
+
+// The same over a block that may end first: the bytes past its end read
+// as zero and are not written.
+inline uint64_t leWithin(const std::vector<uint8_t>& bytes, size_t offset, size_t width)
+{
+    return offset < bytes.size() ? leAt(bytes.data(), offset, std::min(width, bytes.size() - offset)) : 0;
+}
+inline void putLeWithin(std::vector<uint8_t>& bytes, size_t offset, size_t width, uint64_t value)
+{
+    if (offset < bytes.size())
+        putLe(bytes.data(), offset, std::min(width, bytes.size() - offset), value);
+}
+
+// A word of a block that may be short: one past its end reads as 0; one
+// written past its end lengthens the block with zeros to hold it.
+inline uint32_t le32At(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    return offset + 4 <= bytes.size() ? le32At(bytes.data(), offset) : 0;
+}
+inline void putLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
+{
+    if (bytes.size() < offset + 4)
+        bytes.resize(offset + 4, 0);
+    putLe32(bytes.data(), offset, value);
 }
 
 // Copies at most `room` bytes of `bytes` to `target`; the number copied.

@@ -1,6 +1,7 @@
 #include "simulator/aac/logical/AacCreationCommands.h"
 
 #include "simulator/aac/logical/AacMemberState.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
 
@@ -66,25 +67,12 @@ const DescriptionLayout* layoutOf(uint32_t kind)
     return nullptr;
 }
 
-uint32_t word(const std::vector<unsigned char>& data, size_t at)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(data[at + i]) << (8 * i);
-    return value;
-}
-
-uint16_t half(const std::vector<unsigned char>& data, size_t at)
-{
-    return static_cast<uint16_t>(data[at] | data[at + 1] << 8);
-}
-
 // The size whose low word is at `low`, with its high word at `high` when
 // the description reaches it.
 uint64_t sizeAt(const std::vector<unsigned char>& data, size_t low, size_t high)
 {
-    const uint64_t upper = data.size() >= high + 4 ? word(data, high) : 0;
-    return word(data, low) | upper << 32;
+    const uint64_t upper = data.size() >= high + 4 ? le32At(data.data(), high) : 0;
+    return le32At(data.data(), low) | upper << 32;
 }
 
 uint64_t memberBlocks(const DescriptionLayout& layout, uint64_t size, uint32_t count)
@@ -108,15 +96,15 @@ uint64_t memberBlocks(const DescriptionLayout& layout, uint64_t size, uint32_t c
 
 bool readTwoLevel(const std::vector<unsigned char>& data, uint32_t slotsPerHalf, AacNewDrive& drive)
 {
-    const uint32_t kind = word(data, 0);
+    const uint32_t kind = le32At(data.data(), 0);
     uint32_t legs = 0, perLeg = 0;
     size_t members = 0;
     if (kind == Raid10Kind) {
         if (data.size() < Raid10Table)
             return false;
         drive.sizeBlocks = sizeAt(data, 8, SizeHigh64);
-        drive.stripeBlocks = word(data, 12);
-        legs = word(data, Raid10Pairs);
+        drive.stripeBlocks = le32At(data.data(), 12);
+        legs = le32At(data.data(), Raid10Pairs);
         perLeg = 2;
         drive.legType = MirrorType;
         if (legs == 0 || legs > slotsPerHalf ||
@@ -126,9 +114,9 @@ bool readTwoLevel(const std::vector<unsigned char>& data, uint32_t slotsPerHalf,
         if (data.size() < Raid60Members)
             return false;
         drive.sizeBlocks = sizeAt(data, Raid60SizeLow, SizeHigh64);
-        drive.stripeBlocks = word(data, Raid60Stripe);
-        legs = half(data, Raid60Legs);
-        perLeg = half(data, Raid60PerLeg);
+        drive.stripeBlocks = le32At(data.data(), Raid60Stripe);
+        legs = le16At(data.data(), Raid60Legs);
+        perLeg = le16At(data.data(), Raid60PerLeg);
         members = Raid60Members;
         drive.legType = Raid6Type;
         if (legs < 2 || perLeg < 4 || legs * perLeg > MaxMembers ||
@@ -137,7 +125,7 @@ bool readTwoLevel(const std::vector<unsigned char>& data, uint32_t slotsPerHalf,
     }
     drive.type = StripeType;
     drive.perLeg = perLeg;
-    drive.build = word(data, TwoLevelBuild);
+    drive.build = le32At(data.data(), TwoLevelBuild);
     const uint64_t legBlocks = drive.sizeBlocks / legs;
     const uint64_t blocks = kind == Raid10Kind ? legBlocks : legBlocks / (perLeg - 2);
     for (uint32_t leg = 0; leg < legs; ++leg)
@@ -145,8 +133,8 @@ bool readTwoLevel(const std::vector<unsigned char>& data, uint32_t slotsPerHalf,
             const size_t slot = kind == Raid10Kind ? Raid10Table + 8 * (static_cast<size_t>(m) * slotsPerHalf + leg)
                                                    : members + 8 * (static_cast<size_t>(leg) * perLeg + m);
             AacNewDrive::Member member;
-            member.slice = word(data, slot);
-            member.start = word(data, slot + 4);
+            member.slice = le32At(data.data(), slot);
+            member.start = le32At(data.data(), slot + 4);
             member.blocks = blocks;
             drive.members.push_back(member);
         }
@@ -317,8 +305,8 @@ bool readCreationDescription(const std::vector<unsigned char>& data, uint32_t ra
     if (data.size() < 8)
         return false;
     drive = AacNewDrive();
-    drive.number = word(data, 4);
-    const uint32_t kind = word(data, 0);
+    drive.number = le32At(data.data(), 4);
+    const uint32_t kind = le32At(data.data(), 0);
     if (kind == Raid10Kind || kind == Raid60Kind)
         return readTwoLevel(data, raid10SlotsPerHalf, drive);
     const DescriptionLayout* layout = layoutOf(kind);
@@ -330,18 +318,18 @@ bool readCreationDescription(const std::vector<unsigned char>& data, uint32_t ra
         return false;
     drive.type = layout->kind;
     drive.sizeBlocks = sizeAt(data, static_cast<size_t>(layout->sizeLow), static_cast<size_t>(layout->sizeHigh));
-    drive.stripeBlocks = layout->stripe >= 0 ? word(data, static_cast<size_t>(layout->stripe)) : 0;
-    drive.build = word(data, static_cast<size_t>(layout->build));
-    const uint32_t count = layout->count >= 0 ? word(data, static_cast<size_t>(layout->count)) : 2;
+    drive.stripeBlocks = layout->stripe >= 0 ? le32At(data.data(), static_cast<size_t>(layout->stripe)) : 0;
+    drive.build = le32At(data.data(), static_cast<size_t>(layout->build));
+    const uint32_t count = layout->count >= 0 ? le32At(data.data(), static_cast<size_t>(layout->count)) : 2;
     if (count == 0 || count > MaxMembers ||
         data.size() < static_cast<size_t>(layout->members) + static_cast<size_t>(layout->entry) * count)
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         const size_t at = static_cast<size_t>(layout->members) + static_cast<size_t>(layout->entry) * i;
         AacNewDrive::Member member;
-        member.slice = word(data, at);
-        member.start = word(data, at + 4);
-        member.blocks = layout->length == MemberLength::Given ? word(data, at + 8)
+        member.slice = le32At(data.data(), at);
+        member.start = le32At(data.data(), at + 4);
+        member.blocks = layout->length == MemberLength::Given ? le32At(data.data(), at + 8)
                                                               : memberBlocks(*layout, drive.sizeBlocks, count);
         drive.members.push_back(member);
     }

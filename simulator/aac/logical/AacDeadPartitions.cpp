@@ -6,15 +6,15 @@ namespace {
 
 constexpr uint32_t VmContainerConfig = 2;
 constexpr uint32_t CtSetDead = 72;
-constexpr uint32_t FlagLive = 1u << 0;
-constexpr uint32_t FlagLocked = 1u << 31;
+using Field = AacPartitionField;
 
 AacPartitionRecord record(const AacPlacedPartition& p, uint32_t owner)
 {
     AacPartitionRecord r = AacPartitionRecord::make(owner, p.slice, p.container, p.type, p.start, p.count, p.live);
-    r.u32(112, (p.live ? FlagLive : 0) | (p.locked ? FlagLocked : 0));
-    r.u16(60, p.member).u32(64, p.deadMap).u32(84, p.stateFlags).u16(88, p.partitionNumber);
-    r.u32(68, p.type2).u16(72, p.container2).u32(100, p.mirrorState);
+    r.u32(Field::Flags, (p.live ? Field::Live : 0) | (p.locked ? Field::Locked : 0));
+    r.u16(Field::MemberIndex, p.member).u32(Field::DeadMap, p.deadMap).u32(Field::StateFlags, p.stateFlags);
+    r.u16(Field::Number, p.partitionNumber);
+    r.u32(Field::Type2, p.type2).u16(Field::Container2, p.container2).u32(Field::MirrorState, p.mirrorState);
     return r;
 }
 

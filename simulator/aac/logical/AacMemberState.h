@@ -10,7 +10,6 @@
 #pragma once
 
 #include "simulator/aac/logical/AacPartitionTable.h"
-#include "simulator/kernel/SimBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +19,6 @@ namespace Sim {
 enum class AacInitialisation { Built, Quick };
 
 struct AacMemberState {
-    static constexpr std::size_t StateFlagsAt = 84;
-    static constexpr std::size_t MirrorStateAt = 100;
     static constexpr uint32_t InService = 0x1;
     static constexpr uint32_t ParityNotMade = 0x40;
     static constexpr uint32_t MirrorHalfQuick = 0x80;
@@ -42,11 +39,11 @@ struct AacMemberState {
             flags |= ParityNotMade;
         else if (quick && mirrored(type))
             flags |= MirrorHalfQuick;
-        record.u32(StateFlagsAt, flags);
+        record.u32(AacPartitionField::StateFlags, flags);
         if (parity(type))
-            record.u32(MirrorStateAt, quick ? ParityQuick : 0);
+            record.u32(AacPartitionField::MirrorState, quick ? ParityQuick : 0);
         if (type == MirrorType)
-            record.u32(MirrorStateAt, MirrorInStep);
+            record.u32(AacPartitionField::MirrorState, MirrorInStep);
     }
 
     // Whether `record`, a member of a drive of `type`, says its drive was
@@ -54,8 +51,8 @@ struct AacMemberState {
     static bool quickInitialised(const AacPartitionRecord& record, uint32_t type)
     {
         if (parity(type))
-            return (le32At(record.bytes.data(), MirrorStateAt) & ParityQuick) != 0;
-        return mirrored(type) && (le32At(record.bytes.data(), StateFlagsAt) & MirrorHalfQuick) != 0;
+            return (record.field<uint32_t>(AacPartitionField::MirrorState) & ParityQuick) != 0;
+        return mirrored(type) && (record.field<uint32_t>(AacPartitionField::StateFlags) & MirrorHalfQuick) != 0;
     }
 };
 

@@ -11,8 +11,6 @@ constexpr uint32_t BadVmStatus = 22;
 // What one answer of a 512-byte FIB carries.
 constexpr uint32_t PageSize = 448;
 constexpr uint32_t SliceCookie = 0x21956;
-// Where a partition record keeps its owner's chunk and its drive's handle.
-constexpr size_t ChunkSectorsAt = 92, DeviceCookieAt = 124;
 
 enum : uint32_t {
     CtGetSliceCount = 1,
@@ -43,6 +41,7 @@ constexpr uint32_t CachePoolContainerList = 13;
 // firmware's own.
 constexpr uint32_t Written = 218, NoSuchDevice = 219;
 constexpr uint32_t ContainerSlice = 6;
+using Field = AacPartitionField;
 
 AacContainerAnswer status(uint32_t ctStatus)
 {
@@ -90,7 +89,7 @@ unsigned generationOf(uint32_t subcommand)
 
 size_t recordSize(unsigned generation)
 {
-    static const size_t sizes[] = {420, 196, 160};
+    static const size_t sizes[] = {AacPartitionRecord::Size, 196, 160};
     return sizes[generation];
 }
 
@@ -126,20 +125,19 @@ AacPartitionRecord AacPartitionRecord::make(uint32_t owner, uint32_t slice, uint
                                             uint64_t start, uint64_t count, bool live)
 {
     AacPartitionRecord record;
-    record.u32(32, owner).u32(40, slice).u32(48, type).u16(52, container);
-    record.u32(24, static_cast<uint32_t>(start)).u32(28, static_cast<uint32_t>(count));
-    record.u64(256, start).u64(264, count).u32(112, live ? 1u : 0u);
+    record.u32(Field::Owner, owner).u32(Field::Slice, slice).u32(Field::Type, type).u16(Field::Container, container);
+    record.u32(Field::Start32, static_cast<uint32_t>(start)).u32(Field::Count32, static_cast<uint32_t>(count));
+    record.u64(Field::Start, start).u64(Field::Count, count).u32(Field::Flags, live ? Field::Live : 0u);
     return record;
 }
 
 AacPartitionRecord& AacPartitionRecord::owned(uint32_t chunkSectors, uint32_t deviceHandle)
 {
-    return u32(ChunkSectorsAt, chunkSectors).u32(DeviceCookieAt, deviceHandle);
+    return u32(Field::ChunkSectors, chunkSectors).u32(Field::DeviceCookie, deviceHandle);
 }
 
 AacPartitionRecord& AacPartitionRecord::ofLeg(uint32_t type, uint16_t container, uint16_t count, uint16_t place)
 {
-    using Field = AacPartitionField;
     return u32(Field::Type2, type)
         .u16(Field::Container2, container)
         .u16(Field::MemberCount2, count)
@@ -307,11 +305,11 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
     });
     on(CtParToUid, [model](const AacContainerRequest& request) {
         std::vector<unsigned char> record = request.data;
-        record.resize(420, 0);
+        record.resize(AacPartitionRecord::Size, 0);
         const Aac::Bytes in(record);
         const uint32_t selector = request.parameters[0];
         const std::map<uint32_t, uint32_t>& uids = selector == 2 ? model->higherUids : model->partitionUids;
-        auto found = uids.find(selector == 1 ? in.u16(72) : in.u16(52));
+        auto found = uids.find(in.u16(selector == 1 ? Field::Container2 : Field::Container));
         if (found == uids.end())
             return refused();
         AacContainerAnswer answer = status(218);

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,27 +20,36 @@
 namespace Sim {
 
 // Offsets of the partition record's fields the simulated commands read
-// and write: the slice (a leg's number where the partition stands for a
-// leg), the owning logical drive, the partition's place among its drive's
-// members, the upper drive's type, number and member count and the leg's
-// place among those members in a leg's partitions (type 0: the partition
-// is no leg's), and the start.
+// and write: the 32-bit start and sector count, the owning adapter, the
+// slice (a leg's number where the partition stands for a leg), the owning
+// logical drive's firmware type and number, the partition's place among
+// its drive's members, the drive's dead-member map, the upper drive's
+// type, number and member count and the leg's place among those members
+// in a leg's partitions (type 0: the partition is no leg's), the member's
+// state word, the partition's number, the owner's chunk in sectors, the
+// mirror state, the flags, the handle of the drive it lies on, the write
+// and read cache settings (a byte each), the power words (on or off, then
+// three times in seconds) and the 64-bit start and sector count.
 struct AacPartitionField {
-    static constexpr size_t Slice = 40, Container = 52, MemberIndex = 60, Type2 = 68, Container2 = 72,
-                            MemberCount2 = 76, MemberIndex2 = 80, Start = 256;
+    static constexpr size_t Start32 = 24, Count32 = 28, Owner = 32, Slice = 40, Type = 48, Container = 52,
+                            MemberIndex = 60, DeadMap = 64, Type2 = 68, Container2 = 72, MemberCount2 = 76,
+                            MemberIndex2 = 80, StateFlags = 84, Number = 88, ChunkSectors = 92, MirrorState = 100,
+                            Flags = 112, DeviceCookie = 124, WriteCache = 136, ReadCache = 137, PowerWords = 240,
+                            Start = 256, Count = 264;
+    // Flags: the partition belongs to the running configuration; it is locked.
+    static constexpr uint32_t Live = 1u << 0, Locked = 1u << 31;
 };
 
 // A 420-byte partition record with its fields set by offset.
 struct AacPartitionRecord {
-    std::vector<unsigned char> bytes = std::vector<unsigned char>(420, 0);
+    static constexpr size_t Size = 420;
+    std::vector<unsigned char> bytes = std::vector<unsigned char>(Size, 0);
 
     // The field of type T at `offset`.
     template <typename T>
     T field(size_t offset) const
     {
-        T value{};
-        std::memcpy(&value, bytes.data() + offset, sizeof value);
-        return value;
+        return static_cast<T>(leAt(bytes.data(), offset, sizeof(T)));
     }
 
     AacPartitionRecord& u8(size_t offset, uint8_t value);

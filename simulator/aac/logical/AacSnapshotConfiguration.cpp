@@ -92,9 +92,7 @@ constexpr uint32_t Online = 1;
 constexpr uint32_t QuickInitialised = 1u << 2; // LdPerformanceFlags
 constexpr uint32_t SectorSize = 512;
 
-// The partition record.
-enum : size_t { PartSlice = 40, PartWriteCache = 136, PartReadCache = 137, PartStart = 256, PartCount = 264 };
-constexpr size_t PartitionMemberIndex = 60;
+using Field = AacPartitionField;
 
 // The QorIo creation request.
 enum : size_t {
@@ -121,11 +119,6 @@ constexpr uint8_t PoolCountPresent = 1u << 4;
 uint32_t handleOf(const AacDrive& drive)
 {
     return ((drive.bus & 0xFFu) << 24) | ((drive.lun & 0xFFu) << 16) | (drive.target & 0xFFFFu);
-}
-
-uint64_t le64At(const unsigned char* p, size_t offset)
-{
-    return le32At(p, offset) | static_cast<uint64_t>(le32At(p, offset + 4)) << 32;
 }
 
 // A layout of the creation request the simulated firmware builds: its
@@ -265,8 +258,8 @@ std::vector<unsigned char> AacSnapshotState::logDevRecord(uint32_t number) const
     // partition holds them.
     const uint32_t first = drive->second.members.empty() ? 0 : drive->second.members.front();
     if (first != 0 && first < table->table.size()) {
-        out.u32(LdReadCache, table->table[first].bytes[PartReadCache]);
-        out.u32(LdWriteCache, table->table[first].bytes[PartWriteCache]);
+        out.u32(LdReadCache, table->table[first].field<uint8_t>(Field::ReadCache));
+        out.u32(LdWriteCache, table->table[first].field<uint8_t>(Field::WriteCache));
         if (AacMemberState::quickInitialised(table->table[first], drive->second.type))
             out.u32(LdPerformanceFlags, QuickInitialised);
     }
@@ -289,13 +282,13 @@ std::vector<AacSegment> AacSnapshotState::segments(uint32_t number) const
         const uint32_t entry = drive->second.members[m];
         if (entry == 0 || entry >= table->table.size())
             continue;
-        const unsigned char* partition = table->table[entry].bytes.data();
-        const uint32_t slice = le32At(partition, PartSlice);
+        const AacPartitionRecord& partition = table->table[entry];
+        const uint32_t slice = partition.field<uint32_t>(Field::Slice);
         AacSegment segment;
         segment.hPhyDev = slice < table->slices.size() ? table->slices[slice].handle : 0xFFFFFFFFu;
         segment.childOffset = static_cast<uint16_t>(m);
-        segment.startBlock = le64At(partition, PartStart);
-        segment.numBlocks = le64At(partition, PartCount);
+        segment.startBlock = partition.field<uint64_t>(Field::Start);
+        segment.numBlocks = partition.field<uint64_t>(Field::Count);
         list.push_back(segment);
     }
     return list;
@@ -337,7 +330,7 @@ AacContainerAnswer AacSnapshotState::create(const AacContainerRequest& request)
         AacPartitionRecord record =
             AacPartitionRecord::make(adapter->model().serial[0], static_cast<uint32_t>(slice - table->slices.begin()),
                                      static_cast<uint16_t>(number), drive.type, le64At(chunk, 4), blocks);
-        record.u16(PartitionMemberIndex, static_cast<uint16_t>(i));
+        record.u16(Field::MemberIndex, static_cast<uint16_t>(i));
         record.owned(le16At(header, CrStripe), handle);
         AacMemberState::inService(record, drive.type, initialisation);
         drive.members.push_back(static_cast<uint32_t>(table->table.size() + partitions.size()));
@@ -398,7 +391,7 @@ bool AacSnapshotState::sliceInUse(uint32_t slice) const
         if (!drive.second.exists)
             continue;
         for (uint32_t entry : drive.second.members)
-            if (entry != 0 && entry < table->table.size() && le32At(table->table[entry].bytes.data(), PartSlice) == slice)
+            if (entry != 0 && entry < table->table.size() && table->table[entry].field<uint32_t>(Field::Slice) == slice)
                 return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "simulator/aac/physical/AacPhyDevSnapshot.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 namespace Sim {
 
 namespace {
@@ -9,7 +11,7 @@ constexpr uint32_t RecordNotFound = 219;
 
 uint32_t idOf(const std::vector<unsigned char>& record)
 {
-    return record[8] | (record[9] << 8) | (record[10] << 16) | (static_cast<uint32_t>(record[11]) << 24);
+    return le32At(record.data(), 8);
 }
 
 } // namespace

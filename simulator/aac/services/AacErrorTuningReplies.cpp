@@ -15,7 +15,7 @@ AacErrorTuningReplies::AacErrorTuningReplies(AacAdapter& adapter)
         const uint32_t command = payload.u32(0);
         const uint8_t profile = payload.u8(28);
         if (command == Set)
-            sentMasks.push_back(payload.u32(32) | (static_cast<uint64_t>(payload.u32(36)) << 32));
+            sentMasks.push_back(payload.u64(32));
         if (inner_)
             inner_(fib);
         if (payload.u32(4) != 0) {

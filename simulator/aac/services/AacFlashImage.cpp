@@ -1,5 +1,7 @@
 #include "simulator/aac/services/AacFlashImage.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <cstring>
 #include <stdexcept>
 
@@ -52,16 +54,14 @@ uint32_t AacFlashWord(const std::vector<unsigned char>& bytes, size_t offset)
 {
     if (offset + 4 > bytes.size())
         throw std::out_of_range("flash image word");
-    return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
-           static_cast<uint32_t>(bytes[offset + 2]) << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+    return le32At(bytes.data(), offset);
 }
 
 void AacFlashSetWord(std::vector<unsigned char>& bytes, size_t offset, uint32_t value)
 {
     if (offset + 4 > bytes.size())
         throw std::out_of_range("flash image word");
-    for (size_t i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+    putLe32(bytes.data(), offset, value);
 }
 
 std::vector<unsigned char> AacFlashImage(const AacFlashImageRecipe& recipe)

@@ -1,5 +1,7 @@
 #include "simulator/aac/services/AacPerformanceModes.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 namespace Sim {
 
 namespace {
@@ -20,10 +22,8 @@ AacPerformanceMode AacPerformanceModes::record(uint32_t flagValues, const std::a
     AacPerformanceMode mode;
     mode.mask = 0x00001FFF000000FFull;
     mode.values[0] = uint64_t(flagValues) << 32;
-    for (size_t i = 0; i < 8; ++i)
-        mode.values[1] |= uint64_t(bytes[i]) << (8 * i);
-    for (size_t i = 8; i < 12; ++i)
-        mode.values[2] |= uint64_t(bytes[i]) << (8 * (i - 8));
+    mode.values[1] |= le64At(bytes.data(), 0);
+    mode.values[2] |= le32At(bytes.data(), 8);
     mode.values[2] |= uint64_t(thirteenth) << 32;
     return mode;
 }

@@ -47,22 +47,6 @@ Credentials credentialsOf(uint32_t subCommand)
 
 } // namespace
 
-uint32_t le32At(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    if (offset + 4 > bytes.size())
-        return 0;
-    return uint32_t(bytes[offset]) | (uint32_t(bytes[offset + 1]) << 8) | (uint32_t(bytes[offset + 2]) << 16) |
-           (uint32_t(bytes[offset + 3]) << 24);
-}
-
-void putLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
-{
-    if (bytes.size() < offset + 4)
-        bytes.resize(offset + 4, 0);
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 std::string textAt(const std::vector<uint8_t>& bytes, size_t offset, size_t width)
 {
     if (offset >= bytes.size())

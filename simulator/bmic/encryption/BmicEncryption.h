@@ -11,6 +11,7 @@
 #pragma once
 
 #include "simulator/bmic/BmicController.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <array>
 #include <deque>
@@ -158,9 +159,6 @@ private:
     std::set<uint32_t> refusedSubCommands_;
 };
 
-// Little-endian helpers of the simulated blocks.
-uint32_t le32At(const std::vector<uint8_t>& bytes, size_t offset);
-void putLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
 // The text of `width` bytes at `offset` up to its first zero byte.
 std::string textAt(const std::vector<uint8_t>& bytes, size_t offset, size_t width);
 

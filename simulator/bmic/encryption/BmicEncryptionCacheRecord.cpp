@@ -8,10 +8,8 @@ std::vector<uint8_t> kekCacheRecord(uint32_t bits, std::array<uint16_t, 6> words
 {
     std::vector<uint8_t> block(512, 0);
     putLe32(block, 0, bits);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        block[4 + 2 * i] = static_cast<uint8_t>(words[i]);
-        block[5 + 2 * i] = static_cast<uint8_t>(words[i] >> 8);
-    }
+    for (std::size_t i = 0; i < words.size(); ++i)
+        putLe16(block.data(), 4 + 2 * i, words[i]);
     putLe32(block, 16, flags);
     return block;
 }

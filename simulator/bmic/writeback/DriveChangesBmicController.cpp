@@ -1,5 +1,7 @@
 #include "simulator/bmic/writeback/DriveChangesBmicController.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -116,8 +118,7 @@ void DriveChangesBmicController::learnLayout(uint16_t logicalDrive, const std::v
     if (configuration.size() < DriveAssignmentMap + MapBytes)
         return;
     LogicalDriveLayout layout;
-    layout.faultToleranceMode =
-        static_cast<uint16_t>(configuration[FaultToleranceMode] | (configuration[FaultToleranceMode + 1] << 8));
+    layout.faultToleranceMode = le16At(configuration.data(), FaultToleranceMode);
     for (uint16_t drive = 0; drive < MapBytes * 8; ++drive)
         if ((configuration[DriveAssignmentMap + drive / 8] >> (drive % 8)) & 1)
             layout.dataDrives.push_back(drive);
@@ -160,7 +161,7 @@ ScsiAnswer DriveChangesBmicController::answer(const ScsiExchange& exchange)
         // The drive is named in the first word of the request, least
         // significant byte first.
         if (opcode == FailPhysicalDrive && exchange.dataOut.size() >= 2)
-            failed_.insert(static_cast<uint16_t>(exchange.dataOut[0] | (exchange.dataOut[1] << 8)));
+            failed_.insert(le16At(exchange.dataOut.data(), 0));
         // A pause and the resume after it: the rescan finds every drive
         // inserted since.
         if (opcode == PauseBackgroundActivity)

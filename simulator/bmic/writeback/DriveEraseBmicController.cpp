@@ -1,5 +1,7 @@
 #include "simulator/bmic/writeback/DriveEraseBmicController.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -14,26 +16,6 @@ constexpr std::size_t PhysicalOffsetField = 0, LogicalOffsetField = 4, MaxPhysic
 constexpr std::size_t ExtraDeviceFlags = 1222;
 constexpr uint8_t ControllerHoldsEraseState = 0x10;
 constexpr uint8_t Erasing = 2, Completed = 3, Aborted = 5;
-
-void put16(std::vector<uint8_t>& bytes, std::size_t at, uint16_t value)
-{
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put32(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t get32(const std::vector<uint8_t>& bytes, std::size_t at)
-{
-    uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
-    return value;
-}
 
 uint16_t wordOf(const DriveEraseBmicController::Erase& erase)
 {
@@ -108,12 +90,12 @@ std::vector<uint8_t> DriveEraseBmicController::eraseState()
     std::vector<uint8_t> buffer(FixedLength + 2 * (physicalWords + logicalWords), 0);
     const std::size_t physicalAt = physicalWords != 0 ? FixedLength : 0;
     const std::size_t logicalAt = logicalWords != 0 ? FixedLength + 2 * physicalWords : 0;
-    put32(buffer, PhysicalOffsetField, static_cast<uint32_t>(physicalAt));
-    put32(buffer, LogicalOffsetField, static_cast<uint32_t>(logicalAt));
-    put16(buffer, MaxPhysicalField, physicalUnits_);
-    put16(buffer, MaxLogicalField, logicalUnits_);
-    put32(buffer, TotalLengthField, static_cast<uint32_t>(buffer.size()));
-    put32(buffer, FixedLengthField, FixedLength);
+    putLe32(buffer.data(), PhysicalOffsetField, static_cast<uint32_t>(physicalAt));
+    putLe32(buffer.data(), LogicalOffsetField, static_cast<uint32_t>(logicalAt));
+    putLe16(buffer.data(), MaxPhysicalField, physicalUnits_);
+    putLe16(buffer.data(), MaxLogicalField, logicalUnits_);
+    putLe32(buffer.data(), TotalLengthField, static_cast<uint32_t>(buffer.size()));
+    putLe32(buffer.data(), FixedLengthField, FixedLength);
     for (auto* erases : {&physical_, &logical_})
         for (auto& entry : *erases)
             if (entry.second.state == Erasing) {
@@ -123,10 +105,10 @@ std::vector<uint8_t> DriveEraseBmicController::eraseState()
             }
     for (const auto& entry : physical_)
         if (entry.first < physicalWords)
-            put16(buffer, physicalAt + 2u * entry.first, wordOf(entry.second));
+            putLe16(buffer.data(), physicalAt + 2u * entry.first, wordOf(entry.second));
     for (const auto& entry : logical_)
         if (entry.first < logicalWords)
-            put16(buffer, logicalAt + 2u * entry.first, wordOf(entry.second));
+            putLe16(buffer.data(), logicalAt + 2u * entry.first, wordOf(entry.second));
     return buffer;
 }
 
@@ -142,11 +124,11 @@ void DriveEraseBmicController::takeRequests(const std::vector<uint8_t>& buffer)
     } arrays[] = {{PhysicalOffsetField, physicalUnits_ > 128 ? physicalUnits_ : 0u, &physical_},
                   {LogicalOffsetField, logicalUnits_ > 32 ? logicalUnits_ : 0u, &logical_}};
     for (const auto& array : arrays) {
-        const std::size_t at = get32(buffer, array.field);
+        const std::size_t at = le32At(buffer.data(), array.field);
         if (array.words == 0 || at > buffer.size() || buffer.size() - at < 2 * array.words)
             continue;
         for (std::size_t n = 0; n < array.words; ++n) {
-            const uint16_t word = static_cast<uint16_t>(buffer[at + 2 * n] | (buffer[at + 2 * n + 1] << 8));
+            const uint16_t word = le16At(buffer.data(), at + 2 * n);
             if (word != 0)
                 apply(*array.erases, static_cast<uint16_t>(n), word);
         }

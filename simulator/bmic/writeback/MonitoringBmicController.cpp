@@ -1,5 +1,7 @@
 #include "simulator/bmic/writeback/MonitoringBmicController.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -51,20 +53,6 @@ uint8_t offeringBit(uint32_t mode)
     }
 }
 
-void putLe(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value, unsigned width = 4)
-{
-    for (unsigned i = 0; i < width && at + i < bytes.size(); ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t le(const std::vector<uint8_t>& bytes, std::size_t at, unsigned width)
-{
-    uint32_t value = 0;
-    for (unsigned i = 0; i < width && at + i < bytes.size(); ++i)
-        value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
-    return value;
-}
-
 bool accepted(const ScsiAnswer& reply)
 {
     return reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
@@ -108,8 +96,8 @@ std::vector<uint8_t> MonitoringBmicController::powerModeAnswer() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<uint8_t> answer(12, 0);
-    putLe(answer, 0, powerMode_); // operational
-    putLe(answer, 4, powerMode_); // configured
+    putLeWithin(answer, 0, 4, powerMode_); // operational
+    putLeWithin(answer, 4, 4, powerMode_); // configured
     return answer;
 }
 
@@ -119,16 +107,16 @@ std::vector<uint8_t> MonitoringBmicController::sample() const
     const uint32_t physicalOffset = FixedLength + uint32_t(maxLogicalUnits_) * VolumeRecord;
     const uint32_t total = physicalOffset + uint32_t(maxPhysicalUnits_) * PhysicalRecord;
     std::vector<uint8_t> bytes(total, 0);
-    putLe(bytes, Fixed::Interval, SampleIntervalSeconds);
-    putLe(bytes, Fixed::StructureVersion, Version);
-    putLe(bytes, Fixed::TotalLength, total);
-    putLe(bytes, Fixed::MaxLogical, maxLogicalUnits_, 2);
-    putLe(bytes, Fixed::MaxPhysical, maxPhysicalUnits_, 2);
-    putLe(bytes, Fixed::VolumeOffset, FixedLength);
-    putLe(bytes, Fixed::PhysicalOffset, physicalOffset);
-    putLe(bytes, Fixed::FixedFieldsLength, FixedLength);
-    putLe(bytes, Fixed::VolumeSize, VolumeRecord, 2);
-    putLe(bytes, Fixed::PhysicalSize, PhysicalRecord, 2);
+    putLeWithin(bytes, Fixed::Interval, 4, SampleIntervalSeconds);
+    putLeWithin(bytes, Fixed::StructureVersion, 4, Version);
+    putLeWithin(bytes, Fixed::TotalLength, 4, total);
+    putLeWithin(bytes, Fixed::MaxLogical, 2, maxLogicalUnits_);
+    putLeWithin(bytes, Fixed::MaxPhysical, 2, maxPhysicalUnits_);
+    putLeWithin(bytes, Fixed::VolumeOffset, 4, FixedLength);
+    putLeWithin(bytes, Fixed::PhysicalOffset, 4, physicalOffset);
+    putLeWithin(bytes, Fixed::FixedFieldsLength, 4, FixedLength);
+    putLeWithin(bytes, Fixed::VolumeSize, 2, VolumeRecord);
+    putLeWithin(bytes, Fixed::PhysicalSize, 2, PhysicalRecord);
     uint32_t mask = 0, requests = 0;
     for (const auto& volume : volumes_) {
         if (volume.first >= maxLogicalUnits_)
@@ -138,28 +126,28 @@ std::vector<uint8_t> MonitoringBmicController::sample() const
         const VolumeCounts& counts = volume.second;
         requests += counts.reads + counts.writes;
         const std::size_t base = FixedLength + std::size_t(volume.first) * VolumeRecord;
-        putLe(bytes, base + Volume::Writes, counts.writes);
-        putLe(bytes, base + Volume::Reads, counts.reads);
-        putLe(bytes, base + Volume::AvgQueueDepth, counts.reads + counts.writes != 0 ? 2 : 0);
-        putLe(bytes, base + Volume::CacheHits, counts.reads / 2);
-        putLe(bytes, base + Volume::CacheMisses, counts.reads - counts.reads / 2);
-        putLe(bytes, base + Volume::SectorsRead, counts.reads * SectorsPerRequest);
-        putLe(bytes, base + Volume::SectorsWritten, counts.writes * SectorsPerRequest);
-        putLe(bytes, base + Volume::ReadsBySize5To8, counts.reads);
-        putLe(bytes, base + Volume::WritesBySize5To8, counts.writes);
-        putLe(bytes, base + Volume::ReadsInZone0, counts.reads);
-        putLe(bytes, base + Volume::WritesInZone0, counts.writes);
+        putLeWithin(bytes, base + Volume::Writes, 4, counts.writes);
+        putLeWithin(bytes, base + Volume::Reads, 4, counts.reads);
+        putLeWithin(bytes, base + Volume::AvgQueueDepth, 4, counts.reads + counts.writes != 0 ? 2 : 0);
+        putLeWithin(bytes, base + Volume::CacheHits, 4, counts.reads / 2);
+        putLeWithin(bytes, base + Volume::CacheMisses, 4, counts.reads - counts.reads / 2);
+        putLeWithin(bytes, base + Volume::SectorsRead, 4, counts.reads * SectorsPerRequest);
+        putLeWithin(bytes, base + Volume::SectorsWritten, 4, counts.writes * SectorsPerRequest);
+        putLeWithin(bytes, base + Volume::ReadsBySize5To8, 4, counts.reads);
+        putLeWithin(bytes, base + Volume::WritesBySize5To8, 4, counts.writes);
+        putLeWithin(bytes, base + Volume::ReadsInZone0, 4, counts.reads);
+        putLeWithin(bytes, base + Volume::WritesInZone0, 4, counts.writes);
     }
-    putLe(bytes, Fixed::VolumeMask, mask);
-    putLe(bytes, Fixed::CommandListCount, requests);
-    putLe(bytes, Fixed::LogicalRequestCount, requests);
+    putLeWithin(bytes, Fixed::VolumeMask, 4, mask);
+    putLeWithin(bytes, Fixed::CommandListCount, 4, requests);
+    putLeWithin(bytes, Fixed::LogicalRequestCount, 4, requests);
     for (const auto& drive : drives_) {
         if (drive.first >= maxPhysicalUnits_)
             continue;
         const std::size_t base = physicalOffset + std::size_t(drive.first) * PhysicalRecord;
-        putLe(bytes, base + Physical::Reads, drive.second.reads);
-        putLe(bytes, base + Physical::Writes, drive.second.writes);
-        putLe(bytes, base + Physical::MaxQueueDepth, drive.second.reads + drive.second.writes != 0 ? 1 : 0);
+        putLeWithin(bytes, base + Physical::Reads, 4, drive.second.reads);
+        putLeWithin(bytes, base + Physical::Writes, 4, drive.second.writes);
+        putLeWithin(bytes, base + Physical::MaxQueueDepth, 4, drive.second.reads + drive.second.writes != 0 ? 1 : 0);
     }
     return bytes;
 }
@@ -193,9 +181,9 @@ ScsiAnswer MonitoringBmicController::answer(const ScsiExchange& exchange)
     const uint8_t opcode = cdb[6];
     std::lock_guard<std::mutex> lock(mutex_);
     if (cdb[0] == BmicRead && opcode == IdentifyController) {
-        if (const uint32_t units = le(reply.dataIn, MaxLogicalUnits, 2))
+        if (const uint32_t units = leWithin(reply.dataIn, MaxLogicalUnits, 2))
             maxLogicalUnits_ = static_cast<uint16_t>(units);
-        if (const uint32_t units = le(reply.dataIn, MaxPhysicalUnits, 2))
+        if (const uint32_t units = leWithin(reply.dataIn, MaxPhysicalUnits, 2))
             maxPhysicalUnits_ = static_cast<uint16_t>(units);
         if (reply.dataIn.size() > PowerModeFeatures)
             reply.dataIn[PowerModeFeatures] = static_cast<uint8_t>(reply.dataIn[PowerModeFeatures] | powerModes_);
@@ -210,7 +198,7 @@ ScsiAnswer MonitoringBmicController::answer(const ScsiExchange& exchange)
         }
         // A sample the room does not hold whole only tells its length: the
         // controller keeps it for a request that takes it.
-        if (exchange.dataInLength < le(reply.dataIn, Fixed::TotalLength, 4))
+        if (exchange.dataInLength < leWithin(reply.dataIn, Fixed::TotalLength, 4))
             return reply;
         const uint32_t flags = static_cast<uint32_t>(cdb[2]) << 24 | static_cast<uint32_t>(cdb[3]) << 16 |
                                static_cast<uint32_t>(cdb[4]) << 8 | cdb[5];
@@ -224,7 +212,7 @@ ScsiAnswer MonitoringBmicController::answer(const ScsiExchange& exchange)
     if (cdb[0] != BmicWrite)
         return reply;
     if (opcode == PowerMode) {
-        const uint32_t mode = le(exchange.dataOut, 0, 4);
+        const uint32_t mode = leWithin(exchange.dataOut, 0, 4);
         if (exchange.dataOut.size() < 4 || (offeringBit(mode) & powerModes_) == 0)
             refuse(reply, 0x24); // invalid field
         else

@@ -1,6 +1,7 @@
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
 #include "simulator/bmic/BmicVolumeSizes.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
 #include <iterator>
@@ -54,21 +55,13 @@ bool unknownBlock(const ScsiAnswer& reply)
            reply.sense[12] == 0x24 && reply.sense[13] == 0;
 }
 
-void putLe32(std::vector<uint8_t>& bytes, std::size_t at, uint64_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 // A cache configuration status written with new read and write cache
 // sizes: the firmware reports their shares of the total (the bytes at 224
 // and 225) from then on, as it does for the split it was given.
 std::vector<uint8_t> withCachePercentages(const std::vector<uint8_t>& before, std::vector<uint8_t> written)
 {
     constexpr std::size_t ReadSize = 4, WriteSize = 6, Total = 38, PercentRead = 224, PercentWrite = 225;
-    const auto le16 = [](const std::vector<uint8_t>& b, std::size_t at) {
-        return static_cast<unsigned>(b[at] | (b[at + 1] << 8));
-    };
+    const auto le16 = [](const std::vector<uint8_t>& b, std::size_t at) { return unsigned{le16At(b.data(), at)}; };
     if (written.size() <= PercentWrite || before.size() <= PercentWrite)
         return written;
     const unsigned total = le16(written, Total);
@@ -91,15 +84,14 @@ WriteBackBmicController::WriteBackBmicController()
 std::vector<uint8_t> WriteBackBmicController::plainCacheStatus()
 {
     std::vector<uint8_t> status(CacheStatusBytes, 0);
-    status[CacheStatusTotalLength] = static_cast<uint8_t>(CacheStatusBytes);
-    status[CacheStatusTotalLength + 1] = static_cast<uint8_t>(CacheStatusBytes >> 8);
+    putLe16(status.data(), CacheStatusTotalLength, CacheStatusBytes);
     return status;
 }
 
 std::vector<uint8_t> WriteBackBmicController::quietMaintenance()
 {
     std::vector<uint8_t> record(MaintenanceBytes, 0);
-    putLe32(record, MaintenanceTotalLength, MaintenanceBytes);
+    putLe32(record.data(), MaintenanceTotalLength, MaintenanceBytes);
     return record;
 }
 
@@ -126,10 +118,9 @@ void WriteBackBmicController::countConfigured(std::vector<uint8_t>& identify) co
     }
     if (identify.size() < ExtendedConfiguredCountOffset + 2)
         return;
-    const int extended = identify[ExtendedConfiguredCountOffset] | (identify[ExtendedConfiguredCountOffset + 1] << 8);
+    const int extended = le16At(identify.data(), ExtendedConfiguredCountOffset);
     const int count = extended + configuredChange_ < 0 ? 0 : extended + configuredChange_;
-    identify[ExtendedConfiguredCountOffset] = static_cast<uint8_t>(count);
-    identify[ExtendedConfiguredCountOffset + 1] = static_cast<uint8_t>(count >> 8);
+    putLe16(identify.data(), ExtendedConfiguredCountOffset, static_cast<uint16_t>(count));
 }
 
 std::vector<uint8_t> WriteBackBmicController::madeIdentity(uint16_t number) const
@@ -149,8 +140,7 @@ std::vector<uint8_t> WriteBackBmicController::madeIdentity(uint16_t number) cons
                                     0x00, 0x00, static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)};
     std::copy(std::begin(identifier), std::end(identifier), identity.begin() + IdentityVolumeId);
     const uint32_t shortId = (serial << 16) ^ number;
-    for (int i = 0; i < 4; ++i)
-        identity[IdentityShortId + i] = static_cast<uint8_t>(shortId >> (8 * i));
+    putLe32(identity.data(), IdentityShortId, shortId);
     return identity;
 }
 

@@ -1,6 +1,8 @@
 // The write-back controller's answer to Clear Controller Configuration.
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 namespace Sim {
 
 namespace {
@@ -14,8 +16,7 @@ void WriteBackBmicController::clearConfiguration(const std::vector<uint8_t>& req
 {
     if (request.size() < 4)
         return;
-    const uint32_t action = uint32_t(request[0]) | uint32_t(request[1]) << 8 | uint32_t(request[2]) << 16 |
-                            uint32_t(request[3]) << 24;
+    const uint32_t action = le32At(request.data(), 0);
     if (action != ClearWholeConfiguration)
         return;
     for (auto& drive : configured_) {

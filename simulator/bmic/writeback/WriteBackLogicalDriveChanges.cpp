@@ -3,6 +3,8 @@
 // as a transformation in the drive's status.
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -27,32 +29,18 @@ struct Span {
 };
 constexpr Span LayoutFields[] = {{6, 1}, {12, 2}, {14, 2}, {16, 8}, {29, 1}, {30, 2}, {50, 2}, {74, 4}, {78, 4}};
 
-uint64_t le(const std::vector<uint8_t>& bytes, std::size_t at, std::size_t width)
-{
-    uint64_t value = 0;
-    for (std::size_t i = width; i-- > 0;)
-        value = value << 8 | (at + i < bytes.size() ? bytes[at + i] : 0);
-    return value;
-}
-
-void putLe(std::vector<uint8_t>& bytes, std::size_t at, std::size_t width, uint64_t value)
-{
-    for (std::size_t i = 0; i < width && at + i < bytes.size(); ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-bool configured(const std::vector<uint8_t>& record) { return le(record, AssignedDrives, 2) != 0; }
+bool configured(const std::vector<uint8_t>& record) { return leWithin(record, AssignedDrives, 2) != 0; }
 
 // The 64-bit size counts only where the geometry cannot hold the volume
 // (its cylinders at their limit); elsewhere a host may leave it 0.
-bool sizeInBigBlocks(const std::vector<uint8_t>& record) { return le(record, Cylinders, 2) == 0xFFFF; }
+bool sizeInBigBlocks(const std::vector<uint8_t>& record) { return leWithin(record, Cylinders, 2) == 0xFFFF; }
 
 bool sameLayout(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after)
 {
     for (const Span& span : LayoutFields) {
         if (span.at == BigBlocks && !sizeInBigBlocks(before) && !sizeInBigBlocks(after))
             continue;
-        if (le(before, span.at, span.width) != le(after, span.at, span.width))
+        if (leWithin(before, span.at, span.width) != leWithin(after, span.at, span.width))
             return false;
     }
     return true;
@@ -67,7 +55,7 @@ void WriteBackBmicController::showChanges(uint8_t opcode, uint16_t number, std::
         configurations_[number] = answer;
         break;
     case IdentifyLogicalDrive: {
-        identifiers_[number] = static_cast<uint32_t>(le(answer, IdentityShortId, 4));
+        identifiers_[number] = static_cast<uint32_t>(leWithin(answer, IdentityShortId, 4));
         auto label = writtenLabels_.find(number);
         if (label != writtenLabels_.end() && answer.size() >= IdentityLabel + LabelWidth)
             std::copy(label->second.begin(), label->second.end(), answer.begin() + IdentityLabel);
@@ -80,8 +68,8 @@ void WriteBackBmicController::showChanges(uint8_t opcode, uint16_t number, std::
             break;
         answer[UnitStatus] = Expanding;
         const uint64_t left = transformation->second / 2;
-        putLe(answer, BlocksLeftToRecover, 4, std::min<uint64_t>(left, 0xFFFFFFFFu));
-        putLe(answer, BigBlocksLeftToRecover, 8, left);
+        putLeWithin(answer, BlocksLeftToRecover, 4, std::min<uint64_t>(left, 0xFFFFFFFFu));
+        putLeWithin(answer, BigBlocksLeftToRecover, 8, left);
         break;
     }
     default:
@@ -99,7 +87,7 @@ void WriteBackBmicController::noteConfiguration(uint16_t number, const std::vect
     }
     auto before = configurations_.find(number);
     if (before != configurations_.end() && configured(before->second) && !sameLayout(before->second, record))
-        transforming_[number] = le(record, BlocksOnVolume, 4);
+        transforming_[number] = leWithin(record, BlocksOnVolume, 4);
     configurations_[number] = record;
 }
 
@@ -107,8 +95,8 @@ void WriteBackBmicController::rederiveSizes(uint16_t number, std::vector<uint8_t
 {
     auto before = configurations_.find(number);
     if (before != configurations_.end() && !sameLayout(before->second, record)) {
-        putLe(record, BlocksOnVolume, 4, 0);
-        putLe(record, BlocksPerDrive, 4, 0);
+        putLeWithin(record, BlocksOnVolume, 4, 0);
+        putLeWithin(record, BlocksPerDrive, 4, 0);
     }
 }
 
@@ -116,7 +104,7 @@ bool WriteBackBmicController::noteLabel(uint16_t number, const std::vector<uint8
 {
     auto identified = identifiers_.find(number);
     if (label.size() < LabelText + LabelWidth || identified == identifiers_.end() ||
-        identified->second != le(label, LabelIdentifier, 4))
+        identified->second != leWithin(label, LabelIdentifier, 4))
         return false;
     writtenLabels_[number].assign(label.begin() + LabelText, label.begin() + LabelText + LabelWidth);
     return true;

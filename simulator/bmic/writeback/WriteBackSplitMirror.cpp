@@ -26,6 +26,8 @@
 // join with a half that is not configured.
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 namespace Sim {
 
 namespace {
@@ -38,23 +40,10 @@ constexpr std::size_t OtherNumber = 232, ExtendedDriveMap = 250, ExtendedSpareMa
 constexpr uint8_t Split = 0x01, Join = 0x02, Rollback = 0x0E;
 constexpr uint8_t Hidden = 0x02;
 
-uint32_t le(const std::vector<uint8_t>& bytes, std::size_t at, std::size_t width)
-{
-    uint32_t value = 0;
-    for (std::size_t i = width; i-- > 0;)
-        value = value << 8 | bytes[at + i];
-    return value;
-}
-
-void putLe(std::vector<uint8_t>& bytes, std::size_t at, std::size_t width, uint32_t value)
-{
-    for (std::size_t i = 0; i < width; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 bool inPlaceMaps(const std::vector<uint8_t>& record)
 {
-    return record.size() >= RecordBytes && le(record, ExtendedDriveMap, 2) == 0 && le(record, ExtendedSpareMap, 2) == 0;
+    return record.size() >= RecordBytes && le16At(record.data(), ExtendedDriveMap) == 0 &&
+           le16At(record.data(), ExtendedSpareMap) == 0;
 }
 
 unsigned count(const std::vector<uint8_t>& record)
@@ -69,11 +58,11 @@ unsigned count(const std::vector<uint8_t>& record)
 // Mirror copies take half the drives of a mirrored layout, none otherwise.
 void setDrivesForFaultTolerance(std::vector<uint8_t>& record)
 {
-    const uint32_t mode = le(record, FaultTolerance, 2);
+    const uint32_t mode = leAt(record.data(), FaultTolerance, 2);
     if (mode == 0)
-        putLe(record, DrivesForFaultTolerance, 2, 0);
+        putLe(record.data(), DrivesForFaultTolerance, 2, 0);
     else if (mode == 2)
-        putLe(record, DrivesForFaultTolerance, 2, le(record, AssignedDrives, 2) / 2);
+        putLe(record.data(), DrivesForFaultTolerance, 2, leAt(record.data(), AssignedDrives, 2) / 2);
 }
 
 } // namespace
@@ -96,7 +85,7 @@ bool WriteBackBmicController::joinOrSplit(uint16_t number, const std::vector<uin
     if (!inPlaceMaps(record))
         return false;
     const uint8_t action = record[BreakUpFlags];
-    const auto other = static_cast<uint16_t>(le(record, OtherNumber, 2));
+    const auto other = static_cast<uint16_t>(leAt(record.data(), OtherNumber, 2));
     auto source = configured_.find(number);
     auto half = configured_.find(other);
     const bool sourceConfigured = source != configured_.end() && source->second;
@@ -125,17 +114,17 @@ bool WriteBackBmicController::joinOrSplit(uint16_t number, const std::vector<uin
         // The hidden flag is meant for the new half.
         kept[BiosDisable] = static_cast<uint8_t>((kept[BiosDisable] & ~Hidden) | (before->second[BiosDisable] & Hidden));
         setDrivesForFaultTolerance(kept);
-        putLe(given, AssignedDrives, 2, count(given));
+        putLe(given.data(), AssignedDrives, 2, count(given));
         // One drive of each mirror group: no fault tolerance left.
-        putLe(given, FaultTolerance, 2, 0);
+        putLe(given.data(), FaultTolerance, 2, 0);
         setDrivesForFaultTolerance(given);
-        putLe(given, LegacyDriveMap, 4, 0);
-        putLe(given, LegacySpareMap, 4, 0);
-        putLe(given, Signature, 4, le(record, OtherSignature, 4));
-        putLe(given, OtherSignature, 4, le(before->second, Signature, 4));
+        putLe(given.data(), LegacyDriveMap, 4, 0);
+        putLe(given.data(), LegacySpareMap, 4, 0);
+        putLe(given.data(), Signature, 4, leAt(record.data(), OtherSignature, 4));
+        putLe(given.data(), OtherSignature, 4, leAt(before->second.data(), Signature, 4));
         given[BiosDisable] = static_cast<uint8_t>((given[BiosDisable] & ~Hidden) | (record[BiosDisable] & Hidden));
         given[BreakUpFlags] = 0;
-        putLe(given, OtherNumber, 2, number);
+        putLe(given.data(), OtherNumber, 2, number);
         setBlock(SenseConfiguration, 0, other, given);
         beforeSplit_[number] = before->second;
         configurations_[other] = given;

@@ -1,6 +1,7 @@
 #include "simulator/machines/devices/DriveAnswers.h"
 
 #include "simulator/bmic/BmicControllerProfile.h"
+#include "simulator/kernel/SimBytes.h"
 #include "simulator/machines/devices/DriveHealth.h"
 
 #include <string>
@@ -34,8 +35,7 @@ void putAtaText(std::vector<uint8_t>& bytes, unsigned firstWord, unsigned words,
 
 void putWord(std::vector<uint8_t>& bytes, unsigned word, uint16_t value)
 {
-    bytes[word * 2] = static_cast<uint8_t>(value);
-    bytes[word * 2 + 1] = static_cast<uint8_t>(value >> 8);
+    putLe16(bytes.data(), word * 2, value);
 }
 
 // The product an ATA drive names: behind the "ATA" vendor of its SCSI
@@ -127,13 +127,10 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
                           Rpm = 116, DeviceType = 120, BigTotalBlocks = 122, PhyCount = 194, CurrentTemperature = 1792,
                           TemperatureThreshold = 1793, MaximumTemperature = 1794, BoxIndex = 1220;
     std::vector<uint8_t> data(F::Size, 0);
-    data[LogicalBlockSize] = 0x00;
-    data[LogicalBlockSize + 1] = 0x02; // 512
+    putLe16(data.data(), LogicalBlockSize, 512);
     const uint32_t small = drive.blocks > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(drive.blocks);
-    for (int i = 0; i < 4; ++i)
-        data[TotalBlocks + i] = static_cast<uint8_t>(small >> (8 * i));
-    for (int i = 0; i < 8; ++i)
-        data[BigTotalBlocks + i] = static_cast<uint8_t>(drive.blocks >> (8 * i));
+    putLe32(data.data(), TotalBlocks, small);
+    putLe64(data.data(), BigTotalBlocks, drive.blocks);
     putText(data, F::Model, 8, drive.vendor);
     putText(data, F::Model + 8, 16, drive.product);
     putText(data, F::Model + 24, 16, "");
@@ -145,8 +142,7 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     data[BoxIndex] = place.boxIndex;
     // A rotation rate of 1: a solid-state drive.
     const uint32_t rpm = drive.solidState ? 1 : drive.interface == DriveInterface::Sas ? 10000 : 7200;
-    for (int i = 0; i < 4; ++i)
-        data[Rpm + i] = static_cast<uint8_t>(rpm >> (8 * i));
+    putLe32(data.data(), Rpm, rpm);
     // The drive's interface as the controller reports it: 2 SAS, 1 SATA.
     data[DeviceType] = drive.interface == DriveInterface::Sata ? 1 : 2;
     data[PhyCount] = 1;
@@ -162,10 +158,8 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     static_assert(DrivePowerOnHours <= 0xFFFF, "the record holds 16 bits of power-on hours");
     if (reportsWear(drive)) {
         data[ExtraDeviceFlags + 1] |= 0x04;
-        data[PowerOnHours] = static_cast<uint8_t>(DrivePowerOnHours);
-        data[PowerOnHours + 1] = static_cast<uint8_t>(DrivePowerOnHours >> 8);
-        data[PercentEnduranceUsed] = static_cast<uint8_t>(drive.enduranceUsed);
-        data[PercentEnduranceUsed + 1] = static_cast<uint8_t>((drive.enduranceUsed >> 8) & 0x7F);
+        putLe16(data.data(), PowerOnHours, DrivePowerOnHours);
+        putLe16(data.data(), PercentEnduranceUsed, drive.enduranceUsed & 0x7FFF);
     }
     // A drive that works is present and working (bits 0 and 1); a failed
     // one is neither, with the controller's reason: it stopped answering.

@@ -1,5 +1,7 @@
 #include "simulator/machines/devices/DriveHealth.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -123,10 +125,8 @@ std::vector<uint8_t> phyEventCountersLog()
                              Counter{0x000A, 4, 4},     // D2H register FISes for COMRESET
                              Counter{0x000B, 2, 0}}) {  // CRC errors in host-to-device FISes
         const uint16_t word = static_cast<uint16_t>(c.id | ((c.bytes / 2) << 12));
-        log[at] = static_cast<uint8_t>(word);
-        log[at + 1] = static_cast<uint8_t>(word >> 8);
-        for (uint8_t i = 0; i < c.bytes; ++i)
-            log[at + 2 + i] = static_cast<uint8_t>(c.value >> (8 * i));
+        putLe16(log.data(), at, word);
+        putLe(log.data(), at + 2, c.bytes, c.value);
         at += 2u + c.bytes;
     }
     return log;

@@ -62,13 +62,9 @@ uint32_t firmwareType(int raidLevel)
     }
 }
 
-// A partition's place among its logical drive's members.
-constexpr std::size_t PartitionMemberIndex = 60;
-constexpr uint32_t MirrorType = 2;
+using Field = AacPartitionField;
 // A partition's cache settings (of its logical drive): the write cache,
 // on while the battery protects it (1), and the read cache on (1).
-constexpr std::size_t PartitionWriteCache = 136;
-constexpr std::size_t PartitionReadCache = 137;
 constexpr uint8_t WriteCacheProtected = 1;
 constexpr uint8_t ReadCacheOn = 1;
 
@@ -216,8 +212,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     // the extended answer, at 16 and 20 of the older 40-byte one.
     const unsigned serialAt = (model.options2 & 1u << 4) != 0 ? 24 : 16;
     for (unsigned word = 0; word < 2; ++word)
-        for (unsigned byte = 0; byte < 4; ++byte)
-            model.miscStatus[serialAt + 4 * word + byte] = static_cast<unsigned char>(model.serial[word] >> (8 * byte));
+        putLe32(model.miscStatus.data(), serialAt + 4 * word, model.serial[word]);
     // RAID 6 over 4 to 35 members, whose geometries it reports.
     model.raid6Geometries = 32;
     // Room in its partition table for twice the partitions its logical
@@ -342,8 +337,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         for (uint32_t member : drive->second.members)
             if (member < cacheRecords->table.size())
                 cacheRecords->table[member]
-                    .u8(PartitionWriteCache, static_cast<uint8_t>(settings.writeSetting))
-                    .u8(PartitionReadCache, static_cast<uint8_t>(settings.readSetting));
+                    .u8(Field::WriteCache, static_cast<uint8_t>(settings.writeSetting))
+                    .u8(Field::ReadCache, static_cast<uint8_t>(settings.readSetting));
     };
     AacPartitionTableModel& partitions = table.model();
     std::vector<std::pair<uint32_t, uint32_t>> capacities;
@@ -375,15 +370,15 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
                 drive.members.push_back(static_cast<uint32_t>(partitions.table.size()));
                 AacPartitionRecord record = AacPartitionRecord::make(model.serial[0], ld.members[m], ld.number,
                                                                      drive.type, start, layout.memberExtent);
-                record.u16(PartitionMemberIndex, static_cast<uint16_t>(m));
+                record.u16(Field::MemberIndex, static_cast<uint16_t>(m));
                 record.owned(DescribedStripe, handleOf(ld.members[m]));
                 if (controller.cacheModule)
-                    record.u8(PartitionWriteCache, WriteCacheProtected).u8(PartitionReadCache, ReadCacheOn);
+                    record.u8(Field::WriteCache, WriteCacheProtected).u8(Field::ReadCache, ReadCacheOn);
                 // The machine's own logical drives were built.
                 if (ld.state != LogicalDriveState::Failed)
                     AacMemberState::inService(record, drive.type, AacInitialisation::Built);
-                else if (drive.type == MirrorType)
-                    record.u32(AacMemberState::MirrorStateAt, AacMemberState::MirrorInStep);
+                else if (drive.type == AacMemberState::MirrorType)
+                    record.u32(Field::MirrorState, AacMemberState::MirrorInStep);
                 partitions.table.push_back(record);
             }
             partitions.drives[ld.number] = drive;
@@ -401,7 +396,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
             presentDisk(kernel, *disks, host, ld.number, diskName(machine.presentedDisks++));
             AacLogicalDrive& state = states->drives[ld.number];
             std::copy_n(ld.name.begin(), std::min(ld.name.size(), state.label.size()), state.label.begin());
-            state.mirror = drive.type == MirrorType;
+            state.mirror = drive.type == AacMemberState::MirrorType;
             if (controller.cacheModule)
                 cache->drives[ld.number] = AacDriveCache{0, ReadCacheOn, WriteCacheProtected};
             state.offline = ld.state == LogicalDriveState::Failed;

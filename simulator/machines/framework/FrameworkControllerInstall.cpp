@@ -454,8 +454,7 @@ std::vector<uint8_t> hbaModeIdentify(std::vector<uint8_t> identify)
     constexpr std::size_t Flags = 184, FixedLength = 240, CurrentMode = 292;
     identify[Flags + 2] |= 0x10;  // bit 20
     identify[Flags + 3] |= 0x02;  // bit 25
-    identify[FixedLength] = static_cast<uint8_t>(identify.size());
-    identify[FixedLength + 1] = static_cast<uint8_t>(identify.size() >> 8);
+    putLe16(identify.data(), FixedLength, static_cast<uint16_t>(identify.size()));
     identify[CurrentMode] = 1;
     return identify;
 }
@@ -472,10 +471,7 @@ std::vector<uint8_t> cacheConfigStatus(uint16_t logicalUnits, bool cacheModule)
 {
     constexpr std::size_t Size = 512, FixedLength = 256;
     std::vector<uint8_t> status(Size, 0);
-    auto le16 = [&status](std::size_t offset, uint16_t value) {
-        status[offset] = static_cast<uint8_t>(value);
-        status[offset + 1] = static_cast<uint8_t>(value >> 8);
-    };
+    auto le16 = [&status](std::size_t offset, uint16_t value) { putLe16(status.data(), offset, value); };
     putLe32(status.data(), 16, Size);                      // dwTotalStructureLength
     le16(20, logicalUnits);                                // wMaximumLogicalDevicesSupported
     putLe32(status.data(), 24, FixedLength);               // dwFixedStructureLength

@@ -26,11 +26,6 @@ constexpr std::size_t NvramFlags = 123;
 constexpr uint8_t HbaBits = 0x0C; // this controller keeps no mixed mode: either bit is HBA mode
 } // namespace Parameters
 
-uint32_t le16At(const std::vector<uint8_t>& block, std::size_t offset)
-{
-    return static_cast<uint32_t>(block[offset]) | static_cast<uint32_t>(block[offset + 1]) << 8;
-}
-
 } // namespace
 
 void giveHbaModeSwitch(BmicController& controller, const std::string& firmware)
@@ -40,7 +35,8 @@ void giveHbaModeSwitch(BmicController& controller, const std::string& firmware)
         return;
     identify[Identify::YetMoreControllerFlags + 2] |= Identify::FilledBit20;
     identify[Identify::YetMoreControllerFlags + 3] |= Identify::HbaModeBit25;
-    const uint32_t length = std::max(Identify::FilledToCurrentMode, le16At(identify, Identify::FixedLength));
+    const uint32_t length =
+        std::max<uint32_t>(Identify::FilledToCurrentMode, le16At(identify.data(), Identify::FixedLength));
     putLe16(identify.data(), Identify::FixedLength, static_cast<uint16_t>(length));
     identify[Identify::CurrentControllerMode] = Identify::RaidMode;
     for (std::size_t i = 0; i < Identify::FirmwareWidth; ++i)

@@ -93,12 +93,9 @@ void givePortModes(BmicController& controller, const std::vector<uint16_t>& driv
         identify[Identify::YetMoreControllerFlags + 2] |= Identify::FilledBit20;
         identify[Identify::YetMoreControllerFlags + 3] |= Identify::HbaModeBit25;
         const uint32_t length = std::max<uint32_t>(Identify::FilledToExtraFlags,
-                                                   static_cast<uint32_t>(identify[Identify::FixedLength]) |
-                                                       static_cast<uint32_t>(identify[Identify::FixedLength + 1]) << 8);
+                                                   le16At(identify.data(), Identify::FixedLength));
         putLe32(identify.data(), Identify::FixedLength, length);
-        uint32_t extra = 0;
-        for (int i = 3; i >= 0; --i)
-            extra = extra << 8 | identify[Identify::ExtraControllerFlags + i];
+        const uint32_t extra = le32At(identify.data(), Identify::ExtraControllerFlags);
         putLe32(identify.data(), Identify::ExtraControllerFlags, extra | Identify::OstquinBit5 | Identify::MixedBit12);
         controller.setBlock(BmicOpcode::IdentifyController, identify);
     }
