@@ -36,6 +36,9 @@ inline constexpr StructureLayout::Member Members[] = {
 
 inline constexpr std::size_t RecordSize = 14;
 
+// ERR, bit 0 of the Status register: the command ended in error.
+inline constexpr uint8_t StatusErrorBit = 0x01;
+
 static_assert(StructureLayout::wellFormed(Members, RecordSize), "the members follow each other and end at 14 bytes");
 
 constexpr const StructureLayout::Member& field(std::string_view name) { return StructureLayout::member(Members, name); }

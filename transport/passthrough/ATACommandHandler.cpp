@@ -13,8 +13,6 @@ namespace Fixed = StructureLayouts::FixedSenseLayout;
 
 namespace {
 
-constexpr uint8_t AtaStatusError = 0x01;
-
 // Sense that says the device never ran the command: ILLEGAL REQUEST, or any
 // additional sense code. A device that ran an ATA pass-through command with
 // the check-condition bit answers with sense key NO SENSE, RECOVERED ERROR or
@@ -69,7 +67,7 @@ bool ATACommandHandler::CheckSenseData(const unsigned char* senseData, uint32_t 
         return false;
     // No sense at all, or sense without the returned registers: nothing
     // shows that the command ran, let alone without error.
-    return sense.ata.arrived && (sense.ata.status & AtaStatusError) == 0;
+    return sense.ata.arrived && (sense.ata.status & StructureLayouts::AtaStatusReturnLayout::StatusErrorBit) == 0;
 }
 
 void ATACommandHandler::DecodeResult(const unsigned char* senseData, uint32_t length, ATARequest& request)

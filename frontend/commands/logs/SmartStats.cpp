@@ -42,12 +42,12 @@ constexpr uint8_t NonData = 0x06;
 constexpr uint8_t PioDataIn = 0x08;
 constexpr uint8_t CheckConditionBit = 0x20;
 constexpr uint8_t ReadOneBlock = 0x0E;
-constexpr uint8_t AtaStatusError = 0x01;
 constexpr uint32_t SenseLength = 32;
 // The pass-through's code for a command that reached the device and did
 // not end well.
 constexpr int NotDone = -10;
 namespace Pages = StructureLayouts::LogPageCodes;
+namespace AtaStatus = StructureLayouts::AtaStatusReturnLayout;
 namespace LogPage = StructureLayouts::LogPageLayout;
 namespace Defects = StructureLayouts::DefectListLayout;
 using StructureLayouts::LogParameterLayout::Parameter;
@@ -150,7 +150,7 @@ bool smartThresholdsHold(HardDrive* drive)
         return false;
     const StructureLayouts::Sense::NormalisedSense& sense = reply.sense;
     const StructureLayouts::Sense::AtaRegisters& registers = sense.ata;
-    return sense.ataRegistersReturned() && (registers.status & AtaStatusError) == 0 &&
+    return sense.ataRegistersReturned() && (registers.status & AtaStatus::StatusErrorBit) == 0 &&
            registers.lbaMid == SmartSignatureMid && registers.lbaHigh == SmartSignatureHigh;
 }
 
