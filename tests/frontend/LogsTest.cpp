@@ -8,6 +8,7 @@
 #include "frontend/settings/Globals.h"
 #include "platform/Kernel.h"
 #include "simulator/kernel/KernelOverride.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/FolderExchange.h"
 #include "tests/support/FullDiskKernel.h"
 #include "tests/support/LeftBeside.h"
@@ -205,30 +206,19 @@ TEST_F(Logs, AFileLargerThanAnyLogIsRefusedUnread)
         ASSERT_EQ(::truncate(path.c_str(), Huge), 0);
         useUserEventLog = userNamed;
         userEventLog = path;
-        int said[2];
-        ASSERT_EQ(::pipe(said), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(said[0]);
+        const TestSupport::ChildEnd end = TestSupport::runInChild([](int sayTo) {
             const rlim_t inUse = addressSpaceInUse();
             const rlimit limit{inUse + (rlim_t(256) << 20), inUse + (rlim_t(256) << 20)};
-            if (inUse == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0 || ::dup2(said[1], 2) < 0)
-                ::_exit(3);
+            if (inUse == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0 || ::dup2(sayTo, 2) < 0)
+                return 3;
             const int result = qelmprintf(QELM_EVENTLOG, "entry");
             std::fflush(stderr);
-            ::_exit(result);
-        }
-        ::close(said[1]);
-        std::string err;
-        char chunk[4096];
-        for (ssize_t got; (got = ::read(said[0], chunk, sizeof chunk)) > 0;)
-            err.append(chunk, static_cast<size_t>(got));
-        ::close(said[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WEXITSTATUS(status), 2);
+            return result;
+        });
+        ASSERT_TRUE(end.started);
+        ASSERT_TRUE(end.exited) << "stopped by signal " << end.signal;
+        EXPECT_EQ(end.exitCode, 2);
+        const std::string& err = end.said;
         EXPECT_EQ(err, "The file " + path + " is not a log of this program; it is left unchanged.\n");
         struct stat info {};
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -486,29 +476,18 @@ TEST_F(Logs, AFileSizeLimitFailsALogAsAFullDiskDoes)
     const std::string head = "0\nSat Dec 19 12:00:00 2026  ";
     const std::string full = head + std::string(Limit - head.size() - 1, 'x') + "\n";
     world.kernel().addFile("/var/log/QelmEvt.log", full);
-    int said[2];
-    ASSERT_EQ(::pipe(said), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(said[0]);
+    const TestSupport::ChildEnd end = TestSupport::runInChild([&](int sayTo) {
         const rlimit limit{Limit, Limit};
         if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(3);
+            return 3;
         const RunResult run = world.run({"veldran", "NOSUCHWORD", "1"});
-        const ssize_t wrote = ::write(said[1], run.err.data(), run.err.size());
-        ::_exit(wrote == static_cast<ssize_t>(run.err.size()) ? run.exitCode : 4);
-    }
-    ::close(said[1]);
-    std::string err;
-    char chunk[4096];
-    for (ssize_t got; (got = ::read(said[0], chunk, sizeof chunk)) > 0;)
-        err.append(chunk, static_cast<size_t>(got));
-    ::close(said[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+        const ssize_t wrote = ::write(sayTo, run.err.data(), run.err.size());
+        return wrote == static_cast<ssize_t>(run.err.size()) ? run.exitCode : 4;
+    });
+    ASSERT_TRUE(end.started);
+    ASSERT_TRUE(end.exited) << "stopped by signal " << end.signal;
+    EXPECT_EQ(end.exitCode, 1);
+    const std::string& err = end.said;
     EXPECT_NE(err.find("The log file " + Platform::path("/var/log/QelmEvt.log") +
                        " could not be written: File too large; it is left as it was.\n"),
               std::string::npos)

@@ -12,6 +12,7 @@
 #include "simulator/machines/description/MachineCatalog.h"
 #include "tests/frontend/FrontendWorld.h"
 #include "tests/frontend/TextChecks.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/FullDiskKernel.h"
 
 #include <gtest/gtest.h>
@@ -130,29 +131,18 @@ TEST_F(CommandLogs, AFileSizeLimitLeavesThePlayLogAsItWas)
     const std::string log = Platform::path("/var/log/limit.log");
     const std::string before = std::string(Limit - 21, 'x') + "\n";
     std::ofstream(log, std::ios::binary) << before;
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeEnds[0]);
+    const TestSupport::ChildEnd end = TestSupport::runInChild([&](int sayTo) {
         const rlimit limit{Limit, Limit};
         if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(100);
+            return 100;
         const RunResult result = run(command("PLAYCONFIG", log));
-        const ssize_t wrote = ::write(pipeEnds[1], result.err.data(), result.err.size());
-        ::_exit(wrote == static_cast<ssize_t>(result.err.size()) ? result.exitCode : 101);
-    }
-    ::close(pipeEnds[1]);
-    std::string err;
-    char chunk[4096];
-    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-        err.append(chunk, static_cast<size_t>(got));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), roomyExit);
+        const ssize_t wrote = ::write(sayTo, result.err.data(), result.err.size());
+        return wrote == static_cast<ssize_t>(result.err.size()) ? result.exitCode : 101;
+    });
+    ASSERT_TRUE(end.started);
+    ASSERT_TRUE(end.exited) << "stopped by signal " << end.signal;
+    EXPECT_EQ(end.exitCode, roomyExit);
+    const std::string& err = end.said;
     EXPECT_EQ(occurrences(err, "could not be written"), 1u) << err;
     EXPECT_TRUE(has(err, said(log, "File too large"))) << err;
     EXPECT_TRUE(fileContent(log) == before) << "the log grew to " << fileContent(log).size() << " bytes";
