@@ -154,6 +154,9 @@ public:
     // The process's own id (getpid), and the calling thread's (gettid).
     virtual pid_t processId();
     virtual pid_t threadId();
+    // Sends `signal` to the process itself (kill on its own id), as its
+    // handlers do to end by the default action; safe in a signal handler.
+    virtual int raiseSignal(int signal);
     // The user the kernel makes the process's new files as, and whose
     // files they are (the effective user on Linux; a simulated tree of
     // real files is the real process's whoever the simulated process runs
