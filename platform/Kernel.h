@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/sem.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <termios.h>
 #include <sys/types.h>
 #include <vector>
@@ -110,6 +111,10 @@ public:
     virtual std::time_t wallClock() = 0;
     // Processor time used by the process, in clock() units.
     virtual std::clock_t processorClock() = 0;
+    // The time of day to the microsecond and the kernel's time-zone record
+    // (gettimeofday), for the sub-second part of trace time stamps: 0, or -1
+    // with errno.
+    virtual int timeOfDay(struct timeval& now, struct timezone& zone);
 
     // Starts a thread with default attributes running entry(argument) and
     // stores its identity in `thread`. 0, or the error number of
