@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/sem.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <termios.h>
 #include <sys/types.h>
 #include <vector>
@@ -110,6 +111,10 @@ public:
     virtual std::time_t wallClock() = 0;
     // Processor time used by the process, in clock() units.
     virtual std::clock_t processorClock() = 0;
+    // The time of day to the microsecond and the kernel's time-zone record
+    // (gettimeofday), for the sub-second part of trace time stamps: 0, or -1
+    // with errno.
+    virtual int timeOfDay(struct timeval& now, struct timezone& zone);
 
     // Starts a thread with default attributes running entry(argument) and
     // stores its identity in `thread`. 0, or the error number of
@@ -154,6 +159,9 @@ public:
     // The process's own id (getpid), and the calling thread's (gettid).
     virtual pid_t processId();
     virtual pid_t threadId();
+    // Sends `signal` to the process itself (kill on its own id), as its
+    // handlers do to end by the default action; safe in a signal handler.
+    virtual int raiseSignal(int signal);
     // The user the kernel makes the process's new files as, and whose
     // files they are (the effective user on Linux; a simulated tree of
     // real files is the real process's whoever the simulated process runs

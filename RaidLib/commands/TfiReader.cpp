@@ -1,6 +1,7 @@
 #include "RaidLib/commands/TfiReader.h"
 
 #include "common/bytes/WireBytes.h"
+#include "platform/KernelStreams.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +19,7 @@ using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 File openForReading(const std::string& path)
 {
-    return File(std::fopen(path.c_str(), "rb"), &std::fclose);
+    return File(Platform::openStream(path.c_str(), "rb"), &std::fclose);
 }
 
 // The size of an open file in bytes; -1 when it cannot be told.

@@ -30,7 +30,8 @@ void StorTimeInfo::GetTime(bool utc)
     const std::time_t seconds = Platform::current().wallClock();
     struct timeval now = {};
     struct timezone zone = {};
-    ::gettimeofday(&now, &zone);
+    if (Platform::current().timeOfDay(now, zone) != 0)
+        now = {};
     const long microseconds = now.tv_sec == seconds ? static_cast<long>(now.tv_usec) : 0;
     SetTime(seconds, microseconds, zone.tz_minuteswest, zone.tz_dsttime, utc);
 }

@@ -1,6 +1,7 @@
 #include "RaidLib/locks/OsFileWriter.h"
 
 #include "platform/Kernel.h"
+#include "platform/KernelStreams.h"
 
 #include <cerrno>
 #include <cstring>
@@ -50,7 +51,7 @@ bool osFileWriter::Open(const char* path, const char* mode, bool followLinks)
         return true;
     if (!OpenUnbuffered(path, mode, followLinks))
         return false;
-    FILE* opened = ::fdopen(fd, mode);
+    FILE* opened = Platform::descriptorStream(fd, mode);
     if (opened == nullptr) {
         Close();
         return false;
@@ -227,7 +228,7 @@ void osFileWriter::Lock() { lockWhole(fd, LOCK_EX); }
 
 void osFileWriter::UnLock() { lockWhole(fd, LOCK_UN); }
 
-osFileLockGrabber::osFileLockGrabber(FILE* stream) : fd(stream ? ::fileno(stream) : -1)
+osFileLockGrabber::osFileLockGrabber(FILE* stream) : fd(Platform::streamDescriptor(stream))
 {
     Lock();
 }

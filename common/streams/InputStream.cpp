@@ -1,5 +1,7 @@
 #include "common/streams/InputStream.h"
 
+#include "platform/KernelStreams.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -108,7 +110,7 @@ void InputStreamFromConsole::GetBuffer(std::string& s)
 InputStreamFromFile::InputStreamFromFile(const char* path)
 {
     if (path != nullptr)
-        m_file = std::fopen(path, "rb");
+        m_file = Platform::openStream(path, "rb");
 }
 
 InputStreamFromFile::~InputStreamFromFile()

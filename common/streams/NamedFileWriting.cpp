@@ -2,6 +2,7 @@
 
 #include "common/streams/NamedFile.h"
 #include "platform/Kernel.h"
+#include "platform/KernelStreams.h"
 #include "platform/ShownPath.h"
 
 #include <cerrno>
@@ -106,7 +107,7 @@ std::FILE* openNamedStreamForWriting(const std::string& path, Writing writing, i
     const int fd = openNamedFileForWriting(path, writing, error, mode);
     if (fd < 0)
         return nullptr;
-    std::FILE* stream = ::fdopen(fd, streamMode(writing));
+    std::FILE* stream = Platform::descriptorStream(fd, streamMode(writing));
     if (stream == nullptr) {
         error = failure();
         Platform::current().close(fd);

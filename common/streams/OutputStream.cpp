@@ -3,6 +3,7 @@
 #include "common/streams/ProgramFileWriting.h"
 #include "common/text/Conversion.h"
 #include "platform/Kernel.h"
+#include "platform/KernelStreams.h"
 
 #include <cerrno>
 #include <cstring>
@@ -44,7 +45,7 @@ void OutputStreamToFile::Open(const char* path, const bool& append)
     const int fd = openProgramFileForWriting(path, append ? Writing::Appended : Writing::FromStart, error, 0600);
     if (fd < 0)
         return;
-    m_file = ::fdopen(fd, append ? "ab" : "wb");
+    m_file = Platform::descriptorStream(fd, append ? "ab" : "wb");
     if (m_file == nullptr)
         Platform::current().close(fd);
 }
@@ -55,7 +56,7 @@ int OutputStreamToFile::reopenForReading() const
         errno = EBADF;
         return -1;
     }
-    return Platform::current().reopen(::fileno(m_file), O_RDONLY | O_CLOEXEC);
+    return Platform::current().reopen(Platform::streamDescriptor(m_file), O_RDONLY | O_CLOEXEC);
 }
 
 void OutputStreamToFile::Close()

@@ -7,6 +7,7 @@
 #include "common/streams/NamedFileWriting.h"
 #include "common/streams/ReplacedFile.h"
 #include "platform/Kernel.h"
+#include "platform/KernelStreams.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -26,7 +27,7 @@ void config_creator(const char* path, fileconfig_t* record)
 {
     if (path == nullptr || record == nullptr)
         return;
-    FILE* file = std::fopen(path, "r");
+    FILE* file = Platform::openStream(path, "r");
     if (file == nullptr)
         return;
     char buffer[1024];

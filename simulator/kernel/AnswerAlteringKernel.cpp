@@ -215,6 +215,7 @@ int AnswerAlteringKernel::truncate(int fd, off_t length) { return active().trunc
 off_t AnswerAlteringKernel::seek(int fd, off_t offset, int whence) { return active().seek(fd, offset, whence); }
 bool AnswerAlteringKernel::fileSizeLimit(uint64_t& bytes) { return active().fileSizeLimit(bytes); }
 pid_t AnswerAlteringKernel::processId() { return active().processId(); }
+int AnswerAlteringKernel::raiseSignal(int signal) { return active().raiseSignal(signal); }
 pid_t AnswerAlteringKernel::threadId() { return active().threadId(); }
 int AnswerAlteringKernel::lockRecord(int fd, int command, struct flock& record)
 {

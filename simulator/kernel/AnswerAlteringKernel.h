@@ -80,6 +80,7 @@ public:
     int lockRecord(int fd, int command, struct flock& record) override;
     bool fileSizeLimit(uint64_t& bytes) override;
     pid_t processId() override;
+    int raiseSignal(int signal) override;
     pid_t threadId() override;
     uid_t fileOwnerId() override;
     key_t ipcKey(const std::string& path, int project) override;

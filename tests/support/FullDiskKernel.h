@@ -160,6 +160,7 @@ public:
     off_t seek(int fd, off_t offset, int whence) override { return base_.seek(fd, offset, whence); }
     bool fileSizeLimit(uint64_t& bytes) override { return base_.fileSizeLimit(bytes); }
     pid_t processId() override { return base_.processId(); }
+    int raiseSignal(int signal) override { return base_.raiseSignal(signal); }
     pid_t threadId() override { return base_.threadId(); }
     int lockRecord(int fd, int command, struct flock& record) override
     {

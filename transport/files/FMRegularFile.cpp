@@ -1,5 +1,7 @@
 #include "transport/files/FMRegularFile.h"
 
+#include "platform/KernelStreams.h"
+
 #include <climits>
 
 namespace {
@@ -20,7 +22,7 @@ std::string FMRegularFile::ReadLine()
     UpdateStatInfo(true);
     if (!isRegularFile())
         return std::string();
-    std::FILE* stream = std::fopen(path.c_str(), "r");
+    std::FILE* stream = Platform::openStream(path.c_str(), "r");
     if (stream == nullptr)
         return std::string();
     std::string line;
@@ -36,7 +38,7 @@ bool FMRegularFile::FindOpen()
     if (!isRegularFile())
         return false;
     FindClose();
-    file = std::fopen(path.c_str(), "r");
+    file = Platform::openStream(path.c_str(), "r");
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "frontend/prompts/Prompts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
+#include "platform/KernelStreams.h"
 
 #include <cstdio>
 #include <cstring>
@@ -376,7 +377,7 @@ int Passthrough::serve(NexlorPlugin* library, Adapter* controller, int32_t devic
     if (isRead(direction))
         command.setReadData(data);
     if (isWrite(direction)) {
-        FILE* file = std::fopen(dataFile.c_str(), "rb");
+        FILE* file = Platform::openStream(dataFile.c_str(), "rb");
         if (file == nullptr) {
             std::fputs("Data file not found.\n", stderr);
             return 2;

@@ -11,6 +11,7 @@
 #include "frontend/prompts/Prompts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
+#include "platform/KernelStreams.h"
 
 #include <cctype>
 #include <cstdio>
@@ -25,7 +26,7 @@ constexpr size_t VersionPartLimit = 32;
 
 bool readable(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = Platform::openStream(path.c_str(), "rb");
     if (file == nullptr)
         return false;
     std::fclose(file);

@@ -8,6 +8,7 @@
 #include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/prompts/Prompts.h"
 #include "frontend/settings/Globals.h"
+#include "platform/KernelStreams.h"
 
 #include <cstdio>
 #include <vector>
@@ -79,7 +80,7 @@ int Seeprom::execute(NexlorPlugin* library)
         returnCodes = controller->invokeCPLDCommand(static_cast<EnumCpldCommand>(CpldSeepromUpdate),
                                                     static_cast<EnumUARTControlSubCommand>(SubCommandOn));
     } else {
-        FILE* image = std::fopen(path.c_str(), "rb");
+        FILE* image = Platform::openStream(path.c_str(), "rb");
         if (image == nullptr) {
             std::printf("%s does not exist.\n", path.c_str());
             return 2;

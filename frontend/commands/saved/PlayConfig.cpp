@@ -8,6 +8,7 @@
 #include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "platform/Kernel.h"
+#include "platform/KernelStreams.h"
 
 #include <cstdio>
 #include <cstring>
@@ -159,7 +160,7 @@ int PlayConfig::execute(NexlorPlugin* library)
     debugExecuting(Word);
     Common::AppendedLog log;
     log.open(logFile);
-    FILE* xml = std::fopen(xmlFile.c_str(), "rb");
+    FILE* xml = Platform::openStream(xmlFile.c_str(), "rb");
     if (!log.isOpen()) {
         std::printf("\n%s \n", "Unable to find log file");
         if (Common::refusedUnopened(log.error()))

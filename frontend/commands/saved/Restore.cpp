@@ -12,6 +12,7 @@
 #include "frontend/commands/saved/CommandAddresses.h"
 #include "frontend/commands/saved/ConfigurationImage.h"
 #include "frontend/tree/ObjectsBelow.h"
+#include "platform/KernelStreams.h"
 
 #include <cstdio>
 #include <memory>
@@ -73,7 +74,7 @@ int Restore::execute(NexlorPlugin* library)
     if (!userwarning("WARNING: All data and partitions on all configured logical devices will be lost!\nDo you wish to "
                      "continue?\n"))
         return 2;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(Platform::openStream(path.c_str(), "rb"));
     if (file == nullptr) {
         std::printf("Cannot open \"%s\"\n", path.c_str());
         return 1;

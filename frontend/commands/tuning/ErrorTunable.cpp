@@ -8,6 +8,7 @@
 #include "frontend/files/ParameterFile.h"
 #include "frontend/messages/ResultMessages.h"
 #include "frontend/settings/Globals.h"
+#include "platform/KernelStreams.h"
 
 #include <cstdio>
 #include <cstring>
@@ -269,7 +270,7 @@ int ErrorTunable::saveParams()
 
 int ErrorTunable::readFile()
 {
-    FILE* file = std::fopen(fileName.c_str(), "r");
+    FILE* file = Platform::openStream(fileName.c_str(), "r");
     if (file == nullptr) {
         put("Specified file could not be found\n");
         return 3;

@@ -8,6 +8,7 @@
 #include "frontend/commands/tuning/PerformanceParameters.h"
 #include "frontend/files/ParameterFile.h"
 #include "frontend/settings/Globals.h"
+#include "platform/KernelStreams.h"
 
 #include <cstdio>
 
@@ -190,7 +191,7 @@ int SetCustomMode::loadArguments(char** argv, int argc, NexlorPlugin*)
 
 int SetCustomMode::GetDataFromFile(const std::string& path)
 {
-    FILE* probe = std::fopen(path.c_str(), "r");
+    FILE* probe = Platform::openStream(path.c_str(), "r");
     if (probe == nullptr) {
         std::fputs("Specified file could not be found\n", stdout);
         return 2;

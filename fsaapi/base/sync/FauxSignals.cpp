@@ -1,6 +1,7 @@
 #include "fsaapi/base/sync/FauxSignals.h"
 
 #include "fsaapi/base/tracing/FauxDebugFile.h"
+#include "platform/Kernel.h"
 
 #include <atomic>
 #include <cerrno>
@@ -99,7 +100,7 @@ void faux_generalHandler(int signal)
         switch (entry->disposition) {
         case FAUX_SIG_DEFAULT:
             setAction(signal, SIG_DFL);
-            (void)kill(getpid(), signal);
+            (void)Platform::current().raiseSignal(signal);
             break;
         case FAUX_SIG_GENERAL:
             installGeneral(signal);

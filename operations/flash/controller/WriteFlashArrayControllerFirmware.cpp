@@ -10,6 +10,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "platform/KernelStreams.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -128,7 +129,7 @@ void WriteFlashArrayControllerFirmware::ReadFileData(const std::string& fileName
                                                      unsigned char*& data, Core::OperationReturn& result)
 {
     errno = 0;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(Platform::openStream(fileName.c_str(), "rb"), &std::fclose);
     if (file && std::fseek(file.get(), 0, SEEK_END) == 0) {
         const long length = std::ftell(file.get());
         if (length >= 1 && static_cast<unsigned long>(length) <= 0xFFFFFFFFul &&
