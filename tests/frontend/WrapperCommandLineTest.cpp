@@ -610,12 +610,14 @@ TEST(ProtectedLinks, TheLastRunThatNeedsTheSettingPutsItBack)
         const char* found;
         bool secondEndsFirst;
         bool firstKilled;
+        bool firstLeavesAChild; // one that outlives the run, as a test's may
         const char* afterBoth;
     } const cases[] = {
-        {"the run that turned it on ends first", "0", false, false, "0"},
-        {"the run that joined ends first", "0", true, false, "0"},
-        {"the run that turned it on is killed", "0", false, true, "0"},
-        {"the machine's own setting", "1", false, false, "1"},
+        {"the run that turned it on ends first", "0", false, false, false, "0"},
+        {"the run that joined ends first", "0", true, false, false, "0"},
+        {"the run that turned it on is killed", "0", false, true, false, "0"},
+        {"the machine's own setting", "1", false, false, false, "1"},
+        {"a run leaves a child running", "0", false, false, true, "0"},
     };
     const std::string helpers = (scriptsFolder() / "protected-links").string();
     for (const Case& c : cases) {
@@ -631,8 +633,13 @@ TEST(ProtectedLinks, TheLastRunThatNeedsTheSettingPutsItBack)
         // out on an empty pipe), so that a run killed holds nothing after.
         ASSERT_EQ(::mkfifo(scratch.path("idle").c_str(), 0600), 0);
         auto startRun = [&](const std::string& n) {
+            // The child is started as scripts/test starts its commands.
+            const std::string child = c.firstLeavesAChild && n == "1"
+                                          ? "links_unshared sleep 30 </dev/null >/dev/null 2>&1 &\necho $! > '" +
+                                                scratch.path("child") + "'\n"
+                                          : "";
             const std::string body = ". '" + helpers + "'\nlinks_setting='" + setting + "'\nlinks_shared='" +
-                                     scratch.path("shared") + "'\nlinks_protected_for_tests\necho in > '" +
+                                     scratch.path("shared") + "'\nlinks_protected_for_tests\n" + child + "echo in > '" +
                                      scratch.path("in-" + n) + "'\nk=0; while [ ! -e '" + scratch.path("go-" + n) +
                                      "' ] && [ $k -lt 1200 ]; do read -r -t 0.05 _ <>'" + scratch.path("idle") +
                                      "' || k=$((k + 1)); done\n";
@@ -661,6 +668,12 @@ TEST(ProtectedLinks, TheLastRunThatNeedsTheSettingPutsItBack)
         EXPECT_EQ(exitStatus(endsLast), 0);
         EXPECT_EQ(now(), c.afterBoth) << readAll(scratch.path("said-1")) << readAll(scratch.path("said-2"));
         EXPECT_FALSE(std::filesystem::exists(scratch.path("shared.users")));
+        if (c.firstLeavesAChild) {
+            const pid_t left = static_cast<pid_t>(std::atoi(readAll(scratch.path("child")).c_str()));
+            ASSERT_GT(left, 0);
+            EXPECT_EQ(::kill(left, 0), 0) << "the child was to outlive its run";
+            ::kill(left, SIGKILL);
+        }
     }
 }
 
