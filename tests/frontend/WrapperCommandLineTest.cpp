@@ -633,10 +633,11 @@ TEST(ProtectedLinks, TheLastRunThatNeedsTheSettingPutsItBack)
         // out on an empty pipe), so that a run killed holds nothing after.
         ASSERT_EQ(::mkfifo(scratch.path("idle").c_str(), 0600), 0);
         auto startRun = [&](const std::string& n) {
-            // The child is started as scripts/test starts its commands.
+            // A command run as scripts/test runs its commands, which ends
+            // and leaves a child of its own running.
             const std::string child = c.firstLeavesAChild && n == "1"
-                                          ? "links_unshared sleep 30 </dev/null >/dev/null 2>&1 &\necho $! > '" +
-                                                scratch.path("child") + "'\n"
+                                          ? "links_unshared /bin/bash -c 'sleep 30 </dev/null >/dev/null 2>&1 & echo $! > \"" +
+                                                scratch.path("child") + "\"'\n"
                                           : "";
             const std::string body = ". '" + helpers + "'\nlinks_setting='" + setting + "'\nlinks_shared='" +
                                      scratch.path("shared") + "'\nlinks_protected_for_tests\n" + child + "echo in > '" +
