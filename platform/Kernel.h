@@ -187,6 +187,23 @@ public:
     virtual bool setTerminalSettings(int fd, const struct termios& settings);
     // Whether `fd` is a terminal (isatty).
     virtual bool isTerminal(int fd);
+
+    // Logs and the files put in their place: an extended attribute of an
+    // open file (its access list, "system.posix_acl_access"), and a lock
+    // another open file may hold for a while.
+    // The attribute `name` of the open file `fd` (fgetxattr) into `value`:
+    // 0, or -1 with errno (ENODATA when the file has none, ENOTSUP on a
+    // file system without them).
+    virtual int fileAttribute(int fd, const std::string& name, std::string& value);
+    // Sets it (fsetxattr): 0, or -1 with errno.
+    virtual int setFileAttribute(int fd, const std::string& name, const std::string& value);
+    // Removes it (fremovexattr): 0, or -1 with errno (ENODATA for none).
+    virtual int removeFileAttribute(int fd, const std::string& name);
+    // lockFile, but waiting at most `microseconds` of real time for a lock
+    // another open file holds: 0, or -1 with errno (EWOULDBLOCK once the
+    // wait is over). The wait is the real one of the other holder, which
+    // is no simulated process, so it is never a simulated clock's.
+    virtual int lockFileWithin(int fd, int operation, uint64_t microseconds);
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped

@@ -1,10 +1,12 @@
 #include "common/streams/AppendedLog.h"
 
+#include "common/streams/LogLock.h"
 #include "common/streams/NamedFileWriting.h"
 #include "common/streams/UnwrittenLogs.h"
 #include "platform/Kernel.h"
 
 #include <cstdarg>
+#include <fcntl.h>
 #include <cstdio>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,10 +15,30 @@ namespace Common {
 
 bool AppendedLog::open(const std::string& path)
 {
+    return openAs(path, path, 0666, NamedFile::Links::Followed);
+}
+
+bool AppendedLog::openProgramLog(const std::string& path, const std::string& shown)
+{
+    return openAs(path, shown, 0600, NamedFile::Links::Refused);
+}
+
+bool AppendedLog::openAs(const std::string& path, const std::string& shown, mode_t mode, NamedFile::Links links)
+{
     close();
     path_ = path;
-    fd_ = openNamedFileForWriting(path, Writing::Appended, error_);
+    shown_ = shown;
+    fd_ = openNamedFileForWriting(path, Writing::Appended, error_, mode, nullptr, links);
     return fd_ >= 0;
+}
+
+int AppendedLog::reopenForReading() const
+{
+    if (fd_ < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return Platform::current().reopen(fd_, O_RDONLY | O_CLOEXEC);
 }
 
 bool AppendedLog::add(const std::string& line)
@@ -28,7 +50,10 @@ bool AppendedLog::add(const std::string& line)
     // Locked from the look at the end to the cut, so that another run
     // appending meanwhile loses nothing to the cut (a file system that
     // keeps no locks is written unlocked).
-    while (Platform::current().lockFile(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    // A log another process holds past the wait is left as it is.
+    if (!lockLog(fd_, path_)) {
+        sayLogUnwritten(shown_, EWOULDBLOCK);
+        return false;
     }
     struct stat before {};
     int failure = Platform::current().fstat(fd_, before) == 0 ? 0 : (errno != 0 ? errno : EIO);
@@ -50,7 +75,7 @@ bool AppendedLog::add(const std::string& line)
     Platform::current().lockFile(fd_, LOCK_UN);
     if (failure == 0)
         return true;
-    sayLogUnwritten(path_, failure);
+    sayLogUnwritten(shown_, failure);
     return false;
 }
 

@@ -11,8 +11,11 @@
 //     log.addFormatted("%s   %s.\n", stamp, text);
 #pragma once
 
+#include "common/streams/NamedFile.h"
+
 #include <cerrno>
 #include <string>
+#include <sys/types.h>
 
 namespace Common {
 
@@ -26,6 +29,11 @@ public:
     // Opens `path` to append to (made when missing), closing a log open
     // before; false when it cannot be opened (error() says why).
     bool open(const std::string& path);
+    // Opens a log of the program's own name (a console log, say) the same
+    // way, but as ProgramFileWriting.h opens one: a link at the name is
+    // refused (ELOOP), a file made for it has mode 0600. Messages name it
+    // `shown` (where the user finds it).
+    bool openProgramLog(const std::string& path, const std::string& shown);
     bool isOpen() const { return fd_ >= 0; }
     // Why the log did not open, as an errno (ENOENT before any open).
     int error() const { return error_; }
@@ -35,9 +43,15 @@ public:
     // add() of the text printf makes of `form` and the values after it.
     bool addFormatted(const char* form, ...) __attribute__((format(printf, 2, 3)));
     void close();
+    // The log opened again for reading through its descriptor (never by
+    // its name again), or -1 with errno.
+    int reopenForReading() const;
 
 private:
+    bool openAs(const std::string& path, const std::string& shown, mode_t mode, NamedFile::Links links);
+
     std::string path_;
+    std::string shown_; // the name messages give it
     int fd_ = -1;
     int error_ = ENOENT;
 };

@@ -1,5 +1,6 @@
 #include "common/streams/LockedFile.h"
 
+#include "common/streams/LogLock.h"
 #include "common/streams/NamedFile.h"
 #include "platform/Kernel.h"
 
@@ -113,8 +114,12 @@ bool LockedFile::open(mode_t mode, Opening opening)
         return true;
     }
     // A file system that keeps no locks is written as it was before
-    // locks: unlocked.
-    while (Platform::current().lockFile(fd, LOCK_EX) != 0 && errno == EINTR) {
+    // locks: unlocked. One another process holds past the wait is not
+    // written (EWOULDBLOCK).
+    if (!lockLog(fd, path_)) {
+        error_ = EWOULDBLOCK;
+        Platform::current().close(fd);
+        return true;
     }
     // The holder before may have put a new file in the name (or removed
     // the one it made): this one is then no longer the file.

@@ -49,6 +49,9 @@ public:
     const std::string& path() const { return path_; }
     // Opened for writing too: rewrite() may change it.
     bool writable() const { return writable_; }
+    // The open file, for a look of its own (its attributes); read and
+    // written only through this object.
+    int descriptor() const { return fd_; }
     // The file as it was opened (its owner, mode and size).
     const struct stat& info() const { return info_; }
     // The errno of the last failure, 0 without one.

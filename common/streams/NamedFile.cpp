@@ -1,5 +1,6 @@
 #include "common/streams/NamedFile.h"
 
+#include "common/streams/LogLock.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>
@@ -128,6 +129,8 @@ std::string writtenFileErrorText(int error)
         return "it is no regular file (a device, a pipe or a socket)";
     case ESTALE:
         return "its name was given to another file meanwhile";
+    case EWOULDBLOCK:
+        return "another process held its lock for " + std::to_string(LogLockWaitMicroseconds / 1000000) + " seconds";
     case 0:
         return std::strerror(EIO);
     default:

@@ -1,5 +1,6 @@
 #include "common/streams/ReplacedFile.h"
 
+#include "common/streams/LogLock.h"
 #include "platform/Kernel.h"
 
 #include <atomic>
@@ -235,15 +236,40 @@ void ReplacedFile::make(mode_t mode)
     // the file has its name or is gone: a reader gathering the folder
     // knows a writer is at work.
     lockFd_ = Platform::current().reopen(fd_, O_RDONLY | O_CLOEXEC);
-    while (lockFd_ >= 0 && Platform::current().lockFile(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
+    // Nobody but a reader that opened the new file meanwhile can hold its
+    // lock: past the wait, the file is written unmarked.
+    if (lockFd_ >= 0 && Platform::current().lockFileWithin(lockFd_, LOCK_EX, LogLockWaitMicroseconds) != 0) {
+        // Readers gathering the folder take it for a file like any other.
     }
     struct stat info {};
     if (Platform::current().fstat(fd_, info) == 0) {
         device_ = info.st_dev;
         inode_ = info.st_ino;
     }
-    if (replaces_)
+    if (replaces_) {
         keepOwnerAndMode(replaced_);
+        replacedAccessList().giveTo(fd_);
+    }
+}
+
+AccessList ReplacedFile::replacedAccessList() const
+{
+    const int fd = Platform::current().openAt(folder_, name_, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return AccessList::unknown();
+    struct stat info {};
+    const bool same = Platform::current().fstat(fd, info) == 0 && sameFile(info, replaced_);
+    const AccessList list = same ? AccessList::of(fd) : AccessList::unknown();
+    Platform::current().close(fd);
+    return list;
+}
+
+void ReplacedFile::keepAccessOf(const LockedFile& locked)
+{
+    if (fd_ < 0 || !locked.isOpen())
+        return;
+    keepOwnerAndMode(locked.info());
+    AccessList::of(locked.descriptor()).giveTo(fd_);
 }
 
 void ReplacedFile::keepOwnerAndMode(const struct stat& replaced)

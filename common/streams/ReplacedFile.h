@@ -16,6 +16,7 @@
 //     if (!file.commit()) report(path, file.error());
 #pragma once
 
+#include "common/streams/AccessList.h"
 #include "common/streams/LockedFile.h"
 #include "common/streams/NamedFile.h"
 
@@ -42,8 +43,8 @@ public:
     // it names a regular file, through symbolic links or not, the new file
     // is made beside that file, in that file's own folder, and takes its
     // place there, so that the links stay; it takes that file's owner,
-    // group and permissions (its set-id bits dropped) as far as the process
-    // may give them (the owner only as the administrator). A free plain
+    // group, permissions (its set-id bits dropped) and access list as far
+    // as the process may give them (the owner only as the administrator). A free plain
     // name gets a new file of the writer's own, with `mode` before the
     // umask. Anything else is refused before a file is made (error() says
     // why: a link the kernel refuses, ENOLINK for a link to no file, EISDIR
@@ -89,6 +90,12 @@ public:
     int descriptor() const { return fd_; }
     // The name as given, for messages.
     const std::string& path() const { return target_; }
+    // Gives the new file the owner, group, permissions and access list of
+    // the file `locked` holds (as far as the process may give them), in
+    // place of those of the file it replaces or of a new one's: a copy
+    // that stands for that file (its backup) is kept from those that file
+    // kept out, as the file itself moved to the name would be.
+    void keepAccessOf(const LockedFile& locked);
 
     // Appends `length` bytes; false (and the file spoilt) when they could
     // not all be written.
@@ -123,6 +130,9 @@ private:
     void fail(int error);
     void discard();
     void keepOwnerAndMode(const struct stat& replaced);
+    // The access list of the file replaced, asked through a descriptor of
+    // its own in the folder held.
+    AccessList replacedAccessList() const;
     void releaseLock();
 
     std::string target_; // the name as given

@@ -1,5 +1,6 @@
 #include "common/streams/UnwrittenLogs.h"
 
+#include "common/streams/LogLock.h"
 #include "common/streams/NamedFile.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ void sayLogUnwritten(const std::string& path, int error)
 void forgetUnwrittenLogs()
 {
     failedLogs().clear();
+    forgetHeldLogs();
 }
 
 } // namespace Common

@@ -15,7 +15,8 @@ bool firstFailureOf(const std::string& path);
 // was.", once a run on standard error.
 void sayLogUnwritten(const std::string& path, int error);
 
-// A new run: every log may be named again.
+// A new run: every log may be named again (and is waited for again, see
+// LogLock.h).
 void forgetUnwrittenLogs();
 
 } // namespace Common

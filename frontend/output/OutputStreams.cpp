@@ -98,9 +98,13 @@ LogCheck rewrittenInPlace(Common::LockedFile& file, const std::string& was, cons
 LogCheck keepBackup(const Common::LockedFile& log, const std::string& path, const std::string& contents, mode_t mode,
                     int& error)
 {
-    // Beside the log, in the very folder it was locked in.
-    Common::ReplacedFile copy(log, path.substr(path.rfind('/') + 1), mode);
+    // Beside the log, in the very folder it was locked in. It stands for
+    // the log moved to the name: the log's owner, group, permissions and
+    // access list, not the old backup's nor the writer's (made unreadable
+    // to all but the writer until it has them).
+    Common::ReplacedFile copy(log, path.substr(path.rfind('/') + 1), 0600);
     if (copy.isOpen()) {
+        copy.keepAccessOf(log);
         if (copy.write(contents) && copy.commit())
             return LogCheck::Ready;
         error = copy.error();
@@ -132,7 +136,8 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
     }
     int error = 0;
     const LogCheck check = checkLogSize(path, userNamed, entry, error);
-    if (check == LogCheck::Refused)
+    // Said once a run, as the log's other refusals are.
+    if (check == LogCheck::Refused && Common::firstFailureOf(path))
         std::fprintf(stderr, "The file %s is not a log of this program; it is left unchanged.\n", path.c_str());
     if (check == LogCheck::Refused || check == LogCheck::Unopened)
         std::fprintf(complaints, "Could not open log file: %s\n", path.c_str());
@@ -184,7 +189,8 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
     std::string contents;
     if (!log.isOpen()) {
         error = log.error();
-        return LogCheck::Unopened;
+        // Another process held it through the whole wait: not written.
+        return error == EWOULDBLOCK ? LogCheck::Unwritten : LogCheck::Unopened;
     }
     // A file larger than any log the program writes is no log of its own,
     // whoever named it: refused unread, as reading it whole for an entry

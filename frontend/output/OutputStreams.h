@@ -40,7 +40,7 @@ enum class LogCheck {
     Ready,     // counted (or started afresh, or rolled over) with the entry
     Refused,   // a user-named file that is not a counter log, or a file larger than LogSizeLimit: left alone
     Unopened,  // no regular file, there but unreadable, or none could be made beside it nor it rewritten
-    Unwritten, // the new log could not be written whole: the log is as it was
+    Unwritten, // not written whole, or its lock held by another process past the wait: as it was
     Damaged,   // rewritten in place (its folder takes no new file) and cut midway
 };
 // Advances the entry counter of the log at `path`, or rolls the log over

@@ -150,6 +150,22 @@ int AnswerAlteringKernel::lstat(const std::string& path, struct stat& info) { re
 int AnswerAlteringKernel::fstat(int fd, struct stat& info) { return active().fstat(fd, info); }
 int AnswerAlteringKernel::access(const std::string& path, int mode) { return active().access(path, mode); }
 int AnswerAlteringKernel::lockFile(int fd, int operation) { return active().lockFile(fd, operation); }
+int AnswerAlteringKernel::lockFileWithin(int fd, int operation, uint64_t microseconds)
+{
+    return active().lockFileWithin(fd, operation, microseconds);
+}
+int AnswerAlteringKernel::fileAttribute(int fd, const std::string& name, std::string& value)
+{
+    return active().fileAttribute(fd, name, value);
+}
+int AnswerAlteringKernel::setFileAttribute(int fd, const std::string& name, const std::string& value)
+{
+    return active().setFileAttribute(fd, name, value);
+}
+int AnswerAlteringKernel::removeFileAttribute(int fd, const std::string& name)
+{
+    return active().removeFileAttribute(fd, name);
+}
 
 int AnswerAlteringKernel::reopen(int fd, int flags) { return active().reopen(fd, flags); }
 

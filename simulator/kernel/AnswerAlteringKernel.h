@@ -50,6 +50,10 @@ public:
     int fstat(int fd, struct stat& info) override;
     int access(const std::string& path, int mode) override;
     int lockFile(int fd, int operation) override;
+    int lockFileWithin(int fd, int operation, uint64_t microseconds) override;
+    int fileAttribute(int fd, const std::string& name, std::string& value) override;
+    int setFileAttribute(int fd, const std::string& name, const std::string& value) override;
+    int removeFileAttribute(int fd, const std::string& name) override;
     int reopen(int fd, int flags) override;
     std::string openedPath(int fd) override;
     int openAt(int folder, const std::string& name, int flags, mode_t mode = 0) override;

@@ -39,6 +39,8 @@ int ReadOnlyLinuxKernel::renameAt(int, const std::string&, const std::string&) {
 int ReadOnlyLinuxKernel::unlinkAt(int, const std::string&) { return refuse(); }
 int ReadOnlyLinuxKernel::changeOwner(int, uid_t, gid_t) { return refuse(); }
 int ReadOnlyLinuxKernel::changeMode(int, mode_t) { return refuse(); }
+int ReadOnlyLinuxKernel::setFileAttribute(int, const std::string&, const std::string&) { return refuse(); }
+int ReadOnlyLinuxKernel::removeFileAttribute(int, const std::string&) { return refuse(); }
 int ReadOnlyLinuxKernel::makeFolder(const std::string&, mode_t) { return refuse(); }
 int ReadOnlyLinuxKernel::makeFolderAt(int, const std::string&, mode_t) { return refuse(); }
 int ReadOnlyLinuxKernel::removeFolder(const std::string&) { return refuse(); }

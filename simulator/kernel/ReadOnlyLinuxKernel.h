@@ -25,6 +25,8 @@ public:
     int unlinkAt(int folder, const std::string& name) override;
     int changeOwner(int fd, uid_t owner, gid_t group) override;
     int changeMode(int fd, mode_t mode) override;
+    int setFileAttribute(int fd, const std::string& name, const std::string& value) override;
+    int removeFileAttribute(int fd, const std::string& name) override;
     // No folder is made or removed, no file cut.
     int makeFolder(const std::string& path, mode_t mode) override;
     int makeFolderAt(int folder, const std::string& name, mode_t mode) override;

@@ -8,9 +8,11 @@
 #include "frontend/settings/Globals.h"
 #include "platform/Kernel.h"
 #include "simulator/kernel/KernelOverride.h"
+#include "tests/support/AccessLists.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/FolderExchange.h"
 #include "tests/support/FullDiskKernel.h"
+#include "tests/support/HeldLock.h"
 #include "tests/support/LeftBeside.h"
 #include "tests/support/ProtectedSymlinks.h"
 #include "tests/support/RewindingTape.h"
@@ -125,26 +127,95 @@ TEST_F(Logs, ALogNamedThroughALinkIsKeptWhereItLeads)
 // Another user's log in the administrator's folder, named after eventlog:
 // the run's two entries are added and the log stays his (owner, group and
 // mode), so that he can still append to it.
+// Another user's log keeps its owner, group and mode when an entry is
+// added, and when it rolls over its backup has them too (as the log moved
+// to the backup's name would), whoever owned the old backup.
 TEST_F(Logs, AnotherUsersLogKeepsItsOwnerAndGroup)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "another user's file is made by the administrator only";
-    world.kernel().addFile("/data/events.log", "0\nSat Dec 19 12:00:00 2026  his entry\n");
-    const std::string log = world.kernel().root() + "/data/events.log";
-    ASSERT_EQ(::chown(log.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chmod(log.c_str(), 0640), 0);
-    ASSERT_EQ(::chmod((world.kernel().root() + "/data").c_str(), 0755), 0);
-    world.run({"veldran", "GETVERSION", "eventlog", log});
-    struct stat info {};
-    ASSERT_EQ(::stat(log.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 65534u);
-    EXPECT_EQ(info.st_gid, 65534u);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-    const std::vector<std::string> lines = linesOf(world.file("/data/events.log"));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "2");
-    EXPECT_EQ(lines[1], "Sat Dec 19 12:00:00 2026  his entry");
-    EXPECT_EQ(lines[3].substr(26, 8), "Status: ");
+    for (const long counter : {0L, LogRollOverCount}) {
+        SCOPED_TRACE(counter);
+        const std::string before = std::to_string(counter) + "\nSat Dec 19 12:00:00 2026  his entry\n";
+        world.kernel().addFile("/data/events.log", before);
+        world.kernel().addFile("/data/events.bak", "root's old backup\n");
+        const std::string log = world.kernel().root() + "/data/events.log";
+        const std::string backup = world.kernel().root() + "/data/events.bak";
+        ASSERT_EQ(::chown(log.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(log.c_str(), 0640), 0);
+        ASSERT_EQ(::chmod(backup.c_str(), 0644), 0);
+        ASSERT_EQ(::chmod((world.kernel().root() + "/data").c_str(), 0755), 0);
+        world.run({"veldran", "GETVERSION", "eventlog", log});
+        for (const std::string& file : {log, counter == 0 ? log : backup}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(file.c_str(), &info), 0);
+            EXPECT_EQ(info.st_uid, 65534u) << file;
+            EXPECT_EQ(info.st_gid, 65534u) << file;
+            EXPECT_EQ(info.st_mode & 07777, 0640u) << file;
+        }
+        const std::vector<std::string> lines = linesOf(world.file("/data/events.log"));
+        if (counter == 0) {
+            ASSERT_EQ(lines.size(), 4u);
+            EXPECT_EQ(lines[0], "2");
+            EXPECT_EQ(lines[1], "Sat Dec 19 12:00:00 2026  his entry");
+            EXPECT_EQ(lines[3].substr(26, 8), "Status: ");
+        } else {
+            EXPECT_EQ(world.file("/data/events.bak"), before);
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_EQ(lines[0], "1");
+        }
+    }
+}
+
+// A log whose access list denies one member of its group (nobody, in the
+// log's group 65534) keeps that list when an entry replaces it and when it
+// rolls over, on the new log and on its backup: its group bits, the list's
+// mask, never let that member in.
+TEST_F(Logs, ALogsAccessListIsKeptWhenReplacedAndRolledOver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another group is made by the administrator only";
+    const std::string list = TestSupport::listDenyingNobody();
+    for (const long counter : {0L, LogRollOverCount}) {
+        SCOPED_TRACE(counter);
+        world.startLogs();
+        world.kernel().addFile("/var/log/QelmEvt.log", std::to_string(counter) + "\nSat Dec 19 12:00:00 2026  x\n");
+        const std::string log = Platform::path("/var/log/QelmEvt.log");
+        ASSERT_EQ(::chown(log.c_str(), 0, 65534), 0);
+        if (!TestSupport::setAccessList(log, list))
+            GTEST_SKIP() << "the file system here keeps no access lists: " << std::strerror(errno);
+        ASSERT_EQ(TestSupport::accessListOf(log), list);
+        EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "entry"), 1);
+        const std::string backup = Platform::path("/var/log/QelmEvt.bak");
+        for (const std::string& file : {log, counter == 0 ? log : backup}) {
+            EXPECT_EQ(TestSupport::accessListOf(file), list) << file;
+            struct stat info {};
+            ASSERT_EQ(::stat(file.c_str(), &info), 0);
+            EXPECT_EQ(info.st_gid, 65534u) << file;
+            EXPECT_EQ(info.st_mode & 0777, 0640u) << file;
+        }
+        EXPECT_EQ(eventLog().size(), counter == 0 ? 3u : 2u);
+    }
+}
+
+// Another process holds the event log's lock and keeps it (any reader of
+// the log may take it): the run waits a bounded time, names the log once
+// as not written, and does its command; the log is as it was.
+TEST_F(Logs, ALogAnotherProcessHoldsLockedIsNamedAndTheRunGoesOn)
+{
+    const std::string before = "0\nSat Dec 19 12:00:00 2026  x\n";
+    world.kernel().addFile("/var/log/QelmEvt.log", before);
+    const std::string log = Platform::path("/var/log/QelmEvt.log");
+    TestSupport::HeldLock held(log);
+    ASSERT_TRUE(held.holds());
+    const RunResult run = world.run({"veldran", "GETVERSION"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Command completed successfully."), std::string::npos) << run.out;
+    const std::string said = "The log file " + log +
+                             " could not be written: another process held its lock for 10 seconds; it is left as "
+                             "it was.\n";
+    EXPECT_EQ(run.err, said);
+    EXPECT_EQ(world.file("/var/log/QelmEvt.log"), before);
 }
 
 TEST_F(Logs, ADefaultLogWithoutACounterStartsAfresh)
@@ -171,6 +242,12 @@ TEST_F(Logs, AUserNamedFileThatIsNoLogIsLeftAlone)
     EXPECT_NE(out.find("Could not open log file: "), std::string::npos);
     EXPECT_NE(out.find("entry\n"), std::string::npos);
     EXPECT_NE(err.find("is not a log of this program"), std::string::npos);
+
+    // A whole run names it once, as the log's other refusals are said,
+    // for all its entries.
+    const RunResult run = world.run({"veldran", "NOSUCHWORD", "eventlog", userEventLog});
+    EXPECT_EQ(run.err, "The file " + userEventLog + " is not a log of this program; it is left unchanged.\n");
+    EXPECT_EQ(world.file("/home/notes.txt"), "my notes\n");
 }
 
 namespace {

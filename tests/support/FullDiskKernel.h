@@ -124,6 +124,19 @@ public:
     int fstat(int fd, struct stat& info) override { return base_.fstat(fd, info); }
     int access(const std::string& path, int mode) override { return base_.access(path, mode); }
     int lockFile(int fd, int operation) override { return base_.lockFile(fd, operation); }
+    int lockFileWithin(int fd, int operation, uint64_t microseconds) override
+    {
+        return base_.lockFileWithin(fd, operation, microseconds);
+    }
+    int fileAttribute(int fd, const std::string& name, std::string& value) override
+    {
+        return base_.fileAttribute(fd, name, value);
+    }
+    int setFileAttribute(int fd, const std::string& name, const std::string& value) override
+    {
+        return base_.setFileAttribute(fd, name, value);
+    }
+    int removeFileAttribute(int fd, const std::string& name) override { return base_.removeFileAttribute(fd, name); }
     bool readPhysicalMemory(uint64_t address, void* buffer, size_t length) override
     {
         return base_.readPhysicalMemory(address, buffer, length);

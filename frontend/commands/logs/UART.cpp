@@ -112,7 +112,9 @@ int UART::execute(NexlorPlugin* library)
                          "controller. \nDo you wish to continue?\n"))
             return 2;
         returnCodes = controller->startUARTConsole();
-        return 0;
+        // The console's log is what the command makes: one that lost a
+        // line fails it.
+        return returnCodes.ReturnCode != 0 ? 1 : 0;
     }
     if (form != Console && !second) {
         if (!userwarning("WARNING: UART logs control setting on the controller will be changed !\nDo you wish to "

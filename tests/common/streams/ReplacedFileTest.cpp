@@ -11,6 +11,7 @@
 
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/common/FileFixture.h"
+#include "tests/support/AccessLists.h"
 #include "tests/support/FolderExchange.h"
 #include "tests/support/FullDiskKernel.h"
 #include "tests/support/LeftBeside.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -173,6 +175,37 @@ TEST_F(ReplacedFileTest, AReplacedFileKeepsItsOwnerAndGroupAndAMadeOneIsTheWrite
         if (c.replaces) {
             EXPECT_EQ(read(linked), "old contents\n");
         }
+    }
+}
+
+// A file with an access list (nobody, a member of its group, denied it)
+// is replaced by one with the same list, so that its group bits, the
+// list's mask, let nobody in; a file without one is replaced by one
+// without.
+TEST_F(ReplacedFileTest, AReplacedFileKeepsItsAccessList)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another group is made by the administrator only";
+    const std::string list = TestSupport::listDenyingNobody();
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "with a list" : "without");
+        const std::string path = file(listed ? "listed.xml" : "plain.xml");
+        write(path, "old contents\n");
+        ASSERT_EQ(::chown(path.c_str(), 0, 65534), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        if (listed && !TestSupport::setAccessList(path, list))
+            GTEST_SKIP() << "the file system here keeps no access lists: " << std::strerror(errno);
+        {
+            Common::ReplacedFile saved(path);
+            EXPECT_TRUE(saved.write("new contents\n"));
+            ASSERT_TRUE(saved.commit());
+        }
+        EXPECT_EQ(read(path), "new contents\n");
+        EXPECT_EQ(TestSupport::accessListOf(path), listed ? list : std::string());
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_gid, 65534u);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
     }
 }
 

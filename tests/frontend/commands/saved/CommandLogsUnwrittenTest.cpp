@@ -1,8 +1,10 @@
-// The logs of PLAYCONFIG and SAVECONFIG through the entry on the simulated
-// "mixed" machine, on a disk that fills up and at the file-size limit: the
-// lines the log could not take are left out whole (never a line cut
-// midway), the log is named once on standard error with the reason, and
-// the command ends as it would with room.
+// The logs of PLAYCONFIG and SAVECONFIG, and the controller console's log
+// of UARTLOG and GETLOGS, through the entry on the simulated "mixed"
+// machine, on a disk that fills up, at the file-size limit and under a
+// lock another process keeps: the lines the log could not take are left
+// out whole (never a line cut midway), the log is named once on standard
+// error with the reason; a command whose log is only a record ends as it
+// would with room, one whose product the log is (the console's) fails.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "fsaapi/handles/FsaHandleTable.h"
@@ -14,11 +16,16 @@
 #include "tests/frontend/TextChecks.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/FullDiskKernel.h"
+#include "tests/support/HeldLock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -146,4 +153,145 @@ TEST_F(CommandLogs, AFileSizeLimitLeavesThePlayLogAsItWas)
     EXPECT_EQ(occurrences(err, "could not be written"), 1u) << err;
     EXPECT_TRUE(has(err, said(log, "File too large"))) << err;
     EXPECT_TRUE(fileContent(log) == before) << "the log grew to " << fileContent(log).size() << " bytes";
+}
+
+// Another process holds the play log's lock and keeps it: PLAYCONFIG
+// waits a bounded time, names the log once as not written, and plays the
+// whole file, ending as it would; the log is as it was.
+TEST_F(CommandLogs, APlayLogAnotherProcessHoldsLockedIsNamedAndThePlaybackGoesOn)
+{
+    const RunResult roomy = run(command("PLAYCONFIG", Platform::path("/tmp/roomy/play.log")));
+    const std::string log = Platform::path("/var/log/held.log");
+    const std::string before = "an earlier playback's line\n";
+    std::ofstream(log, std::ios::binary) << before;
+    TestSupport::HeldLock held(log);
+    ASSERT_TRUE(held.holds());
+    const RunResult result = run(command("PLAYCONFIG", log));
+    EXPECT_EQ(result.exitCode, roomy.exitCode) << result.out << result.err;
+    std::string out = result.out;
+    const std::size_t named = out.find(log);
+    ASSERT_NE(named, std::string::npos) << out;
+    EXPECT_EQ(out.replace(named, log.size(), Platform::path("/tmp/roomy/play.log")), roomy.out);
+    EXPECT_EQ(occurrences(result.err, "could not be written"), 1u) << result.err;
+    EXPECT_TRUE(has(result.err, said(log, "another process held its lock for 10 seconds"))) << result.err;
+    EXPECT_EQ(fileContent(log), before);
+}
+
+namespace {
+
+// The controller console's log of the mixed machine's framework-family
+// controller, and the two commands that write it: the interactive console
+// (its lines on standard input) and the UART log of GETLOGS.
+const char* const ConsoleLog = "/var/log/Controller_1_log.txt";
+
+struct ConsoleCommand {
+    const char* what;
+    std::vector<std::string> words;
+    const char* input;
+};
+
+const ConsoleCommand ConsoleCommands[] = {
+    {"UARTLOG CONSOLE", {"veldran", "UARTLOG", "1", "CONSOLE", "noprompt"}, "help\nshow\nexit\n"},
+    {"GETLOGS uart", {"veldran", "GETLOGS", "1", "uart"}, ""},
+};
+
+// `run` with `input` on standard input.
+RunResult runWithInput(const std::vector<std::string>& words, const std::string& input,
+                       const std::function<RunResult(const std::vector<std::string>&)>& run)
+{
+    const std::string typed = Platform::path("/tmp/typed.txt");
+    std::ofstream(typed, std::ios::binary) << input;
+    std::fflush(stdin);
+    const int saved = ::dup(0);
+    const int fd = ::open(typed.c_str(), O_RDONLY | O_CLOEXEC);
+    ::dup2(fd, 0);
+    ::close(fd);
+    const RunResult result = run(words);
+    ::dup2(saved, 0);
+    ::close(saved);
+    std::clearerr(stdin);
+    return result;
+}
+
+// The lines of a console log but its banners (their time stamps are the
+// run's own).
+std::vector<std::string> withoutBanners(const std::string& log)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : linesOf(log))
+        if (line.find("****************************") == std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+// The console log on a disk with no room, and with room for only part of
+// what the command writes: the lines that fit are kept whole and no line
+// is cut, the log is named once on standard error, and the command, whose
+// product the log is, fails.
+TEST_F(CommandLogs, AFullDiskFailsTheConsoleLogsCommandsWithWholeLinesKept)
+{
+    const auto entry = [](const std::vector<std::string>& words) { return run(words); };
+    const std::string log = Platform::path(ConsoleLog);
+    for (const ConsoleCommand& c : ConsoleCommands) {
+        SCOPED_TRACE(c.what);
+        sim->removePath(ConsoleLog);
+        const RunResult roomy = runWithInput(c.words, c.input, entry);
+        ASSERT_EQ(roomy.exitCode, 0) << roomy.out << roomy.err;
+        const std::string whole = fileContent(log);
+        ASSERT_GT(linesOf(whole).size(), 4u) << whole;
+        for (const std::size_t room : {std::size_t(0), whole.size() - whole.size() / 3}) {
+            SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+            sim->removePath(ConsoleLog);
+            TestSupport::FullDiskKernel full(sim.kernel(), log, room);
+            RunResult result;
+            {
+                Sim::KernelOverride onFullDisk(full);
+                result = runWithInput(c.words, c.input, entry);
+            }
+            EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+            EXPECT_FALSE(has(result.out, "Command completed successfully.")) << result.out;
+            EXPECT_EQ(occurrences(result.err, "could not be written"), 1u) << result.err;
+            EXPECT_TRUE(has(result.err, said(log, "No space left on device"))) << result.err;
+            const std::string kept = fileContent(log);
+            EXPECT_LE(kept.size(), room);
+            EXPECT_TRUE(kept.empty() || kept.back() == '\n') << kept;
+            const std::vector<std::string> keptLines = withoutBanners(kept);
+            const std::vector<std::string> wholeLines = withoutBanners(whole);
+            ASSERT_LE(keptLines.size(), wholeLines.size());
+            EXPECT_TRUE(std::equal(keptLines.begin(), keptLines.end(), wholeLines.begin())) << kept;
+        }
+    }
+}
+
+// A file-size limit, its signal at the default, with the console log at
+// it: no line goes in, the run is not stopped, and the command fails with
+// the log named.
+TEST_F(CommandLogs, AFileSizeLimitFailsTheConsoleLogsCommandsWithTheLogAsItWas)
+{
+    constexpr rlim_t Limit = 65536;
+    const std::string log = Platform::path(ConsoleLog);
+    const std::string before = std::string(Limit - 1, 'x') + "\n";
+    for (const ConsoleCommand& c : ConsoleCommands) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(log, std::ios::binary | std::ios::trunc) << before;
+        const TestSupport::ChildEnd end = TestSupport::runInChild([&](int sayTo) {
+            const rlimit limit{Limit, Limit};
+            if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 100;
+            const RunResult result =
+                runWithInput(c.words, c.input, [](const std::vector<std::string>& words) { return run(words); });
+            const std::string told = result.err + (has(result.out, "Command completed successfully.") ? "(success)" : "");
+            const ssize_t wrote = ::write(sayTo, told.data(), told.size());
+            return wrote == static_cast<ssize_t>(told.size()) ? result.exitCode : 101;
+        });
+        ASSERT_TRUE(end.started);
+        ASSERT_TRUE(end.exited) << "stopped by signal " << end.signal;
+        EXPECT_EQ(end.exitCode, 1) << end.said;
+        EXPECT_EQ(occurrences(end.said, "could not be written"), 1u) << end.said;
+        EXPECT_TRUE(has(end.said, said(log, "File too large"))) << end.said;
+        EXPECT_FALSE(has(end.said, "(success)"));
+        EXPECT_TRUE(fileContent(log) == before) << "the log grew to " << fileContent(log).size() << " bytes";
+    }
 }

@@ -11,8 +11,11 @@
 // with mode 0600, opened once for writing by each run (the banner and the
 // answers go to that one file), and never opened through a symbolic link,
 // for writing or for reading back; a pipe, a device node or a folder at
-// its name is refused unopened, never waited on. The interactive console
-// ends on "exit" or at the end of its input.
+// its name is refused unopened, never waited on. It takes whole lines
+// only (see Common::AppendedLogStream): a line it could not take (a full
+// disk, the file-size limit) is named once on standard error and fails
+// the console and the UART log, the file being what they were asked to
+// make. The interactive console ends on "exit" or at the end of its input.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
@@ -25,7 +28,7 @@
 #include "RaidModel/Implementation/Qor/objects/controller/logs/framework/TeeOutputStream.h"
 #include "core/devicemodel/Device.h"
 #include "fsaapi/adapterlogs/FsaAdapterLogs.h"
-#include "common/streams/OutputStream.h"
+#include "common/streams/AppendedLogStream.h"
 #include "platform/Kernel.h"
 #include "platform/ShownPath.h"
 
@@ -52,7 +55,7 @@ constexpr unsigned long ClosingRoom = 22;
 
 // The whole log file, read through the descriptor it was written by (the
 // name is never looked up again); false when it cannot be reopened or read.
-bool readLogFile(const Common::OutputStreamToFile& log, std::string& text, bool& noMemory)
+bool readLogFile(const Common::AppendedLog& log, std::string& text, bool& noMemory)
 {
     noMemory = false;
     const int fd = log.reopenForReading();
@@ -97,15 +100,26 @@ bool readLine(std::FILE* input, std::string& line)
     return any;
 }
 
-// The log file opened for appending; empty when it does not open.
-Common::shared_ptr<Common::OutputStream> appendingLog(const std::string& path)
+// The log file opened for appending whole lines; empty when it does not
+// open.
+Common::shared_ptr<Common::AppendedLogStream> appendingLog(const std::string& path)
 {
-    auto* file = new (std::nothrow) Common::OutputStreamToFile(path.c_str(), true);
-    if (file != nullptr && !file->isOpen()) {
+    auto* file = new (std::nothrow) Common::AppendedLogStream();
+    if (file != nullptr && !file->log().openProgramLog(path, Platform::shownPath(path))) {
         delete file;
         file = nullptr;
     }
-    return Common::shared_ptr<Common::OutputStream>(file);
+    return Common::shared_ptr<Common::AppendedLogStream>(file);
+}
+
+// A console log that lost a line: the run fails (its file is what it was
+// asked to make), after the log has been named on standard error.
+void failUnwrittenLog(Ret& ret, int line)
+{
+    ret.ReturnCode = -5;
+    ret.APIReturnCode = CannotCollect;
+    QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***",
+                   "cannot write the UART log to its file", CannotCollect);
 }
 
 } // namespace
@@ -148,7 +162,7 @@ Ret QorAdapter::startUARTConsole(std::FILE* input, std::FILE* screen)
         return ret;
     }
     const std::string path = consoleLogPath();
-    const Common::shared_ptr<Common::OutputStream> log = appendingLog(path);
+    const Common::shared_ptr<Common::AppendedLogStream> log = appendingLog(path);
     if (log)
         writeConsoleBanner(*log);
     QorDiagnosticsLibrary::forControllerDevice(diagnosticUniqueId(), [&](QorDiagnosticsLibrary& library) {
@@ -179,6 +193,11 @@ Ret QorAdapter::startUARTConsole(std::FILE* input, std::FILE* screen)
         tee.clearStreams();
         return true;
     });
+    if (log) {
+        log->close();
+        if (log->failed())
+            failUnwrittenLog(ret, __LINE__);
+    }
     return ret;
 }
 
@@ -201,7 +220,7 @@ Ret QorAdapter::getUARTLog(VStream* stream, unsigned long* size)
 void QorAdapter::frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret)
 {
     const std::string path = consoleLogPath();
-    const Common::shared_ptr<Common::OutputStream> log = appendingLog(path);
+    const Common::shared_ptr<Common::AppendedLogStream> log = appendingLog(path);
     if (log)
         writeConsoleBanner(*log);
     bool listed = false;
@@ -221,9 +240,14 @@ void QorAdapter::frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret
             library.SDLSendContollerConsoleCommand("");
             library.SDLStopControllerConsoleMonitor();
         }
+        log->flush();
+        if (log->failed()) {
+            failUnwrittenLog(ret, __LINE__);
+            return false;
+        }
         std::string text;
         bool noMemory = false;
-        if (!readLogFile(*static_cast<const Common::OutputStreamToFile*>(log.get()), text, noMemory)) {
+        if (!readLogFile(log->log(), text, noMemory)) {
             if (noMemory) {
                 ret.ReturnCode = -3;
                 QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***", "couldnt allocate the memory");
@@ -241,7 +265,9 @@ void QorAdapter::frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret
     });
     // Without a diagnostics library that lists the controller there is no
     // console output: the log is empty, not the caller's whole buffer.
-    if (!listed)
+    if (!listed && log && log->failed())
+        failUnwrittenLog(ret, __LINE__);
+    else if (!listed)
         QorLogText::finish(stream, size, ret, SourceFile, __LINE__, "getUARTLog(): vs");
 }
 
