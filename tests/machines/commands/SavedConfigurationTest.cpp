@@ -26,6 +26,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -646,13 +647,23 @@ TEST_F(PlaybackOntoBlankRig, ControllersInAnotherOrderPlayBackTheSame)
 // A spare made by commands on a machine, saved, played onto the machine
 // with its logical drives deleted and saved again: the same file. An
 // array's auto-replace spare comes back in auto-replace mode, not as a
-// dedicated one (the spare is made first and its array's mode set after);
-// a RAID volume's dedicated spare comes back on the volume, which takes
-// the number of one of the drives it is made of.
+// dedicated one (the spare is made first and its array's mode set after),
+// also from a file that names the mode "Roaming"; a RAID volume's
+// dedicated spare comes back on the volume, which takes the number of one
+// of the drives it is made of.
 TEST_F(PlaybackOntoBlankRig, SparesComeBackAsSaved)
 {
     using Command = std::vector<std::string>;
     const Command deleteFirst = {"DELETE", "1", "LOGICALDRIVE", "ALL"};
+    const std::vector<Command> bothDeleted = {deleteFirst, {"DELETE", "2", "LOGICALDRIVE", "ALL"}};
+    const std::vector<Command> autoReplace = {
+        {"CREATE", "1", "LOGICALDRIVE", "102400", "5", "0", "0", "0", "1", "0", "2"},
+        {"SETSTATE", "1", "DEVICE", "0", "6", "HSP", "ARRAY", "0", "SPARETYPE", "2"}};
+    const std::vector<const char*> autoReplaceSaved = {
+        "<Array [^>]*controllerID=\"0\" arrayID=\"0\"[^>]* spareRebuildMode=\"Auto Replace\"",
+        "<HardDrive [^>]*controllerID=\"0\" channelID=\"0\" deviceID=\"6\"[^>]* state=\"4\"[^>]* spareType=\"4\""};
+    const char* arraySpareLine =
+        "Controller 0  Array 0  Physical Drive 6   Dedicated hot spare has been created successfully.\n";
     struct Case {
         const char* what;
         const char* machine;
@@ -660,16 +671,11 @@ TEST_F(PlaybackOntoBlankRig, SparesComeBackAsSaved)
         std::vector<Command> blanking;  // of the machine played onto
         std::vector<const char*> saved; // patterns the first save holds
         const char* line;               // in the playback log
+        std::pair<std::string, std::string> edit = {}; // of the saved file before it is played
     } const cases[] = {
-        {"an auto-replace spare",
-         "large-8",
-         {{"CREATE", "1", "LOGICALDRIVE", "102400", "5", "0", "0", "0", "1", "0", "2"},
-          {"SETSTATE", "1", "DEVICE", "0", "6", "HSP", "ARRAY", "0", "SPARETYPE", "2"}},
-         {deleteFirst, {"DELETE", "2", "LOGICALDRIVE", "ALL"}},
-         {"<Array [^>]*controllerID=\"0\" arrayID=\"0\"[^>]* spareRebuildMode=\"Auto Replace\"",
-          "<HardDrive [^>]*controllerID=\"0\" channelID=\"0\" deviceID=\"6\"[^>]* state=\"4\"[^>]* "
-          "spareType=\"4\""},
-         "Controller 0  Array 0  Physical Drive 6   Dedicated hot spare has been created successfully.\n"},
+        {"an auto-replace spare", "large-8", autoReplace, bothDeleted, autoReplaceSaved, arraySpareLine},
+        {"an auto-replace spare, its mode named \"Roaming\"", "large-8", autoReplace, bothDeleted, autoReplaceSaved,
+         arraySpareLine, {"spareRebuildMode=\"Auto Replace\"", "spareRebuildMode=\"Roaming\""}},
         {"a RAID volume's dedicated spare",
          "firmware-cage",
          {{"CREATE", "1", "LOGICALDRIVE", "51200", "5", "0", "0", "0", "1", "0", "2"},
@@ -695,6 +701,12 @@ TEST_F(PlaybackOntoBlankRig, SparesComeBackAsSaved)
         for (Command command : c.blanking) {
             command.push_back("noprompt");
             ASSERT_EQ(0, run(command)) << out;
+        }
+        if (!c.edit.first.empty()) {
+            std::string edited = savedText;
+            const std::size_t at = edited.find(c.edit.first);
+            ASSERT_NE(std::string::npos, at);
+            writeWholeFile(folder + "saved.xml", edited.replace(at, c.edit.first.size(), c.edit.second));
         }
 
         ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"}))
