@@ -26,6 +26,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -401,14 +402,20 @@ std::size_t logicalDrivesIn(const std::string& xml)
 // blank machine; the rig's machine stays as it is.
 class PlaybackOntoBlankRig : public SavedConfigurationRig {
 protected:
-    // Saves the configuration of `full` into the blank machine's root and
-    // builds the blank machine there.
-    void saveThenBlank(const Sim::Machines::MachineSpec& full, const Sim::Machines::MachineSpec& blank)
+    // Saves the configuration of `full`, once `commands` have run on it
+    // (each with "noprompt"), into the blank machine's root and builds the
+    // blank machine there.
+    void saveThenBlank(const Sim::Machines::MachineSpec& full, const Sim::Machines::MachineSpec& blank,
+                       const std::vector<std::vector<std::string>>& commands = {})
     {
         {
             Sim::Environment first;
             Sim::Machines::BuiltMachine built = Sim::Machines::buildMachine(full, first.kernel());
             const std::string folder = Platform::path("/var/log/");
+            for (std::vector<std::string> command : commands) {
+                command.push_back("noprompt");
+                ASSERT_EQ(0, run(command)) << command[0] << " " << out;
+            }
             ASSERT_EQ(0, run({"SAVECONFIG", folder + "saved.xml", folder + "save.log"})) << out;
             savedText = readWholeFile(folder + "saved.xml");
             built = Sim::Machines::BuiltMachine();
@@ -635,6 +642,85 @@ TEST_F(PlaybackOntoBlankRig, BothFamiliesSaveTheSameAfterPlayback)
 TEST_F(PlaybackOntoBlankRig, ControllersInAnotherOrderPlayBackTheSame)
 {
     playedAndSavedAgain(true);
+}
+
+// A spare made by commands on a machine, saved, played onto the machine
+// with its logical drives deleted and saved again: the same file. An
+// array's auto-replace spare comes back in auto-replace mode, not as a
+// dedicated one (the spare is made first and its array's mode set after),
+// also from a file that names the mode "Roaming"; a RAID volume's
+// dedicated spare comes back on the volume, which takes the number of one
+// of the drives it is made of.
+TEST_F(PlaybackOntoBlankRig, SparesComeBackAsSaved)
+{
+    using Command = std::vector<std::string>;
+    const Command deleteFirst = {"DELETE", "1", "LOGICALDRIVE", "ALL"};
+    const std::vector<Command> bothDeleted = {deleteFirst, {"DELETE", "2", "LOGICALDRIVE", "ALL"}};
+    const std::vector<Command> autoReplace = {
+        {"CREATE", "1", "LOGICALDRIVE", "102400", "5", "0", "0", "0", "1", "0", "2"},
+        {"SETSTATE", "1", "DEVICE", "0", "6", "HSP", "ARRAY", "0", "SPARETYPE", "2"}};
+    const std::vector<const char*> autoReplaceSaved = {
+        "<Array [^>]*controllerID=\"0\" arrayID=\"0\"[^>]* spareRebuildMode=\"Auto Replace\"",
+        "<HardDrive [^>]*controllerID=\"0\" channelID=\"0\" deviceID=\"6\"[^>]* state=\"4\"[^>]* spareType=\"4\""};
+    const char* arraySpareLine =
+        "Controller 0  Array 0  Physical Drive 6   Dedicated hot spare has been created successfully.\n";
+    struct Case {
+        const char* what;
+        const char* machine;
+        std::vector<Command> commands;  // after the logical drives are deleted
+        std::vector<Command> blanking;  // of the machine played onto
+        std::vector<const char*> saved; // patterns the first save holds
+        const char* line;               // in the playback log
+        std::pair<std::string, std::string> edit = {}; // of the saved file before it is played
+    } const cases[] = {
+        {"an auto-replace spare", "large-8", autoReplace, bothDeleted, autoReplaceSaved, arraySpareLine},
+        {"an auto-replace spare, its mode named \"Roaming\"", "large-8", autoReplace, bothDeleted, autoReplaceSaved,
+         arraySpareLine, {"spareRebuildMode=\"Auto Replace\"", "spareRebuildMode=\"Roaming\""}},
+        {"a RAID volume's dedicated spare",
+         "firmware-cage",
+         {{"CREATE", "1", "LOGICALDRIVE", "51200", "5", "0", "0", "0", "1", "0", "2"},
+          {"CREATE", "1", "LOGICALDRIVE", "51200", "5", "0", "3", "0", "4", "0", "5"},
+          {"CREATE", "1", "LOGICALDRIVE", "RVOLUME", "0", "1"},
+          {"SETSTATE", "1", "DEVICE", "0", "6", "HSP", "LOGICALDRIVE", "0"}},
+         {deleteFirst},
+         {"<LogicalDrive [^>]*controllerID=\"0\" logicalDriveID=\"0\" raidLevel=\"14\"",
+          "<HardDrive [^>]*controllerID=\"0\" channelID=\"0\" deviceID=\"6\"[^>]* state=\"4\"[^>]* "
+          "spareType=\"2\"[^>]* assignedTo=\"0\""},
+         "Controller 0   Physical Drive 6   Dedicated hot spare has been created successfully.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim::Machines::MachineSpec spec;
+        std::string error;
+        ASSERT_TRUE(Sim::Machines::describeMachine(c.machine, spec, error)) << error;
+        std::vector<Command> commands{deleteFirst};
+        commands.insert(commands.end(), c.commands.begin(), c.commands.end());
+        saveThenBlank(spec, spec, commands);
+        for (const char* pattern : c.saved)
+            ASSERT_TRUE(std::regex_search(savedText, std::regex(pattern))) << pattern;
+        for (Command command : c.blanking) {
+            command.push_back("noprompt");
+            ASSERT_EQ(0, run(command)) << out;
+        }
+        if (!c.edit.first.empty()) {
+            std::string edited = savedText;
+            const std::size_t at = edited.find(c.edit.first);
+            ASSERT_NE(std::string::npos, at);
+            writeWholeFile(folder + "saved.xml", edited.replace(at, c.edit.first.size(), c.edit.second));
+        }
+
+        ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"}))
+            << out << readWholeFile(folder + "play.log");
+        const std::string log = readWholeFile(folder + "play.log");
+        EXPECT_EQ(1u, countOf(log, c.line)) << log;
+        EXPECT_EQ(std::string::npos, log.find("Error in")) << log;
+        ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
+        EXPECT_EQ(std::vector<std::string>{},
+                  differences(systemPart(savedText), systemPart(readWholeFile(folder + "again.xml"))));
+        UtilFreeHandleResources();
+        blankMachine = Sim::Machines::BuiltMachine();
+        second.reset();
+    }
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,24 +89,34 @@ uint64_t drivesBlockSize(const Core::Device& array)
     return size == 0 ? 512 : size;
 }
 
-// The numbers of the logical drives of `adapter` (not those nested in
-// others).
-std::set<uint64_t> logicalNumbersOf(const Adapter& adapter)
+// A logical drive of a controller as a creation tells it from those made
+// before: its number and its RAID level.
+using LogicalKey = std::pair<uint64_t, int>;
+
+LogicalKey keyOf(const LogicalDrive& drive)
 {
-    std::set<uint64_t> numbers;
-    for (unsigned long i = 0; adapter.getLogicalDrive(i) != nullptr; ++i)
-        numbers.insert(logicalNumber(*adapter.getLogicalDrive(i)));
-    return numbers;
+    return {logicalNumber(drive), static_cast<int>(drive.getRaidLevel())};
 }
 
-// The logical drive of `adapter` whose number none had `before`: the one a
+// The logical drives of `adapter` (not those nested in others).
+std::set<LogicalKey> logicalDrivesOf(const Adapter& adapter)
+{
+    std::set<LogicalKey> keys;
+    for (unsigned long i = 0; adapter.getLogicalDrive(i) != nullptr; ++i)
+        keys.insert(keyOf(*adapter.getLogicalDrive(i)));
+    return keys;
+}
+
+// The logical drive of `adapter` that was not there `before`: the one a
 // creation made. The controller numbers the drive it makes itself: after a
-// gap in the saved numbers, not as saved. Null when there is none.
-LogicalDrive* madeSince(const Adapter& adapter, const std::set<uint64_t>& before)
+// gap in the saved numbers, not as saved; a RAID volume takes the number
+// of one of its second-level drives, which are nested in it since, so it
+// is told from that drive by its level. Null when there is none.
+LogicalDrive* madeSince(const Adapter& adapter, const std::set<LogicalKey>& before)
 {
     for (unsigned long i = 0; adapter.getLogicalDrive(i) != nullptr; ++i) {
         LogicalDrive* drive = adapter.getLogicalDrive(i);
-        if (before.count(logicalNumber(*drive)) == 0)
+        if (before.count(keyOf(*drive)) == 0)
             return drive;
     }
     return nullptr;
@@ -197,7 +208,7 @@ bool QorPlayback::createLogicalDrives(Adapter& saved)
         system_.m_raidLevel = drive->getRaidLevel();
         Ret created(0);
         const char* kind = LogicalKind;
-        std::set<uint64_t> before;
+        std::set<LogicalKey> before;
         if (drive->getRaidLevel() == RAID_RAID_VOLUME) {
             system_.m_logicalNumVector = drive->getSecondLevelLogicalVector();
             for (LogicalDrive* second : system_.m_logicalNumVector) {
@@ -228,7 +239,7 @@ bool QorPlayback::createLogicalDrives(Adapter& saved)
             if (live == nullptr)
                 return true;
             kind = VolumeKind;
-            before = logicalNumbersOf(*live);
+            before = logicalDrivesOf(*live);
             created = system_.createLogical(live, drive);
             result_ = created;
             if (created.ReturnCode != 0) {
@@ -247,7 +258,7 @@ bool QorPlayback::createLogicalDrives(Adapter& saved)
                     return false;
                 continue;
             }
-            before = logicalNumbersOf(*live);
+            before = logicalDrivesOf(*live);
             created = system_.createLogical(live, drive);
             result_ = created;
             if (created.ReturnCode != 0) {

@@ -13,6 +13,7 @@
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "core/devicemodel/Device.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,27 @@ LogicalDrive* logicalDriveNumbered(const Adapter& adapter, uint64_t number)
         if (adapter.getLogicalDrive(i)->getAddr().getLogicalDriveID() == number)
             return adapter.getLogicalDrive(i);
     return nullptr;
+}
+
+// `spare` listed among `array`'s spares and `array` among the arrays it
+// spares, each once: the creation of the spare may have listed them
+// already, and a drive listed twice reads as the spare of two arrays, which
+// an array in auto-replace mode leaves out of its spare set.
+void linkSpare(HardDrive& spare, Array& array)
+{
+    const std::vector<Array*>& arrays = spare.getAssignedArrays();
+    if (std::find(arrays.begin(), arrays.end(), &array) == arrays.end())
+        spare.addAssignedArray(&array);
+    std::vector<HardDrive*>& spares = array.spareHardDrives;
+    if (std::find(spares.begin(), spares.end(), &spare) == spares.end())
+        spares.push_back(&spare);
+}
+
+// A saved array's spare rebuild mode names auto replace: "Auto Replace",
+// as a save writes it, or "Roaming", the framework's word for it.
+bool isAutoReplace(const std::string& mode)
+{
+    return mode == "Auto Replace" || mode == "Roaming";
 }
 
 } // namespace
@@ -107,11 +129,10 @@ bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
                                 return false;
                             continue;
                         }
-                        ld->addAssignedArray(liveArray);
-                        liveArray->spareHardDrives.push_back(ld);
+                        linkSpare(*ld, *liveArray);
                         if (live.getFrameworkDevice())
                             live.getFrameworkDevice()->Reenumerate(Core::Device::ReenumeratePredicate());
-                        if (savedWithNumber->spareRebuildMode == "Roaming")
+                        if (isAutoReplace(savedWithNumber->spareRebuildMode))
                             liveArray->setSpareType(SPARE_AUTO_REPLACE);
                         lineF6(number, arrayNumber, device, "Dedicated hot spare has been created successfully");
                     }
