@@ -64,8 +64,9 @@ TEST(FirmwareAdapterSettings, PowerAndPerformanceSettingsAreKeptAndReadBack)
         for (const char* mode : {"1", "2", "3", "4"}) {
             const Outcome read = run({"GETPERFORM", n, mode});
             EXPECT_EQ(read.exitCode, 0) << "mode " << mode << "\n" << read.out << read.err;
-            if (std::string(mode) == "2")
+            if (std::string(mode) == "2") {
                 EXPECT_TRUE(contains(read.out, "   R1_SEQ_DETECTION_THRESHOLD               : 100\n")) << read.out;
+            }
         }
         const Outcome archive = run({"SAVESUPPORTARCHIVE", folder.path + "/archive"});
         ASSERT_EQ(archive.exitCode, 0) << archive.out << archive.err;
@@ -75,7 +76,7 @@ TEST(FirmwareAdapterSettings, PowerAndPerformanceSettingsAreKeptAndReadBack)
     }
 }
 
-// The phy numbers PHYERRORLOG lists for controller `n`, in order.
+// The phy numbers a PHYERRORLOG listing gives, in order.
 std::vector<int> listedPhys(const std::string& listing)
 {
     std::vector<int> phys;
