@@ -21,6 +21,10 @@ struct AacContainerRouter::State {
     // Page handles a service announced, with the VM command it serves.
     std::map<uint32_t, uint32_t> pagedBy;
     std::map<uint32_t, unsigned> counts;
+    // The container handler the router was placed in front of (another
+    // router, a service), which answers what no route takes; empty: the
+    // adapter's own answer.
+    AacAdapter::FibHandler next;
 
     void answer(Aac::Fib& fib)
     {
@@ -40,7 +44,10 @@ struct AacContainerRouter::State {
         }
         auto route = routes.find(vm);
         if (route == routes.end()) {
-            adapter->answerUnchangedContainerFib(fib); // only read here
+            if (next)
+                next(fib);
+            else
+                adapter->answerUnchangedContainerFib(fib); // only read here
             return;
         }
         ++counts[vm];
@@ -60,6 +67,7 @@ struct AacContainerRouter::Front {
 AacContainerRouter::AacContainerRouter(AacAdapter& adapter) : adapter_(adapter), state_(std::make_shared<State>())
 {
     state_->adapter = &adapter;
+    state_->next = adapter_.fibHandler(Aac::ContainerCommand);
     adapter_.setFibHandler(Aac::ContainerCommand, Front{state_});
 }
 

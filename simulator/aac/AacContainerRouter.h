@@ -5,8 +5,11 @@
 //
 // The router stands in front of the adapter's container-command FIBs and
 // hands each one to the service that owns its VM command; every other one
-// gets the adapter's own answer (its model, container handlers and paged
-// answers). A service's paged answer is followed through: the
+// goes to the container-command handler the router was placed in front of
+// (another router and its services), or, when there was none, gets the
+// adapter's own answer (its model, container handlers and paged answers).
+// So a router made for a later service (an enclosure processor's) keeps
+// the routes of the one made before it. A service's paged answer is followed through: the
 // CT_CONTINUE_DATA and CT_STOP_DATA requests that name the page handle a
 // service announced go back to that service.
 //

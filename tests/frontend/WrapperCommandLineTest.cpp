@@ -281,13 +281,32 @@ struct ScriptsCopy {
     std::filesystem::path tree = scratch.path("tree");
 };
 
-// Each script's -h and --help is its own text, said before anything is
-// installed or built; the two that are sourced answer it too.
+// The scripts of the folder: every file but the checks' Python module.
+std::vector<std::string> everyScript()
+{
+    std::vector<std::string> scripts;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(scriptsFolder()))
+        if (entry.is_regular_file() && entry.path().extension() != ".py")
+            scripts.push_back(entry.path().filename().string());
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+// Each script (every file of the folder, the sourced ones too) is
+// executable, and its -h and --help is its own text, said before anything
+// is installed or built.
 TEST(ScriptHelp, EveryScriptAnswersItsHelpAndBuildsNothing)
 {
     ScriptsCopy copy;
-    for (const std::string script : {"veldran", "test", "test-tsan", "bench", "fuzz", "vm-test", "check-layers",
-                                     "check-vocabulary", "check-folders", "check-calls", "setup", "test-binaries"})
+    const std::vector<std::string> scripts = everyScript();
+    for (const char* known : {"veldran", "test", "check-calls", "setup", "protected-links"})
+        EXPECT_NE(std::find(scripts.begin(), scripts.end(), known), scripts.end()) << known;
+    for (const std::string& script : scripts) {
+        struct stat mode{};
+        ASSERT_EQ(::stat((scriptsFolder() / script).c_str(), &mode), 0) << script;
+        EXPECT_NE(mode.st_mode & S_IXUSR, 0u) << script << " is not executable";
+    }
+    for (const std::string& script : scripts)
         for (const char* word : {"--help", "-h"}) {
             SCOPED_TRACE(script + " " + word);
             EXPECT_EQ(copy.run(script, {word}), 0);
@@ -335,6 +354,24 @@ TEST(ScriptWords, AWordAScriptDoesNotTakeIsRefusedBeforeAnythingIsInstalled)
         {"test-binaries", {"x"}, "scripts/test-binaries: is sourced by scripts/test, not run (no word x)."},
         {"check-vocabulary", {"--bogus"}, "check-vocabulary: unknown argument --bogus"},
         {"check-vocabulary", {"no/such/file.cpp"}, "check-vocabulary: no such file no/such/file.cpp"},
+        {"check-vocabulary", {"--plants", "x"}, "check-vocabulary: --plants takes no other word: x"},
+        {"check-calls", {"--bogus"}, "check-calls: unknown option --bogus"},
+        {"check-calls", {"--plants", "--bogus"}, "check-calls: unknown option --bogus"},
+        {"check-calls", {"build/test", "extra"}, "check-calls: takes one BUILD folder: extra"},
+        {"check-layers", {"--bogus"}, "check-layers: unknown argument --bogus"},
+        {"check-layers", {"--plants", "x"}, "check-layers: unknown argument x"},
+        {"check-folders", {"--bogus"}, "check-folders: unknown argument --bogus"},
+        {"check-folders", {"--plants", "x"}, "check-folders: unknown argument x"},
+        {"protected-links", {"x"}, "scripts/protected-links: is sourced by scripts/test, not run (no word x)."},
+        // The script's own words come once: a second one would be the
+        // program's first.
+        {"veldran", {"--simulated=mixed", "--fresh", "--fresh", "LIST"},
+         "scripts/veldran: --simulated and --fresh each come once, before the program's words: a second --fresh\n"},
+        {"veldran", {"--simulated", "--simulated=large-8", "LIST"},
+         "scripts/veldran: --simulated and --fresh each come once, before the program's words: a second --simulated "
+         "(--simulated=large-8)\n"},
+        {"veldran", {"--simulated=large-8", "--fresh", "--simulated", "LIST"},
+         "scripts/veldran: --simulated and --fresh each come once, before the program's words: a second --simulated\n"},
     };
     for (const Case& c : cases) {
         std::string line = c.script;
@@ -457,6 +494,94 @@ TEST(WrapperCommandLine, AnUnknownMachineLeavesNoStateFolder)
         EXPECT_EQ(readAll(scratch.path("given")),
                   "--state=" + scratch.path("state") + "/veldran/nothing.runs nothing LIST\n");
         EXPECT_NE(::access(scratch.path("state").c_str(), F_OK), 0) << "a state folder made";
+    }
+}
+
+// Where a simulated machine is kept: XDG_STATE_HOME when it is an
+// absolute path, else HOME's .local/state (a relative XDG_STATE_HOME is
+// ignored, as the XDG base-directory convention asks); with neither the
+// run is refused in a sentence, before anything is built.
+TEST(WrapperCommandLine, TheStateFolderFollowsTheXdgConvention)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> unset;
+        std::vector<std::string> settings; // "SCRATCH" stands for the scratch folder
+        const char* kept;                  // under the scratch folder; nullptr: refused
+    } const cases[] = {
+        {"an absolute XDG_STATE_HOME", {}, {"XDG_STATE_HOME=SCRATCH/state", "HOME=SCRATCH/home"}, "/state/veldran"},
+        {"a relative XDG_STATE_HOME", {}, {"XDG_STATE_HOME=state", "HOME=SCRATCH/home"}, "/home/.local/state/veldran"},
+        {"an empty XDG_STATE_HOME", {}, {"XDG_STATE_HOME=", "HOME=SCRATCH/home"}, "/home/.local/state/veldran"},
+        {"no XDG_STATE_HOME", {"XDG_STATE_HOME"}, {"HOME=SCRATCH/home"}, "/home/.local/state/veldran"},
+        {"neither", {"XDG_STATE_HOME", "HOME"}, {}, nullptr},
+        {"a relative one and no HOME", {"HOME"}, {"XDG_STATE_HOME=state"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIns standIns;
+        const TestSupport::ScratchDir& scratch = standIns.scratch;
+        ASSERT_EQ(::mkdir(scratch.path("build/veldran-sim").c_str(), 0755), 0);
+        executable(scratch, "build/veldran-sim/veldran-sim",
+                   "#!/bin/sh\necho \"$@\" > '" + scratch.path("given") + "'\n");
+        std::vector<std::string> settings;
+        for (std::string setting : c.settings) {
+            const std::size_t at = setting.find("SCRATCH");
+            if (at != std::string::npos)
+                setting.replace(at, 7, scratch.path());
+            settings.push_back(setting);
+        }
+        std::vector<std::string> words = {"/usr/bin/env"};
+        for (const std::string& name : c.unset)
+            words.insert(words.end(), {"-u", name});
+        words.insert(words.end(), {"/bin/bash", wrapperScript(), "--simulated", "LIST"});
+        const std::string errors = scratch.path("errors");
+        const int status = run(words, standIns.settings(settings), errors);
+        if (c.kept != nullptr) {
+            EXPECT_EQ(status, 0) << readAll(errors);
+            const std::string kept = scratch.path() + c.kept;
+            EXPECT_EQ(readAll(scratch.path("given")), "--state=" + kept + "/mixed.runs mixed LIST\n");
+            continue;
+        }
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(readAll(errors), "veldran: neither HOME nor XDG_STATE_HOME (an absolute path) is set, so there is "
+                                   "no folder to keep the simulated machine in; set one of them.\n");
+        EXPECT_EQ(readAll(scratch.path("built")), "") << "nothing is built";
+        EXPECT_EQ(readAll(scratch.path("given")), "");
+    }
+}
+
+// A build whose output is kept out of sight says how far it has got, a
+// line each tenth of its steps, when it has enough of them to take a
+// while; a short one says only that it was built.
+TEST(WrapperCommandLine, ALongBuildSaysItsProgress)
+{
+    for (const int steps : {250, 40}) {
+        SCOPED_TRACE(steps);
+        StandIns standIns;
+        const TestSupport::ScratchDir& scratch = standIns.scratch;
+        const std::string total = std::to_string(steps);
+        executable(scratch, "bin/cmake",
+                   "#!/bin/sh\nmkdir -p \"$2/frontend\"\ni=1\nwhile [ $i -le " + total + " ]; do echo \"[$i/" + total +
+                       "] Building CXX object step$i.o\"; i=$((i + 1)); done\n"
+                       "printf '#!/bin/sh\\nexit 0\\n' > \"$2/frontend/veldran\"\nchmod +x \"$2/frontend/veldran\"\n");
+        const std::string errors = scratch.path("errors");
+        ASSERT_EQ(run({"/bin/bash", wrapperScript(), "LIST"}, standIns.settings({}), errors), 0);
+        std::istringstream said(readAll(errors));
+        std::vector<std::string> progress;
+        for (std::string line; std::getline(said, line);) {
+            EXPECT_EQ(line.find("Building CXX"), std::string::npos) << "the build's own output shown: " << line;
+            if (line.rfind("veldran: building: ", 0) == 0)
+                progress.push_back(line.substr(0, line.find(',')));
+        }
+        if (steps < 100) {
+            EXPECT_TRUE(progress.empty()) << progress.front();
+            continue;
+        }
+        std::vector<std::string> tenths;
+        for (int tenth = 1; tenth < 10; ++tenth)
+            tenths.push_back("veldran: building: step " + std::to_string(steps * tenth / 10) + " of " + total + " (" +
+                             std::to_string(tenth * 10) + " %)");
+        EXPECT_EQ(progress, tenths);
     }
 }
 

@@ -24,6 +24,8 @@ public:
     static constexpr uint32_t Clear = 1u << 1;
     static constexpr size_t RecordSize = 80;
     static constexpr size_t CountersAt = 8;
+    // The record's byte that holds the PHY's own number.
+    static constexpr size_t PhyIdentifierAt = 20;
     using Record = std::array<unsigned char, RecordSize>;
 
     // Installs the answer on `adapter`, which keeps it.

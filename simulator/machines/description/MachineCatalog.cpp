@@ -326,6 +326,22 @@ bool largeCount(const std::string& name, unsigned& count)
     return value >= LargeMinimum && value <= LargeMaximum;
 }
 
+// Why `name`, which begins with "large-", names no large machine: a count
+// in range written with leading zeros is refused for them (its one
+// spelling named), any other for the range.
+std::string largeRefusal(const std::string& name)
+{
+    const std::string digits = name.substr(std::string("large-").size());
+    const std::size_t first = digits.find_first_not_of('0');
+    unsigned count = 0;
+    if (digits.size() > 1 && digits[0] == '0' && first != std::string::npos &&
+        largeCount("large-" + digits.substr(first), count))
+        return "a large machine's drive count is written without leading zeros: " + name + " (large-" +
+               std::to_string(count) + ")";
+    return "a large machine has from " + std::to_string(LargeMinimum) + " to " + std::to_string(LargeMaximum) +
+           " drives: " + name;
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> machineList()
@@ -357,10 +373,7 @@ bool describeMachine(const std::string& name, MachineSpec& machine, std::string&
         machine.controllers = {largeController(ControllerFamily::Framework, 0, count),
                                largeController(ControllerFamily::FirmwareApi, 1, count)};
     } else {
-        error = name.compare(0, 6, "large-") == 0
-                    ? "a large machine has from " + std::to_string(LargeMinimum) + " to " +
-                          std::to_string(LargeMaximum) + " drives: " + name
-                    : "no simulated machine is called " + name;
+        error = name.compare(0, 6, "large-") == 0 ? largeRefusal(name) : "no simulated machine is called " + name;
         return false;
     }
     return true;

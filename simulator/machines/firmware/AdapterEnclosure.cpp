@@ -135,7 +135,7 @@ AdapterEnclosure::AdapterEnclosure(BuiltMachine& machine, std::size_t index)
         AacSasPhyCounters::Record record{};
         record[2] = SspStpSmpInitiator;
         putAddress(record, 12, initiator);
-        record[20] = phy;
+        record[AacSasPhyCounters::PhyIdentifierAt] = phy;
         if (phy < CagePortPhys) {
             record[29] = TwelveGbps;
             record[36] = EdgeExpander;

@@ -5,6 +5,7 @@
 #include "simulator/aac/services/AacKeptProperties.h"
 #include "simulator/aac/services/AacPauseService.h"
 #include "simulator/aac/services/AacPerformanceModes.h"
+#include "simulator/aac/physical/AacSasPhyCounters.h"
 
 #include <memory>
 
@@ -65,6 +66,19 @@ void addPowerManagement(AacAdapterModel& model)
     model.dynamicProperties[PowerFlags] = DrivesSpinDown | DriveTimers;
 }
 
+// The adapter's SAS phys, each reporting its own number and no errors,
+// nothing attached; an enclosure cabled to the adapter puts its own
+// records in their place.
+void addPhys(AacAdapter& adapter)
+{
+    AacSasPhyCounters phys(adapter);
+    for (uint32_t phy = 0; phy < adapter.model().sasPorts; ++phy) {
+        AacSasPhyCounters::Record record{};
+        record[AacSasPhyCounters::PhyIdentifierAt] = static_cast<uint8_t>(phy);
+        phys.set(phy, record);
+    }
+}
+
 } // namespace
 
 void addFirmwareAdapterServices(AacAdapter& adapter)
@@ -76,6 +90,7 @@ void addFirmwareAdapterServices(AacAdapter& adapter)
     addPerformanceModes(adapter);
     router.adopt({AacPerformanceModes::GetParameters, AacPerformanceModes::SetParameters});
     addPowerManagement(adapter.model());
+    addPhys(adapter);
     // It pauses and releases its I/O, as a rescan asks.
     AacPauseService::install(adapter);
 }

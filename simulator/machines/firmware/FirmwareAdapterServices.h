@@ -18,8 +18,8 @@ struct ControllerSpec;
 namespace Machines {
 
 // Joins the adapter's dynamic properties (it takes and keeps them), its
-// tunable performance modes, its drives' power management and the pause
-// and release of its I/O to `adapter`, whose container commands are
+// tunable performance modes, its drives' power management, its SAS phys
+// and the pause and release of its I/O to `adapter`, whose container commands are
 // answered as before.
 void addFirmwareAdapterServices(AacAdapter& adapter);
 

@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
+#include <utility>
 
 using namespace Sim::Machines;
 
@@ -502,13 +504,30 @@ TEST(MachineCatalog, NamesAreCheckedAndLargeMachinesGrowAsTheyShould)
 {
     MachineSpec machine;
     std::string error;
-    for (const char* bad : {"large-7", "large-257", "large-", "large-0016x", "large-1000", "large-08", "large-016", "large-0", "tiny"}) {
+    // A count has one spelling: large-8's machine is never reached as
+    // another, and a count in range written otherwise is refused for its
+    // leading zeros.
+    const std::string range = "a large machine has from 8 to 256 drives: ";
+    const std::string zeros = "a large machine's drive count is written without leading zeros: ";
+    const std::pair<const char*, std::string> refused[] = {
+        {"large-7", range + "large-7"},
+        {"large-257", range + "large-257"},
+        {"large-", range + "large-"},
+        {"large-0016x", range + "large-0016x"},
+        {"large-1000", range + "large-1000"},
+        {"large-0", range + "large-0"},
+        {"large-00", range + "large-00"},
+        {"large-0300", range + "large-0300"},
+        {"large-08", zeros + "large-08 (large-8)"},
+        {"large-016", zeros + "large-016 (large-16)"},
+        {"large-0256", zeros + "large-0256 (large-256)"},
+        {"tiny", "no simulated machine is called tiny"},
+    };
+    for (const auto& [bad, said] : refused) {
+        error.clear();
         EXPECT_FALSE(describeMachine(bad, machine, error)) << bad;
-        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error, said) << bad;
     }
-    // A count has one spelling: large-8's machine is never reached as another.
-    EXPECT_FALSE(describeMachine("large-08", machine, error));
-    EXPECT_EQ(error, "a large machine has from 8 to 256 drives: large-08");
     ASSERT_TRUE(describeMachine("large-256", machine, error));
     for (const ControllerSpec& controller : machine.controllers) {
         EXPECT_EQ(256u, controller.drives.size());
