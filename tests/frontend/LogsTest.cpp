@@ -250,24 +250,6 @@ TEST_F(Logs, AUserNamedFileThatIsNoLogIsLeftAlone)
     EXPECT_EQ(world.file("/home/notes.txt"), "my notes\n");
 }
 
-namespace {
-
-// The process's address space now, in bytes (0 when it cannot tell).
-rlim_t addressSpaceInUse()
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word)
-        if (word == "VmSize:") {
-            rlim_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-    return 0;
-}
-
-} // namespace
-
 // A file far larger than any log (a counter, a byte and 3 GB of holes) is
 // no log of the program's, whoever named it: an entry in a process that
 // may take 256 MB more memory is refused unread, said as such, and the
@@ -284,9 +266,7 @@ TEST_F(Logs, AFileLargerThanAnyLogIsRefusedUnread)
         useUserEventLog = userNamed;
         userEventLog = path;
         const TestSupport::ChildEnd end = TestSupport::runInChild([](int sayTo) {
-            const rlim_t inUse = addressSpaceInUse();
-            const rlimit limit{inUse + (rlim_t(256) << 20), inUse + (rlim_t(256) << 20)};
-            if (inUse == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0 || ::dup2(sayTo, 2) < 0)
+            if (!TestSupport::limitAddressSpace(rlim_t(256) << 20) || ::dup2(sayTo, 2) < 0)
                 return 3;
             const int result = qelmprintf(QELM_EVENTLOG, "entry");
             std::fflush(stderr);

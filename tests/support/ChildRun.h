@@ -2,14 +2,17 @@
 // signal settings the test process itself must keep: the child runs
 // `body`, which gets the write end of a pipe to say what it has to say,
 // and ends with what `body` returns; the parent reads all the child said
-// and waits for its end.
+// and waits for its end. A body limits its address space with
+// limitAddressSpace.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -52,6 +55,29 @@ inline ChildEnd runInChild(const std::function<int(int sayTo)>& body)
     end.exitCode = end.exited ? WEXITSTATUS(status) : -1;
     end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return end;
+}
+
+// The address space the process has mapped, in bytes (0 when unknown).
+inline rlim_t addressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmSize:") {
+            rlim_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+    return 0;
+}
+
+// Lets the calling process (a child's body) map no more than `more` bytes
+// beyond what it has mapped; false when that could not be set.
+inline bool limitAddressSpace(rlim_t more)
+{
+    const rlim_t inUse = addressSpaceInUse();
+    const rlimit limit{inUse + more, inUse + more};
+    return inUse != 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
 } // namespace TestSupport

@@ -10,6 +10,7 @@
 #include "platform/Kernel.h"
 #include "platform/KernelStreams.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,7 +41,10 @@ int invalidArguments()
     return 20;
 }
 
-// Reads the whole file; the message of the step that failed in `failure`.
+constexpr const char* TooLarge = "Input XML file larger than any saved configuration";
+
+// Reads the whole file, when it is no larger than a saved configuration
+// can be; the message of the step that failed in `failure`.
 bool readWhole(FILE* file, std::string& text, const char*& failure)
 {
     if (std::fseek(file, 0, SEEK_END) != 0) {
@@ -55,6 +59,10 @@ bool readWhole(FILE* file, std::string& text, const char*& failure)
     }
     if (size == 0) {
         failure = "Empty Input XML";
+        return false;
+    }
+    if (static_cast<unsigned long>(size) > SavedConfigurationLimit) {
+        failure = TooLarge;
         return false;
     }
     try {
@@ -72,10 +80,9 @@ bool readWhole(FILE* file, std::string& text, const char*& failure)
 
 } // namespace
 
-std::string savedSystemText(const std::string& file)
+void keepSavedSystemText(std::string& file)
 {
-    const std::size_t start = file.find("<System");
-    return start == std::string::npos ? std::string() : file.substr(start);
+    file.erase(0, std::min(file.find("<System"), file.size()));
 }
 
 int PlayConfig::hasName(const char* word)
@@ -174,26 +181,28 @@ int PlayConfig::execute(NexlorPlugin* library)
         std::printf("\n%s \n", "Cannot open input XML file");
         return 20;
     }
-    std::string file;
+    std::string text;
     const char* failure = nullptr;
-    const bool read = readWhole(xml, file, failure);
+    const bool read = readWhole(xml, text, failure);
     std::fclose(xml);
     if (!read) {
         logLine(log, failure);
         if (std::strcmp(failure, "Empty Input XML") == 0)
             std::printf("\n%s \n", failure);
+        if (failure == TooLarge)
+            std::printf("\nThe file %s is larger than any configuration this program saves; it is not read.\n",
+                        xmlFile.c_str());
         return 20;
     }
     log.close();
 
-    // The library is handed the text it is to read and that text's length.
-    const std::string kept = savedSystemText(file);
-    std::vector<char> text(kept.begin(), kept.end());
-    text.push_back('\0');
-    char* buffer = text.data();
+    // The library is handed the text it is to read and that text's length:
+    // the file's own text, held once.
+    keepSavedSystemText(text);
+    char* buffer = &text[0];
     std::vector<char> logName(logFile.begin(), logFile.end());
     logName.push_back('\0');
-    returnCodes = library->playConfig(&buffer, static_cast<long>(kept.size()),
+    returnCodes = library->playConfig(&buffer, static_cast<long>(text.size()),
                                       static_cast<EnumForceOption>(force), logName.data(), slotId);
 
     if (!log.open(logFile)) {

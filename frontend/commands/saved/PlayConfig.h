@@ -32,7 +32,14 @@ private:
     bool slotId = false;
 };
 
-// The part of a saved configuration the library reads: from the first
-// "<System" to the end (the declaration and header comments dropped);
-// empty when the file has no "<System".
-std::string savedSystemText(const std::string& file);
+// The largest file PLAYCONFIG reads, 64 MiB. SAVECONFIG writes 672,049
+// bytes for two controllers of 256 drives each with 128 logical drives
+// among them; this is a hundred times that, and a dozen times a system of
+// sixteen such controllers. A larger file is no configuration this program
+// saved and is refused unread.
+constexpr unsigned long SavedConfigurationLimit = 64ul << 20;
+
+// Cuts a saved configuration, in place, to the part the library reads:
+// from the first "<System" to the end (the declaration and header
+// comments dropped); empty when the file has no "<System".
+void keepSavedSystemText(std::string& file);

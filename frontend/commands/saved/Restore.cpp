@@ -12,10 +12,12 @@
 #include "frontend/commands/saved/CommandAddresses.h"
 #include "frontend/commands/saved/ConfigurationImage.h"
 #include "frontend/tree/ObjectsBelow.h"
+#include "platform/Kernel.h"
 #include "platform/KernelStreams.h"
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -77,6 +79,16 @@ int Restore::execute(NexlorPlugin* library)
     std::unique_ptr<std::FILE, FileCloser> file(Platform::openStream(path.c_str(), "rb"));
     if (file == nullptr) {
         std::printf("Cannot open \"%s\"\n", path.c_str());
+        return 1;
+    }
+    // BACKUP writes an image and nothing more: a longer file is no image
+    // of a controller's, and none of it reaches one.
+    struct stat info {};
+    const int descriptor = Platform::streamDescriptor(file.get());
+    if (descriptor >= 0 && Platform::current().fstat(descriptor, info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<unsigned long long>(info.st_size) > Frontend::ConfigurationImageSize) {
+        std::printf("The file \"%s\" is larger than a configuration image (%lu bytes); it is not read.\n",
+                    path.c_str(), Frontend::ConfigurationImageSize);
         return 1;
     }
     Buffer image(Frontend::ConfigurationImageSize);

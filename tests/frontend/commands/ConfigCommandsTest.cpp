@@ -508,10 +508,13 @@ TEST(RestoreCommand, TheImageIsSentOnlyAfterEveryStepSucceeded)
     TestSupport::ScratchDir scratch;
     const std::string path = scratch.path("grove-restore.bin");
     const std::string shortPath = scratch.path("grove-restore-short.bin");
+    const std::string longPath = scratch.path("grove-restore-long.bin");
+    const std::string tooLong = "The file \"" + longPath + "\" is larger than a configuration image (131072 bytes); it is not read.\n";
     const std::string noFolder = scratch.path("no-such-folder/image.bin");
     const std::string cannotOpen = "Cannot open \"" + noFolder + "\"\n";
     writeImage(path, 131072);
     writeImage(shortPath, 131071);
+    writeImage(longPath, 131073);
     ConfigTree f;
     const std::vector<std::string> cleared = {
         "getControllerConfiguration 0:-:-:-", "deleteLogicalDrive 0:0:-:-", "deleteLogicalDrive 0:1:-:-",
@@ -533,6 +536,8 @@ TEST(RestoreCommand, TheImageIsSentOnlyAfterEveryStepSucceeded)
          {cleared[0], cleared[1], cleared[2], cleared[3], cleared[4]}, "", {{"setDeviceState", failure(-1)}}},
         {line("RESTORE", {"1", path.c_str()}), f, 1, restored, "", {{"setControllerConfiguration", failure(-1)}}},
         {line("RESTORE", {"1", shortPath.c_str()}), f, 1, {}, "Unable to read the configuration from"},
+        // A longer file is no image BACKUP wrote: none of it is sent.
+        {line("RESTORE", {"1", longPath.c_str()}), f, 1, {}, tooLong.c_str()},
         {line("RESTORE", {"1", noFolder.c_str()}), f, 1, {}, cannotOpen.c_str()},
         {line("RESTORE", {"1"}), f, 3, {}, ""},
         {line("RESTORE", {"9", path.c_str()}), f, 6, {}, ""},

@@ -79,7 +79,17 @@ TEST(PlayConfigOutcome, FollowsTheLibrarysAnswer)
 
 TEST(PlayConfigOutcome, KeepsTheTextFromTheSystemElement)
 {
-    EXPECT_EQ("<System a=\"1\"/>\n", savedSystemText("<?xml?>\n<!-- <system -->\n<System a=\"1\"/>\n"));
-    EXPECT_EQ("", savedSystemText("<?xml?>\n<Other/>\n"));
-    EXPECT_EQ("", savedSystemText(""));
+    const struct {
+        std::string file;
+        const char* kept;
+    } cases[] = {
+        {"<?xml?>\n<!-- <system -->\n<System a=\"1\"/>\n", "<System a=\"1\"/>\n"},
+        {"<?xml?>\n<Other/>\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.file;
+        keepSavedSystemText(text);
+        EXPECT_EQ(c.kept, text) << c.file;
+    }
 }
