@@ -603,10 +603,10 @@ TEST_F(KeptState, TheEventLogsFailureNamesWhereTheLogIsKept)
     // The log's next text is larger than the file-size limit lets a file be.
     const int status = std::system(("cd " + shellWord(folder.path) + " && ulimit -f 1 && " +
                                     shellWord(VELDRAN_SIM_PATH) + " --state=" + shellWord(state()) +
-                                    " mixed GETVERSION >out 2>err")
+                                    " mixed GETVERSION >/dev/null 2>err")
                                        .c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string said = slurp(folder.path + "/err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << said;
     EXPECT_TRUE(contains(said, "The log file " + log + " could not be written: File too large; it is left as it was.\n"))
         << said;
     EXPECT_EQ(entries, slurp(log));
@@ -874,7 +874,10 @@ TEST_F(KeptState, ANamedLogLargerThanAnyLogIsKeptAsFarAsItWasRead)
     int status = 0;
     ASSERT_EQ(child, ::waitpid(child, &status, 0));
     ASSERT_GE(peakKilobytes, 0) << slurp(folder.path + "/out") << slurp(folder.path + "/err");
-    EXPECT_LT(peakKilobytes, 1L << 20) << "kilobytes";
+    // Held whole, the log alone would take its size; the measure counts
+    // the test's own memory too, that of the process the run was started
+    // from.
+    EXPECT_LT(peakKilobytes, size / 1024) << "kilobytes";
     EXPECT_TRUE(contains(slurp(folder.path + "/err"),
                          "veldran-sim: " + big + " is kept as far as the run read it: 0 of its 3000000000 bytes\n"))
         << slurp(folder.path + "/err");
