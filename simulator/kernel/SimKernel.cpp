@@ -695,7 +695,11 @@ ssize_t Kernel::read(int fd, void* buffer, size_t length)
         }
         OutsideFileWatcher* const watcher = outsideFiles_;
         lock.unlock();
+        // Where the read starts, for the watcher (a pipe has no place);
+        // the caller's errno is left as it was.
+        const int before = errno;
         const off_t at = watcher != nullptr ? ::lseek(fd, 0, SEEK_CUR) : 0;
+        errno = before;
         const ssize_t got = ::read(fd, buffer, length);
         if (watcher != nullptr && got > 0 && at >= 0) {
             lock.lock();
