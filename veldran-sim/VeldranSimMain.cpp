@@ -215,11 +215,15 @@ void sayWhenUnkeepable(const std::string& statePath)
         ::close(fd);
         return;
     }
+    int refusal = errno;
     const std::string folder = std::filesystem::path(statePath).parent_path().string();
-    if (errno == ENOENT && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0)
-        return;
+    if (refusal == ENOENT) {
+        if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0)
+            return;
+        refusal = errno;
+    }
     std::fprintf(stderr, "veldran-sim: cannot keep the state in %s: %s; a change this run makes is not kept\n",
-                 statePath.c_str(), std::strerror(errno));
+                 statePath.c_str(), std::strerror(refusal));
     std::fflush(stderr);
 }
 

@@ -56,7 +56,8 @@ bool readable(int flags) { return (flags & O_PATH) == 0 && (flags & O_ACCMODE) !
 
 } // namespace
 
-NamedFileReads::NamedFileReads(const CommandLine& words, const std::string& folder) : words_(words.size()), folder_(folder)
+NamedFileReads::NamedFileReads(const CommandLine& words, const std::string& folder)
+    : words_(words.size()), folder_(folder)
 {
     std::vector<std::size_t> logs;
     wordsBeforeOptions(words, &logs);
@@ -169,13 +170,15 @@ void NamedFileReads::read(int fd, const void* bytes, size_t count, off_t offset)
     auto capture = captures_.find(file.path);
     if (capture == captures_.end()) {
         if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
-            failure_ = "cannot keep what the run read of " + file.path + " in " + folder_ + ": " + std::strerror(errno);
+            const std::string reason = std::strerror(errno);
+            failure_ = "cannot keep what the run read of " + file.path + " in " + folder_ + ": " + reason;
             return;
         }
         file.capture = folder_ + "/" + std::to_string(captures_.size() + 1);
         const int made = ::open(file.capture.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (made < 0) {
-            failure_ = "cannot keep what the run read of " + file.path + " in " + file.capture + ": " + std::strerror(errno);
+            const std::string reason = std::strerror(errno);
+            failure_ = "cannot keep what the run read of " + file.path + " in " + file.capture + ": " + reason;
             file.capture.clear();
             return;
         }
@@ -188,8 +191,8 @@ void NamedFileReads::read(int fd, const void* bytes, size_t count, off_t offset)
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {
-            failure_ = "cannot keep what the run read of " + file.path + " in " + file.capture + ": " +
-                       std::strerror(put < 0 ? errno : ENOSPC);
+            const std::string reason = std::strerror(put < 0 ? errno : ENOSPC);
+            failure_ = "cannot keep what the run read of " + file.path + " in " + file.capture + ": " + reason;
             return;
         }
         done += static_cast<std::size_t>(put);

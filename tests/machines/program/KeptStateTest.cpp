@@ -607,7 +607,8 @@ TEST_F(KeptState, TheEventLogsFailureNamesWhereTheLogIsKept)
                                        .c_str());
     const std::string said = slurp(folder.path + "/err");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << said;
-    EXPECT_TRUE(contains(said, "The log file " + log + " could not be written: File too large; it is left as it was.\n"))
+    EXPECT_TRUE(
+        contains(said, "The log file " + log + " could not be written: File too large; it is left as it was.\n"))
         << said;
     EXPECT_EQ(entries, slurp(log));
 }
@@ -829,7 +830,8 @@ TEST_F(KeptState, AKeepThatFailsIsSaidBeforeTheOutcomeAndFailsTheRun)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(2, WEXITSTATUS(status));
     const std::string said = slurp(both);
-    const std::string refusal = "veldran-sim: cannot keep the state in " + state() + ": Too many levels of symbolic links";
+    const std::string refusal =
+        "veldran-sim: cannot keep the state in " + state() + ": Too many levels of symbolic links";
     const std::size_t warned = said.find(refusal + "; a change this run makes is not kept\n");
     const std::size_t outcome = said.find("Command completed successfully.");
     ASSERT_NE(std::string::npos, warned) << said;
