@@ -23,8 +23,9 @@ constexpr char Help[] =
     "                are replayed first, their output discarded, and this\n"
     "                run's line is added when it changed the machine. The\n"
     "                machine's /var/log is kept beside FILE, in the folder of\n"
-    "                FILE's name with .var-log in place of .runs, and the\n"
-    "                files a kept run named in the one with .kept-files.\n"
+    "                FILE's name with .var-log in place of .runs, and what a\n"
+    "                kept run read of the files it named, as it read them, in\n"
+    "                the one with .kept-files.\n"
     "                FILE's folder is made when missing. A second run on\n"
     "                FILE waits until the first has ended. Without it every\n"
     "                run starts from the machine's first state.\n"
@@ -32,8 +33,11 @@ constexpr char Help[] =
     "\n"
     "TMPDIR names the folder the run's simulated root is made in (/tmp\n"
     "unless set). The exit code is the program's; 2 when a word of\n"
-    "veldran-sim's own is wrong (no such machine, no state file name) or the\n"
-    "kept state cannot be read.\n";
+    "veldran-sim's own is wrong (no such machine, no state file name), when\n"
+    "the kept state cannot be read, or when a run that changed the machine\n"
+    "and would have ended with 0 cannot be kept (said after the program's\n"
+    "outcome line, and before the run when FILE cannot be written); 1 when\n"
+    "this help or the list of machines cannot be written whole.\n";
 
 } // namespace
 

@@ -13,13 +13,15 @@
 // machine's /var/log (the program's logs, the default support archive
 // folder) is kept too, in the folder beside FILE that keptLogFolder names:
 // the replayed runs write theirs in the run's own root, this run in the
-// kept folder. The files a kept run named are
-// kept as well, beside FILE in the folder keptFilesFolder names, and a
-// replay reads and writes copies of them in the run's own root.
+// kept folder. What a kept run read of the files it named, as the program
+// read it, is kept as well, beside FILE in the folder keptFilesFolder
+// names, and a replay reads and writes copies of them in the run's own
+// root.
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "frontend/entry/CommandLineSecrets.h"
 #include "frontend/entry/ProgramEntry.h"
+#include "frontend/output/StandardOutputCheck.h"
 #include "fsaapi/base/tracing/FsaEnableDebugLogs.h"
 #include "fsaapi/handles/FsaHandleTable.h"
 #include "simulator/drives/KeptSecret.h"
@@ -30,6 +32,7 @@
 #include "simulator/machines/kept/ChangeLimit.h"
 #include "simulator/machines/kept/KeptFiles.h"
 #include "simulator/machines/kept/KeptRuns.h"
+#include "simulator/machines/kept/NamedFileReads.h"
 #include "simulator/machines/description/MachineCatalog.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"
 #include "veldran-sim/RunEnd.h"
@@ -182,17 +185,46 @@ std::vector<std::size_t> programSecretWords(const Sim::Machines::CommandLine& wo
 }
 
 // Adds `words` to the runs file `statePath` (`changesTaken` as KeptRun
-// keeps it). A kept run names the copies of the files it named, so that a
-// replay reads what this run read and writes nothing the user named.
-bool keepRun(const std::string& statePath, const Sim::Machines::CommandLine& words, std::string& error,
+// keeps it). A kept run names the copies of the files it named, as `reads`
+// took them when the program read them, so that a replay reads what this
+// run read and writes nothing the user named; `notes` says what of them
+// is kept short.
+bool keepRun(const std::string& statePath, const Sim::Machines::CommandLine& words,
+             const Sim::Machines::NamedFileReads& reads, std::vector<std::string>& notes, std::string& error,
              uint64_t changesTaken = 0)
 {
     Sim::Machines::CommandLine keptWords;
     const bool kept =
-        Sim::Machines::keepNamedFiles(words, Sim::Machines::keptFilesFolder(statePath), keptWords, error) &&
+        Sim::Machines::keepNamedFiles(words, reads, Sim::Machines::keptFilesFolder(statePath), keptWords, notes,
+                                      error) &&
         Sim::Machines::appendKeptRun(statePath, keptWords, error, programSecretWords(words), changesTaken);
     Sim::Machines::wipeCommandLine(keptWords);
     return kept;
+}
+
+// Said before the run when its line could not be added to the runs file
+// `statePath` (it, or the folder it would be made in, refuses this user's
+// writes), so that a change the run makes is known not to be kept before
+// the run says how it went.
+void sayWhenUnkeepable(const std::string& statePath)
+{
+    // Opened as the line is added (nothing is written), or for a file not
+    // there yet its folder looked at.
+    const int fd = ::open(statePath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    int refusal = errno;
+    const std::string folder = std::filesystem::path(statePath).parent_path().string();
+    if (refusal == ENOENT) {
+        if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0)
+            return;
+        refusal = errno;
+    }
+    std::fprintf(stderr, "veldran-sim: cannot keep the state in %s: %s; a change this run makes is not kept\n",
+                 statePath.c_str(), std::strerror(refusal));
+    std::fflush(stderr);
 }
 
 // Says `text` on standard error in one write, not through the stream that
@@ -222,9 +254,12 @@ int main(int argc, char** argv)
         SimUsage::printUsage(stderr);
         return 2;
     }
+    // The simulator's own words reach standard output whole, or it says so
+    // and fails, as the program's do.
     if (SimUsage::asksForHelp(argv[first])) {
+        startStandardOutputCheck();
         SimUsage::printHelp(stdout);
-        return 0;
+        return finishStandardOutputCheck(0);
     }
     const std::string machineName = argv[first];
     if (machineName == "list") {
@@ -233,9 +268,10 @@ int main(int argc, char** argv)
         int width = 0;
         for (const auto& machine : machines)
             width = std::max(width, static_cast<int>(machine.first.size()));
+        startStandardOutputCheck();
         for (const auto& machine : machines)
             std::printf("%-*s  %s\n", width, machine.first.c_str(), machine.second.c_str());
-        return 0;
+        return finishStandardOutputCheck(0);
     }
     // A name that names no machine is refused before the state is touched:
     // it leaves no folder, lock or log behind.
@@ -351,24 +387,39 @@ int main(int argc, char** argv)
         // nothing more, and the number of changes they took is kept with
         // its line.
         const uint64_t changesBefore = Sim::Machines::changesTaken(machine);
-        if (!statePath.empty())
+        // What the run reads of the files it names is taken as it reads
+        // it, for the replays of a kept run.
+        Sim::Machines::NamedFileReads reads(words, environment.kernel().root() + "/read-files");
+        if (!statePath.empty()) {
+            sayWhenUnkeepable(statePath);
+            environment.kernel().watchOutsideFiles(&reads);
             root.beforeEndingBySignal([&] {
                 environment.kernel().deviceRequests().hold();
+                // Nothing is read in once the watch is gone.
+                environment.kernel().watchOutsideFiles(nullptr);
                 const uint64_t changes = Sim::Machines::changesTaken(machine) - changesBefore;
                 std::string failure;
-                if (changes != 0 && !keepRun(statePath, words, failure, changes))
+                std::vector<std::string> notes;
+                if (changes != 0 && !keepRun(statePath, words, reads, notes, failure, changes))
                     sayAtOnce(failure);
+                for (const std::string& note : notes)
+                    sayAtOnce(note);
             });
+        }
         // The program's own name stays first; the machine word is the
         // simulator's, not the program's.
         status = runOnce(argv[0], words);
         // From here a signal waits until the run is kept as it ended.
         root.finishingRun();
+        environment.kernel().watchOutsideFiles(nullptr);
+        std::vector<std::string> notes;
         if (!statePath.empty() && Sim::Machines::changesTaken(machine) != changesBefore &&
-            !keepRun(statePath, words, error)) {
+            !keepRun(statePath, words, reads, notes, error)) {
             std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
             status = status == 0 ? 2 : status;
         }
+        for (const std::string& note : notes)
+            std::fprintf(stderr, "veldran-sim: %s\n", note.c_str());
     }
     if (!madeLogFolder.empty())
         ::rmdir(madeLogFolder.c_str()); // refused unless empty

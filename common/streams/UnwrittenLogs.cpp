@@ -2,6 +2,7 @@
 
 #include "common/streams/LogLock.h"
 #include "common/streams/NamedFile.h"
+#include "platform/ShownPath.h"
 
 #include <cstdio>
 #include <set>
@@ -27,8 +28,8 @@ void sayLogUnwritten(const std::string& path, int error)
 {
     if (!firstFailureOf(path))
         return;
-    std::fprintf(stderr, "The log file %s could not be written: %s; it is left as it was.\n", path.c_str(),
-                 writtenFileErrorText(error).c_str());
+    std::fprintf(stderr, "The log file %s could not be written: %s; it is left as it was.\n",
+                 Platform::shownPath(path).c_str(), writtenFileErrorText(error).c_str());
 }
 
 void forgetUnwrittenLogs()

@@ -7,6 +7,7 @@
 #include "common/streams/ReplacedFile.h"
 #include "common/streams/UnwrittenLogs.h"
 #include "platform/Kernel.h"
+#include "platform/ShownPath.h"
 
 #include <cctype>
 #include <cerrno>
@@ -60,7 +61,8 @@ void sayRefused(const std::string& path, const std::string& reason)
 {
     if (!Common::firstFailureOf(path))
         return;
-    std::fprintf(stderr, "The log file %s could not be opened: %s.\n", path.c_str(), reason.c_str());
+    std::fprintf(stderr, "The log file %s could not be opened: %s.\n", Platform::shownPath(path).c_str(),
+                 reason.c_str());
 }
 
 // A log rewritten in place that could not take the whole of its new
@@ -69,8 +71,8 @@ void sayDamaged(const std::string& path, int error)
 {
     if (!Common::firstFailureOf(path))
         return;
-    std::fprintf(stderr, "The log file %s could not be rewritten in place: %s; it may be damaged.\n", path.c_str(),
-                 Common::writtenFileErrorText(error).c_str());
+    std::fprintf(stderr, "The log file %s could not be rewritten in place: %s; it may be damaged.\n",
+                 Platform::shownPath(path).c_str(), Common::writtenFileErrorText(error).c_str());
 }
 
 // The refusals of a folder that takes no new file (one made immutable,
@@ -140,7 +142,7 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
     if (check == LogCheck::Refused && Common::firstFailureOf(path))
         std::fprintf(stderr, "The file %s is not a log of this program; it is left unchanged.\n", path.c_str());
     if (check == LogCheck::Refused || check == LogCheck::Unopened)
-        std::fprintf(complaints, "Could not open log file: %s\n", path.c_str());
+        std::fprintf(complaints, "Could not open log file: %s\n", Platform::shownPath(path).c_str());
     if (check == LogCheck::Unopened && Common::refusedUnopened(error))
         sayRefused(path, Common::writtenFileErrorText(error));
     if (check == LogCheck::Unwritten)

@@ -358,6 +358,12 @@ void Kernel::watchIoctls(IoctlWatcher watcher)
     ioctlWatcher_ = std::move(watcher);
 }
 
+void Kernel::watchOutsideFiles(OutsideFileWatcher* watcher)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    outsideFiles_ = watcher;
+}
+
 size_t Kernel::openDescriptors() const
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -424,6 +430,8 @@ int Kernel::open(const std::string& path, int flags, mode_t mode)
             const int real = ::open(path.c_str(), flags, mode);
             if (real >= 0 && !kpath.empty())
                 realFiles_[real] = kpath;
+            if (real >= 0 && kpath.empty() && outsideFiles_ != nullptr)
+                outsideFiles_->opened(real, path, flags);
             const auto shortened = shortReads_.find(path);
             if (real >= 0 && shortened != shortReads_.end())
                 shortenedFiles_[real] = shortened->second;
@@ -469,9 +477,12 @@ int Kernel::reopen(int fd, int flags)
     }
     // A file of the tree is the process's own: the kernel reopens it.
     const int real = Platform::Kernel::reopen(fd, flags);
-    if (real >= 0 && !kpath.empty()) {
+    if (real >= 0) {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
-        realFiles_[real] = kpath;
+        if (!kpath.empty())
+            realFiles_[real] = kpath;
+        else if (outsideFiles_ != nullptr)
+            outsideFiles_->reopened(real, fd, flags);
     }
     return real;
 }
@@ -546,6 +557,8 @@ int Kernel::openAt(int folder, const std::string& name, int flags, mode_t mode)
         const std::string kpath = kernelPath(path);
         if (!kpath.empty())
             realFiles_[real] = kpath;
+        else if (outsideFiles_ != nullptr)
+            outsideFiles_->opened(real, path, flags);
         const auto shortened = shortReads_.find(path);
         if (shortened != shortReads_.end())
             shortenedFiles_[real] = shortened->second;
@@ -603,6 +616,8 @@ int Kernel::close(int fd)
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         realFiles_.erase(fd);
         shortenedFiles_.erase(fd);
+        if (outsideFiles_ != nullptr)
+            outsideFiles_->closed(fd);
     }
     return ::close(fd);
 }
@@ -678,8 +693,20 @@ ssize_t Kernel::read(int fd, void* buffer, size_t length)
                                     : 0;
             length = std::min(length, left);
         }
+        OutsideFileWatcher* const watcher = outsideFiles_;
         lock.unlock();
-        return ::read(fd, buffer, length);
+        // Where the read starts, for the watcher (a pipe has no place);
+        // the caller's errno is left as it was.
+        const int before = errno;
+        const off_t at = watcher != nullptr ? ::lseek(fd, 0, SEEK_CUR) : 0;
+        errno = before;
+        const ssize_t got = ::read(fd, buffer, length);
+        if (watcher != nullptr && got > 0 && at >= 0) {
+            lock.lock();
+            if (outsideFiles_ == watcher)
+                watcher->read(fd, buffer, static_cast<size_t>(got), at);
+        }
+        return got;
     }
     const DeviceRequestGate::Pass pass(deviceRequests_);
     if (!pass.open())
@@ -718,8 +745,19 @@ ssize_t Kernel::write(int fd, const void* buffer, size_t length)
 ssize_t Kernel::pread(int fd, void* buffer, size_t length, off_t offset)
 {
     std::shared_ptr<Device> device = deviceOf(fd, nullptr);
-    if (!device)
-        return fd >= FirstDescriptor ? (errno = EBADF, -1) : ::pread(fd, buffer, length, offset);
+    if (!device) {
+        if (fd >= FirstDescriptor)
+            return errno = EBADF, -1;
+        const ssize_t got = ::pread(fd, buffer, length, offset);
+        if (got > 0) {
+            const int saved = errno;
+            std::lock_guard<std::recursive_mutex> lock(mutex_);
+            if (outsideFiles_ != nullptr)
+                outsideFiles_->read(fd, buffer, static_cast<size_t>(got), offset);
+            errno = saved;
+        }
+        return got;
+    }
     const DeviceRequestGate::Pass pass(deviceRequests_);
     if (!pass.open())
         return errno = DeviceRequestGate::RefusedError, -1;

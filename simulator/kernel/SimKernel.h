@@ -111,6 +111,22 @@ public:
     // none.
     using IoctlWatcher = std::function<void(const std::string& path, unsigned long request)>;
     void watchIoctls(IoctlWatcher watcher);
+    // Told of the files outside the tree the program opens and reads: each
+    // descriptor an open or openAt gave, with the path it was opened by
+    // (openAt's: the folder as the kernel names it and the name), each one
+    // a reopen gave, with the descriptor it reopened, the bytes each read
+    // of one gave and where in the file they were, and its close. Called
+    // with the kernel's lock held; it calls nothing of the kernel back.
+    class OutsideFileWatcher {
+    public:
+        virtual ~OutsideFileWatcher() = default;
+        virtual void opened(int fd, const std::string& path, int flags) = 0;
+        virtual void reopened(int fd, int from, int flags) = 0;
+        virtual void read(int fd, const void* bytes, size_t count, off_t offset) = 0;
+        virtual void closed(int fd) = 0;
+    };
+    // Null for none; the watcher outlives its watch.
+    void watchOutsideFiles(OutsideFileWatcher* watcher);
     size_t openDescriptors() const;
     uint64_t sleptMicroseconds() const;
     void advanceClock(uint64_t microseconds);
@@ -259,6 +275,7 @@ private:
     std::vector<std::string> callPaths_{std::string()};
     std::unordered_map<std::string, uint32_t> callPathNumbers_{{std::string(), 0}};
     IoctlWatcher ioctlWatcher_;
+    OutsideFileWatcher* outsideFiles_ = nullptr;
     DeviceRequestGate deviceRequests_;
     uint64_t clock_ = 0;
     uint64_t slept_ = 0;

@@ -259,6 +259,24 @@ TEST(SimulatedProgramWords, HelpAndAnUnknownMachineLeaveNoState)
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"kept"});
 }
 
+// The simulator's own words are checked as the program's are: a listing
+// or a help that cannot reach standard output whole is said on standard
+// error and fails.
+TEST(SimulatedProgramWords, TheListAndTheHelpToAFullDeviceFail)
+{
+    Folder folder;
+    for (const char* word : {"list", "--help", "-h"}) {
+        SCOPED_TRACE(word);
+        const int status = std::system(("cd " + shellWord(folder.path) + " && " + shellWord(VELDRAN_SIM_PATH) + " " +
+                                        word + " >/dev/full 2>err")
+                                           .c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(1, WEXITSTATUS(status));
+        EXPECT_EQ("Standard output could not be written whole: No space left on device.\n",
+                  slurp(folder.path + "/err"));
+    }
+}
+
 namespace {
 
 // The lines of `out` from the line `heading` up to the next line that

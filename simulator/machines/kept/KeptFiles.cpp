@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <strings.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace Sim {
@@ -20,76 +18,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The commands whose lines name files the program reads (images,
-// configurations, parameter files) or writes (their logs).
-constexpr const char* FileCommands[] = {"CPLD",     "ERRORTUNABLE", "EXPANDERUPGRADE", "IMAGEUPDATE", "PLAYCONFIG",
-                                        "RESTORE",  "ROMUPDATE",    "SEEPROM",         "SETCUSTOMMODE"};
-// The files one word may name (a base name's set of images).
-constexpr std::size_t MostFilesOfAWord = 64;
-
-bool sameWord(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
-
-bool namesFiles(const CommandLine& words)
-{
-    for (const char* command : FileCommands)
-        if (!words.empty() && sameWord(words.front(), command))
-            return true;
-    return false;
-}
-
-bool allDigits(const std::string& word)
-{
-    return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// A file as it is read to be kept: its bytes, and the permissions its copy
-// has: those of its owner, and at most those (the copy's owner is the
-// user, who could read it), so that no one reads the copy who could not
-// read the file.
-struct ReadFile {
-    std::string bytes;
-    mode_t keptMode = 0;
-};
-
-bool readFile(const fs::path& path, ReadFile& read)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat seen {};
-    if (fd < 0 || ::fstat(fd, &seen) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    read.keptMode = S_IRUSR | (seen.st_mode & S_IWUSR);
-    read.bytes.clear();
-    char chunk[65536];
-    ssize_t got = 0;
-    while ((got = ::read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR))
-        if (got > 0)
-            read.bytes.append(chunk, static_cast<std::size_t>(got));
-    ::close(fd);
-    return got == 0;
-}
-
-// Writes `bytes` whole into the new file `path` with `mode`; false when a
-// byte is missing (a full disk among the reasons).
-bool writeNewFile(const fs::path& path, const std::string& bytes, mode_t mode)
+// Copies the bytes of the open file `from` into the new file `path` with
+// `mode`, each chunk handed to `seen` too; false when a byte is missing (a
+// full disk among the reasons).
+template <typename Seen>
+bool copyInto(int from, const fs::path& path, mode_t mode, Seen seen)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
+    bool whole = true;
+    char chunk[65536];
+    for (off_t at = 0; whole;) {
+        const ssize_t got = ::pread(from, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
+        if (got <= 0) {
+            whole = got == 0;
             break;
-        done += static_cast<std::size_t>(put);
+        }
+        seen(chunk, static_cast<std::size_t>(got));
+        for (ssize_t done = 0; whole && done < got;) {
+            const ssize_t put = ::write(fd, chunk + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            whole = put > 0;
+            done += put > 0 ? put : 0;
+        }
+        at += got;
     }
     // The mode as asked, whatever the process's umask left of it.
-    const bool kept = done == bytes.size() && ::fchmod(fd, mode) == 0;
-    return ::close(fd) == 0 && kept;
+    whole = whole && ::fchmod(fd, mode) == 0;
+    return ::close(fd) == 0 && whole;
 }
 
 // The folder of the kept files, made for its owner alone (one that is
@@ -118,12 +78,16 @@ bool privateFolder(const std::string& folder, std::string& error)
     return true;
 }
 
-void digest(uint64_t& hash, const std::string& bytes)
+void digest(uint64_t& hash, const char* bytes, std::size_t count)
 {
-    for (unsigned char c : bytes) {
-        hash ^= c;
+    for (std::size_t i = 0; i < count; ++i) {
+        hash ^= static_cast<unsigned char>(bytes[i]);
         hash *= 0x100000001B3ull;
     }
+}
+
+void endOfPart(uint64_t& hash)
+{
     hash ^= 0xFF;
     hash *= 0x100000001B3ull;
 }
@@ -134,66 +98,52 @@ std::string baseName(const std::string& word)
     return slash == std::string::npos ? word : word.substr(slash + 1);
 }
 
-// The regular files `word` names: itself, or for a base name every file
-// of its folder whose name starts with it, in name order.
-std::vector<fs::path> filesNamed(const std::string& word, bool asBaseName)
+// The copy of a file has its owner's permissions of it, and at most those
+// (the copy's owner is the user, who could read it), so that no one reads
+// the copy who could not read the file.
+mode_t keptMode(mode_t mode) { return S_IRUSR | (mode & S_IWUSR); }
+
+// What the run read of `file`, open for reading (-1 when it cannot be):
+// its capture, or nothing for a file the run read nothing of.
+int openCapture(const NamedFileReads::File& file)
 {
-    std::error_code failed;
-    const fs::path path(word);
-    if (fs::is_regular_file(path, failed))
-        return {path};
-    std::vector<fs::path> files;
-    const std::string base = baseName(word);
-    if (!asBaseName || base.empty())
-        return files;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    for (fs::directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > base.size() && ::strncasecmp(name.c_str(), base.c_str(), base.size()) == 0 &&
-            it->is_regular_file(failed))
-            files.push_back(it->path());
-        if (files.size() > MostFilesOfAWord)
-            break;
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return ::open(file.capture.empty() ? "/dev/null" : file.capture.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-// Copies `files` into a group of `folder` named by their digest; the
-// group's name.
-bool keepGroup(const std::vector<fs::path>& files, const std::string& folder, std::string& group, std::string& error)
+// Copies what the run read of `files` into a group of `folder` named by
+// their digest; the group's name. The copies are made in a folder of
+// their own, digested as they are written, and named by the digest once
+// whole (a group of the same name is the same bytes).
+bool keepGroup(const std::vector<const NamedFileReads::File*>& files, const std::string& folder, std::string& group,
+               std::string& error)
 {
-    std::vector<std::pair<std::string, ReadFile>> contents;
+    static unsigned long making = 0;
+    const fs::path made = fs::path(folder) / (std::to_string(::getpid()) + "." + std::to_string(++making) + ".new");
+    std::error_code failed;
+    fs::remove_all(made, failed);
+    failed.clear();
+    bool whole = ::mkdir(made.c_str(), 0700) == 0;
     uint64_t hash = 0xCBF29CE484222325ull;
-    for (const fs::path& file : files) {
-        ReadFile read;
-        if (!readFile(file, read)) {
-            error = "cannot keep " + file.string() + " for the machine's state";
-            return false;
-        }
-        const std::string name = file.filename().string();
-        digest(hash, name);
-        digest(hash, read.bytes);
-        contents.emplace_back(name, std::move(read));
+    for (const NamedFileReads::File* file : files) {
+        if (!whole)
+            break;
+        digest(hash, file->name.data(), file->name.size());
+        endOfPart(hash);
+        const int from = openCapture(*file);
+        whole = from >= 0 && copyInto(from, made / file->name, keptMode(file->mode),
+                                      [&hash](const char* bytes, std::size_t count) { digest(hash, bytes, count); });
+        endOfPart(hash);
+        if (from >= 0)
+            ::close(from);
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     group = text;
     const fs::path where = fs::path(folder) / group;
-    std::error_code failed;
-    if (fs::is_directory(where, failed))
-        return true;
-    const fs::path making = fs::path(folder) / (group + ".new");
-    fs::remove_all(making, failed);
-    if (::mkdir(making.c_str(), 0700) != 0)
-        failed = std::error_code(errno, std::generic_category());
-    for (const auto& file : contents)
-        if (!failed && !writeNewFile(making / file.first, file.second.bytes, file.second.keptMode))
-            failed = std::make_error_code(std::errc::io_error);
-    if (!failed)
-        fs::rename(making, where, failed);
-    if (failed) {
-        fs::remove_all(making, failed);
+    if (whole && !fs::is_directory(where, failed))
+        whole = ::rename(made.c_str(), where.c_str()) == 0 || errno == ENOTEMPTY || errno == EEXIST;
+    fs::remove_all(made, failed);
+    if (!whole) {
         error = "cannot keep the files of the run in " + folder;
         return false;
     }
@@ -202,37 +152,36 @@ bool keepGroup(const std::vector<fs::path>& files, const std::string& folder, st
 
 } // namespace
 
-bool keepNamedFiles(const CommandLine& words, const std::string& folder, CommandLine& kept, std::string& error)
+bool keepNamedFiles(const CommandLine& words, const NamedFileReads& reads, const std::string& folder,
+                    CommandLine& kept, std::vector<std::string>& notes, std::string& error)
 {
     kept = words;
+    if (!reads.failure().empty()) {
+        error = reads.failure();
+        return false;
+    }
     std::vector<std::size_t> logs;
     wordsBeforeOptions(words, &logs);
-    const bool fileCommand = namesFiles(words);
-    const bool romUpdate = fileCommand && sameWord(words.front(), "ROMUPDATE");
     for (std::size_t i = 1; i < kept.size(); ++i) {
+        if (!reads.mayName(i))
+            continue;
         const std::string& word = kept[i];
         const bool log = std::find(logs.begin(), logs.end(), i) != logs.end();
-        if (!fileCommand && !log)
+        const std::vector<const NamedFileReads::File*> files = reads.filesRead(i);
+        // A word the program opened no file by is the command's own (a
+        // keyword, whatever file of its name the working folder holds),
+        // but for one holding a "/" (a file the run may write), which the
+        // replay writes into its root. A log the run writes is a file word
+        // whatever its name.
+        if (!log && !reads.opened(i) && word.find('/') == std::string::npos)
             continue;
-        const bool asBaseName = romUpdate && i == 2;
-        // A number names no file; a word of the command's own (neither a
-        // path nor a name with an ending) names one only when that file is
-        // there. A log the run writes is a file word whatever its name.
-        if (word.empty() || (allDigits(word) && !log))
-            continue;
-        const std::vector<fs::path> files = filesNamed(word, asBaseName);
-        if (files.empty() && !log && word.find('/') == std::string::npos)
-            continue;
-        if (files.size() > MostFilesOfAWord) {
-            error = "too many files named by " + word + " to keep for the machine's state";
-            return false;
-        }
         std::string group;
-        if (!files.empty() && (!privateFolder(folder, error) || !keepGroup(files, folder, group, error))) {
-            if (error.empty())
-                error = "cannot keep the files of the run in " + folder;
+        if (!files.empty() && (!privateFolder(folder, error) || !keepGroup(files, folder, group, error)))
             return false;
-        }
+        for (const NamedFileReads::File* file : files)
+            if (file->readTo < file->size)
+                notes.push_back(file->path + " is kept as far as the run read it: " + std::to_string(file->readTo) +
+                                " of its " + std::to_string(file->size) + " bytes");
         kept[i] = std::string(1, '\0') + group + "/" + baseName(word);
     }
     return true;

@@ -1,5 +1,5 @@
 // The files a kept run named, kept with the machine's state: a replay reads
-// the bytes the run read when it was made, from the state's own folder, and
+// the bytes the run read (NamedFileReads.h), from the state's own folder, and
 // writes what it writes into the run's own root, never into a file the user
 // named.
 //
@@ -11,24 +11,26 @@
 #pragma once
 
 #include "simulator/machines/kept/KeptRuns.h"
+#include "simulator/machines/kept/NamedFileReads.h"
 
 #include <string>
+#include <vector>
 
 namespace Sim {
 namespace Machines {
 
-// `words` with each word that names a file turned into a reference, the
-// files it names copied into a group of `folder` (made for its owner alone,
-// and made so when it is there), each copy with its owner's permissions of
-// the file at most: no one reads a copy who could not read the file. The
-// commands that read or write files the user names are looked at word by
-// word: there a word naming a regular file (a bare name too) keeps that
-// file, ROMUPDATE's base name keeps every file of its folder whose name
-// starts with it, and any other word holding a "/" (a file the run may
-// write) keeps nothing but is written into the replay's root. The file of
-// a trailing "eventlog FILE" or "errorlog FILE", on any command, is a file
-// word of the same kind. False (with `error`) when a file cannot be kept.
-bool keepNamedFiles(const CommandLine& words, const std::string& folder, CommandLine& kept, std::string& error);
+// `words` with each word that names a file (NamedFileReads.h says which)
+// turned into a reference: a word the run opened a file by, a log's word,
+// and any other of them holding a "/" (a file the run may write, which the
+// replay writes into its root). The files the run read by it, as it read
+// them, are copied into a group of `folder` (made for its owner alone, and
+// made so when it is there), each copy with its owner's permissions of the
+// file at most: no one reads a copy who could not read the file. A file
+// the run did not read to its end (a log larger than any the program
+// writes, which it leaves unread) is kept as far as it was read, and
+// `notes` says so. False (with `error`) when a file cannot be kept.
+bool keepNamedFiles(const CommandLine& words, const NamedFileReads& reads, const std::string& folder,
+                    CommandLine& kept, std::vector<std::string>& notes, std::string& error);
 
 // `words` with each reference turned into a path below `scratch`: a fresh
 // folder for each, holding a copy of its group's files. False (with

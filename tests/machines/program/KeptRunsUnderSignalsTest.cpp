@@ -14,6 +14,8 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <poll.h>
 #include <string>
@@ -145,6 +147,16 @@ public:
     FullPipe& operator=(const FullPipe&) = delete;
     bool full() const { return m_full; }
     int writer() const { return m_writer; }
+    // Reads what comes until the run `run` has ended; its wait status.
+    int drainUntilEnded(pid_t run) const
+    {
+        int status = 0;
+        char bytes[4096];
+        while (::waitpid(run, &status, WNOHANG) == 0)
+            if (::read(m_reader, bytes, sizeof bytes) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return status;
+    }
 
 private:
     void fill()
@@ -359,6 +371,33 @@ TEST_F(KeptRunsUnderSignals, ANameIsKeptWhenTheSignalCameAfterTheControllerTookI
         EXPECT_EQ(CommandLine(setName.begin() + 2, setName.end()), kept.front().words);
         EXPECT_NE(0u, kept.front().changesTaken);
     }
+}
+
+// A saved file edited while the playback that read it goes on: the run
+// is kept with what it read, and the next runs replay that, not the
+// edited text.
+TEST_F(KeptRunsUnderSignals, AFileEditedWhileTheRunGoesOnIsKeptAsItWasRead)
+{
+    ASSERT_NO_FATAL_FAILURE(preparePlayback());
+    const std::string saved = slurp(xml);
+    const pid_t playing = startPlayback();
+    // Rewritten in place, as an editor that keeps the file does.
+    std::ofstream(xml, std::ios::trunc) << "<not a configuration>\n";
+    const int status = output->drainUntilEnded(playing);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::vector<KeptRun> kept = keptRuns(largeState);
+    ASSERT_EQ(keptBefore + 1, kept.size());
+    EXPECT_EQ(0u, kept.back().changesTaken);
+    for (const char* controller : {"1", "2"})
+        EXPECT_EQ(listedDrives(folder, {"large-32"}, controller), listedDrives(folder, head, controller))
+            << controller;
+    std::size_t copies = 0;
+    for (const auto& group : std::filesystem::directory_iterator(Sim::Machines::keptFilesFolder(largeState)))
+        for (const auto& file : std::filesystem::directory_iterator(group.path())) {
+            EXPECT_EQ(saved, slurp(file.path().string())) << file.path();
+            ++copies;
+        }
+    EXPECT_EQ(1u, copies);
 }
 
 // A keep that fails when the signal comes is said, and the run still ends

@@ -7,19 +7,30 @@
 #include "simulator/drives/KeptSecret.h"
 #include "simulator/drives/SimDriveFirmware.h"
 #include "simulator/machines/framework/FrameworkTapeDrive.h"
+#include "platform/Kernel.h"
+#include "platform/KernelStreams.h"
+#include "simulator/kernel/SimKernel.h"
 #include "simulator/machines/kept/ChangeLimit.h"
+#include "simulator/machines/kept/KeptFiles.h"
 #include "simulator/machines/kept/KeptRuns.h"
+#include "simulator/machines/kept/NamedFileReads.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace SimulatedProgramRun;
@@ -578,6 +589,30 @@ TEST_F(KeptState, TheConsoleLogIsNamedWhereItIsKept)
     EXPECT_TRUE(contains(slurp(kept), "Commands: help, show, exit")) << kept;
 }
 
+// The event log a run could not write is named where it is kept, not in
+// the run's root that is gone by then.
+TEST_F(KeptState, TheEventLogsFailureNamesWhereTheLogIsKept)
+{
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_EQ(0, run({"GETVERSION"}).exitCode);
+    const std::string log = Sim::Machines::keptLogFolder(state()) + "/QelmEvt.log";
+    std::string entries = "3\n";
+    for (int i = 0; i < 3; ++i)
+        entries += std::string(400, 'x') + "\n";
+    std::ofstream(log, std::ios::trunc) << entries;
+    // The log's next text is larger than the file-size limit lets a file be.
+    const int status = std::system(("cd " + shellWord(folder.path) + " && ulimit -f 1 && " +
+                                    shellWord(VELDRAN_SIM_PATH) + " --state=" + shellWord(state()) +
+                                    " mixed GETVERSION >/dev/null 2>err")
+                                       .c_str());
+    const std::string said = slurp(folder.path + "/err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << said;
+    EXPECT_TRUE(
+        contains(said, "The log file " + log + " could not be written: File too large; it is left as it was.\n"))
+        << said;
+    EXPECT_EQ(entries, slurp(log));
+}
+
 // The "Size" lines of a listing, in order.
 std::string sizeLines(const std::string& listing)
 {
@@ -746,6 +781,172 @@ TEST_F(KeptState, LogFilesAndBareFileNamesAreKeptAsFileWords)
     EXPECT_EQ(2u, occurrences(listed.out, "Logical Device Number")) << listed.out << slurp(state());
     EXPECT_EQ(eventsAfterRun, slurp(events));
     EXPECT_EQ(errorsAfterRun, slurp(folder.path + "/errors.log"));
+}
+
+// A word names a file only when the program opened one by it: the
+// keywords of a playback stay keywords beside stray files of their names,
+// and the playback replays.
+TEST_F(KeptState, AKeywordStaysAKeywordWhateverFilesTheFolderHolds)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string before = sizeLines(run({"GETCONFIG", "2", "LD"}, false).out);
+    ASSERT_EQ(0, run({"SAVECONFIG", folder.path + "/cfg.xml", "save.log"}).exitCode);
+    for (const char* controller : {"1", "2"})
+        ASSERT_EQ(0, run({"DELETE", controller, "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
+    folder.scratch.write("FORCE", "a stray file\n");
+    folder.scratch.write("ALL", "another\n");
+    const Outcome played = run({"PLAYCONFIG", "cfg.xml", "cfg.log", "FORCE", "ALL"});
+    ASSERT_EQ(0, played.exitCode) << played.out << played.err;
+    std::vector<Sim::Machines::KeptRun> kept;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::readKeptRuns(state(), kept, error)) << error;
+    ASSERT_EQ(3u, kept.size());
+    const CommandLine& words = kept.back().words;
+    ASSERT_EQ(5u, words.size());
+    EXPECT_EQ("PLAYCONFIG", words[0]);
+    EXPECT_EQ('\0', words[1][0]);
+    // A bare log name is the machine's /var/log's, which the replay has
+    // of its own.
+    EXPECT_EQ("cfg.log", words[2]);
+    EXPECT_EQ("FORCE", words[3]);
+    EXPECT_EQ("ALL", words[4]);
+    EXPECT_EQ(before, sizeLines(run({"GETCONFIG", "2", "LD"}).out));
+}
+
+// A run that changed the machine and cannot be kept says so before the
+// program's outcome line when the runs file refuses its line already (a
+// link, which no line is added through), again when the keep fails, and
+// ends with 2; the change is not there in the next run.
+TEST_F(KeptState, AKeepThatFailsIsSaidBeforeTheOutcomeAndFailsTheRun)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string elsewhere = folder.scratch.write("elsewhere.runs", "");
+    ASSERT_EQ(0, ::symlink(elsewhere.c_str(), state().c_str()));
+    const std::string both = folder.path + "/both";
+    const int status = std::system(("cd " + shellWord(folder.path) + " && " + shellWord(VELDRAN_SIM_PATH) +
+                                    " --state=" + shellWord(state()) +
+                                    " mixed SETNAME 2 LOGICALDRIVE 1 Unkept >both 2>&1")
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(2, WEXITSTATUS(status));
+    const std::string said = slurp(both);
+    const std::string refusal =
+        "veldran-sim: cannot keep the state in " + state() + ": Too many levels of symbolic links";
+    const std::size_t warned = said.find(refusal + "; a change this run makes is not kept\n");
+    const std::size_t outcome = said.find("Command completed successfully.");
+    ASSERT_NE(std::string::npos, warned) << said;
+    ASSERT_NE(std::string::npos, outcome) << said;
+    EXPECT_LT(warned, outcome) << said;
+    EXPECT_NE(std::string::npos, said.find(refusal + "\n", outcome)) << said;
+    EXPECT_EQ("", slurp(elsewhere));
+    ASSERT_EQ(0, std::remove(state().c_str()));
+    EXPECT_FALSE(contains(run({"GETCONFIG", "2", "LD", "1"}).out, "Unkept"));
+}
+
+// A named event log larger than any log the program writes is left unread
+// by the program, and so kept empty, with a word that says so: the kept
+// run costs neither its size in memory nor on disk, and replays.
+TEST_F(KeptState, ANamedLogLargerThanAnyLogIsKeptAsFarAsItWasRead)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string big = folder.path + "/big.log";
+    const off_t size = 3000000000;
+    {
+        const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(0, ::ftruncate(fd, size));
+        ::close(fd);
+    }
+    // Measured in a process of its own, whose children are this run alone.
+    int measured[2] = {-1, -1};
+    ASSERT_EQ(0, ::pipe2(measured, O_CLOEXEC));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const Outcome renamed = run({"SETNAME", "2", "LOGICALDRIVE", "1", "BigLog", "eventlog", big});
+        rusage used {};
+        ::getrusage(RUSAGE_CHILDREN, &used);
+        const long peak = renamed.exitCode == 0 ? used.ru_maxrss : -1;
+        const ssize_t written = ::write(measured[1], &peak, sizeof peak);
+        ::_exit(written == sizeof peak ? 0 : 1);
+    }
+    ::close(measured[1]);
+    long peakKilobytes = 0;
+    ASSERT_EQ(static_cast<ssize_t>(sizeof peakKilobytes), ::read(measured[0], &peakKilobytes, sizeof peakKilobytes));
+    ::close(measured[0]);
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_GE(peakKilobytes, 0) << slurp(folder.path + "/out") << slurp(folder.path + "/err");
+    // Held whole, the log alone would take its size; the measure counts
+    // the test's own memory too, that of the process the run was started
+    // from.
+    EXPECT_LT(peakKilobytes, size / 1024) << "kilobytes";
+    EXPECT_TRUE(contains(slurp(folder.path + "/err"),
+                         "veldran-sim: " + big + " is kept as far as the run read it: 0 of its 3000000000 bytes\n"))
+        << slurp(folder.path + "/err");
+    std::size_t copies = 0;
+    for (const auto& group : std::filesystem::directory_iterator(Sim::Machines::keptFilesFolder(state())))
+        for (const auto& file : std::filesystem::directory_iterator(group.path())) {
+            EXPECT_EQ(0u, std::filesystem::file_size(file.path()));
+            ++copies;
+        }
+    EXPECT_EQ(1u, copies);
+    EXPECT_TRUE(contains(run({"GETCONFIG", "2", "LD", "1"}).out, "BigLog"));
+    struct stat left {};
+    ASSERT_EQ(0, ::stat(big.c_str(), &left));
+    EXPECT_EQ(size, left.st_size);
+}
+
+// What a run keeps of a file is what the program read of it through the
+// simulated kernel, when it read it: an edit in place or a file put in
+// its place after the read changes nothing; a file read in part is kept
+// as far as it was read, and said; a word the program opened no file by
+// stays as it was unless it holds a "/", which the replay writes in its
+// own root.
+TEST(KeptFiles, AKeptFileIsWhatTheProgramReadOfIt)
+{
+    TestSupport::ScratchDir scratch;
+    const std::string xml = scratch.write("cfg.xml", "as it was read\n");
+    const std::string replaced = scratch.write("replaced.xml", "the first file\n");
+    const std::string part = scratch.write("part.log", std::string(100, 'x'));
+    const CommandLine words = {"PLAYCONFIG", xml, scratch.path("none.log"), "FORCE", replaced, "eventlog", part};
+    Sim::Environment environment;
+    Sim::Machines::NamedFileReads reads(words, scratch.path("reads"));
+    environment.kernel().watchOutsideFiles(&reads);
+    for (const std::string& whole : {xml, replaced}) {
+        std::FILE* stream = Platform::openStream(whole, "rb");
+        ASSERT_NE(nullptr, stream) << whole;
+        char bytes[256];
+        while (std::fread(bytes, 1, sizeof bytes, stream) > 0) {
+        }
+        std::fclose(stream);
+    }
+    const int fd = Platform::current().open(part, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    char first[10];
+    ASSERT_EQ(10, Platform::current().pread(fd, first, sizeof first, 0));
+    Platform::current().close(fd);
+    environment.kernel().watchOutsideFiles(nullptr);
+    std::ofstream(xml, std::ios::trunc) << "edited in place\n";
+    const std::string beside = scratch.write("beside.xml", "put in its place\n");
+    ASSERT_EQ(0, std::rename(beside.c_str(), replaced.c_str()));
+
+    CommandLine kept;
+    std::vector<std::string> notes;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::keepNamedFiles(words, reads, scratch.path("kept"), kept, notes, error)) << error;
+    ASSERT_EQ(words.size(), kept.size());
+    EXPECT_EQ("PLAYCONFIG", kept[0]);
+    EXPECT_EQ(std::string("\0/none.log", 10), kept[2]);
+    EXPECT_EQ("FORCE", kept[3]);
+    EXPECT_EQ("eventlog", kept[5]);
+    EXPECT_EQ(std::vector<std::string>{part + " is kept as far as the run read it: 10 of its 100 bytes"}, notes);
+    CommandLine resolved;
+    ASSERT_TRUE(Sim::Machines::resolveKeptFiles(kept, scratch.path("kept"), scratch.path("replay"), resolved, error))
+        << error;
+    EXPECT_EQ("as it was read\n", slurp(resolved[1]));
+    EXPECT_EQ("the first file\n", slurp(resolved[4]));
+    EXPECT_EQ(std::string(10, 'x'), slurp(resolved[6]));
+    EXPECT_NE(0, ::access(resolved[2].c_str(), F_OK));
 }
 
 TEST_F(KeptState, AStateFileThatIsNotOursIsRefusedBeforeAnythingRuns)
