@@ -140,7 +140,8 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
     const LogCheck check = checkLogSize(path, userNamed, entry, error);
     // Said once a run, as the log's other refusals are.
     if (check == LogCheck::Refused && Common::firstFailureOf(path))
-        std::fprintf(stderr, "The file %s is not a log of this program; it is left unchanged.\n", path.c_str());
+        std::fprintf(stderr, "The file %s is not a log of this program; it is left unchanged.\n",
+                     Platform::shownPath(path).c_str());
     if (check == LogCheck::Refused || check == LogCheck::Unopened)
         std::fprintf(complaints, "Could not open log file: %s\n", Platform::shownPath(path).c_str());
     if (check == LogCheck::Unopened && Common::refusedUnopened(error))
