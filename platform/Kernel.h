@@ -187,6 +187,16 @@ public:
     virtual bool setTerminalSettings(int fd, const struct termios& settings);
     // Whether `fd` is a terminal (isatty).
     virtual bool isTerminal(int fd);
+
+    // --- Names resolved without /proc. A kernel without procfs mounted
+    // (or whose /proc is another pid namespace's, as in a container) has
+    // no links to the process's descriptors: reopen() and openedPath() of
+    // a regular file then fail with ENOENT, while these still answer.
+    //
+    // The absolute path `path` names, every symbolic link, "." and ".."
+    // on the way resolved (realpath): empty, errno set, when a part of it
+    // is missing or cannot be read.
+    virtual std::string realPath(const std::string& path);
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped

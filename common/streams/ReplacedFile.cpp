@@ -234,7 +234,7 @@ void ReplacedFile::make(mode_t mode)
     // Held, on a descriptor of its own that outlives the writing one, until
     // the file has its name or is gone: a reader gathering the folder
     // knows a writer is at work.
-    lockFd_ = Platform::current().reopen(fd_, O_RDONLY | O_CLOEXEC);
+    lockFd_ = reopenFound(fd_, folder_, temporary_, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     while (lockFd_ >= 0 && Platform::current().lockFile(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat info {};

@@ -446,6 +446,10 @@ int Kernel::reopen(int fd, int flags)
     std::string kpath;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (!procMounted_ && fd >= 0 && (open_.count(fd) != 0 || fd < FirstDescriptor)) {
+            errno = ENOENT;
+            return -1;
+        }
         const auto node = open_.find(fd);
         if (node != open_.end())
             kpath = node->second.path;
@@ -480,6 +484,10 @@ std::string Kernel::openedPath(int fd)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (!procMounted_ && fd >= 0 && (open_.count(fd) != 0 || fd < FirstDescriptor)) {
+            errno = ENOENT;
+            return std::string();
+        }
         const auto node = open_.find(fd);
         if (node != open_.end())
             return full(node->second.path);
