@@ -112,6 +112,7 @@ int reopenFound(int fd, int folder, const std::string& name, int flags)
     if (kernel.fstat(fd, was) != 0)
         return -1;
     int again = kernel.reopen(fd, flags & ~O_NOFOLLOW);
+    bool cutWhenChecked = false;
     if (again < 0 && errno == ENOENT) {
         // No link to the descriptor: the name is opened again, only while
         // it still leads to the regular file found (nothing else is opened
@@ -125,7 +126,11 @@ int reopenFound(int fd, int folder, const std::string& name, int flags)
             errno = ESTALE;
             return -1;
         }
-        again = folder == AT_FDCWD ? kernel.open(name, flags) : kernel.openAt(folder, name, flags);
+        // Emptied only once it is known to be that file: another file
+        // given the name meanwhile is refused whole.
+        cutWhenChecked = (flags & O_TRUNC) != 0;
+        const int opening = flags & ~O_TRUNC;
+        again = folder == AT_FDCWD ? kernel.open(name, opening) : kernel.openAt(folder, name, opening);
     }
     if (again < 0)
         return -1;
@@ -135,6 +140,12 @@ int reopenFound(int fd, int folder, const std::string& name, int flags)
     if (kernel.fstat(again, opened) != 0 || !sameFile(opened, was)) {
         kernel.close(again);
         errno = ESTALE;
+        return -1;
+    }
+    if (cutWhenChecked && kernel.truncate(again, 0) != 0) {
+        const int failure = errno;
+        kernel.close(again);
+        errno = failure;
         return -1;
     }
     return again;

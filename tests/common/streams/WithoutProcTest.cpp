@@ -5,7 +5,9 @@
 // replaced in the file its name leads to.
 #include "common/streams/LockedFile.h"
 #include "common/streams/NamedFile.h"
+#include "common/streams/NamedFileWriting.h"
 #include "common/streams/ReplacedFile.h"
+#include "platform/Kernel.h"
 #include "tests/common/FileFixture.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,15 @@ TEST_F(WithoutProcTest, ALogIsLockedReadAndReplacedWhereItsNameLeads)
     struct stat link {};
     ASSERT_EQ(::lstat(file("link.log").c_str(), &link), 0);
     EXPECT_TRUE(S_ISLNK(link.st_mode));
+
+    // A file written from the start through its link is emptied, and only
+    // once it is known to be the file found.
+    int error = 0;
+    const int fd = Common::openNamedFileForWriting(file("link.log"), Common::Writing::FromStart, error);
+    ASSERT_GE(fd, 0) << error;
+    ASSERT_EQ(Platform::current().write(fd, "after\n", 6), 6);
+    Platform::current().close(fd);
+    EXPECT_EQ(read(file("real.log")), "after\n");
 
     // A missing log is made, and named by its folder's resolved name.
     Common::LockedFile made(file("new.log"), 0666, Common::LockedFile::MadeWhenMissing);
