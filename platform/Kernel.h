@@ -191,7 +191,8 @@ public:
     // --- Names resolved without /proc. A kernel without procfs mounted
     // (or whose /proc is another pid namespace's, as in a container) has
     // no links to the process's descriptors: reopen() and openedPath() of
-    // a regular file then fail with ENOENT, while these still answer.
+    // a regular file then fail with ENOENT (openedPath() of a folder still
+    // answers, found by climbing its parents), while these still answer.
     //
     // The absolute path `path` names, every symbolic link, "." and ".."
     // on the way resolved (realpath): empty, errno set, when a part of it

@@ -99,7 +99,8 @@ public:
     // container whose /proc is another pid namespace's: the tree's /proc is
     // an empty folder from here on, and no descriptor is opened again or
     // named through the process's links to its descriptors (reopen() and
-    // openedPath() fail with ENOENT). realPath() still answers.
+    // openedPath() fail with ENOENT, but for a folder's name, found by its
+    // parents). realPath() still answers.
     void unmountProc();
 
     // --- what the program did

@@ -57,6 +57,18 @@ TEST_F(WithoutProcTest, ALogIsLockedReadAndReplacedWhereItsNameLeads)
     Platform::current().close(fd);
     EXPECT_EQ(read(file("real.log")), "after\n");
 
+    // A file replaced through a link into another folder is replaced in
+    // that folder, found by its parents, and the link stays.
+    ASSERT_EQ(::mkdir(file("kept").c_str(), 0755), 0);
+    write(file("kept/in.log"), "before\n");
+    ASSERT_EQ(::symlink("kept/in.log", file("away.log").c_str()), 0);
+    Common::ReplacedFile away(file("away.log"));
+    ASSERT_TRUE(away.isOpen()) << away.error();
+    ASSERT_TRUE(away.write("replaced\n") && away.finish() && away.commit()) << away.error();
+    EXPECT_EQ(read(file("kept/in.log")), "replaced\n");
+    ASSERT_EQ(::lstat(file("away.log").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+
     // A missing log is made, and named by its folder's resolved name.
     Common::LockedFile made(file("new.log"), 0666, Common::LockedFile::MadeWhenMissing);
     ASSERT_TRUE(made.isOpen()) << made.error();
