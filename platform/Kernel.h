@@ -204,6 +204,17 @@ public:
     // wait is over). The wait is the real one of the other holder, which
     // is no simulated process, so it is never a simulated clock's.
     virtual int lockFileWithin(int fd, int operation, uint64_t microseconds);
+
+    // --- Names resolved without /proc. A kernel without procfs mounted
+    // (or whose /proc is another pid namespace's, as in a container) has
+    // no links to the process's descriptors: reopen() and openedPath() of
+    // a regular file then fail with ENOENT (openedPath() of a folder still
+    // answers, found by climbing its parents), while these still answer.
+    //
+    // The absolute path `path` names, every symbolic link, "." and ".."
+    // on the way resolved (realpath): empty, errno set, when a part of it
+    // is missing or cannot be read.
+    virtual std::string realPath(const std::string& path);
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped

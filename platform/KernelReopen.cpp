@@ -1,5 +1,7 @@
 #include "platform/Kernel.h"
 
+#include "platform/FolderNameByParents.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -43,6 +45,15 @@ std::string Kernel::openedPath(int fd)
     }
     char target[PATH_MAX + 1] = {};
     const ssize_t length = ::readlink(descriptorLink(fd).c_str(), target, PATH_MAX);
+    if (length < 0 && errno == ENOENT) {
+        // No /proc (or another pid namespace's): a folder is still named by
+        // its parents; a file is not.
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+            return folderNameByParents(fd);
+        errno = ENOENT;
+        return std::string();
+    }
     if (length <= 0 || target[0] != '/') {
         if (length >= 0)
             errno = ENOENT;

@@ -127,7 +127,7 @@ bool LockedFile::open(mode_t mode, Opening opening)
         Platform::current().close(fd);
         return false;
     }
-    resolved_ = Platform::current().openedPath(fd);
+    resolved_ = foundPath(fd, path_);
     if (resolved_.empty()) {
         error_ = errno != 0 ? errno : ENOENT;
         Platform::current().close(fd);

@@ -10,6 +10,7 @@
 namespace Common {
 
 NamedFile::NamedFile(const std::string& path, Links links)
+    : name_(path), linksRefused_(links == Links::Refused)
 {
     if (path.empty()) {
         found_ = Found::Nothing;
@@ -22,6 +23,7 @@ NamedFile::NamedFile(const std::string& path, Links links)
 }
 
 NamedFile::NamedFile(int folder, const std::string& name, Links links)
+    : folder_(folder), name_(name), linksRefused_(links == Links::Refused)
 {
     if (name.empty()) {
         found_ = Found::Nothing;
@@ -75,19 +77,7 @@ int NamedFile::open(int flags) const
         errno = EBADF;
         return -1;
     }
-    const int fd = Platform::current().reopen(pathFd_, flags & ~(O_CREAT | O_EXCL));
-    if (fd < 0)
-        return -1;
-    // The descriptor's link reaches the file checked; a kernel that gave
-    // another is refused all the same.
-    struct stat opened {};
-    if (Platform::current().fstat(fd, opened) != 0 || opened.st_dev != info_.st_dev ||
-        opened.st_ino != info_.st_ino) {
-        Platform::current().close(fd);
-        errno = ESTALE;
-        return -1;
-    }
-    return fd;
+    return reopenFound(pathFd_, folder_, name_, (flags & ~(O_CREAT | O_EXCL)) | (linksRefused_ ? O_NOFOLLOW : 0));
 }
 
 std::string NamedFile::resolvedPath() const
@@ -96,7 +86,89 @@ std::string NamedFile::resolvedPath() const
         errno = EBADF;
         return std::string();
     }
-    return Platform::current().openedPath(pathFd_);
+    if (folder_ == AT_FDCWD)
+        return foundPath(pathFd_, name_);
+    // A name in a held folder: the folder's own name is asked of the
+    // kernel (none without /proc).
+    const std::string resolved = Platform::current().openedPath(pathFd_);
+    if (!resolved.empty() || errno != ENOENT)
+        return resolved;
+    const std::string folder = Platform::current().openedPath(folder_);
+    return folder.empty() ? std::string() : foundPath(pathFd_, folder + "/" + name_);
+}
+
+namespace {
+
+bool sameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+} // namespace
+
+int reopenFound(int fd, int folder, const std::string& name, int flags)
+{
+    Platform::Kernel& kernel = Platform::current();
+    struct stat was {};
+    if (kernel.fstat(fd, was) != 0)
+        return -1;
+    int again = kernel.reopen(fd, flags & ~O_NOFOLLOW);
+    bool cutWhenChecked = false;
+    if (again < 0 && errno == ENOENT) {
+        // No link to the descriptor: the name is opened again, only while
+        // it still leads to the regular file found (nothing else is opened
+        // by it, a device node least of all).
+        struct stat named {};
+        const int statFlags = (flags & O_NOFOLLOW) != 0 ? AT_SYMLINK_NOFOLLOW : 0;
+        const int found = folder == AT_FDCWD ? ((flags & O_NOFOLLOW) != 0 ? kernel.lstat(name, named)
+                                                                           : kernel.stat(name, named))
+                                             : kernel.statAt(folder, name, named, statFlags);
+        if (found != 0 || !S_ISREG(named.st_mode) || !sameFile(named, was)) {
+            errno = ESTALE;
+            return -1;
+        }
+        // Emptied only once it is known to be that file: another file
+        // given the name meanwhile is refused whole.
+        cutWhenChecked = (flags & O_TRUNC) != 0;
+        const int opening = flags & ~O_TRUNC;
+        again = folder == AT_FDCWD ? kernel.open(name, opening) : kernel.openAt(folder, name, opening);
+    }
+    if (again < 0)
+        return -1;
+    // The descriptor's link reaches the file checked; a kernel (or a name)
+    // that gave another is refused all the same.
+    struct stat opened {};
+    if (kernel.fstat(again, opened) != 0 || !sameFile(opened, was)) {
+        kernel.close(again);
+        errno = ESTALE;
+        return -1;
+    }
+    if (cutWhenChecked && kernel.truncate(again, 0) != 0) {
+        const int failure = errno;
+        kernel.close(again);
+        errno = failure;
+        return -1;
+    }
+    return again;
+}
+
+std::string foundPath(int fd, const std::string& path)
+{
+    Platform::Kernel& kernel = Platform::current();
+    const std::string named = kernel.openedPath(fd);
+    if (!named.empty() || errno != ENOENT)
+        return named;
+    // A name taken only while it is still this very file, as the
+    // descriptor's own name is.
+    const std::string resolved = kernel.realPath(path);
+    struct stat there {};
+    struct stat opened {};
+    if (resolved.empty() || kernel.lstat(resolved, there) != 0 || kernel.fstat(fd, opened) != 0 ||
+        !sameFile(there, opened)) {
+        errno = ENOENT;
+        return std::string();
+    }
+    return resolved;
 }
 
 int openFolderOf(const std::string& path, std::string& name)

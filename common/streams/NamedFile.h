@@ -12,6 +12,7 @@
 //     const int fd = named.open(O_RDWR | O_CLOEXEC);
 #pragma once
 
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -50,11 +51,12 @@ public:
     const struct stat& info() const { return info_; }
 
     // Opens the file found, with `flags` (no O_CREAT); -1 with errno, EBADF
-    // when no file was found. A file taken away since is reached as it is.
+    // when no file was found. A file taken away since is reached as it is
+    // (but without /proc, see reopenFound).
     int open(int flags) const;
     // The full path of the file found in its own folder, as the kernel
     // names it; empty (errno set) when it cannot tell or the file left that
-    // name since.
+    // name since (without /proc, see foundPath).
     std::string resolvedPath() const;
 
 private:
@@ -63,6 +65,11 @@ private:
     // name named nothing.
     void take(int pathFd, int failure, const std::function<int(struct stat&)>& entry);
 
+    // The look-up, for a kernel without /proc: the folder held (AT_FDCWD
+    // for a path; the caller's, held while this lives) and the name in it.
+    int folder_ = AT_FDCWD;
+    std::string name_;
+    bool linksRefused_ = false;
     int pathFd_ = -1;
     int error_ = 0;
     Found found_ = Found::Refused;
@@ -74,6 +81,22 @@ private:
 // name the one folder: -1 with errno when the folder cannot be reached,
 // EISDIR for a path that ends in a folder ("/", "." or "..").
 int openFolderOf(const std::string& path, std::string& name);
+
+// Opens anew, with `flags`, the file of the open descriptor `fd`, which
+// was found as `name` in the folder held as `folder` (AT_FDCWD: `name` is
+// a path; O_NOFOLLOW in `flags`: a link at the name was refused): through
+// the descriptor itself, so that a file taken away since is reached as it
+// is; or, on a kernel that cannot open a descriptor again (no /proc
+// mounted: ENOENT), through the name once more, kept only when it leads to
+// that very regular file (ESTALE otherwise). -1 with errno.
+int reopenFound(int fd, int folder, const std::string& name, int flags);
+
+// The full path of the file of the open descriptor `fd` in its own folder,
+// the links on the way resolved: the kernel's name for the descriptor, or,
+// on a kernel that cannot tell (no /proc), the kernel's resolution of the
+// path `path` it was found by, kept only when that names the very file
+// (ENOENT otherwise). Empty with errno when neither can say.
+std::string foundPath(int fd, const std::string& path);
 
 // A folder descriptor closed when it goes (-1: none).
 struct HeldFolder {

@@ -235,7 +235,7 @@ void ReplacedFile::make(mode_t mode)
     // Held, on a descriptor of its own that outlives the writing one, until
     // the file has its name or is gone: a reader gathering the folder
     // knows a writer is at work.
-    lockFd_ = Platform::current().reopen(fd_, O_RDONLY | O_CLOEXEC);
+    lockFd_ = reopenFound(fd_, folder_, temporary_, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     // Nobody but a reader that opened the new file meanwhile can hold its
     // lock: past the wait, the file is written unmarked.
     if (lockFd_ >= 0 && Platform::current().lockFileWithin(lockFd_, LOCK_EX, LogLockWaitMicroseconds) != 0) {

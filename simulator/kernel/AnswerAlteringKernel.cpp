@@ -267,4 +267,7 @@ bool AnswerAlteringKernel::setTerminalSettings(int fd, const struct termios& set
 }
 bool AnswerAlteringKernel::isTerminal(int fd) { return active().isTerminal(fd); }
 
+// --- names resolved without /proc
+std::string AnswerAlteringKernel::realPath(const std::string& path) { return active().realPath(path); }
+
 } // namespace Sim

@@ -98,6 +98,9 @@ public:
     bool setTerminalSettings(int fd, const struct termios& settings) override;
     bool isTerminal(int fd) override;
 
+    // --- names resolved without /proc
+    std::string realPath(const std::string& path) override;
+
 private:
     Alteration alteration_;
 };

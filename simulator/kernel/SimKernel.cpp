@@ -1,5 +1,7 @@
 #include "simulator/kernel/SimKernel.h"
 
+#include "platform/FolderNameByParents.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -454,6 +456,10 @@ int Kernel::reopen(int fd, int flags)
     std::string kpath;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (!procMounted_ && fd >= 0 && (open_.count(fd) != 0 || fd < FirstDescriptor)) {
+            errno = ENOENT;
+            return -1;
+        }
         const auto node = open_.find(fd);
         if (node != open_.end())
             kpath = node->second.path;
@@ -491,6 +497,15 @@ std::string Kernel::openedPath(int fd)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (!procMounted_ && fd >= 0 && (open_.count(fd) != 0 || fd < FirstDescriptor)) {
+            // As on Linux without /proc: a folder of the tree is still
+            // named by its parents, a file or a node is not.
+            struct stat info {};
+            if (open_.count(fd) == 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+                return Platform::folderNameByParents(fd);
+            errno = ENOENT;
+            return std::string();
+        }
         const auto node = open_.find(fd);
         if (node != open_.end())
             return full(node->second.path);

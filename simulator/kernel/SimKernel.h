@@ -94,6 +94,15 @@ public:
     void setFileFlags(const std::string& path, int flags);
     int fileFlags(const std::string& path) const;
 
+    // --- a kernel without /proc
+    // Takes procfs away, as on a system that has none mounted or in a
+    // container whose /proc is another pid namespace's: the tree's /proc is
+    // an empty folder from here on, and no descriptor is opened again or
+    // named through the process's links to its descriptors (reopen() and
+    // openedPath() fail with ENOENT, but for a folder's name, found by its
+    // parents). realPath() still answers.
+    void unmountProc();
+
     // --- what the program did
     struct Call {
         std::string what; // "open", "close", "ioctl", "mknod", "unlink", "sleep", "dlopen", "sync"
@@ -195,6 +204,9 @@ public:
     int folderEntries(int folder, std::vector<std::string>& names) override;
     int truncate(int fd, off_t length) override;
     off_t seek(int fd, off_t offset, int whence) override;
+    // --- names resolved without /proc: in the tree of real files and
+    // links, whose absolute targets already name the root.
+    std::string realPath(const std::string& path) override;
 
     // Simulated descriptors start here, far above any real descriptor.
     static constexpr int FirstDescriptor = 100000;
@@ -288,6 +300,7 @@ private:
     uint64_t randomState_ = 0x9E3779B97F4A7C15ull;
     uint64_t randomDrawn_ = 0;
     bool randomFails_ = false;
+    bool procMounted_ = true;
 };
 
 // The simulated kernel in force for the test that holds it: installs a new

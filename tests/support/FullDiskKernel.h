@@ -199,6 +199,7 @@ public:
         return base_.setTerminalSettings(fd, settings);
     }
     bool isTerminal(int fd) override { return base_.isTerminal(fd); }
+    std::string realPath(const std::string& path) override { return base_.realPath(path); }
 
 private:
     // The part of `length` that fits (all of it for a file elsewhere).

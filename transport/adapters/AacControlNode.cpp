@@ -1,5 +1,6 @@
 #include "transport/adapters/AacControlNode.h"
 
+#include "common/streams/UnansweredDeviceList.h"
 #include "common/text/Conversion.h"
 #include "platform/Kernel.h"
 #include "transport/records/aacraid/AacAdapterInfoLayout.h"
@@ -30,11 +31,13 @@ bool isAacraidHost(unsigned host)
     return Common::Trim(procName.ReadLine()) == "aacraid";
 }
 
-// The leading number of the first line of /proc/devices naming "aac".
-bool aacMajor(unsigned& major)
+// The leading number of the first line of /proc/devices naming "aac";
+// `unreadable` when there is no /proc/devices to read (no /proc mounted).
+bool aacMajor(unsigned& major, bool& unreadable)
 {
     FMRegularFile devices(Platform::path("/proc/devices"));
-    if (!devices.FindOpen() || devices.file == nullptr)
+    unreadable = !devices.FindOpen() || devices.file == nullptr;
+    if (unreadable)
         return false;
     std::string line;
     while (devices.NextLine(line)) {
@@ -77,8 +80,14 @@ bool GetAACNodeName(FMDirectory& directory, std::string& node)
     node = "/dev/aac" + std::to_string(minor);
 
     unsigned major = 0;
-    if (!aacMajor(major)) {
+    bool unreadable = false;
+    if (!aacMajor(major, unreadable)) {
         transportLog(Mask, "GetAACNodeName device major number not found for aac driver");
+        // Only /proc/devices tells the driver's number, which the node is
+        // checked against (or made with): without /proc the controller
+        // cannot be reached, and the listing made without it says so.
+        if (unreadable)
+            Common::noteUnansweredDevice(node + " (no /proc/devices)");
         return false;
     }
     Platform::Kernel& kernel = Platform::current();

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
 #include <libgen.h>
@@ -61,15 +60,10 @@ std::string FMItem::canonicalName() const
     using Core::SysMod::SysfsScanMemo;
     if (SysfsScanMemo::knownCanonical(path))
         return path;
-    // The name the kernel gives what the path leads to, every link on the
-    // way resolved: asked of the file itself, opened without being read
-    // (O_PATH opens no device).
-    Platform::Kernel& kernel = Platform::current();
-    const int fd = kernel.open(path, O_PATH | O_CLOEXEC);
-    if (fd < 0)
-        return std::string();
-    const std::string resolved = kernel.openedPath(fd);
-    kernel.close(fd);
+    // The path with every link on the way resolved, as the kernel
+    // resolves it a part at a time: nothing is opened, and no /proc is
+    // needed.
+    const std::string resolved = Platform::current().realPath(path);
     if (resolved.empty())
         return std::string();
     SysfsScanMemo::keepCanonical(resolved);

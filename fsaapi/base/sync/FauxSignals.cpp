@@ -23,7 +23,14 @@ void setAction(int signal, void (*handler)(int))
     (void)sigaction(signal, &action, nullptr);
 }
 
-void installGeneral(int signal) { setAction(signal, faux_generalHandler); }
+// The kernel seam the handler raises its signal through is made here, before
+// the handler can first run: made inside it, it would allocate and take
+// locks in signal context.
+void installGeneral(int signal)
+{
+    (void)Platform::current();
+    setAction(signal, faux_generalHandler);
+}
 
 void callIfSet(const std::atomic<FAUX_FRONT_END_FUNCTION>& function)
 {
