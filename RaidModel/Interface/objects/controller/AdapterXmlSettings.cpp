@@ -1,0 +1,129 @@
+// The saved controller's settings that decide what a playback makes,
+// checked once its element is read: its number, each logical drive's
+// level, size and stripe, each drive's state and spare type and a spare's
+// owners, each member's record. The writer writes each of them under its
+// own name, as a whole number in the range below; a file that lacks one,
+// gives it under another name (another letter case) or out of that range
+// would be played with a default in its place (a RAID 0, the whole free
+// space, no spare, a member left out), and is refused before anything is
+// made of it. Attributes the playback does not need are not looked at
+// here, so files that lack or add them still play.
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/serialisation/ElementReader.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// True when `name` is given as a whole number from `low` to `high`.
+bool wholeIn(const XmlAttributeList_C& list, const char* name, int64_t low, int64_t high)
+{
+    uint64_t magnitude = 0;
+    bool negative = false;
+    if (!list.Exists(name) || !wholeDecimal(list.GetValue(name), magnitude, negative))
+        return false;
+    if (negative && magnitude != 0)
+        return low < 0 && magnitude - 1 <= static_cast<uint64_t>(-(low + 1));
+    return high >= 0 && magnitude <= static_cast<uint64_t>(high) && static_cast<int64_t>(magnitude) >= low;
+}
+
+// The levels a logical drive is written with (RAID 0 to RAID 61).
+constexpr int64_t LowestLevel = RAID_0;
+constexpr int64_t HighestLevel = RAID_61;
+
+bool spareTypeAsWritten(const XmlAttributeList_C& list)
+{
+    if (!wholeIn(list, "spareType", SPARE_NONE, SPARE_AUTO_REPLACE))
+        return false;
+    return list.GetLong("spareType") != 3;
+}
+
+} // namespace
+
+void Adapter::refuseSettingsNotAsWritten(const SimpleXmlParser& parser)
+{
+    if (!wholeIn(attributes, "controllerID", 0, INT64_MAX))
+        refuseFile(parser, "controller number not as written", address.getAdapterID());
+    const bool framework = isBrisnelController(this);
+    RaidObjectList logicalDrives;
+    getChildren(logicalDrives, "LogicalDrive", true, true);
+    for (const RaidObject* node : logicalDrives) {
+        const XmlAttributeList_C& a = node->getAttributes();
+        const uint64_t number = node->getAddr().getLogicalDriveID();
+        if (!wholeIn(a, "raidLevel", LowestLevel, HighestLevel))
+            refuseFile(parser, "logical drive's level not as written", number);
+        if (!wholeIn(a, "stripeSize", 0, INT32_MAX))
+            refuseFile(parser, "logical drive's stripe not as written", number);
+        // The user configuration gives the size in its unit, the whole
+        // tree as the data space.
+        if (!a.Exists("dataSpace") && !(a.Exists("size") && a.Exists("sizeUnit")))
+            refuseFile(parser, "logical drive's size not as written", number);
+        // Only a firmware-API adapter's RAID volume holds logical drives
+        // (its legs, which hold none).
+        const auto* logicalDrive = static_cast<const LogicalDrive*>(node);
+        if (!logicalDrive->getSecondLevelLogicalVector().empty() &&
+            (framework || logicalDrive->getRaidLevel() != RAID_RAID_VOLUME ||
+             !node->getParent()->isInstanceOf("Adapter")))
+            refuseFile(parser, "logical drive nested where none is written", number);
+    }
+    for (const HardDrive* drive : hardDrives) {
+        const XmlAttributeList_C& a = drive->getAttributes();
+        const uint64_t device = drive->getAddr().getDeviceID();
+        if (!wholeIn(a, "state", 0, INT32_MAX) || !spareTypeAsWritten(a))
+            refuseFile(parser, "drive's state or spare type not as written", device);
+        // A spare serving logical drives or arrays names them.
+        const bool owned = drive->getSpareType() == SPARE_DEDICATED || drive->getSpareType() == SPARE_AUTO_REPLACE;
+        if (drive->getState() == PD_STATE_HOT_SPARE && owned && !a.Exists("assignedTo"))
+            refuseFile(parser, "spare without its owners", device);
+    }
+    refuseMembersNotOnRecords(parser);
+}
+
+void Adapter::refuseMembersNotOnRecords(const SimpleXmlParser& parser)
+{
+    // The members a playback makes of: a framework-family controller's
+    // arrays stand on drives, a firmware-API adapter's logical drives do.
+    const bool framework = isBrisnelController(this);
+    RaidObjectList owners;
+    getChildren(owners, framework ? "Array" : "LogicalDrive", true, true);
+    for (const RaidObject* owner : owners) {
+        RaidObjectList chunks;
+        owner->getChildren(chunks, "Chunk", false, true);
+        for (const RaidObject* chunk : chunks) {
+            const Addr2& at = chunk->getAddr();
+            if (at.getDeviceID() == Addr::Unset)
+                continue;
+            auto place = std::find_if(hardDrives.begin(), hardDrives.end(), [&at](const HardDrive* drive) {
+                return drive->getAddr().getChannelID() == at.getChannelID() &&
+                       drive->getAddr().getDeviceID() == at.getDeviceID();
+            });
+            if (place == hardDrives.end())
+                continue; // refused as a member of a drive the file lacks
+            const HardDrive* drive = *place;
+            // The member is one of its drive's records, by its chunk
+            // number. (A drive saved without any record is left to the
+            // rules that place such members.)
+            RaidObjectList records;
+            drive->getChildren(records, "Chunk", false, true);
+            if (!records.empty() && std::none_of(records.begin(), records.end(), [&at](const RaidObject* record) {
+                    return record->getAddr().getChunkID() == at.getChunkID();
+                }))
+                refuseFile(parser, "member on no record of its drive", at.getDeviceID());
+            // A spare's record stands in the logical drives it serves
+            // alone; no array or logical drive is made of a spare.
+            if (drive->getState() != PD_STATE_HOT_SPARE && drive->getSpareType() == SPARE_NONE)
+                continue;
+            const std::vector<HardDrive*> served =
+                framework ? std::vector<HardDrive*>() : static_cast<const LogicalDrive*>(owner)->getAssignedSpareVector();
+            if (drive->getSpareType() != SPARE_DEDICATED ||
+                std::find(served.begin(), served.end(), drive) == served.end())
+                refuseFile(parser, "member on a spare", at.getDeviceID());
+        }
+    }
+}
