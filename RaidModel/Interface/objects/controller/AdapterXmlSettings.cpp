@@ -11,13 +11,13 @@
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
-#include "RaidModel/Interface/objects/logical/Array.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/serialisation/ElementReader.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -42,6 +42,25 @@ bool spareTypeAsWritten(const XmlAttributeList_C& list)
     if (!wholeIn(list, "spareType", SPARE_NONE, SPARE_AUTO_REPLACE))
         return false;
     return list.GetLong("spareType") != 3;
+}
+
+// True when the spare's saved list of the logical drives it serves
+// ("assignedTo", written as unsigned 32-bit numbers) names `number`.
+bool spareNames(const HardDrive& spare, uint64_t number)
+{
+    const XmlAttributeList_C& a = spare.getAttributes();
+    if (!a.Exists("assignedTo"))
+        return false;
+    const std::string list = a.GetValue("assignedTo");
+    for (size_t start = 0; start <= list.size();) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        uint64_t named = 0;
+        if (wholeUnsignedText(list.substr(start, comma - start).c_str(), UINT32_MAX, named) &&
+            named == (number & UINT32_MAX))
+            return true;
+        start = comma + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -119,10 +138,8 @@ void Adapter::refuseMembersNotOnRecords(const SimpleXmlParser& parser)
             // alone; no array or logical drive is made of a spare.
             if (drive->getState() != PD_STATE_HOT_SPARE && drive->getSpareType() == SPARE_NONE)
                 continue;
-            const std::vector<HardDrive*> served =
-                framework ? std::vector<HardDrive*>() : static_cast<const LogicalDrive*>(owner)->getAssignedSpareVector();
-            if (drive->getSpareType() != SPARE_DEDICATED ||
-                std::find(served.begin(), served.end(), drive) == served.end())
+            if (framework || drive->getSpareType() != SPARE_DEDICATED ||
+                !spareNames(*drive, owner->getAddr().getLogicalDriveID()))
                 refuseFile(parser, "member on a spare", at.getDeviceID());
         }
     }
