@@ -107,27 +107,29 @@ std::string firstLogicalDrive(const std::string& text, const SavedController& c)
     return text.substr(first.at, last.at + last.size - first.at);
 }
 
-// `text` with the first logical drive of controller `c` moved to just
-// after the line holding the first `mark` after the controller's start.
-std::string logicalDriveMovedAfter(const std::string& text, const SavedController& c, const std::string& mark)
+// `text` with the first logical drive of controller `c` moved to `place`
+// (found in the text without it), inside an element `within` of its own
+// when one is named.
+std::string logicalDriveMoved(const std::string& text, const SavedController& c,
+                              const std::function<std::size_t(const std::string&)>& place,
+                              const std::string& within = "")
 {
-    const std::string moved = firstLogicalDrive(text, c);
+    std::string moved = firstLogicalDrive(text, c);
     std::string edited = text;
     edited.erase(edited.find(moved), moved.size());
-    const Line at = lineOf(edited, edited.find(c.start), mark);
-    return edited.insert(at.at + at.size, moved);
+    if (!within.empty())
+        moved = "<" + within + " typeName=\"" + within + "\">\n" + moved + "</" + within + ">\n";
+    return edited.insert(place(edited), moved);
 }
 
-// `text` with the first logical drive of controller `c` moved into an
-// element `name` of its own, at the start of the controller.
-std::string logicalDriveWrapped(const std::string& text, const SavedController& c, const std::string& name)
+// Where the line after the first `mark` from controller `c`'s start
+// begins.
+std::function<std::size_t(const std::string&)> afterLineOf(const SavedController& c, const std::string& mark)
 {
-    const std::string moved = firstLogicalDrive(text, c);
-    std::string edited = text;
-    edited.erase(edited.find(moved), moved.size());
-    const Line controller = lineOf(edited, edited.find(c.start), c.start);
-    return edited.insert(controller.at + controller.size,
-                         "<" + name + " typeName=\"" + name + "\">\n" + moved + "</" + name + ">\n");
+    return [&c, mark](const std::string& text) {
+        const Line line = lineOf(text, text.find(c.start), mark);
+        return line.at + line.size;
+    };
 }
 
 // The value of attribute `name` in `line`.
@@ -202,28 +204,27 @@ const std::vector<Shape>& shapes()
         // Passed over, or read as the controller's own, it would be left
         // out or made where the file does not put it.
         {"a logical drive inside a channel",
-         [](const std::string& t, const SavedController& c) { return logicalDriveMovedAfter(t, c, "<Channel "); }},
+         [](const std::string& t, const SavedController& c) {
+             return logicalDriveMoved(t, c, afterLineOf(c, "<Channel "));
+         }},
         // The user configuration writes no phy or connector: the logical
         // drive is put in one of their own, just inside the controller.
         {"a logical drive inside a SAS phy",
-         [](const std::string& t, const SavedController& c) { return logicalDriveWrapped(t, c, "SASPhy"); }},
+         [](const std::string& t, const SavedController& c) {
+             return logicalDriveMoved(t, c, afterLineOf(c, c.start), "SASPhy");
+         }},
         {"a logical drive inside a SAS connector",
-         [](const std::string& t, const SavedController& c) { return logicalDriveWrapped(t, c, "SASConnector"); }},
+         [](const std::string& t, const SavedController& c) {
+             return logicalDriveMoved(t, c, afterLineOf(c, c.start), "SASConnector");
+         }},
         {"a logical drive in the system outside its controller",
          [](const std::string& t, const SavedController& c) {
-             const std::string moved = firstLogicalDrive(t, c);
-             std::string edited = t;
-             edited.erase(edited.find(moved), moved.size());
-             return edited.insert(edited.find("</System>"), moved);
+             return logicalDriveMoved(t, c, [](const std::string& text) { return text.find("</System>"); });
          }},
         // Its members would be played as members of the other one.
         {"a logical drive inside another",
          [](const std::string& t, const SavedController& c) {
-             const std::string moved = firstLogicalDrive(t, c);
-             std::string edited = t;
-             edited.erase(edited.find(moved), moved.size());
-             const Line next = lineOf(edited, edited.find(c.start), "<LogicalDrive ");
-             return edited.insert(next.at + next.size, moved);
+             return logicalDriveMoved(t, c, afterLineOf(c, "<LogicalDrive "));
          }},
         // The member would be left out.
         {"a member on no record of its drive",
@@ -245,11 +246,9 @@ const std::vector<Shape>& shapes()
              // The last member of the logical drives or arrays: the spare
              // does not serve its owner.
              const std::size_t end = t.find("</Controller>", t.find(c.start));
-             std::size_t at = t.rfind(" deviceID=\"", t.rfind(c.framework ? "</Array>" : "</LogicalDrive>", end));
-             Line member;
-             member.at = t.rfind('\n', at) + 1;
-             member.size = t.find('\n', at) + 1 - member.at;
-             return inLine(t, member, t.substr(at, t.find('"', at + 11) + 1 - at), spare);
+             const std::size_t at = t.rfind(" deviceID=\"", t.rfind(c.framework ? "</Array>" : "</LogicalDrive>", end));
+             const Line member = lineOf(t, at, " deviceID=\"");
+             return inLine(t, member, " deviceID=\"" + valueIn(t, member, "deviceID") + "\"", spare);
          },
          true},
     };
