@@ -377,7 +377,9 @@ struct Setting {
 
 const std::vector<Setting>& settings()
 {
-    auto controller = [](const std::string& t, const SavedController& c) { return lineOf(t, t.find(c.start), c.start); };
+    auto controller = [](const std::string& t, const SavedController& c) {
+        return lineOf(t, t.find(c.start), c.start);
+    };
     auto logicalDrive = [](const std::string& t, const SavedController& c) {
         return lineOf(t, t.find(c.start), "<LogicalDrive ");
     };

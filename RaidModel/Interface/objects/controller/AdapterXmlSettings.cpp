@@ -24,24 +24,20 @@ namespace {
 // True when `name` is given as a whole number from `low` to `high`.
 bool wholeIn(const XmlAttributeList_C& list, const char* name, int64_t low, int64_t high)
 {
-    uint64_t magnitude = 0;
-    bool negative = false;
-    if (!list.Exists(name) || !wholeDecimal(list.GetValue(name), magnitude, negative))
-        return false;
-    if (negative && magnitude != 0)
-        return low < 0 && magnitude - 1 <= static_cast<uint64_t>(-(low + 1));
-    return high >= 0 && magnitude <= static_cast<uint64_t>(high) && static_cast<int64_t>(magnitude) >= low;
+    int64_t number = 0;
+    return list.Exists(name) && wholeSignedText(list.GetValue(name), low, high, number);
 }
 
 // The levels a logical drive is written with (RAID 0 to RAID 61).
 constexpr int64_t LowestLevel = RAID_0;
 constexpr int64_t HighestLevel = RAID_61;
 
+// None, global, dedicated or auto-replace.
 bool spareTypeAsWritten(const XmlAttributeList_C& list)
 {
-    if (!wholeIn(list, "spareType", SPARE_NONE, SPARE_AUTO_REPLACE))
-        return false;
-    return list.GetLong("spareType") != 3;
+    int64_t type = 0;
+    return list.Exists("spareType") &&
+           wholeSignedText(list.GetValue("spareType"), SPARE_NONE, SPARE_AUTO_REPLACE, type) && type != 3;
 }
 
 // True when the spare's saved list of the logical drives it serves
