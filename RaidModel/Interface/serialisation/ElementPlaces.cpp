@@ -23,7 +23,10 @@ bool standsWhereWritten(const char* name, const char* within)
         return named(name, "Chunk") || named(name, "LogicalDrive");
     if (named(within, "HardDrive"))
         return named(name, "Chunk") || named(name, "SASPhy");
-    // A chunk stands in those three only.
+    // A chunk stands in those three only; a logical drive in its
+    // controller, or in the logical drive it is a leg of (above).
+    if (named(name, "LogicalDrive"))
+        return named(within, "Controller");
     return !named(name, "Chunk");
 }
 

@@ -139,21 +139,31 @@ namespace {
 
 } // namespace
 
-int64_t wholeSigned(const XmlAttributeList_C& list, const char* name, int64_t low, int64_t high)
+bool wholeSignedText(const char* value, int64_t low, int64_t high, int64_t& number)
 {
     uint64_t magnitude = 0;
     bool negative = false;
-    if (!wholeDecimal(list.GetValue(name), magnitude, negative))
-        refuseNumber();
+    if (!wholeDecimal(value, magnitude, negative))
+        return false;
     if (negative && magnitude != 0) {
         // -magnitude from `low` on, counted without overflow.
         if (low >= 0 || magnitude - 1 > static_cast<uint64_t>(-(low + 1)))
-            refuseNumber();
-        return -static_cast<int64_t>(magnitude - 1) - 1;
+            return false;
+        number = -static_cast<int64_t>(magnitude - 1) - 1;
+        return true;
     }
     if (high < 0 || magnitude > static_cast<uint64_t>(high) || static_cast<int64_t>(magnitude) < low)
+        return false;
+    number = static_cast<int64_t>(magnitude);
+    return true;
+}
+
+int64_t wholeSigned(const XmlAttributeList_C& list, const char* name, int64_t low, int64_t high)
+{
+    int64_t number = 0;
+    if (!wholeSignedText(list.GetValue(name), low, high, number))
         refuseNumber();
-    return static_cast<int64_t>(magnitude);
+    return number;
 }
 
 bool wholeUnsignedText(const char* value, uint64_t high, uint64_t& number)

@@ -75,6 +75,9 @@ bool wholeDecimal(const char* value, uint64_t& magnitude, bool& negative);
 // reads as 0: a '-' before other digits would read as the number's
 // complement); false for any other text.
 bool wholeUnsignedText(const char* value, uint64_t high, uint64_t& number);
+// The text read whole as a number from `low` to `high` into `number`;
+// false for any other text.
+bool wholeSignedText(const char* value, int64_t low, int64_t high, int64_t& number);
 // The attribute's number from `low` to `high`. Any other text refuses the
 // file with the parser's exception: read by its leading digits, or cut to
 // the field, it would be another number than the one saved.

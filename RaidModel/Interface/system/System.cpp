@@ -91,7 +91,9 @@ void System::buildChildren(SimpleXmlParser& parser)
     // A saved configuration cut short, or with an element's name damaged,
     // would be read as far as it goes and played in part: it is refused
     // before anything is read from it. So is one with an element the
-    // readers would pass over, or an attribute given twice.
+    // readers would pass over or where the writer never puts one, or an
+    // attribute given twice; and a controller whose settings are not as
+    // the writer writes them (Adapter::refuseSettingsNotAsWritten).
     refuseDocumentNotWhole(parser, serializedName());
     refuseElementsOutOfPlace(parser);
     while (parser.parseNext()) {
@@ -99,8 +101,17 @@ void System::buildChildren(SimpleXmlParser& parser)
         if (tag == nullptr)
             continue;
         if (std::strcmp(tag, serializedName()) != 0) {
-            if (std::strcmp(tag, "Controller") == 0 && parser.isTagStart())
-                addChild(new Adapter(parser));
+            if (std::strcmp(tag, "Controller") == 0 && parser.isTagStart()) {
+                auto* adapter = new Adapter(parser);
+                try {
+                    adapter->refuseSettingsNotAsWritten(parser);
+                } catch (...) {
+                    adapter->deleteAllChildren();
+                    delete adapter;
+                    throw;
+                }
+                addChild(adapter);
+            }
             continue;
         }
         if (parser.isTagEnd())

@@ -100,7 +100,12 @@ TEST(LogicalDriveText, SavedSizeReadsWholeAndWrappedForms)
                           Case{" 1.5e3 ", true, 1500}, Case{"614400.75", true, 614400},
                           Case{"1e19", true, 10000000000000000000ULL}, Case{"2e19", false, 0},
                           Case{"6.144e5MB", false, 0}, Case{"-1.5", false, 0}, Case{"-1e0", false, 0},
-                          Case{"inf", false, 0}, Case{"nan", false, 0}, Case{".", false, 0}}) {
+                          Case{"inf", false, 0}, Case{"nan", false, 0}, Case{".", false, 0},
+                          // A sign before a fraction or an exponent, or on 0:
+                          // no writer wrote one, and read as 0 it would be
+                          // the whole free space.
+                          Case{"-0.5", false, 0}, Case{"-0.4", false, 0}, Case{"-1e-3", false, 0},
+                          Case{" -0.0", false, 0}, Case{"+1e3", false, 0}, Case{"-0", false, 0}}) {
         uint64_t size = 0;
         EXPECT_EQ(c.read, parseSavedSize(c.text, size)) << c.text;
         EXPECT_EQ(c.value, size) << c.text;

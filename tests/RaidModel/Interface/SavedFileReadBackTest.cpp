@@ -38,7 +38,7 @@ std::string savedFile(const std::string& controller, const std::string& channel,
            drive +
            "\n        </Channel>\n"
            "        <LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"0\" "
-           "logicalDriveID=\"0\" raidLevel=\"5\" size=\"614400\" sizeUnit=\"MB\"" +
+           "logicalDriveID=\"0\" raidLevel=\"5\" size=\"614400\" sizeUnit=\"MB\" stripeSize=\"256\"" +
            logicalDrive + "\n    </Controller>\n</System>\n";
 }
 
@@ -166,7 +166,7 @@ TEST(SavedFileReadBack, ATextIsCutToItsFieldOnceAndARepeatedNumberIsRefused)
     };
     auto drive = [&](const std::string& attributes) {
         return controller("", "<Channel typeName=\"SASChannel\" channelID=\"0\">\n<HardDrive typeName=\"HardDrive\" "
-                              "channelID=\"0\" deviceID=\"0\"" +
+                              "channelID=\"0\" deviceID=\"0\" state=\"0\" spareType=\"0\"" +
                                   attributes + "/>\n</Channel>\n");
     };
     struct Case {
@@ -211,11 +211,13 @@ TEST(SavedFileReadBack, ANumberIsReadWholeOrRefusedAndATextIsCutBetweenCharacter
     std::string sixteen;
     for (int i = 0; i < 16; ++i)
         sixteen += e;
-    auto logicalDrive = [](const std::string& attributes) { return savedFile("", "SCSIChannel", "/>", attributes + "/>"); };
+    auto logicalDrive = [](const std::string& attributes) {
+        return savedFile("", "SCSIChannel", " assignedTo=\"0\"/>", attributes + "/>");
+    };
     // The file with the drive's or the logical drive's attribute `from`
     // given as `to`.
     auto edited = [](const std::string& from, const std::string& to) {
-        std::string text = savedFile("", "SCSIChannel", "/>", "/>");
+        std::string text = savedFile("", "SCSIChannel", " assignedTo=\"0\"/>", "/>");
         text.replace(text.find(from), from.size(), to);
         return text;
     };
@@ -233,7 +235,7 @@ TEST(SavedFileReadBack, ANumberIsReadWholeOrRefusedAndATextIsCutBetweenCharacter
         {"block size with a blank inside", logicalDrive(" blockSize=\"5 12\""), ""},
         {"block size with a blank after its sign", logicalDrive(" blockSize=\"+ 512\""), ""},
         {"stripe size past 32 bits", logicalDrive(" stripeSize=\"4294967552\""), ""},
-        {"negative level", edited("raidLevel=\"5\"", "raidLevel=\"-1\""), " raidLevel=\"-1\""},
+        {"negative level", edited("raidLevel=\"5\"", "raidLevel=\"-1\""), ""},
         {"level with letters after it", edited("raidLevel=\"5\"", "raidLevel=\"5e\""), ""},
         {"level after a blank", edited("raidLevel=\"5\"", "raidLevel=\" 5\""), " raidLevel=\"5\""},
         {"level with a plus", edited("raidLevel=\"5\"", "raidLevel=\"+5\""), " raidLevel=\"5\""},
@@ -247,7 +249,8 @@ TEST(SavedFileReadBack, ANumberIsReadWholeOrRefusedAndATextIsCutBetweenCharacter
         {"device number between blanks", edited("deviceID=\"5\"", "deviceID=\" 5 \""), " deviceID=\"5\""},
         {"negative device number", edited("deviceID=\"5\"", "deviceID=\"-5\""), ""},
         {"spare type with a fraction", edited("spareType=\"2\"", "spareType=\"2.0\""), ""},
-        {"a version of two-byte characters", savedFile(" biosVersion=\"" + sixteen + "\"", "SCSIChannel", "/>", "/>"),
+        {"a version of two-byte characters",
+         savedFile(" biosVersion=\"" + sixteen + "\"", "SCSIChannel", " assignedTo=\"0\"/>", "/>"),
          " biosVersion=\"" + sixteen.substr(0, 30) + "\""},
     };
     for (const Case& c : cases) {
@@ -326,8 +329,8 @@ TEST(SavedFileReadBack, AFileCutShortOrNamingWhatItLacksIsRefused)
          framework("", "", own + logicalChunk(" logicalDriveID=\"3\"")), false},
         {"framework array of a drive the file lacks", framework("", "", own + member(9)), false},
         {"framework spare of an array the file lacks", framework(" assignedTo=\"1\"", "", own), false},
-        {"framework size of 2^53 - 1 MB", replaced(framework("", "", own), "614400", "9007199254740991"), true},
-        {"framework size of 2^53 MB", replaced(framework("", "", own), "614400", "9007199254740992"), false},
+        {"framework size of 2^53 - 1 MB", replaced(framework(" assignedTo=\"0\"", "", own), "614400", "9007199254740991"), true},
+        {"framework size of 2^53 MB", replaced(framework(" assignedTo=\"0\"", "", own), "614400", "9007199254740992"), false},
         {"firmware-API size 10 MB short of 2^53", replaced(whole, "614400", "9007199254740981"), true},
         {"firmware-API size 9 MB short of 2^53", replaced(whole, "614400", "9007199254740982"), false},
         {"an element inside a member", replaced(whole, "chunkID=\"128\"/>", "chunkID=\"128\"><SASPhy phyID=\"0\"/></Chunk>"),

@@ -159,7 +159,7 @@ void buildController(TestSystem& system, unsigned long id)
         drive->getChunk(0)->setArrayConsumer(array);
     }
 
-    auto* outer = new BasicLogicalDrive(controller, nullptr, 1, LD_STATE_OPTIMAL, RAID_10, 0, 0,
+    auto* outer = new BasicLogicalDrive(controller, nullptr, 1, LD_STATE_OPTIMAL, RAID_RAID_VOLUME, 0, 0,
                                         false, LD_CACHE_ON, false, false);
     controller->addChild(outer);
     auto* nested = new BasicLogicalDrive(controller, nullptr, 2, LD_STATE_OPTIMAL, RAID_0, 0, 0,

@@ -138,11 +138,8 @@ TEST_F(PlaybackChecks, ASavedControllerWithoutALiveOneOfItsOwnFailsAsUnequalCoun
         {"the adapter's elements renumbered 7",
          [](const std::string& t) { return inController(t, "1", "controllerID=\"1\"", "controllerID=\"7\""); },
          "Unmatched adapter : The adapter 7 from input XML has no adapter of its own present in the system.", {"1"}},
-        {"the adapter's controller without its number",
-         [](const std::string& t) { return inController(t, "1", " controllerID=\"1\"", "", true); },
-         "Unmatched adapter : The adapter without a number from input XML has no adapter of its own present in the "
-         "system.",
-         {"1"}},
+        // A controller without its number is refused by the reader, as a
+        // setting not as written (SavedFileShapesTest).
         {"the adapter's elements numbered past 32 bits",
          [](const std::string& t) { return inController(t, "1", "controllerID=\"1\"", "controllerID=\"4294967297\""); },
          "Unmatched adapter : The adapter 4294967297 from input XML has no adapter of its own present in the system.",

@@ -2,15 +2,19 @@
 // text but that the readers would play as another configuration (a member
 // that names nothing or whose element's name is damaged, a drive's record
 // damaged or moved out of its drive, a member or logical drive given
-// twice, an attribute given twice) is refused by PLAYCONFIG before
-// anything is made, on controllers of both families and under FORCE ALL
-// too; the file itself still plays whole.
+// twice, an attribute given twice, a logical drive moved out of its
+// controller or into another, a member on no record of its drive or on a
+// spare), or whose settings are not as the writer writes them (removed,
+// renamed in another letter case, out of range), is refused by PLAYCONFIG
+// before anything is made, on controllers of both families and under
+// FORCE ALL too; the file itself still plays whole.
 #include "platform/Kernel.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -29,11 +33,13 @@ struct SavedController {
     std::string number;
     std::string start;
     bool framework;
+    bool spare; // the controller holds a dedicated spare
 };
 
-SavedController controllerOf(const char* family, unsigned id, bool framework)
+SavedController controllerOf(const char* family, unsigned id, bool framework, bool spare = false)
 {
-    return {family, std::to_string(id + 1), "controllerID=\"" + std::to_string(id) + "\" controllerType", framework};
+    return {family, std::to_string(id + 1), "controllerID=\"" + std::to_string(id) + "\" controllerType", framework,
+            spare};
 }
 
 // The line of `text` holding the first `mark` after `after`: its first byte
@@ -84,11 +90,65 @@ std::string withoutAttribute(const std::string& text, const Line& line, const st
     return inLine(text, line, element.substr(from, to - from), "");
 }
 
-// The shapes, each an edit of the saved file at controller `c`.
+// The shapes, each an edit of the saved file at controller `c`; those of a
+// spare are made where the controller holds one.
 struct Shape {
     const char* what;
     std::function<std::string(const std::string&, const SavedController&)> edit;
+    bool ofSpare = false;
 };
+
+// The first logical drive of controller `c`, from its start tag through
+// its end tag.
+std::string firstLogicalDrive(const std::string& text, const SavedController& c)
+{
+    const Line first = lineOf(text, text.find(c.start), "<LogicalDrive ");
+    const Line last = lineOf(text, first.at, "</LogicalDrive>");
+    return text.substr(first.at, last.at + last.size - first.at);
+}
+
+// `text` with the first logical drive of controller `c` moved to `place`
+// (found in the text without it), inside an element `within` of its own
+// when one is named.
+std::string logicalDriveMoved(const std::string& text, const SavedController& c,
+                              const std::function<std::size_t(const std::string&)>& place,
+                              const std::string& within = "")
+{
+    std::string moved = firstLogicalDrive(text, c);
+    std::string edited = text;
+    edited.erase(edited.find(moved), moved.size());
+    if (!within.empty())
+        moved = "<" + within + " typeName=\"" + within + "\">\n" + moved + "</" + within + ">\n";
+    return edited.insert(place(edited), moved);
+}
+
+// Where the line after the first `mark` from controller `c`'s start
+// begins.
+std::function<std::size_t(const std::string&)> afterLineOf(const SavedController& c, const std::string& mark)
+{
+    return [&c, mark](const std::string& text) {
+        const Line line = lineOf(text, text.find(c.start), mark);
+        return line.at + line.size;
+    };
+}
+
+// The value of attribute `name` in `line`.
+std::string valueIn(const std::string& text, const Line& line, const std::string& name)
+{
+    const std::size_t from = text.find(" " + name + "=\"", line.at);
+    if (from == std::string::npos || from >= line.at + line.size) {
+        ADD_FAILURE() << name;
+        return std::string();
+    }
+    const std::size_t start = from + name.size() + 3;
+    return text.substr(start, text.find('"', start) - start);
+}
+
+// The line of the dedicated spare of controller `c`.
+Line spareLine(const std::string& text, const SavedController& c)
+{
+    return lineOf(text, text.find(c.start), " spareType=\"2\"");
+}
 
 // A member of an array on a framework-family controller (its logical
 // drives stand on arrays), of a logical drive on a firmware-API one.
@@ -141,6 +201,56 @@ const std::vector<Shape>& shapes()
              const Line drive = lineOf(t, t.find(c.start), "<LogicalDrive ");
              return inLine(t, drive, " raidLevel=\"", " raidLevel=\"0\" raidLevel=\"");
          }},
+        // Passed over, or read as the controller's own, it would be left
+        // out or made where the file does not put it.
+        {"a logical drive inside a channel",
+         [](const std::string& t, const SavedController& c) {
+             return logicalDriveMoved(t, c, afterLineOf(c, "<Channel "));
+         }},
+        // The user configuration writes no phy or connector: the logical
+        // drive is put in one of their own, just inside the controller.
+        {"a logical drive inside a SAS phy",
+         [](const std::string& t, const SavedController& c) {
+             return logicalDriveMoved(t, c, afterLineOf(c, c.start), "SASPhy");
+         }},
+        {"a logical drive inside a SAS connector",
+         [](const std::string& t, const SavedController& c) {
+             return logicalDriveMoved(t, c, afterLineOf(c, c.start), "SASConnector");
+         }},
+        {"a logical drive in the system outside its controller",
+         [](const std::string& t, const SavedController& c) {
+             return logicalDriveMoved(t, c, [](const std::string& text) { return text.find("</System>"); });
+         }},
+        // Its members would be played as members of the other one.
+        {"a logical drive inside another",
+         [](const std::string& t, const SavedController& c) {
+             return logicalDriveMoved(t, c, afterLineOf(c, "<LogicalDrive "));
+         }},
+        // The member would be left out.
+        {"a member on no record of its drive",
+         [](const std::string& t, const SavedController& c) {
+             const Line member = firstMember(t, c, memberOwner(c));
+             const std::string chunk = valueIn(t, member, "chunkID");
+             return inLine(t, member, " chunkID=\"" + chunk + "\"", " chunkID=\"1" + chunk + "\"");
+         }},
+        {"a drive's record that no member is on",
+         [](const std::string& t, const SavedController& c) {
+             const Line record = lineOf(t, t.find(c.start), "<Chunk ");
+             const std::string chunk = valueIn(t, record, "chunkID");
+             return inLine(t, record, " chunkID=\"" + chunk + "\"", " chunkID=\"1" + chunk + "\"");
+         }},
+        // Taken as the spare's record, it would be left out.
+        {"a member on the controller's spare",
+         [](const std::string& t, const SavedController& c) {
+             const std::string spare = " deviceID=\"" + valueIn(t, spareLine(t, c), "deviceID") + "\"";
+             // The last member of the logical drives or arrays: the spare
+             // does not serve its owner.
+             const std::size_t end = t.find("</Controller>", t.find(c.start));
+             const std::size_t at = t.rfind(" deviceID=\"", t.rfind(c.framework ? "</Array>" : "</LogicalDrive>", end));
+             const Line member = lineOf(t, at, " deviceID=\"");
+             return inLine(t, member, " deviceID=\"" + valueIn(t, member, "deviceID") + "\"", spare);
+         },
+         true},
     };
     return all;
 }
@@ -193,26 +303,38 @@ protected:
     {
         for (const SavedController& at : controllers) {
             for (const Shape& shape : shapes()) {
+                if (shape.ofSpare && !at.spare)
+                    continue;
                 const std::string text = shape.edit(saved, at);
                 ASSERT_NE(text, saved) << shape.what;
                 for (bool forced : {false, true}) {
                     SCOPED_TRACE(std::string(at.family) + ": " + shape.what + (forced ? ", FORCE ALL" : ""));
-                    const MachineRun::Outcome played = play(text, forced);
-                    EXPECT_EQ(1, played.exitCode) << played.out;
-                    EXPECT_EQ(std::string::npos, played.out.find("Command completed successfully")) << played.out;
-                    const std::string log = readWholeFile(folder + "play.log");
-                    EXPECT_NE(std::string::npos, log.find("Exception Captured")) << log;
-                    EXPECT_EQ(std::string::npos, log.find("created successfully")) << log;
-                    for (const SavedController& c : controllers) {
-                        if (logicalDrives(c).find("Logical Device Number") == std::string::npos)
-                            continue;
-                        ADD_FAILURE() << c.family << " has logical drives of the file";
-                        // Blank again, so that the next shape is judged alone.
-                        run({"DELETE", c.number, "LOGICALDRIVE", "ALL"});
-                    }
+                    refusedWithNothingMade(text, forced);
                 }
             }
         }
+        playsWhole();
+    }
+    // `text` played: refused by the reader, nothing made.
+    void refusedWithNothingMade(const std::string& text, bool forced)
+    {
+        const MachineRun::Outcome played = play(text, forced);
+        EXPECT_EQ(1, played.exitCode) << played.out;
+        EXPECT_EQ(std::string::npos, played.out.find("Command completed successfully")) << played.out;
+        const std::string log = readWholeFile(folder + "play.log");
+        EXPECT_NE(std::string::npos, log.find("Exception Captured")) << log;
+        EXPECT_EQ(std::string::npos, log.find("created successfully")) << log;
+        for (const SavedController& c : controllers) {
+            if (logicalDrives(c).find("Logical Device Number") == std::string::npos)
+                continue;
+            ADD_FAILURE() << c.family << " has logical drives of the file";
+            // Blank again, so that the next shape is judged alone.
+            run({"DELETE", c.number, "LOGICALDRIVE", "ALL"});
+        }
+    }
+    // The saved file itself plays, and makes the logical drives again.
+    void playsWhole()
+    {
         EXPECT_EQ(0, play(saved, false).exitCode) << readWholeFile(folder + "play.log");
         for (const SavedController& c : controllers)
             EXPECT_NE(std::string::npos, logicalDrives(c).find("Logical Device Number")) << c.family;
@@ -239,8 +361,78 @@ TEST_F(SavedFileShapes, OnAFrameworkControllerBehindItsDriverNothingIsMade)
 
 TEST_F(SavedFileShapes, OnAMixedMachineNothingIsMade)
 {
-    savedThenBlank("mixed", {controllerOf("framework", 0, true), controllerOf("firmware API", 1, false)});
+    savedThenBlank("mixed", {controllerOf("framework", 0, true, true), controllerOf("firmware API", 1, false, true)});
     eachShapeIsRefused();
+}
+
+// A setting the playback makes the configuration of: where it stands in
+// the controller's text, its name, and values out of the range the
+// writer writes.
+struct Setting {
+    const char* what;
+    std::function<Line(const std::string&, const SavedController&)> where;
+    const char* name;
+    std::vector<std::string> outOfRange;
+};
+
+const std::vector<Setting>& settings()
+{
+    auto controller = [](const std::string& t, const SavedController& c) {
+        return lineOf(t, t.find(c.start), c.start);
+    };
+    auto logicalDrive = [](const std::string& t, const SavedController& c) {
+        return lineOf(t, t.find(c.start), "<LogicalDrive ");
+    };
+    auto member = [](const std::string& t, const SavedController& c) { return firstMember(t, c, memberOwner(c)); };
+    static const std::vector<Setting> all = {
+        {"the controller's number", controller, "controllerID", {"0x1", "1abc", "-1"}},
+        {"a logical drive's level", logicalDrive, "raidLevel", {"-1", "24", "5x", "0x5"}},
+        {"a logical drive's size", logicalDrive, "size", {"-0.5", "-0.4", "-1e-3", "-0", "+1e3"}},
+        {"a logical drive's size unit", logicalDrive, "sizeUnit", {}},
+        {"a logical drive's stripe", logicalDrive, "stripeSize", {"-1", "4294967296", "256k"}},
+        {"a spare's state", spareLine, "state", {"0x4", "-1", "4294967296", "1e30"}},
+        {"a spare's type", spareLine, "spareType", {"-1", "3", "5", "2.0"}},
+        {"a spare's owners", spareLine, "assignedTo", {"0x0", "-1"}},
+        {"a member's drive", member, "deviceID", {"0x0"}},
+        {"a member's chunk", member, "chunkID", {"-1"}},
+    };
+    return all;
+}
+
+// `name` with its first letter in the other case.
+std::string otherCase(std::string name)
+{
+    name[0] = static_cast<char>(std::islower(static_cast<unsigned char>(name[0])) ? std::toupper(name[0])
+                                                                                 : std::tolower(name[0]));
+    return name;
+}
+
+// Each setting of each controller of the machine's own file removed,
+// renamed in another letter case, and given each value out of range: the
+// file is refused with nothing made (a default in its place would make a
+// RAID 0, the whole free space, no spare, a member left out).
+TEST_F(SavedFileShapes, ASettingRemovedRenamedOrOutOfRangeIsRefused)
+{
+    savedThenBlank("mixed", {controllerOf("framework", 0, true, true), controllerOf("firmware API", 1, false, true)});
+    for (const SavedController& at : controllers) {
+        for (const Setting& setting : settings()) {
+            const Line line = setting.where(saved, at);
+            const std::string given = " " + std::string(setting.name) + "=\"";
+            const std::string value = valueIn(saved, line, setting.name);
+            std::vector<std::pair<std::string, std::string>> edits = {
+                {"removed", withoutAttribute(saved, line, setting.name)},
+                {"renamed", inLine(saved, line, given, " " + otherCase(setting.name) + "=\"")},
+            };
+            for (const std::string& bad : setting.outOfRange)
+                edits.emplace_back(bad, inLine(saved, line, given + value + "\"", given + bad + "\""));
+            for (const auto& [how, text] : edits) {
+                SCOPED_TRACE(std::string(at.family) + ": " + setting.what + " " + how);
+                ASSERT_NE(text, saved);
+                refusedWithNothingMade(text, false);
+            }
+        }
+    }
+    playsWhole();
 }
 
 } // namespace

@@ -308,6 +308,12 @@ public:
     // The controller's own SAS phys, as the back end files them.
     void addSASPhy(SASPhy* phy) { sasPhys.push_back(phy); }
     const std::vector<SASPhy*>& getControllerSASPhys() const { return sasPhys; }
+    // Refuses, with the parser's exception, a saved controller read from
+    // `parser` whose number, logical drives' levels, sizes or stripes,
+    // drives' states, spare types or spares' owners are not given as the
+    // writer writes them, a logical drive nested where the writer nests
+    // none, or a member that is no data record of its drive.
+    void refuseSettingsNotAsWritten(const SimpleXmlParser& parser);
     const std::vector<RaidSupportInfo>& getRaidSupportInfo() const { return raidSupportInfo; }
     void addRaidSupportInfo(const RaidSupportInfo& info) { raidSupportInfo.push_back(info); }
 
@@ -357,6 +363,10 @@ protected:
     // playback would pass a member over or make something twice. The file
     // is refused.
     void refuseMembersNotPlacedOnce(const SimpleXmlParser& parser);
+    // A member chunk whose drive holds no record of its chunk number, or
+    // one on a spare that does not serve its logical drive: the playback
+    // would leave it out. The file is refused.
+    void refuseMembersNotOnRecords(const SimpleXmlParser& parser);
     // Says `what` (with `value`) in the error file and refuses the file
     // with the parser's exception.
     [[noreturn]] void refuseFile(const SimpleXmlParser& parser, const char* what, uint64_t value) const;

@@ -50,12 +50,15 @@ void Adapter::build(SimpleXmlParser& parser)
             if (name == nullptr)
                 continue;
             attributes.Append(name, parser.getAttrValue());
-            // A repeated attribute counts by its first value, as every
-            // attribute read by name does.
+            // A saved configuration that gives an attribute twice is refused
+            // before it is read (refuseElementsOutOfPlace); read alone, an
+            // element giving one twice counts by its first value, as every
+            // attribute read by name does. The number is read whole: by its
+            // leading digits "0x1" would be controller 0.
             if (std::strcmp(name, "nexlorType") == 0)
                 address.setNexlorType(static_cast<EnumNexlorType>(attributes.GetULong("nexlorType")));
             else if (std::strcmp(name, "controllerID") == 0)
-                address.setAdapterID(attributes.GetULong("controllerID"));
+                address.setAdapterID(wholeUnsigned(attributes, "controllerID", UINT64_MAX));
         } else if (std::strcmp(tag, "Channel") == 0) {
             addChild(readChannel(parser));
         } else if (std::strcmp(tag, "LogicalDrive") == 0 && parser.isTagStart()) {
@@ -281,7 +284,7 @@ void Adapter::readFields()
     readSigned(attributes, "parallelConsistencyCheckCount", parallelConsistencyCheckCount);
     readBoundedText(attributes, "firmwareBootVersion", firmwareBootVersion.get(), VersionTextSize);
     if (attributes.Exists("controllerID"))
-        address.setAdapterID(attributes.GetULong("controllerID"));
+        address.setAdapterID(wholeUnsigned(attributes, "controllerID", UINT64_MAX));
     readSigned(attributes, "maxTopLevelLogicalDrives", maxTopLevelLogicalDrives);
     readUnsigned(attributes, "reservedInBeginning", reservedInBeginning);
     readUnsigned(attributes, "reservedInEnd", reservedInEnd);

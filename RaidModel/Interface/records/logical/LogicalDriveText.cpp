@@ -56,10 +56,17 @@ namespace {
 // A size written with a fraction or an exponent (614400.0, 6.144e5, any
 // form strtod takes), read as the attribute list's GetU64 reads it: the
 // number's whole part. Blanks may follow it, nothing else. No number, an
-// infinity, a whole part past 64 bits or below 0 is refused: only whole
-// numbers are taken back as the 32-bit patterns of older files.
+// infinity, a whole part past 64 bits or a sign is refused: only whole
+// numbers are taken back as the 32-bit patterns of older files, and a
+// negative fraction (-0.5) would read as a size of 0, the whole free
+// space.
 bool floatingSavedSize(const char* text, uint64_t& size)
 {
+    const char* start = text;
+    while (std::isspace(static_cast<unsigned char>(*start)))
+        ++start;
+    if (*start == '-' || *start == '+')
+        return false;
     char* end = nullptr;
     const double whole = std::trunc(std::strtod(text, &end));
     if (end == text || !std::isfinite(whole))
@@ -82,12 +89,13 @@ bool parseSavedSize(const char* text, uint64_t& size)
         return false;
     if (!wholeDecimal(text, magnitude, negative))
         return floatingSavedSize(text, size);
-    if (!negative || magnitude == 0) {
+    if (!negative) {
         size = magnitude;
         return true;
     }
-    // Only the 32-bit values older writers could produce are taken back.
-    if (magnitude > 0x80000000ULL)
+    // Only the 32-bit values older writers could produce are taken back;
+    // none wrote "-0".
+    if (magnitude == 0 || magnitude > 0x80000000ULL)
         return false;
     size = 0x100000000ULL - magnitude;
     return true;

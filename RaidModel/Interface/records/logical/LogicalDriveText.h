@@ -17,8 +17,9 @@ uint64_t parseUniqueID(const char* text);
 // which the whole part counts (6.144e5 is 614400). Older files hold the
 // low 32 bits of the size as a signed whole number: a negative value is
 // taken back as its unsigned 32-bit pattern. False for a text that is no
-// such number, or one past 64 bits, which would play as a size of 0 (the
-// largest the controller can make) or of another drive.
+// such number, one past 64 bits, "-0", or a sign before a fraction or an
+// exponent, which would play as a size of 0 (the largest the controller
+// can make) or of another drive.
 bool parseSavedSize(const char* text, uint64_t& size);
 // The 512-byte blocks of a saved size in `unit` (0 MB, 1 GB, 2 TB) into
 // `blocks` when they and `headroom` more blocks are counted in 64 bits;

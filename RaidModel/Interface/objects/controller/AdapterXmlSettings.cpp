@@ -1,0 +1,142 @@
+// The saved controller's settings that decide what a playback makes,
+// checked once its element is read: its number, each logical drive's
+// level, size and stripe, each drive's state and spare type and a spare's
+// owners, each member's record. The writer writes each of them under its
+// own name, as a whole number in the range below; a file that lacks one,
+// gives it under another name (another letter case) or out of that range
+// would be played with a default in its place (a RAID 0, the whole free
+// space, no spare, a member left out), and is refused before anything is
+// made of it. Attributes the playback does not need are not looked at
+// here, so files that lack or add them still play.
+#include "RaidModel/Interface/objects/controller/Adapter.h"
+
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/serialisation/ElementReader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// True when `name` is given as a whole number from `low` to `high`.
+bool wholeIn(const XmlAttributeList_C& list, const char* name, int64_t low, int64_t high)
+{
+    int64_t number = 0;
+    return list.Exists(name) && wholeSignedText(list.GetValue(name), low, high, number);
+}
+
+// The levels a logical drive is written with (RAID 0 to RAID 61).
+constexpr int64_t LowestLevel = RAID_0;
+constexpr int64_t HighestLevel = RAID_61;
+
+// None, global, dedicated or auto-replace.
+bool spareTypeAsWritten(const XmlAttributeList_C& list)
+{
+    int64_t type = 0;
+    return list.Exists("spareType") &&
+           wholeSignedText(list.GetValue("spareType"), SPARE_NONE, SPARE_AUTO_REPLACE, type) && type != 3;
+}
+
+// True when the spare's saved list of the logical drives it serves
+// ("assignedTo", written as unsigned 32-bit numbers) names `number`.
+bool spareNames(const HardDrive& spare, uint64_t number)
+{
+    const XmlAttributeList_C& a = spare.getAttributes();
+    if (!a.Exists("assignedTo"))
+        return false;
+    const std::string list = a.GetValue("assignedTo");
+    for (size_t start = 0; start <= list.size();) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        uint64_t named = 0;
+        if (wholeUnsignedText(list.substr(start, comma - start).c_str(), UINT32_MAX, named) &&
+            named == (number & UINT32_MAX))
+            return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+void Adapter::refuseSettingsNotAsWritten(const SimpleXmlParser& parser)
+{
+    if (!wholeIn(attributes, "controllerID", 0, INT64_MAX))
+        refuseFile(parser, "controller number not as written", address.getAdapterID());
+    const bool framework = isBrisnelController(this);
+    RaidObjectList logicalDrives;
+    getChildren(logicalDrives, "LogicalDrive", true, true);
+    for (const RaidObject* node : logicalDrives) {
+        const XmlAttributeList_C& a = node->getAttributes();
+        const uint64_t number = node->getAddr().getLogicalDriveID();
+        if (!wholeIn(a, "raidLevel", LowestLevel, HighestLevel))
+            refuseFile(parser, "logical drive's level not as written", number);
+        if (!wholeIn(a, "stripeSize", 0, INT32_MAX))
+            refuseFile(parser, "logical drive's stripe not as written", number);
+        // The user configuration gives the size in its unit, the whole
+        // tree as the data space.
+        if (!a.Exists("dataSpace") && !(a.Exists("size") && a.Exists("sizeUnit")))
+            refuseFile(parser, "logical drive's size not as written", number);
+        // Only a firmware-API adapter's RAID volume holds logical drives
+        // (its legs, which hold none).
+        const auto* logicalDrive = static_cast<const LogicalDrive*>(node);
+        if (!logicalDrive->getSecondLevelLogicalVector().empty() &&
+            (framework || logicalDrive->getRaidLevel() != RAID_RAID_VOLUME ||
+             !node->getParent()->isInstanceOf("Adapter")))
+            refuseFile(parser, "logical drive nested where none is written", number);
+    }
+    for (const HardDrive* drive : hardDrives) {
+        const XmlAttributeList_C& a = drive->getAttributes();
+        const uint64_t device = drive->getAddr().getDeviceID();
+        if (!wholeIn(a, "state", 0, INT32_MAX) || !spareTypeAsWritten(a))
+            refuseFile(parser, "drive's state or spare type not as written", device);
+        // A spare serving logical drives or arrays names them.
+        const bool owned = drive->getSpareType() == SPARE_DEDICATED || drive->getSpareType() == SPARE_AUTO_REPLACE;
+        if (drive->getState() == PD_STATE_HOT_SPARE && owned && !a.Exists("assignedTo"))
+            refuseFile(parser, "spare without its owners", device);
+    }
+    refuseMembersNotOnRecords(parser);
+}
+
+void Adapter::refuseMembersNotOnRecords(const SimpleXmlParser& parser)
+{
+    // The members a playback makes of: a framework-family controller's
+    // arrays stand on drives, a firmware-API adapter's logical drives do.
+    const bool framework = isBrisnelController(this);
+    RaidObjectList owners;
+    getChildren(owners, framework ? "Array" : "LogicalDrive", true, true);
+    for (const RaidObject* owner : owners) {
+        RaidObjectList chunks;
+        owner->getChildren(chunks, "Chunk", false, true);
+        for (const RaidObject* chunk : chunks) {
+            const Addr2& at = chunk->getAddr();
+            if (at.getDeviceID() == Addr::Unset)
+                continue;
+            auto place = std::find_if(hardDrives.begin(), hardDrives.end(), [&at](const HardDrive* drive) {
+                return drive->getAddr().getChannelID() == at.getChannelID() &&
+                       drive->getAddr().getDeviceID() == at.getDeviceID();
+            });
+            if (place == hardDrives.end())
+                continue; // refused as a member of a drive the file lacks
+            const HardDrive* drive = *place;
+            // The member is one of its drive's records, by its chunk
+            // number. (A drive saved without any record is left to the
+            // rules that place such members.)
+            RaidObjectList records;
+            drive->getChildren(records, "Chunk", false, true);
+            if (!records.empty() && std::none_of(records.begin(), records.end(), [&at](const RaidObject* record) {
+                    return record->getAddr().getChunkID() == at.getChunkID();
+                }))
+                refuseFile(parser, "member on no record of its drive", at.getDeviceID());
+            // A spare's record stands in the logical drives it serves
+            // alone; no array or logical drive is made of a spare.
+            if (drive->getState() != PD_STATE_HOT_SPARE && drive->getSpareType() == SPARE_NONE)
+                continue;
+            if (framework || drive->getSpareType() != SPARE_DEDICATED ||
+                !spareNames(*drive, owner->getAddr().getLogicalDriveID()))
+                refuseFile(parser, "member on a spare", at.getDeviceID());
+        }
+    }
+}
