@@ -162,6 +162,10 @@ public:
     // Sends `signal` to the process itself (kill on its own id), as its
     // handlers do to end by the default action; safe in a signal handler.
     virtual int raiseSignal(int signal);
+    // Gives `signal` the handler `handler` (or SIG_DFL, SIG_IGN) with no
+    // signal held while it runs (sigaction): 0, or -1 with errno; safe in a
+    // signal handler.
+    virtual int setSignalHandler(int signal, void (*handler)(int));
     // The user the kernel makes the process's new files as, and whose
     // files they are (the effective user on Linux; a simulated tree of
     // real files is the real process's whoever the simulated process runs

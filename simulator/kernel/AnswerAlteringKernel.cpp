@@ -232,6 +232,10 @@ off_t AnswerAlteringKernel::seek(int fd, off_t offset, int whence) { return acti
 bool AnswerAlteringKernel::fileSizeLimit(uint64_t& bytes) { return active().fileSizeLimit(bytes); }
 pid_t AnswerAlteringKernel::processId() { return active().processId(); }
 int AnswerAlteringKernel::raiseSignal(int signal) { return active().raiseSignal(signal); }
+int AnswerAlteringKernel::setSignalHandler(int signal, void (*handler)(int))
+{
+    return active().setSignalHandler(signal, handler);
+}
 pid_t AnswerAlteringKernel::threadId() { return active().threadId(); }
 int AnswerAlteringKernel::lockRecord(int fd, int command, struct flock& record)
 {

@@ -85,6 +85,7 @@ public:
     bool fileSizeLimit(uint64_t& bytes) override;
     pid_t processId() override;
     int raiseSignal(int signal) override;
+    int setSignalHandler(int signal, void (*handler)(int)) override;
     pid_t threadId() override;
     uid_t fileOwnerId() override;
     key_t ipcKey(const std::string& path, int project) override;

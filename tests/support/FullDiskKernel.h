@@ -174,6 +174,7 @@ public:
     bool fileSizeLimit(uint64_t& bytes) override { return base_.fileSizeLimit(bytes); }
     pid_t processId() override { return base_.processId(); }
     int raiseSignal(int signal) override { return base_.raiseSignal(signal); }
+    int setSignalHandler(int signal, void (*handler)(int)) override { return base_.setSignalHandler(signal, handler); }
     pid_t threadId() override { return base_.threadId(); }
     int lockRecord(int fd, int command, struct flock& record) override
     {

@@ -15,13 +15,7 @@ std::atomic<FAUX_FRONT_END_FUNCTION> exitFunction{nullptr};
 std::atomic<FAUX_FRONT_END_FUNCTION> resetFunction{nullptr};
 static_assert(std::atomic<FAUX_FRONT_END_FUNCTION>::is_always_lock_free, "read inside a signal handler");
 
-void setAction(int signal, void (*handler)(int))
-{
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    (void)sigaction(signal, &action, nullptr);
-}
+void setAction(int signal, void (*handler)(int)) { (void)Platform::current().setSignalHandler(signal, handler); }
 
 // The kernel seam the handler raises its signal through is made here, before
 // the handler can first run: made inside it, it would allocate and take
@@ -96,7 +90,7 @@ void FsaUxInitWindowResizeSignal(const char* detail)
 }
 
 // Runs in signal context: only the table read, the front end's function,
-// sigaction and kill.
+// and the seam's sigaction and kill.
 void faux_generalHandler(int signal)
 {
     const int savedErrno = errno;
