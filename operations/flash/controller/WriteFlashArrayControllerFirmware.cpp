@@ -10,6 +10,7 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "platform/Kernel.h"
 #include "platform/KernelStreams.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 
 namespace Operations {
 
@@ -125,12 +127,21 @@ WriteFlashArrayControllerFirmware::getCapabilityPtr(Common::shared_ptr<Core::Dev
     return root;
 }
 
-void WriteFlashArrayControllerFirmware::ReadFileData(const std::string& fileName, unsigned int& size,
-                                                     unsigned char*& data, Core::OperationReturn& result)
+void WriteFlashArrayControllerFirmware::ReadFileData(const std::string& fileName, uint64_t largest,
+                                                     unsigned int& size, unsigned char*& data,
+                                                     Core::OperationReturn& result)
 {
     errno = 0;
     std::unique_ptr<FILE, int (*)(FILE*)> file(Platform::openStream(fileName.c_str(), "rb"), &std::fclose);
-    if (file && std::fseek(file.get(), 0, SEEK_END) == 0) {
+    // A regular file larger than any image is refused by the size of the
+    // descriptor it would be read from, before any of it is read.
+    struct stat info {};
+    const int descriptor = file ? Platform::streamDescriptor(file.get()) : -1;
+    if (descriptor >= 0 && Platform::current().fstat(descriptor, info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<uint64_t>(info.st_size) > largest) {
+        file.reset();
+        errno = EFBIG;
+    } else if (file && std::fseek(file.get(), 0, SEEK_END) == 0) {
         const long length = std::ftell(file.get());
         if (length >= 1 && static_cast<unsigned long>(length) <= 0xFFFFFFFFul &&
             std::fseek(file.get(), 0, SEEK_SET) == 0) {
@@ -162,7 +173,7 @@ Core::OperationReturn WriteFlashArrayControllerFirmware::visit(Schema::ArrayCont
     }
     unsigned int size = 0;
     unsigned char* data = nullptr;
-    ReadFileData(getArgValue(Names::ATTR_NAME_FIRMWARE_FILE_NAME), size, data, result);
+    ReadFileData(getArgValue(Names::ATTR_NAME_FIRMWARE_FILE_NAME), LargestImage, size, data, result);
     const std::unique_ptr<unsigned char[]> image(data);
     if (!result || size == 0)
         return result;
