@@ -1,7 +1,8 @@
 // A firmware image file larger than any image its device can take, through
 // the program on "mixed" as a user runs it: a drive image behind either
-// controller (WRITE BUFFER's 24-bit fields: 16 MiB) and a framework-family
-// controller image (65535 segments of 16384 bytes). One byte over the
+// controller (WRITE BUFFER's 24-bit fields: 16 MiB), a framework-family
+// controller image (65535 segments of 16384 bytes) and its SEEPROM image
+// (one NVRAM pass-through of at most 0xFFFF bytes). One byte over the
 // bound, the sparse file is named as refused unread, the command fails
 // with exit 1 and nothing reaches the device; a file at the bound is not
 // refused for its size (it fails later, as no image).
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr uint8_t Collect = 0xD2, WriteBuffer = 0x3B;
+constexpr uint8_t Collect = 0xD2, NvramPassThrough = 0x46, WriteBuffer = 0x3B;
 
 class FirmwareImageSizeLimit : public MachineRun::MixedMachineTest {
 protected:
@@ -35,11 +36,11 @@ protected:
         return sent;
     }
     std::size_t frameworkDrivePieces() { return machine.frameworkDrives.at(0).at(0)->bufferWrites.size(); }
-    std::size_t controllerSegments()
+    std::size_t controllerRequests(uint8_t opcode)
     {
         std::size_t sent = 0;
         for (const auto& request : machine.frameworkControllers.at(0)->requests())
-            sent += request.opcode == Collect ? 1 : 0;
+            sent += request.opcode == opcode ? 1 : 0;
         return sent;
     }
 
@@ -74,7 +75,10 @@ TEST_F(FirmwareImageSizeLimit, AFileOverTheLargestImageIsRefusedUnreadAndNothing
          [this] { return frameworkDrivePieces(); }},
         {"framework-family controller", Operations::WriteFlashArrayControllerFirmware::LargestImage,
          [](const std::string& path) { return std::vector<std::string>{"ROMUPDATE", "1", path, "noprompt"}; },
-         [this] { return controllerSegments(); }},
+         [this] { return controllerRequests(Collect); }},
+        {"framework-family controller's SEEPROM", 0xFFFF,
+         [](const std::string& path) { return std::vector<std::string>{"SEEPROM", "1", "UPDATE", path}; },
+         [this] { return controllerRequests(NvramPassThrough); }},
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.what);
@@ -90,16 +94,27 @@ TEST_F(FirmwareImageSizeLimit, AFileOverTheLargestImageIsRefusedUnreadAndNothing
     }
 }
 
-// At the bound the file is read and handed on; it fails later, as the
-// zeros it holds are no image, but never as too large.
-TEST_F(FirmwareImageSizeLimit, AFileAtTheLargestDriveImageIsNotRefusedForItsSize)
+// At the bound the file is read and handed on (a drive's zeros fail
+// later, as no image), never refused as too large. (A controller image at
+// its bound is a gigabyte held: the reader's bound is shown at a small
+// size in the operation's own tests.)
+TEST_F(FirmwareImageSizeLimit, AFileAtTheLargestImageIsNotRefusedForItsSize)
 {
-    const std::string path = sparseFile("at.bin", LargestDriveImage);
-    for (const char* controller : {"2", "1"}) {
-        SCOPED_TRACE(controller);
-        const MachineRun::Outcome result = MachineRun::runOnBuiltMachine(
-            {"IMAGEUPDATE", controller, "DEVICE", "0", "0", "16384", path, "7", "noprompt"});
+    const std::string drive = sparseFile("drive.bin", LargestDriveImage);
+    const std::string nvram = sparseFile("nvram.bin", 0xFFFF);
+    const std::vector<std::vector<std::string>> commands = {
+        {"IMAGEUPDATE", "2", "DEVICE", "0", "0", "16384", drive, "7", "noprompt"},
+        {"IMAGEUPDATE", "1", "DEVICE", "0", "0", "16384", drive, "7", "noprompt"},
+        {"SEEPROM", "1", "UPDATE", nvram},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[1]);
+        const MachineRun::Outcome result = MachineRun::runOnBuiltMachine(command);
         EXPECT_EQ(std::string::npos, result.out.find("larger than any firmware image")) << result.out;
+        // The SEEPROM takes the image whole.
+        if (command[0] == "SEEPROM") {
+            EXPECT_EQ(0, result.exitCode) << result.out;
+        }
     }
 }
 
