@@ -1,7 +1,7 @@
 #include "frontend/messages/ResultMessages.h"
 
 #include "frontend/messages/ApiStatusMessages.h"
-#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+#include "common/firmware/FirmwareImageFile.h"
 #include "frontend/output/OutputStreams.h"
 #include "frontend/settings/Globals.h"
 

@@ -1,5 +1,6 @@
 #include "operations/flash/controller/WriteFlashArrayControllerFirmware.h"
 
+#include "common/firmware/FirmwareImageFile.h"
 #include "common/text/Conversion.h"
 #include "common/streams/DebugLogger.h"
 #include "core/capabilities/Capability.h"
@@ -10,15 +11,11 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "platform/Kernel.h"
-#include "platform/KernelStreams.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <new>
-#include <sys/stat.h>
 
 namespace Operations {
 
@@ -132,28 +129,19 @@ void WriteFlashArrayControllerFirmware::ReadFileData(const std::string& fileName
                                                      Core::OperationReturn& result)
 {
     errno = 0;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(Platform::openStream(fileName.c_str(), "rb"), &std::fclose);
     // A regular file larger than any image is refused by the size of the
     // descriptor it would be read from, before any of it is read.
-    struct stat info {};
-    const int descriptor = file ? Platform::streamDescriptor(file.get()) : -1;
-    if (descriptor >= 0 && Platform::current().fstat(descriptor, info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<uint64_t>(info.st_size) > largest) {
-        file.reset();
-        errno = EFBIG;
-    } else if (file && std::fseek(file.get(), 0, SEEK_END) == 0) {
-        const long length = std::ftell(file.get());
-        if (length >= 1 && static_cast<unsigned long>(length) <= 0xFFFFFFFFul &&
-            std::fseek(file.get(), 0, SEEK_SET) == 0) {
-            std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[length]);
-            if (bytes && std::fread(bytes.get(), 1, static_cast<size_t>(length), file.get()) ==
-                             static_cast<size_t>(length)) {
-                size = static_cast<unsigned int>(length);
-                data = bytes.release();
-                return;
-            }
+    FirmwareImageFile file(fileName.c_str(), std::min<uint64_t>(largest, 0xFFFFFFFFu));
+    if (file.outcome() == FirmwareImageFile::Outcome::Opened && file.size() >= 1) {
+        std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[file.size()]);
+        if (bytes && file.readAll(bytes.get())) {
+            size = static_cast<unsigned int>(file.size());
+            data = bytes.release();
+            return;
         }
     }
+    if (file.outcome() == FirmwareImageFile::Outcome::TooLarge)
+        errno = EFBIG;
     const int error = errno;
     result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
     result.Receive(Core::Attribute(Status::ATTR_NAME_OPERATION_FAILURE_REASON,

@@ -6,7 +6,7 @@
 // bound, the sparse file is named as refused unread, the command fails
 // with exit 1 and nothing reaches the device; a file at the bound is not
 // refused for its size (it fails later, as no image).
-#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+#include "common/firmware/FirmwareImageFile.h"
 #include "operations/flash/controller/WriteFlashArrayControllerFirmware.h"
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/drives/SimDisk.h"

@@ -9,7 +9,7 @@
 // decimal.
 #pragma once
 
-#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+#include "common/firmware/FirmwareImageFile.h"
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/AttributeValue.h"
 

@@ -1,9 +1,10 @@
 // A firmware image file, read whole before anything of it is flashed.
 //
 // Every image reader of the back end (drive firmware, enclosure and
-// expander firmware, SEEPROM and NVRAM images) goes through this one: the
-// file is opened through the kernel seam, its size is the size of the
-// regular file it is, and the image is every one of those bytes. A read
+// expander firmware, SEEPROM and NVRAM images) and of the framework's flash
+// operations (controller, SEP and deferred drive images) goes through this
+// one: the file is opened through the kernel seam, its size is the size of
+// the regular file it is, and the image is every one of those bytes. A read
 // that ends early (a file that shrank while it was read, a failing disk)
 // is no image: nothing of it may reach a device. A file larger than any
 // image the device can take is refused by the size of the descriptor it

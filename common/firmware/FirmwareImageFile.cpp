@@ -1,4 +1,4 @@
-#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+#include "common/firmware/FirmwareImageFile.h"
 
 #include "platform/Kernel.h"
 
