@@ -1,6 +1,7 @@
 #include "frontend/messages/ResultMessages.h"
 
 #include "frontend/messages/ApiStatusMessages.h"
+#include "common/firmware/FirmwareImageFile.h"
 #include "frontend/output/OutputStreams.h"
 #include "frontend/settings/Globals.h"
 
@@ -33,6 +34,7 @@ constexpr CodeText LibraryTexts[] = {
 constexpr CodeText ParameterCheckTexts[] = {
     {30, "Specified driver(s) do not match any currently installed device."},
     {31, "Specified driver file does not exist."},
+    {ImageFileTooLarge, "The image file is larger than any firmware image the device can take."},
     {50, "The number of drives for move array command should be same as existing number of "
          "array members\n"},
     {51, "The requested operation cannot be performed as the physical devices specified are a "
@@ -86,6 +88,15 @@ std::string setParameterCheckErrorMessage(int code)
 {
     const char* text = lookup(ParameterCheckTexts, code);
     return text != nullptr ? text : hexText("Parameter Check failure occured (0x%x)", code);
+}
+
+bool sayImageTooLarge(const Ret& ret, const std::string& path)
+{
+    if (ret.ReturnCode != -2 || ret.SignedReturnValue != ImageFileTooLarge)
+        return false;
+    std::printf("The file %s is larger than any firmware image the device can take; it is not read.\n",
+                path.c_str());
+    return true;
 }
 
 std::string setIOCTLErrorMessage(int code)

@@ -22,6 +22,9 @@ std::string getErrorTunableErrorMessage(const char* commandWord, const Ret& ret)
 void logRet(const Ret& ret);
 
 std::string setParameterCheckErrorMessage(int code);
+// Names `path` on standard output as a file refused unread, larger than
+// any firmware image its device can take, when `ret` is that refusal.
+bool sayImageTooLarge(const Ret& ret, const std::string& path);
 std::string setIOCTLErrorMessage(int code);
 // The firmware API text of a status (the record supplies the fallback).
 std::string apiErrorMessage(int code, const Ret& ret);

@@ -239,6 +239,7 @@ bool ImageUpdate::chunkFits(Adapter* controller) const
 bool ImageUpdate::readImage(PhysicalDevice* target) const
 {
     returnCodes = target->readDriveFirmwareFile(imagePath.c_str(), target->getImageBuffer());
+    sayImageTooLarge(returnCodes, imagePath);
     return returnCodes.GetReturnCode() == 0;
 }
 

@@ -245,6 +245,7 @@ int RomUpdate::updateOne(NexlorPlugin* library, Adapter* controller)
         std::fputs("You must restart the system for firmware updates to take effect.\n", stdout);
     } else {
         std::fputs("Failed\n", stdout);
+        sayImageTooLarge(returnCodes, path);
         std::fprintf(stdout, "%s\n", getErrorMessage(commandWord.c_str(), returnCodes).c_str());
     }
     std::fputs("\n", stdout);

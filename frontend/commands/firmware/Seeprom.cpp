@@ -6,6 +6,7 @@
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/controller/SwitchWords.h"
+#include "frontend/messages/ResultMessages.h"
 #include "frontend/prompts/Prompts.h"
 #include "frontend/settings/Globals.h"
 #include "platform/KernelStreams.h"
@@ -97,6 +98,7 @@ int Seeprom::execute(NexlorPlugin* library)
         std::vector<char> imagePath(path.begin(), path.end());
         imagePath.push_back('\0');
         returnCodes = library->seepromUpdate(Addr(static_cast<uint64_t>(adapterNumber)), imagePath.data(), false);
+        sayImageTooLarge(returnCodes, path);
     }
     if (returnCodes.ReturnCode != 0)
         return 1;

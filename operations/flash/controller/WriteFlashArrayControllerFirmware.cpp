@@ -1,5 +1,6 @@
 #include "operations/flash/controller/WriteFlashArrayControllerFirmware.h"
 
+#include "common/firmware/FirmwareImageFile.h"
 #include "common/text/Conversion.h"
 #include "common/streams/DebugLogger.h"
 #include "core/capabilities/Capability.h"
@@ -10,11 +11,9 @@
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
-#include "platform/KernelStreams.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -125,24 +124,24 @@ WriteFlashArrayControllerFirmware::getCapabilityPtr(Common::shared_ptr<Core::Dev
     return root;
 }
 
-void WriteFlashArrayControllerFirmware::ReadFileData(const std::string& fileName, unsigned int& size,
-                                                     unsigned char*& data, Core::OperationReturn& result)
+void WriteFlashArrayControllerFirmware::ReadFileData(const std::string& fileName, uint64_t largest,
+                                                     unsigned int& size, unsigned char*& data,
+                                                     Core::OperationReturn& result)
 {
     errno = 0;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(Platform::openStream(fileName.c_str(), "rb"), &std::fclose);
-    if (file && std::fseek(file.get(), 0, SEEK_END) == 0) {
-        const long length = std::ftell(file.get());
-        if (length >= 1 && static_cast<unsigned long>(length) <= 0xFFFFFFFFul &&
-            std::fseek(file.get(), 0, SEEK_SET) == 0) {
-            std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[length]);
-            if (bytes && std::fread(bytes.get(), 1, static_cast<size_t>(length), file.get()) ==
-                             static_cast<size_t>(length)) {
-                size = static_cast<unsigned int>(length);
-                data = bytes.release();
-                return;
-            }
+    // A regular file larger than any image is refused by the size of the
+    // descriptor it would be read from, before any of it is read.
+    FirmwareImageFile file(fileName.c_str(), std::min<uint64_t>(largest, 0xFFFFFFFFu));
+    if (file.outcome() == FirmwareImageFile::Outcome::Opened && file.size() >= 1) {
+        std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[file.size()]);
+        if (bytes && file.readAll(bytes.get())) {
+            size = static_cast<unsigned int>(file.size());
+            data = bytes.release();
+            return;
         }
     }
+    if (file.outcome() == FirmwareImageFile::Outcome::TooLarge)
+        errno = EFBIG;
     const int error = errno;
     result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
     result.Receive(Core::Attribute(Status::ATTR_NAME_OPERATION_FAILURE_REASON,
@@ -162,7 +161,7 @@ Core::OperationReturn WriteFlashArrayControllerFirmware::visit(Schema::ArrayCont
     }
     unsigned int size = 0;
     unsigned char* data = nullptr;
-    ReadFileData(getArgValue(Names::ATTR_NAME_FIRMWARE_FILE_NAME), size, data, result);
+    ReadFileData(getArgValue(Names::ATTR_NAME_FIRMWARE_FILE_NAME), LargestImage, size, data, result);
     const std::unique_ptr<unsigned char[]> image(data);
     if (!result || size == 0)
         return result;

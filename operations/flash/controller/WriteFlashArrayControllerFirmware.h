@@ -10,6 +10,7 @@
 #include "core/devicemodel/DeviceOperation.h"
 #include "schema/controllers/ArrayController.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Operations {
@@ -37,12 +38,17 @@ public:
     // Refuses a controller whose firmware is locked under encryption.
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 
+    // The largest image the controller can collect: every segment whole.
+    static constexpr uint64_t LargestImage = uint64_t(MaxSegments) * SegmentSize;
+
     // Reads the whole file: on success `data` is a new array (array delete)
     // of `size` bytes, the file's length. A file that cannot be opened, is
-    // empty, cannot be sized or reads short leaves both unchanged and
+    // empty, cannot be sized or reads short, or a regular file of more than
+    // `largest` bytes (refused by the size of the descriptor it would be
+    // read from, unread, with errno EFBIG), leaves both unchanged and
     // replaces `result` with a failure whose reason is the file read error
     // and its errno.
-    static void ReadFileData(const std::string& fileName, unsigned int& size, unsigned char*& data,
+    static void ReadFileData(const std::string& fileName, uint64_t largest, unsigned int& size, unsigned char*& data,
                              Core::OperationReturn& result);
 };
 

@@ -166,7 +166,7 @@ Core::OperationReturn PhysicalDriveWriteDeferredUpdate::visit(Schema::PhysicalDr
                           !(hasArgument(Names::ATTR_NAME_BUFFER_ADDRESS) && hasArgument(Names::ATTR_NAME_BUFFER_SIZE));
     if (fromFile) {
         unsigned char* data = nullptr;
-        WriteFlashArrayControllerFirmware::ReadFileData(getArgValue(FileName), image.size, data, result);
+        WriteFlashArrayControllerFirmware::ReadFileData(getArgValue(FileName), LargestImage, image.size, data, result);
         image.owned.reset(data);
         image.bytes = data;
         image.argument = FileName;

@@ -35,6 +35,8 @@ public:
     static constexpr uint32_t SegmentSize = 0x8000;
     // The segment number and count travel in one CDB byte each.
     static constexpr uint32_t MaxSegments = 255;
+    // The largest image the segments can carry.
+    static constexpr uint64_t LargestImage = uint64_t(MaxSegments) * SegmentSize;
 
     PhysicalDriveWriteDeferredUpdate() : Core::DeviceOperation(Core::DeviceOperation::TYPE_MODIFIER_TOP_DOWN_AND_ASSOCIATION) {}
 

@@ -14,6 +14,7 @@
 #include "operations/flash/controller/WriteFlashArrayControllerFirmware.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "transport/scsi/FirmwareDownloadCommands.h"
 
 #include <memory>
 
@@ -87,8 +88,11 @@ Core::OperationReturn WriteFlashSEPFirmware::flashOne(Schema::SEP& sep, bool fro
     std::unique_ptr<unsigned char[]> fileImage;
     if (fromFile) {
         unsigned char* data = nullptr;
+        // Every mode sends the image by WRITE BUFFER, whose length field
+        // holds no more than SCSIWriteBuffer::MaxField bytes.
         WriteFlashArrayControllerFirmware::ReadFileData(
-            getArgValue(Interface::FlashMod::ArrayController::ATTR_NAME_FIRMWARE_FILE_NAME), size, data, result);
+            getArgValue(Interface::FlashMod::ArrayController::ATTR_NAME_FIRMWARE_FILE_NAME), SCSIWriteBuffer::MaxField,
+            size, data, result);
         fileImage.reset(data);
         image = data;
     }

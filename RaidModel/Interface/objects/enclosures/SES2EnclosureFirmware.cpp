@@ -7,7 +7,7 @@
 #include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
 
 #include "RaidLib/commands/TfiReader.h"
-#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+#include "common/firmware/FirmwareImageFile.h"
 #include "platform/Kernel.h"
 
 #include <cstdint>

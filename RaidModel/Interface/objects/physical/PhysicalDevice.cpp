@@ -4,7 +4,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
-#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+#include "common/firmware/FirmwareImageFile.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/ElementReader.h"
@@ -291,7 +291,14 @@ Ret PhysicalDevice::readDriveFirmwareFile(const char* path, Buffer& buffer)
         imageBufferPath.clear();
     StorDebugTracer trace(address.getNexlorType(), StorDebugTracer::Operation,
                           "PhysicalDevice::readDriveFirmwareFile()");
-    FirmwareImageFile file(path);
+    FirmwareImageFile file(path, LargestDriveImage);
+    if (file.outcome() == FirmwareImageFile::Outcome::TooLarge) {
+        QorErrorPrintf("RaidModel/Interface/PhysicalDevice", __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
+                       "The image file is larger than any drive firmware image", ImageFileTooLarge);
+        Ret result(-2);
+        result.SignedReturnValue = ImageFileTooLarge;
+        return result;
+    }
     if (file.outcome() == FirmwareImageFile::Outcome::NotOpened) {
         QorErrorPrintf("RaidModel/Interface/PhysicalDevice", __LINE__,
                        "*** FSA API Error: %s fsaStatus=%d ***",
@@ -300,7 +307,7 @@ Ret PhysicalDevice::readDriveFirmwareFile(const char* path, Buffer& buffer)
         result.APIReturnCode = FileNotFoundStatus;
         return result;
     }
-    if (file.outcome() != FirmwareImageFile::Outcome::Opened || file.size() > ULONG_MAX)
+    if (file.outcome() != FirmwareImageFile::Outcome::Opened)
         return Ret(-2);
     unsigned char* bytes = buffer.Alloc(static_cast<unsigned long>(file.size()), false);
     if (bytes == nullptr)

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,36 @@ TEST_F(ControllerFirmwareFlash, BadArgumentsAndFilesSendNothing)
     EXPECT_EQ("ATTR_VALUE_STATUS_SUCCESS",
               FlashTest::outcome(run({{FileName, rig.sim->root() + "/none.bin"}}, bytes, 100)));
     EXPECT_FALSE(requests().empty());
+}
+
+// The file read for every framework image (controller, SEP, deferred
+// drive update): a regular file of more bytes than the largest image is
+// refused by its size, unread (errno EFBIG); one at the bound is read
+// whole.
+TEST_F(ControllerFirmwareFlash, AFileOverTheLargestImageIsRefusedUnread)
+{
+    const std::string file = writeFile("fw.bin", *FlashTest::image(100));
+    for (const uint64_t largest : {uint64_t(100), uint64_t(99)}) {
+        SCOPED_TRACE(largest);
+        unsigned int size = 0;
+        unsigned char* data = nullptr;
+        Core::OperationReturn result;
+        WriteFlashArrayControllerFirmware::ReadFileData(file, largest, size, data, result);
+        const std::unique_ptr<unsigned char[]> held(data);
+        if (largest == 100) {
+            EXPECT_TRUE(result);
+            EXPECT_EQ(100u, size);
+            ASSERT_NE(nullptr, data);
+            EXPECT_TRUE(std::equal(data, data + 100, FlashTest::image(100)->begin()));
+            continue;
+        }
+        EXPECT_FALSE(result);
+        EXPECT_EQ(nullptr, data);
+        EXPECT_EQ(0u, size);
+        EXPECT_EQ("ATTR_VALUE_OPERATION_FAILURE_REASON_FILE_READ_ERROR",
+                  result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
+        EXPECT_EQ(std::to_string(EFBIG), result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON_ERRNO"));
+    }
 }
 
 TEST_F(ControllerFirmwareFlash, TheFilterAndTheCapabilityFollowTheController)

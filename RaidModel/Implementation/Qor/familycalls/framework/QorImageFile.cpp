@@ -1,6 +1,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorImageFile.h"
 
-#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+#include "RaidLib/debug/StorDebug.h"
+#include "RaidLib/types/Ret.h"
 #include "core/attributes/Attribute.h"
 #include "core/devicemodel/DeviceOperation.h"
 
@@ -10,14 +11,18 @@
 
 namespace QorImageFile {
 
-Image read(const char* path)
+Image read(const char* path, uint64_t largest)
 {
     Image image;
-    FirmwareImageFile file(path);
+    FirmwareImageFile file(path, largest < UINT32_MAX - 1 ? largest : UINT32_MAX - 1);
     if (file.outcome() == FirmwareImageFile::Outcome::NotOpened)
         return image;
+    if (file.outcome() == FirmwareImageFile::Outcome::TooLarge) {
+        image.outcome = Outcome::TooLarge;
+        return image;
+    }
     image.outcome = Outcome::NotSized;
-    if (file.outcome() != FirmwareImageFile::Outcome::Opened || file.size() > UINT32_MAX - 1)
+    if (file.outcome() != FirmwareImageFile::Outcome::Opened)
         return image;
     image.outcome = Outcome::NoMemory;
     std::vector<unsigned char>* bytes = new (std::nothrow) std::vector<unsigned char>();
@@ -40,6 +45,14 @@ Image read(const char* path)
     image.size = static_cast<uint32_t>(file.size());
     image.outcome = Outcome::Read;
     return image;
+}
+
+Ret tooLarge(const char* sourceFile, int line, const char* what)
+{
+    QorErrorPrintf(sourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***", what, ImageFileTooLarge);
+    Ret ret(-2);
+    ret.SignedReturnValue = ImageFileTooLarge;
+    return ret;
 }
 
 void setArguments(Core::DeviceOperation& operation, const Image& image)

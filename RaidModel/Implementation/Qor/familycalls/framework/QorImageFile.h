@@ -9,6 +9,7 @@
 // decimal.
 #pragma once
 
+#include "common/firmware/FirmwareImageFile.h"
 #include "common/containers/SharedPtr.h"
 #include "core/attributes/AttributeValue.h"
 
@@ -33,6 +34,8 @@ enum class Outcome {
     NoMemory,
     // The file ended before its size: no image, nothing to send.
     ShortRead,
+    // A regular file larger than the largest image asked for: unread.
+    TooLarge,
 };
 
 struct Image {
@@ -44,8 +47,13 @@ struct Image {
 };
 
 // Reads the whole file at `path` (a regular file, read through the kernel
-// seam as every firmware image is).
-Image read(const char* path);
+// seam as every firmware image is) when it is no larger than `largest`
+// bytes.
+Image read(const char* path, uint64_t largest);
+
+// The Ret of an image file refused as too large (-2 with the image-size
+// parameter code), said in the error log as `what`'s.
+Ret tooLarge(const char* sourceFile, int line, const char* what);
 
 // The image argument: "ATTR_NAME_BUFFER_ADDRESS" holding the bytes and
 // "ATTR_NAME_BUFFER_SIZE" the count read, both absolute.

@@ -10,7 +10,7 @@
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
-#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+#include "common/firmware/FirmwareImageFile.h"
 #include "common/records/aacraid/AacSrbStatus.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
 

@@ -9,12 +9,15 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorImageFile.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "core/devicemodel/Device.h"
+#include "core/operations/OperationReturn.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/flash/FsaFlash.h"
 #include "platform/Kernel.h"
 
+#include <cerrno>
 #include <fcntl.h>
 
 #include <memory>
@@ -26,6 +29,7 @@ namespace {
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr const char* FlashOperation = "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE";
 constexpr const char* FileArgument = "ATTR_NAME_FIRMWARE_FILE_NAME";
+constexpr const char* FileErrno = "ATTR_NAME_OPERATION_FAILURE_REASON_ERRNO";
 constexpr size_t ImageBufferSize = ((10 * 1024 * 1024) + (1024 * 256)) * 2;
 static_assert(ImageBufferSize == 21495808, "the flash image buffer");
 constexpr FSA_STATUS NotSupportedStatus = 31;
@@ -54,7 +58,12 @@ void flashOnFramework(const QorFrameworkWrite::DevicePtr& device, const char* pa
         return;
     }
     QorFrameworkWrite::set(*operation, FileArgument, path != nullptr ? path : "");
-    QorFrameworkWrite::perform(device, operation, ret);
+    const Core::OperationReturn result = QorFrameworkWrite::perform(device, operation, ret);
+    // The operation refuses unread a file larger than any image the
+    // controller can collect (errno EFBIG on its file read failure).
+    if (ret.ReturnCode != 0 && result.hasAttribute(FileErrno) &&
+        result.getValueFor(FileErrno) == std::to_string(EFBIG))
+        ret = QorImageFile::tooLarge(SourceFile, __LINE__, "The image file is larger than any controller firmware image");
 }
 
 } // namespace

@@ -31,6 +31,9 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr const char* FlashNvram = "OPERATION_WRITE_FLASH_NVRAM";
 constexpr const char* SaveManufacturingData = "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_MANUFACTURING_DATA";
 constexpr FSA_STATUS FileMissing = 31;
+// The NVRAM pass-through that writes the image carries at most 0xFFFF
+// bytes: no larger file is an image of the SEEPROM.
+constexpr uint64_t LargestNvramImage = 0xFFFF;
 
 void say(const char* text)
 {
@@ -72,10 +75,12 @@ Ret QorAdapter::seepromUpdate(char* path, bool force)
     QorFrameworkWrite::OperationPtr operation = QorFrameworkWrite::take(device, FlashNvram, ret);
     if (!operation)
         return ret;
-    const QorImageFile::Image image = QorImageFile::read(path);
+    const QorImageFile::Image image = QorImageFile::read(path, LargestNvramImage);
     switch (image.outcome) {
     case QorImageFile::Outcome::Read:
         break;
+    case QorImageFile::Outcome::TooLarge:
+        return QorImageFile::tooLarge(SourceFile, __LINE__, "The image file is larger than any NVRAM image");
     case QorImageFile::Outcome::NotOpened:
         ret.ReturnCode = -5;
         ret.APIReturnCode = FileMissing;

@@ -57,10 +57,12 @@ Ret flashThroughOperation(const Common::shared_ptr<Core::Device>& device, const 
     QorFrameworkWrite::OperationPtr operation = QorFrameworkWrite::take(device, name, ret);
     if (!operation)
         return ret;
-    const QorImageFile::Image image = QorImageFile::read(path);
+    const QorImageFile::Image image = QorImageFile::read(path, LargestDriveImage);
     switch (image.outcome) {
     case QorImageFile::Outcome::Read:
         break;
+    case QorImageFile::Outcome::TooLarge:
+        return QorImageFile::tooLarge(SourceFile, __LINE__, "The image file is larger than any drive firmware image");
     case QorImageFile::Outcome::NotOpened:
         return badParameter(__LINE__, -2, "File doesnt exist drive");
     case QorImageFile::Outcome::NotSized:

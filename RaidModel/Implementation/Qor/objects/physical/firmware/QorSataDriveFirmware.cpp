@@ -105,7 +105,9 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
             return ret;
         // The file is read before any argument is set, so a refusal leaves
         // nothing on the shared operation object.
-        const QorImageFile::Image image = QorImageFile::read(path);
+        const QorImageFile::Image image = QorImageFile::read(path, LargestDriveImage);
+        if (image.outcome == QorImageFile::Outcome::TooLarge)
+            return QorImageFile::tooLarge(SourceFile, __LINE__, "The image file is larger than any drive firmware image");
         if (image.outcome == QorImageFile::Outcome::NotOpened) {
             ret.ReturnCode = -2;
             ret.SignedReturnValue = 0;

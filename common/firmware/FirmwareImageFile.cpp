@@ -1,4 +1,4 @@
-#include "RaidModel/Interface/firmware/FirmwareImageFile.h"
+#include "common/firmware/FirmwareImageFile.h"
 
 #include "platform/Kernel.h"
 
@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-FirmwareImageFile::FirmwareImageFile(const char* path)
+FirmwareImageFile::FirmwareImageFile(const char* path, uint64_t largest)
 {
     if (path == nullptr)
         return;
@@ -18,6 +18,10 @@ FirmwareImageFile::FirmwareImageFile(const char* path)
     struct stat info {};
     if (kernel.fstat(fd_, info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
         return;
+    if (static_cast<uint64_t>(info.st_size) > largest) {
+        outcome_ = Outcome::TooLarge;
+        return;
+    }
     size_ = static_cast<uint64_t>(info.st_size);
     outcome_ = Outcome::Opened;
 }

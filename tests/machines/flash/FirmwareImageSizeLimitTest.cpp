@@ -1,0 +1,121 @@
+// A firmware image file larger than any image its device can take, through
+// the program on "mixed" as a user runs it: a drive image behind either
+// controller (WRITE BUFFER's 24-bit fields: 16 MiB), a framework-family
+// controller image (65535 segments of 16384 bytes) and its SEEPROM image
+// (one NVRAM pass-through of at most 0xFFFF bytes). One byte over the
+// bound, the sparse file is named as refused unread, the command fails
+// with exit 1 and nothing reaches the device; a file at the bound is not
+// refused for its size (it fails later, as no image).
+#include "common/firmware/FirmwareImageFile.h"
+#include "operations/flash/controller/WriteFlashArrayControllerFirmware.h"
+#include "simulator/aac/AacAdapter.h"
+#include "simulator/drives/SimDisk.h"
+#include "tests/machines/MachineRun.h"
+#include "tests/support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t Collect = 0xD2, NvramPassThrough = 0x46, WriteBuffer = 0x3B;
+
+class FirmwareImageSizeLimit : public MachineRun::MixedMachineTest {
+protected:
+    // What reached the device of each kind: drive pieces or controller
+    // segments.
+    std::size_t firmwareApiDrivePieces()
+    {
+        std::size_t sent = 0;
+        for (const Sim::AacRawSrb::Record& record : machine.passThroughs.at(0)->records())
+            sent += !record.cdb.empty() && record.cdb[0] == WriteBuffer ? 1 : 0;
+        return sent;
+    }
+    std::size_t frameworkDrivePieces() { return machine.frameworkDrives.at(0).at(0)->bufferWrites.size(); }
+    std::size_t controllerRequests(uint8_t opcode)
+    {
+        std::size_t sent = 0;
+        for (const auto& request : machine.frameworkControllers.at(0)->requests())
+            sent += request.opcode == opcode ? 1 : 0;
+        return sent;
+    }
+
+    std::string sparseFile(const std::string& name, uint64_t size)
+    {
+        const std::string path = scratch.write(name, "");
+        EXPECT_EQ(0, ::truncate(path.c_str(), static_cast<off_t>(size)));
+        return path;
+    }
+
+    TestSupport::ScratchDir scratch;
+};
+
+TEST_F(FirmwareImageSizeLimit, AFileOverTheLargestImageIsRefusedUnreadAndNothingIsSent)
+{
+    struct Kind {
+        const char* what;
+        uint64_t largest;
+        std::function<std::vector<std::string>(const std::string&)> command;
+        std::function<std::size_t()> sent;
+    };
+    const Kind kinds[] = {
+        {"drive behind the firmware-API adapter", LargestDriveImage,
+         [](const std::string& path) {
+             return std::vector<std::string>{"IMAGEUPDATE", "2", "DEVICE", "0", "0", "16384", path, "7", "noprompt"};
+         },
+         [this] { return firmwareApiDrivePieces(); }},
+        {"drive behind the framework-family controller", LargestDriveImage,
+         [](const std::string& path) {
+             return std::vector<std::string>{"IMAGEUPDATE", "1", "DEVICE", "0", "0", "32768", path, "7", "noprompt"};
+         },
+         [this] { return frameworkDrivePieces(); }},
+        {"framework-family controller", Operations::WriteFlashArrayControllerFirmware::LargestImage,
+         [](const std::string& path) { return std::vector<std::string>{"ROMUPDATE", "1", path, "noprompt"}; },
+         [this] { return controllerRequests(Collect); }},
+        {"framework-family controller's SEEPROM", 0xFFFF,
+         [](const std::string& path) { return std::vector<std::string>{"SEEPROM", "1", "UPDATE", path}; },
+         [this] { return controllerRequests(NvramPassThrough); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const std::string path = sparseFile("over.bin", kind.largest + 1);
+        const std::size_t before = kind.sent();
+        const MachineRun::Outcome result = MachineRun::runOnBuiltMachine(kind.command(path));
+        EXPECT_EQ(1, result.exitCode) << result.out;
+        EXPECT_NE(std::string::npos,
+                  result.out.find("The file " + path +
+                                  " is larger than any firmware image the device can take; it is not read.\n"))
+            << result.out;
+        EXPECT_EQ(before, kind.sent());
+    }
+}
+
+// At the bound the file is read and handed on (a drive's zeros fail
+// later, as no image), never refused as too large. (A controller image at
+// its bound is a gigabyte held: the reader's bound is shown at a small
+// size in the operation's own tests.)
+TEST_F(FirmwareImageSizeLimit, AFileAtTheLargestImageIsNotRefusedForItsSize)
+{
+    const std::string drive = sparseFile("drive.bin", LargestDriveImage);
+    const std::string nvram = sparseFile("nvram.bin", 0xFFFF);
+    const std::vector<std::vector<std::string>> commands = {
+        {"IMAGEUPDATE", "2", "DEVICE", "0", "0", "16384", drive, "7", "noprompt"},
+        {"IMAGEUPDATE", "1", "DEVICE", "0", "0", "16384", drive, "7", "noprompt"},
+        {"SEEPROM", "1", "UPDATE", nvram},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[1]);
+        const MachineRun::Outcome result = MachineRun::runOnBuiltMachine(command);
+        EXPECT_EQ(std::string::npos, result.out.find("larger than any firmware image")) << result.out;
+        // The SEEPROM takes the image whole.
+        if (command[0] == "SEEPROM") {
+            EXPECT_EQ(0, result.exitCode) << result.out;
+        }
+    }
+}
+
+} // namespace
