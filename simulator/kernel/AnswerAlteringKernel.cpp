@@ -251,4 +251,6 @@ bool AnswerAlteringKernel::setTerminalSettings(int fd, const struct termios& set
 }
 bool AnswerAlteringKernel::isTerminal(int fd) { return active().isTerminal(fd); }
 
+int AnswerAlteringKernel::hostName(std::string& name) { return active().hostName(name); }
+
 } // namespace Sim

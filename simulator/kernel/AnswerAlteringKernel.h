@@ -93,6 +93,7 @@ public:
     bool terminalSettings(int fd, struct termios& settings) override;
     bool setTerminalSettings(int fd, const struct termios& settings) override;
     bool isTerminal(int fd) override;
+    int hostName(std::string& name) override;
 
 private:
     Alteration alteration_;

@@ -180,6 +180,12 @@ public:
     int truncate(int fd, off_t length) override;
     off_t seek(int fd, off_t offset, int whence) override;
 
+    // --- The host's name: the simulated machine's own, the same in every
+    // run and on every host (SimulatedHostName unless set).
+    int hostName(std::string& name) override;
+    void setHostName(const std::string& name);
+    static constexpr const char* SimulatedHostName = "simulated-host";
+
     // Simulated descriptors start here, far above any real descriptor.
     static constexpr int FirstDescriptor = 100000;
 
@@ -271,6 +277,7 @@ private:
     uint64_t randomState_ = 0x9E3779B97F4A7C15ull;
     uint64_t randomDrawn_ = 0;
     bool randomFails_ = false;
+    std::string hostName_ = SimulatedHostName;
 };
 
 // The simulated kernel in force for the test that holds it: installs a new

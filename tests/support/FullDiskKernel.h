@@ -186,6 +186,7 @@ public:
         return base_.setTerminalSettings(fd, settings);
     }
     bool isTerminal(int fd) override { return base_.isTerminal(fd); }
+    int hostName(std::string& name) override { return base_.hostName(name); }
 
 private:
     // The part of `length` that fits (all of it for a file elsewhere).
