@@ -3,7 +3,6 @@
 #include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/frontend/BackEndRun.h"
 #include "simulator/machines/description/MachineCatalog.h"
-#include "tests/support/FreshFrameworkTree.h"
 
 #include <utility>
 
@@ -17,9 +16,7 @@ void RebuiltMachineRun::build(const std::string& name, const Change& change)
     ASSERT_TRUE(Sim::Machines::describeMachine(name, spec, error)) << error;
     if (change)
         change(spec);
-    // The old machine's devices go before the kernel they live in, and the
-    // framework's tree of them with them.
-    TestSupport::freshFrameworkTree();
+    // The old machine's devices go before the kernel they live in.
     machine = Sim::Machines::BuiltMachine();
     sim.reset();
     sim = std::make_unique<Sim::Environment>();

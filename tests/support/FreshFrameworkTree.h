@@ -1,22 +1,34 @@
-// The framework's device tree as a process finds it at its start: the
-// root without children. The root lives as long as the process. A test
-// that builds another simulated machine starts from it this way: a
-// controller of the new machine that is the same controller as one of the
-// last (the same serial number, slot, PCI address and sysfs folder, which
-// make its identity wherever the machine's tree lies) would otherwise be
-// taken for that one, and keep its handles into a kernel that is gone.
+// The framework's device tree emptied for another simulated machine. The
+// tree's root lives as long as the process; the runs of the program's
+// entry on one machine share it, as the tests have always run them. A
+// run on another machine (another kernel, its tree under another root)
+// starts from an empty root: a controller that is the same controller as
+// one of the machine before (the same serial number, slot, PCI address and
+// sysfs folder, which make its identity wherever the machine's tree lies)
+// would otherwise be taken for that one, and keep its handles into a
+// kernel that is gone. Called before each run (and where a test starts
+// the diagnostics library itself); it empties the tree only when the
+// kernel in force is not the one it last saw.
 #pragma once
 
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceFactory.h"
+#include "platform/Kernel.h"
+
+#include <string>
 
 namespace TestSupport {
 
 inline void freshFrameworkTree()
 {
-    const Common::shared_ptr<Core::Device> root = Core::DeviceFactory().pRoot();
-    if (root)
-        root->ClearChildrenFor(root);
+    static std::string machineRoot;
+    const std::string& root = Platform::current().root();
+    if (root == machineRoot)
+        return;
+    machineRoot = root;
+    const Common::shared_ptr<Core::Device> tree = Core::DeviceFactory().pRoot();
+    if (tree)
+        tree->ClearChildrenFor(tree);
 }
 
 } // namespace TestSupport

@@ -82,7 +82,9 @@ int faos_OsAndDriverSupport64BitLBA(FSAAPI_CONTEXT* context)
 
 void faos_BreakInDebugger()
 {
-    std::raise(SIGTRAP);
+    // Stops in a debugger that is attached; without one the trap ends the
+    // process, and the abort ends it should the trap be ignored.
+    Platform::current().raiseSignal(SIGTRAP);
     std::abort();
 }
 

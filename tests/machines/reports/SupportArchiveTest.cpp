@@ -103,7 +103,7 @@ TEST(SupportArchive, TheContainerTableShowsEachPartitionsChunkAndDrive)
 // it is left out.
 std::map<std::string, std::string> archiveFiles(const std::string& folder)
 {
-    static const std::regex threadColumn("(^|\n)[0-9A-F]{8} \\| ");
+    static const std::regex threadColumn("(^|\n)[0-9A-F]{1,8} \\| ");
     std::map<std::string, std::string> files;
     std::error_code failed;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, failed);
