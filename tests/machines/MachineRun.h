@@ -69,6 +69,7 @@ protected:
     {
         UtilFreeHandleResources();
         machine = buildNamedMachine("mixed", sim.kernel());
+        TestSupport::freshFrameworkTree();
         ASSERT_FALSE(machine.frameworkControllers.empty());
     }
     void TearDown() override { UtilFreeHandleResources(); }

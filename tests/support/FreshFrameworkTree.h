@@ -6,13 +6,15 @@
 // one of the machine before (the same serial number, slot, PCI address and
 // sysfs folder, which make its identity wherever the machine's tree lies)
 // would otherwise be taken for that one, and keep its handles into a
-// kernel that is gone. Called before each run (and where a test starts
+// kernel that is gone, and the changes recorded for that one (the undo
+// history, kept by the controller's identifier) would be its own. Called before each run (and where a test starts
 // the diagnostics library itself); it empties the tree only when the
 // kernel in force is not the one it last saw.
 #pragma once
 
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceFactory.h"
+#include "operations/config/module/CommandManager.h"
 #include "platform/Kernel.h"
 
 #include <string>
@@ -27,8 +29,14 @@ inline void freshFrameworkTree()
         return;
     machineRoot = root;
     const Common::shared_ptr<Core::Device> tree = Core::DeviceFactory().pRoot();
-    if (tree)
-        tree->ClearChildrenFor(tree);
+    if (!tree)
+        return;
+    for (auto child = tree->beginChild(); child != tree->endChild(); ++child) {
+        const std::string key = (*child)->getValueFor("ATTR_NAME_UNIQUE_ID");
+        while (ConfigMod::CommandManager.GetUndoSize(key) > 0 || ConfigMod::CommandManager.GetRedoSize(key) > 0)
+            ConfigMod::CommandManager.Reset(key);
+    }
+    tree->ClearChildrenFor(tree);
 }
 
 } // namespace TestSupport
