@@ -219,6 +219,13 @@ public:
     // on the way resolved (realpath): empty, errno set, when a part of it
     // is missing or cannot be read.
     virtual std::string realPath(const std::string& path);
+
+    // --- The host's own name, which the firmware API stamps on what it
+    // hands the adapters (the report's clock is wallClock above, its
+    // files the calls above).
+    // The host's name (gethostname): 0, or -1 with errno (`name` is then
+    // left empty).
+    virtual int hostName(std::string& name);
 };
 
 // The kernel this program runs on. Defined once per executable: the shipped
@@ -227,6 +234,11 @@ Kernel& current();
 
 // An absolute kernel path ("/sys/bus/pci/devices") placed under the root.
 std::string path(const std::string& absolute);
+// The absolute kernel path a path placed under the root stands for: the
+// root taken off its front ("/sys/bus/pci/devices" back from path()), so
+// that what is made of a kernel path is the same wherever the root is;
+// any other path as it is.
+std::string unrooted(const std::string& placed);
 
 // Milliseconds as a thread sleep through the current kernel.
 void sleepMilliseconds(unsigned int milliseconds);

@@ -125,6 +125,9 @@ public:
     // Writes the diagnostic report files into `directory`, a text of at
     // most `length` bytes with its terminating NUL.
     virtual Ret getDiagnosticData(char* directory, unsigned long length) = 0;
+    // The same files by name in the folder held open as `folder`, named
+    // `shown` in messages.
+    virtual Ret getDiagnosticDataInFolder(int folder, const std::string& shown) = 0;
 
     // Drives and drive sets.
     virtual Ret scanForDrives(bool asynchronous) = 0;

@@ -111,3 +111,12 @@ Ret NexlorPlugin::getDiagnosticData(const Addr& addrIN, char* directory, unsigne
         return adapter.getDiagnosticData(directory, length);
     });
 }
+
+Ret NexlorPlugin::getDiagnosticDataInFolder(const Addr& addrIN, int folder, const std::string& shown)
+{
+    return onAdapter("Nexlor::getDiagnosticDataInFolder()", addrIN, [&](AdapterOperations& adapter) {
+        if (folder < 0)
+            return pluginBadParameter("no folder held");
+        return adapter.getDiagnosticDataInFolder(folder, shown);
+    });
+}

@@ -311,6 +311,11 @@ public:
     // Writes the diagnostic report files into `directory`, which must hold
     // its terminating NUL within `length` bytes (else -2).
     virtual Ret getDiagnosticData(const Addr& addrIN, char* directory, unsigned long length);
+    // Writes them by name into the folder held open as `folder` (a
+    // descriptor of it, O_PATH is enough; the caller keeps it), whatever
+    // becomes of the names that led there; `shown` names the folder in
+    // messages. -2 without a folder.
+    virtual Ret getDiagnosticDataInFolder(const Addr& addrIN, int folder, const std::string& shown);
 
 protected:
     // Runs `operation(object)` on the object at `addrIN` when it is an

@@ -29,7 +29,7 @@ bool inflate(shared_ptr<InputStream> in, shared_ptr<OutputStream> out);
 
 // A new archive in the in-memory file (earlier contents discarded).
 void* ZipOpen(_ZipInMemoryFile& file);
-// A new archive file on disk.
+// A new archive file on disk (made, or emptied), through the kernel seam.
 void* ZipOpen(const char* path);
 // Adds one deflated member stamped with the local time of *time (now when
 // time is null). Nothing for a null handle.
@@ -39,6 +39,8 @@ void ZipClose(void* zip);
 
 // An archive to read; null when it cannot be opened.
 void* UnZipOpen(_ZipInMemoryFile& file);
+// An archive file on disk, read through the kernel seam; null for one that
+// is no regular file (a FIFO is not waited on).
 void* UnZipOpen(const char* path);
 // True when the member (exact, case-sensitive name) is present; `size`
 // then holds its uncompressed size. False for a null handle.

@@ -1,5 +1,7 @@
 #include "common/compression/Compression.h"
 
+#include "common/compression/KernelZipFile.h"
+
 #include "platform/Kernel.h"
 
 #include <minizip/unzip.h>
@@ -32,7 +34,7 @@ void* ZipOpen(const char* path)
 {
     if (path == nullptr)
         return nullptr;
-    return zipOpen(path, APPEND_STATUS_CREATE);
+    return zipOpen2_64(path, APPEND_STATUS_CREATE, nullptr, kernelZipFile());
 }
 
 void ZipWrite(void* zip, const char* name, const long* time, const _ZipDataStream& data)
@@ -81,7 +83,7 @@ void* UnZipOpen(const char* path)
 {
     if (path == nullptr)
         return nullptr;
-    return unzOpen(path);
+    return unzOpen2_64(path, kernelZipFile());
 }
 
 bool UnZipTell(void* unzip, const char* name, unsigned long* size)

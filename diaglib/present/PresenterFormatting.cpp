@@ -3,6 +3,7 @@
 #include "diaglib/DisplayNames.h"
 #include "diaglib/present/CKWTPresenter.h"
 #include "diaglib/present/PresenterVocabulary.h"
+#include "platform/Kernel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -172,7 +173,8 @@ std::string CKWTPresenter::kavuMetaValue(MetaAttributeMap::const_iterator meta,
     return result;
 }
 
-std::string CKWTPresenter::timeStamp() { return timeStamp(std::time(nullptr)); }
+// The kernel's clock: a simulated machine's report carries its own time.
+std::string CKWTPresenter::timeStamp() { return timeStamp(Platform::current().wallClock()); }
 
 std::string CKWTPresenter::timeStamp(std::time_t when)
 {

@@ -5,6 +5,7 @@
 #include "diaglib/DiagReenumeratePredicates.h"
 #include "diaglib/DiscoverySettings.h"
 #include "diaglib/SDLGlobals.h"
+#include "platform/Kernel.h"
 
 #include <ctime>
 #include <new>
@@ -123,7 +124,8 @@ void SDReportHelper::runJob(JobRecord& job)
     std::string ids = job.ids;
     if (ids.empty())
         ids = everyController();
-    const long reportTime = static_cast<long>(std::time(nullptr));
+    // The kernel's clock, as the report's own time stamp takes it.
+    const long reportTime = static_cast<long>(Platform::current().wallClock());
     const bool completed = generator.GenerateReport(this, ids, job.skipChildren, job.ssdOnly);
     reportGenerated = true;
     // A cancelled report gets no archive; the earlier one stays.

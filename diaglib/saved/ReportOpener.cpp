@@ -3,9 +3,7 @@
 #include "common/compression/Compression.h"
 #include "common/text/Conversion.h"
 
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 namespace KVXSDL_PRIVATE {
 
@@ -42,11 +40,9 @@ const char* ReportVerdictMessage(int code)
 
 ReportOpener::ReportOpener(const std::string& path) : m_path(path)
 {
-    // Only a regular file can be an archive; opening a FIFO would wait for
-    // a writer that may never come.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(m_path, error))
-        m_archive = Common::Compression::UnZipOpen(m_path.c_str());
+    // Only a regular file can be an archive: the reader opens nothing else
+    // (a FIFO would wait for a writer that may never come).
+    m_archive = Common::Compression::UnZipOpen(m_path.c_str());
     m_opened = m_archive != nullptr;
 }
 

@@ -273,5 +273,6 @@ bool AnswerAlteringKernel::isTerminal(int fd) { return active().isTerminal(fd); 
 
 // --- names resolved without /proc
 std::string AnswerAlteringKernel::realPath(const std::string& path) { return active().realPath(path); }
+int AnswerAlteringKernel::hostName(std::string& name) { return active().hostName(name); }
 
 } // namespace Sim

@@ -98,6 +98,7 @@ public:
     bool terminalSettings(int fd, struct termios& settings) override;
     bool setTerminalSettings(int fd, const struct termios& settings) override;
     bool isTerminal(int fd) override;
+    int hostName(std::string& name) override;
 
     // --- names resolved without /proc
     std::string realPath(const std::string& path) override;

@@ -1071,6 +1071,19 @@ std::time_t Kernel::wallClock()
 
 std::clock_t Kernel::processorClock() { return ::clock(); }
 
+int Kernel::hostName(std::string& name)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    name = hostName_;
+    return 0;
+}
+
+void Kernel::setHostName(const std::string& name)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    hostName_ = name;
+}
+
 namespace {
 
 std::atomic<Kernel*> installed{nullptr};

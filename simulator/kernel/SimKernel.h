@@ -208,6 +208,12 @@ public:
     // links, whose absolute targets already name the root.
     std::string realPath(const std::string& path) override;
 
+    // --- The host's name: the simulated machine's own, the same in every
+    // run and on every host (SimulatedHostName unless set).
+    int hostName(std::string& name) override;
+    void setHostName(const std::string& name);
+    static constexpr const char* SimulatedHostName = "simulated-host";
+
     // Simulated descriptors start here, far above any real descriptor.
     static constexpr int FirstDescriptor = 100000;
 
@@ -301,6 +307,7 @@ private:
     uint64_t randomDrawn_ = 0;
     bool randomFails_ = false;
     bool procMounted_ = true;
+    std::string hostName_ = SimulatedHostName;
 };
 
 // The simulated kernel in force for the test that holds it: installs a new

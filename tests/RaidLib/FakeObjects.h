@@ -361,6 +361,10 @@ public:
     {
         return record("getDiagnosticData", directory, length);
     }
+    Ret getDiagnosticDataInFolder(int folder, const std::string& shown) override
+    {
+        return record("getDiagnosticDataInFolder", folder, shown.c_str());
+    }
 };
 
 class FakeLogicalDrive : public FakeObject, public LogicalDriveOperations {

@@ -14,6 +14,7 @@
 #include "simulator/kernel/SimKernel.h"
 #include "simulator/scsi/StorageModel.h"
 #include "simulator/machines/assembly/SimulatedMachine.h"
+#include "tests/support/FreshFrameworkTree.h"
 #include "tests/support/rigs/HandleBuilder.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
 #include "transport/cache/CommandCache.h"
@@ -33,6 +34,7 @@ inline void resetProcessState()
     ClearModRootCache();
     KVXSDL_PRIVATE::SDLGlobals = KVXSDL_PRIVATE::_SDLGlobals();
     UtilFreeHandleResources();
+    TestSupport::freshFrameworkTree();
 }
 
 // A framework-family controller of `model` ("Stellix A1", "Stellix A2",

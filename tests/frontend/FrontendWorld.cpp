@@ -4,6 +4,7 @@
 #include "frontend/settings/Globals.h"
 #include "fsaapi/base/tracing/FsaEnableDebugLogs.h"
 #include "tests/support/FreshCommandCache.h"
+#include "tests/support/FreshFrameworkTree.h"
 #include "frontend/output/OutputStreams.h"
 #include "frontend/entry/ProgramEntry.h"
 
@@ -124,6 +125,7 @@ RunResult runEntry(const std::vector<std::string>& words,
     disableDebugLog = false;
     FsaEnableDebugLogs();
     TestSupport::freshCommandCache();
+    TestSupport::freshFrameworkTree();
     RunResult result;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

@@ -9,6 +9,7 @@
 #include "simulator/machines/assembly/SimulatedMachine.h"
 #include "simulator/machines/description/MachineCatalog.h"
 #include "tests/support/FreshCommandCache.h"
+#include "tests/support/FreshFrameworkTree.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ inline Outcome runOnBuiltMachine(std::vector<std::string> words)
     argv.push_back(nullptr);
     Outcome run;
     TestSupport::freshCommandCache();
+    TestSupport::freshFrameworkTree();
     testing::internal::CaptureStdout();
     run.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),
                                         [] { return std::unique_ptr<NexlorPlugin>(new QorLib()); });
@@ -67,6 +69,7 @@ protected:
     {
         UtilFreeHandleResources();
         machine = buildNamedMachine("mixed", sim.kernel());
+        TestSupport::freshFrameworkTree();
         ASSERT_FALSE(machine.frameworkControllers.empty());
     }
     void TearDown() override { UtilFreeHandleResources(); }

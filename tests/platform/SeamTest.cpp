@@ -59,6 +59,47 @@ TEST(Seam, PathsArePlacedUnderTheSimulatedRoot)
     EXPECT_EQ(readAll(Platform::path("/sys/bus/pci/devices/0000:01:00.0/vendor")), "0x9005");
 }
 
+// unrooted() gives back the kernel path path() placed, and leaves any
+// other path as it is: one outside the root, or one that merely begins
+// with the root's name.
+TEST(Seam, APlacedPathGivesBackItsKernelPath)
+{
+    Sim::Environment sim;
+    const std::string& root = sim->root();
+    const struct {
+        std::string placed;
+        std::string kernel;
+    } cases[] = {
+        {Platform::path("/sys/devices/pci0000:00"), "/sys/devices/pci0000:00"},
+        {root, "/"},
+        {root + "/", "/"},
+        {root + "less/sys", root + "less/sys"},
+        {"/sys/devices", "/sys/devices"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Platform::unrooted(c.placed), c.kernel) << c.placed;
+}
+
+// The host's name is the kernel's: a simulated machine's own, the real
+// host's on Linux.
+TEST(Seam, TheHostsNameIsTheKernels)
+{
+    Sim::Environment sim;
+    std::string name;
+    EXPECT_EQ(Platform::current().hostName(name), 0);
+    EXPECT_EQ(name, Sim::Kernel::SimulatedHostName);
+    sim->setHostName("rack-7");
+    EXPECT_EQ(Platform::current().hostName(name), 0);
+    EXPECT_EQ(name, "rack-7");
+
+    Platform::LinuxKernel host;
+    char expected[257] = {};
+    ASSERT_EQ(::gethostname(expected, 256), 0);
+    EXPECT_EQ(host.hostName(name), 0);
+    EXPECT_EQ(name, expected);
+}
+
 TEST(Seam, EachEnvironmentHasItsOwnRoot)
 {
     std::string first;

@@ -3,8 +3,10 @@
 // the writer makes a file exclusively (its unfinished file) or moves one
 // by name within a held folder, first runs the test's change of the tree
 // (a folder moved away and a link to another folder put at its name, a
-// file's name turned into a link), then lets the call go on. In force
-// while a Sim::KernelOverride of it lives:
+// file's name turned into a link), then lets the call go on. Given a
+// name, only a file whose name begins with it (the unfinished file's, or
+// the name moved to) is waited for. In force while a Sim::KernelOverride
+// of it lives:
 //
 //     TestSupport::FolderExchange swap(TestSupport::FolderExchange::At::Making,
 //                                      [&] { TestSupport::FolderExchange::folderToLink(mine, theirs); });
@@ -29,9 +31,9 @@ public:
         Making, // before the writer makes its unfinished file
         Moving, // before it moves that file over the name
     };
-    FolderExchange(At at, std::function<void()> change)
+    FolderExchange(At at, std::function<void()> change, std::string name = std::string())
         : Sim::AnswerAlteringKernel([](unsigned long, const std::vector<Sim::AnswerSpan>&) {}), at_(at),
-          change_(std::move(change))
+          change_(std::move(change)), name_(std::move(name))
     {
     }
     bool changed() const { return changed_; }
@@ -39,19 +41,19 @@ public:
     int open(const std::string& path, int flags, mode_t mode = 0) override
     {
         if (at_ == At::Making && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL))
-            changeOnce();
+            changeOnce(path.substr(path.rfind('/') + 1));
         return Sim::AnswerAlteringKernel::open(path, flags, mode);
     }
     int openAt(int folder, const std::string& name, int flags, mode_t mode = 0) override
     {
         if (at_ == At::Making && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL))
-            changeOnce();
+            changeOnce(name);
         return Sim::AnswerAlteringKernel::openAt(folder, name, flags, mode);
     }
     int renameAt(int folder, const std::string& from, const std::string& to) override
     {
         if (at_ == At::Moving)
-            changeOnce();
+            changeOnce(to);
         return Sim::AnswerAlteringKernel::renameAt(folder, from, to);
     }
 
@@ -76,9 +78,9 @@ public:
     }
 
 private:
-    void changeOnce()
+    void changeOnce(const std::string& file)
     {
-        if (changed_)
+        if (changed_ || file.compare(0, name_.size(), name_) != 0)
             return;
         changed_ = true;
         change_();
@@ -86,6 +88,7 @@ private:
 
     const At at_;
     const std::function<void()> change_;
+    const std::string name_;
     bool changed_ = false;
 };
 

@@ -201,6 +201,7 @@ public:
     }
     bool isTerminal(int fd) override { return base_.isTerminal(fd); }
     std::string realPath(const std::string& path) override { return base_.realPath(path); }
+    int hostName(std::string& name) override { return base_.hostName(name); }
 
 private:
     // The part of `length` that fits (all of it for a file elsewhere).

@@ -7,8 +7,8 @@
 #include "transport/scsi/DeviceIdentificationPages.h"
 #include "transport/scsi/VpdInquiry.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
 #include <vector>
 
 namespace Interface {
@@ -20,15 +20,27 @@ namespace {
 // A VPD page is at most its 4-byte header and 65535 bytes.
 constexpr std::size_t LargestPage = 4 + 0xFFFF;
 
+// The page's bytes, at most LargestPage of them; none when the file
+// cannot be read.
 std::vector<uint8_t> pageFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    Platform::Kernel& kernel = Platform::current();
     std::vector<uint8_t> bytes;
-    if (!file)
+    const int fd = kernel.open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return bytes;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (bytes.size() > LargestPage)
-        bytes.resize(LargestPage);
+    bytes.resize(LargestPage);
+    std::size_t got = 0;
+    while (got < LargestPage) {
+        const ssize_t read = kernel.read(fd, bytes.data() + got, LargestPage - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += static_cast<std::size_t>(read);
+    }
+    kernel.close(fd);
+    bytes.resize(got);
     return bytes;
 }
 

@@ -1,9 +1,12 @@
 #include "common/text/Conversion.h"
 #include "platform/Kernel.h"
+#include "platform/KernelStreams.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
 
 #include <cstdio>
-#include <mntent.h>
+#include <cstdlib>
+#include <string>
+#include <sys/types.h>
 
 namespace Interface {
 namespace SysMod {
@@ -13,25 +16,79 @@ Common::map<std::string, std::string> s_PartitionMountMap;
 
 namespace {
 
+// A field of a mount table with the table's escapes undone (\040 a
+// blank, \011 a tab, \012 a line end, \134 and \\ a backslash).
+std::string decodedField(const std::string& field)
+{
+    static const struct {
+        const char* escape;
+        char character;
+    } escapes[] = {{"\\040", ' '}, {"\\011", '\t'}, {"\\012", '\n'}, {"\\134", '\\'}, {"\\\\", '\\'}};
+    std::string decoded;
+    for (std::size_t at = 0; at < field.size();) {
+        bool escaped = false;
+        for (const auto& e : escapes) {
+            const std::size_t length = std::char_traits<char>::length(e.escape);
+            if (field.compare(at, length, e.escape) == 0) {
+                decoded += e.character;
+                at += length;
+                escaped = true;
+                break;
+            }
+        }
+        if (!escaped)
+            decoded += field[at++];
+    }
+    return decoded;
+}
+
+// The device and the mount point of a line of a mount table (fields
+// parted by blanks and tabs); false for an empty line or a comment.
+bool mountOf(const std::string& line, std::string& device, std::string& mountPoint)
+{
+    static const char* const blanks = " \t";
+    std::size_t at = line.find_first_not_of(blanks);
+    if (at == std::string::npos || line[at] == '#')
+        return false;
+    std::string fields[2];
+    for (std::string& field : fields) {
+        if (at == std::string::npos)
+            break;
+        const std::size_t end = line.find_first_of(blanks, at);
+        field = decodedField(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? end : line.find_first_not_of(blanks, end);
+    }
+    device = fields[0];
+    mountPoint = fields[1];
+    return true;
+}
+
 void addMountTable(const std::string& path, bool swapOnly)
 {
-    std::FILE* table = ::setmntent(path.c_str(), "r");
+    // Read through the kernel seam, a line at a time.
+    std::FILE* table = Platform::openStream(path, "r");
     if (table == nullptr)
         return;
-    mntent entry;
-    char text[4096];
-    while (::getmntent_r(table, &entry, text, sizeof text) != nullptr) {
-        const std::string mountPoint = Common::Trim(entry.mnt_dir != nullptr ? entry.mnt_dir : "");
+    char* text = nullptr;
+    std::size_t capacity = 0;
+    for (ssize_t length; (length = ::getline(&text, &capacity, table)) >= 0;) {
+        std::string line(text, static_cast<std::size_t>(length));
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        std::string device, mountPoint;
+        if (!mountOf(line, device, mountPoint))
+            continue;
+        mountPoint = Common::Trim(mountPoint);
         if (swapOnly && mountPoint != "swap")
             continue;
-        const std::string device = entry.mnt_fsname != nullptr ? entry.mnt_fsname : "";
         auto found = s_PartitionMountMap.find(device);
         if (found == s_PartitionMountMap.end())
             s_PartitionMountMap[device] = mountPoint;
         else
             found->second += "," + mountPoint;
     }
-    ::endmntent(table);
+    std::free(text);
+    std::fclose(table);
 }
 
 } // namespace

@@ -477,19 +477,19 @@ bool SaveSupportArchive::getSecondFamilyLogs(NexlorPlugin* library, Adapter* con
     const std::string firmwareFolder = saveSupportPath + "Support/Firmware/";
     const std::string folder = onDisk(firmwareFolder);
     const Addr address(static_cast<uint64_t>(controllerIndex));
-    // The library writes the controller's report archives into the folder,
-    // refusing a link in place of either file; one it could not write whole
-    // is not left there. A link in place of the folder itself is refused
-    // here: the library writes nothing through it.
+    // The library writes the controller's report archives by name into the
+    // folder held, refusing a link in place of either file; one it could
+    // not write whole is not left there. A link in place of the folder
+    // itself is refused here, and a folder exchanged once held is not
+    // looked up again: the library writes nothing through a link.
     int folderError = 0;
     Ret reports(0);
-    if (folders.part(FirmwareFolder, folderError) < 0 && folderError == ELOOP) {
+    const int held = folders.part(FirmwareFolder, folderError);
+    if (held < 0) {
         reports.ReturnCode = -1;
         reports.SignedReturnValue = folderError;
     } else {
-        std::vector<char> directory(folder.begin(), folder.end());
-        directory.push_back('\0');
-        reports = library->getDiagnosticData(address, directory.data(), static_cast<unsigned long>(directory.size()));
+        reports = library->getDiagnosticDataInFolder(address, held, folder);
     }
     if (reports.ReturnCode != 0) {
         const int error = reports.SignedReturnValue > 0 ? reports.SignedReturnValue : EIO;

@@ -25,25 +25,12 @@ namespace {
 constexpr int MaxSysfsHosts = 128;
 constexpr int MaxProcHosts = 16;
 
-// The names of the entries of `directory`, in the order it lists them;
-// false when it cannot be read.
-bool entriesOf(const std::string& directory, std::vector<std::string>& names)
-{
-    Platform::Kernel& kernel = Platform::current();
-    const int fd = kernel.open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool listed = kernel.folderEntries(fd, names) == 0;
-    kernel.close(fd);
-    return listed;
-}
-
 // The first entry of `directory` whose name contains `text`; false when
 // there is none, `unreadable` set when the directory cannot be read.
 bool findEntry(const std::string& directory, const char* text, std::string& name, bool* unreadable = nullptr)
 {
     std::vector<std::string> names;
-    if (!entriesOf(directory, names)) {
+    if (!faux_ReadFolderEntries(directory, names)) {
         if (unreadable != nullptr)
             *unreadable = true;
         return false;
@@ -83,7 +70,7 @@ std::vector<int> sysfsHosts()
 {
     std::vector<int> hosts;
     std::vector<std::string> names;
-    if (!entriesOf(Platform::path("/sys/class/scsi_host"), names)) {
+    if (!faux_ReadFolderEntries(Platform::path("/sys/class/scsi_host"), names)) {
         for (int i = 0; i < MaxSysfsHosts; ++i)
             hosts.push_back(i);
         return hosts;

@@ -11,13 +11,14 @@
 // entry) names the disk by its first entry.
 #include "fsaapi/os/container/FauxDiskQuery.h"
 
+#include "fsaapi/os/services/FauxTextFile.h"
+#include "platform/Kernel.h"
+
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
+#include <climits>
+#include <sys/stat.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -38,13 +39,18 @@ bool holdsWordBlock(const std::string& line)
     return false;
 }
 
-std::string lineOf(const fs::path& path, const std::string& shown)
+bool isLink(const std::string& path)
 {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error)))
+    struct stat info {};
+    return Platform::current().lstat(path, info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string lineOf(const std::string& path, const std::string& shown)
+{
+    if (!isLink(path))
         return shown;
-    const fs::path target = fs::read_symlink(path, error);
-    return error ? shown : shown + " -> " + target.string();
+    const std::string target = Platform::current().readLink(path, PATH_MAX);
+    return target.empty() ? shown : shown + " -> " + target;
 }
 
 // The listing of `folder`: its lines in name order, and, when it is a
@@ -55,20 +61,17 @@ struct Listing {
     bool folderRead = false;
 };
 
-Listing listing(const fs::path& folder)
+Listing listing(const std::string& folder)
 {
-    std::error_code error;
     Listing result;
-    if (fs::is_symlink(fs::symlink_status(folder, error))) {
-        result.lines.push_back(lineOf(folder, folder.string()));
+    if (isLink(folder)) {
+        result.lines.push_back(lineOf(folder, folder));
         return result;
     }
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        result.names.push_back(it->path().filename().string());
-    result.folderRead = !error;
+    result.folderRead = faux_ReadFolderEntries(folder, result.names);
     std::sort(result.names.begin(), result.names.end());
     for (const std::string& name : result.names)
-        result.lines.push_back(lineOf(folder / name, name));
+        result.lines.push_back(lineOf(folder + "/" + name, name));
     return result;
 }
 
@@ -90,19 +93,27 @@ std::string nameAfterLastSlash(const std::vector<std::string>& lines)
     return kept.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-std::string firstEntryOfBlockFolder(const fs::path& folder, const Listing& listed)
+// The last part of `path`'s name.
+std::string lastName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string firstEntryOfBlockFolder(const std::string& folder, const Listing& listed)
 {
     // A "block" folder the listing has read names its first entry from
     // what was read: it is not asked again.
-    if (folder.filename() == "block" && listed.folderRead)
+    const bool isBlockFolder = lastName(folder) == "block";
+    if (isBlockFolder && listed.folderRead)
         return listed.names.empty() ? std::string() : listed.names.front();
-    std::error_code error;
-    fs::path blockFolder = folder.filename() == "block" ? folder : folder / "block";
-    if (fs::is_symlink(fs::symlink_status(blockFolder, error)) || !fs::is_directory(blockFolder, error))
+    const std::string blockFolder = isBlockFolder ? folder : folder + "/block";
+    struct stat info {};
+    if (Platform::current().lstat(blockFolder, info) != 0 || !S_ISDIR(info.st_mode))
         return {};
     std::vector<std::string> names;
-    for (fs::directory_iterator it(blockFolder, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().filename().string());
+    if (!faux_ReadFolderEntries(blockFolder, names))
+        names.clear();
     return names.empty() ? std::string() : *std::min_element(names.begin(), names.end());
 }
 
@@ -110,13 +121,12 @@ std::string firstEntryOfBlockFolder(const fs::path& folder, const Listing& liste
 
 std::string faux_DiskNameInScsiFolder(const std::string& folder)
 {
-    std::error_code error;
-    const fs::path path(folder);
-    if (!fs::exists(fs::symlink_status(path, error)))
+    struct stat info {};
+    if (Platform::current().lstat(folder, info) != 0)
         return {};
-    const Listing listed = listing(path);
+    const Listing listed = listing(folder);
     std::string name = nameAfterLastSlash(listed.lines);
     if (name.empty())
-        name = firstEntryOfBlockFolder(path, listed);
+        name = firstEntryOfBlockFolder(folder, listed);
     return faux_IsPlainDiskName(name) ? name : std::string();
 }

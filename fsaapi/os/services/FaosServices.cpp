@@ -5,13 +5,13 @@
 #include "fsaapi/os/services/FauxTextFile.h"
 #include "platform/Kernel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <unistd.h>
 
 uint32_t faos_GetOSType() { return FSA_OS_TYPE_THIS_OS; }
 
@@ -19,15 +19,14 @@ uint32_t faos_GetOEMWithNoContext() { return FSA_OEM_GENERIC; }
 
 int faos_GetHostName(wchar_t* buffer, uint32_t* length)
 {
-    char name[257] = {};
-    if (gethostname(name, 256) != 0)
-        name[0] = '\0';
-    name[256] = '\0';
+    std::string name;
+    if (Platform::current().hostName(name) != 0)
+        name.clear();
+    // A name stops at its first zero, and at 256 characters.
+    name = name.substr(0, std::min<std::size_t>(name.find('\0'), 256));
     if (buffer == nullptr || length == nullptr)
         return 1;
-    uint32_t n = 0;
-    while (name[n] != '\0')
-        ++n;
+    uint32_t n = static_cast<uint32_t>(name.size());
     // Room for the zero comes out of the capacity.
     if (*length == 0)
         return 1;
@@ -83,7 +82,9 @@ int faos_OsAndDriverSupport64BitLBA(FSAAPI_CONTEXT* context)
 
 void faos_BreakInDebugger()
 {
-    std::raise(SIGTRAP);
+    // Stops in a debugger that is attached; without one the trap ends the
+    // process, and the abort ends it should the trap be ignored.
+    Platform::current().raiseSignal(SIGTRAP);
     std::abort();
 }
 

@@ -37,3 +37,14 @@ bool faux_ReadFirstLine(const std::string& path, size_t limit, std::string& line
         line.erase(end);
     return true;
 }
+
+bool faux_ReadFolderEntries(const std::string& folder, std::vector<std::string>& names)
+{
+    Platform::Kernel& kernel = Platform::current();
+    const int fd = kernel.open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool listed = kernel.folderEntries(fd, names) == 0;
+    kernel.close(fd);
+    return listed;
+}

@@ -1,6 +1,7 @@
 #include "operations/discovery/controllers/ControllerAdapterDescription.h"
 
 #include "common/text/Conversion.h"
+#include "platform/Kernel.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 
 #include <zlib.h>
@@ -32,8 +33,12 @@ std::string nextValue(std::string& rest)
 
 std::string controllerIdentifier(const std::string (&fields)[HandleFieldCount])
 {
+    // The base identifier is the controller's sysfs folder as the kernel
+    // names it: under a root other than "/" (a simulated machine's) the
+    // root is no part of it, so one machine keeps its identifier wherever
+    // its tree is.
     const std::string key = Common::Trim(fields[HandleField::SerialNumber]) + ":" + fields[HandleField::Slot] + ":" +
-                            fields[15] + ":" + fields[HandleField::UniqueKey];
+                            fields[15] + ":" + Platform::unrooted(fields[HandleField::UniqueKey]);
     unsigned char buffer[IdentifierBufferSize] = {};
     std::memcpy(buffer, key.data(), std::min(key.size(), IdentifierBufferSize - 1));
     const unsigned long crc = crc32(0L, buffer, IdentifierBufferSize);

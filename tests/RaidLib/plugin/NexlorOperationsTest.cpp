@@ -549,6 +549,9 @@ TEST_F(PluginOperations, EachOperationReachesItsObjectsCall)
              return p.getDiagnosticData(a, directory, sizeof directory);
          },
          "getDiagnosticData(\"/tmp/report\", 12)"},
+        {"Nexlor::getDiagnosticDataInFolder()", Controller1, LogicalDrive1,
+         [&](NexlorPlugin& p, const Addr& a) { return p.getDiagnosticDataInFolder(a, 7, "/tmp/report"); },
+         "getDiagnosticDataInFolder(7, \"/tmp/report\")"},
         // Hard drives.
         {"Nexlor::createJBOD()", HardDrive3, Enclosure4,
          [](NexlorPlugin& p, const Addr& a) { return p.createJBOD(a); }, "createJBOD()"},
@@ -858,6 +861,7 @@ TEST_F(PluginOperations, StatisticsAndDiagnosticBuffersAreBoundedByTheirLength)
     EXPECT_EQ(library->getDiagnosticData(Controller1, unterminated, sizeof unterminated).ReturnCode,
               -2);
     EXPECT_EQ(library->getDiagnosticData(Controller1, nullptr, 8).ReturnCode, -2);
+    EXPECT_EQ(library->getDiagnosticDataInFolder(Controller1, -1, "/tmp").ReturnCode, -2);
     EXPECT_TRUE(takeCalls().empty());
 }
 

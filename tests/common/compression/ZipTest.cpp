@@ -2,15 +2,19 @@
 #include "common/streams/Streams.h"
 
 #include "platform/Kernel.h"
+#include "simulator/kernel/KernelOverride.h"
 #include "tests/common/FileFixture.h"
+#include "tests/support/FullDiskKernel.h"
 
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -372,6 +376,57 @@ TEST_F(ZipTest, ReadsArchivesOtherToolsWrote)
     UnZipRead(unzip, longName.c_str(), _ZipDataStream(hello, 5));
     EXPECT_EQ(std::string(hello, 5), "hello");
     UnZipClose(unzip);
+}
+
+// An archive named by its path is made, written and read through the
+// kernel: the kernel's refusal is the archive's, a disk that fills up
+// leaves an archive that does not open, and a FIFO (which a plain open
+// would wait on for a writer), a folder or a device is no archive.
+TEST_F(ZipTest, ArchivesNamedByPathGoThroughTheKernel)
+{
+    const Members members;
+    const long time = 1767225600;
+    const auto make = [&](const std::string& path) {
+        void* zip = ZipOpen(path.c_str());
+        if (zip == nullptr)
+            return false;
+        ZipWrite(zip, "report.txt", &time, _ZipDataStream(members.report.data(), members.report.size()));
+        ZipClose(zip);
+        return true;
+    };
+    const std::string path = file("kernel.zip");
+    sim->clearCalls();
+    ASSERT_TRUE(make(path));
+    void* unzip = UnZipOpen(path.c_str());
+    ASSERT_NE(unzip, nullptr);
+    std::string report(members.report.size(), '\0');
+    UnZipRead(unzip, "report.txt", _ZipDataStream(&report[0], report.size()));
+    UnZipClose(unzip);
+    EXPECT_EQ(report, members.report);
+    std::size_t opens = 0;
+    for (const Sim::Kernel::Call& call : sim->calls())
+        opens += call.what == "open" && call.path == "/tmp/kernel.zip";
+    EXPECT_EQ(opens, 2u) << "one open to write, one to read";
+
+    sim->failOpen("/tmp/kernel.zip", EACCES);
+    EXPECT_EQ(UnZipOpen(path.c_str()), nullptr);
+    EXPECT_FALSE(make(path));
+    sim->failOpen("/tmp/kernel.zip", 0);
+
+    sim->addDirectory("/tmp/full");
+    {
+        TestSupport::FullDiskKernel full(sim.kernel(), file("full"), 1000);
+        Sim::KernelOverride onFullDisk(full);
+        ASSERT_TRUE(make(file("full/archive.zip")));
+        EXPECT_EQ(full.written(), 1000u);
+    }
+    EXPECT_EQ(read(file("full/archive.zip")).size(), 1000u);
+    EXPECT_EQ(UnZipOpen(file("full/archive.zip").c_str()), nullptr);
+
+    ASSERT_EQ(::mkfifo(file("pipe.zip").c_str(), 0600), 0);
+    EXPECT_EQ(UnZipOpen(file("pipe.zip").c_str()), nullptr);
+    EXPECT_EQ(UnZipOpen((sim->root() + "/tmp").c_str()), nullptr);
+    EXPECT_EQ(UnZipOpen("/dev/zero"), nullptr);
 }
 
 } // namespace

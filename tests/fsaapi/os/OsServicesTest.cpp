@@ -320,19 +320,27 @@ TEST(OsServicesTest, LocalBiasFollowsDaylightSavingTime)
     EXPECT_EQ(time.month, 7);
 }
 
-TEST(OsServicesTest, HostNameFitsItsBuffer)
+// The host's name is the kernel's answer (the simulated machine's own
+// here), cut to the caller's buffer and to 256 characters.
+TEST(OsServicesTest, HostNameIsTheKernelsCutToItsBuffer)
 {
+    Sim::Environment sim;
     wchar_t name[4];
     uint32_t length = 4;
     EXPECT_EQ(faos_GetHostName(name, &length), 1);
-    EXPECT_LE(length, 3u);
-    EXPECT_EQ(name[length], 0);
-    wchar_t full[257];
-    uint32_t fullLength = 257;
+    EXPECT_EQ(length, 3u);
+    EXPECT_EQ(std::wstring(name), L"sim");
+    wchar_t full[300];
+    uint32_t fullLength = 300;
     faos_GetHostName(full, &fullLength);
-    char expected[257] = {};
-    gethostname(expected, 256);
-    EXPECT_EQ(fullLength, std::strlen(expected));
+    EXPECT_EQ(std::wstring(full), L"simulated-host");
+    EXPECT_EQ(fullLength, 14u);
+
+    sim->setHostName(std::string(280, 'h'));
+    fullLength = 300;
+    faos_GetHostName(full, &fullLength);
+    EXPECT_EQ(fullLength, 256u);
+    EXPECT_EQ(std::wstring(full), std::wstring(256, L'h'));
 }
 
 TEST(OsServicesTest, DriverProbesAndConstants)

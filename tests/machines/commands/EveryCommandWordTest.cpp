@@ -17,6 +17,7 @@
 #include "fsaapi/ctrequests/logical/CtSsdCachePool.h"
 #include "simulator/aac/services/AacAdapterSettingsCache.h"
 #include "tests/support/FreshCommandCache.h"
+#include "tests/support/FreshFrameworkTree.h"
 #include "simulator/aac/services/AacAdapterSettingsTuning.h"
 #include "simulator/aac/services/AacAlarm.h"
 #include "simulator/aac/AacContainerRouter.h"
@@ -168,6 +169,7 @@ protected:
         argv.push_back(nullptr);
         RunResult result;
         TestSupport::freshCommandCache();
+        TestSupport::freshFrameworkTree();
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         result.exitCode = Frontend::runProgram(static_cast<int>(words.size()), argv.data(),

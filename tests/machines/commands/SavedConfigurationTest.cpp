@@ -9,6 +9,7 @@
 #include "platform/Kernel.h"
 #include "simulator/machines/description/MachineCatalog.h"
 #include "tests/support/FreshCommandCache.h"
+#include "tests/support/FreshFrameworkTree.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/LeftBeside.h"
 #include "tests/support/WholeFile.h"
@@ -147,6 +148,7 @@ protected:
             argv.push_back(&word[0]);
         argv.push_back(nullptr);
         TestSupport::freshCommandCache();
+        TestSupport::freshFrameworkTree();
         testing::internal::CaptureStdout();
         const int exitCode =
             Frontend::runProgram(static_cast<int>(words.size()), argv.data(), [comparingLibrary] {

@@ -14,6 +14,7 @@
 #include "tests/operations/diagnostics/DeviceVisitRig.h"
 #include "simulator/machines/framework/FrameworkTapeDrive.h"
 #include "tests/support/FreshCommandCache.h"
+#include "tests/support/FreshFrameworkTree.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ protected:
         MachineRun::MixedMachineTest::SetUp();
         Sim::Machines::giveTapeDrive(machine, 0, TapeNumber, Sim::Machines::simulatedTapeIdentity());
         TestSupport::freshCommandCache();
+        TestSupport::freshFrameworkTree();
         ASSERT_TRUE(MachineRun::discoverFresh(system, {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}}));
     }
     void TearDown() override

@@ -8,9 +8,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <string>
+#include <system_error>
 
 using namespace SimulatedProgramRun;
 
@@ -92,6 +95,61 @@ TEST(SupportArchive, TheContainerTableShowsEachPartitionsChunkAndDrive)
     // Drives 0 to 2: the RAID 5 and a leg; drive 3: the RAID 1 and a leg;
     // drive 4: the RAID 1.
     EXPECT_EQ(perSlice, (std::map<std::string, unsigned>{{"0", 2}, {"1", 2}, {"2", 2}, {"3", 2}, {"4", 1}})) << rows;
+}
+
+// Every file of the archive below `folder`, by its path below it, with its
+// bytes. The library's debug logs begin each line with the number of the
+// thread that wrote it, the one thing two runs of a process cannot share;
+// it is left out.
+std::map<std::string, std::string> archiveFiles(const std::string& folder)
+{
+    static const std::regex threadColumn("(^|\n)[0-9A-F]{1,8} \\| ");
+    std::map<std::string, std::string> files;
+    std::error_code failed;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, failed);
+         !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed)) {
+        if (!it->is_regular_file(failed))
+            continue;
+        const std::string name = std::filesystem::relative(it->path(), folder, failed).string();
+        const std::string bytes = slurp(it->path().string());
+        files[name] = name.rfind("Support/Nexlor/qor", 0) == 0 ? std::regex_replace(bytes, threadColumn, "$1")
+                                                                : bytes;
+    }
+    return files;
+}
+
+// Two archives of one simulated machine, each made by a run of its own, are
+// the same byte for byte, the report archives of the framework-family
+// controller and every firmware-API adapter's files alike: the machine
+// answers every clock, name and sysfs path the archive is made of, so the
+// diagnostic report's time is the machine's own and its controller's id
+// does not come from where the run put the machine's tree.
+TEST(SupportArchive, TwoArchivesOfOneMachineAreTheSame)
+{
+    for (const char* machine : {"mixed", "large-8"}) {
+        SCOPED_TRACE(machine);
+        Folder first, second;
+        for (const Folder* folder : {&first, &second}) {
+            const Outcome run = runSimulated(*folder, {machine, "SAVESUPPORTARCHIVE", "./archive"});
+            ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        }
+        const std::map<std::string, std::string> made = archiveFiles(first.path + "/archive");
+        const std::map<std::string, std::string> again = archiveFiles(second.path + "/archive");
+        for (const char* file : {"Support/Firmware/KWTReport_Controller_1.zip", "Support/Firmware/SSDReport_Controller_1.zip",
+                                 "Support/Firmware/Controller_2_Config.txt", "Support/Veldran/QelmEvt.log"})
+            EXPECT_EQ(made.count(file), 1u) << file;
+        ASSERT_EQ(made.size(), again.size());
+        for (const auto& [name, bytes] : made) {
+            const auto other = again.find(name);
+            ASSERT_NE(other, again.end()) << name;
+            EXPECT_TRUE(other->second == bytes) << name << " differs";
+        }
+        const std::string xml = first.path + "/report.xml";
+        ASSERT_EQ(0, std::system(("unzip -p " + shellWord(first.path + "/archive/Support/Firmware/KWTReport_Controller_1.zip") +
+                                  " KWTReport.xml >" + shellWord(xml)).c_str()));
+        EXPECT_TRUE(contains(slurp(xml), "<MetaProperty id=\"Time Generated\" value=\"Thursday January 01, 2026 "))
+            << slurp(xml).substr(0, 400);
+    }
 }
 
 } // namespace

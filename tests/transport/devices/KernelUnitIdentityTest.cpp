@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 using Interface::SysMod::Discovery::kernelUnitIdentityOf;
@@ -53,6 +54,13 @@ TEST_F(KernelUnitIdentity, ComesFromTheSerialAndIdentificationPagesTheKernelKeep
     const auto identity = kernelUnitIdentityOf(volume());
     EXPECT_EQ("SATA0055", identity.serialNumber);
     EXPECT_EQ("53333330000007D0", identity.designator);
+
+    // The pages are the kernel's to give: one it does not let be read
+    // gives nothing, the other still counts.
+    sim->failOpen(Unit + "/block/sda/device/vpd_pg80", EIO);
+    const auto withoutSerial = kernelUnitIdentityOf(volume());
+    EXPECT_EQ("", withoutSerial.serialNumber);
+    EXPECT_EQ("53333330000007D0", withoutSerial.designator);
 }
 
 TEST_F(KernelUnitIdentity, IsEmptyWhereThePagesHoldNoneOrTheHandleNamesNoSysfsFolder)

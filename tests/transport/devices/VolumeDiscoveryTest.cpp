@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <vector>
@@ -116,6 +117,34 @@ TEST_F(VolumeDiscovery, ListsTheAdaptersDisksWithTheirSlots)
     EXPECT_EQ("/,/also", s_PartitionMountMap["/dev/sda1"]);
     EXPECT_EQ("swap", s_PartitionMountMap["/dev/sda2"]);
     EXPECT_EQ(0u, s_PartitionMountMap.count("/dev/sda3"));
+}
+
+// The mount tables as the kernel and the administrator write them: fields
+// parted by runs of blanks or tabs, the table's escapes in a mount point,
+// comments and empty lines passed over, a line of a device alone kept
+// with no mount point; of /etc/fstab only the swap entries.
+TEST(PartitionMountMap, TheTablesAreReadAsTheyAreWritten)
+{
+    Sim::Environment sim;
+    sim->addFile("/etc/mtab", "# mounted now\n\n   \n/dev/sdb1\t/mnt/my\\040disk ext4 rw 0 0\n"
+                              "  /dev/sdb2   /back\\134slash\\011tab xfs rw 0 0  \n/dev/sdb3\n/dev/sdb1 /again ext4 rw");
+    sim->addFile("/etc/fstab", "\t# swap below\n/dev/sdb4 swap swap defaults 0 0\n/dev/sdb5\tswap\tswap\n"
+                               "/dev/sdb6 /home ext4 defaults 0 2\n");
+    const auto mounts = [] {
+        RefreshPartitionMountMap();
+        std::map<std::string, std::string> found;
+        for (const auto& entry : s_PartitionMountMap)
+            found[entry.first] = entry.second;
+        return found;
+    };
+    EXPECT_EQ(mounts(), (std::map<std::string, std::string>{{"/dev/sdb1", "/mnt/my disk,/again"},
+                                                            {"/dev/sdb2", "/back\\slash\ttab"},
+                                                            {"/dev/sdb3", ""},
+                                                            {"/dev/sdb4", "swap"},
+                                                            {"/dev/sdb5", "swap"}}));
+    // A table the kernel does not let be read adds nothing.
+    sim->failOpen("/etc/mtab", EACCES);
+    EXPECT_EQ(mounts(), (std::map<std::string, std::string>{{"/dev/sdb4", "swap"}, {"/dev/sdb5", "swap"}}));
 }
 
 TEST_F(VolumeDiscovery, FiltersByAdapterDriverAndFolder)

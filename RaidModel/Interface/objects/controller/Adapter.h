@@ -235,6 +235,7 @@ public:
     // The diagnostic report files into `directory`, a text of at most
     // `length` bytes with its terminating zero.
     virtual Ret getDiagnosticData(char* directory, unsigned long length) override;
+    virtual Ret getDiagnosticDataInFolder(int folder, const std::string& shown) override;
     virtual Ret runDiagnosticTest(EnumHardwareType hardware, EnumHardwareDiagSubTask task,
                                   void (*status)(HARDWARE_DIAG_STATUS_STRUCT*)) override;
     virtual Ret getPhyPCIDfeInfo(_DFE_RESP_STRUCT& info, unsigned int phy);

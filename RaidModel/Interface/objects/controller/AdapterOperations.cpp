@@ -272,6 +272,7 @@ Ret Adapter::setPowerMode(EnumPowerMode) { return notSupported(); }
 Ret Adapter::setLatency(EnumLatencySetting) { return notSupported(); }
 
 Ret Adapter::getDiagnosticData(char*, unsigned long) { return notSupported(); }
+Ret Adapter::getDiagnosticDataInFolder(int, const std::string&) { return notSupported(); }
 
 Ret Adapter::runDiagnosticTest(EnumHardwareType, EnumHardwareDiagSubTask,
                                void (*)(HARDWARE_DIAG_STATUS_STRUCT*)) {

@@ -12,6 +12,7 @@
 #include "simulator/machines/assembly/SimulatedMachine.h"
 #include "tests/frontend/TextChecks.h"
 #include "simulator/kernel/KernelOverride.h"
+#include "tests/support/FolderExchange.h"
 #include "tests/support/FullDiskKernel.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,36 @@ TEST_F(SaveSupportArchiveEndToEnd, ALinkAtAReportFileIsRefusedWithItsReason)
     EXPECT_TRUE(::lstat(report.c_str(), &info) == 0 && S_ISLNK(info.st_mode));
     EXPECT_TRUE(sim->exists("/tmp/linked/Support/Firmware/SSDReport_Controller_1.zip"));
     EXPECT_TRUE(sim->exists("/tmp/linked/Support/Firmware/Controller_1_Config.txt"));
+}
+
+// Another user exchanges "Support/Firmware" for a link to another folder
+// as the framework-family controller's diagnostic report takes its name:
+// that report, the rest of the archive and that controller's wear report
+// (the next file the library writes) go into the folder held, under its
+// new name, and nothing at all where the link points.
+TEST_F(SaveSupportArchiveEndToEnd, TheFirmwareFolderExchangedMidwayGetsNothingWhereTheLinkPoints)
+{
+    using TestSupport::FolderExchange;
+    sim->addDirectory("/outside");
+    const std::string target = Platform::path("/tmp/exchanged");
+    const std::string firmware = target + "/Support/Firmware";
+    FolderExchange swap(
+        FolderExchange::At::Moving, [&] { FolderExchange::folderToLink(firmware, Platform::path("/outside"), 1234); },
+        "KWTReport_Controller_1.zip");
+    RunResult result;
+    {
+        Sim::KernelOverride exchanged(swap);
+        result = archiveTo(target);
+    }
+    EXPECT_TRUE(swap.changed());
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(filesBelow(Platform::path("/outside")), std::set<std::string>{}) << "nothing goes where the link points";
+    const std::set<std::string> written = filesBelow(firmware + ".moved");
+    for (const char* file : {"KWTReport_Controller_1.zip", "SSDReport_Controller_1.zip", "Controller_1_Config.txt",
+                             "Controller_2_Config.txt"})
+        EXPECT_EQ(written.count(file), 1u) << file << "\n" << result.out;
+    struct stat info {};
+    EXPECT_TRUE(::lstat(firmware.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) << "the link is left as it was";
 }
 
 } // namespace

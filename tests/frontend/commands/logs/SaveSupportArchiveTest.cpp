@@ -61,6 +61,7 @@ struct Script {
     int sataSmartCode = 0;
     std::vector<InternalLog> internalLogs;
     std::vector<std::string> diagnosticFolders;
+    std::vector<std::string> heldDiagnosticFolders;
     std::vector<std::string> calls;
     // Drive answers by device id: LOG SENSE / READ LOG EXT data, or a
     // failed transfer when empty.
@@ -184,9 +185,12 @@ public:
         ret.UnsignedReturnValue = static_cast<uint32_t>(delivered);
         return ret;
     }
-    Ret getDiagnosticData(const Addr&, char* directory, unsigned long) override
+    // The folder the reports go to, as the caller names it and as the
+    // folder held is named by the kernel.
+    Ret getDiagnosticDataInFolder(const Addr&, int folder, const std::string& shown) override
     {
-        script->diagnosticFolders.push_back(directory);
+        script->diagnosticFolders.push_back(shown);
+        script->heldDiagnosticFolders.push_back(Platform::current().openedPath(folder));
         return Ret(0);
     }
 };
@@ -414,6 +418,7 @@ TEST_F(SaveSupportArchiveTest, SecondFamilyDiagnosticsTextLogAndArrays)
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     ASSERT_EQ(script->diagnosticFolders.size(), 1u);
     EXPECT_EQ(script->diagnosticFolders[0], Platform::path("/tmp/s/Support/Firmware/"));
+    EXPECT_EQ(script->heldDiagnosticFolders, std::vector<std::string>{Platform::path("/tmp/s/Support/Firmware")});
     EXPECT_EQ(file("/tmp/s/Support/Firmware/Controller_1_Log.txt"), "console bytes");
     const std::string config = file("/tmp/s/Support/Firmware/Controller_1_Config.txt");
     EXPECT_TRUE(has(config, "Array Information\n")) << config;

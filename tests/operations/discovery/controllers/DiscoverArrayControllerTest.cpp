@@ -1,10 +1,13 @@
 #include "operations/discovery/controllers/ControllerAdapterDescription.h"
 #include "operations/discovery/controllers/DiscoverArrayController.h"
+#include "platform/Kernel.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "tests/support/rigs/DiscoveryMachine.h"
 #include "transport/adapters/AllowedControllerPolicy.h"
+#include "simulator/kernel/SimKernel.h"
 #include "transport/handles/DeviceHandle.h"
+#include "transport/handles/DeviceHandleFields.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +299,31 @@ TEST_F(ControllerDiscovery, ARepeatedDiscoveryKeepsTheSameDevice)
     std::memcpy(buffer, key.data(), key.size());
     EXPECT_EQ("AC:" + std::to_string(crc32(0L, buffer, sizeof buffer)),
               second[0]->getValueFor("ATTR_NAME_UNIQUE_ID"));
+}
+
+// The base identifier counts as the kernel names the controller's folder:
+// one machine keeps its identifier wherever its tree lies (a simulated
+// machine's temporary root is no part of it).
+TEST(ControllerAdapterDescription, TheIdentifierIsTheSameWhereverTheTreeLies)
+{
+    const auto identifier = [](const std::string& base) {
+        std::string fields[Core::SysMod::HandleFieldCount];
+        fields[Core::SysMod::HandleField::SerialNumber] = "PSER01 ";
+        fields[Core::SysMod::HandleField::Slot] = "S:3";
+        fields[15] = "0000000000";
+        fields[Core::SysMod::HandleField::UniqueKey] = base;
+        return Operations::controllerIdentifier(fields);
+    };
+    const std::string folder = "/sys/devices/pci0000:00/0000:00:00.0";
+    std::string first;
+    {
+        Sim::Environment one;
+        first = identifier(Platform::path(folder));
+    }
+    Sim::Environment another;
+    EXPECT_EQ(identifier(Platform::path(folder)), first);
+    EXPECT_EQ(identifier(folder), first);
+    EXPECT_NE(identifier(Platform::path("/sys/devices/pci0000:00/0000:00:01.0")), first);
 }
 
 TEST(ControllerAdapterDescription, VersionTextsOfTheFourDigitFamily)

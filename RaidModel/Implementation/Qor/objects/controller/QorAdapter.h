@@ -40,6 +40,7 @@ struct _tagFSA_CHANNEL_ENUM_INFO;
 class Nexlor;
 class PhysicalDevice;
 class QorLogicalDriveInfo;
+class QorDiagnosticsLibrary;
 class QorSystem;
 class StorEventCollection;
 struct tag_FSA_EVENT;
@@ -773,6 +774,9 @@ public:
     // firmware-API controller, or where the library does not select the
     // controller), -2 for a directory not terminated within `length`.
     Ret getDiagnosticData(char* directory, unsigned long length) override;
+    // The same in the folder held open as `folder` (the caller's), by
+    // name; `shown` names the folder in messages. -2 without a folder.
+    Ret getDiagnosticDataInFolder(int folder, const std::string& shown) override;
     // Both archives into the caller's buffers, whose sizes hold the
     // capacities on entry and the archive lengths on return; an archive
     // longer than its capacity is not copied (-14, its size the length
@@ -782,9 +786,16 @@ public:
                                 unsigned long* secondLength) override;
 
 private:
-    std::string reportFileName(const char* directory, const char* kind) const;
+    // "<kind>Report_Controller_<number + 1>.zip".
+    std::string reportFileName(const char* kind) const;
     // True when the library listed the controller and selected it.
     bool selectInLibrary() const;
+    // The library when it is there and selects the controller; null
+    // (traced as `call`) otherwise.
+    std::shared_ptr<QorDiagnosticsLibrary> reportingLibrary(const char* call) const;
+    // Both archives the library makes, each by name in `folder` (named
+    // `shown`), replaced whole or not at all; a failure goes into `ret`.
+    void writeReports(QorDiagnosticsLibrary& library, int folder, const std::string& shown, Ret& ret) const;
 
     // --- the SEEPROM update (framework family) ---
 public:

@@ -1,7 +1,7 @@
 // The two report archives of a framework-family controller that the
 // diagnostics library produces: the controller diagnostic report and the
 // SSD wear report, written as files into a directory the caller names or
-// copied into the caller's buffers (a file only once written whole, never
+// holds open, or copied into the caller's buffers (a file only once written whole, never
 // through a link at its name; a report that could not be is a failure, -1
 // with the errno as the signed value). The controller's device is selected
 // first; the library reports on whatever it has selected, so where it does
@@ -18,8 +18,11 @@
 #include "common/streams/OutputStream.h"
 #include "common/streams/OutputStreamToBuffer.h"
 #include "common/streams/ReplacedFile.h"
+#include "platform/Kernel.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 
 namespace {
@@ -69,10 +72,9 @@ private:
 
 } // namespace
 
-std::string QorAdapter::reportFileName(const char* directory, const char* kind) const
+std::string QorAdapter::reportFileName(const char* kind) const
 {
-    return std::string(directory) + "/" + kind + "Report_Controller_" + std::to_string(getAddr().getAdapterID() + 1) +
-           ".zip";
+    return std::string(kind) + "Report_Controller_" + std::to_string(getAddr().getAdapterID() + 1) + ".zip";
 }
 
 bool QorAdapter::selectInLibrary() const
@@ -83,6 +85,51 @@ bool QorAdapter::selectInLibrary() const
         return true;
     });
     return selected;
+}
+
+std::shared_ptr<QorDiagnosticsLibrary> QorAdapter::reportingLibrary(const char* call) const
+{
+    std::shared_ptr<QorDiagnosticsLibrary> library = QorDiagnosticsLibrary::installed();
+    if (!library) {
+        QorTracePrintf("%s: no diagnostics library, no reports", call);
+        return nullptr;
+    }
+    if (!selectInLibrary()) {
+        QorTracePrintf("%s: controller not selected in the diagnostics library, no reports", call);
+        return nullptr;
+    }
+    return library;
+}
+
+void QorAdapter::writeReports(QorDiagnosticsLibrary& library, int folder, const std::string& shown, Ret& ret) const
+{
+    const struct {
+        Report report;
+        const char* kind;
+    } reports[] = {{Report::Controller, "KWT"}, {Report::Ssd, "SSD"}};
+    for (const auto& one : reports) {
+        const std::string name = reportFileName(one.kind);
+        const std::string path = shown + (!shown.empty() && shown.back() == '/' ? "" : "/") + name;
+        // A report the library did not make leaves no file behind.
+        if (!begin(library, one.report))
+            continue;
+        // Replaced when it exists, and only by a whole archive: one that
+        // could not be written whole (a full disk) is not left there. The
+        // name is the program's own in the folder held: a link found in its
+        // place is nobody's choice of where the report goes, and is refused
+        // (ELOOP), not followed; and the folder is the one held, whatever
+        // has become of the names that led to it.
+        Common::ReplacedFile file(folder, name, path, 0600);
+        ToReplacedFile contents(file);
+        if (file.isOpen())
+            library.SDLGetCompleteReportContents(contents);
+        if (!file.commit()) {
+            ret.ReturnCode = -1;
+            ret.SignedReturnValue = file.error();
+            QorErrorPrintf(SourceFile, __LINE__, "*** File Error: %s could not be written whole, errno=%d ***",
+                           path.c_str(), file.error());
+        }
+    }
 }
 
 Ret QorAdapter::getDiagnosticData(char* directory, unsigned long length)
@@ -97,40 +144,39 @@ Ret QorAdapter::getDiagnosticData(char* directory, unsigned long length)
                        "directory not terminated within its length", 0);
         return ret;
     }
-    std::shared_ptr<QorDiagnosticsLibrary> library = QorDiagnosticsLibrary::installed();
-    if (!library) {
-        QorTracePrintf("QorAdapter::getDiagnosticData(): no diagnostics library, no reports");
+    std::shared_ptr<QorDiagnosticsLibrary> library = reportingLibrary("QorAdapter::getDiagnosticData()");
+    if (!library)
+        return ret;
+    // The folder is the caller's, the links on its way the kernel's to
+    // follow; it is held from here on and the reports are made in it.
+    Platform::Kernel& kernel = Platform::current();
+    const int folder = kernel.open(directory, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        ret.ReturnCode = -1;
+        ret.SignedReturnValue = errno;
+        QorErrorPrintf(SourceFile, __LINE__, "*** File Error: %s could not be opened, errno=%d ***", directory,
+                       ret.SignedReturnValue);
         return ret;
     }
-    if (!selectInLibrary()) {
-        QorTracePrintf("QorAdapter::getDiagnosticData(): controller not selected in the diagnostics library, no reports");
+    writeReports(*library, folder, directory, ret);
+    kernel.close(folder);
+    return ret;
+}
+
+Ret QorAdapter::getDiagnosticDataInFolder(int folder, const std::string& shown)
+{
+    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::getDiagnosticDataInFolder()");
+    Ret ret(0);
+    if (!isBrisnelController(this))
+        return ret;
+    if (folder < 0) {
+        ret.ReturnCode = -2;
+        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "no folder held", folder);
         return ret;
     }
-    const struct {
-        Report report;
-        const char* kind;
-    } reports[] = {{Report::Controller, "KWT"}, {Report::Ssd, "SSD"}};
-    for (const auto& one : reports) {
-        const std::string path = reportFileName(directory, one.kind);
-        // A report the library did not make leaves no file behind.
-        if (!begin(*library, one.report))
-            continue;
-        // Replaced when it exists, and only by a whole archive: one that
-        // could not be written whole (a full disk) is not left there. The
-        // name is the program's own in the caller's folder: a link found in
-        // its place is nobody's choice of where the report goes, and is
-        // refused (ELOOP), not followed.
-        Common::ReplacedFile file(path, 0600, Common::NamedFile::Links::Refused);
-        ToReplacedFile contents(file);
-        if (file.isOpen())
-            library->SDLGetCompleteReportContents(contents);
-        if (!file.commit()) {
-            ret.ReturnCode = -1;
-            ret.SignedReturnValue = file.error();
-            QorErrorPrintf(SourceFile, __LINE__, "*** File Error: %s could not be written whole, errno=%d ***",
-                           path.c_str(), file.error());
-        }
-    }
+    std::shared_ptr<QorDiagnosticsLibrary> library = reportingLibrary("QorAdapter::getDiagnosticDataInFolder()");
+    if (library)
+        writeReports(*library, folder, shown, ret);
     return ret;
 }
 

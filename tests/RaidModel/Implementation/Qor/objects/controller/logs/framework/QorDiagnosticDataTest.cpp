@@ -7,6 +7,7 @@
 #include "tests/RaidModel/Implementation/Qor/FrameworkTree.h"
 #include "tests/RaidModel/Implementation/Qor/LogControllerWorld.h"
 #include "tests/RaidModel/Implementation/Qor/ScriptedDiagnosticsLibrary.h"
+#include "platform/Kernel.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/support/FullDiskKernel.h"
 #include "tests/support/LeftBeside.h"
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +76,32 @@ TEST_F(QorDiagnosticDataTest, BothArchivesAsFilesNumberedAfterTheController)
     EXPECT_FALSE(sim->exists("/none"));
     char unterminated[4] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(-2, controller->getDiagnosticData(unterminated, sizeof unterminated).ReturnCode);
+}
+
+// A folder held open is the folder written, whatever becomes of its name:
+// moved away and a link to another folder put in its place, both reports
+// still go into it, by name, and nothing goes where the link points.
+TEST_F(QorDiagnosticDataTest, TheFolderHeldIsTheFolderWritten)
+{
+    sim->addDirectory("/elsewhere");
+    const std::string directory = sim->root() + "/reports";
+    Platform::Kernel& kernel = Platform::current();
+    const int folder = kernel.open(directory, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(0, ::rename(directory.c_str(), (directory + ".moved").c_str()));
+    ASSERT_EQ(0, ::symlink((sim->root() + "/elsewhere").c_str(), directory.c_str()));
+    const Ret written = controller->getDiagnosticDataInFolder(folder, directory);
+    EXPECT_EQ(-2, controller->getDiagnosticDataInFolder(-1, directory).ReturnCode);
+    kernel.close(folder);
+    EXPECT_EQ(Ret(0), written);
+    EXPECT_EQ(std::string("KWT archive of ") + ControllerId + " #1",
+              sim->readFile("/reports.moved/KWTReport_Controller_3.zip"));
+    EXPECT_EQ(std::string("SSD archive of ") + ControllerId + " #2",
+              sim->readFile("/reports.moved/SSDReport_Controller_3.zip"));
+    std::vector<std::string> landed;
+    for (const auto& entry : std::filesystem::directory_iterator(sim->root() + "/elsewhere"))
+        landed.push_back(entry.path().filename().string());
+    EXPECT_EQ(landed, std::vector<std::string>{});
 }
 
 // On a disk that fills up an archive cut short is not left under its
