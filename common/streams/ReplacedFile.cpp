@@ -237,10 +237,10 @@ void ReplacedFile::make(mode_t mode)
     // knows a writer is at work.
     lockFd_ = reopenFound(fd_, folder_, temporary_, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     // Nobody but a reader that opened the new file meanwhile can hold its
-    // lock: past the wait, the file is written unmarked.
-    if (lockFd_ >= 0 && Platform::current().lockFileWithin(lockFd_, LOCK_EX, LogLockWaitMicroseconds) != 0) {
-        // Readers gathering the folder take it for a file like any other.
-    }
+    // lock: past the wait, the file is written unmarked, and readers
+    // gathering the folder take it for a file like any other.
+    if (lockFd_ >= 0)
+        (void)Platform::current().lockFileWithin(lockFd_, LOCK_EX, LogLockWaitMicroseconds);
     struct stat info {};
     if (Platform::current().fstat(fd_, info) == 0) {
         device_ = info.st_dev;
