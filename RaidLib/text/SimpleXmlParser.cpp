@@ -1,4 +1,5 @@
 #include "RaidLib/text/SimpleXmlParser.h"
+#include "common/text/Conversion.h"
 #include "common/text/XmlEscape.h"
 
 #include <cstdlib>
@@ -25,7 +26,7 @@ void SimpleXmlParser::moveTo(char* position)
 
 bool SimpleXmlParser::skipSpace()
 {
-    while (cursor < end && isSpace(*cursor))
+    while (cursor < end && Common::IsWhiteSpace(*cursor))
         ++cursor;
     return cursor < end;
 }
@@ -108,12 +109,12 @@ SimpleXmlParser::Step SimpleXmlParser::stepInContent()
 SimpleXmlParser::Step SimpleXmlParser::readStartTag()
 {
     tagName = cursor;
-    if (!advanceTo([](char c) { return c == '>' || c == '/' || isSpace(c); })) {
+    if (!advanceTo([](char c) { return c == '>' || c == '/' || Common::IsWhiteSpace(c); })) {
         tagName = nullptr;
         return Step::ReturnFalse;
     }
     flags |= TAG_START;
-    if (isSpace(*cursor)) {
+    if (Common::IsWhiteSpace(*cursor)) {
         *cursor++ = '\0';
         if (cursor >= end || !skipSpace())
             return Step::ReturnTrue;
@@ -134,7 +135,7 @@ SimpleXmlParser::Step SimpleXmlParser::readEndTag()
     if (cursor >= end)
         return Step::ReturnFalse;
     tagName = cursor;
-    if (!advanceTo([](char c) { return c == '>' || isSpace(c); })) {
+    if (!advanceTo([](char c) { return c == '>' || Common::IsWhiteSpace(c); })) {
         tagName = nullptr;
         return Step::ReturnFalse;
     }
@@ -152,12 +153,12 @@ SimpleXmlParser::Step SimpleXmlParser::readEndTag()
 SimpleXmlParser::Step SimpleXmlParser::readAttribute()
 {
     attrName = cursor;
-    if (!advanceTo([](char c) { return c == '=' || c == '/' || c == '>' || isSpace(c); })) {
+    if (!advanceTo([](char c) { return c == '=' || c == '/' || c == '>' || Common::IsWhiteSpace(c); })) {
         attrName = nullptr;
         return Step::ReturnFalse;
     }
     flags |= TAG_ATTRIBUTE;
-    if (isSpace(*cursor)) {
+    if (Common::IsWhiteSpace(*cursor)) {
         *cursor++ = '\0';
         if (cursor >= end || !skipSpace())
             return Step::ReturnTrue;

@@ -75,7 +75,6 @@ private:
 
     // Puts the cursor at `position` with no token state.
     void moveTo(char* position);
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     // Advances over whitespace; false when that reaches the end.
     bool skipSpace();
     // Advances to the first byte for which stop() is true; false when the

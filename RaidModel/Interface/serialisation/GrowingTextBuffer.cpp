@@ -8,30 +8,35 @@ constexpr unsigned long DoublingLimit = 65535;
 constexpr unsigned long LargeStep = 65536;
 } // namespace
 
-void appendToGrowingText(char*& buffer, unsigned long& buffSize, unsigned long& strSize, char** outText,
-                         const char* text, unsigned long length)
+void GrowingTextBuffer::append(const char* text, unsigned long length)
 {
-    const unsigned long needed = strSize + length + 2;
-    if (buffSize == 0) {
-        delete[] buffer;
-        buffSize = needed > FirstCapacity ? needed : FirstCapacity;
-        buffer = new char[buffSize];
-        buffer[0] = '\0';
-        if (outText != nullptr)
-            *outText = buffer;
-    } else if (needed > buffSize) {
-        unsigned long capacity = buffSize;
-        while (capacity < needed)
-            capacity = capacity <= DoublingLimit ? capacity * 2 : capacity + LargeStep;
-        char* grown = new char[capacity];
-        std::memcpy(grown, buffer, strSize);
-        delete[] buffer;
-        buffer = grown;
-        buffSize = capacity;
-        if (outText != nullptr)
-            *outText = buffer;
+    const unsigned long needed = strSize_ + length + 2;
+    if (buffSize_ == 0) {
+        delete[] buffer_;
+        buffSize_ = needed > FirstCapacity ? needed : FirstCapacity;
+        buffer_ = new char[buffSize_];
+        buffer_[0] = '\0';
+        if (outText_ != nullptr)
+            *outText_ = buffer_;
+    } else if (needed > buffSize_) {
+        unsigned long grownSize = buffSize_;
+        while (grownSize < needed)
+            grownSize = grownSize <= DoublingLimit ? grownSize * 2 : grownSize + LargeStep;
+        char* grown = new char[grownSize];
+        std::memcpy(grown, buffer_, strSize_);
+        delete[] buffer_;
+        buffer_ = grown;
+        buffSize_ = grownSize;
+        if (outText_ != nullptr)
+            *outText_ = buffer_;
     }
-    std::memcpy(buffer + strSize, text, length);
-    strSize += length;
-    buffer[strSize] = '\0';
+    std::memcpy(buffer_ + strSize_, text, length);
+    strSize_ += length;
+    buffer_[strSize_] = '\0';
+}
+
+void GrowingTextBuffer::appendText(const char* text)
+{
+    if (text != nullptr && *text != '\0')
+        append(text, std::strlen(text));
 }

@@ -4,6 +4,8 @@
 // buffer and frees it when destroyed.
 #pragma once
 
+#include "RaidModel/Interface/serialisation/GrowingTextBuffer.h"
+
 class CSVWriter {
 public:
     // `outText` (set to null by the caller) receives every new buffer
@@ -21,14 +23,9 @@ public:
     virtual void writeUInt(unsigned int value);
     virtual void writeU64(unsigned long long value);
 
-    unsigned long getBuffSize() const { return buffSize; }
-    unsigned long getStrSize() const { return strSize; }
+    unsigned long getBuffSize() const { return out.capacity(); }
+    unsigned long getStrSize() const { return out.length(); }
 
 private:
-    void append(const char* text, unsigned long length);
-
-    char* buffer = nullptr;
-    char** outText;
-    unsigned long buffSize = 0;
-    unsigned long strSize = 0;
+    GrowingTextBuffer out;
 };

@@ -1,5 +1,4 @@
 #include "RaidModel/Interface/writers/XMLWriter.h"
-#include "RaidModel/Interface/serialisation/GrowingTextBuffer.h"
 #include "RaidModel/Interface/serialisation/SavedTextForm.h"
 
 #include "RaidLib/types/Addr.h"
@@ -17,21 +16,13 @@ constexpr unsigned long ClosingIndentLimit = 61;
 
 }  // namespace
 
-XMLWriter::XMLWriter(char** outTextIN)
-    : buffer(outTextIN != nullptr ? *outTextIN : nullptr), outText(outTextIN)
-{
-}
+XMLWriter::XMLWriter(char** outTextIN) : out(outTextIN) {}
 
-XMLWriter::~XMLWriter() { delete[] buffer; }
+XMLWriter::~XMLWriter() = default;
 
-void XMLWriter::append(const char* text, unsigned long length)
-{
-    appendToGrowingText(buffer, buffSize, strSize, outText, text, length);
-}
+unsigned long XMLWriter::getBuffSize() const { return out.capacity(); }
 
-unsigned long XMLWriter::getBuffSize() const { return buffSize; }
-
-unsigned long XMLWriter::getStrSize() const { return strSize; }
+unsigned long XMLWriter::getStrSize() const { return out.length(); }
 
 void XMLWriter::appendAttribute(const char* name)
 {
@@ -172,16 +163,12 @@ void XMLWriter::writeBinary(const char* name, const char* data, unsigned long le
     appendAttribute(name);
 }
 
-void XMLWriter::writeRawString(const char* text)
-{
-    if (text != nullptr && *text != '\0')
-        append(text, std::strlen(text));
-}
+void XMLWriter::writeRawString(const char* text) { out.appendText(text); }
 
 void XMLWriter::addTag(const char* text)
 {
     if (text != nullptr)
-        append(text, std::strlen(text));
+        out.append(text, std::strlen(text));
 }
 
 void XMLWriter::writeIds(const Addr& addr, bool all)
@@ -247,10 +234,10 @@ void XMLWriter::writeObject(const RaidObject* object)
 {
     if (object == nullptr)
         return;
-    append("<", 1);
+    out.append("<", 1);
     append(object->serializedName());
     object->writeTo(this);
-    append("/>", 2);
+    out.append("/>", 2);
 }
 
 void XMLWriter::writeObject(const RaidObject& object) { writeObject(&object); }
@@ -259,9 +246,9 @@ void XMLWriter::writeObject(const Addr* addr)
 {
     if (addr == nullptr)
         return;
-    append("<Addr", 5);
+    out.append("<Addr", 5);
     writeAddr(addr);
-    append("/>", 2);
+    out.append("/>", 2);
 }
 
 void XMLWriter::writeObject(const Addr& addr) { writeObject(&addr); }
@@ -270,9 +257,9 @@ void XMLWriter::writeObject(const Addr2* addr)
 {
     if (addr == nullptr)
         return;
-    append("<Addr", 5);
+    out.append("<Addr", 5);
     writeAddr2(addr);
-    append("/>", 2);
+    out.append("/>", 2);
 }
 
 void XMLWriter::writeObject(const Addr2& addr) { writeObject(&addr); }
@@ -286,17 +273,17 @@ void XMLWriter::appendIndent(unsigned long limit)
 void XMLWriter::walk(const RaidObject* node, bool userConfig)
 {
     appendIndent(OpeningIndentLimit);
-    append("<", 1);
+    out.append("<", 1);
     append(node->serializedName());
     if (userConfig)
         node->writeToXML(this);
     else
         node->writeTo(this);
     if (node->getChildCount() == 0) {
-        append("/>\n", 3);
+        out.append("/>\n", 3);
         return;
     }
-    append(">\n", 2);
+    out.append(">\n", 2);
     indent += indentStep;
     for (unsigned long i = 0; i < node->getChildCount(); ++i) {
         const RaidObject* child = node->getChild(static_cast<int>(i));
@@ -307,9 +294,9 @@ void XMLWriter::walk(const RaidObject* node, bool userConfig)
     }
     indent -= indentStep;
     appendIndent(ClosingIndentLimit);
-    append("</", 2);
+    out.append("</", 2);
     append(node->serializedName());
-    append(">\n", 2);
+    out.append(">\n", 2);
 }
 
 void XMLWriter::writeTree(const RaidObject* root)

@@ -8,6 +8,7 @@
 // getBuffSize() bytes from its pointer before destroying the writer.
 #pragma once
 
+#include "RaidModel/Interface/serialisation/GrowingTextBuffer.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <string>
@@ -73,8 +74,7 @@ public:
     virtual unsigned long getStrSize() const;
 
 private:
-    void append(const char* text, unsigned long length);
-    void append(const std::string& text) { append(text.data(), text.size()); }
+    void append(const std::string& text) { out.append(text.data(), text.size()); }
     // Appends " name=\"value\"" from the value already in workArea.
     void appendAttribute(const char* name);
     void writeFormatted(const char* name, const char* format, ...)
@@ -86,11 +86,8 @@ private:
     // subtrees left out.
     void walk(const RaidObject* node, bool userConfig);
 
-    char* buffer;
-    char** outText;
+    GrowingTextBuffer out;
     std::string workArea;
-    unsigned long buffSize = 0;
-    unsigned long strSize = 0;
     unsigned long indent = 0;
     unsigned long indentStep = 4;
 };

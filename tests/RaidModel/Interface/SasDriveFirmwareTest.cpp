@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -177,6 +178,14 @@ TEST_F(SasDriveFirmware, RefusalsSendNothing)
     const Ret notSas = drive.upgradeSASDriveFirmware(path.c_str(), 4096, 5, 255);
     EXPECT_EQ(notSas.ReturnCode, -1);
     EXPECT_EQ(notSas.SignedReturnValue, 1);
+    EXPECT_TRUE(drive.sent.empty());
+}
+
+TEST_F(SasDriveFirmware, ARefusedChunkSizeBeyondTheSignedRangeIsReportedAtItsLargestValue)
+{
+    const Ret refused = drive.upgradeSASDriveFirmware(path.c_str(), 0x100000000ul, 5, 255);
+    EXPECT_EQ(refused.ReturnCode, -2);
+    EXPECT_EQ(refused.SignedReturnValue, INT32_MAX);
     EXPECT_TRUE(drive.sent.empty());
 }
 

@@ -14,7 +14,6 @@
 #include "common/records/NormalisedSense.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -25,14 +24,6 @@ constexpr unsigned long MaxField = 0xFFFFFF;
 constexpr int MaxResends = 2;
 // A positive code: the drive did not take a chunk.
 constexpr int ChunkRefused = 6;
-
-Ret refused(int line, const char* text, unsigned long value)
-{
-    Ret ret(-2);
-    ret.SignedReturnValue = static_cast<int32_t>(std::min<unsigned long>(value, INT32_MAX));
-    QorErrorPrintf(SourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***", text, ret.SignedReturnValue);
-    return ret;
-}
 
 // The code of a chunk the drive did not take, with what names the reason:
 // the drive's sense key, code and qualifier, the resends made, and the
@@ -116,22 +107,24 @@ Ret PhysicalDevice::flashSasDevice(const char* path, unsigned long chunkSize, un
 {
     StorDebugTracer trace(address.getNexlorType(), StorDebugTracer::Operation, "QorHardDrive::flashSASHarddrive()");
     if (chunkSize == 0)
-        return refused(__LINE__, "Chunk size must not be 0", chunkSize);
+        return refusedDownloadParameter(SourceFile, __LINE__, "Chunk size must not be 0", chunkSize);
     if (chunkSize > MaxField)
-        return refused(__LINE__, "Chunk size is too large for one WRITE BUFFER command", chunkSize);
+        return refusedDownloadParameter(SourceFile, __LINE__, "Chunk size is too large for one WRITE BUFFER command",
+                                        chunkSize);
     const uint32_t passThroughLimit = adapter != nullptr ? adapter->getMaxPassthroughBufferSize() : 0;
     if (passThroughLimit != 0 && chunkSize > passThroughLimit)
-        return refused(__LINE__, "Chunk size is larger than the pass-through buffer", chunkSize);
+        return refusedDownloadParameter(SourceFile, __LINE__, "Chunk size is larger than the pass-through buffer",
+                                        chunkSize);
 
     Ret read = imageFrom(path);
     if (read.ReturnCode != 0)
         return read;
     const unsigned long total = static_cast<unsigned long>(imageBuffer.length);
     if (total == 0)
-        return refused(__LINE__, "The image file is empty", 0);
+        return refusedDownloadParameter(SourceFile, __LINE__, "The image file is empty", 0);
     // The last chunk's offset is the largest one sent.
     if ((total - 1) / chunkSize * chunkSize > MaxField)
-        return refused(__LINE__, "Image is too large for the WRITE BUFFER offsets", total);
+        return refusedDownloadParameter(SourceFile, __LINE__, "Image is too large for the WRITE BUFFER offsets", total);
 
     SCSICommand command;
     command.initWriteBuffer(mode, chunkSize);

@@ -3,8 +3,11 @@
 // and SCSI statuses and its sense kept in the command): a drive that is
 // not ready, or a request status that asks for a retry, may take the same
 // chunk again; any other answer refuses it. The SAS and the SATA download
-// loops share this one judgement.
+// loops share this one judgement, and the refusal of a download
+// parameter.
 #pragma once
+
+#include "RaidLib/types/Ret.h"
 
 #include <cstdint>
 
@@ -23,3 +26,7 @@ enum class FirmwareChunkAnswer {
 // A CHECK CONDITION with a sense key above RECOVERED ERROR is judged by its
 // key alone; otherwise the request status decides.
 FirmwareChunkAnswer judgeFirmwareChunkAnswer(const SCSICommand& command);
+
+// A download parameter refused before any chunk is sent: -2 with `value`
+// (held at the largest 32-bit value) and the "Bad Parameter" line.
+Ret refusedDownloadParameter(const char* source, int line, const char* text, unsigned long value);
