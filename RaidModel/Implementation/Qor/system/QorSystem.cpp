@@ -16,11 +16,7 @@
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorSystem";
-constexpr FSA_STATUS FsaSuccess = 1;
-constexpr FSA_STATUS FsaNoAdapters = 3;
 constexpr FSA_STATUS FsaEnumFinished = 4;
-// The enumeration saw controllers that the framework side serves.
-constexpr FSA_STATUS FsaFrameworkFamilySeen = 1071;
 
 } // namespace
 
@@ -99,16 +95,16 @@ unsigned long QorSystem::getControllerCount(Nexlor*, Ret& ret)
     uint64_t count = 0;
     try {
         FSA_STATUS status = FsaEnumAdaptersA(nullptr, "", &count, &QorSystem::fsaCountAdapterCallback);
-        if (status == FsaNoAdapters && !m_frameworkControllers.empty())
-            status = FsaSuccess;
-        if (status != FsaSuccess && status != FsaEnumFinished) {
+        if (status == FSA_STS_ADAPTER_NOT_FOUND && !m_frameworkControllers.empty())
+            status = FSA_STS_SUCCESS;
+        if (status != FSA_STS_SUCCESS && status != FsaEnumFinished) {
             ret.ReturnCode = -5;
             ret.APIReturnCode = status;
             QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaEnumAdapters()",
                            status);
         }
         // After 1071 the records already include the framework family.
-        if (status == FsaFrameworkFamilySeen)
+        if (status == FSA_STS_BELVAR_CONTROLLER_SEEN)
             return static_cast<unsigned long>(count);
         return static_cast<unsigned long>(count + m_frameworkControllers.size());
     } catch (...) {
@@ -126,7 +122,7 @@ FSA_STATUS statusOf(Call call)
 {
     if constexpr (std::is_void<decltype(call())>::value) {
         call();
-        return FsaSuccess;
+        return FSA_STS_SUCCESS;
     } else {
         return call();
     }
@@ -137,7 +133,7 @@ FSA_STATUS statusOf(Call call)
 void QorSystem::disableDebugLogging(Ret& ret)
 {
     FSA_STATUS status = statusOf([] { return FsaDisableDebugLogs(); });
-    if (status != FsaSuccess) {
+    if (status != FSA_STS_SUCCESS) {
         ret.APIReturnCode = status;
         ret.ReturnCode = -5;
         QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaDisableDebugLogs",

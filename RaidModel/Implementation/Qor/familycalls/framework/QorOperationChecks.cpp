@@ -12,6 +12,13 @@ void badParameter(const char* source, int line, Ret& ret, const char* text, int 
     QorErrorPrintf(source, line, "*** Bad Parameter: %s, paramValue=%d ***", text, value);
 }
 
+Ret badParameter(const char* source, int line, const char* text, int value)
+{
+    Ret ret;
+    badParameter(source, line, ret, text, value);
+    return ret;
+}
+
 bool statusIsOk(const Common::shared_ptr<Core::Device>& device)
 {
     return device && device->hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK");

@@ -16,6 +16,8 @@ namespace QorOperationChecks {
 
 // A failed check: -2 with `value` and the "Bad Parameter" line.
 void badParameter(const char* source, int line, Ret& ret, const char* text, int value);
+// The same failure as a fresh result.
+Ret badParameter(const char* source, int line, const char* text, int value);
 // "ATTR_NAME_STATUS" of `device` reads "ATTR_VALUE_STATUS_OK".
 bool statusIsOk(const Common::shared_ptr<Core::Device>& device);
 // The device's "ATTR_NAME_UNIQUE_ID"; empty when absent or no device.

@@ -2,13 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-// What a failure maps to when its text is not in the table.
-constexpr FSA_STATUS GeneralFailure = 6;
-
-} // namespace
-
 std::map<std::string, FSA_STATUS> returnCodeMap;
 
 void IntializeReturnCodesForBrisnelController()
@@ -21,10 +14,11 @@ void IntializeReturnCodesForBrisnelController()
     }
 }
 
+// A text not in the table, or none, maps to the general failure.
 FSA_STATUS getFsaReturnCode(const char* text)
 {
     if (text == nullptr)
-        return GeneralFailure;
+        return FSA_STS_FAILURE;
     auto it = returnCodeMap.find(text);
-    return it == returnCodeMap.end() ? GeneralFailure : it->second;
+    return it == returnCodeMap.end() ? FSA_STS_FAILURE : it->second;
 }

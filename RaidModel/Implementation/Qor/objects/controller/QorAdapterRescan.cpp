@@ -12,6 +12,7 @@
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "fsaapi/adapter/FsaPauseResume.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
+#include "fsaapi/logical/info/FsaContainerInfo.h"
 
 #include <vector>
 
@@ -20,7 +21,6 @@ namespace {
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr const char* NoWriteHandle = "*** Busy: Failed to obtain FSA API adapter write handle ***";
 constexpr uint32_t ContainerBufferSize = 9872;
-constexpr FSA_STATUS NoMoreContainers = 17;
 constexpr int RawOstquinState = 11;
 constexpr unsigned long SpareReadBlocks = 100;
 
@@ -141,7 +141,7 @@ Ret QorAdapter::updateLogicalDeviceProperties(Addr& logicalDrive)
     container.containerNumber = static_cast<uint32_t>(logicalDrive.getLogicalDriveID());
     const FSA_STATUS status = FsaGetContainerInfo2(m_hAdapter, 0, &container, record, ContainerBufferSize);
     QorAdapterChildBuilder build(*this, ret);
-    if (status != FSA_STS_SUCCESS && status != NoMoreContainers)
+    if (status != FSA_STS_SUCCESS && status != FSA_STS_NO_MORE_CONTAINERS)
         build.apiError(__LINE__, "FsaGetContainerInfo2()", status);
     build.addContainerDescription(record);
     return ret;

@@ -35,15 +35,7 @@ namespace {
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr uint32_t NoContainer = 0xFFFFFFFFu;
 constexpr uint32_t ReconfigurationTask = 14;
-constexpr uint32_t TaskDelayCommand = 4; // FSA_CO_SET_DELAY
 constexpr uint32_t HighestRelatedContainer = 255;
-
-void apiError(Ret& ret, int line, const char* text, FSA_STATUS status)
-{
-    ret.ReturnCode = -5;
-    ret.APIReturnCode = status;
-    QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***", text, status);
-}
 
 void resourceError(Ret& ret, int line, const char* text)
 {
@@ -61,7 +53,7 @@ bool readTaskList(FSA_HANDLE handle, std::vector<FSA_TASK_DESCRIPTOR>& tasks, Re
     countFailed = false;
     FSA_STATUS status = FsaGetTaskList(handle, nullptr, nullptr, nullptr, &count, 0);
     if (status != FSA_STS_SUCCESS) {
-        apiError(ret, __LINE__, countLabel, status);
+        fsaApiError(SourceFile, __LINE__, ret, countLabel, status);
         ret.UnsignedReturnValue = count;
         ret.SignedReturnValue = 0;
         countFailed = true;
@@ -84,7 +76,7 @@ bool readTaskList(FSA_HANDLE handle, std::vector<FSA_TASK_DESCRIPTOR>& tasks, Re
     if (found < tasks.size())
         tasks.resize(found);
     if (status != FSA_STS_SUCCESS) {
-        apiError(ret, __LINE__, readLabel, status);
+        fsaApiError(SourceFile, __LINE__, ret, readLabel, status);
         return false;
     }
     return true;
@@ -113,7 +105,7 @@ FSA_STATUS setDelay(FSA_HANDLE handle, const tag_FSA_CONTAINER& container, uint3
 {
     FSA_CONTAINER_OP_ARGS operand{};
     std::memcpy(operand.bytes, &delay, sizeof delay);
-    return FsaContainer(handle, &container, TaskDelayCommand, &operand);
+    return FsaContainer(handle, &container, FSA_CO_SET_DELAY, &operand);
 }
 
 // The containers of a reconfiguration that take its delay after its own,
@@ -305,7 +297,7 @@ Ret QorAdapter::isPaused(bool& paused)
     int value = 0;
     const FSA_STATUS status = FsaIsAdapterPausedEx(m_hAdapter, &value);
     if (status != FSA_STS_SUCCESS)
-        apiError(ret, __LINE__, "FsaIsAdapterPausedEx()", status);
+        fsaApiError(SourceFile, __LINE__, ret, "FsaIsAdapterPausedEx()", status);
     else
         paused = value != 0;
     return ret;
@@ -328,7 +320,7 @@ Ret QorAdapter::pauseResumeIO(unsigned long seconds)
         if (seconds == 0)
             closeSavedWriteHandle();
         if (status != FSA_STS_SUCCESS)
-            apiError(ret, __LINE__, "FsaPauseResumeIo(x,x)", status);
+            fsaApiError(SourceFile, __LINE__, ret, "FsaPauseResumeIo(x,x)", status);
         else if (seconds != 0)
             setAsyncRescanActive(true);
     });

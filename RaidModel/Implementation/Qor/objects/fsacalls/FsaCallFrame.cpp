@@ -77,8 +77,20 @@ bool FsaCallScope::check(int line, const char* callText, FSA_STATUS status)
 {
     if (status == FSA_STS_SUCCESS)
         return true;
-    ret_.APIReturnCode = status;
-    ret_.ReturnCode = -5;
-    QorErrorPrintf(source_, line, "*** FSA API Error: %s fsaStatus=%d ***", callText, status);
+    fsaApiError(source_, line, ret_, callText, status);
     return false;
+}
+
+void fsaApiError(const char* source, int line, Ret& ret, const char* text, FSA_STATUS status)
+{
+    ret.ReturnCode = -5;
+    ret.APIReturnCode = status;
+    QorErrorPrintf(source, line, "*** FSA API Error: %s fsaStatus=%d ***", text, status);
+}
+
+Ret fsaApiError(const char* source, int line, const char* text, FSA_STATUS status)
+{
+    Ret ret;
+    fsaApiError(source, line, ret, text, status);
+    return ret;
 }

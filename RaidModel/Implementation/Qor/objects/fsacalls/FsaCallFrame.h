@@ -60,6 +60,12 @@ private:
 // framework-family controller (feature 329 is 1).
 bool isFrameworkFamilyObject(const RaidObject* object);
 
+// A failed firmware-API call outside a scope: -5 with the status and the
+// "FSA API Error" line naming `text`, keeping the other fields.
+void fsaApiError(const char* source, int line, Ret& ret, const char* text, FSA_STATUS status);
+// The same failure as a fresh result.
+Ret fsaApiError(const char* source, int line, const char* text, FSA_STATUS status);
+
 // Writes the "Exception Caught" line and sets -13, keeping the other fields.
 void fsaCallCaughtException(const char* source, int line, Ret& ret);
 
@@ -90,6 +96,17 @@ Ret runFsaCall(const char* operation, const char* source, int line, const RaidOb
         ret.ReturnCode = -1;
     else
         runGuardedFsaBody(source, line, object, ret, body);
+    return ret;
+}
+
+// The frame without the family test, for an operation whose body serves
+// whichever family reports the feature.
+template <class Body>
+Ret runFsaCallAnyFamily(const char* operation, const char* source, int line, const RaidObject* object, Body&& body)
+{
+    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, operation);
+    Ret ret(0);
+    runGuardedFsaBody(source, line, object, ret, body);
     return ret;
 }
 

@@ -33,11 +33,8 @@ namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorBasicLogicalDrive";
 constexpr const char* MorphCall = "FsaMorphContainer()";
-constexpr int32_t GeneralFailure = 6;
 // A container number above this names no container.
 constexpr uint32_t LastContainerNumber = 255;
-constexpr uint32_t MirrorType = 1;
-constexpr uint32_t VolumeType = 3;
 
 // The level texts a migration sends.
 struct LevelText {
@@ -113,7 +110,7 @@ Ret QorBasicLogicalDrive::modify(const LogicalDriveSpec& spec)
                                                                                    address.getLogicalDriveID()))
                                     : nullptr;
             if (found == nullptr) {
-                call.check(__LINE__, MorphCall, GeneralFailure);
+                call.check(__LINE__, MorphCall, FSA_STS_FAILURE);
                 return;
             }
             FilterCollection chunks(found);
@@ -124,7 +121,7 @@ Ret QorBasicLogicalDrive::modify(const LogicalDriveSpec& spec)
                 auto* drive = object != nullptr && object->isInstanceOf("HardDrive") ? static_cast<HardDrive*>(object)
                                                                                      : nullptr;
                 if (drive == nullptr) {
-                    call.check(__LINE__, MorphCall, GeneralFailure);
+                    call.check(__LINE__, MorphCall, FSA_STS_FAILURE);
                     return;
                 }
                 drive->InitFreeSpace(0);
@@ -135,7 +132,7 @@ Ret QorBasicLogicalDrive::modify(const LogicalDriveSpec& spec)
                     call.check(__LINE__,
                                "FsaMorphContainer(): Mismatch in scheduled configuration spec and the current "
                                "configuration",
-                               GeneralFailure);
+                               FSA_STS_FAILURE);
                     return;
                 }
             }
@@ -154,7 +151,7 @@ Ret QorBasicLogicalDrive::modify(const LogicalDriveSpec& spec)
             FsaStorageDeviceArrayGrabber records(controller, spec.chunks, ret);
             const tag_FSA_CONTAINER container = containerOf(description);
             const uint32_t stripe =
-                targetType == MirrorType || targetType == VolumeType ? 0 : getFsaStripeSize(spec.stripeSize);
+                targetType == FSA_CT_MIRROR || targetType == FSA_CT_VOLUME ? 0 : getFsaStripeSize(spec.stripeSize);
             const uint64_t sectorBytes = spec.blockSize == 4096 ? 4096 : 512;
             const uint64_t bytes = spec.chunks.front().size * sectorBytes;
             if (!call.check(__LINE__, MorphCall,

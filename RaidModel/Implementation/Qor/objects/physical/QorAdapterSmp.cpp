@@ -18,6 +18,7 @@
 #include "core/devicemodel/DeviceOperation.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 #include "transport/commands/SMPCommand.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +30,6 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr unsigned int NotGiven = 0x7FFFFFFF;
 constexpr uint8_t ResponseFrameType = 0x41;
 constexpr uint8_t FunctionAccepted = 0x00;
-constexpr FSA_STATUS FrameworkFailure = 6;
 constexpr FSA_STATUS WrongFrameType = 665;
 constexpr FSA_STATUS WrongFunction = 664;
 // Fewer bytes came back than the answer needs.
@@ -37,14 +37,6 @@ constexpr int ShortResponse = 5;
 constexpr unsigned long ResponseHeader = 4;
 constexpr const char* SendSmpOperation = "OPERATION_SEND_SMP_COMMAND";
 constexpr const char* SmpRequestArgument = "ATTR_NAME_SMP_REQUEST";
-
-Ret badParameter(int line, const char* what, int value)
-{
-    Ret ret(-2);
-    ret.SignedReturnValue = value;
-    QorErrorPrintf(SourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***", what, value);
-    return ret;
-}
 
 } // namespace
 
@@ -56,7 +48,7 @@ static FSA_STATUS frameworkSmp(QorAdapter& controller, unsigned int expander, Sm
                                uint32_t& received)
 {
     if (enclosureNumber == NotGiven && connector == NotGiven)
-        return FrameworkFailure;
+        return FSA_STS_FAILURE;
     SES2EnclosureDevice* enclosure = nullptr;
     for (unsigned long i = 0; i < controller.getSES2EnclosureDeviceCount() && enclosure == nullptr; ++i) {
         SES2EnclosureDevice* candidate = controller.getSES2EnclosureDevice(i);
@@ -65,12 +57,13 @@ static FSA_STATUS frameworkSmp(QorAdapter& controller, unsigned int expander, Sm
             enclosure = candidate;
     }
     if (enclosure == nullptr)
-        return FrameworkFailure;
+        return FSA_STS_FAILURE;
     const std::vector<_Expander_Info*> expanders = enclosure->getExpanderListInfo();
     if (expander >= expanders.size() || expanders[expander] == nullptr) {
         // An index the enclosure's list does not reach names no expander.
-        ret = badParameter(__LINE__, "smpPassThrough()::expander index beyond the enclosure's expander list",
-                           static_cast<int>(expander));
+        ret = QorOperationChecks::badParameter(SourceFile, __LINE__,
+                                               "smpPassThrough()::expander index beyond the enclosure's expander list",
+                                               static_cast<int>(expander));
         refused = true;
         return FSA_STS_SUCCESS;
     }
@@ -123,7 +116,7 @@ static FSA_STATUS frameworkSmp(QorAdapter& controller, unsigned int expander, Sm
         if (arrived != 0)
             std::memcpy(response.data + ResponseHeader, exchange.data(), arrived);
         received = static_cast<uint32_t>(std::min<unsigned long>(ResponseHeader + arrived, response.length));
-        return status == "ATTR_VALUE_STATUS_SUCCESS" ? FSA_STS_SUCCESS : FrameworkFailure;
+        return status == "ATTR_VALUE_STATUS_SUCCESS" ? FSA_STS_SUCCESS : FSA_STS_FAILURE;
     }
     if (device && device->hasUnavailableOperationReason(SendSmpOperation)) {
         ret = Ret(-9);
@@ -148,9 +141,11 @@ Ret QorAdapter::smpPassThrough(unsigned char function, unsigned int expander, Sm
             return Ret(-1);
         }
         if (request.data == nullptr || request.length == 0)
-            return badParameter(__LINE__, "smpPassThrough()::SMP Request Data is not initialized", 0);
+            return QorOperationChecks::badParameter(SourceFile, __LINE__,
+                                                    "smpPassThrough()::SMP Request Data is not initialized", 0);
         if (response.data == nullptr || response.length == 0)
-            return badParameter(__LINE__, "smpPassThrough()::SMP Command Response Data is not initialized", 0);
+            return QorOperationChecks::badParameter(
+                SourceFile, __LINE__, "smpPassThrough()::SMP Command Response Data is not initialized", 0);
 
         Ret ret(0);
         FSA_STATUS status = FSA_STS_SUCCESS;

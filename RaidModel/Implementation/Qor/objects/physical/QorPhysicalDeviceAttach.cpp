@@ -22,6 +22,8 @@
 #include "RaidModel/Interface/serialisation/Writer.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
+#include "common/bytes/ByteReader.h"
+#include "common/text/ByteOrder.h"
 
 #include <cstring>
 #include <new>
@@ -88,19 +90,6 @@ int speedStep(const SpeedClass& row, unsigned long value)
             return row.results[k];
     }
     return row.results[row.count];
-}
-
-uint64_t bigEndian64(const uint8_t* bytes)
-{
-    uint64_t value = 0;
-    for (int i = 0; i < 8; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
-uint32_t byteSwapped(uint32_t value)
-{
-    return ((value & 0xffu) << 24) | ((value & 0xff00u) << 8) | ((value >> 8) & 0xff00u) | (value >> 24);
 }
 
 } // namespace
@@ -274,8 +263,8 @@ void QorPhysicalDeviceAttach::takeIdentity()
 
     if (pDevice->getWwn0() == 0 && pDevice->getWwn1() == 0) {
         const uint64_t fingerprint = f.Fingerprint();
-        pDevice->setWwn0(byteSwapped(static_cast<uint32_t>(fingerprint >> 32)));
-        pDevice->setWwn1(byteSwapped(static_cast<uint32_t>(fingerprint)));
+        pDevice->setWwn0(ChangeOrder(static_cast<uint32_t>(fingerprint >> 32)));
+        pDevice->setWwn1(ChangeOrder(static_cast<uint32_t>(fingerprint)));
     }
     if (f.UnsupportedDeviceReason() != 0) {
         pDevice->setUnsupportedDeviceReason(f.UnsupportedDeviceReason());
@@ -397,8 +386,8 @@ void QorPhysicalDeviceAttach::buildSasPhys(const FSA_STORAGE_DEVICE_INFO* info)
         return;
     }
     // The SAS address of a phy descriptor, most significant byte first.
-    sasAddressPhy1 = bigEndian64(first.bytes + FSA_SAS_PHY_DESCRIPTOR::SasAddress);
-    sasAddressPhy2 = bigEndian64(second.bytes + FSA_SAS_PHY_DESCRIPTOR::SasAddress);
+    sasAddressPhy1 = Common::ByteReader(first.bytes, sizeof first.bytes).be64(FSA_SAS_PHY_DESCRIPTOR::SasAddress);
+    sasAddressPhy2 = Common::ByteReader(second.bytes, sizeof second.bytes).be64(FSA_SAS_PHY_DESCRIPTOR::SasAddress);
     QorSASPhy* phy = new (std::nothrow) QorSASPhy(&first);
     if (phy == nullptr)
         QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: new QorSASPhy(&fsaSasPhy1Info) #1");

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorSystemDiscovery";
-constexpr FSA_STATUS FsaNoAdapters = 3;
-constexpr FSA_STATUS FsaFrameworkFamilySeen = 1071;
 constexpr uint32_t NoLongSerial = 0xFFFFFFFF;
 
 // Product names (or parts of them) of the host-bus adapters and I/O
@@ -127,7 +125,8 @@ bool QorSystem::buildFirmwareControllers(Nexlor* library, Ret& ret, const unsign
 {
     std::vector<_tagFSA_ADAPTER_ENUM_INFO> records;
     FSA_STATUS status = FsaEnumAdaptersA(nullptr, "", &records, &QorSystem::fsaEnumAdapterCallback);
-    if ((status == FsaNoAdapters || status == FsaFrameworkFamilySeen) && m_frameworkControllers.empty()) {
+    if ((status == FSA_STS_ADAPTER_NOT_FOUND || status == FSA_STS_BELVAR_CONTROLLER_SEEN) &&
+        m_frameworkControllers.empty()) {
         ret.APIReturnCode = status;
         ret.ReturnCode = -5;
         QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaEnumAdapters", status);
@@ -141,7 +140,7 @@ bool QorSystem::buildFirmwareControllers(Nexlor* library, Ret& ret, const unsign
         if (servedByFramework(record))
             continue;
         try {
-            if (addFirmwareController(library, record, thisIndex, status == FsaFrameworkFamilySeen, ret) &&
+            if (addFirmwareController(library, record, thisIndex, status == FSA_STS_BELVAR_CONTROLLER_SEEN, ret) &&
                 only != nullptr)
                 return true;
         } catch (...) {

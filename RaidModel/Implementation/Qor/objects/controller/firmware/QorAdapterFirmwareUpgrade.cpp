@@ -32,7 +32,6 @@ constexpr const char* FileArgument = "ATTR_NAME_FIRMWARE_FILE_NAME";
 constexpr const char* FileErrno = "ATTR_NAME_OPERATION_FAILURE_REASON_ERRNO";
 constexpr size_t ImageBufferSize = ((10 * 1024 * 1024) + (1024 * 256)) * 2;
 static_assert(ImageBufferSize == 21495808, "the flash image buffer");
-constexpr FSA_STATUS NotSupportedStatus = 31;
 
 bool readable(const char* path)
 {
@@ -52,9 +51,9 @@ void flashOnFramework(const QorFrameworkWrite::DevicePtr& device, const char* pa
         return;
     if (!readable(path)) {
         ret.ReturnCode = -5;
-        ret.APIReturnCode = NotSupportedStatus;
+        ret.APIReturnCode = FSA_STS_NOT_SUPPORTED;
         QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "File doesnt exists \n",
-                       NotSupportedStatus);
+                       FSA_STS_NOT_SUPPORTED);
         return;
     }
     QorFrameworkWrite::set(*operation, FileArgument, path != nullptr ? path : "");

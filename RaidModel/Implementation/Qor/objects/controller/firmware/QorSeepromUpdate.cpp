@@ -30,7 +30,7 @@ namespace {
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr const char* FlashNvram = "OPERATION_WRITE_FLASH_NVRAM";
 constexpr const char* SaveManufacturingData = "OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_MANUFACTURING_DATA";
-constexpr FSA_STATUS FileMissing = 31;
+constexpr FSA_STATUS FileMissing = FSA_STS_NOT_SUPPORTED;
 // The NVRAM pass-through that writes the image carries at most 0xFFFF
 // bytes: no larger file is an image of the SEEPROM.
 constexpr uint64_t LargestNvramImage = 0xFFFF;

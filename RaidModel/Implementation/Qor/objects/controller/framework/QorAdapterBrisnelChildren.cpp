@@ -32,7 +32,6 @@
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
-constexpr EnumSpeed SpeedUnknown = static_cast<EnumSpeed>(0x7FFFFFFF);
 constexpr unsigned long DriveChannelNumber = 0;
 constexpr unsigned long EnclosureChannelNumber = 2;
 constexpr EnumRaidLevel RaidLevelUnknown = static_cast<EnumRaidLevel>(0x7FFFFFFF);
@@ -166,7 +165,7 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
 
     SCSIChannel* channel = nullptr;
     try {
-        channel = new SCSIChannel(this, DriveChannelNumber, getAddr().getAdapterID(), SpeedUnknown);
+        channel = new SCSIChannel(this, DriveChannelNumber, getAddr().getAdapterID(), SPEED_UNSET);
         addChild(channel);
     } catch (const std::exception&) {
         channel = nullptr;
@@ -192,7 +191,7 @@ void QorAdapter::buildChildrenForBrisnelController(Common::shared_ptr<Core::Devi
 
     if (wants(kind, OBJECT_TYPE_STORAGE_ENCLOSURE)) {
         setFeature(featSMPPassthrough, 1);
-        Channel* enclosures = new Channel(this, EnclosureChannelNumber, CHANNEL_TYPE_SCSI, SpeedUnknown);
+        Channel* enclosures = new Channel(this, EnclosureChannelNumber, CHANNEL_TYPE_SCSI, SPEED_UNSET);
         addChild(enclosures);
         unsigned long number = 0;
         for (const Common::shared_ptr<Core::Device>& box : found.enclosures) {

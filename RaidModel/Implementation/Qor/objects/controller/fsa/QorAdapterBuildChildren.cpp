@@ -7,6 +7,7 @@
 #include "fsaapi/adapter/FsaGeneralInformation.h"
 #include "fsaapi/ctrequests/exchange/CtReadMemo.h"
 #include "fsaapi/device/info/FsaConfigRead.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 
 #include <new>
 
@@ -29,9 +30,7 @@ int rateClass(uint32_t rate)
 
 void QorAdapterChildBuilder::apiError(int line, const char* what, FSA_STATUS status)
 {
-    ret.ReturnCode = -5;
-    ret.APIReturnCode = static_cast<int32_t>(status);
-    QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***", what, static_cast<int>(status));
+    fsaApiError(SourceFile, line, ret, what, status);
 }
 
 void QorAdapterChildBuilder::resourceError(int line, const char* what)

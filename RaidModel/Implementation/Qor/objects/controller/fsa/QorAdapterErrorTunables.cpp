@@ -18,7 +18,6 @@
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
-constexpr FSA_STATUS InvalidProfile = 691;
 constexpr int TunableCommandFailed = -23;
 constexpr uint8_t UserDefinedProfile = FSA_ERROR_TUNABLE_USER_PROFILE;
 constexpr size_t ValueBytes = sizeof(ERROR_TUNABLE_PARAM_STRUCT::values);
@@ -51,9 +50,9 @@ bool tunablesOffered(QorAdapter& adapter, FsaCallScope& call)
 void invalidProfile(FsaCallScope& call, const char* text)
 {
     call.result() = Ret(-5);
-    call.result().APIReturnCode = InvalidProfile;
+    call.result().APIReturnCode = FSA_STS_ERROR_TUNABLE_INVALID;
     QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", text,
-                   static_cast<int>(InvalidProfile));
+                   static_cast<int>(FSA_STS_ERROR_TUNABLE_INVALID));
 }
 
 // A refused error-tunable request: -23 with the status and detail words.

@@ -19,7 +19,6 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 
 constexpr uint32_t FairnessDisabled = 1;
 constexpr uint32_t FairnessEnabled = 2;
-constexpr FSA_STATUS FairnessNotSupported = 31;
 constexpr FSA_STATUS InvalidFairnessMode = 734;
 constexpr FSA_STATUS SameFairnessMode = 735;
 constexpr FSA_STATUS FairnessIsDisabled = 736;
@@ -31,7 +30,6 @@ constexpr int AlreadyInMode = -19;
 constexpr int CacheContainerExists = -20;
 constexpr int RaidLogicalDriveExists = -21;
 constexpr int HotSparesExist = -22;
-constexpr int SimpleVolumeLevel = 15;
 
 void refuse(FsaCallScope& call, int line, FSA_STATUS status, const char* text)
 {
@@ -44,19 +42,8 @@ bool fairnessOffered(QorAdapter& adapter, FsaCallScope& call)
 {
     if (adapter.getFeature(featFairnessParamSupport) == 1)
         return true;
-    refuse(call, __LINE__, FairnessNotSupported, "Fairness settings is not supported on the controller.");
+    refuse(call, __LINE__, FSA_STS_NOT_SUPPORTED, "Fairness settings is not supported on the controller.");
     return false;
-}
-
-// The frame without the family test: these two serve whichever family
-// reports the feature.
-template <class Body>
-Ret runAnyFamily(const char* operation, const RaidObject* object, Body&& body)
-{
-    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, operation);
-    Ret ret(0);
-    runGuardedFsaBody(SourceFile, __LINE__, object, ret, body);
-    return ret;
 }
 
 // A parameter byte of 255 keeps the controller's current value.
@@ -102,7 +89,7 @@ int configurationRefusal(QorAdapter& adapter, int mode)
             }
             if (drive->isTembra)
                 return CacheContainerExists;
-            if (static_cast<int>(drive->getRaidLevel()) != SimpleVolumeLevel)
+            if (drive->getRaidLevel() != RAID_SIMPLE_VOLUME)
                 return RaidLogicalDriveExists;
         }
     }
@@ -113,7 +100,7 @@ int configurationRefusal(QorAdapter& adapter, int mode)
 
 Ret QorAdapter::setFairnessMode(EnumFairnessMode mode)
 {
-    return runAnyFamily("QorAdapter::setFairnessMode()", this, [&](FsaCallScope& call) {
+    return runFsaCallAnyFamily("QorAdapter::setFairnessMode()", SourceFile, __LINE__, this, [&](FsaCallScope& call) {
         if (!fairnessOffered(*this, call))
             return;
         const uint32_t value = static_cast<uint32_t>(mode);
@@ -133,7 +120,7 @@ Ret QorAdapter::setFairnessMode(EnumFairnessMode mode)
 
 Ret QorAdapter::setFairnessParameters(FairnessParamDetails& params)
 {
-    return runAnyFamily("QorAdapter::setFairnessParameters()", this, [&](FsaCallScope& call) {
+    return runFsaCallAnyFamily("QorAdapter::setFairnessParameters()", SourceFile, __LINE__, this, [&](FsaCallScope& call) {
         if (!fairnessOffered(*this, call))
             return;
         if (getFairnessMode() == FairnessDisabled) {

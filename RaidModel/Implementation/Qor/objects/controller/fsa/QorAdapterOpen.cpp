@@ -21,7 +21,6 @@
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapterOpen";
-constexpr FSA_STATUS ControllerPaused = 301;
 constexpr int OpenAttempts = 5;
 constexpr unsigned PausedRetryMilliseconds = 1000;
 constexpr size_t NodeNameLength = 17;
@@ -92,7 +91,7 @@ void QorAdapter::fsaOpen(Ret* ret)
         for (int attempt = 1; attempt <= OpenAttempts; ++attempt) {
             status = FsaOpenAdapter2A(m_adapterName.c_str(), nullptr, FsaWriteHandleGrabber::InterfaceVersion,
                                       FSA_ACC_READ_ONLY, 1, fsaPasswordCallback, this, &m_hAdapter, &m_hPartner);
-            if (status != ControllerPaused)
+            if (status != FSA_STS_ADAPTER_PAUSED_AT_OPEN)
                 break;
             Platform::sleepMilliseconds(PausedRetryMilliseconds);
         }

@@ -13,6 +13,7 @@
 #include "RaidModel/Interface/objects/enclosures/SESElement.h"
 #include "common/bytes/ByteReader.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
+#include "fsaapi/enclosure/EcmStatuses.h"
 
 #include <memory>
 #include <new>
@@ -21,8 +22,6 @@ namespace {
 
 // The kind an SES-2 processor reports in its information.
 constexpr uint32_t KindSes2 = 80;
-// The answer of a processor the firmware cannot describe: a SAF-TE one.
-constexpr FSA_STATUS InvalidEnclosureCommand = 264;
 // A processor count beyond this is not believed: the walk asks no further.
 constexpr uint32_t MaxEnclosureProcessors = 256;
 constexpr uint32_t MaxSafteSlots = 16;
@@ -110,7 +109,8 @@ bool QorAdapterChildBuilder::enumerateEnclosures()
             }
             continue;
         }
-        if (status != FSA_STS_SUCCESS && status != InvalidEnclosureCommand) {
+        // The firmware cannot describe a SAF-TE processor: its command is refused.
+        if (status != FSA_STS_SUCCESS && status != FSA_STS_EM_BAD_COMMAND) {
             apiError(__LINE__, "FsaEnclosureMgt(FSA_ECM_GET_EMP_INFO)", status);
             continue;
         }

@@ -17,6 +17,7 @@
 #include "core/capabilities/Capability.h"
 #include "core/devicemodel/Device.h"
 #include "core/search/DeviceFinder.h"
+#include "operations/config/module/ComposedOperations.h"
 
 #include <string>
 #include <vector>
@@ -25,16 +26,10 @@ namespace {
 
 using QorFrameworkWrite::DevicePtr;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
+using Operations::ComposedOperations::firstChild;
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr const char* FsaError = "*** FSA API Error: %s fsaStatus=%d ***";
-
-CapabilityPtr firstChild(const CapabilityPtr& node)
-{
-    if (!node || node->beginChild() == node->endChild())
-        return CapabilityPtr();
-    return *node->beginChild();
-}
 
 // The drive-count bounds a caching array's capability publishes below its
 // first child's first child; a bound it does not publish stays open.

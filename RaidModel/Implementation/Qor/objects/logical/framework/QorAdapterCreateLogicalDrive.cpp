@@ -12,10 +12,11 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
-#include "core/attributes/Attribute.h"
 #include "core/capabilities/Capability.h"
-#include "core/capabilities/CapabilityFinder.h"
 #include "core/devicemodel/Device.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
+#include "operations/config/module/ComposedOperations.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,8 @@
 namespace {
 
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
+using Operations::ComposedOperations::childWith;
+using Operations::ComposedOperations::firstChild;
 using QorFrameworkWrite::DevicePtr;
 using QorFrameworkWrite::Texts;
 
@@ -39,19 +42,19 @@ constexpr int32_t StripeNotOffered = 1067;
 constexpr int32_t RaidLevelNotOffered = 1068;
 
 struct RaidLevelRow {
-    int32_t level;
+    EnumRaidLevel level;
     const char* value;
     bool parityGroups;
 };
 
 constexpr RaidLevelRow RaidLevels[] = {
-    {0, "ATTR_VALUE_RAID_0", false},      {1, "ATTR_VALUE_RAID_1", false},
-    {2, "ATTR_VALUE_RAID_1E", false},     {4, "ATTR_VALUE_RAID_4", false},
-    {5, "ATTR_VALUE_RAID_5", false},      {9, "ATTR_VALUE_RAID_10", false},
-    {11, "ATTR_VALUE_RAID_50", true},     {16, "ATTR_VALUE_RAID_6", false},
-    {17, "ATTR_VALUE_RAID_60", true},     {20, "ATTR_VALUE_RAID_1ZDQ", false},
-    {21, "ATTR_VALUE_RAID_10ZDQ", false}, {22, "ATTR_VALUE_RAID_51", true},
-    {23, "ATTR_VALUE_RAID_61", true},
+    {RAID_0, "ATTR_VALUE_RAID_0", false},         {RAID_1, "ATTR_VALUE_RAID_1", false},
+    {RAID_1E, "ATTR_VALUE_RAID_1E", false},       {RAID_4, "ATTR_VALUE_RAID_4", false},
+    {RAID_5, "ATTR_VALUE_RAID_5", false},         {RAID_10, "ATTR_VALUE_RAID_10", false},
+    {RAID_50, "ATTR_VALUE_RAID_50", true},        {RAID_6, "ATTR_VALUE_RAID_6", false},
+    {RAID_60, "ATTR_VALUE_RAID_60", true},        {RAID_1ZDQ, "ATTR_VALUE_RAID_1ZDQ", false},
+    {RAID_10ZDQ, "ATTR_VALUE_RAID_10ZDQ", false}, {RAID_51, "ATTR_VALUE_RAID_51", true},
+    {RAID_61, "ATTR_VALUE_RAID_61", true},
 };
 
 const RaidLevelRow* raidLevelRow(int32_t level)
@@ -63,42 +66,9 @@ const RaidLevelRow* raidLevelRow(int32_t level)
     return nullptr;
 }
 
-CapabilityPtr firstChild(const CapabilityPtr& node)
-{
-    if (!node || node->beginChild() == node->endChild())
-        return CapabilityPtr();
-    return *node->beginChild();
-}
-
 bool describes(const CapabilityPtr& node, const char* argument)
 {
     return node && node->getValueFor(AttributeName) == argument;
-}
-
-// The first direct child of `node` whose `name` reads `value`.
-CapabilityPtr childWith(const CapabilityPtr& node, const std::string& name, const std::string& value)
-{
-    if (!node)
-        return CapabilityPtr();
-    Core::CapabilityFinder finder(node);
-    finder.Add(Core::Attribute(name, Core::AttributeValue(value)));
-    return finder.find();
-}
-
-Ret refuse(int line, const char* text, int32_t value)
-{
-    Ret ret(-2);
-    ret.SignedReturnValue = value;
-    QorErrorPrintf(SourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***", text, value);
-    return ret;
-}
-
-Ret notOffered(int line, const char* text, int32_t code)
-{
-    Ret ret(-5);
-    ret.APIReturnCode = code;
-    QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***", text, code);
-    return ret;
 }
 
 std::string unsignedText(uint32_t value) { return std::to_string(value); }
@@ -188,11 +158,13 @@ Ret QorAdapter::createlogicalDriveForBrisnelController(const LogicalDriveSpec& s
     Texts texts;
     if (data) {
         if (spec.sectors == 0)
-            return refuse(__LINE__, "Invalid value for sectors field in the spec", 0);
+            return QorOperationChecks::badParameter(SourceFile, __LINE__, "Invalid value for sectors field in the spec",
+                                                    0);
         texts = dataArguments(spec, level != nullptr && level->parityGroups);
     }
     if (level == nullptr)
-        return refuse(__LINE__, "the value for raidlevel is invalid", spec.raidLevel);
+        return QorOperationChecks::badParameter(SourceFile, __LINE__, "the value for raidlevel is invalid",
+                                                spec.raidLevel);
 
     // The caching drive is made by performing on the data drive's device,
     // which the caching operation must offer for caching.
@@ -206,23 +178,26 @@ Ret QorAdapter::createlogicalDriveForBrisnelController(const LogicalDriveSpec& s
         else
             target = DevicePtr();
         if (!target)
-            return refuse(__LINE__, "no valid ld present for the data ld id for logical drive type cache",
-                          spec.dataLogicalDriveID);
+            return QorOperationChecks::badParameter(
+                SourceFile, __LINE__, "no valid ld present for the data ld id for logical drive type cache",
+                spec.dataLogicalDriveID);
         const std::string uniqueId = target->getValueFor("ATTR_NAME_UNIQUE_ID");
         CapabilityPtr capability = operation->getCapabilityPtr(arrayDevice);
         CapabilityPtr cacheable = childWith(capability, AttributeName, PrimaryLunToCache);
         if (!childWith(cacheable, PrimaryLunToCache, uniqueId))
-            return refuse(__LINE__, "Data ld value provided doesn't support cached ld for it",
-                          spec.dataLogicalDriveID);
+            return QorOperationChecks::badParameter(SourceFile, __LINE__,
+                                                    "Data ld value provided doesn't support cached ld for it",
+                                                    spec.dataLogicalDriveID);
     }
     texts.emplace_back(RaidArgument, level->value);
 
     std::string maximum;
     switch (walkCapability(operation->getCapabilityPtr(arrayDevice), *level, spec, maximum)) {
     case RaidLevelNotOffered:
-        return notOffered(__LINE__, "The raid level specified is not supported on this array", RaidLevelNotOffered);
+        return fsaApiError(SourceFile, __LINE__, "The raid level specified is not supported on this array",
+                           RaidLevelNotOffered);
     case StripeNotOffered:
-        return notOffered(__LINE__, "The stripe size specified is not supported ", StripeNotOffered);
+        return fsaApiError(SourceFile, __LINE__, "The stripe size specified is not supported ", StripeNotOffered);
     default:
         break;
     }

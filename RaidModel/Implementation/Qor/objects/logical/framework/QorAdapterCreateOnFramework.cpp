@@ -12,6 +12,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 
 #include <string>
 #include <vector>
@@ -21,14 +22,6 @@ namespace {
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr const char* InterfaceAttribute = "ATTR_NAME_INTERFACE";
 constexpr int32_t HighestDriveKind = 2;
-
-Ret badParameter(int line, const char* text, int32_t value)
-{
-    Ret ret(-2);
-    ret.SignedReturnValue = value;
-    QorErrorPrintf(SourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***", text, value);
-    return ret;
-}
 
 std::string interfaceOf(HardDrive* drive)
 {
@@ -44,13 +37,13 @@ Ret QorAdapter::createLogicalDriveOnFramework(const LogicalDriveSpec& spec)
 {
     const std::vector<ChunkSpec>& chunks = spec.chunks;
     if (chunks.empty())
-        return badParameter(__LINE__, "chunks count in spec is", 0);
+        return QorOperationChecks::badParameter(SourceFile, __LINE__, "chunks count in spec is", 0);
     if (chunks.size() == 1) {
         const ChunkSpec& only = chunks.front();
         if (only.deviceID == Addr::Unset && only.arrayID == Addr::Unset)
-            return badParameter(__LINE__, "array member not found", 0);
-        if (only.deviceID != Addr::Unset && spec.raidLevel != 0)
-            return badParameter(__LINE__, "harddrive member not found", 0);
+            return QorOperationChecks::badParameter(SourceFile, __LINE__, "array member not found", 0);
+        if (only.deviceID != Addr::Unset && spec.raidLevel != RAID_0)
+            return QorOperationChecks::badParameter(SourceFile, __LINE__, "harddrive member not found", 0);
     }
 
     AddrCollection members;
@@ -64,7 +57,7 @@ Ret QorAdapter::createLogicalDriveOnFramework(const LogicalDriveSpec& spec)
         members.addAddr(at);
         RaidObject* member = getChild(at, true);
         if (member == nullptr)
-            return badParameter(__LINE__, "member not found", static_cast<int32_t>(i));
+            return QorOperationChecks::badParameter(SourceFile, __LINE__, "member not found", static_cast<int32_t>(i));
         if (member->isInstanceOf("HardDrive")) {
             auto* drive = static_cast<HardDrive*>(member);
             if (drive->getState() != 1) {
@@ -75,34 +68,38 @@ Ret QorAdapter::createLogicalDriveOnFramework(const LogicalDriveSpec& spec)
             Chunk* first = drive->getChunk(0);
             Array* owner = first != nullptr ? first->getProviderArray() : nullptr;
             if (owner == nullptr)
-                return badParameter(__LINE__, "member not valid", static_cast<int32_t>(i));
+                return QorOperationChecks::badParameter(SourceFile, __LINE__, "member not valid",
+                                                        static_cast<int32_t>(i));
             arrays.push_back(owner);
         } else if (member->isInstanceOf("Array")) {
             arrays.push_back(static_cast<Array*>(member));
         } else {
-            return badParameter(__LINE__, "member not valid", static_cast<int32_t>(i));
+            return QorOperationChecks::badParameter(SourceFile, __LINE__, "member not valid", static_cast<int32_t>(i));
         }
     }
     if (!drives.empty() && !arrays.empty())
-        return badParameter(__LINE__, "Cant have both array and harddrive members as input for creation",
-                            static_cast<int32_t>(drives.size()));
+        return QorOperationChecks::badParameter(SourceFile, __LINE__,
+                                                "Cant have both array and harddrive members as input for creation",
+                                                static_cast<int32_t>(drives.size()));
     // A kind beyond the three the framework makes creates nothing.
     if (spec.driveKind < 0 || spec.driveKind > HighestDriveKind)
-        return badParameter(__LINE__, "invalid logical drive type", spec.driveKind);
+        return QorOperationChecks::badParameter(SourceFile, __LINE__, "invalid logical drive type", spec.driveKind);
 
     if (!drives.empty()) {
         const std::string reference = interfaceOf(drives.front());
         for (HardDrive* drive : drives) {
             const int32_t device = static_cast<int32_t>(drive->getAddr().getDeviceID());
             if (interfaceOf(drive) != reference)
-                return badParameter(__LINE__,
-                                    "one or more drives is not having same type of interfacetype for hardDrive ",
-                                    device);
+                return QorOperationChecks::badParameter(
+                    SourceFile, __LINE__, "one or more drives is not having same type of interfacetype for hardDrive ",
+                    device);
             if (drive->getState() != 0)
-                return badParameter(__LINE__, "the harddrive cant be used as the drive is online state ", device);
+                return QorOperationChecks::badParameter(
+                    SourceFile, __LINE__, "the harddrive cant be used as the drive is online state ", device);
         }
         if (spec.driveKind == 1 && !drives.front()->nonSpinning)
-            return badParameter(__LINE__, "the harddrive cant be used for creating cached logicaldrive", 0);
+            return QorOperationChecks::badParameter(SourceFile, __LINE__,
+                                                    "the harddrive cant be used for creating cached logicaldrive", 0);
     }
 
     Common::shared_ptr<Core::Device> arrayDevice;
@@ -111,6 +108,7 @@ Ret QorAdapter::createLogicalDriveOnFramework(const LogicalDriveSpec& spec)
     else if (arrays.front()->isInstanceOf("QorArray"))
         arrayDevice = static_cast<QorArray*>(arrays.front())->getFrameworkDevice();
     if (!arrayDevice)
-        return badParameter(__LINE__, "specific array object is not found to create logicaldrive on it  ", 0);
+        return QorOperationChecks::badParameter(SourceFile, __LINE__,
+                                                "specific array object is not found to create logicaldrive on it  ", 0);
     return createlogicalDriveForBrisnelController(spec, arrayDevice);
 }

@@ -21,6 +21,7 @@
 #include "core/capabilities/CapabilityFinder.h"
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceAssociation.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 
 namespace {
 
@@ -32,13 +33,6 @@ Ret notThisFamily()
     Ret ret(0);
     ret.ReturnCode = -1;
     return ret;
-}
-
-void apiError(Ret& ret, int line, const char* text, int value)
-{
-    ret.ReturnCode = -5;
-    ret.APIReturnCode = value;
-    QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***", text, value);
 }
 
 // A spare of `spares` with the unique id `id` that already spares two or
@@ -120,12 +114,12 @@ Ret QorArray::setSpareType(EnumSpareType type)
                        : type == SPARE_AUTO_REPLACE ? "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING"
                                                     : nullptr;
     if (mode == nullptr) {
-        apiError(ret, __LINE__, "Invalid input for spare type ", static_cast<int>(type));
+        fsaApiError(SourceFile, __LINE__, ret, "Invalid input for spare type ", static_cast<int>(type));
         return ret;
     }
     QorFrameworkWrite::set(*operation, "ATTR_NAME_SPARE_REBUILD_MODE", mode);
     if (spareHardDrives.empty()) {
-        apiError(ret, __LINE__, "no hotspare present to allow this command", 0);
+        fsaApiError(SourceFile, __LINE__, ret, "no hotspare present to allow this command", 0);
         return ret;
     }
     Common::shared_ptr<Core::DeviceAssociation> spares;

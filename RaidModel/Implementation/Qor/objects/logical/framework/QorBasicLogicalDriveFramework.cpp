@@ -146,10 +146,10 @@ struct QorFrameworkLogicalDrive {
             return;
         const int32_t stripe = d.stripeSize;
         switch (static_cast<int>(d.raidLevel)) {
-        case 0: d.fullStripeSize = stripe * dataDriveCount; break;
-        case 1: d.fullStripeSize = stripe; break;
-        case 5:
-        case 9: d.fullStripeSize = stripe * 2; break;
+        case RAID_0: d.fullStripeSize = stripe * dataDriveCount; break;
+        case RAID_1: d.fullStripeSize = stripe; break;
+        case RAID_5:
+        case RAID_10: d.fullStripeSize = stripe * 2; break;
         default: d.fullStripeSize = signedNumberOf(text) / 2; break;
         }
     }

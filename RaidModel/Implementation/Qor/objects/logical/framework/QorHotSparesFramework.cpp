@@ -13,6 +13,7 @@
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceAssociation.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 
 #include <strings.h>
 
@@ -31,14 +32,6 @@ constexpr const char* UniqueId = "ATTR_NAME_UNIQUE_ID";
 constexpr const char* RebuildMode = "ATTR_NAME_SPARE_REBUILD_MODE";
 constexpr int AutoReplaceWithSeveralArrays = 53;
 constexpr int NotASpareOfTheArray = 910;
-
-Ret badParameter(int line, const char* text, int value)
-{
-    Ret ret(-2);
-    ret.SignedReturnValue = value;
-    QorErrorPrintf(SourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***", text, value);
-    return ret;
-}
 
 void reenumerateController(const QorHardDrive& drive)
 {
@@ -137,10 +130,11 @@ Ret createAssigned(QorHardDrive& drive, const AddrCollection& arrays, EnumSpareT
     Ret ret(0);
     const unsigned long count = arrays.getAddrCount();
     if (count > 1 && type == SPARE_AUTO_REPLACE)
-        return badParameter(__LINE__,
-                            "Hotspare can protect multiple arrays only if all the arrays spare rebuild mode is of type "
-                            "Dedicated.",
-                            AutoReplaceWithSeveralArrays);
+        return QorOperationChecks::badParameter(
+            SourceFile, __LINE__,
+            "Hotspare can protect multiple arrays only if all the arrays spare rebuild mode is of type "
+            "Dedicated.",
+            AutoReplaceWithSeveralArrays);
     for (unsigned long i = 0; i < count; ++i) {
         RaidObject* object = drive.getAdapter() != nullptr ? drive.getAdapter()->getChild(arrays.getAddr(i), true)
                                                            : nullptr;
@@ -149,7 +143,8 @@ Ret createAssigned(QorHardDrive& drive, const AddrCollection& arrays, EnumSpareT
         if (array != nullptr && isAssigned(drive, array->getAddr().getArrayID()))
             continue;
         if (array == nullptr || !array->getFrameworkDevice())
-            return badParameter(__LINE__, "Not a valid array object passed as input", static_cast<int>(count));
+            return QorOperationChecks::badParameter(SourceFile, __LINE__, "Not a valid array object passed as input",
+                                                    static_cast<int>(count));
         if (!addToArray(drive, *array, type, ret))
             return ret;
     }
@@ -159,7 +154,8 @@ Ret createAssigned(QorHardDrive& drive, const AddrCollection& arrays, EnumSpareT
 Ret deleteAssigned(QorHardDrive& drive, const AddrCollection& arrays)
 {
     if (drive.getAssignedArrays().empty())
-        return badParameter(__LINE__, "A hard drive is not spare for any of the array", 0);
+        return QorOperationChecks::badParameter(SourceFile, __LINE__, "A hard drive is not spare for any of the array",
+                                                0);
     Ret ret(0);
     for (unsigned long i = 0; i < arrays.getAddrCount(); ++i) {
         const unsigned long arrayID = arrays.getAddr(i).getArrayID();
@@ -200,7 +196,8 @@ Ret deleteAssigned(QorHardDrive& drive, const AddrCollection& arrays)
 Ret deleteFirst(QorHardDrive& drive)
 {
     if (drive.getAssignedArrays().empty())
-        return badParameter(__LINE__, "A hard drive is not spare for any of the array", 0);
+        return QorOperationChecks::badParameter(SourceFile, __LINE__, "A hard drive is not spare for any of the array",
+                                                0);
     Ret ret(0);
     Array* first = drive.getAssignedArrays().front();
     if (!first->isInstanceOf("QorArray"))

@@ -10,14 +10,13 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "core/attributes/Attribute.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <cstdio>
 
 namespace {
 constexpr const char* AcceleratorOperation = "OPERATION_WRITE_MANAGE_ARRAY_ACCELERATOR";
 constexpr const char* UniqueId = "ATTR_NAME_UNIQUE_ID";
-// The firmware-API status for a setting the controller does not offer.
-constexpr int32_t NotSupported = 31;
 } // namespace
 
 Ret QorBasicLogicalDrive::setArrayAccelerator(bool enable)
@@ -38,7 +37,7 @@ Ret QorBasicLogicalDrive::setArrayAccelerator(bool enable)
     if (!QorCapabilitySelection::chooseValue(drives, UniqueId, id)) {
         std::fputs("the controller has no capability for this logicaldrive setting \n", stdout);
         ret.ReturnCode = -5;
-        ret.APIReturnCode = NotSupported;
+        ret.APIReturnCode = FSA_STS_NOT_SUPPORTED;
         return ret;
     }
     // Action 1 adds the drive to those using the controller cache, 4 takes

@@ -13,6 +13,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Interface/objects/logical/Array.h"
+#include "fsaapi/base/FsaStatus.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorBasicLogicalDrive";
 constexpr const char* MoveOperation = "OPERATION_WRITE_MOVE_LOGICAL_DRIVE";
-constexpr int32_t DeviceNotFound = 12;
 constexpr int32_t DrivesTooSmall = 1069;
 constexpr int32_t ArrayTooSmall = 1070;
 
@@ -50,7 +50,7 @@ Ret QorBasicLogicalDrive::moveLogicalDriveToArray(AddrCollection& memberAddrColl
     const uint64_t needed = getDataSpace64() >> 11;
     if (memberAddrCollection.getAddrCount() == 0) {
         ret.ReturnCode = -5;
-        ret.APIReturnCode = DeviceNotFound;
+        ret.APIReturnCode = FSA_STS_DEVICE_NOT_FOUND;
         return ret;
     }
     std::vector<QorHardDrive*> drives;

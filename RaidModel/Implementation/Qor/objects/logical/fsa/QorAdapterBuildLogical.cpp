@@ -47,7 +47,6 @@ static_assert(ContainerNumber == 0 && ContainerType == 28 && Size == 72 && Morph
                   MorphContainer == 108 && MorphSource == 120 && MorphDestination == 132 &&
                   ContainerFlags == 492 && IsTembraDevice == 552 && BlockSize == 560 && SnapshotBase == 584,
               "the members read where the description holds them");
-constexpr uint32_t TypeTransformation = 16;
 constexpr uint32_t TypeCachePool = 55;
 constexpr uint32_t RelationReference = 3;
 constexpr uint32_t NotListed = 2147483647;
@@ -247,7 +246,7 @@ bool QorAdapterChildBuilder::createLogicalDrives()
             continue;
         const uint32_t blockSize = word(info, BlockSize);
 
-        if (type == TypeTransformation) {
+        if (type == FSA_CT_MORPH) {
             QorBasicLogicalDrive* destination = nullptr;
             QorBasicLogicalDrive* source = nullptr;
             if (QorLogicalDriveInfo* to = controller.getLogicalInfoByContainerNum(word(info, MorphDestination))) {

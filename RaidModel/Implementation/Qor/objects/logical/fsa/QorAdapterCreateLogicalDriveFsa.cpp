@@ -39,37 +39,34 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 // request; bit 15, SSD-cache write settings honoured.
 constexpr uint32_t SingleRequestOption = 0x8;
 constexpr uint32_t SsdCacheWriteOption = 0x8000;
-constexpr uint32_t TaskDelayCommand = 4; // FSA_CO_SET_DELAY
 
-constexpr int32_t RaidVolumeLevel = 14;
-constexpr int32_t SimpleVolumeLevel = 15;
-constexpr int32_t Raid50Level = 11;
 constexpr int32_t NoBuildMethod = 4;
 
 // One level the family creates: the single request's array kind and the
 // flag the controller must not have at 0 (none: -1).
 struct CreatableLevel {
-    int32_t level;
+    EnumRaidLevel level;
     int arrayKind;
     int32_t feature;
     const char* refusal;
 };
 
 constexpr CreatableLevel CreatableLevels[] = {
-    {0, QORIO_RAID_0, -1, nullptr},
-    {1, QORIO_RAID_1, -1, nullptr},
-    {2, QORIO_RAID_1E, featRaid1E, "RAID level not supported by adapter: FeatRaid1E"},
-    {5, QORIO_RAID_5, -1, nullptr},
-    {7, QORIO_RAID_5EE, featRaid5EE, "RAID level not supported by adapter: FeatRaid5EE"},
-    {9, QORIO_RAID_10, -1, nullptr},
-    {11, QORIO_RAID_50, featRaid50, "RAID level not supported by adapter: FeatRaid50"},
-    {13, QORIO_RAID_SPANNED, featSpannedVolume, "RAID level not supported by adapter: FeatSpannedVolume"},
-    {14, QORIO_RAID_VOLUME, featRaidVolume, "RAID level not supported by adapter: FeatRaidVolume"},
-    {15, QORIO_RAID_SPANNED, featSimpleVolume, "RAID level not supported by adapter: FeatSimpleVolume"},
-    {16, QORIO_RAID_6, featRaid6, "RAID level not supported by adapter: FeatRaid6"},
-    {17, QORIO_RAID_60, featRaid60, "RAID level not supported by adapter: FeatRaid60"},
-    {18, QORIO_RAID_6_SECOND, featRaid6RS, "RAID level not supported by adapter: FeatRaid6"},
-    {19, QORIO_RAID_60_SECOND, featRaid60RS, "RAID level not supported by adapter: FeatRaid60"},
+    {RAID_0, QORIO_RAID_0, -1, nullptr},
+    {RAID_1, QORIO_RAID_1, -1, nullptr},
+    {RAID_1E, QORIO_RAID_1E, featRaid1E, "RAID level not supported by adapter: FeatRaid1E"},
+    {RAID_5, QORIO_RAID_5, -1, nullptr},
+    {RAID_5EE, QORIO_RAID_5EE, featRaid5EE, "RAID level not supported by adapter: FeatRaid5EE"},
+    {RAID_10, QORIO_RAID_10, -1, nullptr},
+    {RAID_50, QORIO_RAID_50, featRaid50, "RAID level not supported by adapter: FeatRaid50"},
+    {RAID_SPANNED_VOLUME, QORIO_RAID_SPANNED, featSpannedVolume,
+     "RAID level not supported by adapter: FeatSpannedVolume"},
+    {RAID_RAID_VOLUME, QORIO_RAID_VOLUME, featRaidVolume, "RAID level not supported by adapter: FeatRaidVolume"},
+    {RAID_SIMPLE_VOLUME, QORIO_RAID_SPANNED, featSimpleVolume, "RAID level not supported by adapter: FeatSimpleVolume"},
+    {RAID_6, QORIO_RAID_6, featRaid6, "RAID level not supported by adapter: FeatRaid6"},
+    {RAID_60, QORIO_RAID_60, featRaid60, "RAID level not supported by adapter: FeatRaid60"},
+    {RAID_6_REED_SOLOMON, QORIO_RAID_6_SECOND, featRaid6RS, "RAID level not supported by adapter: FeatRaid6"},
+    {RAID_60_REED_SOLOMON, QORIO_RAID_60_SECOND, featRaid60RS, "RAID level not supported by adapter: FeatRaid60"},
 };
 
 const CreatableLevel* creatableLevel(int32_t level)
@@ -215,14 +212,14 @@ bool FirmwareCreation::resolveMembers()
 
 bool FirmwareCreation::checkCounts()
 {
-    if (spec_.raidLevel == RaidVolumeLevel) {
+    if (spec_.raidLevel == RAID_RAID_VOLUME) {
         if (logicalDrives_.size() < 2)
             return call_.badParameter(__LINE__, "too few RAID Volume members", static_cast<int>(logicalDrives_.size()));
         return true;
     }
     if (drives_.empty())
         return call_.badParameter(__LINE__, "no valid members specified", 0);
-    if (spec_.raidLevel == SimpleVolumeLevel && drives_.size() != 1) {
+    if (spec_.raidLevel == RAID_SIMPLE_VOLUME && drives_.size() != 1) {
         const int count = static_cast<int>(drives_.size());
         Ret& ret = call_.result();
         ret.ReturnCode = -2;
@@ -288,7 +285,7 @@ bool FirmwareCreation::checkMembers()
         if (!carried)
             return call_.badParameter(__LINE__, "discontiguous RAID group numbers", 0);
     }
-    if (anyJbod_ && spec_.raidLevel != SimpleVolumeLevel)
+    if (anyJbod_ && spec_.raidLevel != RAID_SIMPLE_VOLUME)
         return call_.badParameter(__LINE__, "JBOD configured drive specified as logical drive member", 0);
     return true;
 }
@@ -352,12 +349,12 @@ FSA_STATUS FirmwareCreation::sendCreation(FSA_HANDLE handle, const CreatableLeve
         return FsaCreateLogicalDrive(handle, &container_, row.arrayKind,
                                      reinterpret_cast<const unsigned char*>(spec_.name), groups, driveCount, options);
     }
-    if (spec_.raidLevel == Raid50Level) {
+    if (spec_.raidLevel == RAID_50) {
         callName = "FsaCreateRAID50()";
         FSA_CREATE_RAID50_OPTIONS options{spaces, stripe, cache.words, blockSize, noBuild, verify};
         return FsaCreateRAID50(handle, &container_, type, spec_.name, driveCount / groups, driveCount, options);
     }
-    if (spec_.raidLevel == 17 || spec_.raidLevel == 19) {
+    if (spec_.raidLevel == RAID_60 || spec_.raidLevel == RAID_60_REED_SOLOMON) {
         callName = "FsaCreateRAID60()";
         return FsaCreateRAID60(handle, &container_, type, spec_.name, driveCount / groups, driveCount, spaces, stripe,
                                cache.words, blockSize, noBuild, verify);
@@ -375,7 +372,7 @@ void FirmwareCreation::run()
     singleRequest_ = (adapter_.getGeneralInfo().fsaSupportedOptions4 & SingleRequestOption) != 0;
 
     printChunkSpec(chunks_);
-    if (spec_.raidLevel == 9) {
+    if (spec_.raidLevel == RAID_10) {
         adapter_.sortChunkSpecForTandril(chunks_);
         QorTracePrintf("Eligible for tandril, Attempting chunk List reordering:");
         printChunkSpec(chunks_);
@@ -400,7 +397,7 @@ void FirmwareCreation::run()
     FSA_HANDLE handle = call_.openWriteHandle(__LINE__);
     if (handle == nullptr)
         return;
-    if (spec_.raidLevel == RaidVolumeLevel) {
+    if (spec_.raidLevel == RAID_RAID_VOLUME) {
         createRaidVolume(handle, type, stripe);
         return;
     }
@@ -436,7 +433,7 @@ void FirmwareCreation::run()
     FSA_CONTAINER_OP_ARGS delay{};
     const uint32_t value = getFsaDelay(spec_.taskPriority);
     std::memcpy(delay.bytes, &value, sizeof value);
-    const FSA_STATUS delayed = FsaContainer(handle, &container_, TaskDelayCommand, &delay);
+    const FSA_STATUS delayed = FsaContainer(handle, &container_, FSA_CO_SET_DELAY, &delay);
     if (delayed != FSA_STS_SUCCESS)
         QorErrorPrintf(SourceFile, __LINE__, "FsaContainer(FSA_CO_SET_DELAY) - FAILED (fsaStatus=%d)", delayed);
 }

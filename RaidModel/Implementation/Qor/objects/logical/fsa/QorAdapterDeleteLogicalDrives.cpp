@@ -24,7 +24,6 @@
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
-constexpr FSA_STATUS AllDeleted = 709;
 constexpr FSA_STATUS InvalidForceOption = 712;
 constexpr FSA_STATUS NothingToDelete = 711;
 // The most logical drives one delete request carries.
@@ -154,7 +153,7 @@ Ret QorAdapter::deleteMultipleLogicalDrives(std::vector<unsigned int>& list, Enu
             return;
         uint32_t count = static_cast<uint32_t>(request.size());
         const FSA_STATUS status = FsaDeleteMultipleContainer(handle, request.data(), &count);
-        if (status != AllDeleted) {
+        if (status != FSA_STS_ALL_CONTAINERS_DELETED) {
             const uint32_t handedBack = std::min<uint32_t>(count, static_cast<uint32_t>(request.size()));
             for (uint32_t e = 0; e < handedBack; ++e) {
                 for (unsigned int number : kept) {

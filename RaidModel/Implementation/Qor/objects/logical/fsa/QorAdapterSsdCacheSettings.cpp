@@ -19,8 +19,6 @@
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
-constexpr FSA_STATUS ListComplete = 642;
-constexpr FSA_STATUS ListOverflow = 643;
 // The two answers of the dirty-data query that report unwritten cache data.
 constexpr FSA_STATUS DirtyData = 639;
 constexpr FSA_STATUS DirtyDataOfAll = 640;
@@ -106,10 +104,11 @@ Ret QorAdapter::getTembraContainerList(int* list, int* count)
         if (!tembra3Supported(call, "Tembra 3.0 is not supported by this controller"))
             return;
         const FSA_STATUS status = FsaGetTembraIndexList(m_hAdapter, list, count);
-        if (status == FSA_STS_SUCCESS || status == ListComplete)
+        if (status == FSA_STS_SUCCESS || status == FSA_STS_DSET_TEMBRA_NONE)
             return;
         call.check(__LINE__,
-                   status == ListOverflow ? "FsaGetTembraIndexList():FSA_TEMBRA_LIST_OVERFLOW" : "FsaGetTembraIndexList()",
+                   status == FSA_STS_DSET_TEMBRA_FULL ? "FsaGetTembraIndexList():FSA_TEMBRA_LIST_OVERFLOW"
+                                                      : "FsaGetTembraIndexList()",
                    status);
     });
 }

@@ -11,18 +11,11 @@
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "fsaapi/drivesets/FsaDriveSets.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
-
-Ret apiFailure(int line, const char* callName, FSA_STATUS status)
-{
-    Ret ret(-5);
-    ret.APIReturnCode = static_cast<int32_t>(status);
-    QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***", callName, static_cast<int>(status));
-    return ret;
-}
 
 // Usage values of a drive's record: ready for the firmware, or to be
 // prepared first.
@@ -61,13 +54,13 @@ Ret QorAdapter::addDriveToTembraPool(AddrCollection& drives)
         }
         const FSA_STATUS status = FsaInitStorageDeviceForFsa(grabber.getHandle(), 1, &request.records()[i], 1);
         if (status != FSA_STS_SUCCESS)
-            return apiFailure(__LINE__, "FsaInitStorageDeviceForFsa()", status);
+            return fsaApiError(SourceFile, __LINE__, "FsaInitStorageDeviceForFsa()", status);
     }
     FSA_STORAGE_DEVICE* array = request.records();
     uint32_t count = request.count();
     const FSA_STATUS status = FsaStorageDeviceSetCachePool(grabber.getHandle(), &array, &count, 1);
     if (status != FSA_STS_SUCCESS)
-        return apiFailure(__LINE__, "addDriveToTembraPool()", status);
+        return fsaApiError(SourceFile, __LINE__, "addDriveToTembraPool()", status);
     return ret;
 }
 
@@ -85,7 +78,7 @@ Ret QorAdapter::removeDriveFromTembraPool(AddrCollection& drives)
     uint32_t count = request.count();
     const FSA_STATUS status = FsaStorageDeviceSetCachePool(grabber.getHandle(), &array, &count, 0);
     if (status != FSA_STS_SUCCESS)
-        return apiFailure(__LINE__, "removeDriveFromTembraPool()", status);
+        return fsaApiError(SourceFile, __LINE__, "removeDriveFromTembraPool()", status);
     return ret;
 }
 
@@ -98,6 +91,6 @@ Ret QorAdapter::clearTembraPool()
     FsaWriteHandleGrabber grabber(this, &ret);
     const FSA_STATUS status = FsaClearTembraPool(grabber.getHandle());
     if (status != FSA_STS_SUCCESS)
-        return apiFailure(__LINE__, "clearTembraPool()", status);
+        return fsaApiError(SourceFile, __LINE__, "clearTembraPool()", status);
     return ret;
 }

@@ -24,6 +24,7 @@
 #include "fsaapi/logical/changes/FsaSwapContainer.h"
 #include "fsaapi/morph/FsaMorphContainer.h"
 #include "fsaapi/logical/snapshots/FsaSnapshot.h"
+#include "fsaapi/logical/changes/CtContainerOpsShared.h"
 
 namespace {
 
@@ -31,10 +32,8 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorBasicLogical
 
 constexpr uint32_t FSA_CO_SCRUB = 21;
 constexpr uint32_t FSA_CO_CHECK = 23;
-constexpr FSA_STATUS FSA_STS_NOTHING_TO_RESTORE = 405;
 constexpr FSA_STATUS FSA_STS_DIRTY_DATA = 639;
 constexpr FSA_STATUS FSA_STS_DIRTY_DATA_FLUSHING = 640;
-constexpr FSA_STATUS FSA_STS_INVALID_ADAPTER = 9;
 constexpr size_t SnapshotAnswerSize = 40;
 
 // The drive's snapshot type: 0 none, 1 the source of a snapshot, 2 the
@@ -248,7 +247,7 @@ Ret QorBasicLogicalDrive::setState(EnumLogicalDeviceState stateIN, EnumLogicalDe
         bool failed = false;
         for (const tag_FSA_CONTAINER* target : targets) {
             const FSA_STATUS status = FsaContainer(handle, target, FSA_CO_RESTORE_CONTAINER, nullptr);
-            if (status == FSA_STS_SUCCESS || status == FSA_STS_NOTHING_TO_RESTORE || failed)
+            if (status == FSA_STS_SUCCESS || status == FSA_STS_CO_NO_DEAD_MEMBER || failed)
                 continue;
             failed = true;
             call.check(__LINE__, "FsaContainer(x, x, FSA_CO_RESTORE_CONTAINER, NULL)", status);
@@ -334,9 +333,9 @@ Ret QorBasicLogicalDrive::isTembraHasDirtyData()
                             [&](FsaCallScope& call, const tag_FSA_CONTAINER& container) {
         if (controller == nullptr) {
             call.result().ReturnCode = -5;
-            call.result().APIReturnCode = FSA_STS_INVALID_ADAPTER;
+            call.result().APIReturnCode = FSA_STS_INVALID_HANDLE;
             QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
-                           "isTembraHasDirtyData(): Adapter pointer Invalid!", FSA_STS_INVALID_ADAPTER);
+                           "isTembraHasDirtyData(): Adapter pointer Invalid!", FSA_STS_INVALID_HANDLE);
             return;
         }
         if (controller->getFeature(featTB3Supported) == 0)

@@ -16,6 +16,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
+#include "common/bytes/ByteReader.h"
 
 #include <cstring>
 
@@ -34,7 +35,7 @@ constexpr size_t Raid6RSTableAt = 213;
 
 bool isRaid6Level(int level)
 {
-    return level >= RAID_6 && level <= 19;
+    return level >= RAID_6 && level <= RAID_60_REED_SOLOMON;
 }
 
 HardDrive* hardDriveAt(QorAdapter* adapter, const Addr& address)
@@ -52,10 +53,11 @@ Addr driveAddress(QorAdapter* adapter, uint64_t channel, uint64_t device)
 bool raid6Entry(const FSA_RAID6_OPTIONS& options, size_t table, uint32_t k, uint32_t& parity, uint32_t& data)
 {
     const size_t at = table + 4 * static_cast<size_t>(k);
-    if (at + 3 > sizeof options.bytes)
+    const Common::ByteReader record(options.bytes, sizeof options.bytes);
+    if (!record.has(at, 3))
         return false;
-    parity = options.bytes[at];
-    data = static_cast<uint32_t>(options.bytes[at + 1]) | static_cast<uint32_t>(options.bytes[at + 2]) << 8;
+    parity = record.u8(at);
+    data = record.le16(at + 1);
     return true;
 }
 
@@ -179,7 +181,7 @@ void QorBasicLogicalDrive::createPartitionChunks(QorLogicalDriveInfo* info, unsi
                 trace("hd ad:%d ch:%d id:%d  (partitionType == %d)  deadCount:%d",
                       static_cast<int>(partition.partitionType));
             } else if (partition.partitionType == FSA_FPT_REBUILD) {
-                drive->setStateProperty(static_cast<EnumPhysicalDeviceState>(5));
+                drive->setStateProperty(PD_STATE_REBUILDING);
                 if ((ownFlags & RebuildBookkeeping) == 0 && (isRaid6Level(raidLevel) || deadCount == 0)) {
                     ++deadCount;
                     QorTracePrintf("hd ad:%d ch:%d id:%d  (partitionType == FSA_FPT_REBUILD)  deadCount:%d",
@@ -206,14 +208,14 @@ void QorBasicLogicalDrive::createPartitionChunks(QorLogicalDriveInfo* info, unsi
 void QorBasicLogicalDrive::addParitySpace(uint32_t n, uint64_t f)
 {
     switch (static_cast<int>(raidLevel)) {
-    case 1: case 3: case 4: case 5: case 7: case 9: case 11:
+    case RAID_1: case RAID_3: case RAID_4: case RAID_5: case RAID_5EE: case RAID_10: case RAID_50:
         addToParitySpace(f);
         return;
-    case 2:
+    case RAID_1E:
         addToParitySpace(static_cast<uint64_t>(n) * f / 2);
         return;
-    case 16: case 17: case 18: case 19: {
-        const bool reedSolomon = raidLevel >= 18;
+    case RAID_6: case RAID_60: case RAID_6_REED_SOLOMON: case RAID_60_REED_SOLOMON: {
+        const bool reedSolomon = raidLevel >= RAID_6_REED_SOLOMON;
         const uint32_t k = n < 4 ? 0 : n - 4;
         const uint64_t m = n < 4 ? 4 : n;
         uint32_t p = 0;
@@ -242,7 +244,7 @@ void QorBasicLogicalDrive::stateFromDeadMembers(uint32_t deadCount, const FSA_CO
     for (HardDrive* member : getHardDriveVector()) {
         if (member == nullptr)
             continue;
-        if (member->getState() == 5) {
+        if (member->getState() == PD_STATE_REBUILDING) {
             rebuilding = true;
             anyRebuilding = true;
         } else if (member->getState() == PD_STATE_FAILED) {
@@ -252,15 +254,16 @@ void QorBasicLogicalDrive::stateFromDeadMembers(uint32_t deadCount, const FSA_CO
     const int level = getRaidLevelFromFsa(c);
     int result = LD_STATE_FAILED;
     switch (level) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 9: case 10: case 11: case 12:
+    case RAID_1: case RAID_1E: case RAID_3: case RAID_4: case RAID_5: case RAID_5E:
+    case RAID_5EE: case RAID_10: case RAID_1E0: case RAID_50: case RAID_5E0:
         if (deadCount == 1)
-            result = rebuilding ? 11 : 3;
+            result = rebuilding ? LD_STATE_DEGRADED_REBUILDING : LD_STATE_DEGRADED;
         break;
-    case 16: case 17: case 18: case 19:
+    case RAID_6: case RAID_60: case RAID_6_REED_SOLOMON: case RAID_60_REED_SOLOMON:
         if (deadCount == 1)
-            result = rebuilding ? 13 : 8;
+            result = rebuilding ? LD_STATE_SUBOPTIMAL_REBUILDING : LD_STATE_SUBOPTIMAL;
         else if (deadCount == 2)
-            result = anyRebuilding ? 11 : 3;
+            result = anyRebuilding ? LD_STATE_DEGRADED_REBUILDING : LD_STATE_DEGRADED;
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Interface/records/controller/Progress.h"
 #include "fsaapi/aif/FsaTasks.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 
 #include <new>
 #include <vector>
@@ -20,13 +21,6 @@ constexpr uint64_t ExplanationVerifyOnly = 0x2;
 
 // FSA task state -> model task state.
 constexpr int32_t TaskStateMap[] = {2, 4, 1, 3, 5, 0, 6, 7};
-
-void apiError(Ret& ret, int line, const char* text, FSA_STATUS status)
-{
-    ret.APIReturnCode = status;
-    ret.ReturnCode = -5;
-    QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***", text, status);
-}
 
 bool resourceError(Ret& ret, int line, const char* text)
 {
@@ -55,7 +49,7 @@ void QorGetTaskDetails(FSA_HANDLE handle, Progress& progress, Ret& ret)
     FSA_TASK_INFO details{};
     const FSA_STATUS status = FsaGetTaskDetails(handle, static_cast<uint32_t>(progress.getTaskID()), &details);
     if (status != FSA_STS_SUCCESS) {
-        apiError(ret, __LINE__, "QorGetTaskDetails(): FsaGetTaskDetails(x,x,x)", status);
+        fsaApiError(SourceFile, __LINE__, ret, "QorGetTaskDetails(): FsaGetTaskDetails(x,x,x)", status);
         return;
     }
     const int32_t state = details.Status < sizeof TaskStateMap / sizeof TaskStateMap[0] ? TaskStateMap[details.Status] : 0;
@@ -95,7 +89,7 @@ void QorGetLogicalDriveProgress(FSA_HANDLE handle, const QorLogicalDriveInfo* in
                                     static_cast<uint32_t>(tasks.size() * sizeof(FSA_TASK_DESCRIPTOR)));
         }
         if (status != FSA_STS_SUCCESS) {
-            apiError(ret, __LINE__, "FsaGetTaskList()", status);
+            fsaApiError(SourceFile, __LINE__, ret, "FsaGetTaskList()", status);
             ret.UnsignedReturnValue = count;
             ret.SignedReturnValue = 0;
             return;

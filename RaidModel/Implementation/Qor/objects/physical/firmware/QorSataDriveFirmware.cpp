@@ -33,8 +33,6 @@
 #include "transport/records/ata/AtaIdentifyLayout.h"
 #include "core/devicemodel/Device.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 #include <string>
 
@@ -59,14 +57,6 @@ constexpr int32_t ChunkFailed = -10;
 bool isSataInterface(const std::string& interface)
 {
     return interface == "ATTR_VALUE_INTERFACE_SATA" || interface == "ATTR_VALUE_INTERFACE_SATA_SSD";
-}
-
-Ret refused(int line, const char* text, unsigned long value)
-{
-    Ret ret(-2);
-    ret.SignedReturnValue = static_cast<int32_t>(std::min<unsigned long>(value, INT32_MAX));
-    QorErrorPrintf(SourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***", text, ret.SignedReturnValue);
-    return ret;
 }
 
 // -10 with the last try's statuses and sense.
@@ -116,9 +106,9 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
             return ret;
         }
         if (image.outcome == QorImageFile::Outcome::NotSized)
-            return refused(__LINE__, "The image file has no size", 0);
+            return refusedDownloadParameter(SourceFile, __LINE__, "The image file has no size", 0);
         if (image.outcome == QorImageFile::Outcome::ShortRead)
-            return refused(__LINE__, "The image file could not be read whole", 0);
+            return refusedDownloadParameter(SourceFile, __LINE__, "The image file could not be read whole", 0);
         if (image.outcome == QorImageFile::Outcome::NoMemory) {
             ret.ReturnCode = -3;
             QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***",
@@ -173,22 +163,26 @@ Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, 
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorHardDrive::flashSataHarddrive()");
     const unsigned long blocksPerChunk = chunkSize / BlockSize;
     if (blocksPerChunk == 0)
-        return refused(__LINE__, "Chunk size must be at least one 512-byte block", chunkSize);
+        return refusedDownloadParameter(SourceFile, __LINE__, "Chunk size must be at least one 512-byte block",
+                                        chunkSize);
     if (blocksPerChunk > MaxBlockField)
-        return refused(__LINE__, "Chunk size is too large for one download command", chunkSize);
+        return refusedDownloadParameter(SourceFile, __LINE__, "Chunk size is too large for one download command",
+                                        chunkSize);
 
     Ret read = imageFrom(path);
     if (read.ReturnCode != 0)
         return read;
     Buffer& image = getImageBuffer();
     if (image.length % BlockSize != 0)
-        return refused(__LINE__, "Image is not whole 512-byte blocks", static_cast<unsigned long>(image.length));
+        return refusedDownloadParameter(SourceFile, __LINE__, "Image is not whole 512-byte blocks",
+                                        static_cast<unsigned long>(image.length));
     const unsigned long totalBlocks = static_cast<unsigned long>(image.length / BlockSize);
     if (totalBlocks == 0)
         return Ret(0);
     // The last chunk's offset is the largest one sent.
     if ((totalBlocks - 1) / blocksPerChunk * blocksPerChunk > MaxBlockField)
-        return refused(__LINE__, "Image is too large for the download offsets", static_cast<unsigned long>(image.length));
+        return refusedDownloadParameter(SourceFile, __LINE__, "Image is too large for the download offsets",
+                                        static_cast<unsigned long>(image.length));
 
     SCSICommand command;
     command.initAtaPassthrough12DownloadMicrocode(mode, blocksPerChunk);

@@ -31,7 +31,6 @@ constexpr const char* VolumeAssociation = "ASSOCIATION_STORAGE_VOLUME_DEVICE";
 constexpr const char* PortAssociation = "ASSOCIATION_PORT_DEVICE";
 constexpr std::size_t VendorFieldLength = 8;
 constexpr unsigned long UnknownBay = 255;
-constexpr EnumSpeed SpeedUnknown = static_cast<EnumSpeed>(2147483647);
 
 struct DriveType {
     const char* value;
@@ -201,10 +200,10 @@ struct QorFrameworkDrive {
             if (codeOf(LinkRates, *chosen, offset))
                 d.setNegotiatedSpeed(static_cast<EnumSpeed>(first + offset));
             else if (first == 300 && *chosen == LinkRateUnknown)
-                d.setNegotiatedSpeed(SpeedUnknown);
+                d.setNegotiatedSpeed(SPEED_UNSET);
         }
         if (rate0 == LinkRateUnknown && rate1 == LinkRateUnknown)
-            d.setNegotiatedSpeed(SpeedUnknown);
+            d.setNegotiatedSpeed(SPEED_UNSET);
     }
 
     void sizesAndTexts()

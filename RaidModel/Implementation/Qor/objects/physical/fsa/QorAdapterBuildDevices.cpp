@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr EnumSpeed SpeedUnknown = static_cast<EnumSpeed>(2147483647);
-
 struct DeviceChoice {
     PhysicalDevice* device = nullptr;
     const char* failure = nullptr;
@@ -80,7 +78,7 @@ bool QorAdapterChildBuilder::scanDevices()
             if (channel == nullptr) {
                 QorTracePrintf("Didn't find real channel object, creating placeholder channel");
                 try {
-                    channel = new Channel(&controller, bus, CHANNEL_TYPE_SCSI, SpeedUnknown);
+                    channel = new Channel(&controller, bus, CHANNEL_TYPE_SCSI, SPEED_UNSET);
                 } catch (const std::bad_alloc&) {
                     resourceError(__LINE__, "pChannel = new Channel(this, pScsi->busNumber, SCSI, SPEED_UNKNOWN) - "
                                             "placeholder Channel");

@@ -14,6 +14,7 @@
 #include "fsaapi/nvram/FsaNvram.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 #include "common/bytes/WireBytes.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -46,13 +47,6 @@ CONNECTOR_OSTQUIN_INFO_STRUCT connectorValues(const FSA_GENERAL_INFO2& info, uin
             fields.ConnectorChangingMode()[k]};
 }
 
-void apiError(Ret& ret, int line, const char* what, FSA_STATUS status)
-{
-    ret.ReturnCode = -5;
-    ret.APIReturnCode = static_cast<int32_t>(status);
-    QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***", what, static_cast<int>(status));
-}
-
 uint32_t phyCount(const FSA_GENERAL_INFO2& info)
 {
     return info.fsaMaxNumberPorts < MaxControllerPhys ? info.fsaMaxNumberPorts : MaxControllerPhys;
@@ -69,7 +63,7 @@ void QorAdapter::initSasPhyInfo(Ret& ret)
         FSA_SAS_PHY_INFO record{};
         const FSA_STATUS status = FsaGetAdapterSasPhyInfo(m_hAdapter, i, &record, 0);
         if (status != FSA_STS_SUCCESS) {
-            apiError(ret, __LINE__, "FsaGetAdapterSasPhyInfo()", status);
+            fsaApiError(SourceFile, __LINE__, ret, "FsaGetAdapterSasPhyInfo()", status);
             continue;
         }
         QorSASPhy* phy = new (std::nothrow) QorSASPhy(&record);
@@ -91,7 +85,7 @@ void QorAdapter::initConnectionMap(FSA_GENERAL_INFO2* info, Ret& ret)
     uint32_t size = 0;
     FSA_STATUS status = FsaGetConnectorMapSize(m_hAdapter, &size);
     if (status != FSA_STS_SUCCESS) {
-        apiError(ret, __LINE__, "FsaGetConnectorMapSize()", status);
+        fsaApiError(SourceFile, __LINE__, ret, "FsaGetConnectorMapSize()", status);
         return;
     }
     if (size == 0) {
@@ -107,7 +101,7 @@ void QorAdapter::initConnectionMap(FSA_GENERAL_INFO2* info, Ret& ret)
     setConnectorMap(buffer);
     status = FsaGetConnectorMap(m_hAdapter, buffer);
     if (status != FSA_STS_SUCCESS) {
-        apiError(ret, __LINE__, "FsaGetConnectorMap()", status);
+        fsaApiError(SourceFile, __LINE__, ret, "FsaGetConnectorMap()", status);
         setConnectorMap(nullptr);
         return;
     }
@@ -175,7 +169,7 @@ Ret QorAdapter::updateControllerSASPhyErrorLogInfo()
         FSA_SAS_PHY_INFO record{};
         const FSA_STATUS status = FsaGetAdapterSasPhyInfo(m_hAdapter, i, &record, 1);
         if (status != FSA_STS_SUCCESS) {
-            apiError(ret, __LINE__, "FsaGetAdapterSasPhyInfo()", status);
+            fsaApiError(SourceFile, __LINE__, ret, "FsaGetAdapterSasPhyInfo()", status);
             continue;
         }
         // Only phys the build made take the counters.
@@ -201,7 +195,7 @@ Ret QorAdapter::clearControllerSASPhyErrorLogInfo(AddrCollection* list)
         const FSA_STATUS status = FsaClearAdapterSasPhyInfo(m_hAdapter, id);
         if (status == FSA_STS_SUCCESS)
             return true;
-        apiError(ret, __LINE__, "FsaClearAdapterSasPhyInfo()", status);
+        fsaApiError(SourceFile, __LINE__, ret, "FsaClearAdapterSasPhyInfo()", status);
         QorExtraErrorPrintf("FsaClearAdapterSasPhyInfo() failed for Phy ID: %d", static_cast<int>(id));
         return false;
     };
@@ -316,7 +310,7 @@ void QorAdapter::refreshBatteryState()
 
 void QorAdapter::refreshAlarmState()
 {
-    alarmState = static_cast<EnumAlarmState>(0);
+    alarmState = ALARM_NOT_AVAILABLE;
     if ((m_generalInfo.fsaSupportedOptions & (1u << FSA_OPT_ALARM)) == 0)
         return;
     FSA_ALARM_STATE record{};

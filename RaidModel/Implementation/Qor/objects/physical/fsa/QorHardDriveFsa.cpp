@@ -44,16 +44,6 @@ constexpr uint32_t DiagnosticProgress = 4;
 constexpr uint32_t DiagnosticResults = 5;
 constexpr uint32_t DiagnosticDefault = 6;
 
-// An operation of both families (no family test).
-template <class Body>
-Ret runOnBothFamilies(const char* operation, const RaidObject* object, Body&& body)
-{
-    StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, operation);
-    Ret ret(0);
-    runGuardedFsaBody(SourceFile, __LINE__, object, ret, body);
-    return ret;
-}
-
 } // namespace
 
 Ret QorHardDrive::setPhysicalDriveCache(EnumHardDriveCacheMode mode)
@@ -64,7 +54,7 @@ Ret QorHardDrive::setPhysicalDriveCache(EnumHardDriveCacheMode mode)
 
 Ret QorHardDrive::setWriteCacheEnable(bool enable)
 {
-    return runOnBothFamilies("QorHardDrive::setWriteCacheEnable()", this, [&](FsaCallScope& scope) {
+    return runFsaCallAnyFamily("QorHardDrive::setWriteCacheEnable()", SourceFile, __LINE__, this, [&](FsaCallScope& scope) {
         onAttachedDevice(scope, *this, NoAttachment, __LINE__, "FsaStorageDevice2()",
                          [&](FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device) {
                              FSA_SDO_DATA data;
@@ -78,7 +68,7 @@ Ret QorHardDrive::setWriteCacheEnable(bool enable)
 
 Ret QorHardDrive::SetWearOutParams(unsigned long first, unsigned long second, unsigned long third)
 {
-    return runOnBothFamilies("QorHardDrive::SetWearOutParams()", this, [&](FsaCallScope& scope) {
+    return runFsaCallAnyFamily("QorHardDrive::SetWearOutParams()", SourceFile, __LINE__, this, [&](FsaCallScope& scope) {
         onAttachedDevice(scope, *this, NoAttachment, __LINE__, "FSASetWearOutParams()",
                          [&](FSA_HANDLE handle, const FSA_STORAGE_DEVICE*) {
                              return FSASetWearOutParams(handle, static_cast<uint32_t>(first),

@@ -8,14 +8,14 @@
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 
 #include <cstring>
 
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorSASPhy";
-constexpr FSA_STATUS NoAdapterObject = 7;
-constexpr FSA_STATUS DfeVersionNotSupported = 725;
+constexpr FSA_STATUS NoAdapterObject = FSA_STS_BAD_PARAMETER;
 constexpr uint8_t DfeVersion = 1;
 
 // A SAS address as sixteen capital hexadecimal digits, most significant
@@ -38,13 +38,6 @@ SasAddressText addressAt(const FsaByteReader& in, size_t offset)
     uint8_t bytes[8];
     in.copy(offset, bytes, sizeof bytes);
     return SasAddressText(bytes);
-}
-
-void dfeFailure(Ret& ret, int line, const char* text, FSA_STATUS status)
-{
-    ret.ReturnCode = -5;
-    ret.APIReturnCode = status;
-    QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***", text, status);
 }
 
 } // namespace
@@ -144,12 +137,12 @@ Ret QorSASPhy::getPhySASDfeInfo(_DFE_RESP_STRUCT& response)
     Ret ret(0);
     RaidObject* owner = getParent();
     if (owner == nullptr || !owner->isInstanceOf("QorAdapter")) {
-        dfeFailure(ret, __LINE__, "Could not find the adapter object", NoAdapterObject);
+        fsaApiError(SourceFile, __LINE__, ret, "Could not find the adapter object", NoAdapterObject);
         return ret;
     }
     QorAdapter* adapter = static_cast<QorAdapter*>(owner);
     if (adapter->getFeature(featSerdesDfeInfoCommand) != 1) {
-        dfeFailure(ret, __LINE__, "Controller does not support this feature.", FSA_STS_NOT_SUPPORTED);
+        fsaApiError(SourceFile, __LINE__, ret, "Controller does not support this feature.", FSA_STS_NOT_SUPPORTED);
         return ret;
     }
     std::memset(&response, 0, sizeof response);
@@ -158,11 +151,12 @@ Ret QorSASPhy::getPhySASDfeInfo(_DFE_RESP_STRUCT& response)
     const FSA_STATUS status =
         FsaGetPhySASDfeInfo(adapter->getAdapterHandle(), static_cast<uint32_t>(address.getSASPhyID()), &answer);
     if (status != FSA_STS_SUCCESS) {
-        dfeFailure(ret, __LINE__, "FsaGetPhySASDfeInfo() failed", status);
+        fsaApiError(SourceFile, __LINE__, ret, "FsaGetPhySASDfeInfo() failed", status);
         return ret;
     }
     if (answer.validity != DfeVersion) {
-        dfeFailure(ret, __LINE__, "DFE Structure version is not supported.", DfeVersionNotSupported);
+        fsaApiError(SourceFile, __LINE__, ret, "DFE Structure version is not supported.",
+                    FSA_STS_EQUALIZER_BAD_VERSION);
         QorExtraErrorPrintf("Version returned: %d", answer.validity);
         return ret;
     }

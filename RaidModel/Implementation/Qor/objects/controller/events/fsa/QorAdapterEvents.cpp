@@ -15,6 +15,7 @@
 #include "fsaapi/adapter/FsaHostOsCalls.h"
 #include "fsaapi/aif/FsaEventPoll.h"
 #include "fsaapi/events/FsaEventRecords.h"
+#include "fsaapi/aif/AifStatuses.h"
 
 #include <cstring>
 #include <string>
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
-constexpr FSA_STATUS EventTaken = 1;
-constexpr FSA_STATUS NoPendingEvents = 336;
 constexpr long FirstPollWaitMs = 1000;
 constexpr uint32_t DriveInsertion = 24;
 constexpr uint32_t DriveRemoval = 25;
@@ -86,12 +85,12 @@ Ret QorAdapter::getEvents(unsigned long, std::string& events)
         tag_FSA_EVENT event;
         std::memset(&event, 0, sizeof event);
         writer.writeRawString("<eventlog>\n");
-        FSA_STATUS status = EventTaken;
+        FSA_STATUS status = FSA_STS_SUCCESS;
         unsigned long rendered = 0;
         try {
             for (;;) {
                 status = FsaPollForEvent(m_hAdapter, sizeof event, &event);
-                if (status == EventTaken) {
+                if (status == FSA_STS_SUCCESS) {
                     m_bFirstEventPoll = false;
                     event.reserved1 = 0; // dated when rendered
                     GetXmlFromFsaEvent(event, &writer, ret);
@@ -100,7 +99,7 @@ Ret QorAdapter::getEvents(unsigned long, std::string& events)
                         break;
                     continue;
                 }
-                if (status == NoPendingEvents && m_bFirstEventPoll) {
+                if (status == FSA_STS_NO_PENDING_EVENTS && m_bFirstEventPoll) {
                     MilliSleep(FirstPollWaitMs);
                     m_bFirstEventPoll = false;
                     continue;
@@ -118,7 +117,7 @@ Ret QorAdapter::getEvents(unsigned long, std::string& events)
             QorTracePrintf("getevents():XmlData is null");
         else
             events = xml;
-        if (status != EventTaken && status != NoPendingEvents) {
+        if (status != FSA_STS_SUCCESS && status != FSA_STS_NO_PENDING_EVENTS) {
             ret = Ret(-5);
             ret.APIReturnCode = status;
             QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaPollForEvent(x,x,x)",

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
-constexpr FSA_STATUS CodeNotSupported = 31;
 constexpr FSA_STATUS CodeInvalidHardwareType = 738;
 
 struct LogChild {
@@ -96,7 +95,7 @@ Ret QorAdapter::getHardwareLog(VStream& stream, unsigned long& size, EnumHardwar
     try {
         FsaCallScope call(SourceFile, this, ret);
         if (getFeature(featHardwareLog) != 1) {
-            call.check(__LINE__, "getControllerHardwareLog not supported on the controller.", CodeNotSupported);
+            call.check(__LINE__, "getControllerHardwareLog not supported on the controller.", FSA_STS_NOT_SUPPORTED);
             return ret;
         }
         if (hw < 1 || hw > 3) {
