@@ -38,6 +38,10 @@ public:
     uint16_t be16(std::size_t offset) const { return static_cast<uint16_t>(read(offset, 2, true)); }
     uint32_t be32(std::size_t offset) const { return static_cast<uint32_t>(read(offset, 4, true)); }
     uint64_t be64(std::size_t offset) const { return read(offset, 8, true); }
+    // A field of `width` bytes (at most 8; 0 for a wider one), such as a
+    // 24-bit count or an integer whose width the record itself states.
+    uint64_t le(std::size_t offset, std::size_t width) const { return width > 8 ? 0 : read(offset, width, false); }
+    uint64_t be(std::size_t offset, std::size_t width) const { return width > 8 ? 0 : read(offset, width, true); }
 
     // Copies `length` bytes at `offset` out; false (nothing copied) when
     // the range leaves the bytes or the target is null.

@@ -25,6 +25,16 @@ public:
     bool setBe16(std::size_t offset, uint16_t value) { return write(offset, 2, value, true); }
     bool setBe32(std::size_t offset, uint32_t value) { return write(offset, 4, value, true); }
     bool setBe64(std::size_t offset, uint64_t value) { return write(offset, 8, value, true); }
+    // A field of `width` bytes (at most 8; false for a wider one): the low
+    // bytes of `value`.
+    bool setLe(std::size_t offset, std::size_t width, uint64_t value)
+    {
+        return width <= 8 && write(offset, width, value, false);
+    }
+    bool setBe(std::size_t offset, std::size_t width, uint64_t value)
+    {
+        return width <= 8 && write(offset, width, value, true);
+    }
 
     // Copies `length` bytes in at `offset`; false (nothing copied) when the
     // range leaves the area or the source is null.

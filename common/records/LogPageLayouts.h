@@ -73,12 +73,8 @@ struct Parameter {
     // longer one, 0 for none.
     uint64_t value() const
     {
-        const Common::ByteReader parameter = reader();
         const std::size_t taken = length > 8 ? 8 : length;
-        uint64_t result = 0;
-        for (std::size_t i = RecordSize + length - taken; i < RecordSize + length; ++i)
-            result = (result << 8) | parameter.u8(i);
-        return result;
+        return reader().be(RecordSize + length - taken, taken);
     }
 };
 

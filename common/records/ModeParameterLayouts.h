@@ -265,6 +265,7 @@ struct RigidDiskGeometry {
 inline RigidDiskGeometry read(const StructureLayouts::ModeParameterLayout::FirstPage& page)
 {
     constexpr std::size_t Cylinders = at("NumberOfCylinders");
+    constexpr std::size_t CylindersWidth = field("NumberOfCylinders").size;
     constexpr std::size_t Heads = at("NumberOfHeads");
     constexpr std::size_t Rate = at("MediumRotationRate");
     const Common::ByteReader bytes(page.bytes, page.size);
@@ -273,8 +274,7 @@ inline RigidDiskGeometry read(const StructureLayouts::ModeParameterLayout::First
         return geometry;
     geometry.isPage = true;
     geometry.hasGeometry = bytes.has(Heads, 1);
-    geometry.cylinders = (uint32_t(bytes.u8(Cylinders)) << 16) | (uint32_t(bytes.u8(Cylinders + 1)) << 8) |
-                         bytes.u8(Cylinders + 2);
+    geometry.cylinders = static_cast<uint32_t>(bytes.be(Cylinders, CylindersWidth));
     geometry.heads = bytes.u8(Heads);
     geometry.rotationRate = bytes.be16(Rate);
     return geometry;

@@ -131,7 +131,7 @@ struct NormalisedSense {
 
     // The progress of an operation (a not-ready key's sense-key-specific
     // bytes): a big-endian fraction of 65536.
-    uint16_t progress() const { return static_cast<uint16_t>((specific[1] << 8) | specific[2]); }
+    uint16_t progress() const { return Common::ByteReader(specific, sizeof specific).be16(1); }
 
     // Whether the additional sense length counts the bytes up to `end`.
     bool counts(std::size_t end) const

@@ -208,10 +208,7 @@ struct Discover {
 
     uint64_t attachedSasAddressValue() const
     {
-        uint64_t value = 0;
-        for (unsigned char byte : attachedSasAddress)
-            value = value << 8 | byte;
-        return value;
+        return Common::ByteReader(attachedSasAddress, sizeof attachedSasAddress).be64(0);
     }
 };
 

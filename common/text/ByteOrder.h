@@ -65,22 +65,3 @@ inline T ConvertLittleEndianToValue(T value)
 {
     return ConvertValueToLittleEndian(value);
 }
-
-// Stores `value` most significant byte first in the first sizeof(T) bytes of
-// `out`. The int argument is not used.
-template <typename T>
-inline void ConvertValueToBigEndianByteArray(unsigned char* out, int, T value)
-{
-    const T big = ConvertValueToBigEndian(value);
-    std::memcpy(out, &big, sizeof(T));
-}
-
-// Reads the first sizeof(T) bytes of `in`, most significant byte first, into
-// `out`. The int argument is not used.
-template <typename T>
-inline void ConvertBigEndianByteArrayToValue(unsigned char* in, int, T& out)
-{
-    T big;
-    std::memcpy(&big, in, sizeof(T));
-    out = ConvertBigEndianToValue(big);
-}

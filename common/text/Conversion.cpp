@@ -1,6 +1,8 @@
 // String, number and byte-order conversions.
 #include "common/text/Conversion.h"
 
+#include "common/bytes/ByteReader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -156,7 +158,9 @@ std::string dateToString(const unsigned char* bytes)
 {
     if (bytes == nullptr)
         return std::string();
-    return formatDate((static_cast<unsigned>(bytes[0]) << 8) | bytes[1], bytes[2], bytes[3]);
+    // A big-endian year, then the month and the day.
+    const Common::ByteReader date(bytes, 4);
+    return formatDate(date.be16(0), date.u8(2), date.u8(3));
 }
 
 std::string dateToString(unsigned int value)

@@ -87,10 +87,7 @@ bool readOffsetField(const Common::WireBytes& buffer, std::size_t offset, std::s
 {
     if ((width != 1 && width != 2 && width != 4 && width != 8) || !buffer.has(offset, width))
         return false;
-    uint64_t v = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        v |= static_cast<uint64_t>(buffer.u8(offset + i)) << (8 * i);
-    value = static_cast<std::size_t>(v);
+    value = static_cast<std::size_t>(buffer.le(offset, width));
     return true;
 }
 
@@ -165,9 +162,7 @@ DriveMapTemplateBase::DriveMapTemplateBase(const DriveFieldForms& field, const C
     m_pieceOffset = piece;
     if (byteOrderFlag() && wholeIntegerSize(bytes)) {
         // One little-endian integer, kept in host order.
-        uint64_t value = 0;
-        for (uint64_t i = 0; i < bytes; ++i)
-            value |= static_cast<uint64_t>(buffer.u8(piece + i)) << (8 * i);
+        const uint64_t value = buffer.le(piece, static_cast<std::size_t>(bytes));
         unsigned char host[8] = {};
         toHost(value, bytes, host);
         for (uint64_t i = 0; i < bytes; ++i)
@@ -252,9 +247,7 @@ bool DriveMapTemplateBase::store(Common::WireBytes buffer) const
         unsigned char host[8] = {};
         for (uint64_t i = 0; i < bytes; ++i)
             host[i] = byteAt(i);
-        const uint64_t value = fromHost(host, bytes);
-        for (uint64_t i = 0; i < bytes; ++i)
-            buffer.set8(m_pieceOffset + i, static_cast<uint8_t>(value >> (8 * i)));
+        buffer.setLe(m_pieceOffset, static_cast<std::size_t>(bytes), fromHost(host, bytes));
         return true;
     }
     for (uint64_t i = 0; i < bytes; ++i)

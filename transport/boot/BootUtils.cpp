@@ -2,6 +2,8 @@
 
 #include "transport/boot/PlatformVariables.h"
 
+#include "common/bytes/WireBytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,14 +23,12 @@ unsigned char* image() { return reinterpret_cast<unsigned char*>(BootUtils::m_re
 
 void storeId(unsigned char (&bytes)[4], unsigned int id)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<unsigned char>(id >> (24 - 8 * i));
+    Common::WireBytes(bytes, sizeof bytes).setBe32(0, id);
 }
 
 unsigned int storedId(const unsigned char (&bytes)[4])
 {
-    return (static_cast<unsigned int>(bytes[0]) << 24) | (static_cast<unsigned int>(bytes[1]) << 16) |
-           (static_cast<unsigned int>(bytes[2]) << 8) | bytes[3];
+    return Common::ByteReader(bytes, sizeof bytes).be32(0);
 }
 
 int placesInUse() { return std::max(0, BootUtils::m_recordsLength) / static_cast<int>(sizeof(BootUtils::ControllerOrderRecord)); }

@@ -4,6 +4,7 @@
 // outcome into the status word an operation publishes.
 #pragma once
 
+#include "common/bytes/ByteReader.h"
 #include "common/containers/List.h"
 
 #include <cstdint>
@@ -47,7 +48,7 @@ public:
     // Sense byte 16 in the high byte, sense byte 17 in the low byte.
     unsigned short wSenseKeyInfo() const
     {
-        return static_cast<unsigned short>((m_senseKeySpecific[1] << 8) | m_senseKeySpecific[2]);
+        return Common::ByteReader(m_senseKeySpecific, sizeof m_senseKeySpecific).be16(1);
     }
     // True when the command was delivered to the controller or device.
     bool reached() const { return m_reached; }

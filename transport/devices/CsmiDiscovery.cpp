@@ -123,10 +123,7 @@ std::string csmiAddress(unsigned char phy, const unsigned char* sasAddress)
 
 unsigned long long AddressUniqueID(const CSMIPhysicalDeviceInfo& info)
 {
-    unsigned long long key = 0;
-    for (int i = 7; i >= 0; --i)
-        key = (key << 8) | info.sasAddress[i];
-    return key;
+    return Common::ByteReader(info.sasAddress, sizeof info.sasAddress).le64(0);
 }
 
 constexpr auto EntityAttachedDeviceType = Entity::at("AttachedDeviceType");

@@ -140,7 +140,7 @@ int DiscoverBrisnelPhysicalDevices(const std::string& handle, PhysicalDeviceMap&
         } else {
             if ((lun[3] & 0x3F) != 0)
                 continue;
-            number = static_cast<unsigned short>((((lun[7] & 0x3F) << 8) | lun[6]) - 256);
+            number = static_cast<unsigned short>((entry.le16(6) & 0x3FFF) - 256);
             if (deviceType == 1 || deviceType == 2) {
                 const bool tape = (flags & 0x01) != 0;
                 key = tape ? TapeDrive : PhysicalDrive;

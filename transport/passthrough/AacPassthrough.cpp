@@ -166,8 +166,7 @@ bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, ui
     cdb[0] = 0x27; // BMIC write
     cdb[5] = cdbControlCode;
     cdb[6] = StructureLayouts::AacLayout::WrapperOpcode;
-    cdb[7] = static_cast<unsigned char>(size >> 8);
-    cdb[8] = static_cast<unsigned char>(size);
+    Common::WireBytes(cdb, sizeof cdb).setBe16(7, static_cast<uint16_t>(size));
     unsigned char sense[32] = {};
     uint32_t transferred = 0;
     uint32_t senseLength = 0;

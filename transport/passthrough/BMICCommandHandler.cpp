@@ -3,6 +3,7 @@
 #include "transport/passthrough/CSMICommandHandler.h"
 #include "transport/passthrough/SCSICommandHandler.h"
 #include "transport/handles/StorageAdapterType.h"
+#include "common/bytes/WireBytes.h"
 
 namespace Core {
 namespace SysMod {
@@ -14,15 +15,13 @@ void buildBmicCdb(unsigned char (&cdb)[10], EnTransferType transfer, uint8_t opc
                   uint32_t block, uint32_t dataLength, uint32_t blockCount)
 {
     const uint32_t length = blockCount != 0 ? blockCount : dataLength;
+    Common::WireBytes bytes(cdb, sizeof cdb);
     cdb[0] = transfer == TransferIn ? 0x26 : 0x27;
+    // The drive index's low byte in byte 1, its high byte in byte 9.
     cdb[1] = static_cast<unsigned char>(driveIndex & 0xFF);
-    cdb[2] = static_cast<unsigned char>(block >> 24);
-    cdb[3] = static_cast<unsigned char>(block >> 16);
-    cdb[4] = static_cast<unsigned char>(block >> 8);
-    cdb[5] = static_cast<unsigned char>(block);
+    bytes.setBe32(2, block);
     cdb[6] = opcode;
-    cdb[7] = static_cast<unsigned char>(length >> 8);
-    cdb[8] = static_cast<unsigned char>(length);
+    bytes.setBe16(7, static_cast<uint16_t>(length));
     cdb[9] = static_cast<unsigned char>(driveIndex >> 8);
 }
 

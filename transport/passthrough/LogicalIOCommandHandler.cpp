@@ -3,6 +3,7 @@
 #include "transport/handles/DeviceAddress.h"
 #include "transport/passthrough/SCSICommandHandler.h"
 #include "transport/handles/StorageAdapterType.h"
+#include "common/bytes/WireBytes.h"
 
 #include <cstring>
 
@@ -20,16 +21,17 @@ void buildAacLogicalDriveCdb(unsigned char (&cdb)[16], bool read, uint16_t logic
                              uint32_t blocks)
 {
     std::memset(cdb, 0, sizeof cdb);
+    Common::WireBytes bytes(cdb, sizeof cdb);
     cdb[0] = read ? 0x26 : 0x27;
+    // The logical drive's low byte in byte 1, its high byte in byte 9; the
+    // block address's low half in bytes 2-5, its high half in bytes 10-13;
+    // the block count's low 16 bits in bytes 7-8, bits 16-23 in byte 15.
     cdb[1] = static_cast<unsigned char>(logicalDrive & 0xFF);
-    for (int i = 0; i < 4; ++i)
-        cdb[2 + i] = static_cast<unsigned char>(lba >> (24 - 8 * i));
+    bytes.setBe32(2, static_cast<uint32_t>(lba));
     cdb[6] = read ? 0x20 : 0x30;
-    cdb[7] = static_cast<unsigned char>(blocks >> 8);
-    cdb[8] = static_cast<unsigned char>(blocks);
+    bytes.setBe16(7, static_cast<uint16_t>(blocks));
     cdb[9] = static_cast<unsigned char>(logicalDrive >> 8);
-    for (int i = 0; i < 4; ++i)
-        cdb[10 + i] = static_cast<unsigned char>(lba >> (56 - 8 * i));
+    bytes.setBe32(10, static_cast<uint32_t>(lba >> 32));
     cdb[14] = 0;
     cdb[15] = static_cast<unsigned char>(blocks >> 16);
 }
@@ -37,11 +39,10 @@ void buildAacLogicalDriveCdb(unsigned char (&cdb)[16], bool read, uint16_t logic
 void buildReadWrite16Cdb(unsigned char (&cdb)[16], bool read, uint64_t lba, uint32_t blocks)
 {
     std::memset(cdb, 0, sizeof cdb);
+    Common::WireBytes bytes(cdb, sizeof cdb);
     cdb[0] = read ? 0x88 : 0x8A;
-    for (int i = 0; i < 8; ++i)
-        cdb[2 + i] = static_cast<unsigned char>(lba >> (56 - 8 * i));
-    for (int i = 0; i < 4; ++i)
-        cdb[10 + i] = static_cast<unsigned char>(blocks >> (24 - 8 * i));
+    bytes.setBe64(2, lba);
+    bytes.setBe32(10, blocks);
 }
 
 bool LogicalIOCommandHandler::SendLogicalIOCommand(OpenDeviceNode& node, uint16_t kind, const std::string& address,
@@ -67,7 +68,7 @@ bool LogicalIOCommandHandler::SendLogicalIOCommand(OpenDeviceNode& node, uint16_
         if (addressHasForm(address, "CISS")) {
             unsigned char lun[8];
             lunFromCissAddress(address, lun);
-            logicalDrive = static_cast<uint16_t>(lun[0] | (lun[1] << 8));
+            logicalDrive = Common::ByteReader(lun, sizeof lun).le16(0);
         }
         buildAacLogicalDriveCdb(cdb, read, logicalDrive, lba, blocks);
         sent = scsi.SendSCSICommand(node, kind, parentAddress, parentAddress, "ARRAY_CONTROLLER", direction, cdb,

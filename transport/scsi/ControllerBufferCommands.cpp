@@ -49,8 +49,7 @@ bool ReadSOB::sendCommand(SCSIDevice& device, unsigned char* buffer, const unsig
     const uint32_t wanted = length & LargestSob;
     unsigned char cdb[10] = {0x3C, 0x05};
     Common::WireBytes command(cdb, sizeof cdb);
-    command.set8(6, static_cast<uint8_t>(wanted >> 16));
-    command.setBe16(7, static_cast<uint16_t>(wanted));
+    command.setBe(6, 3, wanted);
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, wanted))
         return false;
     Common::WireBytes data(buffer, wanted);

@@ -2,6 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "common/bytes/WireBytes.h"
+#include "common/records/SesDiagnosticPageLayouts.h"
 
 #include <algorithm>
 #include <string>
@@ -10,6 +11,11 @@ using namespace Interface::SysMod::Command;
 using Common::WireBytes;
 
 namespace {
+
+namespace SesPage = StructureLayouts::SesPageHeaderLayout;
+namespace Enclosure = StructureLayouts::SesEnclosureDescriptorLayout;
+namespace TypeHeader = StructureLayouts::SesTypeDescriptorHeaderLayout;
+namespace Descriptor = StructureLayouts::SesElementDescriptorLayout;
 
 // Where a type descriptor position keeps its version in its descriptors: 4
 // (the first four text bytes) or 0 (none).
@@ -34,12 +40,13 @@ std::string versionAt(const Common::WireBytes& page, std::size_t offset)
     return Conversion::hexToVersion(page.data() + offset, 4);
 }
 
-// A diagnostic page image within its page length (bytes 2..3, already in
-// host order) and the bytes that arrived.
+// A diagnostic page image within its page length (already in host order)
+// and the bytes that arrived.
 template <class Image>
 Common::WireBytes pageWithin(Image& image, std::size_t received)
 {
-    const std::size_t pageEnd = static_cast<std::size_t>(image.reader().le16(2)) + 4;
+    constexpr std::size_t PageLength = SesPage::at("PageLength");
+    const std::size_t pageEnd = static_cast<std::size_t>(image.reader().le16(PageLength)) + SesPage::LengthCountsFrom;
     return Common::WireBytes(image.bytes, std::min({pageEnd, received, sizeof image.bytes}));
 }
 
@@ -59,7 +66,9 @@ ReadEnclosureConfigurationDiagnosticPage::ReadEnclosureConfigurationDiagnosticPa
 
 std::string ReadEnclosureConfigurationDiagnosticPage::getSEPRevisionLevel() const
 {
-    return versionAt(Common::WireBytes(m_page.bytes, received()), 44);
+    // The primary enclosure descriptor's product revision level.
+    constexpr std::size_t Revision = SesPage::FirstDescriptor + Enclosure::at("ProductRevisionLevel");
+    return versionAt(Common::WireBytes(m_page.bytes, received()), Revision);
 }
 
 ReadEnclosureSubcomponentVersions::ReadEnclosureSubcomponentVersions(
@@ -95,29 +104,36 @@ bool ReadEnclosureSubcomponentVersions2::getEnclosureSubcomponentVersions(
 {
     // Both walks stay within their pages: a header, descriptor or text that
     // would lie beyond ends the walk.
+    // The type headers are taken to follow the primary enclosure
+    // descriptor; an element descriptor's length is taken from its low byte.
+    constexpr std::size_t Primary = SesPage::FirstDescriptor;
+    constexpr std::size_t PrimaryLength = Primary + Enclosure::at("DescriptorLength");
+    constexpr std::size_t Possible = TypeHeader::at("PossibleElements");
+    constexpr std::size_t TextLength = Descriptor::DescriptorLengthLowByte;
+    constexpr std::size_t Text = Descriptor::Text;
     const Common::WireBytes types = pageWithin(configuration, sizeof configuration.bytes);
     const Common::WireBytes elements = pageWithin(m_page, received());
-    const std::size_t firstHeader = 12 + static_cast<std::size_t>(types.u8(11));
-    std::size_t overall = 8;
+    const std::size_t firstHeader = Primary + Enclosure::LengthCountsFrom + static_cast<std::size_t>(types.u8(PrimaryLength));
+    std::size_t overall = SesPage::FirstDescriptor;
     for (unsigned position = 0; position < PositionCount; ++position) {
-        const std::size_t header = firstHeader + 4 * position;
-        if (!types.has(header, 4) || !elements.has(overall, 4))
+        const std::size_t header = firstHeader + TypeHeader::RecordSize * position;
+        if (!types.has(header, TypeHeader::RecordSize) || !elements.has(overall, Descriptor::RecordSize))
             break;
-        const std::size_t count = types.u8(header + 1);
-        const std::size_t overallText = elements.u8(overall + 3);
-        const std::size_t first = overall + 4 + overallText;
-        const std::size_t elementText = elements.u8(first + 3);
+        const std::size_t count = types.u8(header + Possible);
+        const std::size_t overallText = elements.u8(overall + TextLength);
+        const std::size_t first = overall + Text + overallText;
+        const std::size_t elementText = elements.u8(first + TextLength);
         // A type without elements has no version, not even its overall one.
         if (VersionOffsetByPosition[position] != 0 && count != 0) {
             unsigned counter = 0;
             std::string& text = m_versions[position];
             if (overallText != 0) {
-                const std::string version = versionAt(elements, overall + 4);
+                const std::string version = versionAt(elements, overall + Text);
                 if (!version.empty())
                     appendVersion(text, counter, version);
             } else if (elementText >= 1) {
                 for (std::size_t i = 0; i < count; ++i) {
-                    const std::size_t at = first + 4 + i * (elementText + 4);
+                    const std::size_t at = first + Text + i * (elementText + Text);
                     if (!elements.has(at, 4))
                         break;
                     const std::string version = versionAt(elements, at);
@@ -126,7 +142,7 @@ bool ReadEnclosureSubcomponentVersions2::getEnclosureSubcomponentVersions(
                 }
             }
         }
-        overall = first + count * (elementText + 4);
+        overall = first + count * (elementText + Text);
     }
     if (m_versions[6].empty())
         m_versions[6] = m_versions[12];

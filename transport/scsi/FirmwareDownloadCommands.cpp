@@ -19,13 +19,6 @@ uint32_t senseDelivered(const Interface::SysMod::Command::SCSIRequest& request)
     return request.senseReturned < request.senseLength ? request.senseReturned : request.senseLength;
 }
 
-void putBe24(unsigned char* p, unsigned value)
-{
-    p[0] = static_cast<unsigned char>(value >> 16);
-    p[1] = static_cast<unsigned char>(value >> 8);
-    p[2] = static_cast<unsigned char>(value);
-}
-
 int hexDigit(unsigned char c)
 {
     if (c >= '0' && c <= '9')
@@ -55,8 +48,9 @@ bool SCSIWriteBuffer::setIOBuffer(unsigned char* data, const unsigned& length, u
         return false;
     placeBuffer(data, length);
     Request().transfer = data != nullptr || length != 0 ? TransferOut : TransferNone;
-    putBe24(m_cdb + 3, offset);
-    putBe24(m_cdb + 6, length);
+    WireBytes cdb(m_cdb, sizeof m_cdb);
+    cdb.setBe(3, 3, offset);
+    cdb.setBe(6, 3, length);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "transport/scsi/FixedScsiCommand.h"
 
+#include "common/records/SesDiagnosticPageLayouts.h"
+#include "transport/records/scsi/WorkloadLogLayout.h"
+
 #include <cstddef>
 #include <iterator>
 
@@ -8,6 +11,15 @@ using Id = FixedScsiCommandId;
 
 namespace {
 
+namespace Workload = StructureLayouts::WorkloadLogLayout;
+namespace SesPage = StructureLayouts::SesPageHeaderLayout;
+
+// A member of a record table turned to host order in place.
+constexpr FieldConversion converted(const StructureLayout::Member& member)
+{
+    return FieldConversion{static_cast<uint16_t>(member.offset), static_cast<uint8_t>(member.size)};
+}
+
 constexpr FixedScsiCommandRow Rows[] = {
     {Id::StandardInquiry, {0x12, 0x00, 0x00, 0x00, 0x5F, 0x00}, 6, TransferIn, 95, {}, 0},
     {Id::VPDPage80, {0x12, 0x01, 0x80, 0x00, 0xFF, 0x00}, 6, TransferIn, 255, {}, 0},
@@ -15,13 +27,17 @@ constexpr FixedScsiCommandRow Rows[] = {
     {Id::VPDPageD0, {0x12, 0x01, 0xD0, 0x00, 0x3C, 0x00}, 6, TransferIn, 60, {}, 0},
     {Id::TestUnitReady, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 6, TransferNone, 0, {}, 0},
     {Id::WLLPage, {0x4D, 0x00, 0x76, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00}, 10, TransferIn, 260,
-     {{21, 2}, {36, 8}, {44, 8}}, 3},
+     {converted(Workload::field("RatedWorkload")), converted(Workload::field("BlocksRead")),
+      converted(Workload::field("BlocksWritten"))},
+     3},
     {Id::WLLSmartPageParam0, {0x4D, 0x00, 0x6F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00}, 10, TransferIn, 16, {}, 0},
     {Id::WLLSmartPageParam4, {0x4D, 0x00, 0x6F, 0x00, 0x00, 0x00, 0x04, 0x01, 0x00, 0x00}, 10, TransferIn, 12, {}, 0},
     // The allocation length of page 1 is the 1032 (0408h) bytes of its
     // buffer, so the device is never asked for more than there is room for.
-    {Id::EnclosureConfigurationPage, {0x1C, 0x01, 0x01, 0x04, 0x08, 0x00}, 6, TransferIn, 1032, {{2, 2}, {4, 4}}, 2},
-    {Id::ElementDescriptorPage, {0x1C, 0x01, 0x07, 0x04, 0x08, 0x00}, 6, TransferIn, 1032, {{2, 2}, {4, 4}}, 2},
+    {Id::EnclosureConfigurationPage, {0x1C, 0x01, 0x01, 0x04, 0x08, 0x00}, 6, TransferIn, 1032,
+     {converted(SesPage::field("PageLength")), converted(SesPage::field("GenerationCode"))}, 2},
+    {Id::ElementDescriptorPage, {0x1C, 0x01, 0x07, 0x04, 0x08, 0x00}, 6, TransferIn, 1032,
+     {converted(SesPage::field("PageLength")), converted(SesPage::field("GenerationCode"))}, 2},
     {Id::ManufacturingInquiryParameters, {0x3C, 0x01, 0xD0, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA4, 0x00}, 10,
      TransferIn, 164, {{2, 2}}, 1},
     {Id::ExpanderAsicRevision, {0x3C, 0x01, 0xD0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x18, 0x00}, 10, TransferIn, 24,

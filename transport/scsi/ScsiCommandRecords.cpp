@@ -6,6 +6,7 @@
 #include "transport/scsi/FixedScsiCommand.h"
 #include "common/records/LogPageLayouts.h"
 #include "common/records/LogSenseCdbLayout.h"
+#include "common/bytes/WireBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,25 +15,11 @@ using namespace Interface::SysMod::Command;
 
 namespace {
 
-void putBe16(unsigned char* p, unsigned value)
+// A CDB's bytes, for its big-endian fields.
+template <std::size_t N>
+Common::WireBytes cdbBytes(unsigned char (&cdb)[N])
 {
-    p[0] = static_cast<unsigned char>(value >> 8);
-    p[1] = static_cast<unsigned char>(value);
-}
-void putBe24(unsigned char* p, unsigned value)
-{
-    p[0] = static_cast<unsigned char>(value >> 16);
-    putBe16(p + 1, value);
-}
-void putBe32(unsigned char* p, unsigned value)
-{
-    putBe16(p, value >> 16);
-    putBe16(p + 2, value);
-}
-void putBe64(unsigned char* p, unsigned long long value)
-{
-    putBe32(p, static_cast<unsigned>(value >> 32));
-    putBe32(p + 4, static_cast<unsigned>(value));
+    return Common::WireBytes(cdb, N);
 }
 
 // Sets one bit per page code of a supported-pages list, from the entries
@@ -84,7 +71,7 @@ bool SCSIModeSelect::sendCommand(SCSIDevice& device)
     if (m_length > 0xFFFF)
         return false;
     unsigned char cdb[10] = {0x55, static_cast<unsigned char>(((m_pageFormat & 1) << 4) | (m_savePages & 1))};
-    putBe16(cdb + 7, m_length);
+    cdbBytes(cdb).setBe16(7, m_length);
     return sendCdb(device, cdb, sizeof cdb, TransferOut, m_buffer, m_length);
 }
 
@@ -93,7 +80,7 @@ bool SCSIModeSense::sendCommand(SCSIDevice& device)
     if (m_length > 0xFFFF)
         return false;
     unsigned char cdb[10] = {0x5A, 0x08, m_pageByte, m_subpage};
-    putBe16(cdb + 7, m_length);
+    cdbBytes(cdb).setBe16(7, m_length);
     return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
 }
 
@@ -104,7 +91,7 @@ bool SCSILogSelect::sendCommand(SCSIDevice& device)
     unsigned char cdb[10] = {0x4C, static_cast<unsigned char>(((m_parameterCodeReset & 1) << 1) | (m_saveParameters & 1)),
                              static_cast<unsigned char>((m_pageControl << 6) | (m_page & 0x3F)), m_subpage};
     if (m_page == 0 && m_subpage == 0)
-        putBe16(cdb + 7, m_length);
+        cdbBytes(cdb).setBe16(7, m_length);
     return sendCdb(device, cdb, sizeof cdb, TransferOut, m_buffer, m_length);
 }
 
@@ -136,7 +123,7 @@ bool SCSIReadCapacity10::sendCommand(SCSIDevice& device)
     namespace Capacity = StructureLayouts::ReadCapacity10Layout;
     unsigned char answer[Capacity::RecordSize] = {};
     unsigned char cdb[10] = {0x25};
-    putBe32(cdb + 2, m_lba);
+    cdbBytes(cdb).setBe32(2, m_lba);
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, sizeof answer))
         return false;
     const Capacity::ReadCapacity10 capacity =
@@ -157,8 +144,8 @@ bool SCSIReadCapacity16::sendCommand(SCSIDevice& device)
         return false;
     unsigned char answer[LongestAllocation] = {};
     unsigned char cdb[16] = {0x9E, 0x10};
-    putBe64(cdb + 2, m_lba);
-    putBe32(cdb + 10, m_allocation);
+    cdbBytes(cdb).setBe64(2, m_lba);
+    cdbBytes(cdb).setBe32(10, m_allocation);
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, m_allocation))
         return false;
     const std::size_t delivered = std::min<std::size_t>(bytesMoved(), m_allocation);
@@ -186,13 +173,13 @@ bool BlockTransferCommand::sendCommand(SCSIDevice& device)
     const bool write = m_opcode == 0x2A || m_opcode == 0x8A;
     unsigned char cdb[16] = {m_opcode};
     if (sixteen) {
-        putBe64(cdb + 2, m_lba);
-        putBe32(cdb + 10, static_cast<unsigned>(blocks));
+        cdbBytes(cdb).setBe64(2, m_lba);
+        cdbBytes(cdb).setBe32(10, static_cast<unsigned>(blocks));
     } else {
         if (blocks > 0xFFFF || m_lba > 0xFFFFFFFFull)
             return false;
-        putBe32(cdb + 2, static_cast<unsigned>(m_lba));
-        putBe16(cdb + 7, static_cast<unsigned>(blocks));
+        cdbBytes(cdb).setBe32(2, static_cast<unsigned>(m_lba));
+        cdbBytes(cdb).setBe16(7, static_cast<unsigned>(blocks));
     }
     return sendCdb(device, cdb, sixteen ? 16 : 10, write ? TransferOut : TransferIn, m_buffer, m_length);
 }
@@ -205,7 +192,7 @@ bool SCSISanitize::sendCommand(SCSIDevice& device)
     unsigned char cdb[10] = {0x48, static_cast<unsigned char>(0x80 | ((m_allowUnrestrictedExit & 1) << 5) | action)};
     if (noData)
         return sendCdb(device, cdb, sizeof cdb, TransferNone, nullptr, 0);
-    putBe16(cdb + 7, sizeof overwrite);
+    cdbBytes(cdb).setBe16(7, sizeof overwrite);
     return sendCdb(device, cdb, sizeof cdb, TransferOut, overwrite, sizeof overwrite);
 }
 
@@ -215,7 +202,7 @@ bool SCSIReportSupportedOpCodes::sendCommand(SCSIDevice& device)
     NoCache(true);
     unsigned char cdb[12] = {0xA3, 0x0C, static_cast<unsigned char>(m_reportingOptions & 7), m_opcode, 0,
                              m_serviceAction};
-    putBe32(cdb + 6, m_length);
+    cdbBytes(cdb).setBe32(6, m_length);
     return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
 }
 
@@ -238,6 +225,6 @@ bool ReadSEPSubComponentNVRAM::sendCommand(SCSIDevice& device)
     if (m_length > 0xFFFFFF)
         return false;
     unsigned char cdb[10] = {0x3C, 0x01, m_bufferId};
-    putBe24(cdb + 6, m_length);
+    cdbBytes(cdb).setBe(6, 3, m_length);
     return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
 }

@@ -6,6 +6,7 @@
 #include "operations/diagnostics/module/DiagnosticModuleNames.h"
 #include "operations/info/drives/ExtendedInfoPages.h"
 #include "transport/commands/ATACommand.h"
+#include "transport/records/scsi/WorkloadLogLayout.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/bytes/WireBytes.h"
@@ -19,22 +20,14 @@ namespace {
 
 using Common::WireBytes;
 
-constexpr unsigned char WorkloadPage = 0x36;
+namespace Workload = StructureLayouts::WorkloadLogLayout;
+
+constexpr unsigned char WorkloadPage = Workload::SasLogPage;
 constexpr unsigned char LogDirectory = 0x00;
-constexpr unsigned char WorkloadLog = 0xB6;
+constexpr unsigned char WorkloadLog = Workload::SataLogAddress;
 constexpr unsigned char DeviceStatisticsLog = 0x04;
 constexpr unsigned char GeneralStatisticsPage = 1;
 constexpr unsigned short AtaPageLength = 512;
-
-// The workload log, big-endian, the same on SAS page 36h (its header
-// included) and SATA log B6h page 0.
-namespace Workload {
-constexpr std::size_t PowerOnHours = 18;  // 16 bits
-constexpr std::size_t RatedWorkload = 21; // 16 bits, terabytes per year; 0: none given
-constexpr std::size_t Utilization = 26;   // 16 bits, hundredths
-constexpr std::size_t BlocksRead = 36;    // 64 bits
-constexpr std::size_t BlocksWritten = 44; // 64 bits
-} // namespace Workload
 
 // Device Statistics, General Statistics page, little-endian.
 namespace GeneralStatistics {
@@ -77,17 +70,22 @@ bool branded(const Core::Device& drive)
 // place (`inHostOrder`); the SATA log arrives as the drive sent it.
 void publishWorkload(Core::Device& drive, const Common::WireBytes& page, bool inHostOrder)
 {
-    set(drive, "ATTR_NAME_WLL_POWER_ON_HOURS", std::to_string(page.be16(Workload::PowerOnHours)));
-    set(drive, "ATTR_NAME_WLL_SSD_UTILIZATION", hundredths(page.be16(Workload::Utilization)));
-    uint16_t rated = inHostOrder ? page.le16(Workload::RatedWorkload) : page.be16(Workload::RatedWorkload);
+    constexpr std::size_t PowerOnHours = Workload::at("PowerOnHours");
+    constexpr std::size_t RatedWorkload = Workload::at("RatedWorkload");
+    constexpr std::size_t Utilization = Workload::at("Utilization");
+    constexpr std::size_t BlocksRead = Workload::at("BlocksRead");
+    constexpr std::size_t BlocksWritten = Workload::at("BlocksWritten");
+    set(drive, "ATTR_NAME_WLL_POWER_ON_HOURS", std::to_string(page.be16(PowerOnHours)));
+    set(drive, "ATTR_NAME_WLL_SSD_UTILIZATION", hundredths(page.be16(Utilization)));
+    uint16_t rated = inHostOrder ? page.le16(RatedWorkload) : page.be16(RatedWorkload);
     if (rated == 0)
         ReadPhysicalDriveExtInfo::GetMaxWorkloadForDevice(drive, rated);
     set(drive, "ATTR_NAME_WLL_MAX_RATED_TB_PER_YEAR", std::to_string(rated));
     const auto count = [&page, inHostOrder](std::size_t offset) {
         return std::to_string(inHostOrder ? page.le64(offset) : page.be64(offset));
     };
-    set(drive, "ATTR_NAME_WLL_TOTAL_LBA_READ", count(Workload::BlocksRead));
-    set(drive, "ATTR_NAME_WLL_TOTAL_LBA_WRITTEN", count(Workload::BlocksWritten));
+    set(drive, "ATTR_NAME_WLL_TOTAL_LBA_READ", count(BlocksRead));
+    set(drive, "ATTR_NAME_WLL_TOTAL_LBA_WRITTEN", count(BlocksWritten));
 }
 
 bool readLog(ATADevice& transport, unsigned char address, unsigned char page, unsigned char (&buffer)[AtaPageLength])

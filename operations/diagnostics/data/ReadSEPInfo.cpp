@@ -232,16 +232,12 @@ std::size_t ReadSEPInfo::ReadNVRAMSegment(const unsigned char* buffer, std::size
         if (name == EndItem)
             return remembered;
         if (name == OffsetItem) {
-            // Bytes 0 and 1, and past a length of 2 bytes 2 and 3 as the
-            // high half; an offset cut by the end of the segment is not
-            // taken.
+            // A little-endian offset of 2 bytes, or of 4 past a length of
+            // 2; an offset cut by the end of the segment is not taken.
             const std::size_t width = itemLength > 2 ? 4 : 2;
             if (!bytes.has(data, width))
                 break;
-            std::size_t offset = bytes.le16(data);
-            if (width == 4)
-                offset |= static_cast<std::size_t>(bytes.le16(data + 2)) << 16;
-            remembered = offset;
+            remembered = static_cast<std::size_t>(bytes.le(data, width));
         }
         position = data + itemLength;
     }

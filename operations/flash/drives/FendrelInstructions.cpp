@@ -25,13 +25,6 @@ static_assert(std::tuple_size<decltype(Fendrel::CtrlInstruction::bParameters)>::
 constexpr uint8_t ScsiTimeout = 60;
 constexpr uint32_t WriteBufferParameterFlags = 0x04;
 
-void putBe24(unsigned char* at, uint64_t value)
-{
-    at[0] = static_cast<unsigned char>(value >> 16);
-    at[1] = static_cast<unsigned char>(value >> 8);
-    at[2] = static_cast<unsigned char>(value);
-}
-
 } // namespace
 
 Fendrel::InstructionInterface::InstructionInterface(const InstructionInterface& other)
@@ -167,8 +160,9 @@ Fendrel::WriteBufferInstruction::WriteBufferInstruction(uint8_t mode, uint64_t& 
 {
     const uint64_t length = std::min(chunk, remaining);
     unsigned char cdb[10] = {0x3B, mode, 0x00};
-    putBe24(cdb + 3, offset);
-    putBe24(cdb + 6, length);
+    WireBytes bytes(cdb, sizeof cdb);
+    bytes.setBe(3, 3, offset);
+    bytes.setBe(6, 3, length);
     setCdb(cdb, sizeof cdb);
     bTimeout = ScsiTimeout;
     dwSCSIParameterFlags = WriteBufferParameterFlags;
@@ -264,7 +258,8 @@ void Fendrel::CtrlInstruction::addParams(const unsigned char* bytes, uint8_t cou
 Fendrel::CtrlSleepInstruction::CtrlSleepInstruction(uint16_t time)
 {
     setCmd(1);
-    const unsigned char parameters[2] = {static_cast<unsigned char>(time), static_cast<unsigned char>(time >> 8)};
+    unsigned char parameters[2] = {};
+    WireBytes(parameters, sizeof parameters).setLe16(0, time);
     addParams(parameters, sizeof parameters);
 }
 

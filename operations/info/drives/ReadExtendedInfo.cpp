@@ -4,6 +4,7 @@
 #include "operations/discovery/module/AttributeWriting.h"
 #include "operations/info/drives/SsdWearEstimate.h"
 #include "transport/commands/ATACommand.h"
+#include "transport/records/scsi/WorkloadLogLayout.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/scsi/ScsiCommandRecords.h"
 #include "common/records/LogPageLayouts.h"
@@ -20,17 +21,14 @@ constexpr const char* SataSsd = "ATTR_VALUE_INTERFACE_SATA_SSD";
 constexpr const char* Nvme = "ATTR_VALUE_INTERFACE_NVME";
 
 constexpr unsigned char SmartPage = StructureLayouts::LogPageCodes::InformationalExceptions;
-constexpr unsigned char WearPage = 0x36;
-constexpr unsigned char LogDirectory = 0x00;
-constexpr unsigned char WearLog = 0xB6;
-constexpr unsigned short AtaPageLength = 512;
+// The wear page is the drive's workload log, the same in the bytes used on
+// SAS and SATA drives.
+namespace Wear = StructureLayouts::WorkloadLogLayout;
 
-// The wear page, the same in the bytes used on SAS and SATA drives.
-namespace Wear {
-constexpr std::size_t PowerOnHours = 18;  // big-endian
-constexpr std::size_t Utilization = 26;   // hundredths of a percent, big-endian
-constexpr std::size_t LogFull = 28;       // FFFFh when full
-} // namespace Wear
+constexpr unsigned char WearPage = Wear::SasLogPage;
+constexpr unsigned char LogDirectory = 0x00;
+constexpr unsigned char WearLog = Wear::SataLogAddress;
+constexpr unsigned short AtaPageLength = 512;
 
 // Page 2Fh parameter 4: the power cycles, big-endian.
 constexpr std::size_t PowerCycles = 8;
@@ -47,9 +45,11 @@ struct WearFigures {
 // caller at the point its sequence gives.
 WearFigures publishWearFigures(Core::Device& drive, const Common::WireBytes& page)
 {
+    constexpr std::size_t PowerOnHours = Wear::at("PowerOnHours");
+    constexpr std::size_t Utilization = Wear::at("Utilization");
     WearFigures figures;
-    figures.powerOnHours = page.be16(Wear::PowerOnHours);
-    figures.utilization = page.be16(Wear::Utilization) / 100.0;
+    figures.powerOnHours = page.be16(PowerOnHours);
+    figures.utilization = page.be16(Utilization) / 100.0;
     publish(drive, "ATTR_NAME_EXINFO_POWER_ON_HOURS", std::to_string(figures.powerOnHours));
     publish(drive, "ATTR_NAME_EXINFO_SSD_UTILIZATION", Core::AttributeValue(figures.utilization));
     return figures;
@@ -57,7 +57,9 @@ WearFigures publishWearFigures(Core::Device& drive, const Common::WireBytes& pag
 
 void publishLogFull(Core::Device& drive, const Common::WireBytes& page)
 {
-    publish(drive, "ATTR_NAME_EXINFO_LOG_FULL", flagOf("ATTR_NAME_EXINFO_LOG_FULL", page.be16(Wear::LogFull) == 0xFFFF));
+    constexpr std::size_t LogFull = Wear::at("LogFull");
+    publish(drive, "ATTR_NAME_EXINFO_LOG_FULL",
+            flagOf("ATTR_NAME_EXINFO_LOG_FULL", page.be16(LogFull) == Wear::LogFullMarker));
 }
 
 } // namespace

@@ -483,8 +483,7 @@ void Sanitize::DoSanitizeSupportedController(Core::OperationReturn& result, unsi
         return;
     }
     std::fill(request.begin() + arrayOffset, request.begin() + arrayOffset + arrayLength, 0);
-    request[wordOffset] = static_cast<unsigned char>(code);
-    request[wordOffset + 1] = static_cast<unsigned char>(code >> 8);
+    Common::WireBytes(request.data(), request.size()).setLe16(wordOffset, code);
     SetControllerCommand<EraseDriveTrait> erase(request.data(), request.size());
     DeviceCommandReturn::executeCommand(erase, *m_pPhysicalDrive, result);
 }

@@ -34,6 +34,11 @@ const ReadCase ReadCases[] = {
     {"le64 whole", 0, [](const ByteReader& r, std::size_t o) -> uint64_t { return r.le64(o); }, 0x0807060504030201ull},
     {"be64 whole", 0, [](const ByteReader& r, std::size_t o) -> uint64_t { return r.be64(o); }, 0x0102030405060708ull},
     {"le64 past", 1, [](const ByteReader& r, std::size_t o) -> uint64_t { return r.le64(o); }, 0},
+    {"be 24 bits last", 5, [](const ByteReader& r, std::size_t o) -> uint64_t { return r.be(o, 3); }, 0x060708},
+    {"le 24 bits last", 5, [](const ByteReader& r, std::size_t o) -> uint64_t { return r.le(o, 3); }, 0x080706},
+    {"be 24 bits past", 6, [](const ByteReader& r, std::size_t o) -> uint64_t { return r.be(o, 3); }, 0},
+    {"no width", 0, [](const ByteReader& r, std::size_t o) -> uint64_t { return r.be(o, 0); }, 0},
+    {"wider than 64 bits", 0, [](const ByteReader& r, std::size_t o) -> uint64_t { return r.le(o, 9); }, 0},
     {"an offset far past", ~std::size_t(0) - 1, [](const ByteReader& r, std::size_t o) -> uint64_t { return r.le32(o); }, 0},
 };
 
@@ -88,6 +93,13 @@ TEST(WireBytes, WritesOnlyInsideAndReadsAsTheReader)
     EXPECT_EQ(area, (std::vector<unsigned char>{0, 0, 0x12, 0x34}));
     EXPECT_EQ(bytes.be16(2), 0x1234);
     EXPECT_EQ(bytes.le32(1), 0u);
+
+    EXPECT_TRUE(bytes.setBe(0, 3, 0xABCDEF));
+    EXPECT_FALSE(bytes.setLe(2, 3, 0x010203));
+    EXPECT_FALSE(bytes.setLe(0, 9, 0));
+    EXPECT_EQ(area, (std::vector<unsigned char>{0xAB, 0xCD, 0xEF, 0x34}));
+    EXPECT_TRUE(bytes.setLe(1, 3, 0x010203));
+    EXPECT_EQ(area, (std::vector<unsigned char>{0xAB, 0x03, 0x02, 0x01}));
 }
 
 } // namespace

@@ -226,15 +226,6 @@ TEST(ConversionTest, ByteOrder)
     EXPECT_EQ(ConvertBigEndianToValue<unsigned int>(0x12345678u), 0x78563412u);
     EXPECT_EQ(ConvertValueToLittleEndian<unsigned short>(0x1234), 0x1234);
     EXPECT_EQ(ConvertLittleEndianToValue<unsigned long long>(5ull), 5ull);
-
-    unsigned char bytes[6] = {0, 0, 0, 0, 0xEE, 0xEE};
-    ConvertValueToBigEndianByteArray<unsigned int>(bytes, 0, 0x01020304u);
-    EXPECT_EQ(std::memcmp(bytes, "\x01\x02\x03\x04\xEE", 5), 0);
-    ConvertValueToBigEndianByteArray<unsigned short>(bytes, 0, 0xA0B0);
-    EXPECT_EQ(std::memcmp(bytes, "\xA0\xB0\x03\x04", 4), 0);
-    unsigned int value = 0;
-    ConvertBigEndianByteArrayToValue<unsigned int>(bytes, 0, value);
-    EXPECT_EQ(value, 0xA0B00304u);
 }
 
 } // namespace

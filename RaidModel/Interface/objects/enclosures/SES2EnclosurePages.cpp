@@ -9,6 +9,7 @@
 #include "RaidModel/Interface/records/enclosures/SESOemIdentity.h"
 #include "RaidModel/Interface/records/enclosures/SESPageBytes.h"
 #include "common/bytes/WireText.h"
+#include "common/records/SesDiagnosticPageLayouts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,21 +20,19 @@ namespace {
 
 using SESPage::Bytes;
 
-constexpr size_t FirstDescriptor = 8;
+namespace Header = StructureLayouts::SesPageHeaderLayout;
+namespace Enclosure = StructureLayouts::SesEnclosureDescriptorLayout;
+namespace TypeHeader = StructureLayouts::SesTypeDescriptorHeaderLayout;
+namespace StatusElement = StructureLayouts::SesStatusElementLayout;
+namespace Descriptor = StructureLayouts::SesElementDescriptorLayout;
+namespace Additional = StructureLayouts::SesAdditionalElementLayout;
+namespace AdditionalWithoutIndex = StructureLayouts::SesAdditionalElementWithoutIndexLayout;
+namespace Phy = StructureLayouts::SesSasPhyDescriptorLayout;
+namespace DownloadStatus = StructureLayouts::SesDownloadStatusDescriptorLayout;
+namespace OemStringIn = StructureLayouts::SesOemStringInLayout;
 
-// The primary enclosure descriptor's fields, from its first byte.
-constexpr size_t LogicalIDAt = 4;
-constexpr size_t VendorAt = 12;
-constexpr size_t VendorWidth = 8;
-constexpr size_t ProductAt = 20;
-constexpr size_t ProductWidth = 16;
-constexpr size_t VendorSpecificAt = 40;
+constexpr size_t FirstDescriptor = Header::FirstDescriptor;
 
-// The String In page's serial number of the OEM's enclosures.
-constexpr size_t OemSerialAt = 105;
-constexpr size_t OemSerialWidth = 10;
-
-constexpr size_t PhyDescriptorSize = 28;
 constexpr uint8_t HardwareLinkRate = 9;
 
 std::string withoutTrailingSpaces(std::string text)
@@ -65,13 +64,14 @@ public:
     // The next descriptor's text; empty once the page has ended.
     std::string next()
     {
-        if (!more || !bytes.has(at, 4)) {
+        constexpr size_t Length = Descriptor::at("DescriptorLength");
+        if (!more || !bytes.has(at, Descriptor::RecordSize)) {
             more = false;
             return std::string();
         }
-        const size_t length = bytes.be16(at + 2);
-        std::string text = Common::textAt(bytes, at + 4, length);
-        at += 4 + length;
+        const size_t length = bytes.be16(at + Length);
+        std::string text = Common::textAt(bytes, at + Descriptor::Text, length);
+        at += Descriptor::Text + length;
         return text;
     }
 
@@ -94,8 +94,9 @@ public:
     // At the start of each type a descriptor of length 2 is passed over.
     void startType()
     {
-        if (more && bytes.has(at, 2) && bytes.u8(at + 1) == 2)
-            at += 4;
+        constexpr size_t OverallLength = 2;
+        if (more && bytes.has(at, Additional::LengthCountsFrom) && bytes.u8(at + Length) == OverallLength)
+            at += Additional::LengthCountsFrom + OverallLength;
     }
 
     // The next slot's descriptor; a descriptor that does not fit the page
@@ -105,7 +106,8 @@ public:
         SlotRecord slot;
         if (!more)
             return slot;
-        const size_t length = bytes.has(at, 2) ? size_t{bytes.u8(at + 1)} + 2 : 0;
+        const size_t length =
+            bytes.has(at, Additional::LengthCountsFrom) ? size_t{bytes.u8(at + Length)} + Additional::LengthCountsFrom : 0;
         if (length == 0 || !bytes.has(at, length)) {
             more = false;
             return slot;
@@ -117,36 +119,48 @@ public:
     }
 
 private:
+    static constexpr size_t Length = Additional::at("DescriptorLength");
+
     static void decode(const Bytes& d, SlotRecord& slot)
     {
-        const uint8_t byte0 = d.u8(0);
-        if ((byte0 & 0x0f) != SESProtocolSAS)
+        constexpr size_t Protocol = Additional::at("ProtocolIdentifier");
+        constexpr size_t ElementIndex = Additional::at("ElementIndex");
+        constexpr size_t Phys = Additional::at("PhyDescriptors");
+        constexpr size_t Type = Additional::at("DescriptorType");
+        constexpr size_t Bay = Additional::at("DeviceSlotNumber");
+        constexpr size_t PhysWithoutIndex = AdditionalWithoutIndex::at("PhyDescriptors");
+        constexpr size_t TypeWithoutIndex = AdditionalWithoutIndex::at("DescriptorType");
+        constexpr size_t PhyIdentifier = Phy::at("PhyIdentifier");
+        constexpr StructureLayout::Member Address = Phy::field("SasAddress");
+        constexpr StructureLayout::Member Attached = Phy::field("AttachedSasAddress");
+        const uint8_t byte0 = d.u8(Protocol);
+        if ((byte0 & Additional::ProtocolMask) != SESProtocolSAS)
             return;
         slot.sas = true;
         SESSlotSASFields& f = slot.fields;
-        f.eip = (byte0 & 0x10) != 0;
-        size_t phyAt = 4;
+        f.eip = (byte0 & Additional::ElementIndexPresent) != 0;
+        size_t phyAt = AdditionalWithoutIndex::FirstPhy;
         if (f.eip) {
-            f.invalid = (byte0 & 0x80) != 0;
-            f.numberOfPhys = d.u8(4);
-            f.notAllPhys = (d.u8(5) & 0x01) != 0;
-            f.descriptorType = d.u8(5) >> 6;
-            f.elementIndex = d.u8(3);
-            f.bayNumber = d.u8(7);
-            phyAt = 8;
+            f.invalid = (byte0 & Additional::Invalid) != 0;
+            f.numberOfPhys = d.u8(Phys);
+            f.notAllPhys = (d.u8(Type) & Additional::NotAllPhys) != 0;
+            f.descriptorType = d.u8(Type) >> Additional::DescriptorTypeShift;
+            f.elementIndex = d.u8(ElementIndex);
+            f.bayNumber = d.u8(Bay);
+            phyAt = Additional::FirstPhy;
         } else {
-            f.numberOfPhys = d.u8(2);
-            f.notAllPhys = (d.u8(3) & 0x01) != 0;
+            f.numberOfPhys = d.u8(PhysWithoutIndex);
+            f.notAllPhys = (d.u8(TypeWithoutIndex) & Additional::NotAllPhys) != 0;
         }
         for (uint64_t i = 0; i < f.numberOfPhys; ++i) {
-            const size_t p = phyAt + static_cast<size_t>(i) * PhyDescriptorSize;
-            if (!d.has(p, PhyDescriptorSize))
+            const size_t p = phyAt + static_cast<size_t>(i) * Phy::RecordSize;
+            if (!d.has(p, Phy::RecordSize))
                 break;
             PhyRecord phy;
-            phy.identifier = d.u8(p + 20);
-            phy.sasAddress = SESPage::hexText(d, p + 12, 8);
-            phy.attachedSASAddress = SESPage::hexText(d, p + 4, 8);
-            phy.rawAddress = d.le64(p + 12);
+            phy.identifier = d.u8(p + PhyIdentifier);
+            phy.sasAddress = SESPage::hexText(d, p + Address.offset, Address.size);
+            phy.attachedSASAddress = SESPage::hexText(d, p + Attached.offset, Attached.size);
+            phy.rawAddress = d.le64(p + Address.offset);
             slot.phys.push_back(phy);
         }
         if (!slot.phys.empty())
@@ -174,13 +188,15 @@ SASPhy* makePhy(const PhyRecord& record)
 
 void SES2EnclosureDevice::setSupportedDiagnosticPages(const Buffer& page)
 {
+    constexpr size_t List = Header::SupportedPageList;
+    constexpr size_t Count = Header::at("PageLength");
     supportedDiagnosticPages.clear();
-    if (page.length <= 4 || page.getByte(0) != SES_PAGE_SUPPORTED_DIAGNOSTIC_PAGES)
+    if (page.length <= List || page.getByte(0) != SES_PAGE_SUPPORTED_DIAGNOSTIC_PAGES)
         return;
     const Bytes bytes(page.data, static_cast<size_t>(page.length));
-    const size_t count = bytes.be16(2);
-    for (size_t i = 0; i < count && bytes.has(4 + i, 1); ++i)
-        supportedDiagnosticPages.push_back(bytes.u8(4 + i));
+    const size_t count = bytes.be16(Count);
+    for (size_t i = 0; i < count && bytes.has(List + i, 1); ++i)
+        supportedDiagnosticPages.push_back(bytes.u8(List + i));
     supportedPagesValid = true;
 }
 
@@ -200,44 +216,55 @@ void SES2EnclosureDevice::setConfigurationPage(const Buffer& page)
     typeDescriptorTexts.clear();
     arrayDeviceSlotCount = 0;
 
+    constexpr StructureLayout::Member Vendor = Enclosure::field("VendorIdentification");
+    constexpr StructureLayout::Member Product = Enclosure::field("ProductIdentification");
+    constexpr StructureLayout::Member VendorSpecific = Enclosure::field("VendorSpecificInformation");
+    constexpr StructureLayout::Member LogicalID = Enclosure::field("LogicalIdentifier");
+    constexpr size_t HeaderCount = Enclosure::at("TypeDescriptorHeaders");
+    constexpr size_t DescriptorLength = Enclosure::at("DescriptorLength");
+    constexpr size_t Secondary = Header::at("SecondarySubenclosures");
+    constexpr size_t ElementType = TypeHeader::at("ElementType");
+    constexpr size_t PossibleElements = TypeHeader::at("PossibleElements");
+    constexpr size_t Subenclosure = TypeHeader::at("SubenclosureIdentifier");
+    constexpr size_t TextLength = TypeHeader::at("TextLength");
     const Bytes p = SESPage::window(configurationPage);
     const size_t d = FirstDescriptor;
-    if (p.has(d + VendorAt, VendorWidth))
-        setVendor(withoutTrailingSpaces(Common::textAt(p, d + VendorAt, VendorWidth)).c_str());
-    if (p.has(d + ProductAt, ProductWidth))
-        setModel(withoutTrailingSpaces(Common::textAt(p, d + ProductAt, ProductWidth)).c_str());
+    if (p.has(d + Vendor.offset, Vendor.size))
+        setVendor(withoutTrailingSpaces(Common::textAt(p, d + Vendor.offset, Vendor.size)).c_str());
+    if (p.has(d + Product.offset, Product.size))
+        setModel(withoutTrailingSpaces(Common::textAt(p, d + Product.offset, Product.size)).c_str());
     // The vendor-specific information lies inside the descriptor only when
     // its length reaches that far.
-    const size_t primaryLength = size_t{p.u8(d + 3)} + 4;
-    if (SESOemIdentity::takesWwnFromConfiguration(vendor, model) &&
-        primaryLength >= VendorSpecificAt + 8 && p.has(d + VendorSpecificAt, 8)) {
-        setWwn0(p.le32(d + VendorSpecificAt));
-        setWwn1(p.le32(d + VendorSpecificAt + 4));
+    const size_t primaryLength = size_t{p.u8(d + DescriptorLength)} + Enclosure::LengthCountsFrom;
+    if (SESOemIdentity::takesWwnFromConfiguration(vendor, model) && primaryLength >= VendorSpecific.end() &&
+        p.has(d + VendorSpecific.offset, VendorSpecific.size)) {
+        setWwn0(p.le32(d + VendorSpecific.offset));
+        setWwn1(p.le32(d + VendorSpecific.offset + 4));
     }
-    if (p.has(d + LogicalIDAt, 8))
-        enclosureLogicalID = SESPage::hexText(p, d + LogicalIDAt, 8);
+    if (p.has(d + LogicalID.offset, LogicalID.size))
+        enclosureLogicalID = SESPage::hexText(p, d + LogicalID.offset, LogicalID.size);
 
     // The enclosure descriptors, the primary's first; the type descriptor
     // headers follow the last of them.
-    const unsigned descriptors = p.u8(1) + 1u;
+    const unsigned descriptors = p.u8(Secondary) + 1u;
     size_t at = d;
     size_t headerCount = 0;
     bool complete = true;
     for (unsigned i = 0; i < descriptors; ++i) {
-        if (!p.has(at, 4)) {
+        if (!p.has(at, Enclosure::LengthCountsFrom)) {
             complete = false;
             break;
         }
-        headerCount += p.u8(at + 2);
-        at += size_t{p.u8(at + 3)} + 4;
+        headerCount += p.u8(at + HeaderCount);
+        at += size_t{p.u8(at + DescriptorLength)} + Enclosure::LengthCountsFrom;
     }
     if (complete) {
-        for (size_t i = 0; i < headerCount && p.has(at, 4); ++i, at += 4) {
+        for (size_t i = 0; i < headerCount && p.has(at, TypeHeader::RecordSize); ++i, at += TypeHeader::RecordSize) {
             SesTypeDescriptorHeader header;
-            header.elementType = p.u8(at);
-            header.numberOfPossibleElements = p.u8(at + 1);
-            header.subenclosureIdentifier = p.u8(at + 2);
-            header.typeDescriptorTextLength = p.u8(at + 3);
+            header.elementType = p.u8(at + ElementType);
+            header.numberOfPossibleElements = p.u8(at + PossibleElements);
+            header.subenclosureIdentifier = p.u8(at + Subenclosure);
+            header.typeDescriptorTextLength = p.u8(at + TextLength);
             typeDescriptorHeaders.push_back(header);
             if (header.elementType == SES_ELEMENT_ARRAY_DEVICE_SLOT)
                 arrayDeviceSlotCount = header.numberOfPossibleElements;
@@ -269,9 +296,10 @@ void SES2EnclosureDevice::setStatusPage2(const Buffer& page)
         return;
     statusPage2 = page;
     const Bytes p = SESPage::window(statusPage2);
+    constexpr StructureLayout::Member Serial = OemStringIn::field("SerialNumber");
     // A page too short to hold the serial number leaves it as it was.
-    if (SESOemIdentity::takesSerialNumberFromStringIn(vendor, model) && p.has(OemSerialAt, 1))
-        setSerialNumber(Common::textAt(p, OemSerialAt, OemSerialWidth).c_str());
+    if (SESOemIdentity::takesSerialNumberFromStringIn(vendor, model) && p.has(Serial.offset, 1))
+        setSerialNumber(Common::textAt(p, Serial.offset, Serial.size).c_str());
     stringInPageValid = true;
 }
 
@@ -310,7 +338,7 @@ void SES2EnclosureDevice::initSESData()
         size_t statusAt = FirstDescriptor;
         for (const SesTypeDescriptorHeader& header : typeDescriptorHeaders) {
             // The type's overall status element and overall descriptor.
-            statusAt += 4;
+            statusAt += StatusElement::RecordSize;
             descriptors.next();
             additional.startType();
             const int32_t type = header.elementType;
@@ -318,12 +346,12 @@ void SES2EnclosureDevice::initSESData()
             for (unsigned e = 0; e < header.numberOfPossibleElements; ++e) {
                 // The elements past the end of the status page are not
                 // reported; those before it stay.
-                if (!status.has(statusAt, 4)) {
+                if (!status.has(statusAt, StatusElement::RecordSize)) {
                     sesDataValid = true;
                     return;
                 }
                 const uint64_t word = status.le32(statusAt);
-                statusAt += 4;
+                statusAt += StatusElement::RecordSize;
                 const std::string text = descriptors.next();
                 const SlotRecord sas = slot ? additional.nextSlot() : SlotRecord();
                 if (type == SES_ELEMENT_VENDOR_131)
@@ -364,16 +392,21 @@ Ret SES2EnclosureDevice::getDownloadMicrocodeStatus(int subenclosureID, unsigned
         return result;
     if (page.getByte(0) != SES_PAGE_DOWNLOAD_MICROCODE)
         return Ret(-2);
+    constexpr size_t Secondary = Header::at("SecondarySubenclosures");
+    constexpr size_t Subenclosure = DownloadStatus::at("SubenclosureIdentifier");
+    constexpr size_t Status = DownloadStatus::at("Status");
+    constexpr size_t AdditionalStatus = DownloadStatus::at("AdditionalStatus");
+    // The bytes up to the additional status are what a descriptor must hold.
+    constexpr size_t StatusBytes = DownloadStatus::field("AdditionalStatus").end();
     const Bytes p = SESPage::window(page);
-    const unsigned secondary = p.u8(1);
-    constexpr size_t DescriptorSize = 16;
+    const unsigned secondary = p.u8(Secondary);
     size_t found = 0;
     bool haveDescriptor = false;
     for (unsigned i = 0; i <= secondary; ++i) {
-        const size_t at = FirstDescriptor + i * DescriptorSize;
-        if (!p.has(at, 4))
+        const size_t at = FirstDescriptor + i * DownloadStatus::RecordSize;
+        if (!p.has(at, StatusBytes))
             break;
-        if (secondary == 0 || p.u8(at + 1) == subenclosureID) {
+        if (secondary == 0 || p.u8(at + Subenclosure) == subenclosureID) {
             found = at;
             haveDescriptor = true;
             break;
@@ -381,8 +414,8 @@ Ret SES2EnclosureDevice::getDownloadMicrocodeStatus(int subenclosureID, unsigned
     }
     if (!haveDescriptor)
         return Ret(-2);
-    status = p.u8(found + 2);
-    additionalStatus = p.u8(found + 3);
+    status = p.u8(found + Status);
+    additionalStatus = p.u8(found + AdditionalStatus);
     std::fprintf(stderr, "Download microcode status %02x, additional status %02x\n", status,
                  additionalStatus);
     return Ret(0);

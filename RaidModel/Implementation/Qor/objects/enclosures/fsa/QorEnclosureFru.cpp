@@ -8,6 +8,7 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
 #include "common/bytes/ByteReader.h"
 #include "common/bytes/WireText.h"
+#include "common/records/SesDiagnosticPageLayouts.h"
 
 #include <cstring>
 #include <vector>
@@ -16,18 +17,39 @@
 
 namespace {
 
+namespace Header = StructureLayouts::SesPageHeaderLayout;
+namespace Enclosure = StructureLayouts::SesEnclosureDescriptorLayout;
+namespace TypeHeader = StructureLayouts::SesTypeDescriptorHeaderLayout;
+namespace Descriptor = StructureLayouts::SesElementDescriptorLayout;
+namespace Fru = StructureLayouts::SesFruElementRecordLayout;
+
 constexpr unsigned long ConfigurationPageLength = 512;
 constexpr unsigned long DescriptorPageLength = 2048;
-constexpr std::size_t TypeCountByte = 10;
-constexpr std::size_t FirstTypeHeader = 48;
-constexpr std::size_t FirstDescriptor = 8;
-constexpr std::size_t ElementRecordOffset = 4;
-constexpr std::size_t ElementRecordLength = 68;
-constexpr std::size_t PartNumberAt = 3;
-constexpr std::size_t SerialNumberAt = 19;
-constexpr std::size_t VendorAt = 35;
-constexpr std::size_t DateAt = 47;
-constexpr std::size_t FruTypeAt = 59;
+// The number of type headers of the primary enclosure descriptor.
+constexpr std::size_t TypeCountByte = Header::FirstDescriptor + Enclosure::at("TypeDescriptorHeaders");
+// The walk takes the model's primary enclosure descriptor to carry no
+// vendor-specific information: the type headers start where that would.
+constexpr std::size_t FirstTypeHeader = Header::FirstDescriptor + Enclosure::at("VendorSpecificInformation");
+constexpr std::size_t FirstDescriptor = Header::FirstDescriptor;
+constexpr std::size_t ElementRecordOffset = Descriptor::Text;
+constexpr std::size_t ElementRecordLength = Fru::RecordSize;
+constexpr std::size_t PartNumberAt = Fru::at("PartNumber");
+constexpr std::size_t SerialNumberAt = Fru::at("SerialNumber");
+constexpr std::size_t VendorAt = Fru::at("Vendor");
+constexpr std::size_t DateAt = Fru::at("DateOfManufacture");
+constexpr std::size_t FruTypeAt = Fru::at("FruType");
+constexpr std::size_t ElementTypeAt = TypeHeader::at("ElementType");
+constexpr std::size_t ElementCountAt = TypeHeader::at("PossibleElements");
+// The walk takes bytes 2-3 under either cursor as one big-endian length,
+// as an element descriptor's header holds it; in a type header they are
+// the subenclosure identifier and the text length.
+constexpr std::size_t StepLengthAt = Descriptor::at("DescriptorLength");
+constexpr std::size_t StepHeader = Descriptor::RecordSize;
+static_assert(StepLengthAt == TypeHeader::at("SubenclosureIdentifier") && StepHeader == TypeHeader::RecordSize,
+              "a type header and a descriptor header are both 4 bytes with bytes 2-3 last");
+
+static_assert(TypeCountByte == 10 && FirstTypeHeader == 48 && ElementRecordOffset == 4,
+              "the model's configuration page lists its type count at byte 10 and its headers from byte 48");
 
 // The text at `offset` up to its first zero byte within the page (a field
 // not ended there runs on into the next), trailing white space dropped.
@@ -48,10 +70,10 @@ void QorEnclosure::applyFruPages(const unsigned char* configuration, std::size_t
     std::size_t descriptorCursor = FirstDescriptor;
     unsigned long created = 0;
     for (unsigned t = 0; t < types; ++t) {
-        if (!config.has(configCursor, 4) || !elements.has(descriptorCursor, 4))
+        if (!config.has(configCursor, StepHeader) || !elements.has(descriptorCursor, StepHeader))
             return;
-        EnclosureItem::ITEM_TYPE type = static_cast<EnclosureItem::ITEM_TYPE>(config.u8(configCursor));
-        unsigned count = config.u8(configCursor + 1);
+        EnclosureItem::ITEM_TYPE type = static_cast<EnclosureItem::ITEM_TYPE>(config.u8(configCursor + ElementTypeAt));
+        unsigned count = config.u8(configCursor + ElementCountAt);
         for (unsigned i = 0; i < count; ++i) {
             std::size_t record = descriptorCursor + ElementRecordOffset + ElementRecordLength * i;
             if (!elements.has(record, ElementRecordLength))
@@ -70,8 +92,8 @@ void QorEnclosure::applyFruPages(const unsigned char* configuration, std::size_t
                 item = new EnclosureItem(this, type, created++);
             item->setFruInfo(info);
         }
-        configCursor += 4 + config.be16(configCursor + 2);
-        descriptorCursor += 4 + elements.be16(descriptorCursor + 2);
+        configCursor += StepHeader + config.be16(configCursor + StepLengthAt);
+        descriptorCursor += StepHeader + elements.be16(descriptorCursor + StepLengthAt);
     }
 }
 
