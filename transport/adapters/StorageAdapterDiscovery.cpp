@@ -28,7 +28,7 @@ bool StorageAdapterDiscoveryPredicate::CanDiscoverStorageAdapter(const std::stri
 
 namespace {
 
-// Field 20 holds the adapter kind every command path dispatches on.
+// The AdapterKind field holds the adapter kind every command path dispatches on.
 std::string kindText(EnStorageAdapterType kind) { return std::to_string(static_cast<int>(kind)); }
 
 struct WhiteListRow {
@@ -146,11 +146,11 @@ unsigned discoverPciFunctions(Common::list<std::string>& controllers, Common::li
 
         Record record;
         record[HandleField::DriverName] = driver;
-        record[DriverCopy] = driver;
+        record[HandleField::AdapterDriverName] = driver;
         record[HandleField::UniqueKey] = path;
         record[HandleField::PciIdentity] = Common::UpperCase(id);
         record[HandleField::PciSubsystemIdentity] = Common::UpperCase(idText(subVendor, subDevice));
-        record[ClassCode] = Common::Trim(classLine.substr(2));
+        record[HandleField::ClassCode] = Common::Trim(classLine.substr(2));
 
         EnStorageAdapterType kind = StorageAdapterGeneric;
         if (!predicate.CanDiscoverStorageAdapter(record, kind))
@@ -162,12 +162,12 @@ unsigned discoverPciFunctions(Common::list<std::string>& controllers, Common::li
             record[HandleField::DeviceType] = "ARRAY_CONTROLLER";
             record[HandleField::AdapterKind] = kindText(StorageAdapterBmic);
             record[HandleField::Address] = ControllerAddress;
-            record[IoBypass] = driver == "cciss" ? "NO" : ioBypassStatus(directory);
+            record[HandleField::IoBypass] = driver == "cciss" ? "NO" : ioBypassStatus(directory);
             break;
         case StorageAdapterAac:
             record[HandleField::DeviceType] = "ARRAY_CONTROLLER";
             record[HandleField::AdapterKind] = kindText(StorageAdapterAac);
-            record[IoBypass] = "NO";
+            record[HandleField::IoBypass] = "NO";
             break;
         case StorageAdapterCsmi:
             if (nodeFound || driver == "mpt2sas") {
@@ -195,9 +195,9 @@ unsigned discoverPciFunctions(Common::list<std::string>& controllers, Common::li
             continue;
         }
         const std::string location = pciLocation(FMItem::baseName(path));
-        record[PciLocation] = location;
-        record[SecondPath] = path;
-        record[Description] = GetDeviceDescription(id);
+        record[HandleField::PciLocation] = location;
+        record[HandleField::AccessName] = path;
+        record[HandleField::Description] = GetDeviceDescription(id);
         if (kind == StorageAdapterCsmi) {
             if (!location.empty())
                 held[location] = toDeviceInfo(record);

@@ -1,4 +1,4 @@
-// The adapter kind stored in field 20 of every device handle. Adapter
+// The adapter kind stored in the AdapterKind field of every device handle. Adapter
 // discovery writes it, every command path dispatches on it: this one table
 // is the only meaning of the field.
 #pragma once
