@@ -75,7 +75,7 @@ unsigned discoverScsiHosts(Common::list<std::string>& controllers, Common::list<
         record[HandleField::Status] = "OK";
         record[HandleField::Slot] = "UNKNOWN";
         record[HandleField::InterfaceType] = "OTHER";
-        record[HandleField::AdapterKind] = std::to_string(static_cast<int>(StorageAdapterGeneric));
+        record[HandleField::AdapterKind] = adapterKindText(StorageAdapterGeneric);
         record[HandleField::Description] = procName;
         record[HandleField::AccessName] = name;
         record[HandleField::UniqueKey] = FMItem(Platform::path("/sys/bus/scsi/devices/") + name).canonicalName();
@@ -96,7 +96,7 @@ unsigned discoverScsiHosts(Common::list<std::string>& controllers, Common::list<
             for (std::size_t i = 0; i < HandleFieldCount; ++i)
                 candidate[i] = record[i];
             candidate[HandleField::DeviceType] = "ARRAY_CONTROLLER";
-            candidate[HandleField::AdapterKind] = "0";
+            candidate[HandleField::AdapterKind] = adapterKindText(StorageAdapterBmic);
             candidate[HandleField::Address] = ControllerAddress;
             candidate[HandleField::PciIdentity] = VirtualRaidIdentity;
             candidate[HandleField::PciSubsystemIdentity] = VirtualRaidIdentity;

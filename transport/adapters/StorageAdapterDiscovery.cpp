@@ -28,9 +28,6 @@ bool StorageAdapterDiscoveryPredicate::CanDiscoverStorageAdapter(const std::stri
 
 namespace {
 
-// The AdapterKind field holds the adapter kind every command path dispatches on.
-std::string kindText(EnStorageAdapterType kind) { return std::to_string(static_cast<int>(kind)); }
-
 struct WhiteListRow {
     const char* driver;
     EnStorageAdapterType kind;
@@ -160,31 +157,31 @@ unsigned discoverPciFunctions(Common::list<std::string>& controllers, Common::li
         switch (kind) {
         case StorageAdapterBmic:
             record[HandleField::DeviceType] = "ARRAY_CONTROLLER";
-            record[HandleField::AdapterKind] = kindText(StorageAdapterBmic);
+            record[HandleField::AdapterKind] = adapterKindText(StorageAdapterBmic);
             record[HandleField::Address] = ControllerAddress;
             record[HandleField::IoBypass] = driver == "cciss" ? "NO" : ioBypassStatus(directory);
             break;
         case StorageAdapterAac:
             record[HandleField::DeviceType] = "ARRAY_CONTROLLER";
-            record[HandleField::AdapterKind] = kindText(StorageAdapterAac);
+            record[HandleField::AdapterKind] = adapterKindText(StorageAdapterAac);
             record[HandleField::IoBypass] = "NO";
             break;
         case StorageAdapterCsmi:
             if (nodeFound || driver == "mpt2sas") {
-                record[HandleField::AdapterKind] = kindText(StorageAdapterCsmi);
+                record[HandleField::AdapterKind] = adapterKindText(StorageAdapterCsmi);
                 record[HandleField::DeviceType] = "CSMI_HBA";
             } else {
-                record[HandleField::AdapterKind] = kindText(StorageAdapterGeneric);
+                record[HandleField::AdapterKind] = adapterKindText(StorageAdapterGeneric);
                 record[HandleField::DeviceType] = "DUMB_HBA";
                 kind = StorageAdapterGeneric;
             }
             break;
         case StorageAdapterNvme:
-            record[HandleField::AdapterKind] = kindText(StorageAdapterNvme);
+            record[HandleField::AdapterKind] = adapterKindText(StorageAdapterNvme);
             record[HandleField::DeviceType] = "NVME_DEVICE";
             break;
         default:
-            record[HandleField::AdapterKind] = kindText(StorageAdapterGeneric);
+            record[HandleField::AdapterKind] = adapterKindText(StorageAdapterGeneric);
             record[HandleField::DeviceType] = "DUMB_HBA";
             kind = StorageAdapterGeneric;
             break;

@@ -183,7 +183,7 @@ std::string interfaceText(const Record& adapter, Record& volume, const Identity&
     if (type == "CSMI_HBA")
         return "SCSI";
     if (adapter[HandleField::DriverName] == "nvme") {
-        volume[HandleField::AdapterKind] = "5";
+        volume[HandleField::AdapterKind] = adapterKindText(StorageAdapterGeneric);
         return "NVME";
     }
     if (identity.scsiAnswered)

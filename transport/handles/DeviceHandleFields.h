@@ -74,7 +74,7 @@ inline constexpr HandleFieldRow HandleFieldRows[HandleFieldCount] = {
     {19, "DeviceIndex", "", "BMIC drive or logical drive number, decimal", ""},
     {20, "AdapterKind", "adapter kind (EnStorageAdapterType), decimal",
      "the adapter's kind copied, or the kind of a CSMI device or of a masked drive",
-     "\"5\" on the nvme driver, the adapter's kind behind a plain adapter, else empty"},
+     "the generic kind on the nvme driver, the adapter's kind behind a plain adapter, else empty"},
     {21, "Address", "\"CISS:\" and 16 zeros for a BMIC controller; an aacraid controller's \"SCSI:\" address",
      "\"CISS:\" and the LUN in hex, \"CSMI:\" phy \":\" SAS address, or \"BMIC:\" and a logical drive number", ""},
     {22, "InterfaceType", "\"OTHER\" for a SCSI host", "",

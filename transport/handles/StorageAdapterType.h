@@ -3,6 +3,8 @@
 // is the only meaning of the field.
 #pragma once
 
+#include <string>
+
 namespace Interface {
 namespace SysMod {
 namespace Discovery {
@@ -16,6 +18,9 @@ enum EnStorageAdapterType {
     StorageAdapterGeneric = 5,    // any other SCSI device, reached by SG_IO
     StorageAdapterMaskedPhysical = 6 // masked physical drive: no command path
 };
+
+// The kind as the field holds it: unpadded decimal.
+inline std::string adapterKindText(EnStorageAdapterType kind) { return std::to_string(static_cast<int>(kind)); }
 
 } // namespace Discovery
 } // namespace SysMod
