@@ -250,8 +250,8 @@ bool DiscoverMaskedLogicalDevice(const std::string& handle, unsigned short numbe
         return false;
     std::string_view table[HandleFieldCount];
     toFieldViews(handle, table);
-    local[number] = deviceHandle(table, "", decimal(number), adapterKindText(StorageAdapterNvme), "BMIC:" + decimal(number),
-                                 "LOCAL_LOGICAL_DRIVE", table[HandleField::Address]);
+    local[number] = deviceHandle(table, "", decimal(number), adapterKindText(StorageAdapterNvme),
+                                 "BMIC:" + decimal(number), "LOCAL_LOGICAL_DRIVE", table[HandleField::Address]);
     return true;
 }
 

@@ -1,6 +1,6 @@
-// The adapter kind stored in the AdapterKind field of every device handle. Adapter
-// discovery writes it, every command path dispatches on it: this one table
-// is the only meaning of the field.
+// The adapter kind stored in the AdapterKind field of every device handle.
+// Adapter discovery writes it, every command path dispatches on it: this
+// one table is the only meaning of the field.
 #pragma once
 
 #include <string>
