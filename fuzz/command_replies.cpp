@@ -209,13 +209,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     kernel.addNode("/dev/nvme0", nvme);
 
-    const std::string generic = handleOf({{3, "/sys/target2"}, {4, "/dev/sg2"}, {20, "5"}, {22, "SCSI"}});
-    const std::string controller =
-        handleOf({{3, "/sys/c0"}, {4, "/dev/cciss/c0d0"}, {20, "0"}, {21, "CISS:0000000000000000"},
-                  {23, "ARRAY_CONTROLLER"}});
-    const std::string csmi = handleOf({{3, "/sys/h0"}, {4, "/dev/mpt2ctl"}, {20, "2"},
-                                       {21, "CSMI:0:0:0:0:5000C50000000001"}, {23, "PHYSICAL_DRIVE"}});
-    const std::string nvmeHandle = handleOf({{3, "/sys/nvme0"}, {4, "/dev/nvme0"}, {20, "4"}});
+    namespace Field = Core::SysMod::HandleField;
+    const std::string generic = handleOf({{Field::UniqueKey, "/sys/target2"}, {Field::NodePath, "/dev/sg2"},
+                                          {Field::AdapterKind, "5"}, {Field::InterfaceType, "SCSI"}});
+    const std::string controller = handleOf({{Field::UniqueKey, "/sys/c0"}, {Field::NodePath, "/dev/cciss/c0d0"},
+                                             {Field::AdapterKind, "0"}, {Field::Address, "CISS:0000000000000000"},
+                                             {Field::DeviceType, "ARRAY_CONTROLLER"}});
+    const std::string csmi = handleOf({{Field::UniqueKey, "/sys/h0"}, {Field::NodePath, "/dev/mpt2ctl"},
+                                       {Field::AdapterKind, "2"}, {Field::Address, "CSMI:0:0:0:0:5000C50000000001"},
+                                       {Field::DeviceType, "PHYSICAL_DRIVE"}});
+    const std::string nvmeHandle =
+        handleOf({{Field::UniqueKey, "/sys/nvme0"}, {Field::NodePath, "/dev/nvme0"}, {Field::AdapterKind, "4"}});
 
     const std::string* scsiHandles[] = {&generic, &controller, &csmi};
     ConcreteSCSIDevice scsi(*scsiHandles[input.u8() % 3]);

@@ -36,6 +36,7 @@ namespace {
 
 using Operations::DiscoverNonBrisnelPhysicalDrive;
 using TransportTest::handleWith;
+namespace Field = Core::SysMod::HandleField;
 
 class InputScsiTarget : public Sim::ScsiTarget {
 public:
@@ -97,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!nvme) {
         kernel.addNode("/dev/sg0", std::make_shared<Sim::SgDevice>(target));
         const bool ata = (way & 1) != 0;
-        const std::string handle = handleWith({{3, "/sys/block/sda"}, {4, "/dev/sg0"}, {22, ata ? "SCSIPT" : "SCSI"}});
+        const std::string handle = handleWith({{Field::UniqueKey, "/sys/block/sda"},
+                                                {Field::NodePath, "/dev/sg0"},
+                                                {Field::InterfaceType, ata ? "SCSIPT" : "SCSI"}});
         Common::shared_ptr<Core::Device> drive = driveOn(handle, handle);
         if (ata)
             DiscoverNonBrisnelPhysicalDrive::ReadSATADeviceInfo(drive);
@@ -111,9 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kernel.addNode("/dev/nvme0n1",
                    std::make_shared<Sim::NvmeNamespaceNode>(
                        namespaceId, (way & 4) != 0 ? std::make_shared<Sim::SgDevice>(target) : nullptr));
-    const std::string controller = handleWith({{3, "/sys/nvme0"}, {4, "/dev/nvme0"}, {23, "NVME_DEVICE"}});
-    Common::shared_ptr<Core::Device> drive =
-        driveOn(handleWith({{3, "/sys/block/nvme0n1"}, {4, "/dev/nvme0n1"}, {22, "NVME"}}), controller);
+    const std::string controller = handleWith(
+        {{Field::UniqueKey, "/sys/nvme0"}, {Field::NodePath, "/dev/nvme0"}, {Field::DeviceType, "NVME_DEVICE"}});
+    Common::shared_ptr<Core::Device> drive = driveOn(
+        handleWith({{Field::UniqueKey, "/sys/block/nvme0n1"}, {Field::NodePath, "/dev/nvme0n1"},
+                    {Field::InterfaceType, "NVME"}}),
+        controller);
     DiscoverNonBrisnelPhysicalDrive::ReadNVMEDeviceInfo(drive, (way & 1) != 0);
     return 0;
 }

@@ -42,9 +42,6 @@ namespace Field = Core::SysMod::HandleField;
 
 namespace {
 
-constexpr std::size_t DescriptionField = 25;
-constexpr std::size_t InUseField = 26;
-
 std::string word(std::string text)
 {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
@@ -242,7 +239,7 @@ void probeVolumes(const std::string& adapter)
                     word(handleField(volume, Field::InterfaceType)).c_str(),
                     word(handleField(volume, Field::AdapterKind)).c_str(),
                     word(handleField(volume, Field::SerialNumber)).c_str(),
-                    word(handleField(volume, DescriptionField)).c_str(),
+                    word(handleField(volume, Field::Model)).c_str(),
                     (info.mask & Info::Size) ? static_cast<unsigned long long>(info.size) : 0ull,
                     (info.mask & Info::LogicalSectorSize) ? static_cast<unsigned long long>(info.logicalSectorSize)
                                                           : 0ull,
@@ -337,7 +334,7 @@ void probeAgain(const Common::shared_ptr<Core::Device>& root, const std::string&
         StorageVolumeIterator volumes(adapter);
         for (const std::string& volume : volumes.volumes)
             std::printf("again-volume node=%s inuse=%s\n", word(handleField(volume, Field::NodePath)).c_str(),
-                        word(handleField(volume, InUseField)).c_str());
+                        word(handleField(volume, Field::InUse)).c_str());
     }
 }
 

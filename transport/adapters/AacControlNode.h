@@ -16,8 +16,8 @@ namespace SysMod {
 // numbers, is (re)made; anything else at that path is left alone.
 bool GetAACNodeName(FMDirectory& directory, std::string& node);
 
-// Reads the controller's virtual device into fields 21 and 24 ("SCSI:"
-// bus:target:lun) and the driver revision into field 13.
+// Reads the controller's virtual device into the Address and ParentAddress
+// fields ("SCSI:" bus:target:lun) and the driver revision into DriverVersion.
 bool GetSISAdapterInfo(std::string (&table)[HandleFieldCount]);
 
 } // namespace SysMod

@@ -136,7 +136,7 @@ void readDriverVersion(OpenDeviceNode& node, std::string (&record)[HandleFieldCo
     if (SendIOCTL(node.fd, static_cast<int>(CCISS_GETPCIINFO), &pci, error)) {
         char text[16];
         std::snprintf(text, sizeof text, "%04X%02X%02X%02X", pci.domain, pci.bus, pci.dev_fn >> 3, pci.dev_fn & 7);
-        record[15] = text;
+        record[HandleField::PciLocation] = text;
     }
 }
 

@@ -116,8 +116,8 @@ unsigned matchCsmiControlNodes(CsmiCandidates& held, Common::list<std::string>& 
             record[HandleField::Slot] = "S:" + std::to_string(slot);
         record[HandleField::SerialNumber] = textAt(config, ConfigAnswerSerialNumber,
                                                    ConfigAnswerSerialNumberWidth, Common::TrimmedText);
-        record[Firmware] = revision(config, ConfigAnswerFirmwareMajorRevision, "-");
-        record[Bios] = revision(config, ConfigAnswerBiosMajorRevision, "-");
+        record[HandleField::FirmwareVersion] = revision(config, ConfigAnswerFirmwareMajorRevision, "-");
+        record[HandleField::OptionRomVersion] = revision(config, ConfigAnswerBiosMajorRevision, "-");
 
         CSMICommandHandler driver(false);
         if (driver.SendDriverInfoCommand(node))

@@ -47,7 +47,7 @@ bool listedAsGeneric(const std::string& procName)
 // sysfs folder rather than by a location every such host would share.
 void listGeneric(Record& record, Common::list<std::string>& otherAdapters)
 {
-    record[PciLocation] = "FFFFFFFFFF";
+    record[HandleField::PciLocation] = "FFFFFFFFFF";
     otherAdapters.push_back(toDeviceInfo(record));
 }
 
@@ -69,18 +69,18 @@ unsigned discoverScsiHosts(Common::list<std::string>& controllers, Common::list<
         Record record;
         record[HandleField::PciIdentity] = "0000";
         record[HandleField::PciSubsystemIdentity] = "0000";
-        record[ClassCode] = "0000";
-        record[PciLocation] = "0000000000"; // a generic host's is set as it is listed
+        record[HandleField::ClassCode] = "0000";
+        record[HandleField::PciLocation] = "0000000000"; // a generic host's is set as it is listed
         record[HandleField::DeviceType] = "DUMB_HBA";
         record[HandleField::Status] = "OK";
         record[HandleField::Slot] = "UNKNOWN";
         record[HandleField::InterfaceType] = "OTHER";
-        record[HandleField::AdapterKind] = std::to_string(static_cast<int>(StorageAdapterGeneric));
-        record[Description] = procName;
-        record[SecondPath] = name;
+        record[HandleField::AdapterKind] = adapterKindText(StorageAdapterGeneric);
+        record[HandleField::Description] = procName;
+        record[HandleField::AccessName] = name;
         record[HandleField::UniqueKey] = FMItem(Platform::path("/sys/bus/scsi/devices/") + name).canonicalName();
         record[HandleField::DriverName] = procName;
-        record[DriverCopy] = procName;
+        record[HandleField::AdapterDriverName] = procName;
         FMDirectory directory(record[HandleField::UniqueKey]);
         const bool nodeFound = GetDeviceNodeName(directory, procName, record);
         ++count;
@@ -96,7 +96,7 @@ unsigned discoverScsiHosts(Common::list<std::string>& controllers, Common::list<
             for (std::size_t i = 0; i < HandleFieldCount; ++i)
                 candidate[i] = record[i];
             candidate[HandleField::DeviceType] = "ARRAY_CONTROLLER";
-            candidate[HandleField::AdapterKind] = "0";
+            candidate[HandleField::AdapterKind] = adapterKindText(StorageAdapterBmic);
             candidate[HandleField::Address] = ControllerAddress;
             candidate[HandleField::PciIdentity] = VirtualRaidIdentity;
             candidate[HandleField::PciSubsystemIdentity] = VirtualRaidIdentity;

@@ -28,9 +28,6 @@ bool StorageAdapterDiscoveryPredicate::CanDiscoverStorageAdapter(const std::stri
 
 namespace {
 
-// Field 20 holds the adapter kind every command path dispatches on.
-std::string kindText(EnStorageAdapterType kind) { return std::to_string(static_cast<int>(kind)); }
-
 struct WhiteListRow {
     const char* driver;
     EnStorageAdapterType kind;
@@ -146,11 +143,11 @@ unsigned discoverPciFunctions(Common::list<std::string>& controllers, Common::li
 
         Record record;
         record[HandleField::DriverName] = driver;
-        record[DriverCopy] = driver;
+        record[HandleField::AdapterDriverName] = driver;
         record[HandleField::UniqueKey] = path;
         record[HandleField::PciIdentity] = Common::UpperCase(id);
         record[HandleField::PciSubsystemIdentity] = Common::UpperCase(idText(subVendor, subDevice));
-        record[ClassCode] = Common::Trim(classLine.substr(2));
+        record[HandleField::ClassCode] = Common::Trim(classLine.substr(2));
 
         EnStorageAdapterType kind = StorageAdapterGeneric;
         if (!predicate.CanDiscoverStorageAdapter(record, kind))
@@ -160,31 +157,31 @@ unsigned discoverPciFunctions(Common::list<std::string>& controllers, Common::li
         switch (kind) {
         case StorageAdapterBmic:
             record[HandleField::DeviceType] = "ARRAY_CONTROLLER";
-            record[HandleField::AdapterKind] = kindText(StorageAdapterBmic);
+            record[HandleField::AdapterKind] = adapterKindText(StorageAdapterBmic);
             record[HandleField::Address] = ControllerAddress;
-            record[IoBypass] = driver == "cciss" ? "NO" : ioBypassStatus(directory);
+            record[HandleField::IoBypass] = driver == "cciss" ? "NO" : ioBypassStatus(directory);
             break;
         case StorageAdapterAac:
             record[HandleField::DeviceType] = "ARRAY_CONTROLLER";
-            record[HandleField::AdapterKind] = kindText(StorageAdapterAac);
-            record[IoBypass] = "NO";
+            record[HandleField::AdapterKind] = adapterKindText(StorageAdapterAac);
+            record[HandleField::IoBypass] = "NO";
             break;
         case StorageAdapterCsmi:
             if (nodeFound || driver == "mpt2sas") {
-                record[HandleField::AdapterKind] = kindText(StorageAdapterCsmi);
+                record[HandleField::AdapterKind] = adapterKindText(StorageAdapterCsmi);
                 record[HandleField::DeviceType] = "CSMI_HBA";
             } else {
-                record[HandleField::AdapterKind] = kindText(StorageAdapterGeneric);
+                record[HandleField::AdapterKind] = adapterKindText(StorageAdapterGeneric);
                 record[HandleField::DeviceType] = "DUMB_HBA";
                 kind = StorageAdapterGeneric;
             }
             break;
         case StorageAdapterNvme:
-            record[HandleField::AdapterKind] = kindText(StorageAdapterNvme);
+            record[HandleField::AdapterKind] = adapterKindText(StorageAdapterNvme);
             record[HandleField::DeviceType] = "NVME_DEVICE";
             break;
         default:
-            record[HandleField::AdapterKind] = kindText(StorageAdapterGeneric);
+            record[HandleField::AdapterKind] = adapterKindText(StorageAdapterGeneric);
             record[HandleField::DeviceType] = "DUMB_HBA";
             kind = StorageAdapterGeneric;
             break;
@@ -195,9 +192,9 @@ unsigned discoverPciFunctions(Common::list<std::string>& controllers, Common::li
             continue;
         }
         const std::string location = pciLocation(FMItem::baseName(path));
-        record[PciLocation] = location;
-        record[SecondPath] = path;
-        record[Description] = GetDeviceDescription(id);
+        record[HandleField::PciLocation] = location;
+        record[HandleField::AccessName] = path;
+        record[HandleField::Description] = GetDeviceDescription(id);
         if (kind == StorageAdapterCsmi) {
             if (!location.empty())
                 held[location] = toDeviceInfo(record);

@@ -12,15 +12,6 @@ namespace SysMod {
 namespace Discovery {
 namespace AdapterPass {
 
-constexpr std::size_t ClassCode = 2;
-constexpr std::size_t Firmware = 7;
-constexpr std::size_t Bios = 8;
-constexpr std::size_t DriverCopy = 12;
-constexpr std::size_t IoBypass = 14;
-constexpr std::size_t PciLocation = 15;
-constexpr std::size_t SecondPath = 16;
-constexpr std::size_t Description = 17;
-
 constexpr const char* ControllerAddress = "CISS:0000000000000000";
 
 using Record = std::string[Core::SysMod::HandleFieldCount];

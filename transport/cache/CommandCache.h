@@ -40,8 +40,8 @@ struct _SCSI_READ_CACHE {
 };
 
 // 0x53, the device's SAS address, the CDB with its allocation length
-// cleared; ordered bytewise, then by the device's whole address (field 21
-// of its handle). The address tells apart the devices that share one node
+// cleared; ordered bytewise, then by the device's whole address (the Address
+// field of its handle). The address tells apart the devices that share one node
 // and have no SAS address of their own: the logical drives and drives a
 // controller reaches by CISS LUN or BMIC number.
 struct _SCSI_KEY {

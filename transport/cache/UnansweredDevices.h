@@ -7,7 +7,7 @@
 // re-enumeration nothing is kept and every device is asked.
 //
 // A device is its node and the address it is reached by behind that node
-// (the handle's fields 4 and 21), so the drives behind one adapter node
+// (the handle's NodePath and Address fields), so the drives behind one adapter node
 // stay apart.
 #pragma once
 

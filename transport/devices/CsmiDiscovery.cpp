@@ -304,7 +304,7 @@ int DiscoverCSMIPhysicalDevices(const std::string& handle, PhysicalDeviceMap& de
         std::string device[HandleFieldCount];
         device[HandleField::UniqueKey] = table[HandleField::UniqueKey];
         device[HandleField::NodePath] = table[HandleField::NodePath];
-        device[HandleField::AdapterKind] = std::to_string(static_cast<int>(StorageAdapterCsmiDevice));
+        device[HandleField::AdapterKind] = adapterKindText(StorageAdapterCsmiDevice);
         device[HandleField::Address] = csmiAddress(info.phyIdentifier, info.sasAddress);
         device[HandleField::DeviceType] = word;
         device[HandleField::ParentAddress] = csmiAddress(info.parentPhyIdentifier, info.parentSasAddress);

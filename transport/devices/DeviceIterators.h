@@ -60,7 +60,7 @@ public:
     const_iterator end(unsigned char type);
     // 0 for a type without an entry, which is not created.
     std::size_t size(unsigned char type) const;
-    // The device of that number (field 19), or the empty text; it stays
+    // The device of that number (DeviceIndex field), or the empty text; it stays
     // valid while this iterator lives and adds no masked device.
     const std::string& find(unsigned short number);
     // Adds the masked device of that number and type; what find then gives

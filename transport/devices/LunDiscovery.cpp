@@ -201,7 +201,7 @@ bool DiscoverMaskedPhysicalDevice(const std::string& handle, unsigned short numb
     if (table[HandleField::DeviceType] != "ARRAY_CONTROLLER")
         return false;
     devices.push_back(deviceHandle(table[HandleField::UniqueKey], table[HandleField::NodePath], "", decimal(number),
-                                   decimal(StorageAdapterMaskedPhysical), "CISS:", "", ""));
+                                   adapterKindText(StorageAdapterMaskedPhysical), "CISS:", "", ""));
     return true;
 }
 
@@ -250,8 +250,8 @@ bool DiscoverMaskedLogicalDevice(const std::string& handle, unsigned short numbe
         return false;
     std::string_view table[HandleFieldCount];
     toFieldViews(handle, table);
-    local[number] = deviceHandle(table, "", decimal(number), decimal(StorageAdapterNvme), "BMIC:" + decimal(number),
-                                 "LOCAL_LOGICAL_DRIVE", table[HandleField::Address]);
+    local[number] = deviceHandle(table, "", decimal(number), adapterKindText(StorageAdapterNvme),
+                                 "BMIC:" + decimal(number), "LOCAL_LOGICAL_DRIVE", table[HandleField::Address]);
     return true;
 }
 

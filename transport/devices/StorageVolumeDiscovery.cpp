@@ -24,10 +24,6 @@ namespace Attribute = VolumeAttribute;
 
 namespace {
 
-constexpr std::size_t ClassCode = 2;
-constexpr std::size_t NodeCopy = 16;
-constexpr std::size_t Description = 25;
-constexpr std::size_t InUse = 26;
 constexpr std::size_t AtaIdentifyLength = StructureLayouts::AtaIdentifyLayout::RecordSize;
 constexpr uint8_t SerialNumberPage = 0x80;
 constexpr const StructureLayout::Member& Serial = StructureLayouts::AtaIdentifyLayout::field("SerialNumber");
@@ -121,7 +117,7 @@ void identifyNvme(const std::string& controllerFolder, Record& volume)
         volume[HandleField::SerialNumber] = serial;
     const std::string model = Attribute::read(controllerFolder, "model");
     if (!model.empty())
-        volume[Description] = model;
+        volume[HandleField::Model] = model;
     if (volume[HandleField::VolumeIdentifier].empty())
         volume[HandleField::VolumeIdentifier] = volume[HandleField::NodePath];
 }
@@ -160,7 +156,8 @@ Identity identify(OpenDeviceNode& node, const Record& adapter, Record& volume)
         if (!volume[HandleField::VolumeIdentifier].empty())
             return identity;
     }
-    const std::string subclass = adapter[ClassCode].size() >= 4 ? adapter[ClassCode].substr(2, 2) : "";
+    const std::string& classCode = adapter[HandleField::ClassCode];
+    const std::string subclass = classCode.size() >= 4 ? classCode.substr(2, 2) : "";
     if (subclass == "01" || subclass == "05" || subclass == "06") {
         unsigned char data[AtaIdentifyLength] = {};
         unsigned int ioctlError = 0;
@@ -186,7 +183,7 @@ std::string interfaceText(const Record& adapter, Record& volume, const Identity&
     if (type == "CSMI_HBA")
         return "SCSI";
     if (adapter[HandleField::DriverName] == "nvme") {
-        volume[HandleField::AdapterKind] = "5";
+        volume[HandleField::AdapterKind] = adapterKindText(StorageAdapterGeneric);
         return "NVME";
     }
     if (identity.scsiAnswered)
@@ -230,9 +227,9 @@ unsigned DiscoverStorageVolumes(const std::string& adapterInfo, Common::list<std
         Record volume;
         volume[HandleField::UniqueKey] = path;
         volume[HandleField::DriverName] = driver;
-        volume[InUse] = "UNKNOWN";
+        volume[HandleField::InUse] = "UNKNOWN";
         volume[HandleField::NodePath] = nodeOf(entry.baseName());
-        volume[NodeCopy] = volume[HandleField::NodePath];
+        volume[HandleField::AccessName] = volume[HandleField::NodePath];
         const std::string deviceFolder = olderLayout ? path : FMItem(path + "/device").canonicalName();
         FMItem deviceItem(deviceFolder);
         if (deviceFolder.empty() || !deviceItem.UpdateStatInfo(true))
@@ -244,7 +241,7 @@ unsigned DiscoverStorageVolumes(const std::string& adapterInfo, Common::list<std
         volume[HandleField::VolumeIdentifier] = uniqueId;
         const std::string vendor = Attribute::read(deviceFolder, "vendor");
         const std::string model = Attribute::read(deviceFolder, "model");
-        volume[Description] = !vendor.empty() && !model.empty() ? padded(vendor, 8) + model
+        volume[HandleField::Model] = !vendor.empty() && !model.empty() ? padded(vendor, 8) + model
                                                                 : volume[HandleField::NodePath];
 
         Identity identity;
@@ -256,7 +253,7 @@ unsigned DiscoverStorageVolumes(const std::string& adapterInfo, Common::list<std
             if (!node.isOpen())
                 noteCommandError(volume[HandleField::NodePath], volume[HandleField::Address], node.error);
             if (node.isOpen()) {
-                volume[InUse] = inUse(node, adapter, volume[HandleField::NodePath]);
+                volume[HandleField::InUse] = inUse(node, adapter, volume[HandleField::NodePath]);
                 if (driver != "nvme")
                     identity = identify(node, adapter, volume);
             }

@@ -1,4 +1,4 @@
-// The four forms of a device address (handle fields 21 and 24):
+// The four forms of a device address (the Address and ParentAddress fields of a handle):
 //   "CISS:" + 16 hex digits     an 8-byte CISS LUN address, byte 0 first
 //   "BMIC:" + decimal n         logical drive n of a BMIC controller
 //   "CSMI:" + phy + ":" + hex   a SAS device reached through a CSMI adapter

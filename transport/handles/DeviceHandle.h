@@ -53,7 +53,7 @@ unsigned char getParentPhyIdentifier(const std::string& handle);
 
 bool isCellBasedSystem();
 
-// The adapter kind of field 20 that a command path dispatches on. A field
+// The adapter kind (AdapterKind field) that a command path dispatches on. A field
 // that is empty or not a number is the generic kind (SG_IO), never the
 // array-controller kind 0.
 unsigned short adapterKindOf(const std::string (&table)[HandleFieldCount]);

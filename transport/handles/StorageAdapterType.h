@@ -1,7 +1,9 @@
-// The adapter kind stored in field 20 of every device handle. Adapter
-// discovery writes it, every command path dispatches on it: this one table
-// is the only meaning of the field.
+// The adapter kind stored in the AdapterKind field of every device handle.
+// Adapter discovery writes it, every command path dispatches on it: this
+// one table is the only meaning of the field.
 #pragma once
+
+#include <string>
 
 namespace Interface {
 namespace SysMod {
@@ -16,6 +18,9 @@ enum EnStorageAdapterType {
     StorageAdapterGeneric = 5,    // any other SCSI device, reached by SG_IO
     StorageAdapterMaskedPhysical = 6 // masked physical drive: no command path
 };
+
+// The kind as the field holds it: unpadded decimal.
+inline std::string adapterKindText(EnStorageAdapterType kind) { return std::to_string(static_cast<int>(kind)); }
 
 } // namespace Discovery
 } // namespace SysMod

@@ -1,5 +1,5 @@
 // The dispatch of one request on an opened node: the path is chosen by the
-// handle's adapter kind (field 20) and address (field 21).
+// handle's adapter kind (AdapterKind) and address (Address).
 #pragma once
 
 #include "transport/commands/CommandRequests.h"

@@ -1,5 +1,5 @@
 // The paths of the dispatch, one entry each: the kind of command, the
-// adapter kind (field 20) and the form of the device's address (field 21)
+// adapter kind (AdapterKind) and the form of the device's address (Address)
 // that choose it, and the handler that serves it. The dispatch routes by
 // this table; the first entry that matches a request is its path.
 #pragma once
@@ -14,7 +14,7 @@ namespace SysMod {
 enum class DispatchCommand { Scsi, Bmic, LogicalIo, Ata };
 
 // The form of an address, by its prefix. An empty address of a device whose
-// interface type (field 22) is "SCSI" or "SCSIPT" is a form of its own.
+// interface type (InterfaceType) is "SCSI" or "SCSIPT" is a form of its own.
 enum class AddressForm { Any, Empty, EmptyOverScsi, Ciss, Bmic, Csmi, Scsi };
 
 enum class DispatchHandler {

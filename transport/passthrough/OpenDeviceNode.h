@@ -13,7 +13,7 @@ namespace SysMod {
 
 class OpenDeviceNode {
 public:
-    // Opens field 4 of the table; field 3 becomes the key, a view into the
+    // Opens the NodePath field of the table; UniqueKey becomes the key, a view into the
     // table, which outlives the node.
     OpenDeviceNode(std::string (&table)[HandleFieldCount], bool readOnly);
     // Opens a node path ("/dev/mpt2ctl:CSMIDEVID:2" names controller 2).
@@ -27,7 +27,7 @@ public:
     uint32_t error = 0;      // errno of a failed open
     int fd = -1;
     bool bsg = false;        // the path names a /dev/bsg node
-    std::string_view key;    // field 3 of the handle
+    std::string_view key;    // the UniqueKey field of the handle
     int csmiController = -1; // from ":CSMIDEVID:", -1 when absent
 
 private:

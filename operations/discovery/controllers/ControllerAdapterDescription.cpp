@@ -38,7 +38,8 @@ std::string controllerIdentifier(const std::string (&fields)[HandleFieldCount])
     // root is no part of it, so one machine keeps its identifier wherever
     // its tree is.
     const std::string key = Common::Trim(fields[HandleField::SerialNumber]) + ":" + fields[HandleField::Slot] + ":" +
-                            fields[15] + ":" + Platform::unrooted(fields[HandleField::UniqueKey]);
+                            fields[HandleField::PciLocation] + ":" +
+                            Platform::unrooted(fields[HandleField::UniqueKey]);
     unsigned char buffer[IdentifierBufferSize] = {};
     std::memcpy(buffer, key.data(), std::min(key.size(), IdentifierBufferSize - 1));
     const unsigned long crc = crc32(0L, buffer, IdentifierBufferSize);

@@ -25,15 +25,12 @@ namespace Operations {
 
 using namespace Interface::StorageMod::ArrayController;
 using Interface::SysMod::Discovery::AllowedControllerPolicy;
-using Core::SysMod::HandleField::Slot;
+namespace Field = Core::SysMod::HandleField;
 
 namespace {
 
 constexpr unsigned short DefaultLogicalUnits = 32;
 constexpr unsigned short DefaultPhysicalUnits = 128;
-constexpr std::size_t DriverNameField = 12;
-constexpr std::size_t DriverVersionField = 13;
-constexpr std::size_t IoBypassField = 14;
 
 namespace IdentifyField {
 constexpr std::size_t FirmwareVersion = StructureLayouts::IdentifyControllerLayout::at("sRAMFirmwareRev");
@@ -89,9 +86,9 @@ std::string unknownAsMinusOne(const std::string& value) { return value == "UNKNO
 void publishLocation(Core::Device& device, const std::string (&fields)[Core::SysMod::HandleFieldCount],
                      const SlotDescriptor& slot, const std::string& identifySlot)
 {
-    const std::string& ioBypass = fields[IoBypassField];
-    publish(device, ATTR_NAME_DRIVER_VERSION, fields[DriverVersionField]);
-    publish(device, ATTR_NAME_DRIVER_NAME, fields[DriverNameField]);
+    const std::string& ioBypass = fields[Field::IoBypass];
+    publish(device, ATTR_NAME_DRIVER_VERSION, fields[Field::DriverVersion]);
+    publish(device, ATTR_NAME_DRIVER_NAME, fields[Field::AdapterDriverName]);
     publish(device, ATTR_NAME_DRIVER_SUPPORTS_VOLTRIM,
             ioBypass.compare(0, 3, "YES") == 0 ? ATTR_VALUE_DRIVER_SUPPORTS_VOLTRIM_TRUE
                                                : ATTR_VALUE_DRIVER_SUPPORTS_VOLTRIM_FALSE);
@@ -101,7 +98,7 @@ void publishLocation(Core::Device& device, const std::string (&fields)[Core::Sys
     publish(device, ATTR_NAME_BUS_TYPE, ATTR_VALUE_BUS_TYPE_PCI);
     if (slot.bladeSlot != "NA")
         publish(device, ATTR_NAME_BLADE_SLOT, slot.bladeSlot);
-    const PciLocation pci(fields[PciLocationField]);
+    const PciLocation pci(fields[Field::PciLocation]);
     publish(device, ATTR_NAME_PCI_DOMAIN, pci.domain);
     publish(device, ATTR_NAME_PCI_BUS, pci.bus);
     publish(device, ATTR_NAME_PCI_DEVICE, pci.device);
@@ -129,11 +126,11 @@ Common::shared_ptr<Core::Device> discoverAdapter(const std::string& handle)
 {
     std::string fields[Core::SysMod::HandleFieldCount];
     Core::SysMod::toPropertyTable(handle, fields);
-    const bool healthy = fields[Core::SysMod::HandleField::Status] == "OK";
-    const unsigned int deviceId = hexValue(fields[Core::SysMod::HandleField::PciIdentity]);
-    const unsigned int subsystemId = hexValue(fields[Core::SysMod::HandleField::PciSubsystemIdentity]);
+    const bool healthy = fields[Field::Status] == "OK";
+    const unsigned int deviceId = hexValue(fields[Field::PciIdentity]);
+    const unsigned int subsystemId = hexValue(fields[Field::PciSubsystemIdentity]);
     const std::string identifier = controllerIdentifier(fields);
-    const SlotDescriptor slot = SlotDescriptor::parse(fields[Slot]);
+    const SlotDescriptor slot = SlotDescriptor::parse(fields[Field::Slot]);
 
     const std::string name =
         AllowedControllerPolicy::controllerIDTostring(std::to_string(subsystemId), std::to_string(deviceId));
@@ -156,14 +153,14 @@ Common::shared_ptr<Core::Device> discoverAdapter(const std::string& handle)
     } else {
         device = Common::shared_ptr<Core::Device>(new Schema::FailedArrayController(identifier));
         publish(*device, Interface::StorageMod::FailedArrayController::ATTR_NAME_FAILED_ARRAY_CONTROLLER_LOCKUP_CODE,
-                lockupCodeText(fields[Core::SysMod::HandleField::Status]));
+                lockupCodeText(fields[Field::Status]));
     }
 
     publishLocation(*device, fields, slot, identifySlot);
     publish(*device, ATTR_NAME_SUBSYSTEM_ID, std::to_string(subsystemId));
-    publish(*device, ATTR_NAME_SUBSYSTEM_ID_HEX, fields[Core::SysMod::HandleField::PciSubsystemIdentity]);
+    publish(*device, ATTR_NAME_SUBSYSTEM_ID_HEX, fields[Field::PciSubsystemIdentity]);
     publish(*device, ATTR_NAME_DEVICE_ID, std::to_string(deviceId));
-    publish(*device, ATTR_NAME_DEVICE_ID_HEX, fields[Core::SysMod::HandleField::PciIdentity]);
+    publish(*device, ATTR_NAME_DEVICE_ID_HEX, fields[Field::PciIdentity]);
     if (family == ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_STRENK)
         publish(*device, ATTR_NAME_SLOT, "0b");
     publish(*device, ATTR_NAME_CONTROLLER_NAME, name);
@@ -176,7 +173,7 @@ Common::shared_ptr<Core::Device> discoverAdapter(const std::string& handle)
 
 bool slotSortPredicate(std::string a, std::string b)
 {
-    return Core::SysMod::handleField(a, Slot) < Core::SysMod::handleField(b, Slot);
+    return Core::SysMod::handleField(a, Field::Slot) < Core::SysMod::handleField(b, Field::Slot);
 }
 
 Core::OperationReturn DiscoverArrayController::visit(Schema::ModRoot& root)

@@ -12,7 +12,7 @@
 
 namespace Operations {
 
-// True when the slot descriptor (field 5) of `a` sorts before that of `b`
+// True when the slot descriptor (Slot field) of `a` sorts before that of `b`
 // in byte order.
 bool slotSortPredicate(std::string a, std::string b);
 

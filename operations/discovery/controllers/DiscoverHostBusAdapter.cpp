@@ -20,9 +20,6 @@ namespace Field = Core::SysMod::HandleField;
 namespace {
 
 constexpr const char* DefaultMarketingName = "Host Bus Adapter";
-constexpr std::size_t FirmwareVersionField = 7;
-constexpr std::size_t OptionRomVersionField = 8;
-constexpr std::size_t DescriptionField = 17;
 
 using NameMap = Common::map<std::string, std::string>;
 
@@ -126,7 +123,7 @@ bool DiscoverHostBusAdapter::SetHBAProperties(Core::Device* adapter, const std::
     publish(device, ATTR_NAME_ADAPTER_TYPE, adapterType(fields[Field::DeviceType]));
     const unsigned int subsystemId = hexValue(fields[Field::PciSubsystemIdentity]);
     const unsigned int deviceId = hexValue(fields[Field::PciIdentity]);
-    const PciLocation pci(fields[PciLocationField]);
+    const PciLocation pci(fields[Field::PciLocation]);
     // An adapter on no PCI function has no PCI bus and no PCI identifiers:
     // the zeros its handle carries in their place name no device.
     const bool pciFunction = !pci.onNoPciFunction();
@@ -141,12 +138,12 @@ bool DiscoverHostBusAdapter::SetHBAProperties(Core::Device* adapter, const std::
     PublishHBAName(adapter);
 
     std::string model = HBAMarketingNameFor(adapter);
-    if (model == DefaultMarketingName && !fields[DescriptionField].empty())
-        model = fields[DescriptionField];
+    if (model == DefaultMarketingName && !fields[Field::Description].empty())
+        model = fields[Field::Description];
     publish(device, ATTR_NAME_MARKETING_NAME, model);
     publish(device, ATTR_NAME_STATUS, ATTR_VALUE_STATUS_OK);
-    publish(device, ATTR_NAME_FIRMWARE_VERSION, fields[FirmwareVersionField]);
-    publish(device, ATTR_NAME_OPTION_ROM_VERSION, fields[OptionRomVersionField]);
+    publish(device, ATTR_NAME_FIRMWARE_VERSION, fields[Field::FirmwareVersion]);
+    publish(device, ATTR_NAME_OPTION_ROM_VERSION, fields[Field::OptionRomVersion]);
     publish(device, ATTR_NAME_SERIAL_NUMBER, fields[Field::SerialNumber]);
     return accepted;
 }

@@ -1,4 +1,4 @@
-// The PCI location an adapter handle carries in its field 15: ten
+// The PCI location an adapter handle carries (HandleField::PciLocation): ten
 // hexadecimal characters, domain (4), bus, device and function (2 each).
 #pragma once
 
@@ -7,7 +7,6 @@
 
 namespace Operations {
 
-constexpr std::size_t PciLocationField = 15;
 constexpr std::size_t PciLocationLength = 10;
 
 struct PciLocation {

@@ -18,7 +18,7 @@ namespace Operations {
 
 // How the unit of a storage volume is identified: through NVMe commands
 // on an NVMe adapter (`nvme`) or a volume whose transport is NVMe, else as
-// its volume's transport (`InterfaceType`, handle field 22) allows.
+// its volume's transport (the handle's `InterfaceType` field) allows.
 enum class Identification { None, Scsi, Ata, Nvme };
 
 inline Identification identificationFor(bool nvme, const std::string& transport)
@@ -55,7 +55,7 @@ bool kernelStillKnowsAs(const Core::Device& parent, const Core::Device& kept, co
 
 // The child of `parent` of type `Kept` (a device reached through its SCSI
 // transport) that is reached through the node and address `handle` names
-// (its fields 4 and 21); null when there is none.
+// (its NodePath and Address fields); null when there is none.
 template <class Kept>
 Common::shared_ptr<Core::Device> childOn(const Core::Device& parent, const std::string& handle)
 {

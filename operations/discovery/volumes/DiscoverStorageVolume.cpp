@@ -19,11 +19,6 @@ namespace Adapter = Interface::StorageMod::HostBusAdapter;
 
 namespace {
 
-constexpr std::size_t SerialNumberField = 6;
-constexpr std::size_t AccessNameField = 16;
-constexpr std::size_t ModelField = 25;
-constexpr std::size_t InUseField = 26;
-
 struct BusRow {
     const char* word;
     const char* value;
@@ -96,13 +91,13 @@ Core::OperationReturn DiscoverStorageVolume::discover(Core::Device& parent, Conc
         const Interface::SysMod::Discovery::KernelUnitIdentity kernelIdentity =
             Interface::SysMod::Discovery::kernelUnitIdentityOf(handle);
         const Common::shared_ptr<Core::Device> volume(new Schema::StorageVolume(
-            handle, fields[Field::VolumeIdentifier], fields[ModelField], fields[SerialNumberField]));
+            handle, fields[Field::VolumeIdentifier], fields[Field::Model], fields[Field::SerialNumber]));
         static_cast<Schema::StorageVolume&>(*volume).noteKernelIdentity(kernelIdentity);
         // One whose identity read failed (no identifier, and no serial
         // number where the kernel holds one for the unit) did not become
         // another: it is the last pass's volume while the kernel knows the
         // unit as that one.
-        if (fields[Field::VolumeIdentifier].empty() && fields[SerialNumberField].empty() &&
+        if (fields[Field::VolumeIdentifier].empty() && fields[Field::SerialNumber].empty() &&
             !kernelIdentity.serialNumber.empty()) {
             const Common::shared_ptr<Core::Device> last = lastPassDevice<Schema::StorageVolume>(parent, handle);
             if (last && !(*last == *volume)) {
@@ -110,10 +105,10 @@ Core::OperationReturn DiscoverStorageVolume::discover(Core::Device& parent, Conc
                 continue;
             }
         }
-        publishAttribute(*volume, ATTR_NAME_DRIVE_ACCESS_NAME, fields[AccessNameField]);
+        publishAttribute(*volume, ATTR_NAME_DRIVE_ACCESS_NAME, fields[Field::AccessName]);
         publishAttribute(*volume, ATTR_NAME_VOLUME_BUS_TYPE, busTypeOf(fields[Field::InterfaceType]));
         publishAttribute(*volume, ATTR_NAME_VOLUME_IN_USE,
-                         fields[InUseField] == "YES" ? ATTR_VALUE_VOLUME_IN_USE_TRUE : ATTR_VALUE_VOLUME_IN_USE_FALSE);
+                         fields[Field::InUse] == "YES" ? ATTR_VALUE_VOLUME_IN_USE_TRUE : ATTR_VALUE_VOLUME_IN_USE_FALSE);
         StorageVolumeInformation information;
         if (Interface::SysMod::Discovery::GetStorageVolumeInformation(handle, information))
             for (const InformationRow& row : InformationRows)

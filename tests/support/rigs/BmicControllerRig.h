@@ -17,8 +17,7 @@ struct BmicControllerRig {
                                const std::string& directory = "/sys/devices/pci0000:00/0000:00:03.0")
         : model(std::make_shared<Sim::StorageModel>()), controller(std::make_shared<Sim::BmicController>()),
           ciss(std::make_shared<Sim::CissDevice>(model)),
-          handle(handleWith({{0, "ABCD0101"}, {1, "ABCD0A01"}, {3, directory}, {4, node}, {11, "cciss"},
-                             {20, "0"}, {21, "CISS:0000000000000000"}, {23, "ARRAY_CONTROLLER"}}))
+          handle(bmicControllerHandle(directory, node))
     {
         model->attachLun(Sim::Address8{}, controller);
         kernel.addNode(node, ciss);

@@ -30,11 +30,8 @@ struct ControllerRig {
           ciss(std::make_shared<Sim::CissDevice>(model)), root(SchemaTest::newRoot()),
           controller(SchemaTest::attach(
               root, SchemaTest::controller("1",
-                                           TransportTest::handleWith({{0, "ABCD0101"}, {1, "ABCD0A01"},
-                                                                      {3, "/sys/devices/pci0000:00/0000:00:03.0"},
-                                                                      {4, "/dev/cciss/c0d0"}, {11, "cciss"},
-                                                                      {20, "0"}, {21, "CISS:0000000000000000"},
-                                                                      {23, "ARRAY_CONTROLLER"}}),
+                                           TransportTest::bmicControllerHandle("/sys/devices/pci0000:00/0000:00:03.0",
+                                                                               "/dev/cciss/c0d0"),
                                            logicalUnits, physicalUnits)))
     {
         model->attachLun(Sim::Address8{}, bmic);

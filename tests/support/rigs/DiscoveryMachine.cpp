@@ -84,14 +84,18 @@ SimController& DiscoveryMachine::addController(const std::map<std::size_t, std::
     const std::string node = "/dev/cciss/c" + n + "d0";
     sim->addNode(node, controller->ciss);
 
-    std::map<std::size_t, std::string> table = {
-        {0, "ABCD0101"}, {1, "ABCD0A01"}, {3, "/sys/devices/pci0000:00/0000:0" + n + ":00.0"}, {4, node},
-        {5, "UNKNOWN"}, {6, "SERIAL" + n}, {9, "OK"}, {11, "cciss"}, {12, "cciss"}, {13, "3.2.4"}, {14, "NO"},
-        {15, "00000" + n + "0000"}, {20, "0"}, {21, "CISS:0000000000000000"}, {23, "ARRAY_CONTROLLER"}};
-    for (const auto& field : fields)
-        table[field.first] = field.second;
+    namespace Field = Core::SysMod::HandleField;
     std::string record[Core::SysMod::HandleFieldCount];
-    for (const auto& field : table)
+    Core::SysMod::toPropertyTable(
+        TransportTest::bmicControllerHandle("/sys/devices/pci0000:00/0000:0" + n + ":00.0", node), record);
+    record[Field::Slot] = "UNKNOWN";
+    record[Field::SerialNumber] = "SERIAL" + n;
+    record[Field::Status] = "OK";
+    record[Field::AdapterDriverName] = "cciss";
+    record[Field::DriverVersion] = "3.2.4";
+    record[Field::IoBypass] = "NO";
+    record[Field::PciLocation] = "00000" + n + "0000";
+    for (const auto& field : fields)
         record[field.first] = field.second;
     controller->handle = Core::SysMod::toDeviceInfo(record);
     Sim::BmicControllerProfile().applyTo(*controller->bmic);

@@ -1,4 +1,5 @@
-// Builds device handles for tests: a 27-field table with the named fields set.
+// Builds device handles for tests: a 27-field table with the named fields
+// set, each named through Core::SysMod::HandleField.
 #pragma once
 
 #include "transport/handles/DeviceHandle.h"
@@ -15,6 +16,21 @@ inline std::string handleWith(std::initializer_list<std::pair<std::size_t, std::
     for (const auto& field : fields)
         table[field.first] = field.second;
     return Core::SysMod::toDeviceInfo(table);
+}
+
+// The handle of an array controller on the cciss driver, reached through
+// `node`, whose PCI function's folder is `directory`.
+inline std::string bmicControllerHandle(const std::string& directory, const std::string& node)
+{
+    namespace Field = Core::SysMod::HandleField;
+    return handleWith({{Field::PciIdentity, "ABCD0101"},
+                       {Field::PciSubsystemIdentity, "ABCD0A01"},
+                       {Field::UniqueKey, directory},
+                       {Field::NodePath, node},
+                       {Field::DriverName, "cciss"},
+                       {Field::AdapterKind, "0"},
+                       {Field::Address, "CISS:0000000000000000"},
+                       {Field::DeviceType, "ARRAY_CONTROLLER"}});
 }
 
 } // namespace TransportTest

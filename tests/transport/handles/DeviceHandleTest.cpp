@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -88,6 +89,25 @@ TEST(DeviceHandle, JoiningASplitHandleGivesTheSameFields)
     toPropertyTable(handle, again);
     for (std::size_t i = 0; i < HandleFieldCount; ++i)
         EXPECT_EQ(again[i], table[i]) << i;
+}
+
+TEST(DeviceHandle, FieldsWrittenByNameReadBackByName)
+{
+    // A name that shared another's index would lose its text to the later
+    // write.
+    namespace Field = HandleField;
+    const std::size_t named[] = {
+        Field::PciIdentity, Field::PciSubsystemIdentity, Field::ClassCode, Field::UniqueKey, Field::NodePath,
+        Field::Slot, Field::SerialNumber, Field::FirmwareVersion, Field::OptionRomVersion, Field::Status,
+        Field::DriverName, Field::AdapterDriverName, Field::DriverVersion, Field::IoBypass, Field::PciLocation,
+        Field::AccessName, Field::Description, Field::VolumeIdentifier, Field::DeviceIndex, Field::AdapterKind,
+        Field::Address, Field::InterfaceType, Field::DeviceType, Field::ParentAddress, Field::Model, Field::InUse};
+    std::string table[HandleFieldCount];
+    for (std::size_t i = 0; i < std::size(named); ++i)
+        table[named[i]] = "text" + std::to_string(i);
+    const std::string handle = toDeviceInfo(table);
+    for (std::size_t i = 0; i < std::size(named); ++i)
+        EXPECT_EQ(handleField(handle, named[i]), "text" + std::to_string(i)) << i;
 }
 
 TEST(DeviceHandle, ReadersTakeTheirFields)
