@@ -1,5 +1,7 @@
 #include "frontend/arguments/ArgumentHelpers.h"
 
+#include "common/text/Conversion.h"
+
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -20,11 +22,6 @@ int32_t parseDigits(const char* text, int base)
             return INVALID;
     }
     return static_cast<int32_t>(value);
-}
-
-bool isBlankOrEnd(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 } // namespace
@@ -98,21 +95,21 @@ void trim(char* text)
     if (text == nullptr)
         return;
     size_t start = 0;
-    while (text[start] != '\0' && isBlankOrEnd(text[start]))
+    while (text[start] != '\0' && Common::IsWhiteSpace(text[start]))
         ++start;
     size_t length = std::strlen(text + start);
     std::memmove(text, text + start, length + 1);
-    while (length > 0 && isBlankOrEnd(text[length - 1]))
+    while (length > 0 && Common::IsWhiteSpace(text[length - 1]))
         text[--length] = '\0';
 }
 
 void trim(std::string& text)
 {
     size_t start = 0;
-    while (start < text.size() && isBlankOrEnd(text[start]))
+    while (start < text.size() && Common::IsWhiteSpace(text[start]))
         ++start;
     size_t end = text.size();
-    while (end > start && isBlankOrEnd(text[end - 1]))
+    while (end > start && Common::IsWhiteSpace(text[end - 1]))
         --end;
     text = text.substr(start, end - start);
 }

@@ -108,3 +108,10 @@ int parseControllerNumber(const char* word, int32_t& adapterNumber, NexlorPlugin
         return 6;
     return 0;
 }
+
+int parseControllerNumberAlone(char** argv, int argc, int32_t& adapterNumber)
+{
+    if (argc != 3)
+        return 3;
+    return parseControllerNumber(argv[2], adapterNumber);
+}

@@ -54,3 +54,8 @@ ControllerLookup lookUpController(NexlorPlugin* library, long number, bool repor
 // `adapterNumber` (0-based): 3 when the word is not a number; with a
 // library, 6 when it names no controller; else 0.
 int parseControllerNumber(const char* word, int32_t& adapterNumber, NexlorPlugin* library = nullptr);
+
+// A command line of the command word and the controller number alone:
+// 3 when it has another count of words, else parseControllerNumber's
+// outcome for argv[2].
+int parseControllerNumberAlone(char** argv, int argc, int32_t& adapterNumber);

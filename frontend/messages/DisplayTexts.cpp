@@ -1,5 +1,8 @@
 #include "frontend/messages/DisplayTexts.h"
 
+#include "RaidModel/Interface/tree/ModelEnums.h"
+#include "frontend/messages/FlagTexts.h"
+
 #include <cstdint>
 
 namespace {
@@ -70,10 +73,16 @@ constexpr Text Speed[] = {{1, "Basic SCSI"}, {2, "SCSI 2"}, {3, "Fast SCSI 2"}, 
 constexpr Text DeviceType[] = {{0, "Hard drive"}, {1, "Tape drive"}, {3, "Enclosure"},
     {5, "CD ROM"}, {7, "Optical"}, {8, "Media changer"}, {12, "Storage Array Controller"},
     {13, "Enclosure Services Device"}};
-constexpr Text RaidLevel[] = {{0, "0"}, {1, "1"}, {2, "1E"}, {5, "5"}, {6, "5E"}, {7, "5EE"},
-    {8, "00"}, {9, "10"}, {10, "1E0"}, {11, "50"}, {12, "5E0"}, {13, "Spanned_volume"},
-    {14, "RAID_volume"}, {15, "Simple_volume"}, {16, "6"}, {17, "60"}, {18, "6 Reed-Solomon"},
-    {19, "60 Reed-Solomon"}, {20, "1ZDQ"}, {21, "10ZDQ"}, {22, "51"}, {23, "61"}};
+constexpr Text RaidLevel[] = {
+    {RAID_0, "0"}, {RAID_1, "1"}, {RAID_1E, "1E"},
+    {RAID_5, "5"}, {RAID_5E, "5E"}, {RAID_5EE, "5EE"},
+    {RAID_00, "00"}, {RAID_10, "10"}, {RAID_1E0, "1E0"},
+    {RAID_50, "50"}, {RAID_5E0, "5E0"}, {RAID_SPANNED_VOLUME, "Spanned_volume"},
+    {RAID_RAID_VOLUME, "RAID_volume"}, {RAID_SIMPLE_VOLUME, "Simple_volume"}, {RAID_6, "6"},
+    {RAID_60, "60"}, {RAID_6_REED_SOLOMON, "6 Reed-Solomon"}, {RAID_60_REED_SOLOMON, "60 Reed-Solomon"},
+    {RAID_1ZDQ, "1ZDQ"}, {RAID_10ZDQ, "10ZDQ"}, {RAID_51, "51"},
+    {RAID_61, "61"},
+};
 constexpr Text Latency[] = {{0, "Default"}, {1, "Low"}, {2, "100"}, {3, "High"}, {4, "30"},
     {5, "10"}};
 constexpr Text BackupUnit[] = {{0, "Not Present"}, {1, "Not Ready"}, {2, "Ready"}, {3, "Failed"},
@@ -169,21 +178,13 @@ const char* getStringForBootVolumeType(int code) { return find(BootVolume, code,
 const char* getStringForDriveConfigType(int code) { return find(DriveConfig, code, Unknown); }
 const char* getVerifyWriteSettingString(int code) { return find(DisabledEnabled, code, Unknown); }
 const char* getNegotiatedPhyLinkRateString(int code) { return find(LinkRate, code, Unknown); }
-const char* getTembraSettingString(unsigned value) { return lowByte(value) ? "Yes" : "No"; }
-const char* getNCQSettingString(unsigned value) { return lowByte(value) ? "Enabled" : "Disabled"; }
-const char* getStatsDataCollectionModeString(unsigned value)
-{
-    return lowByte(value) ? "Enabled" : "Disabled";
-}
+const char* getTembraSettingString(unsigned value) { return FlagTexts::yesNo(lowByte(value)); }
+const char* getLowByteEnabledString(unsigned value) { return FlagTexts::enabled(lowByte(value)); }
 const char* getTembraPreferredSettingString(int code)
 {
     return find(PreferredSetting, code, "Not supported");
 }
 const char* getTembraStatus(int code) { return find(TembraStatus, code, "Not supported"); }
-const char* getTembraWriteCachePreferredSettingString(int code)
-{
-    return find(PreferredSetting, code, "Not supported");
-}
 const char* getTembraWriteCachePolicySettingString(int code)
 {
     return find(WriteCachePolicySetting, code, "Not supported");

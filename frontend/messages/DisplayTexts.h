@@ -36,11 +36,11 @@ const char* getVerifyWriteSettingString(int code);
 const char* getNegotiatedPhyLinkRateString(int code);
 // The truth-value texts read only the low byte of the value.
 const char* getTembraSettingString(unsigned value);
-const char* getNCQSettingString(unsigned value);
-const char* getStatsDataCollectionModeString(unsigned value);
+// "Enabled" or "Disabled": the NCQ setting, the statistics collection.
+const char* getLowByteEnabledString(unsigned value);
+// The preferred setting of the SSD cache, for reads and for writes alike.
 const char* getTembraPreferredSettingString(int code);
 const char* getTembraStatus(int code);
-const char* getTembraWriteCachePreferredSettingString(int code);
 const char* getTembraWriteCachePolicySettingString(int code);
 const char* getHistBufferSevLevelString(int code);
 const char* getAdapterAlarmStateString(int code);

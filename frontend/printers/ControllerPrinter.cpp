@@ -19,6 +19,7 @@
 
 #include <memory>
 #include "common/containers/RememberedCast.h"
+#include "frontend/messages/FlagTexts.h"
 
 using namespace Listing;
 
@@ -167,7 +168,7 @@ void printQueueAndCache(Adapter* a, bool second, bool hba)
     if (a->getSataNCQSupported() || second) {
         const char* value = (hba && a->getSataNCQSupported())
                                 ? "Not Applicable"
-                                : getNCQSettingString(second ? a->getSataNCQSupported()
+                                : getLowByteEnabledString(second ? a->getSataNCQSupported()
                                                              : a->getSataNCQEnabled());
         line("NCQ Status", value);
     }
@@ -179,31 +180,31 @@ void printQueueAndCache(Adapter* a, bool second, bool hba)
         else
             line("Queue Depth", format("%d", a->getQueueDepth()));
         line("Monitor and Performance Delay", format("%d minutes", a->getMonitorAndPerformanceDelay()));
-        line("Elevator Sort", enabled(a->getElevatorSort()));
-        line("Degraded Performance Optimization", enabled(a->getDegradedPerformanceOptimization()));
+        line("Elevator Sort", FlagTexts::enabled(a->getElevatorSort()));
+        line("Degraded Performance Optimization", FlagTexts::enabled(a->getDegradedPerformanceOptimization()));
         line("Latency", getLatencySettingString(a->getLatency()));
     }
     if (featureOf(a, featAdapterStatsDataCollectionMode) != 0 && !second)
         line("Statistics Data Collection Mode",
-             getStatsDataCollectionModeString(a->getStatisticDataCollectionEnabled()));
+             getLowByteEnabledString(a->getStatisticDataCollectionEnabled()));
     if (featureOf(a, featGlobalPhysicalDevicesWriteCachePolicy) != 0)
         line("Global Physical Device Write Cache Policy",
              getStringForGlobalPhysicalDevicesWriteCachePolicy(a->getGlobalPhysicalDevicesWriteCachePolicy()));
     if (second) {
         if (featureOf(a, featCacheSupport) == 1) {
-            line("Wait for Cache Room", enabled(a->getWaitForCacheRoom()));
+            line("Wait for Cache Room", FlagTexts::enabled(a->getWaitForCacheRoom()));
             line("Read Cache Percentage", format("%d percent", a->getReadCachePercentage()));
             line("Write Cache Percentage", format("%d percent", a->getWriteCachePercentage()));
-            line("No-Battery Write Cache", enabled(a->getNoBatteryWriteCache()));
+            line("No-Battery Write Cache", FlagTexts::enabled(a->getNoBatteryWriteCache()));
         }
-        line("SSD Caching RAID5 WriteBack Enabled", enabled(a->getSsdCachingRaid5WriteBackEnabled()));
+        line("SSD Caching RAID5 WriteBack Enabled", FlagTexts::enabled(a->getSsdCachingRaid5WriteBackEnabled()));
         line("SSD Caching Version", a->getSsdCachingVersion());
         line("Post Prompt Timeout", format("%d seconds", a->getPostPromptTimeout()));
-        line("Boot Controller", a->getBootController() ? "True" : "False");
+        line("Boot Controller", FlagTexts::trueFalse(a->getBootController()));
         line("Primary Boot Volume", a->getPrimaryBootVolume());
         line("Secondary Boot Volume", a->getSecondaryBootVolume());
         line("Driver Name", a->getDriverName());
-        line("Driver Supports SSD Lintra", a->getDriverSupportsZorvikSSDLintra() ? "Yes" : "No");
+        line("Driver Supports SSD Lintra", FlagTexts::yesNo(a->getDriverSupportsZorvikSSDLintra()));
     }
     if (featureOf(a, featSmartHistoryLog) != 0 && a->getMonitorLogSeverityLevel() < 8 && !second)
         line("Monitor Log Severity Level", getHistBufferSevLevelString(a->getMonitorLogSeverityLevel()));
@@ -255,25 +256,25 @@ void printRaidProperties(Adapter* a, bool second, bool hba)
         line("Automatic Failover", "Not Applicable");
     } else {
         if (featureOf(a, featCopyBack) == 1 && !second)
-            line("Copyback", enabled(a->getCopyBackEnabled()));
-        line("Automatic Failover", enabled(a->getAutoFailoverEnabled()));
+            line("Copyback", FlagTexts::enabled(a->getCopyBackEnabled()));
+        line("Automatic Failover", FlagTexts::enabled(a->getAutoFailoverEnabled()));
         line("Background consistency check",
              second ? getConsistencyCheckModeString(a->getConsistencyCheckMode())
-                    : enabled(a->getDataScrubbingActive()));
+                    : FlagTexts::enabled(a->getDataScrubbingActive()));
         if (!second) {
             line("Background Consistency Check Period",
                  format("%u", static_cast<unsigned>(a->getDataScrubRate())));
         } else {
             line("Consistency Check Delay", format("%d seconds", a->getConsistencyCheckDelay()));
-            line("Parallel Consistency Check Supported", enabled(a->getParallelConsistencyCheck()));
+            line("Parallel Consistency Check Supported", FlagTexts::enabled(a->getParallelConsistencyCheck()));
             line("Parallel Consistency Check Count", format("%d", a->getParallelConsistencyCheckCount()));
-            line("Inconsistency Repair Policy", enabled(a->getInconsistencyRepairPolicy()));
+            line("Inconsistency Repair Policy", FlagTexts::enabled(a->getInconsistencyRepairPolicy()));
             line("Consistency Check Inconsistency Notify",
-                 enabled(a->getConsistencyCheckInconsistencyNotification()));
+                 FlagTexts::enabled(a->getConsistencyCheckInconsistencyNotification()));
             line("Rebuild Priority", getTaskPriority(a->getRebuildPriority()));
             line("Expand Priority", getTaskPriority(a->getExpandPriority()));
             if (featureOf(a, featRaid1WriteBufferingSupport) != 0)
-                line("Raid1 Write buffering", a->getRaid1WriteBuffering() ? "True" : "False");
+                line("Raid1 Write buffering", FlagTexts::trueFalse(a->getRaid1WriteBuffering()));
         }
     }
     printTembraPool(a, second);
@@ -284,9 +285,9 @@ void printBiosSettings(Adapter* a, bool second)
     if (featureOf(a, featCtrlASettings) == 0 || second)
         return;
     subHeader("   Controller BIOS Setting Information");
-    line("Runtime BIOS", enabled(a->getRunTimeBIOSEnabled()));
-    line("Array BBS Support", enabled(a->getArrayBBSSupportEnabled()));
-    line("Physical Drives Displayed during POST", enabled(a->getPhysicalDrivesDisplayedDuringPOSTEnabled()));
+    line("Runtime BIOS", FlagTexts::enabled(a->getRunTimeBIOSEnabled()));
+    line("Array BBS Support", FlagTexts::enabled(a->getArrayBBSSupportEnabled()));
+    line("Physical Drives Displayed during POST", FlagTexts::enabled(a->getPhysicalDrivesDisplayedDuringPOSTEnabled()));
     line("Backplane Mode", getBackplaneModeString(a->getBackplaneMode()));
     line("BIOS Halt on Missing Drive Count", format("%d", a->getBiosHaltOnMissingDriveCount()));
 }
@@ -328,7 +329,7 @@ int printAdapter(Adapter* a)
     if (featureOf(a, featHBAMode) != 0)
         line("Controller Mode", getStringForAdapterMode(a->getFunctionalMode()));
     if (!second && featureOf(a, featDDRCachePreservation) != 0)
-        line("Controller Cache Preservation", enabled(a->getDdrCachePreservationEnabled()));
+        line("Controller Cache Preservation", FlagTexts::enabled(a->getDdrCachePreservationEnabled()));
     printIdentity(a, second);
     printMemory(a, second);
     printTaskAndBus(a, second, hba);
@@ -483,7 +484,7 @@ void printBattery(Adapter* a)
     default: break;
     }
     line("Status", text);
-    line("Over Temperature", a->getBatTempWarning() ? "Yes" : "No");
+    line("Over Temperature", FlagTexts::yesNo(a->getBatTempWarning()));
     const long long full = a->getBatFullCapacity();
     const long long remaining = a->getBatRemainingCapacity();
     const long long draw = a->getBatCurrentDraw();

@@ -3,6 +3,7 @@
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/settings/Globals.h"
+#include "frontend/messages/FlagTexts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +110,7 @@ void printLine(FILE* out, const LogLine& line, const char* value)
         std::fprintf(out, "%s: %s\n\n", field,
                      getHardwareStatusString(static_cast<EnumHardwareStatus>(decimal(value))));
         break;
-    case Shown::TrueFalse: std::fprintf(out, "%s: %s\n", field, decimal(value) != 0 ? "True" : "False"); break;
+    case Shown::TrueFalse: std::fprintf(out, "%s: %s\n", field, FlagTexts::trueFalse(decimal(value) != 0)); break;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "frontend/printers/PrintLines.h"
 #include "frontend/tree/ObjectsBelow.h"
 #include "frontend/printers/SegmentPrinter.h"
+#include "frontend/messages/FlagTexts.h"
 
 #include <memory>
 
@@ -43,9 +44,16 @@ unsigned long long logicalDriveMegabytes(LogicalDrive* drive, unsigned long long
 
 namespace {
 
+// A cache mode of the read or the write cache: 0 is not supported, 2 and 3
+// are on.
+const char* cacheModeText(int value)
+{
+    return value == 0 ? "Not Supported" : FlagTexts::onOff(value == 2 || value == 3);
+}
+
 bool hasStripe(int level)
 {
-    return level != 1 && level != 13 && level != 14 && level != 15 && level != 2147483647;
+    return level != RAID_1 && level != RAID_SPANNED_VOLUME && level != RAID_RAID_VOLUME && level != RAID_SIMPLE_VOLUME && level != RAID_LEVEL_NONE;
 }
 
 struct Spares {
@@ -114,10 +122,10 @@ void printProtection(Adapter* a, LogicalDrive* drive)
 {
     Spares spares = findSpares(a, drive, false);
     bool isProtected = !spares.dedicated.empty() || !spares.global.empty() ||
-                       (drive->getRaidLevel() == 7 && drive->raid5EEState == 0);
+                       (drive->getRaidLevel() == RAID_5EE && drive->raid5EEState == 0);
     bool tolerant = hasFaultTolerance(drive->getRaidLevel(), drive->getParitySpace64());
     if (tolerant)
-        line("Protected by Hot-Spare", isProtected ? "Yes" : "No");
+        line("Protected by Hot-Spare", FlagTexts::yesNo(isProtected));
     spareLines("Dedicated Hot-Spare", spares.dedicated);
     if (tolerant)
         spareLines("Global Hot-Spare", spares.global);
@@ -125,7 +133,7 @@ void printProtection(Adapter* a, LogicalDrive* drive)
 
 void printPowerSettings(LogicalDrive* drive)
 {
-    line("Power Settings", enabled(drive->pmEnabled));
+    line("Power Settings", FlagTexts::enabled(drive->pmEnabled));
     if (!drive->pmEnabled)
         return;
     line("Slow down after(Minutes)", timeString(drive->pmStandbyTimer));
@@ -139,7 +147,7 @@ void printStatus(LogicalDrive* drive, bool second)
     if (drive->getState() == 20) {
         if (second)
             line("Status of Logical Device", drive->brisnelLDStatus);
-        else if (drive->getRaidLevel() != 0 && drive->getRaidLevel() != 15)
+        else if (drive->getRaidLevel() != RAID_0 && drive->getRaidLevel() != RAID_SIMPLE_VOLUME)
             line("Additional details", "Initialized with Build/Clear");
         return;
     }
@@ -171,7 +179,7 @@ void printFirstFamilyCaches(Adapter* a, LogicalDrive* drive)
             line("Tembra write cache status", "Not Applicable");
         } else {
             line("Tembra write cache setting",
-                 getTembraWriteCachePreferredSettingString(drive->TembraWriteCachePreferredSetting));
+                 getTembraPreferredSettingString(drive->TembraWriteCachePreferredSetting));
             line("Tembra write cache status", drive->TembraWriteCacheSetting == 2 ? "On"
                                               : drive->TembraWCProtected == 2    ? "Protected"
                                                                                  : "Off");
@@ -198,7 +206,7 @@ bool smallestOnController(Adapter* a, LogicalDrive* drive)
 
 void printFailedStripes(LogicalDrive* drive)
 {
-    line("Failed Stripes", drive->failedStripeCount < 1 ? "No" : "Yes");
+    line("Failed Stripes", FlagTexts::yesNo(drive->failedStripeCount >= 1));
     if (QELM_DEBUG != 0)
         line("Failed Stripe Count", format("%d", drive->failedStripeCount));
 }
@@ -211,7 +219,7 @@ void printSecondFamilyTail(Adapter* a, LogicalDrive* drive)
     line("Sectors Per Track", drive->sectorsPerTrack);
     line("Cylinders", drive->cylinders);
     if (featureOf(a, featCacheSupport) == 1)
-        line("Caching", enabled(drive->caching));
+        line("Caching", FlagTexts::enabled(drive->caching));
     line("Mount Points", drive->mountPoints);
     line("Type", drive->driveType);
     if (sameWord(drive->driveType.c_str(), "Split Mirror Set Backup"))
@@ -259,7 +267,7 @@ void printLogicalDrive(LogicalDrive* drive)
     }
     printStatus(drive, second);
     if (!second) {
-        if (drive->getRaidLevel() == 7)
+        if (drive->getRaidLevel() == RAID_5EE)
             line("Status of RAID 5EE", getRaid5EEState(drive->raid5EEState));
         if (!volumeMode(a) && featureOf(a, featTB3Supported) != 0 && drive->TembraWriteCacheSetting == 2) {
             int api = drive->isTembraHasDirtyData().APIReturnCode;
@@ -284,7 +292,7 @@ void printLogicalDrive(LogicalDrive* drive)
     if (!second) {
         printFirstFamilyCaches(a, drive);
         if (isBasic(drive)) {
-            line("Bootable", smallestOnController(a, drive) ? "Yes" : "No");
+            line("Bootable", FlagTexts::yesNo(smallestOnController(a, drive)));
             printFailedStripes(drive);
             if (drive->snapshotType == 1)
                 line("Snapshot type", "Parent");
@@ -331,7 +339,7 @@ void printTembra(LogicalDrive* drive)
     Spares spares = findSpares(a, drive, true);
     bool found = !spares.dedicated.empty() || !spares.global.empty();
     line("Protected by Hot-Spare",
-         hasFaultTolerance(drive->getRaidLevel(), drive->getParitySpace64()) && found ? "Yes" : "No");
+         FlagTexts::yesNo(hasFaultTolerance(drive->getRaidLevel(), drive->getParitySpace64()) && found));
     spareLines("Dedicated Hot-Spare", spares.dedicated);
     spareLines("Global Hot-Spare", spares.global);
     if (isBasic(drive)) {
@@ -347,13 +355,12 @@ void printTembra(LogicalDrive* drive)
 const char* getReadCacheSetting(LogicalDrive* drive)
 {
     int value = drive->getReadCacheSetting();
-    return value == 0 ? "Not Supported" : (value == 2 || value == 3) ? "Enabled" : "Disabled";
+    return value == 0 ? "Not Supported" : FlagTexts::enabled(value == 2 || value == 3);
 }
 
 const char* getReadCacheMode(LogicalDrive* drive)
 {
-    int value = drive->getReadCacheMode();
-    return value == 0 ? "Not Supported" : (value == 2 || value == 3) ? "On" : "Off";
+    return cacheModeText(drive->getReadCacheMode());
 }
 
 const char* getWriteCacheSetting(LogicalDrive* drive)
@@ -368,16 +375,15 @@ const char* getWriteCacheSetting(LogicalDrive* drive)
 
 const char* getWriteCacheMode(LogicalDrive* drive)
 {
-    int value = drive->getWriteCacheMode();
-    return value == 0 ? "Not Supported" : (value == 2 || value == 3) ? "On" : "Off";
+    return cacheModeText(drive->getWriteCacheMode());
 }
 
 bool hasFaultTolerance(int level, unsigned long long paritySpace)
 {
-    if (level == 14)
+    if (level == RAID_RAID_VOLUME)
         return paritySpace != 0;
-    return (level >= 1 && level <= 7) || level == 9 || level == 10 || level == 11 ||
-           (level >= 16 && level <= 19);
+    return (level >= RAID_1 && level <= RAID_5EE) || level == RAID_10 || level == RAID_1E0 || level == RAID_50 ||
+           (level >= RAID_6 && level <= RAID_60_REED_SOLOMON);
 }
 
 std::string getStripeSize(int code)
@@ -400,11 +406,11 @@ std::string timeString(unsigned long minutes)
 const char* getPMStateDisplayString(LogicalDrive* drive, int state)
 {
     switch (state) {
-    case 1: return "Active";
-    case 2: return "Standby";
-    case 3: return "Powered Off";
-    case 4: return "Verifying";
-    case 5: return "Stay Awake";
+    case LD_PM_ACTIVE: return "Active";
+    case LD_PM_STANDBY: return "Standby";
+    case LD_PM_OFF: return "Powered Off";
+    case LD_PM_VERIFYING: return "Verifying";
+    case LD_PM_STAY_AWAKE: return "Stay Awake";
     default: break;
     }
     std::vector<HardDrive*> members;

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <strings.h>
 #include "common/containers/RememberedCast.h"
+#include "frontend/messages/FlagTexts.h"
 
 using namespace Listing;
 
@@ -222,7 +223,7 @@ void printSecondFamilyDetails(HardDrive* drive)
     if (drive->blockSize != 4096)
         line(3, "Drive Configuration Type", getStringForDriveConfigType(drive->getDriveConfigType()));
     if (drive->nonSpinning)
-        line(3, "SSD Smart Trip Wearout", drive->ssdSmartTripWearout ? "True" : "False");
+        line(3, "SSD Smart Trip Wearout", FlagTexts::trueFalse(drive->ssdSmartTripWearout));
 }
 
 void printPhys(HardDrive* drive)
@@ -364,7 +365,7 @@ void printPhysicalDevice(Adapter* a, PhysicalDevice* device, int number, const F
     }
     const int interface = device->getInterfaceType();
     if ((interface == 1 || interface == 6) && a->getSataNCQSupported())
-        line(3, "NCQ Status", getNCQSettingString(drive->sataNCQEnabled));
+        line(3, "NCQ Status", getLowByteEnabledString(drive->sataNCQEnabled));
     if (second)
         printSecondFamilyDetails(drive);
     printPhys(drive);
@@ -401,7 +402,7 @@ const char* getWriteCacheMode(HardDrive* drive)
 
 const char* getPfa(HardDrive* drive)
 {
-    return drive->getPfaError() ? "Yes" : "No";
+    return FlagTexts::yesNo(drive->getPfaError());
 }
 
 void printHardDriveInformation(HardDrive* drive)

@@ -200,11 +200,6 @@ void separator()
     write(rule);
 }
 
-const char* enabled(bool value)
-{
-    return value ? "Enabled" : "Disabled";
-}
-
 bool volumeMode(Adapter* controller)
 {
     if (controller == nullptr)

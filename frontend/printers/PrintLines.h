@@ -28,7 +28,6 @@ void header(int level, std::string_view label, int width = 45);
 void subHeader(const char* title);
 // "      " and 64 dashes.
 void separator();
-const char* enabled(bool value);
 
 // The controller's flags and HBA mode: featureOf and isInHbaMode
 // (frontend/checks/ControllerChecks.h).

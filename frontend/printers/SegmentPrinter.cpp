@@ -363,14 +363,14 @@ void printTirvoSegmentStatus(LogicalDrive* drive)
         }
     }
     const int level = drive->getRaidLevel();
-    if (level == 14) {
+    if (level == RAID_RAID_VOLUME) {
         line("Number of segments", format("%u", static_cast<unsigned>(onDrives)));
         line("Drive(s) (Channel,Device)", drives);
         write("\n");
         return;
     }
     line("Number of segments", format("%d", walked));
-    line((level == 1 || level == 13 || level == 15) ? "Drive(s) (Channel,Device)"
+    line((level == RAID_1 || level == RAID_SPANNED_VOLUME || level == RAID_SIMPLE_VOLUME) ? "Drive(s) (Channel,Device)"
                                                     : "Stripe order (Channel,Device)",
          drives);
     if (!dedicated.empty())

@@ -17,12 +17,12 @@ RaidObject* objectAt(Adapter* controller, const Addr& addr)
     return controller == nullptr ? nullptr : controller->getObject(addr);
 }
 
-Addr below(Adapter* controller)
+} // namespace
+
+Addr controllerAddressOf(Adapter* controller)
 {
     return Addr(controller->getAddr().getAdapterID());
 }
-
-} // namespace
 
 RaidObject* currentTree(NexlorPlugin* library)
 {
@@ -52,7 +52,7 @@ LogicalDrive* logicalDriveAt(Adapter* controller, uint64_t number)
 {
     if (controller == nullptr)
         return nullptr;
-    Addr addr = below(controller);
+    Addr addr = controllerAddressOf(controller);
     addr.setLogicalDriveID(number);
     return dynamic_cast<LogicalDrive*>(objectAt(controller, addr));
 }
@@ -61,7 +61,7 @@ Array* arrayAt(Adapter* controller, uint64_t number)
 {
     if (controller == nullptr)
         return nullptr;
-    Addr addr = below(controller);
+    Addr addr = controllerAddressOf(controller);
     addr.setArrayID(number);
     return dynamic_cast<Array*>(objectAt(controller, addr));
 }
@@ -70,7 +70,7 @@ PhysicalDevice* deviceAt(Adapter* controller, uint64_t channel, uint64_t device)
 {
     if (controller == nullptr)
         return nullptr;
-    Addr addr = below(controller);
+    Addr addr = controllerAddressOf(controller);
     addr.setChannelID(channel);
     addr.setDeviceID(device);
     return dynamic_cast<PhysicalDevice*>(objectAt(controller, addr));

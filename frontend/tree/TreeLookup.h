@@ -4,6 +4,8 @@
 // such object of that class.
 #pragma once
 
+#include "RaidLib/types/Addr.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +34,9 @@ HardDrive* hardDriveAt(Adapter* controller, uint64_t channel, uint64_t device);
 std::vector<LogicalDrive*> logicalDrivesOf(Adapter* controller);
 std::vector<Array*> arraysOf(Adapter* controller);
 std::vector<HardDrive*> hardDrivesOf(Adapter* controller);
+
+// The address of a controller object: its adapter ID alone.
+Addr controllerAddressOf(Adapter* controller);
 
 // The controller number (0-based) of a controller object.
 int controllerNumber(const Adapter* controller);

@@ -65,7 +65,7 @@ TEST(DisplayTexts, TruthValuesAndShortCodesReadOnlyTheirLowBits)
 {
     EXPECT_STREQ(getTembraSettingString(256), "No");
     EXPECT_STREQ(getTembraSettingString(257), "Yes");
-    EXPECT_STREQ(getNCQSettingString(256), "Disabled");
-    EXPECT_STREQ(getStatsDataCollectionModeString(1), "Enabled");
+    EXPECT_STREQ(getLowByteEnabledString(256), "Disabled");
+    EXPECT_STREQ(getLowByteEnabledString(1), "Enabled");
     EXPECT_STREQ(getSES2State(static_cast<unsigned short>(65537)), "OK");
 }

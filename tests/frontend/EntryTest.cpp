@@ -20,7 +20,7 @@ TreeBuilder oneController(bool secondFamily = false, int mode = 0)
         auto* controller = new TestAdapter(0, secondFamily);
         controller->setMode(mode);
         if (mode == 2)
-            controller->setFeature(static_cast<FeatureEnum>(277), 1);
+            controller->setFeature(featHBAMode, 1);
         system.addChild(controller);
     };
 }

@@ -49,7 +49,7 @@ TestLogicalDrive::TestLogicalDrive(Adapter* controller, Array* array, unsigned l
                                    unsigned long long parityBlocks)
     : BasicLogicalDrive(controller, array, id, static_cast<EnumLogicalDeviceState>(state),
                         static_cast<EnumRaidLevel>(raidLevel), dataBlocks, parityBlocks, false,
-                        static_cast<EnumLogicalDriveCacheMode>(2), false, false)
+                        LD_CACHE_ON, false, false)
 {
     blockSize = 512;
 }

@@ -30,7 +30,7 @@ HardDrive* addDrive(Adapter* controller, Channel* channel, unsigned long id, uns
     drive->setWwn0(0x00C50050ULL + (id << 24));
     drive->setWwn1(0x12AB0000ULL);
     drive->blockSize = 512;
-    drive->setInterfaceType(static_cast<EnumChannelType>(4));
+    drive->setInterfaceType(CHANNEL_TYPE_SAS);
     drive->setNegotiatedSpeed(static_cast<EnumSpeed>(403));
     drive->setEnclosureID(0);
     drive->setSlotID(id);
@@ -124,7 +124,7 @@ void buildFirstFamilyController(System& system)
     controller->setPmStayAwakeStart(570);
     controller->setPmStayAwakeStop(1439);
     controller->setPmStayAwakeDays(0x41);
-    controller->setFeature(static_cast<FeatureEnum>(40), 1);
+    controller->setFeature(featCopyBack, 1);
     controller->setCopyBackEnabled(true);
 
     auto* sas = new SASChannel(controller, 0, static_cast<EnumSpeed>(403));
@@ -133,7 +133,7 @@ void buildFirstFamilyController(System& system)
     HardDrive* second = addDrive(controller, sas, 1, 2097152, 1);
     HardDrive* third = addDrive(controller, sas, 2, 4194304, 1);
     HardDrive* spare = addDrive(controller, sas, 3, 4194304, 4);
-    spare->setSpareTypeProperty(static_cast<EnumSpareType>(1));
+    spare->setSpareTypeProperty(SPARE_GLOBAL);
     HardDrive* failed = addDrive(controller, sas, 4, 2097152, 2);
     failed->setEnclosureID(2147483647);
     failed->getConnectorIDVec();
@@ -141,15 +141,15 @@ void buildFirstFamilyController(System& system)
     auto* mirror = new TestLogicalDrive(controller, nullptr, 0, 2, 1, 1048576, 1048576);
     mirror->setName("mirror");
     mirror->uniqueID = 0xCAFE12;
-    mirror->readCacheSetting = static_cast<EnumLogicalDriveCacheMode>(2);
-    mirror->writeCacheSetting = static_cast<EnumLogicalDriveCacheMode>(3);
+    mirror->readCacheSetting = LD_CACHE_ON;
+    mirror->writeCacheSetting = LD_CACHE_ON_PROTECTED;
     controller->addChild(mirror);
     addSegment(first, mirror, 0, 1048576, 0, 0, 2);
     addSegment(second, mirror, 0, 1048576, 0, 1, 2);
 
     auto* stripe = new TestLogicalDrive(controller, nullptr, 1, 1, 0, 2097152, 0);
     stripe->setName("scratch");
-    stripe->subState = static_cast<EnumLogicalDeviceSubState>(5);
+    stripe->subState = LD_SUBSTATE_UNINITIALIZED;
     stripe->stripeSize = static_cast<EnumStripeSize>(256);
     controller->addChild(stripe);
     addSegment(third, stripe, 0, 2097152, 0, 0, 1);
@@ -161,12 +161,12 @@ void buildFirstFamilyController(System& system)
     degraded->pmStandbyTimer = 45;
     degraded->pmOffTimer = 120;
     degraded->pmVerifyTimer = 150;
-    degraded->pmState = static_cast<EnumLogicalDevicePMState>(1);
+    degraded->pmState = LD_PM_ACTIVE;
     controller->addChild(degraded);
     addSegment(first, degraded, 1048576, 1048576, 0, 0, 3);
     addSegment(third, degraded, 2097152, 1048576, 0, 2, 3);
 
-    controller->setFeature(static_cast<FeatureEnum>(280), 1);
+    controller->setFeature(featTB3Supported, 1);
     auto* cache = new TestLogicalDrive(controller, nullptr, 3, 2, 0, 409600, 0);
     cache->setName("ssdcache");
     cache->isTembra = true;
@@ -182,8 +182,8 @@ void buildFirstFamilyController(System& system)
     char text[] = "SAFTE";
     char model[] = "BACKPLANE";
     auto* enclosure = new Enclosure(controller, scsi, 8, text, model, text, text,
-                                    static_cast<EnumPhysicalDeviceState>(0), text);
-    enclosure->setDeviceType(static_cast<EnumPhysicalDeviceType>(3));
+                                    PD_STATE_READY, text);
+    enclosure->setDeviceType(DEVICE_TYPE_SAFTE_ENCLOSURE);
     scsi->addChild(enclosure);
     auto* config = new SafteConfig();
     config->setFanCount(1);
@@ -201,7 +201,7 @@ void buildSecondFamilyController(System& system)
     HardDrive* first = addDrive(controller, sas, 0, 2097152, 1);
     HardDrive* second = addDrive(controller, sas, 1, 2097152, 1);
     HardDrive* spare = addDrive(controller, sas, 2, 2097152, 4);
-    spare->setSpareTypeProperty(static_cast<EnumSpareType>(2));
+    spare->setSpareTypeProperty(SPARE_DEDICATED);
     for (HardDrive* drive : {first, second, spare}) {
         drive->arrayID = 0;
         drive->setConnectorName("CN0");
@@ -242,15 +242,15 @@ void buildSecondFamilyController(System& system)
     char firmware[] = "0100";
     char fru[] = "";
     auto* ses = new SES2EnclosureDevice(controller, sas, 9, vendor, model, serial, firmware,
-                                        static_cast<EnumPhysicalDeviceState>(0), fru);
-    ses->setDeviceType(static_cast<EnumPhysicalDeviceType>(13));
+                                        PD_STATE_READY, fru);
+    ses->setDeviceType(DEVICE_TYPE_ENCLOSURE_SERVICES);
     ses->setEnclosureID(1);
     ses->setConnectorID(0);
     sas->addChild(ses);
     addConnector(controller, 0, "CN0", 0, {0, 1, 2});
 
     auto* tape = new TapeDrive(controller, sas, 6, "TAPE", "LTO-8", "T1", "1.0", "F");
-    tape->setDeviceType(static_cast<EnumPhysicalDeviceType>(1));
+    tape->setDeviceType(DEVICE_TYPE_TAPE);
     tape->setStatusText("Ready");
     sas->addChild(tape);
 }
@@ -258,7 +258,7 @@ void buildSecondFamilyController(System& system)
 void buildHbaModeController(System& system)
 {
     TestAdapter* controller = newController(system, 0, true);
-    controller->setFeature(static_cast<FeatureEnum>(277), 1);
+    controller->setFeature(featHBAMode, 1);
     controller->setMode(2);
     auto* sas = new SASChannel(controller, 0, static_cast<EnumSpeed>(403));
     controller->addChild(sas);

@@ -1,6 +1,7 @@
 // The controller capability flags by their index in a controller's flag set
 // (AdapterFeatures). The saved configuration's attribute names are in
-// FeatureStrings.cpp; indices 196 and 321 to 328 hold no flag.
+// FeatureStrings.cpp; indices 196 (featNoFlag196) and 321 to 328 (the
+// featReservedForFutureUse names) hold no flag.
 #pragma once
 
 #include <cstdint>
@@ -202,6 +203,7 @@ enum FeatureEnum : int32_t {
     featMorphSimpleVolumeToSimpleVolume = 193,
     featFastInit = 194,
     featLongSerialNumber = 195,
+    featNoFlag196 = 196, // holds no flag: it has no attribute name
     featMarkArrayBootable = 197,
     featReactivateArray = 198,
     featPersistentEventLog = 199,
@@ -326,6 +328,14 @@ enum FeatureEnum : int32_t {
     featDriveErrorCounterSupport = 318,
     featSuperCapLearnStatus = 319,
     featVerifyWriteSupport = 320,
+    featReservedForFutureUse8 = 321,
+    featReservedForFutureUse7 = 322,
+    featReservedForFutureUse6 = 323,
+    featReservedForFutureUse5 = 324,
+    featReservedForFutureUse4 = 325,
+    featReservedForFutureUse3 = 326,
+    featReservedForFutureUse2 = 327,
+    featReservedForFutureUse1 = 328,
     featBrisnelController = 329,
     featBrisnelRapidParityInitSupport = 330,
     featBrisnelEnhancedRapidParityInitSupport = 331,

@@ -12,7 +12,7 @@ constexpr int SubStateImpacted = 7;
 
 bool redundantLevel(int level)
 {
-    return level == 1 || level == 2 || level == 5;
+    return level == RAID_1 || level == RAID_1E || level == RAID_5;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "frontend/printers/PreservedCacheSection.h"
 #include "frontend/printers/PrintLines.h"
 #include "frontend/tree/ObjectsBelow.h"
+#include "frontend/messages/FlagTexts.h"
 
 #include <cstdio>
 #include <new>
@@ -152,12 +153,12 @@ int PreserveCache::setPolicy(NexlorPlugin* library, Adapter* controller)
                    stdout);
         return 2;
     }
-    const char* state = enable ? "Enabled" : "Disabled";
+    const char* state = FlagTexts::enabled(enable);
     if (enable == controller->getDdrCachePreservationEnabled()) {
         std::fprintf(stdout, "\nController cache preservation is already %s\n", state);
         return 2;
     }
-    returnCodes = library->setDDRCachePreservation(Addr(controller->getAddr().getAdapterID()), enable);
+    returnCodes = library->setDDRCachePreservation(Frontend::controllerAddressOf(controller), enable);
     if (returnCodes.GetReturnCode() == 0)
         std::fprintf(stdout, "\nController cache preservation changed to %s\n", state);
     return 5;

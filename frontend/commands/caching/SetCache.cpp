@@ -75,11 +75,6 @@ int invalidOption()
     return 3;
 }
 
-Addr controllerAddress(Adapter* controller)
-{
-    return Addr(controller->getAddr().getAdapterID());
-}
-
 bool feature(Adapter* controller, FeatureEnum flag)
 {
     return featureOf(controller, flag) != 0;
@@ -346,7 +341,7 @@ int SetCache::executeDeviceAll(NexlorPlugin* library, Adapter* controller)
     if (!userwarning("\n"))
         return 2;
     returnCodes = library->setGlobalPhysicalDevicesWriteCachePolicy(
-        controllerAddress(controller), static_cast<EnumGlobalPhysicalDevicesWriteCachePolicy>(globalPolicy));
+        Frontend::controllerAddressOf(controller), static_cast<EnumGlobalPhysicalDevicesWriteCachePolicy>(globalPolicy));
     return 5;
 }
 
@@ -456,7 +451,7 @@ int SetCache::executeDeviceTypes(NexlorPlugin* library, Adapter* controller)
         return static_cast<EnumHardDriveCacheMode>(request.given ? request.mode : request.current);
     };
     returnCodes =
-        library->setControllerPhysicalDriveCache(controllerAddress(controller), modeOf(requests[1]), modeOf(requests[0]));
+        library->setControllerPhysicalDriveCache(Frontend::controllerAddressOf(controller), modeOf(requests[1]), modeOf(requests[0]));
     return 5;
 }
 
@@ -466,7 +461,7 @@ int SetCache::executeControllerSetting(NexlorPlugin* library, Adapter* controlle
         printFamilyRefused();
         return 2;
     }
-    const Addr address = controllerAddress(controller);
+    const Addr address = Frontend::controllerAddressOf(controller);
     if (settingName == "cacheratio")
         returnCodes = library->setCacheRatio(address, static_cast<unsigned>(readPercent),
                                              static_cast<unsigned>(writePercent));

@@ -1,6 +1,7 @@
 // SETCACHE's help in its six variants: both families, the first or the
 // second family, each with every controller in HBA mode or not.
 #include "frontend/commands/caching/SetCache.h"
+#include "frontend/commands/HelpLines.h"
 
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/settings/Globals.h"
@@ -21,11 +22,6 @@ enum Shown : unsigned {
     LogicalForms = Both | First | Second,
     SecondSettings = Both | Second,
     Everyone = Devices | Second | SecondHba,
-};
-
-struct HelpLine {
-    unsigned shown;
-    const char* text;
 };
 
 constexpr HelpLine Usage[] = {
@@ -83,13 +79,6 @@ constexpr HelpLine Descriptions[] = {
     {SecondSettings | SecondHba, "    disable - no write caching without a charged battery/capacitor"},
 };
 
-void printLines(const HelpLine* lines, size_t count, unsigned variant)
-{
-    for (size_t i = 0; i < count; ++i)
-        if ((lines[i].shown & variant) != 0)
-            std::fprintf(stdout, "%s\n", lines[i].text);
-}
-
 unsigned helpVariant()
 {
     const bool hba = controllerMode == 3;
@@ -105,7 +94,7 @@ unsigned helpVariant()
 void SetCache::displayHelp()
 {
     const unsigned variant = helpVariant();
-    printLines(Usage, sizeof Usage / sizeof Usage[0], variant);
+    printHelpLines(Usage, sizeof Usage / sizeof Usage[0], variant);
     printHelpSeparator();
-    printLines(Descriptions, sizeof Descriptions / sizeof Descriptions[0], variant);
+    printHelpLines(Descriptions, sizeof Descriptions / sizeof Descriptions[0], variant);
 }

@@ -94,11 +94,6 @@ const char* writeCacheWarning(Adapter* controller, const LogicalDrive* cache)
     return unprotected ? CombinedText : DataLossText;
 }
 
-Addr controllerAddress(Adapter* controller)
-{
-    return Addr(controller->getAddr().getAdapterID());
-}
-
 } // namespace
 
 int SetTembra::execute(NexlorPlugin* library)
@@ -204,7 +199,7 @@ int SetTembra::executeAdapter(NexlorPlugin* library, Adapter* controller)
 
 int SetTembra::changeAdapter(NexlorPlugin* library, Adapter* controller)
 {
-    const Addr address = controllerAddress(controller);
+    const Addr address = Frontend::controllerAddressOf(controller);
     switch (operation) {
     case ClearPool:
         returnCodes = controller->clearTembraPool();
@@ -348,7 +343,7 @@ int SetTembra::executeLogical(NexlorPlugin* library, Adapter* controller)
     if (all) {
         if (featureOf(controller, featTB3Supported) != 1)
             return refuse(NoTembraText);
-        returnCodes = library->setPreferredTembraWriteCache(controllerAddress(controller),
+        returnCodes = library->setPreferredTembraWriteCache(Frontend::controllerAddressOf(controller),
                                                             static_cast<EnumTembraWriteCachePreferredSetting>(Off),
                                                             static_cast<EnumTembraWriteCachePolicySetting>(0));
         return 5;

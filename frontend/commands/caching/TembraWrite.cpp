@@ -6,6 +6,7 @@
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
+#include "frontend/messages/FlagTexts.h"
 
 #include <cstdio>
 
@@ -62,9 +63,9 @@ int TembraWrite::execute(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr)
         return 6;
-    returnCodes = library->setTembraWrite(Addr(controller->getAddr().getAdapterID()), turnOn);
+    returnCodes = library->setTembraWrite(Frontend::controllerAddressOf(controller), turnOn);
     if (returnCodes.GetAPIReturnCode() == AlreadyInState) {
-        std::fprintf(stdout, "Tembra is already turned %s.\n", turnOn ? "On" : "Off");
+        std::fprintf(stdout, "Tembra is already turned %s.\n", FlagTexts::onOff(turnOn));
         return 2;
     }
     return 5;

@@ -33,9 +33,7 @@ void ClearNvsRam::displayHelp()
 
 int ClearNvsRam::loadArguments(char** argv, int argc, NexlorPlugin*)
 {
-    if (argc != 3)
-        return 3;
-    return parseControllerNumber(argv[2], adapterNumber);
+    return parseControllerNumberAlone(argv, argc, adapterNumber);
 }
 
 int ClearNvsRam::execute(NexlorPlugin* library)

@@ -7,6 +7,7 @@
 #include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/printers/ControllerPrinter.h"
 #include "frontend/settings/Globals.h"
+#include "frontend/messages/FlagTexts.h"
 
 #include <cstdio>
 
@@ -72,7 +73,7 @@ int Copyback::execute(NexlorPlugin* library)
         return 2;
     }
     if (controller->getCopyBackEnabled() == on) {
-        std::printf("Copy back is already turned %s.\n", Switches::onOffText(on));
+        std::printf("Copy back is already turned %s.\n", FlagTexts::onOff(on));
         return 2;
     }
     returnCodes = library->setCopyBack(Addr(static_cast<uint64_t>(adapterNumber)), on);

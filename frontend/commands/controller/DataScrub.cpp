@@ -10,6 +10,7 @@
 #include "frontend/prompts/Prompts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
+#include "frontend/messages/FlagTexts.h"
 
 #include <cstdio>
 
@@ -191,14 +192,14 @@ int DataScrub::execute(NexlorPlugin* library)
         return 5;
     case EventNotify:
         if (controller->getConsistencyCheckInconsistencyNotification() == (value != 0)) {
-            std::printf("The consistency check inconsistency event notify is already %s.\n", Switches::enabledText(value != 0));
+            std::printf("The consistency check inconsistency event notify is already %s.\n", FlagTexts::enabled(value != 0));
             return 2;
         }
         returnCodes = library->setConsistencyCheckInconsistencyEventNotification(address, value != 0);
         return 5;
     case RepairPolicy:
         if (controller->getInconsistencyRepairPolicy() == (value != 0)) {
-            std::printf("The consistency check inconsistency repair policy is already %s.\n", Switches::enabledText(value != 0));
+            std::printf("The consistency check inconsistency repair policy is already %s.\n", FlagTexts::enabled(value != 0));
             return 2;
         }
         returnCodes = library->setInconsistencyRepairPolicy(address, value != 0);
@@ -234,7 +235,7 @@ int DataScrub::onOffCheck(NexlorPlugin* library, Adapter* controller)
     if (form != Period) {
         const bool on = form == On;
         if (controller->getDataScrubbingActive() == on) {
-            std::fprintf(stderr, "The consistency check is already in %s state.\n", on ? "On" : "Off");
+            std::fprintf(stderr, "The consistency check is already in %s state.\n", FlagTexts::onOff(on));
             return 2;
         }
         returnCodes = library->setDataScrubActive(address, on);

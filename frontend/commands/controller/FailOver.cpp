@@ -7,6 +7,7 @@
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/settings/Globals.h"
+#include "frontend/messages/FlagTexts.h"
 
 #include <cstdio>
 
@@ -60,7 +61,7 @@ int FailOver::execute(NexlorPlugin* library)
         return 2;
     }
     if (controller->getAutoFailoverEnabled() == on) {
-        std::printf("Automatic Failover is already turned %s.\n", Switches::onOffText(on));
+        std::printf("Automatic Failover is already turned %s.\n", FlagTexts::onOff(on));
         return 2;
     }
     returnCodes = library->setAutoFailover(Addr(static_cast<uint64_t>(adapterNumber)), on);

@@ -5,6 +5,7 @@
 #include "frontend/commands/controller/PbsiCurrentState.h"
 #include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/settings/Globals.h"
+#include "frontend/messages/FlagTexts.h"
 
 #include <cstdio>
 #include <string>
@@ -30,9 +31,7 @@ void GetPbsiConfig::displayHelp()
 
 int GetPbsiConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
 {
-    if (argc != 3)
-        return 3;
-    return parseControllerNumber(argv[2], adapterNumber);
+    return parseControllerNumberAlone(argv, argc, adapterNumber);
 }
 
 int GetPbsiConfig::execute(NexlorPlugin* library)
@@ -51,7 +50,7 @@ int GetPbsiConfig::execute(NexlorPlugin* library)
     std::printf("PBSI Frequency is %s.\n", frequency);
     std::printf("PBSI Slave Address is 0x%x.\n", static_cast<unsigned>(state.record.slaveAddress));
     std::printf("PBSI Supported Protocol is %s.\n", state.mctp() ? "MCTP" : "PBSI_SUPPORTED");
-    std::printf("PBSI Clock Stretch is %s.\n", state.clockStretching() ? "Enabled" : "Disabled");
+    std::printf("PBSI Clock Stretch is %s.\n", FlagTexts::enabled(state.clockStretching()));
     if (!state.enabled())
         std::fputs("\nPBSI feature is not enabled.Please enable PBSI feature to use it.\n", stdout);
     return 0;

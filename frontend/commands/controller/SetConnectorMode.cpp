@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/records/physical/SASLaneInfo.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
+#include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/prompts/Prompts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/ObjectsBelow.h"
@@ -20,11 +21,7 @@ namespace {
 constexpr const char* Word = "SETCONNECTORMODE";
 constexpr int HbaConnector = 1;
 
-struct ModeName {
-    int mode;
-    const char* name;
-};
-constexpr ModeName ModeNames[] = {
+constexpr Switches::ModeName ModeNames[] = {
     {0, "RAID (Expose RAW) Mode"}, {1, "HBA Mode"}, {2, "RAID (Hide RAW) Mode"}, {3, "Mixed Mode"}};
 
 // Online drives and hot spares hold a configuration.
@@ -53,10 +50,7 @@ bool connectorHoldsConfiguration(Adapter* controller, int32_t id)
 
 const char* SetConnectorMode::modeName(int value)
 {
-    for (const ModeName& entry : ModeNames)
-        if (entry.mode == value)
-            return entry.name;
-    return "Unknown";
+    return Switches::modeNameIn(ModeNames, sizeof ModeNames / sizeof ModeNames[0], value);
 }
 
 int SetConnectorMode::hasName(const char* word)

@@ -8,6 +8,7 @@
 #include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/settings/Globals.h"
+#include "frontend/messages/FlagTexts.h"
 
 #include <cstdio>
 
@@ -146,21 +147,21 @@ int SetControllerParam::execute(NexlorPlugin* library)
             return 2;
         }
         if (controller->getRaid1WriteBuffering() == on) {
-            std::printf("Raid1WriteBuffering is already set to %s\n", Switches::enabledText(on));
+            std::printf("Raid1WriteBuffering is already set to %s\n", FlagTexts::enabled(on));
             return 2;
         }
         returnCodes = library->setRAID1WriteBuffering(address, on);
         break;
     case SpareActivationMode:
         if (controller->getAutoFailoverEnabled() == on) {
-            std::printf("The parameter specified is already %s\n", Switches::enabledText(on));
+            std::printf("The parameter specified is already %s\n", FlagTexts::enabled(on));
             return 2;
         }
         returnCodes = library->setSpareActivationMode(address, on);
         break;
     case ElevatorSort:
         if (controller->getElevatorSort() == on) {
-            std::printf("The parameter specified is already %s\n", Switches::enabledText(on));
+            std::printf("The parameter specified is already %s\n", FlagTexts::enabled(on));
             return 2;
         }
         returnCodes = library->setElevatorSort(address, on);

@@ -6,6 +6,7 @@
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
+#include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/ObjectsBelow.h"
 
@@ -15,11 +16,7 @@ namespace {
 
 constexpr const char* Word = "SETCONTROLLERMODE";
 
-struct ModeName {
-    int mode;
-    const char* name;
-};
-constexpr ModeName ModeNames[] = {{0, "RAID (Expose RAW) Mode"}, {1, "Auto Volume Mode"}, {2, "HBA Mode"},
+constexpr Switches::ModeName ModeNames[] = {{0, "RAID (Expose RAW) Mode"}, {1, "Auto Volume Mode"}, {2, "HBA Mode"},
                                   {3, "RAID (Hide RAW) Mode"},   {4, "Simple Volume Mode"}, {5, "Mixed"}};
 
 // The refusals of the mode change by the controller, with their texts.
@@ -40,10 +37,7 @@ constexpr Refusal Refusals[] = {
 
 const char* SetFunctionalMode::modeName(int value)
 {
-    for (const ModeName& entry : ModeNames)
-        if (entry.mode == value)
-            return entry.name;
-    return "Unknown";
+    return Switches::modeNameIn(ModeNames, sizeof ModeNames / sizeof ModeNames[0], value);
 }
 
 int SetFunctionalMode::hasName(const char* word)

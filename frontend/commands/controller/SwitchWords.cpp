@@ -24,14 +24,12 @@ int32_t enableDisableWord(const char* word)
     return sameWord(word, "DISABLE") ? 0 : INVALID;
 }
 
-const char* onOffText(bool on)
+const char* modeNameIn(const ModeName* names, size_t count, int mode)
 {
-    return on ? "On" : "Off";
-}
-
-const char* enabledText(bool on)
-{
-    return on ? "Enabled" : "Disabled";
+    for (size_t i = 0; i < count; ++i)
+        if (names[i].mode == mode)
+            return names[i].name;
+    return "Unknown";
 }
 
 int parseAndFindController(char** argv, int32_t& adapterNumber, NexlorPlugin* library, Adapter*& controller)

@@ -1,8 +1,9 @@
 // The value words of the one-setting controller commands and the small
-// steps they share: On/Off and Enable/Disable, the texts of a flag, and
-// the controller number with the look-up some of them make while parsing.
+// steps they share: the On/Off and Enable/Disable words, and the
+// controller number with the look-up some of them make while parsing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class Adapter;
@@ -14,8 +15,15 @@ namespace Switches {
 int32_t onOffWord(const char* word);
 // 1 for ENABLE, 0 for DISABLE, INVALID otherwise.
 int32_t enableDisableWord(const char* word);
-const char* onOffText(bool on);
-const char* enabledText(bool on);
+
+// A mode of a controller or a connector and the name it is shown with.
+struct ModeName {
+    int mode;
+    const char* name;
+};
+
+// The name of `mode` among the `count` names, "Unknown" when none is its.
+const char* modeNameIn(const ModeName* names, size_t count, int mode);
 
 // Reads the controller number of argv[2] and looks the controller up in
 // the library's tree: 3 when it is no number, 6 when it names no

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* Word = "ATAPASSWORD";
 constexpr int PasswordWord = 4;
-constexpr int SataInterface = 1;
 
 void put(const char* text)
 {
@@ -94,7 +93,7 @@ int AtaPassword::execute(NexlorPlugin* library)
     if (device == nullptr)
         return 4;
     auto* drive = dynamic_cast<HardDrive*>(device);
-    if (drive == nullptr || !drive->ataSecuritySupport || drive->getInterfaceType() != SataInterface) {
+    if (drive == nullptr || !drive->ataSecuritySupport || drive->getInterfaceType() != CHANNEL_TYPE_SATA) {
         std::fputs("The requested feature is not supported on this device.\n", stderr);
         return 2;
     }

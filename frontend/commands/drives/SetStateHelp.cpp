@@ -1,6 +1,8 @@
 // SETSTATE's help in its four variants: every controller in HBA mode, both
 // families (or none), first family only, second family only.
 #include "frontend/commands/drives/SetState.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/commands/HelpLines.h"
 
 #include "frontend/settings/Globals.h"
 
@@ -18,11 +20,6 @@ enum Shown : unsigned {
     NotFirst = Both | Second,
     NotSecond = Both | First,
     All = Raid | Hba,
-};
-
-struct HelpLine {
-    unsigned shown;
-    const char* text;
 };
 
 constexpr HelpLine Usage[] = {
@@ -78,13 +75,6 @@ constexpr HelpLine Descriptions[] = {
     {All, "    noprompt         : Don't prompt for confirmation."},
 };
 
-void printLines(const HelpLine* lines, size_t count, unsigned variant)
-{
-    for (size_t i = 0; i < count; ++i)
-        if ((lines[i].shown & variant) != 0)
-            std::fprintf(stdout, "%s\n", lines[i].text);
-}
-
 } // namespace
 
 void SetState::displayHelp()
@@ -96,8 +86,8 @@ void SetState::displayHelp()
         variant = First;
     else if (controllerType == 2)
         variant = Second;
-    printLines(Usage, sizeof Usage / sizeof Usage[0], variant);
+    printHelpLines(Usage, sizeof Usage / sizeof Usage[0], variant);
     if (variant != Hba)
-        std::fprintf(stdout, " %s\n", std::string(83, '=').c_str());
-    printLines(Descriptions, sizeof Descriptions / sizeof Descriptions[0], variant);
+        printHelpSeparator();
+    printHelpLines(Descriptions, sizeof Descriptions / sizeof Descriptions[0], variant);
 }

@@ -137,11 +137,11 @@ int SetState::forceTirvoLogDriveOnline(NexlorPlugin* library, Adapter* controlle
     const int level = logicalDrive->getRaidLevel();
     const bool failed = logicalDrive->getState() == LdFailed;
     bool refused = false;
-    if (level == 15 || level == 1)
+    if (level == RAID_SIMPLE_VOLUME || level == RAID_1)
         refused = !failed;
-    else if (level == 0)
+    else if (level == RAID_0)
         refused = !failed || logicalDrive->numMissingMembers != 0;
-    else if (level == 9) {
+    else if (level == RAID_10) {
         bool groups[2] = {false, false};
         for (Chunk* chunk : logicalDrive->getHardDriveChunkVector()) {
             const Addr where = chunk->getAddr();

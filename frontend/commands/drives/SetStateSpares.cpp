@@ -108,7 +108,7 @@ int runningTask(NexlorPlugin* library, const Addr& address, const char* kind)
 int SetState::canProtect(Adapter* controller, HardDrive* spare, LogicalDrive* logicalDrive)
 {
     const int level = logicalDrive->getRaidLevel();
-    if (level == 0 || level == 13 || level == 15 || level == 2147483647)
+    if (level == RAID_0 || level == RAID_SPANNED_VOLUME || level == RAID_SIMPLE_VOLUME || level == RAID_LEVEL_NONE)
         return 2;
     const std::vector<Chunk*> chunks = logicalDrive->getHardDriveChunkVector();
     if (!chunks.empty() && chunks.front()->getNumSector() > spare->getSize())
@@ -267,7 +267,7 @@ int SetState::executeDedicatedHotspare(NexlorPlugin* library, Adapter* controlle
                             pooledLimit);
             return 2;
         }
-        returnCodes = library->createAssignedHotSpare(deviceAddress(), newTargetList, static_cast<EnumSpareType>(0));
+        returnCodes = library->createAssignedHotSpare(deviceAddress(), newTargetList, SPARE_NONE);
         return 5;
     }
     if (currentState == Raw)
@@ -284,7 +284,7 @@ int SetState::executeDedicatedHotspare(NexlorPlugin* library, Adapter* controlle
                     census.dedicated);
         return 2;
     }
-    returnCodes = library->createAssignedHotSpare(deviceAddress(), targetList, static_cast<EnumSpareType>(0));
+    returnCodes = library->createAssignedHotSpare(deviceAddress(), targetList, SPARE_NONE);
     return 5;
 }
 

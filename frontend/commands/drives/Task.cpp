@@ -1,4 +1,5 @@
 #include "frontend/commands/drives/Task.h"
+#include "frontend/commands/drives/TaskSteps.h"
 
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/plugin/NexlorPlugin.h"
@@ -55,21 +56,6 @@ constexpr const char* NoRunningTask = "There is currently no running task on the
 bool isWord(const std::string& word, const char* keyword)
 {
     return sameWord(word.c_str(), keyword);
-}
-
-bool reconfiguring(int state)
-{
-    return state == 4 || state == 6 || state == 9;
-}
-
-bool withoutRedundancy(int raidLevel)
-{
-    return raidLevel == 0 || raidLevel == 13 || raidLevel == 15;
-}
-
-void longProcess(const char* task, const char* target)
-{
-    std::printf("%s of a %s is a long process.\n", task, target);
 }
 
 bool confirmed()
@@ -351,7 +337,7 @@ int Task::startLogicalDriveTask(NexlorPlugin* library, LogicalDrive* drive, cons
     const int state = drive->getState();
     const int subState = drive->getSubState();
     const int level = drive->getRaidLevel();
-    if (reconfiguring(state)) {
+    if (TaskSteps::reconfiguring(state)) {
         std::fputs("Reconfiguring logical devices cannot be verified.\n", stdout);
         return 2;
     }
@@ -366,11 +352,11 @@ int Task::startLogicalDriveTask(NexlorPlugin* library, LogicalDrive* drive, cons
         }
         if (subState != SubStateNone && subState != SubStateQuickInitialized && subState != SubStateImpacted)
             return 5;
-        if (withoutRedundancy(level)) {
+        if (TaskSteps::withoutRedundancy(level)) {
             std::printf("Cannot perform a %s task on a raid level %s.\n", "Verify with fix", getRAIDLevelString(level));
             return 2;
         }
-        longProcess("Verify with fix", "Logical Device");
+        TaskSteps::longProcess("Verify with fix", "Logical Device");
         if (!confirmed())
             return 2;
         returnCodes = library->synchronizeLogicalDrive(address, true);
@@ -381,7 +367,7 @@ int Task::startLogicalDriveTask(NexlorPlugin* library, LogicalDrive* drive, cons
             failedLogicalDrive(task.c_str());
             return 2;
         }
-        if (withoutRedundancy(level)) {
+        if (TaskSteps::withoutRedundancy(level)) {
             std::printf("Cannot perform a %s task on a raid level %s.\n", "Verify", getRAIDLevelString(level));
             return 2;
         }
@@ -393,7 +379,7 @@ int Task::startLogicalDriveTask(NexlorPlugin* library, LogicalDrive* drive, cons
             std::fputs("Cannot verify a quick initialized logical device.\nYou must run a verify_fix task.\n", stdout);
             return 2;
         }
-        longProcess("Verify", "Logical Device");
+        TaskSteps::longProcess("Verify", "Logical Device");
         if (!confirmed())
             return 2;
         returnCodes = library->synchronizeLogicalDrive(address, false);
@@ -417,7 +403,7 @@ int Task::startLogicalDriveTask(NexlorPlugin* library, LogicalDrive* drive, cons
         std::fputs("WARNING: All data on this logical device will be lost during the clear process.\n", stdout);
         if (!confirmed())
             return 2;
-        returnCodes = library->initializeLogicalDrive(address, static_cast<EnumInitMethod>(1),
+        returnCodes = library->initializeLogicalDrive(address, INIT_CLEAR,
                                                       static_cast<EnumPriorityLevel>(1));
         return 5;
     }
@@ -567,7 +553,7 @@ int Task::startDeviceTask(NexlorPlugin* library, Adapter* controller, HardDrive*
                        stdout);
             return 2;
         }
-        longProcess(fix ? "Verify with fix" : "Verify", "Hard drive");
+        TaskSteps::longProcess(fix ? "Verify with fix" : "Verify", "Hard drive");
         if (!confirmed())
             return 2;
         std::printf(fix ? "Verifying with fix Channel %d, Device %d.\n" : "Verifying Channel %d, Device %d.\n",
@@ -592,7 +578,7 @@ int Task::startDeviceTask(NexlorPlugin* library, Adapter* controller, HardDrive*
             if (!confirmed())
                 return 2;
         }
-        longProcess("Clear", "Hard drive");
+        TaskSteps::longProcess("Clear", "Hard drive");
         if (!confirmed())
             return 2;
         std::printf("Clearing Channel %d, Device %d.\n", static_cast<int>(channel), static_cast<int>(device));
@@ -620,7 +606,7 @@ int Task::startDeviceTask(NexlorPlugin* library, Adapter* controller, HardDrive*
             if (!confirmed())
                 return 2;
         }
-        longProcess("Secure erase", "Hard drive");
+        TaskSteps::longProcess("Secure erase", "Hard drive");
         std::printf("Warning: Rebooting the machine would stop the %s task.\n", "Secure erase");
         if (!confirmed())
             return 2;

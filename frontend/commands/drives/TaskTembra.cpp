@@ -1,6 +1,7 @@
 // TASK on the controller's SSD cache (TEMBRA): verify, verify with fix and
 // the coherency check, and stopping the cache's running task.
 #include "frontend/commands/drives/Task.h"
+#include "frontend/commands/drives/TaskSteps.h"
 
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
@@ -74,11 +75,6 @@ CacheSurvey survey(Adapter* controller)
     return found;
 }
 
-void longProcess(const char* task, const char* target)
-{
-    std::printf("%s of a %s is a long process.\n", task, target);
-}
-
 } // namespace
 
 int Task::executeTembra(NexlorPlugin* library, Adapter* controller)
@@ -129,12 +125,12 @@ int Task::executeTembra(NexlorPlugin* library, Adapter* controller)
         return 2;
     }
     const int state = cache.cache->getState();
-    if (state == 4 || state == 6 || state == 9) {
+    if (TaskSteps::reconfiguring(state)) {
         std::fputs("Reconfiguring logical devices cannot be verified.\n", stdout);
         return 2;
     }
     const int level = cache.cache->getRaidLevel();
-    const bool noRedundancy = level == 0 || level == 13 || level == 15;
+    const bool noRedundancy = TaskSteps::withoutRedundancy(level);
     const bool fix = sameWord(task.c_str(), "verify_fix");
     if (fix || sameWord(task.c_str(), "verify")) {
         if (noRedundancy) {
@@ -150,7 +146,7 @@ int Task::executeTembra(NexlorPlugin* library, Adapter* controller)
             std::fputs("Cannot verify a quick initialized logical device.\nYou must run a verify_fix task.\n", stdout);
             return 2;
         }
-        longProcess(fix ? "Verify with fix" : "Verify", "Logical Device");
+        TaskSteps::longProcess(fix ? "Verify with fix" : "Verify", "Logical Device");
         if (!userwarning(""))
             return 2;
         returnCodes = library->synchronizeLogicalDrive(cacheAddress, fix);
@@ -187,7 +183,7 @@ int Task::executeTembra(NexlorPlugin* library, Adapter* controller)
         std::fputs("Tembra Read-Cache setting of more than one logical device is disabled. Coherency check will be "
                    "performed only on logical device whose Tembra Read-Cache is enabled.\n",
                    stdout);
-    longProcess("Coherency check", "Tembra");
+    TaskSteps::longProcess("Coherency check", "Tembra");
     if (!userwarning(""))
         return 2;
     RaidObject* tree = Frontend::currentTree(library);

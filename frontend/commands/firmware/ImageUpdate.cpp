@@ -24,8 +24,6 @@ constexpr int32_t SecondFamilyMinimumChunk = 32768;
 constexpr int32_t SecondFamilyModes[] = {5, 7, 14, 239};
 // Modes and buffer ids travel to the device as one byte.
 constexpr int32_t LargestByte = 255;
-constexpr int SataInterface = 1;
-constexpr int SasInterface = 4;
 constexpr uint8_t NoBufferId = 255;
 constexpr unsigned SettleMilliseconds = 10000;
 
@@ -285,7 +283,7 @@ int ImageUpdate::updateHardDrive(NexlorPlugin* library, Adapter* controller, Har
     if (!confirmed())
         return 2;
     const int type = static_cast<int>(drive->getInterfaceType());
-    if (type != SataInterface && type != SasInterface) {
+    if (type != CHANNEL_TYPE_SATA && type != CHANNEL_TYPE_SAS) {
         put("interface type not supported");
         return 2;
     }
@@ -301,7 +299,7 @@ int ImageUpdate::updateHardDrive(NexlorPlugin* library, Adapter* controller, Har
             return 1;
         }
     }
-    if (type == SataInterface) {
+    if (type == CHANNEL_TYPE_SATA) {
         const int32_t used = !second && !modeGiven ? 3 : mode;
         returnCodes = drive->upgradeSATADriveFirmware(imagePath.c_str(), static_cast<unsigned long>(chunkSize),
                                                       static_cast<uint8_t>(used));

@@ -63,7 +63,7 @@ void GetStatus::menuEntry()
 void GetStatus::displayHelp()
 {
     std::fputs(" Usage: GETSTATUS <Controller#> [nologs]\n Example: GETSTATUS 1 \n", stdout);
-    std::fprintf(stdout, " %s\n", std::string(83, '=').c_str());
+    printHelpSeparator();
     std::fputs("\n Displays the status of any background task that is currently running.\n", stdout);
 }
 

@@ -100,11 +100,11 @@ const char* interfaceOf(PhysicalDevice* device)
 {
     if (device->isInstanceOf("HardDrive")) {
         switch (device->getInterfaceType()) {
-        case 1:
-        case 6:
+        case CHANNEL_TYPE_SATA:
+        case CHANNEL_TYPE_SATA_SSD:
             return "SATA";
-        case 4:
-        case 7:
+        case CHANNEL_TYPE_SAS:
+        case CHANNEL_TYPE_SAS_SSD:
             return "SAS";
         default:
             return "";

@@ -53,14 +53,6 @@ int choice(const char* word, std::initializer_list<const char*> choices)
     return -1;
 }
 
-bool isStripeSize(int32_t value)
-{
-    for (int allowed : {4, 8, 16, 32, 64, 128, 256, 512, 1024})
-        if (value == allowed)
-            return true;
-    return false;
-}
-
 } // namespace
 
 Create::Create() = default;
@@ -192,7 +184,7 @@ int Create::readOption(char** words, int n, int& i, Adapter* controller, bool af
         }
         if (sameWord(word, "STRIPESIZE")) {
             int32_t size = value == nullptr ? INVALID : ascii2int(value);
-            if (!isStripeSize(size))
+            if (!CreateLevels::isStripeSize(size))
                 return 3;
             const bool unsupported = secondFamily ? size == 4
                                                   : size < controller->getMinStripeSize() ||
@@ -389,15 +381,15 @@ int Create::readName(const char* value, Adapter* controller)
 int Create::readLevel(const char* word, Adapter* controller)
 {
     const CreateLevels::LevelWord* found = CreateLevels::findLevelWord(word);
-    int level = found == nullptr ? 2147483647 : found->level;
-    if (secondFamily && level == 16 && !controller->getRaid6QVGStatus()) {
+    int level = found == nullptr ? RAID_LEVEL_NONE : found->level;
+    if (secondFamily && level == RAID_6 && !controller->getRaid6QVGStatus()) {
         std::fputs(Unsupported, stdout);
         return 2;
     }
-    if (level == 16 && featureOf(controller, featRaid6RS) == 1)
-        level = 18;
-    if (level == 17 && featureOf(controller, featRaid60RS) == 1)
-        level = 19;
+    if (level == RAID_6 && featureOf(controller, featRaid6RS) == 1)
+        level = RAID_6_REED_SOLOMON;
+    if (level == RAID_60 && featureOf(controller, featRaid60RS) == 1)
+        level = RAID_60_REED_SOLOMON;
     const int needed = CreateLevels::levelFeature(level);
     const bool accepted = needed == CreateLevels::AlwaysAccepted ||
                           (needed >= 0 && featureOf(controller, static_cast<FeatureEnum>(needed)) >= 1);
@@ -407,13 +399,13 @@ int Create::readLevel(const char* word, Adapter* controller)
     }
     raidLevel = level;
     constexpr const char* Ignored = "The %s option will be ignored for a logical device of this raid level.\n";
-    if (stripeGiven && !secondFamily && (level == 1 || level == 15))
+    if (stripeGiven && !secondFamily && (level == RAID_1 || level == RAID_SIMPLE_VOLUME))
         std::fprintf(stdout, Ignored, "STRIPESIZE");
-    if (methodWord != nullptr && (level == 15 || (level == 0 && std::strcmp(methodWord, "skip") != 0)))
+    if (methodWord != nullptr && (level == RAID_SIMPLE_VOLUME || (level == RAID_0 && std::strcmp(methodWord, "skip") != 0)))
         std::fprintf(stdout, Ignored, "METHOD");
-    if (priorityWord != nullptr && level == 15)
+    if (priorityWord != nullptr && level == RAID_SIMPLE_VOLUME)
         std::fprintf(stdout, Ignored, "PRIORITY");
-    if (secondFamily && legsGiven && level != 11 && level != 17 && level != 19) {
+    if (secondFamily && legsGiven && level != RAID_50 && level != RAID_60 && level != RAID_60_REED_SOLOMON) {
         std::fprintf(stdout, "The %s option is invalid for this raid level. \n", "LEGS");
         return 2;
     }
@@ -472,7 +464,7 @@ int Create::readRaidVolume(char** words, int n, int i, NexlorPlugin* library, Ad
         std::fputs("\nThe selected controller does not support raid volume creation.\n", stdout);
         return 2;
     }
-    raidLevel = 14;
+    raidLevel = RAID_RAID_VOLUME;
     rvolumeMembers.clear();
     for (; i < n; ++i) {
         int32_t member = ascii2int(words[i]);

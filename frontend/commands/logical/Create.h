@@ -9,6 +9,7 @@
 #include "frontend/commands/QelmFunction.h"
 #include "frontend/commands/logical/CreateLevels.h"
 #include "RaidLib/types/ModelTypes.h"
+#include "RaidModel/Interface/tree/ModelEnums.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ using CycleRow = CreateLevels::Cycle;
 // What the segment-size step needs and gives back.
 struct SegmentPlan {
     // In.
-    int level = 0;
+    int level = RAID_0;
     uint64_t sizeBlocks = 0; // 0: MAX
     unsigned driveCount = 0;
     int stripeSizeKb = 0;
@@ -143,7 +144,7 @@ protected:
     const char* priorityWord = nullptr;
     const char* methodWord = nullptr;
     uint64_t sizeBlocks = 0;
-    int raidLevel = 0;
+    int raidLevel = RAID_0;
     int stripeSizeKb = 0;
     bool stripeGiven = false;
     int readCacheMode = 4;

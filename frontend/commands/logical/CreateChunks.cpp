@@ -98,7 +98,7 @@ int Create::findChunkSpace(Adapter* controller, LogicalDriveSpec& target, uint64
     int code = initHDFreeSpace(controller, target);
     if (code != 0)
         return code;
-    if (level == 15) {
+    if (level == RAID_SIMPLE_VOLUME) {
         if (isQorController && !convertJbod)
             return findVolumeChunkSpace(controller, target, segmentSize);
         if (convertJbod) {
@@ -189,7 +189,7 @@ int Create::searchRaidVolumeLogicalDrives(NexlorPlugin* library)
 {
     driveCount = 0;
     spec.reset(new LogicalDriveSpec());
-    spec->raidLevel = static_cast<EnumRaidLevel>(14);
+    spec->raidLevel = RAID_RAID_VOLUME;
     if (rvolumeMembers.empty())
         return 0;
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
@@ -203,7 +203,7 @@ int Create::searchRaidVolumeLogicalDrives(NexlorPlugin* library)
             return 2;
         }
         const int level = drive->getRaidLevel();
-        if (previousLevel < 0 && level != 0 && level != 1 && level != 5) {
+        if (previousLevel < 0 && level != RAID_0 && level != RAID_1 && level != RAID_5) {
             std::fputs("Only RAID0, RAID1 or RAID5 levels allowed in a raid volume\n", stdout);
             return 2;
         }

@@ -54,15 +54,15 @@ constexpr StatusText CreateStatuses[] = {
 int levelLimitSelector(int level)
 {
     switch (level) {
-    case 0: return 13;
-    case 1: return 14;
-    case 2: return 16;
-    case 5: return 17;
-    case 9: return 15;
-    case 11: return 18;
-    case 15: return 12;
-    case 16: return 19;
-    case 17: return 20;
+    case RAID_0: return 13;
+    case RAID_1: return 14;
+    case RAID_1E: return 16;
+    case RAID_5: return 17;
+    case RAID_10: return 15;
+    case RAID_50: return 18;
+    case RAID_SIMPLE_VOLUME: return 12;
+    case RAID_6: return 19;
+    case RAID_60: return 20;
     default: return 0;
     }
 }
@@ -73,14 +73,14 @@ int levelLimitSelector(int level)
 const char* memberLimitAttribute(int level)
 {
     switch (level) {
-    case 0: return "maxRaid0Members";
-    case 2: return "maxRaid1EMembers";
-    case 5: return "maxRaid5Members";
-    case 7: return "maxRaid5EEMembers";
-    case 16: return "maxRaid6Members";
-    case 13:
-    case 15: return "maxSpannedVolumeMembers";
-    case 14: return "maxRaidVolumeMembers";
+    case RAID_0: return "maxRaid0Members";
+    case RAID_1E: return "maxRaid1EMembers";
+    case RAID_5: return "maxRaid5Members";
+    case RAID_5EE: return "maxRaid5EEMembers";
+    case RAID_6: return "maxRaid6Members";
+    case RAID_SPANNED_VOLUME:
+    case RAID_SIMPLE_VOLUME: return "maxSpannedVolumeMembers";
+    case RAID_RAID_VOLUME: return "maxRaidVolumeMembers";
     default: return "maxLogicalDriveMembers";
     }
 }
@@ -102,9 +102,9 @@ int Create::checkMemberLimit(Adapter* controller)
     if (secondFamily)
         return 0;
     int limit = 0;
-    if (raidLevel == 1) {
+    if (raidLevel == RAID_1) {
         limit = 2;
-    } else if (raidLevel == 17 || raidLevel == 19) {
+    } else if (raidLevel == RAID_60 || raidLevel == RAID_60_REED_SOLOMON) {
         limit = 16 * legCount;
     } else if (isQorController) {
         uint64_t value = 0;
@@ -124,16 +124,16 @@ int Create::checkLogicalDriveLimits(Adapter* controller)
 {
     const std::vector<LogicalDrive*> drives = Frontend::logicalDrivesOf(controller);
     if (isTirvoController) {
-        if (raidLevel == 15) {
+        if (raidLevel == RAID_SIMPLE_VOLUME) {
             if (featureOf(controller, featSimpleVolume) == 0) {
                 std::fputs(ConfiguredLimit, stdout);
                 return 2;
             }
             unsigned volumes = 0;
             for (LogicalDrive* drive : drives)
-                if (drive->getRaidLevel() == 15)
+                if (drive->getRaidLevel() == RAID_SIMPLE_VOLUME)
                     ++volumes;
-            const int limit = controller->getLimit(static_cast<Limit>(12));
+            const int limit = controller->getLimit(LIMIT_MAX_SIMPLE_VOLUMES);
             if (volumes >= static_cast<unsigned>(limit)) {
                 std::fprintf(stdout, LimitReached, limit);
                 return 2;
@@ -142,9 +142,9 @@ int Create::checkLogicalDriveLimits(Adapter* controller)
         }
         unsigned others = 0;
         for (LogicalDrive* drive : drives)
-            if (drive->getRaidLevel() != 15)
+            if (drive->getRaidLevel() != RAID_SIMPLE_VOLUME)
                 ++others;
-        const int limit = controller->getLimit(static_cast<Limit>(2));
+        const int limit = controller->getLimit(LIMIT_MAX_ARRAYS);
         if (others >= static_cast<unsigned>(limit)) {
             std::fprintf(stdout, LimitReached, limit);
             return 2;
@@ -195,11 +195,11 @@ int Create::checkArraySpace(Adapter* controller)
     const uint64_t blockSize = std::strtoull(array->blockSize.c_str(), nullptr, 10);
     uint64_t freeMegabytes = array->unUsedSpace / 1048576 * blockSize;
     const uint64_t data = array->getDataHardDriveCount();
-    if (raidLevel == 5)
+    if (raidLevel == RAID_5)
         freeMegabytes = data == 0 ? 0 : freeMegabytes / data * (data - 1);
-    else if (raidLevel == 9)
+    else if (raidLevel == RAID_10)
         freeMegabytes = data < 2 ? 0 : freeMegabytes / data * (data - 2);
-    else if (raidLevel == 1)
+    else if (raidLevel == RAID_1)
         freeMegabytes /= 2;
     if (freeMegabytes < sizeBlocks / 2048) {
         std::fprintf(stdout,
@@ -297,7 +297,7 @@ void Create::confirmTembraWriteCache(Adapter* controller)
 int Create::createOnController(NexlorPlugin* library, Adapter* controller)
 {
     std::fprintf(stdout, "Creating logical device: %s\n", spec->name);
-    returnCodes = library->createLogicalDrive(Addr(controller->getAddr().getAdapterID()), *spec, verifyWithOs);
+    returnCodes = library->createLogicalDrive(Frontend::controllerAddressOf(controller), *spec, verifyWithOs);
     for (const StatusText& row : CreateStatuses)
         if (row.status == returnCodes.GetAPIReturnCode()) {
             std::fputs(row.text, stdout);
@@ -339,18 +339,18 @@ int Create::executeLD(NexlorPlugin* library)
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);
     if (controller == nullptr || spec == nullptr)
         return 2;
-    if (raidLevel == 15 && spec->chunks.size() > 1) {
+    if (raidLevel == RAID_SIMPLE_VOLUME && spec->chunks.size() > 1) {
         if (featureOf(controller, featSpannedVolume) == 0) {
             std::fputs(Unsupported, stdout);
             return 2;
         }
-        raidLevel = 13;
+        raidLevel = RAID_SPANNED_VOLUME;
     }
     if (checkMemberLimit(controller) != 0 || checkLogicalDriveLimits(controller) != 0 ||
         checkArraySpace(controller) != 0)
         return 2;
     adviseSsdCaching(controller);
-    if (raidLevel == 14) {
+    if (raidLevel == RAID_RAID_VOLUME) {
         if (buildRaidVolume(controller) != 0)
             return 2;
     } else {

@@ -1,6 +1,8 @@
 // CREATE's help: one text when only first-family controllers are present,
 // one when only second-family ones are, and the full one otherwise.
 #include "frontend/commands/logical/Create.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/commands/HelpLines.h"
 
 #include "frontend/settings/Globals.h"
 
@@ -15,11 +17,6 @@ enum Shown : unsigned {
     Second = 4, // second family only
     All = Both | First | Second,
     NotSecond = Both | First,
-};
-
-struct HelpLine {
-    unsigned shown;
-    const char* text;
 };
 
 constexpr HelpLine Usage[] = {
@@ -112,21 +109,14 @@ unsigned currentVariant()
     return Both;
 }
 
-void printLines(const HelpLine* lines, size_t count, unsigned variant)
-{
-    for (size_t i = 0; i < count; ++i)
-        if ((lines[i].shown & variant) != 0)
-            std::fprintf(stdout, "%s\n", lines[i].text);
-}
-
 } // namespace
 
 void Create::displayHelp()
 {
     const unsigned variant = currentVariant();
-    printLines(Usage, sizeof Usage / sizeof Usage[0], variant);
-    std::fprintf(stdout, " %s\n", std::string(83, '=').c_str());
-    printLines(Title, sizeof Title / sizeof Title[0], variant);
+    printHelpLines(Usage, sizeof Usage / sizeof Usage[0], variant);
+    printHelpSeparator();
+    printHelpLines(Title, sizeof Title / sizeof Title[0], variant);
     constexpr int LabelWidth = 34;
     for (const HelpOption& option : Options) {
         if ((option.shown & variant) == 0)

@@ -8,24 +8,24 @@ namespace CreateLevels {
 namespace {
 
 constexpr LevelWord Words[] = {
-    {"0", 0},
-    {"1", 1},
-    {"1E", 2},
-    {"5", 5},
-    {"5E", 6},
-    {"5EE", 7},
-    {"00", 8},
-    {"10", 9},
-    {"1E0", 10},
-    {"50", 11},
-    {"5E0", 12},
-    {"Spanned_volume", 13},
-    {"RAID_volume", 14},
-    {"RVOLUME", 14},
-    {"volume", 15},
-    {"Simple_volume", 15},
-    {"6", 16},
-    {"60", 17},
+    {"0", RAID_0},
+    {"1", RAID_1},
+    {"1E", RAID_1E},
+    {"5", RAID_5},
+    {"5E", RAID_5E},
+    {"5EE", RAID_5EE},
+    {"00", RAID_00},
+    {"10", RAID_10},
+    {"1E0", RAID_1E0},
+    {"50", RAID_50},
+    {"5E0", RAID_5E0},
+    {"Spanned_volume", RAID_SPANNED_VOLUME},
+    {"RAID_volume", RAID_RAID_VOLUME},
+    {"RVOLUME", RAID_RAID_VOLUME},
+    {"volume", RAID_SIMPLE_VOLUME},
+    {"Simple_volume", RAID_SIMPLE_VOLUME},
+    {"6", RAID_6},
+    {"60", RAID_60},
 };
 
 struct LevelFeature {
@@ -34,10 +34,11 @@ struct LevelFeature {
 };
 
 constexpr LevelFeature Features[] = {
-    {0, featRaid0},     {1, featRaid1},   {2, featRaid1E},       {5, featRaid5},
-    {7, featRaid5EE},   {9, featRaid10},  {11, featRaid50},      {13, featSpannedVolume},
-    {15, AlwaysAccepted}, {16, featRaid6}, {17, featRaid60},     {18, featRaid6RS},
-    {19, featRaid60RS},
+    {RAID_0, featRaid0}, {RAID_1, featRaid1}, {RAID_1E, featRaid1E},
+    {RAID_5, featRaid5}, {RAID_5EE, featRaid5EE}, {RAID_10, featRaid10},
+    {RAID_50, featRaid50}, {RAID_SPANNED_VOLUME, featSpannedVolume}, {RAID_SIMPLE_VOLUME, AlwaysAccepted},
+    {RAID_6, featRaid6}, {RAID_60, featRaid60}, {RAID_6_REED_SOLOMON, featRaid6RS},
+    {RAID_60_REED_SOLOMON, featRaid60RS},
 };
 
 template <unsigned First, unsigned Last, unsigned Parity>
@@ -97,6 +98,14 @@ const Cycle* raid6ReedSolomonCycles(size_t& count)
 {
     count = sizeof ReedSolomon.rows / sizeof ReedSolomon.rows[0];
     return ReedSolomon.rows;
+}
+
+bool isStripeSize(int32_t kb)
+{
+    for (int allowed : {4, 8, 16, 32, 64, 128, 256, 512, 1024})
+        if (kb == allowed)
+            return true;
+    return false;
 }
 
 } // namespace CreateLevels

@@ -1,8 +1,10 @@
 // The RAID-level words of CREATE with the level each names and the
-// controller feature each level needs, and the parity cycle tables.
+// controller feature each level needs, the parity cycle tables, and the
+// stripe sizes a logical drive can have.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace CreateLevels {
 
@@ -30,5 +32,9 @@ struct Cycle {
 const Cycle* raid5Cycles(size_t& count);
 const Cycle* raid6Cycles(size_t& count);
 const Cycle* raid6ReedSolomonCycles(size_t& count);
+
+// True for a stripe size in KB a logical drive can have: a power of two
+// from 4 to 1024.
+bool isStripeSize(int32_t kb);
 
 } // namespace CreateLevels

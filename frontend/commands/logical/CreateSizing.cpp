@@ -55,8 +55,8 @@ int largestStripe(unsigned stripes)
 int cycleFor(SegmentPlan& plan, int tableLevel, unsigned drives, CycleRow& row)
 {
     row = CycleRow{0, 0, 0};
-    if (tableLevel == 5)
-        Create::get_raid5_params(row, drives, 5);
+    if (tableLevel == RAID_5)
+        Create::get_raid5_params(row, drives, RAID_5);
     else
         Create::get_raid6_params(row, drives, tableLevel);
     if (row.count != drives || row.data == 0)
@@ -83,7 +83,7 @@ void Create::get_raid5_params(CycleRow& out, unsigned count, int)
 void Create::get_raid6_params(CycleRow& out, unsigned count, int level)
 {
     size_t rows = 0;
-    const CycleRow* table = level == 18 ? CreateLevels::raid6ReedSolomonCycles(rows)
+    const CycleRow* table = level == RAID_6_REED_SOLOMON ? CreateLevels::raid6ReedSolomonCycles(rows)
                                         : CreateLevels::raid6Cycles(rows);
     findRow(table, rows, count, out);
 }
@@ -92,19 +92,19 @@ unsigned Create::minimumDriveCount(int level, int legs, bool secondFamily)
 {
     const unsigned l = legs < 0 ? 0 : static_cast<unsigned>(legs);
     switch (level) {
-    case 0: return secondFamily ? 1 : 2;
-    case 1: return 2;
-    case 2:
-    case 5: return 3;
-    case 7:
-    case 16:
-    case 18: return 4;
-    case 9: return 2 * l;
-    case 11: return 3 * l;
-    case 17:
-    case 19: return 4 * l;
-    case 15: return 1;
-    case 10: return 6;
+    case RAID_0: return secondFamily ? 1 : 2;
+    case RAID_1: return 2;
+    case RAID_1E:
+    case RAID_5: return 3;
+    case RAID_5EE:
+    case RAID_6:
+    case RAID_6_REED_SOLOMON: return 4;
+    case RAID_10: return 2 * l;
+    case RAID_50: return 3 * l;
+    case RAID_60:
+    case RAID_60_REED_SOLOMON: return 4 * l;
+    case RAID_SIMPLE_VOLUME: return 1;
+    case RAID_1E0: return 6;
     default: return 2;
     }
 }
@@ -119,58 +119,58 @@ int Create::planSegments(SegmentPlan& plan)
         return 1;
     CycleRow row{0, 0, 0};
     switch (plan.level) {
-    case 0:
+    case RAID_0:
         g = ceilDiv(s, n);
         plan.noInit = true;
         break;
-    case 1: g = s; break;
+    case RAID_1: g = s; break;
     // A spanned volume joins its members end to end: they share the size.
-    case 13: g = ceilDiv(s, n); break;
-    case 2: g = ceilDiv(s, n) * 2; break;
-    case 9:
+    case RAID_SPANNED_VOLUME: g = ceilDiv(s, n); break;
+    case RAID_1E: g = ceilDiv(s, n) * 2; break;
+    case RAID_10:
         if (n % 2 != 0)
             return 1;
         plan.legCount = n > 5 ? static_cast<int>(n / 2) : 2;
         plan.groupsAssigned = true;
         g = ceilDiv(s, n) * 2;
         break;
-    case 5: {
-        int code = cycleFor(plan, 5, n, row);
+    case RAID_5: {
+        int code = cycleFor(plan, RAID_5, n, row);
         if (code != 0)
             return code;
         g = (row.parity + row.data) * (s / row.data) / n;
         break;
     }
-    case 7: g = ceilDiv(s, n - 2); break;
-    case 11:
-    case 17:
-    case 19: {
+    case RAID_5EE: g = ceilDiv(s, n - 2); break;
+    case RAID_50:
+    case RAID_60:
+    case RAID_60_REED_SOLOMON: {
         const unsigned legs = static_cast<unsigned>(plan.legCount);
         if (plan.legCount < 2 || n % legs != 0)
             return 1;
         const unsigned perLeg = n / legs;
-        if (perLeg < (plan.level == 11 ? 3u : 4u))
+        if (perLeg < (plan.level == RAID_50 ? 3u : 4u))
             return 1;
         plan.groupsAssigned = true;
-        if (plan.level == 11) {
+        if (plan.level == RAID_50) {
             g = ceilDiv(s, n - legs);
         } else {
-            int code = cycleFor(plan, plan.level == 19 ? 18 : 16, perLeg, row);
+            int code = cycleFor(plan, plan.level == RAID_60_REED_SOLOMON ? RAID_6_REED_SOLOMON : RAID_6, perLeg, row);
             if (code != 0)
                 return code;
             g = (s / row.data) * (row.parity + row.data) / perLeg / legs;
         }
         break;
     }
-    case 16:
-    case 18: {
+    case RAID_6:
+    case RAID_6_REED_SOLOMON: {
         int code = cycleFor(plan, plan.level, n, row);
         if (code != 0)
             return code;
         g = (row.parity + row.data) * (s / row.data) / n;
         break;
     }
-    case 15:
+    case RAID_SIMPLE_VOLUME:
         if (plan.containsJbod)
             s = 0;
         g = s;
@@ -181,7 +181,7 @@ int Create::planSegments(SegmentPlan& plan)
 
     plan.convertJbod = false;
     if (plan.containsJbod) {
-        if (plan.level != 15) {
+        if (plan.level != RAID_SIMPLE_VOLUME) {
             std::fputs("One or more of the selected disks is a JBOD.\n", stderr);
             return 4;
         }
@@ -215,7 +215,7 @@ int Create::checkDrivesAndSize(Adapter* controller)
     if (!(secondFamily && withArray)) {
         HardDrive* first = nullptr;
         bool uneven = false;
-        const int segmentLimit = controller->getLimit(static_cast<Limit>(29));
+        const int segmentLimit = controller->getLimit(LIMIT_MAX_ARRAYS_PER_DRIVE);
         for (const ChunkSpec& chunk : spec->chunks) {
             HardDrive* drive = Frontend::hardDriveAt(controller, chunk.channelID, chunk.deviceID);
             if (drive == nullptr || (drive->TembraAssigned && featureOf(controller, featTB3Supported) < 1))
@@ -259,7 +259,7 @@ int Create::checkDrivesAndSize(Adapter* controller)
                 containsJbod = true;
         }
         if (secondFamily) {
-            if (!withArray && raidLevel == 1 && driveCount != 2)
+            if (!withArray && raidLevel == RAID_1 && driveCount != 2)
                 return 1;
         }
         if (uneven)
@@ -271,7 +271,7 @@ int Create::checkDrivesAndSize(Adapter* controller)
             return 4;
         if (sizeBlocks > array->unUsedSpace)
             return 2;
-        if (raidLevel == 1 && array->getDataHardDriveCount() != 2)
+        if (raidLevel == RAID_1 && array->getDataHardDriveCount() != 2)
             return 1;
     }
     if (driveBlockSize == 4096)
@@ -343,8 +343,8 @@ void Create::spreadOverEnclosures(Adapter* controller)
     const int legs = static_cast<int>(driveCount / holding);
     if (legsGiven && legs != legCount)
         return;
-    const bool allowed = (raidLevel == 9 && holding == 2) || (raidLevel == 11 && holding >= 3) ||
-                         ((raidLevel == 17 || raidLevel == 19) && holding >= 4);
+    const bool allowed = (raidLevel == RAID_10 && holding == 2) || (raidLevel == RAID_50 && holding >= 3) ||
+                         ((raidLevel == RAID_60 || raidLevel == RAID_60_REED_SOLOMON) && holding >= 4);
     if (!allowed)
         return;
     legCount = legs;
@@ -357,7 +357,7 @@ void Create::spreadOverEnclosures(Adapter* controller)
         HardDrive* drive = Frontend::hardDriveAt(controller, chunk.channelID, chunk.deviceID);
         const uint64_t enclosure = drive == nullptr ? Addr::Unset : drive->getEnclosureID();
         if (enclosure >= Enclosures || perEnclosure[enclosure] == 0) {
-            if (raidLevel == 9)
+            if (raidLevel == RAID_10)
                 legCount = driveCount > 5 ? static_cast<int>(driveCount / 2) : 2;
             writeGroupsInOrder();
             return;
@@ -398,7 +398,7 @@ void Create::chooseInitMethod(Adapter* controller)
 {
     int method = 0;
     if (noInit) {
-        if (isTirvoController && raidLevel != 0 && raidLevel != 15)
+        if (isTirvoController && raidLevel != RAID_0 && raidLevel != RAID_SIMPLE_VOLUME)
             method = 2;
         else
             method = tembraForm ? 2 : 3;
@@ -406,14 +406,14 @@ void Create::chooseInitMethod(Adapter* controller)
         method = 1;
     } else if (tembraForm) {
         method = 0;
-    } else if ((raidLevel == 1 || raidLevel == 2 || raidLevel == 9) && featureOf(controller, featFastInit) != 0) {
+    } else if ((raidLevel == RAID_1 || raidLevel == RAID_1E || raidLevel == RAID_10) && featureOf(controller, featFastInit) != 0) {
         method = 2;
     }
     constexpr const char* Ignored = "\nInvalid Initialization Method, option ignored.\n";
     if (methodWord != nullptr) {
         const std::string word = methodWord;
         if (secondFamily) {
-            const bool parity = raidLevel == 5 || raidLevel == 11 || raidLevel == 16 || raidLevel == 17;
+            const bool parity = raidLevel == RAID_5 || raidLevel == RAID_50 || raidLevel == RAID_6 || raidLevel == RAID_60;
             if (!parity)
                 std::fputs(Ignored, stdout);
             else if (word == "build")
@@ -429,7 +429,7 @@ void Create::chooseInitMethod(Adapter* controller)
                 method = 4;
             else
                 std::fputs(Ignored, stdout);
-        } else if (raidLevel != 0) {
+        } else if (raidLevel != RAID_0) {
             if (word == "build")
                 method = 0;
             else if (word == "clear")
@@ -479,7 +479,7 @@ int Create::buildLogicalDriveSpec(Adapter* controller)
     if (secondFamily) {
         spec->sectors = sectorsPerTrack;
         spec->overProvisioning = ssdOverProvisioning;
-        spec->driveKind = arrayNumber == 2147483647 && raidLevel == 0 && driveCount == 1 ? 2 : 0;
+        spec->driveKind = arrayNumber == 2147483647 && raidLevel == RAID_0 && driveCount == 1 ? 2 : 0;
         spec->dataLogicalDriveID = dataLdNumber;
         spec->parityGroupCount = legCount;
         spec->usableBlocks = sizeBlocks;

@@ -29,8 +29,6 @@ constexpr const char* LevelRefused = "This particular RAID level is not supporte
 constexpr const char* TooLarge = "The size provided is more than the size supported by the controller\n";
 constexpr const char* Ignored = "The %s option will be ignored for a logical device of this raid level.\n";
 
-constexpr int SimpleVolume = 15;
-
 // The levels an SSD-cache device can have, and the feature each needs.
 struct TembraLevel {
     const char* word;
@@ -38,9 +36,9 @@ struct TembraLevel {
     FeatureEnum feature;
 };
 constexpr TembraLevel TembraLevels[] = {
-    {"0", 0, featTB3Raid0},   {"1", 1, featTB3Raid1},
-    {"1E", 2, featTB3Raid1E}, {"5", 5, featTB3Raid5},
-    {"volume", SimpleVolume, featTB3RaidSV}, {"Simple_volume", SimpleVolume, featTB3RaidSV},
+    {"0", RAID_0, featTB3Raid0},   {"1", RAID_1, featTB3Raid1},
+    {"1E", RAID_1E, featTB3Raid1E}, {"5", RAID_5, featTB3Raid5},
+    {"volume", RAID_SIMPLE_VOLUME, featTB3RaidSV}, {"Simple_volume", RAID_SIMPLE_VOLUME, featTB3RaidSV},
 };
 
 const TembraLevel* findTembraLevel(const char* word)
@@ -247,9 +245,9 @@ int Create::loadArgumentsTembra(char** words, int n, NexlorPlugin* library)
     raidLevel = level->level;
     ++i;
     if (methodWord != nullptr &&
-        ((raidLevel == 0 && std::strcmp(methodWord, "skip") != 0) || raidLevel == SimpleVolume))
+        ((raidLevel == RAID_0 && std::strcmp(methodWord, "skip") != 0) || raidLevel == RAID_SIMPLE_VOLUME))
         std::fprintf(stdout, Ignored, "METHOD");
-    if (priorityWord != nullptr && raidLevel == SimpleVolume)
+    if (priorityWord != nullptr && raidLevel == RAID_SIMPLE_VOLUME)
         std::fprintf(stdout, Ignored, "PRIORITY");
 
     if (i >= n)
@@ -288,7 +286,7 @@ int Create::executeTembra(NexlorPlugin* library)
         std::fputs("Tembra container already exists.A duplicate container cannot be created.\n", stdout);
         return 2;
     }
-    if (raidLevel == SimpleVolume && driveCount > 1) {
+    if (raidLevel == RAID_SIMPLE_VOLUME && driveCount > 1) {
         std::fputs("Spanned volume Tembra is not allowed.\n", stdout);
         return 2;
     }
@@ -333,7 +331,7 @@ int Create::executeTembra(NexlorPlugin* library)
         return 2;
     std::fputs("Creating Tembra \n", stdout);
     spec->ssdCacheDrive = true;
-    returnCodes = library->createLogicalDrive(Addr(controller->getAddr().getAdapterID()), *spec, true);
+    returnCodes = library->createLogicalDrive(Frontend::controllerAddressOf(controller), *spec, true);
     spec.reset();
     if (syncWait && returnCodes.GetReturnCode() == 0) {
         const Ret created = returnCodes;

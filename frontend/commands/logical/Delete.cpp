@@ -348,7 +348,7 @@ int Delete::executeDeleteMultipleLDFeature(NexlorPlugin* library, Adapter* contr
         if (!userwarning(""))
             return 2;
     }
-    returnCodes = library->deleteMultipleLogicalDrives(Addr(controller->getAddr().getAdapterID()), ldNumbers,
+    returnCodes = library->deleteMultipleLogicalDrives(Frontend::controllerAddressOf(controller), ldNumbers,
                                                         static_cast<EnumDeleteAllLDForceOption>(preservePartition),
                                                         all);
     std::sort(ldNumbers.begin(), ldNumbers.end());

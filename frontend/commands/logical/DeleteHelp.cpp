@@ -1,6 +1,8 @@
 // DELETE's help in its three variants: both families (or none), first
 // family only, second family only.
 #include "frontend/commands/logical/Delete.h"
+#include "frontend/checks/ControllerChecks.h"
+#include "frontend/commands/HelpLines.h"
 
 #include "frontend/settings/Globals.h"
 
@@ -15,11 +17,6 @@ enum Shown : unsigned {
     Second = 4,
     NotSecond = Both | First,
     All = Both | First | Second,
-};
-
-struct HelpLine {
-    unsigned shown;
-    const char* text;
 };
 
 constexpr HelpLine Lines[] = {
@@ -60,19 +57,12 @@ constexpr HelpLine Descriptions[] = {
     {Both, " Some controllers do not support multiple Logical Drive/Array deletion."},
 };
 
-void printLines(const HelpLine* lines, size_t count, unsigned variant)
-{
-    for (size_t i = 0; i < count; ++i)
-        if ((lines[i].shown & variant) != 0)
-            std::fprintf(stdout, "%s\n", lines[i].text);
-}
-
 } // namespace
 
 void Delete::displayHelp()
 {
     const unsigned variant = controllerType == 1 ? First : controllerType == 2 ? Second : Both;
-    printLines(Lines, sizeof Lines / sizeof Lines[0], variant);
-    std::fprintf(stdout, " %s\n", std::string(83, '=').c_str());
-    printLines(Descriptions, sizeof Descriptions / sizeof Descriptions[0], variant);
+    printHelpLines(Lines, sizeof Lines / sizeof Lines[0], variant);
+    printHelpSeparator();
+    printHelpLines(Descriptions, sizeof Descriptions / sizeof Descriptions[0], variant);
 }

@@ -114,11 +114,11 @@ protected:
     int modifyForm = 0;
     Adapter* adapterObj = nullptr;
     LogicalDrive* sourceLd = nullptr;
-    int sourceLevel = 0;
+    int sourceLevel = RAID_0;
     std::unique_ptr<FilterCollection> sourceChunks;
     std::unique_ptr<LogicalDriveSpec> targetSpec;
     uint64_t targetSizeBlocks = 0;
-    int targetLevel = 0;
+    int targetLevel = RAID_0;
     bool fixedMembers = false;
     unsigned ldBlockSize = 512;
     unsigned deviceCount = 0;

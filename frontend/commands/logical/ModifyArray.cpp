@@ -67,23 +67,23 @@ bool isDataArray(const Array* array)
 unsigned newArrayMinimum(int level)
 {
     switch (level) {
-    case 2:
-    case 5:
+    case RAID_1E:
+    case RAID_5:
         return 3;
-    case 6:
-    case 7:
-    case 9:
-    case 16:
-    case 18:
+    case RAID_5E:
+    case RAID_5EE:
+    case RAID_10:
+    case RAID_6:
+    case RAID_6_REED_SOLOMON:
         return 4;
-    case 10:
-    case 11:
+    case RAID_1E0:
+    case RAID_50:
         return 6;
-    case 15:
-    case 0:
+    case RAID_SIMPLE_VOLUME:
+    case RAID_0:
         return 1;
-    case 17:
-    case 19:
+    case RAID_60:
+    case RAID_60_REED_SOLOMON:
         return 8;
     default:
         return 2;

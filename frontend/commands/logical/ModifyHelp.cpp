@@ -2,6 +2,7 @@
 // array and logical-drive moves of second-family controllers, with the
 // operations and options of the controllers present.
 #include "frontend/commands/logical/Modify.h"
+#include "frontend/commands/HelpLines.h"
 
 #include "frontend/settings/Globals.h"
 
@@ -17,11 +18,6 @@ enum Shown : unsigned {
     NotFirst = Both | Second,
     FirstOrBoth = Both | First,
     All = Both | First | Second,
-};
-
-struct HelpLine {
-    unsigned shown;
-    const char* text;
 };
 
 constexpr HelpLine Usage[] = {
@@ -81,19 +77,12 @@ constexpr HelpLine Descriptions[] = {
     {NotFirst, "                              will not be performed if this option is not specified. "},
 };
 
-void printLines(const HelpLine* lines, size_t count, unsigned variant)
-{
-    for (size_t i = 0; i < count; ++i)
-        if ((lines[i].shown & variant) != 0)
-            std::fprintf(stdout, "%s\n", lines[i].text);
-}
-
 } // namespace
 
 void Modify::displayHelp()
 {
     const unsigned variant = controllerType == 1 ? First : controllerType == 2 ? Second : Both;
-    printLines(Usage, sizeof Usage / sizeof Usage[0], variant);
+    printHelpLines(Usage, sizeof Usage / sizeof Usage[0], variant);
     std::fprintf(stdout, " %s\n\n", std::string(83, '=').c_str());
-    printLines(Descriptions, sizeof Descriptions / sizeof Descriptions[0], variant);
+    printHelpLines(Descriptions, sizeof Descriptions / sizeof Descriptions[0], variant);
 }

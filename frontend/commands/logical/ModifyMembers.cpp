@@ -43,7 +43,7 @@ bool sameDevice(const Chunk* chunk, uint64_t channel, uint64_t device)
 CycleRow unitsOf(int level, unsigned count)
 {
     CycleRow row{count, 0, 0};
-    if (level == 5) {
+    if (level == RAID_5) {
         if (count > 0)
             row = CycleRow{count, 1, count - 1};
         return row;
@@ -62,7 +62,7 @@ unsigned capacitySearch(int source, int target, unsigned k, unsigned hardDrives)
 {
     const CycleRow from = unitsOf(source, k);
     const uint64_t perDrive = k == 0 ? 0 : (from.parity + from.data) / k;
-    const unsigned least = target == 5 ? 3 : 4;
+    const unsigned least = target == RAID_5 ? 3 : 4;
     if (least > hardDrives)
         return hardDrives + 1;
     for (unsigned j = least; j <= hardDrives; ++j) {
@@ -76,18 +76,18 @@ unsigned capacitySearch(int source, int target, unsigned k, unsigned hardDrives)
 unsigned baseMinimum(int level, unsigned legs)
 {
     switch (level) {
-    case 2:
-    case 5: return 3;
-    case 6:
-    case 7:
-    case 16:
-    case 18: return 4;
-    case 10: return 6;
-    case 15: return 1;
-    case 9: return 2 * legs;
-    case 11: return 3 * legs;
-    case 17:
-    case 19: return 4 * legs;
+    case RAID_1E:
+    case RAID_5: return 3;
+    case RAID_5E:
+    case RAID_5EE:
+    case RAID_6:
+    case RAID_6_REED_SOLOMON: return 4;
+    case RAID_1E0: return 6;
+    case RAID_SIMPLE_VOLUME: return 1;
+    case RAID_10: return 2 * legs;
+    case RAID_50: return 3 * legs;
+    case RAID_60:
+    case RAID_60_REED_SOLOMON: return 4 * legs;
     default: return 2;
     }
 }

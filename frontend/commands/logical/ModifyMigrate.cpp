@@ -50,11 +50,11 @@ uint64_t Modify::calculateMaxDataSize(uint64_t total, unsigned devices, int leve
     const unsigned perLeg = devices / legs;
     const uint64_t legTotal = total / legs;
     uint64_t data = 0;
-    if (level == 5 || level == 11) {
+    if (level == RAID_5 || level == RAID_50) {
         data = dataShare(legTotal, 1, perLeg - 1);
-    } else if (level == 16 || level == 17) {
+    } else if (level == RAID_6 || level == RAID_60) {
         CycleRow row{0, 0, 0};
-        get_raid6_params(row, perLeg, 16);
+        get_raid6_params(row, perLeg, RAID_6);
         if (row.count == perLeg)
             data = dataShare(legTotal, row.parity, row.data);
     }
@@ -79,29 +79,29 @@ uint64_t Modify::sourceCapacity() const
     if (n == 0)
         return 0;
     switch (sourceLevel) {
-    case 0:
-    case 8:
-    case 13:
-    case 15: return total;
-    case 1:
-    case 2:
-    case 9:
-    case 10: return total / 2;
-    case 5: return dataShare(total, 1, n - 1);
-    case 7: return n > 2 ? dataShare(total, 2, n - 2) : 0;
-    case 16: {
+    case RAID_0:
+    case RAID_00:
+    case RAID_SPANNED_VOLUME:
+    case RAID_SIMPLE_VOLUME: return total;
+    case RAID_1:
+    case RAID_1E:
+    case RAID_10:
+    case RAID_1E0: return total / 2;
+    case RAID_5: return dataShare(total, 1, n - 1);
+    case RAID_5EE: return n > 2 ? dataShare(total, 2, n - 2) : 0;
+    case RAID_6: {
         CycleRow row{0, 0, 0};
-        get_raid6_params(row, n, 16);
+        get_raid6_params(row, n, RAID_6);
         return row.count == n ? dataShare(total, row.parity, row.data) : 0;
     }
-    case 11:
-    case 17: {
+    case RAID_50:
+    case RAID_60: {
         // Groups past the drive count name no legs the drive can have.
         if (highestGroup >= n)
             return 0;
         const unsigned legs = static_cast<unsigned>(highestGroup) + 1;
         const unsigned perLeg = n / legs;
-        return legs * calculateMaxDataSize((total / n) * perLeg, perLeg, sourceLevel == 11 ? 5 : 16, 1);
+        return legs * calculateMaxDataSize((total / n) * perLeg, perLeg, sourceLevel == RAID_50 ? RAID_5 : RAID_6, 1);
     }
     default: return 0;
     }
@@ -203,7 +203,7 @@ int Modify::checkLevelChange(uint64_t capacity)
                 return 2;
             }
         }
-        const bool keepsAll = (sourceLevel == 5 && targetLevel == 0) || (sourceLevel == 7 && targetLevel == 5);
+        const bool keepsAll = (sourceLevel == RAID_5 && targetLevel == RAID_0) || (sourceLevel == RAID_5EE && targetLevel == RAID_5);
         if (keepsAll)
             for (const Chunk* chunk : sourceDriveChunks())
                 if (!isTargetDevice(chunk->getAddr().getChannelID(), chunk->getAddr().getDeviceID())) {
@@ -298,7 +298,7 @@ int Modify::executeLDMigrateExpand(NexlorPlugin* library)
     targetSpec->readCache = static_cast<int32_t>(sourceLd->getReadCacheMode());
 
     // A mirror takes exactly two drives; a RAID 5 at least three.
-    if ((targetLevel == 1 && deviceCount != 2) || (targetLevel == 5 && deviceCount < 3))
+    if ((targetLevel == RAID_1 && deviceCount != 2) || (targetLevel == RAID_5 && deviceCount < 3))
         return refuseMigration(CountRefused);
     if (const int refused = checkSsdCache())
         return refused;

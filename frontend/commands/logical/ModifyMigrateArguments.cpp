@@ -19,15 +19,6 @@
 namespace {
 
 constexpr const char* OptionRefused = "Specified controller does not support the command option - %s.\n";
-constexpr int UnknownLevel = 2147483647;
-
-bool isStripeSize(int32_t value)
-{
-    for (int allowed : {4, 8, 16, 32, 64, 128, 256, 512, 1024})
-        if (value == allowed)
-            return true;
-    return false;
-}
 
 struct PriorityWord {
     const char* word;
@@ -59,7 +50,7 @@ int Modify::readMigrateOption(char** argv, int argc, int i, int& taken, bool& la
         if (value == nullptr)
             return 3;
         const int32_t size = ascii2int(value);
-        if (!isStripeSize(size))
+        if (!CreateLevels::isStripeSize(size))
             return 3;
         if (second && size == 4) {
             std::fputs("The selected Stripe Size is not supported by this controller.\n", stdout);
@@ -121,7 +112,7 @@ bool Modify::definesNoChange(char** argv, int argc, int first) const
     const bool second = isBrisnelController(adapterObj);
     if (!second && static_cast<int>(sourceLd->getTaskPriority()) != initPriority)
         return false;
-    if (stripeGiven && sourceLevel != 1 && static_cast<int>(sourceLd->getStripeSize()) != targetStripeKb)
+    if (stripeGiven && sourceLevel != RAID_1 && static_cast<int>(sourceLd->getStripeSize()) != targetStripeKb)
         return false;
     uint64_t unchanged = sourceLd->getDataSpace64();
     if (!second && ldBlockSize != 4096)
@@ -229,7 +220,7 @@ int Modify::loadArgumentsLDMigrateExpand(char** argv, int argc, NexlorPlugin* li
     if (++i >= argc)
         return 3;
     const CreateLevels::LevelWord* levelWord = CreateLevels::findLevelWord(argv[i]);
-    const int levelRead = levelWord != nullptr ? levelWord->level : UnknownLevel;
+    const int levelRead = levelWord != nullptr ? levelWord->level : RAID_LEVEL_NONE;
     const int first = i + 1;
 
     if (levelRead == sourceLevel && definesNoChange(argv, argc, first)) {
@@ -237,10 +228,10 @@ int Modify::loadArgumentsLDMigrateExpand(char** argv, int argc, NexlorPlugin* li
         return 2;
     }
     targetLevel = levelRead;
-    if (targetLevel == 16 && featureOf(adapterObj, featRaid6RS) == 1)
-        targetLevel = 18;
-    else if (targetLevel == 17 && featureOf(adapterObj, featRaid60RS) == 1)
-        targetLevel = 19;
+    if (targetLevel == RAID_6 && featureOf(adapterObj, featRaid6RS) == 1)
+        targetLevel = RAID_6_REED_SOLOMON;
+    else if (targetLevel == RAID_60 && featureOf(adapterObj, featRaid60RS) == 1)
+        targetLevel = RAID_60_REED_SOLOMON;
 
     const int support = CreateLevels::levelFeature(targetLevel);
     const bool supported =

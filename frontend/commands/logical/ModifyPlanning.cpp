@@ -46,8 +46,8 @@ unsigned blocksToMegabytes(uint64_t blocks)
 int Modify::cycleSegment(int tableLevel, unsigned devices, uint64_t size, uint64_t& segment)
 {
     CycleRow row{0, 0, 0};
-    if (tableLevel == 5)
-        get_raid5_params(row, devices, 5);
+    if (tableLevel == RAID_5)
+        get_raid5_params(row, devices, RAID_5);
     else
         get_raid6_params(row, devices, tableLevel);
     if (row.count != devices || row.data == 0)
@@ -78,50 +78,50 @@ int Modify::planSegmentSize(uint64_t& segment)
     };
     bool grouped = false;
     switch (targetLevel) {
-    case 0: segment = ceilDiv(s, n); break;
-    case 1:
+    case RAID_0: segment = ceilDiv(s, n); break;
+    case RAID_1:
         if (n != 2)
             return countRefused();
         segment = s;
         break;
-    case 2: segment = 2 * ceilDiv(s, n); break;
-    case 5:
-        if (const int code = cycleSegment(5, n, s, segment))
+    case RAID_1E: segment = 2 * ceilDiv(s, n); break;
+    case RAID_5:
+        if (const int code = cycleSegment(RAID_5, n, s, segment))
             return code;
         break;
-    case 7:
+    case RAID_5EE:
         if (n <= 2)
             return countRefused();
         segment = ceilDiv(s, n - 2);
         break;
-    case 9:
+    case RAID_10:
         if (n % 2 != 0)
             return countRefused();
         segment = 2 * ceilDiv(s, n);
         break;
-    case 11:
+    case RAID_50:
         if (legs < 2 || n % legs != 0 || n / legs < 3)
             return countRefused();
         segment = ceilDiv(s, n - legs);
         grouped = true;
         break;
-    case 17:
-    case 19:
+    case RAID_60:
+    case RAID_60_REED_SOLOMON:
         if (legs < 2 || n % legs != 0 || n / legs < 4)
             return countRefused();
-        if (const int code = cycleSegment(targetLevel == 19 ? 18 : 16, n / legs, s, segment))
+        if (const int code = cycleSegment(targetLevel == RAID_60_REED_SOLOMON ? RAID_6_REED_SOLOMON : RAID_6, n / legs, s, segment))
             return code;
         segment /= legs;
         grouped = true;
         break;
-    case 15:
+    case RAID_SIMPLE_VOLUME:
         if (n != 1)
             return countRefused();
         segment = s;
         break;
-    case 13: segment = s; break;
-    case 16:
-    case 18:
+    case RAID_SPANNED_VOLUME: segment = s; break;
+    case RAID_6:
+    case RAID_6_REED_SOLOMON:
         if (const int code = cycleSegment(targetLevel, n, s, segment))
             return code;
         break;
@@ -137,7 +137,7 @@ int Modify::planSegmentSize(uint64_t& segment)
 
 int Modify::placeFixedMembers(uint64_t segment)
 {
-    if (targetLevel != 1)
+    if (targetLevel != RAID_1)
         return 0;
     if (initHDFreeSpace(adapterObj, *targetSpec) != 0)
         return 4;
@@ -174,7 +174,7 @@ int Modify::buildLogicalDriveChunkSpec()
         planMessagePrinted = true;
         return 2;
     }
-    const int segmentLimit = adapterObj->getLimit(static_cast<Limit>(29));
+    const int segmentLimit = adapterObj->getLimit(LIMIT_MAX_ARRAYS_PER_DRIVE);
     for (const ChunkSpec& chunk : targetSpec->chunks) {
         HardDrive* drive = Frontend::hardDriveAt(adapterObj, chunk.channelID, chunk.deviceID);
         if (drive == nullptr)

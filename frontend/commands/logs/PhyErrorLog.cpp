@@ -22,8 +22,6 @@
 namespace {
 
 constexpr const char* Word = "PHYERRORLOG";
-constexpr int SataInterface = 1;
-constexpr int SasInterface = 4;
 constexpr int FailedState = 2;
 constexpr int InvalidPage = -9;
 
@@ -52,14 +50,14 @@ bool spinUpAccepted(HardDrive* drive)
 
 Ret readDriveLog(HardDrive* drive, bool all)
 {
-    return static_cast<int>(drive->getInterfaceType()) == SataInterface ? getSATAPhyErrorLog(drive, all)
+    return static_cast<int>(drive->getInterfaceType()) == CHANNEL_TYPE_SATA ? getSATAPhyErrorLog(drive, all)
                                                                         : getSASPhyErrorLog(drive, all);
 }
 
 bool supportedInterface(const HardDrive* drive)
 {
     const int type = static_cast<int>(drive->getInterfaceType());
-    return type == SataInterface || type == SasInterface;
+    return type == CHANNEL_TYPE_SATA || type == CHANNEL_TYPE_SAS;
 }
 
 // The expander request of one function; the Ret of the exchange.

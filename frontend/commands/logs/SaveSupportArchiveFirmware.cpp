@@ -59,8 +59,6 @@ constexpr unsigned long InternalLogCount = 8;
 constexpr std::size_t InternalLogNameSize = 50;
 constexpr uint32_t UnsetTarget = 0x7FFFFFFF;
 constexpr int FailedState = 2;
-constexpr int SataInterface = 1;
-constexpr int SasInterface = 4;
 constexpr int SasChannelType = 4;
 
 // The controller logs fetched for the archive, in order, and their files.
@@ -427,11 +425,11 @@ void SaveSupportArchive::writeDrivePhyLogs(Adapter* controller)
             continue;
         }
         const int type = drive->getInterfaceType();
-        if (type != SataInterface && type != SasInterface) {
+        if (type != CHANNEL_TYPE_SATA && type != CHANNEL_TYPE_SAS) {
             write(format("Interface type not supported channel: %d device: %d.\n", channel, device));
             continue;
         }
-        returnCodes = type == SataInterface ? getSATAPhyErrorLog(drive, true) : getSASPhyErrorLog(drive, true);
+        returnCodes = type == CHANNEL_TYPE_SATA ? getSATAPhyErrorLog(drive, true) : getSASPhyErrorLog(drive, true);
         if (returnCodes.ReturnCode != 0)
             write(format("Drive PHY error command failed for drive, channel: %d device: %d\n", channel, device));
     }

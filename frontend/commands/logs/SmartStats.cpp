@@ -23,8 +23,6 @@ namespace {
 
 constexpr const char* Word = "SMARTSTATS";
 constexpr int LabelWidth = 65;
-constexpr int SataInterface = 1;
-constexpr int SasInterface = 4;
 constexpr uint32_t SectorSize = 512;
 constexpr uint32_t LogAllocation = 512;
 constexpr const char* NotAvailable = "Not available";
@@ -234,11 +232,11 @@ int SmartStats::execute(NexlorPlugin* library)
     }
     auto* drive = static_cast<HardDrive*>(found);
     const int type = static_cast<int>(drive->getInterfaceType());
-    if (type != SasInterface && type != SataInterface) {
+    if (type != CHANNEL_TYPE_SAS && type != CHANNEL_TYPE_SATA) {
         put("Interface type not supported.\n");
         return 2;
     }
-    sas = type == SasInterface;
+    sas = type == CHANNEL_TYPE_SAS;
     std::printf("\nController# %d:\n---------------\n", static_cast<int>(adapterNumber) + 1);
     std::printf("%s: %s %s\n", label("Controller Model").c_str(), controller->getDeviceVendor(),
                 controller->getDeviceName());

@@ -213,11 +213,11 @@ TreeBuilder configTree(ConfigTree t)
         system.addChild(controller);
         for (int f : {0, 1, 3})
             controller->setFeature(static_cast<FeatureEnum>(f), 1);
-        controller->setFeature(static_cast<FeatureEnum>(277), t.hbaFeature ? 1 : 0);
-        controller->setFeature(static_cast<FeatureEnum>(262), t.rawBlink ? 1 : 0);
-        controller->setFeature(static_cast<FeatureEnum>(280), 1);
-        controller->setFeature(static_cast<FeatureEnum>(197), 1);
-        controller->setFeature(static_cast<FeatureEnum>(298), 1);
+        controller->setFeature(featHBAMode, t.hbaFeature ? 1 : 0);
+        controller->setFeature(featFWRawBlink, t.rawBlink ? 1 : 0);
+        controller->setFeature(featTB3Supported, 1);
+        controller->setFeature(featMarkArrayBootable, 1);
+        controller->setFeature(featDDRCachePreservation, 1);
         controller->setDdrCacheState(t.preservedCache ? 1 : 0);
         controller->setAdapterStatus(static_cast<EnumControllerStatus>(t.controllerStatus));
         controller->setAsyncRescanActive(t.rescanning);
@@ -240,7 +240,7 @@ TreeBuilder configTree(ConfigTree t)
             drives.push_back(drive);
         }
         drives[2]->bootType = static_cast<EnumBootVolumeType>(t.bootType);
-        drives[7]->setInterfaceType(static_cast<EnumChannelType>(1));
+        drives[7]->setInterfaceType(CHANNEL_TYPE_SATA);
         drives[7]->ataSecuritySupport = true;
         drives[8]->nonSpinning = true;
         drives[8]->TembraCapable = true;
@@ -267,7 +267,7 @@ TreeBuilder configTree(ConfigTree t)
         if (array != nullptr)
             for (unsigned long i = 0; i < 2; ++i)
                 array->addChild(new Chunk(drives[i], array, mirror, 0, 2097152, CHUNK_TYPE_LOGICAL_MEMBER, 0,
-                                          static_cast<EnumChunkState>(0), i, 2));
+                                          CHUNK_STATE_PRESENT, i, 2));
         if (t.tembra) {
             auto* cache = new TestLogicalDrive(controller, nullptr, 3, 2, 0, 1048576, 0);
             cache->isTembra = true;

@@ -40,8 +40,8 @@ TreeBuilder statusTree(Tree t)
 {
     return [t](System& system) {
         auto* controller = new PriorityAdapter(0, t.second);
-        controller->setFeature(static_cast<FeatureEnum>(260), t.defaultPriorityFeature);
-        controller->setFeature(static_cast<FeatureEnum>(277), 1);
+        controller->setFeature(featDefaultLDTaskPriority, t.defaultPriorityFeature);
+        controller->setFeature(featHBAMode, 1);
         controller->setMode(t.hba ? 2 : 0);
         controller->setPriorities(1, 1, 0);
         system.addChild(controller);

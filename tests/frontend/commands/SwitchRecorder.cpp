@@ -75,7 +75,7 @@ AlarmEnclosure::AlarmEnclosure(Adapter* controller, Channel* channel, unsigned l
                                uint64_t status, std::shared_ptr<SwitchScript> script)
     : SES2EnclosureDevice(controller, channel, id, const_cast<char*>("VENDR"), const_cast<char*>("ENCL 2U"),
                           const_cast<char*>("SNENC"), const_cast<char*>("0100"),
-                          static_cast<EnumPhysicalDeviceState>(0), const_cast<char*>("")),
+                          PD_STATE_READY, const_cast<char*>("")),
       script_(std::move(script))
 {
     addChild(new SESElement(status, "Alarm", elementType));

@@ -71,7 +71,7 @@ TEST_F(Printers, AFailedControllerShowsOnlyItsStatus)
 TEST_F(Printers, ControllerFiguresAndTheirAbsentForms)
 {
     TestAdapter* a = controller();
-    a->setFeature(static_cast<FeatureEnum>(298), 1);
+    a->setFeature(featDDRCachePreservation, 1);
     a->setDdrCacheState(1);
     a->setTotalDDRCachePreservedPercentage(80);
     a->installedMemory = 1048575;
@@ -122,7 +122,7 @@ TEST_F(Printers, SmallTextsOfTheControllerSection)
 TEST_F(Printers, VersionsAndBackupPower)
 {
     TestAdapter* a = controller();
-    a->setFeature(static_cast<FeatureEnum>(316), 1);
+    a->setFeature(featSeepromVersion, 1);
     a->setSeepromVersionLoaded(3);
     a->setSeepromVersionInFlash(255);
     a->setBatStatus(5);
@@ -148,8 +148,8 @@ TEST_F(Printers, BackupUnitLifeTime)
                  {1100, "3 Years, 0 Month"}};
     for (const Case& c : cases) {
         TestAdapter* a = controller();
-        a->setFeature(static_cast<FeatureEnum>(278), 1);
-        a->setFeature(static_cast<FeatureEnum>(292), 1);
+        a->setFeature(featSuperCapManager, 1);
+        a->setFeature(featSuperCapLifeEstimation, 1);
         a->setSuperCapBUStatus(2);
         a->setSuperCapBUFuelStatus(2);
         a->setBsuperCapBUFuelLifeTimeEstimate(c.days);
@@ -166,10 +166,10 @@ TEST_F(Printers, BackupUnitLifeTime)
 TEST_F(Printers, ConnectorsAndTheirModes)
 {
     TestAdapter* a = controller(true);
-    a->setFeature(static_cast<FeatureEnum>(306), 1);
+    a->setFeature(featOstquinSupport, 1);
     SASConnector* connector = addConnector(a, 0, "CN0", 0, {});
-    connector->setFunctionalMode(static_cast<EnumConnFunctionalMode>(2));
-    connector->setPendingFunctionalMode(static_cast<EnumConnFunctionalMode>(1));
+    connector->setFunctionalMode(CONN_MODE_RAID_HIDE_RAW);
+    connector->setPendingFunctionalMode(CONN_MODE_HBA);
     connector->setConnectorModeChanged(true);
     std::string text = listing([&] { printConnectors(a); });
     EXPECT_TRUE(contains(text, row("Functional Mode", "HBA(Transit Mode)")));
@@ -199,7 +199,7 @@ TEST_F(Printers, LogicalDriveStatusSizesAndStripes)
 {
     TestAdapter* a = controller();
     auto* built = new TestLogicalDrive(a, nullptr, 0, 20, 5, 4194304, 8388608);
-    built->stripeSize = static_cast<EnumStripeSize>(1);
+    built->stripeSize = STRIPE_NOT_APPLICABLE;
     a->addChild(built);
     std::string text = listing([&] { printLogicalDrive(built); });
     EXPECT_FALSE(contains(text, "Status of Logical Device"));
@@ -209,7 +209,7 @@ TEST_F(Printers, LogicalDriveStatusSizesAndStripes)
     EXPECT_TRUE(contains(text, row("Stripe-unit Size", "Not Applicable")));
 
     auto* mirror = new TestLogicalDrive(a, nullptr, 1, 1, 1, 2048, 2048);
-    mirror->subState = static_cast<EnumLogicalDeviceSubState>(5);
+    mirror->subState = LD_SUBSTATE_UNINITIALIZED;
     mirror->noBuild = true;
     a->addChild(mirror);
     text = listing([&] { printLogicalDrive(mirror); });
@@ -232,7 +232,7 @@ TEST_F(Printers, HotSpareProtection)
     SASChannel* sas = channel(a);
     HardDrive* member = addDrive(a, sas, 0, 4194304, 1);
     HardDrive* dedicated = addDrive(a, sas, 1, 4194304, 4);
-    dedicated->setSpareTypeProperty(static_cast<EnumSpareType>(2));
+    dedicated->setSpareTypeProperty(SPARE_DEDICATED);
     auto* stripe = new TestLogicalDrive(a, nullptr, 0, 2, 0, 2097152, 0);
     a->addChild(stripe);
     addSegment(member, stripe, 0, 2097152, 0, 0, 1);
@@ -242,9 +242,9 @@ TEST_F(Printers, HotSpareProtection)
     EXPECT_TRUE(contains(text, row("Dedicated Hot-Spare", "0,1"))) << "a dedicated spare is listed anyway";
 
     auto* distributed = new TestLogicalDrive(a, nullptr, 1, 2, 7, 2097152, 1048576);
-    distributed->raid5EEState = static_cast<EnumRaid5EEState>(0);
+    distributed->raid5EEState = RAID5EE_EXPANDED;
     a->addChild(distributed);
-    a->setFeature(static_cast<FeatureEnum>(6), 1);
+    a->setFeature(featRaid5EE, 1);
     EXPECT_TRUE(contains(listing([&] { printLogicalDrive(distributed); }), row("Protected by Hot-Spare", "Yes")));
 }
 
@@ -311,7 +311,7 @@ TEST_F(Printers, SegmentsByGroupWithMissingPositions)
     a->addChild(gap);
     addSegment(drives[0], gap, 4096, 1024, 0, 0, 3);
     addSegment(drives[4], gap, 4096, 1024, 0, 2, 3);
-    drives[4]->setStateProperty(static_cast<EnumPhysicalDeviceState>(2));
+    drives[4]->setStateProperty(PD_STATE_FAILED);
     text = listing([&] { printQorSegmentStatus(gap); });
     EXPECT_TRUE(contains(text, row("Segment 1", "Missing")));
     EXPECT_TRUE(contains(text, row("Segment 2", "Missing (2048MB, SAS, HDD, Enclosure:0, Slot:4)   SN0004 ")))
@@ -336,9 +336,9 @@ TEST_F(Printers, ShortSegmentListOfOtherLogicalDriveClasses)
     SASChannel* sas = channel(a);
     HardDrive* good = addDrive(a, sas, 0, 4194304, 1);
     HardDrive* failed = addDrive(a, sas, 1, 4194304, 2);
-    auto* parity = new BasicLogicalDrive(a, nullptr, 0, static_cast<EnumLogicalDeviceState>(3),
-                                         static_cast<EnumRaidLevel>(5), 4096, 2048, false,
-                                         static_cast<EnumLogicalDriveCacheMode>(2), false, false);
+    auto* parity = new BasicLogicalDrive(a, nullptr, 0, LD_STATE_DEGRADED,
+                                         RAID_5, 4096, 2048, false,
+                                         LD_CACHE_ON, false, false);
     a->addChild(parity);
     addSegment(good, parity, 0, 1024, 0, 0, 2);
     addSegment(failed, parity, 0, 1024, 0, 1, 2);
@@ -406,7 +406,7 @@ TEST_F(Printers, WorldWideNamesLocationsAndPhys)
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
 
     auto* tape = new TapeDrive(a, sas, 5, "TAPE", "LTO", "T1", "1.0", "F");
-    tape->setDeviceType(static_cast<EnumPhysicalDeviceType>(1));
+    tape->setDeviceType(DEVICE_TYPE_TAPE);
     sas->addChild(tape);
     text = listing([&] { printPhysicalDevice(a, tape, -1); });
     EXPECT_NE(text.substr(text.rfind('\n', text.size() - 2) + 1).find("World-wide Name"), std::string::npos)
@@ -456,8 +456,8 @@ TEST_F(Printers, AMissingSupercapEndsTheBackupUnitSection)
     World world;
     world.startLogs();
     TestAdapter* a = controller();
-    a->setFeature(static_cast<FeatureEnum>(278), 1);
-    a->setFeature(static_cast<FeatureEnum>(292), 1);
+    a->setFeature(featSuperCapManager, 1);
+    a->setFeature(featSuperCapLifeEstimation, 1);
     a->setSuperCapBUStatus(3);
     a->setSuperCapBUFuelStatus(0);
     a->setBsuperCapBUFuelLifeTimeEstimate(400);
@@ -489,7 +489,7 @@ TEST_F(Printers, TapeDrivesAndTheDriveHeaderOfPhyLogs)
     auto* scsi = new SCSIChannel(a, 0, 7, static_cast<EnumSpeed>(7));
     a->addChild(scsi);
     auto* tape = new TapeDrive(a, scsi, 6, "TAPE", "LTO", " T1 ", "1.0", "F");
-    tape->setDeviceType(static_cast<EnumPhysicalDeviceType>(1));
+    tape->setDeviceType(DEVICE_TYPE_TAPE);
     tape->setStatusText("Ready");
     scsi->addChild(tape);
     std::string text = listing([&] { printChannel(a, scsi); });
@@ -499,7 +499,7 @@ TEST_F(Printers, TapeDrivesAndTheDriveHeaderOfPhyLogs)
 
     SASChannel* sas = channel(a, 1);
     HardDrive* drive = addDrive(a, sas, 3, 2048, 1);
-    drive->setInterfaceType(static_cast<EnumChannelType>(6));
+    drive->setInterfaceType(CHANNEL_TYPE_SATA_SSD);
     text = listing([&] { printHardDriveInformation(drive); });
     EXPECT_EQ(text, "\nPhysical Device Information:\n----------------------------\n\n" +
                         formattedLabel(0, "Channel", 20) + ": 1\n" + formattedLabel(0, "Device", 20) + ": 3\n" +
@@ -519,9 +519,9 @@ TEST_F(Printers, DriveTextsAndTransitMode)
     HardDrive* drive = addDrive(a, sas, 0, 2048, 1);
     SASConnector* connector = addConnector(a, 0, "CN0", 0, {0});
     connector->setConnectorModeChanged(true);
-    a->setFeature(static_cast<FeatureEnum>(306), 0);
+    a->setFeature(featOstquinSupport, 0);
     EXPECT_FALSE(isDriveInTransistMode(a, drive)) << "without the connector-mode feature";
-    a->setFeature(static_cast<FeatureEnum>(306), 1);
+    a->setFeature(featOstquinSupport, 1);
     EXPECT_TRUE(isDriveInTransistMode(a, drive));
     connector->setConnectorModeChanged(false);
     EXPECT_FALSE(isDriveInTransistMode(a, drive));

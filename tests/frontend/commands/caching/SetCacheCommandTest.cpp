@@ -23,8 +23,8 @@ TreeBuilder cacheTree(bool second = false, const std::function<void(CacheAdapter
     return [=](System& system) {
         CacheAdapter* controller = addCacheController(system, second, 4, {HddCache, ReadCacheChangeable});
         RecordingLogicalDrive* drive = addLogicalDrive(controller, 0, 1, 2, 1048576, "Data");
-        drive->readCacheSetting = static_cast<EnumLogicalDriveCacheMode>(2);
-        drive->writeCacheSetting = static_cast<EnumLogicalDriveCacheMode>(1);
+        drive->readCacheSetting = LD_CACHE_ON;
+        drive->writeCacheSetting = LD_CACHE_OFF;
         controller->setSasHDCacheMode(static_cast<EnumHardDriveCacheMode>(1));
         controller->setSataHDCacheMode(static_cast<EnumHardDriveCacheMode>(0));
         if (change)
@@ -158,7 +158,7 @@ TEST_F(SetCacheCommand, DeviceRefusals)
     auto noHddCache = [](CacheAdapter& c) { c.setFeature(static_cast<FeatureEnum>(HddCache), 0); };
     auto rawDrive = [noHddCache](CacheAdapter& c) {
         noHddCache(c);
-        c.getHardDrive(2)->setStateProperty(static_cast<EnumPhysicalDeviceState>(10));
+        c.getHardDrive(2)->setStateProperty(PD_STATE_RAW_PASS_THROUGH);
     };
     auto policyNotDriveSpecific = [](CacheAdapter& c) {
         c.setFeature(static_cast<FeatureEnum>(GlobalPolicy), 1);
@@ -173,8 +173,8 @@ TEST_F(SetCacheCommand, DeviceRefusals)
     auto enclosureDevice = [](CacheAdapter& c) {
         // Device 7 is no hard drive.
         Channel* channel = c.getChannel(0);
-        channel->addChild(new PhysicalDevice(&c, channel, 7, static_cast<EnumPhysicalDeviceType>(3), "ENCL", "BOX",
-                                             "S1", "1", static_cast<EnumPhysicalDeviceState>(0), ""));
+        channel->addChild(new PhysicalDevice(&c, channel, 7, DEVICE_TYPE_SAFTE_ENCLOSURE, "ENCL", "BOX",
+                                             "S1", "1", PD_STATE_READY, ""));
     };
     const std::vector<CacheCase> cases = {
         // The raw-device refusal comes before the controller's own tests.
@@ -245,7 +245,7 @@ TEST_F(SetCacheCommand, GlobalPolicyWarnsThenSets)
 
 TEST_F(SetCacheCommand, FailedLogicalDriveIsRefusedOnStandardError)
 {
-    auto failed = [](CacheAdapter& c) { firstLogicalDrive(c)->state = static_cast<EnumLogicalDeviceState>(1); };
+    auto failed = [](CacheAdapter& c) { firstLogicalDrive(c)->state = LD_STATE_FAILED; };
     const RunResult result = run({"LOGICALDRIVE", "0", "wb"}, cacheTree(false, failed));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(contains(result.err, "logical device 0 is in failed state.")) << result.err;
@@ -286,7 +286,7 @@ TEST_F(SetCacheCommand, HelpByFamilyAndMode)
             for (size_t i = 0; i < c.second.size(); ++i) {
                 CacheAdapter* controller = addCacheController(system, c.second[i], 1, {}, i);
                 if (c.hba) {
-                    controller->setFeature(static_cast<FeatureEnum>(277), 1);
+                    controller->setFeature(featHBAMode, 1);
                     controller->setMode(2);
                 }
             }

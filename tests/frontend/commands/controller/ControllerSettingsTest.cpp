@@ -65,11 +65,11 @@ TreeBuilder settingsTree(Settings s, std::shared_ptr<CallScript> script)
     return [s, script](System& system) {
         auto* c = new SettingsAdapter(s.second, script);
         system.addChild(c);
-        c->setFeature(static_cast<FeatureEnum>(277), s.hbaFeature);
-        c->setFeature(static_cast<FeatureEnum>(303), s.simpleVolume);
-        c->setFeature(static_cast<FeatureEnum>(304), 1);
-        c->setFeature(static_cast<FeatureEnum>(306), 1);
-        c->setFeature(static_cast<FeatureEnum>(333), 1);
+        c->setFeature(featHBAMode, s.hbaFeature);
+        c->setFeature(featSimpleVolumeMode, s.simpleVolume);
+        c->setFeature(featCtrlASettings, 1);
+        c->setFeature(featOstquinSupport, 1);
+        c->setFeature(featRaid1WriteBufferingSupport, 1);
         c->setMode(s.mode);
         c->setQueue(16);
         c->raid1(true);

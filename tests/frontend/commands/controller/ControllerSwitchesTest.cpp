@@ -30,7 +30,7 @@ std::function<TreeBuilder(std::shared_ptr<SwitchScript>)> tree(Switches s)
         return TreeBuilder([s, script](System& system) {
             auto* c = new SwitchAdapter(s.second, script);
             system.addChild(c);
-            c->setFeature(static_cast<FeatureEnum>(277), 1);
+            c->setFeature(featHBAMode, 1);
             for (int number : {40, 273, 274, 300, 301, 307, 320})
                 c->setFeature(static_cast<FeatureEnum>(number), 1);
             for (const auto& feature : s.features)

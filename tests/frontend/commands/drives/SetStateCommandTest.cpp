@@ -46,9 +46,9 @@ TreeBuilder stateTree(Tree t)
         system.addChild(controller);
         for (int f : {0, 1, 3})
             controller->setFeature(static_cast<FeatureEnum>(f), 1);
-        controller->setFeature(static_cast<FeatureEnum>(202), t.forceOnline);
-        controller->setFeature(static_cast<FeatureEnum>(43), t.sataProtectsSas);
-        controller->setFeature(static_cast<FeatureEnum>(298), 1);
+        controller->setFeature(featForceOnline, t.forceOnline);
+        controller->setFeature(featSataProtectSasArrays, t.sataProtectsSas);
+        controller->setFeature(featDDRCachePreservation, 1);
         controller->setDdrCachePreservationEnabled(t.preservedCache);
         controller->setDdrCacheState(t.preservedCache ? 1 : 0);
         if (t.hbaMode)
@@ -62,9 +62,9 @@ TreeBuilder stateTree(Tree t)
         std::vector<HardDrive*> drives;
         for (unsigned long id = 0; id < 11; ++id)
             drives.push_back(addDrive(controller, sas, id, id == 9 ? 4096 : 8388608, states[id]));
-        drives[5]->setSpareTypeProperty(static_cast<EnumSpareType>(1));
-        drives[6]->setSpareTypeProperty(static_cast<EnumSpareType>(2));
-        drives[8]->setInterfaceType(static_cast<EnumChannelType>(1));
+        drives[5]->setSpareTypeProperty(SPARE_GLOBAL);
+        drives[6]->setSpareTypeProperty(SPARE_DEDICATED);
+        drives[8]->setInterfaceType(CHANNEL_TYPE_SATA);
         auto* raid5 = new TestLogicalDrive(controller, nullptr, 0, 2, 5, 4194304, 2097152);
         raid5->blockSize = 512;
         controller->addChild(raid5);
@@ -312,8 +312,8 @@ TreeBuilder rocTree(bool oneGroup)
     return [oneGroup](System& system) {
         auto* controller = new RocAdapter(0, false);
         system.addChild(controller);
-        controller->setFeature(static_cast<FeatureEnum>(1), 1);
-        controller->setFeature(static_cast<FeatureEnum>(198), 1);
+        controller->setFeature(featRaid1, 1);
+        controller->setFeature(featReactivateArray, 1);
         auto* sas = new SASChannel(controller, 0, static_cast<EnumSpeed>(403));
         controller->addChild(sas);
         std::vector<HardDrive*> drives;

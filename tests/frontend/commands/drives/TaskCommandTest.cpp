@@ -39,9 +39,9 @@ TreeBuilder taskTree(Tree t)
 {
     return [t](System& system) {
         TestAdapter* controller = newController(system, 0, t.second);
-        controller->setFeature(static_cast<FeatureEnum>(46), t.secureErase);
-        controller->setFeature(static_cast<FeatureEnum>(277), 1);
-        controller->setFeature(static_cast<FeatureEnum>(268), t.multiInit);
+        controller->setFeature(featSecureErase, t.secureErase);
+        controller->setFeature(featHBAMode, 1);
+        controller->setFeature(featMultiInit, t.multiInit);
         controller->setMode(t.functionalMode);
         if (t.otherFamilyToo)
             newController(system, 1, !t.second);
@@ -59,7 +59,7 @@ TreeBuilder taskTree(Tree t)
         auto* stripe = new TestLogicalDrive(controller, nullptr, 1, 2, 0, 1048576, 0);
         controller->addChild(stripe);
         if (t.tembra) {
-            controller->setFeature(static_cast<FeatureEnum>(280), 1);
+            controller->setFeature(featTB3Supported, 1);
             auto* cache = new TestLogicalDrive(controller, nullptr, 9, 2, 1, 409600, 409600);
             cache->isTembra = true;
             controller->addChild(cache);

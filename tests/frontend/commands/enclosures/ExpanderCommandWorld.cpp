@@ -28,7 +28,7 @@ void fillResponse(Buffer& response, unsigned function, unsigned result, const st
 
 ExpanderAdapter::ExpanderAdapter(unsigned long id, bool secondFamily) : TestAdapter(id, secondFamily)
 {
-    setFeature(static_cast<FeatureEnum>(290), 1);
+    setFeature(featSMPPassthrough, 1);
 }
 
 Ret ExpanderAdapter::smpPassThrough(unsigned char function, unsigned int expander, SmpCommand& command,
@@ -58,9 +58,9 @@ Ret ExpanderAdapter::getExpanderCount()
 ExpanderEnclosure::ExpanderEnclosure(Adapter* controller, Channel* channel, unsigned long id, const char* model)
     : SES2EnclosureDevice(controller, channel, id, const_cast<char*>("VENDR"), const_cast<char*>(model),
                           const_cast<char*>("SNENC"), const_cast<char*>("0100"),
-                          static_cast<EnumPhysicalDeviceState>(0), const_cast<char*>(""))
+                          PD_STATE_READY, const_cast<char*>(""))
 {
-    setDeviceType(static_cast<EnumPhysicalDeviceType>(13));
+    setDeviceType(DEVICE_TYPE_ENCLOSURE_SERVICES);
 }
 
 bool ExpanderEnclosure::isInstanceOf(const char* name) const

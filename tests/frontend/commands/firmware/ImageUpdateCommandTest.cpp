@@ -70,7 +70,7 @@ public:
 class UpdateDrive : public HardDrive {
 public:
     UpdateDrive(Adapter* controller, Channel* channel, unsigned long id, int interfaceType)
-        : HardDrive(controller, channel, id, 4194304, static_cast<EnumPhysicalDeviceState>(0),
+        : HardDrive(controller, channel, id, 4194304, PD_STATE_READY,
                     const_cast<char*>("VENDR"), const_cast<char*>("DISK"), const_cast<char*>("SN"),
                     const_cast<char*>("A1"), false, static_cast<EnumHardDriveCacheMode>(1), true, true, false,
                     const_cast<char*>(""), true)
@@ -136,7 +136,7 @@ TreeBuilder drives(bool second)
         sas->addChild(new UpdateDrive(controller, sas, 1, 4));
         sas->addChild(new UpdateDrive(controller, sas, 2, 6));
         auto* tape = new UpdateTape(controller, sas, 3);
-        tape->setDeviceType(static_cast<EnumPhysicalDeviceType>(1));
+        tape->setDeviceType(DEVICE_TYPE_TAPE);
         sas->addChild(tape);
     };
 }

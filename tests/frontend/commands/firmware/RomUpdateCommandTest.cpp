@@ -204,7 +204,7 @@ TEST_F(RomUpdateCommand, PreservedCacheAndReset)
     image("fw01.ufi");
     RunResult preserved = update({"1", images + "/fw"}, threeControllers([](System& system) {
         auto* controller = dynamic_cast<RecordingAdapter*>(system.getChildren().front());
-        controller->setFeature(static_cast<FeatureEnum>(298), 1);
+        controller->setFeature(featDDRCachePreservation, 1);
         controller->setDdrCacheState(1);
     }));
     EXPECT_EQ(preserved.exitCode, 2);

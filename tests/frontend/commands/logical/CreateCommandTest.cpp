@@ -118,7 +118,7 @@ TEST_F(CreateCommand, GrammarAndRefusals)
 
     // The write policy needs write caching switched on before it, even where
     // the controller has SSD write caching.
-    auto tembraWrite = firstFamily(4, [](RecordingAdapter& c) { c.setFeature(static_cast<FeatureEnum>(276), 1); });
+    auto tembraWrite = firstFamily(4, [](RecordingAdapter& c) { c.setFeature(featTembraWriteCacheSupport, 1); });
     RunResult early = create({"TEMBRAWRITEPOLICY", "WB", "TEMBRAWRITECACHE", "ION", "100", "1", "0,0", "0,1"}, tembraWrite);
     EXPECT_EQ(early.exitCode, 3);
     EXPECT_TRUE(contains(early.out, "Controller 1 does not support Tembra write cache.\n"));
@@ -266,7 +266,7 @@ TEST_F(CreateCommand, HoldsToThirtyTwoBitAddressing)
 {
     auto big = [](System& system) {
         RecordingAdapter* controller = addChangeController(system, 0, false, 4, 8589934592ULL);
-        controller->setFeature(static_cast<FeatureEnum>(45), 0);
+        controller->setFeature(feat64BitLBA, 0);
     };
     RunResult run = create({"MAX", "0", "0,0", "0,1", "0,2", "0,3"}, big);
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -290,11 +290,11 @@ TEST_F(CreateCommand, RefusesControllersInModesWithoutCreation)
         const char* text;
     };
     const Case cases[] = {
-        {[](RecordingAdapter& c) { c.setFeature(static_cast<FeatureEnum>(277), 1); c.setMode(2); },
+        {[](RecordingAdapter& c) { c.setFeature(featHBAMode, 1); c.setMode(2); },
          "The operation is not allowed as the controller mode is set to HBA.\n"},
-        {[](RecordingAdapter& c) { c.setFeature(static_cast<FeatureEnum>(298), 1); c.setDdrCacheState(1); },
+        {[](RecordingAdapter& c) { c.setFeature(featDDRCachePreservation, 1); c.setDdrCacheState(1); },
          "Create operation is not allowed because the controller is in the preserved state.\n"},
-        {[](RecordingAdapter& c) { c.setFeature(static_cast<FeatureEnum>(303), 1); c.setMode(1); },
+        {[](RecordingAdapter& c) { c.setFeature(featSimpleVolumeMode, 1); c.setMode(1); },
          "Create operation is not allowed because the controller is in Auto Volume mode. \n"},
         {[](RecordingAdapter& c) { c.setTopLevelLimit(0); },
          "Cannot create another logical device. Logical device limit (0) has been reached.\n"},
@@ -384,7 +384,7 @@ TEST_F(CreateCommand, InitialisationMethods)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         record().clear();
-        auto quick = [](RecordingAdapter& a) { a.setFeature(static_cast<FeatureEnum>(13), 1); };
+        auto quick = [](RecordingAdapter& a) { a.setFeature(featQuickInit, 1); };
         RunResult run = create(c.args, c.second ? secondFamily(4) : firstFamily(4, quick));
         ASSERT_EQ(run.exitCode, 0) << run.out;
         EXPECT_EQ(record().created.back().initMethod, c.method);
@@ -429,7 +429,7 @@ TEST_F(CreateCommand, RaidVolumesOverLogicalDrives)
         {{"RVOLUME", "0"}, volumes(1, "none"), 2, "Incorrect number of disks for the requested RAID type.\n"},
         {{"RVOLUME", "0", "1"},
          [](System& system) {
-             addChangeController(system, 0, false, 4)->setFeature(static_cast<FeatureEnum>(48), 0);
+             addChangeController(system, 0, false, 4)->setFeature(featRaidVolume, 0);
          },
          2, "\nThe selected controller does not support raid volume creation.\n"},
     };
@@ -496,7 +496,7 @@ TEST_F(CreateCommand, LevelsByFeature)
     // 60 is built as 60 Reed-Solomon where the controller has it, 6 as 6
     // Reed-Solomon likewise.
     RunResult rs = create(withLevel("60"), firstFamily(8, [](RecordingAdapter& c) {
-        c.setFeature(static_cast<FeatureEnum>(205), 1);
+        c.setFeature(featRaid60RS, 1);
     }));
     ASSERT_EQ(rs.exitCode, 0) << rs.out;
     EXPECT_EQ(record().created.back().raidLevel, 19);
@@ -506,7 +506,7 @@ TEST_F(CreateCommand, LevelsByFeature)
     // Without the level's feature, and RAID 6 on the second family without
     // its support flag, the level is refused.
     RunResult missing = create(withLevel("6"), firstFamily(8, [](RecordingAdapter& c) {
-        c.setFeature(static_cast<FeatureEnum>(8), 0);
+        c.setFeature(featRaid6, 0);
     }));
     EXPECT_EQ(missing.exitCode, 2);
     RunResult second = create(withLevel("6"), secondFamily(8));

@@ -123,7 +123,7 @@ TEST_F(CreateCacheForms, SecondTembraIsRefused)
     auto withCache = [](CacheAdapter& c) {
         LogicalDrive* cache = addLogicalDrive(&c, 3, 1, 2, 1048576, "Tembra 0");
         cache->isTembra = true;
-        cache->state = static_cast<EnumLogicalDeviceState>(2);
+        cache->state = LD_STATE_OPTIMAL;
     };
     const RunResult result = create({"TEMBRA", "NAME", "Cache", "1000", "1", "0,2", "0,3"}, tembraTree(withCache));
     EXPECT_EQ(result.exitCode, 2);
@@ -145,7 +145,7 @@ TEST_F(CreateCacheForms, JbodsUpToTheLimit)
 
 TEST_F(CreateCacheForms, JbodRefusalsAndFailures)
 {
-    auto online = [](CacheAdapter& c) { c.getHardDrive(2)->setStateProperty(static_cast<EnumPhysicalDeviceState>(1)); };
+    auto online = [](CacheAdapter& c) { c.getHardDrive(2)->setStateProperty(PD_STATE_ONLINE); };
     auto noDriver = [](CacheAdapter& c) { c.setFeature(static_cast<FeatureEnum>(JbodDriver), 0); };
     RunResult result = create({"JBOD", "0,1", "0,2"}, tembraTree(online));
     EXPECT_EQ(result.exitCode, 2);

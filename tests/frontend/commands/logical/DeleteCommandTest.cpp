@@ -106,7 +106,7 @@ TEST_F(DeleteCommand, RefusesMountedAndBusyDrives)
 {
     auto states = [](RecordingAdapter&, std::vector<RecordingLogicalDrive*>& drives) {
         drives[0]->unixmountpoint = "/data";
-        drives[1]->state = static_cast<EnumLogicalDeviceState>(4);
+        drives[1]->state = LD_STATE_RECONFIGURING;
     };
     RunResult mounted = remove({"LOGICALDRIVE", "0"}, threeDrives(states));
     EXPECT_EQ(mounted.exitCode, 2);
@@ -121,7 +121,7 @@ TEST_F(DeleteCommand, RefusesMountedAndBusyDrives)
     EXPECT_EQ(second.exitCode, 2);
     EXPECT_TRUE(contains(second.out, "The requested feature is not supported on this controller.\n"));
     auto writeBack = [](RecordingAdapter&, std::vector<RecordingLogicalDrive*>& drives) {
-        drives[2]->writeCacheSetting = static_cast<EnumLogicalDriveCacheMode>(2);
+        drives[2]->writeCacheSetting = LD_CACHE_ON;
     };
     RunResult cached = remove({"LOGICALDRIVE", "2"}, threeDrives(writeBack, true));
     EXPECT_EQ(cached.exitCode, 2);
@@ -131,7 +131,7 @@ TEST_F(DeleteCommand, RefusesMountedAndBusyDrives)
 
 TEST_F(DeleteCommand, ControllersThatDeleteSeveralAtOnce)
 {
-    auto multiple = [](RecordingAdapter& c, auto&) { c.setFeature(static_cast<FeatureEnum>(308), 1); };
+    auto multiple = [](RecordingAdapter& c, auto&) { c.setFeature(featDeleteContainerAll, 1); };
     record().notDeleted = {2, 0};
     record().deleteResult = Ret(-1);
     RunResult several = remove({"LOGICALDRIVE", "0", "2", "PRESERVEPARTITION"}, threeDrives(multiple));
@@ -192,12 +192,12 @@ TEST_F(DeleteCommand, TheSsdCacheDevice)
         const char* text;
     };
     auto tembra = [](RecordingAdapter& c, std::vector<RecordingLogicalDrive*>& drives) {
-        c.setFeature(static_cast<FeatureEnum>(280), 1);
+        c.setFeature(featTB3Supported, 1);
         drives[2]->isTembra = true;
     };
     const Case cases[] = {
         {{}, 2, "The controller does not support Tembra \n"},
-        {[](RecordingAdapter& c, auto&) { c.setFeature(static_cast<FeatureEnum>(280), 1); }, 2, "Tembra volume not found\n"},
+        {[](RecordingAdapter& c, auto&) { c.setFeature(featTB3Supported, 1); }, 2, "Tembra volume not found\n"},
         {[=](RecordingAdapter& c, std::vector<RecordingLogicalDrive*>& d) {
              tembra(c, d);
              d[1]->TembraWriteCachePreferredSetting = static_cast<EnumTembraWriteCachePreferredSetting>(2);
@@ -233,7 +233,7 @@ TEST_F(DeleteCommand, Jbods)
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_TRUE(contains(none.err, "No JBODs scheduled for deletion.\n"));
     RunResult hba = remove({"JBOD", "0,0"}, threeDrives([](RecordingAdapter& c, auto&) {
-        c.setFeature(static_cast<FeatureEnum>(277), 1);
+        c.setFeature(featHBAMode, 1);
     }));
     EXPECT_EQ(hba.exitCode, 2);
     EXPECT_TRUE(contains(hba.out, "JBOD deletion is not supported on the controller 1.\n"));

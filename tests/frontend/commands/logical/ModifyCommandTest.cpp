@@ -38,8 +38,8 @@ TreeBuilder moveTree(Tree t)
         std::vector<HardDrive*> drives;
         for (unsigned long id = 0; id < 11; ++id)
             drives.push_back(addDrive(controller, sas, id, id == 9 ? 4096 : 8388608, states[id]));
-        drives[8]->setInterfaceType(static_cast<EnumChannelType>(1));
-        drives[10]->setInterfaceType(static_cast<EnumChannelType>(7));
+        drives[8]->setInterfaceType(CHANNEL_TYPE_SATA);
+        drives[10]->setInterfaceType(CHANNEL_TYPE_SAS_SSD);
         std::vector<TestArray*> arrays;
         for (unsigned long id = 0; id < 3; ++id) {
             auto* array = new TestArray(controller, id, 6291456);

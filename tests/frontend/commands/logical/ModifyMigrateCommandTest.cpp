@@ -228,7 +228,7 @@ TEST(ModifyMigrate, RefusalsBeforeThePlanning)
          "A selected device is not available for use.\n"},
         {grow,
          tree({{30, 1}},
-              [](auto&, std::vector<HardDrive*>& d, auto&) { d[3]->setInterfaceType(static_cast<EnumChannelType>(1)); }),
+              [](auto&, std::vector<HardDrive*>& d, auto&) { d[3]->setInterfaceType(CHANNEL_TYPE_SATA); }),
          2, "", "Cannot mix physical device interface types (SAS, SATA) within a logical device.\n"},
         {grow,
          tree({{30, 1}, {280, 1}},
@@ -452,8 +452,8 @@ TEST(ModifyMigrate, TheDescriptionHandedToTheController)
 {
     MigrateTree t = withFlags({morphFlag(5, 0)});
     t.change = [](TestAdapter&, auto&, std::vector<LogicalDrive*>& l) {
-        l[0]->readCacheMode = static_cast<EnumLogicalDriveCacheMode>(1);
-        l[0]->writeCacheMode = static_cast<EnumLogicalDriveCacheMode>(3);
+        l[0]->readCacheMode = LD_CACHE_OFF;
+        l[0]->writeCacheMode = LD_CACHE_ON_PROTECTED;
     };
     Planned planned = plan(migrateLine(0, {"INIT_PRIORITY", "med", "MAX", "0", "0", "0", "0", "1", "0", "2"}), t);
     EXPECT_EQ(planned.run.exitCode, 0) << planned.run.out;
@@ -585,7 +585,7 @@ TEST(ModifyMigrate, ASimpleVolumeTargetKeepsTheDescription)
 {
     MigrateTree t = sourceOf(logicalOf(0, {0, 1}, 2 * Gib), {morphFlag(0, 15)});
     t.change = [](TestAdapter&, auto&, std::vector<LogicalDrive*>& l) {
-        l[0]->readCacheMode = static_cast<EnumLogicalDriveCacheMode>(1);
+        l[0]->readCacheMode = LD_CACHE_OFF;
     };
     Planned planned = plan(migrateLine(0, {"INIT_PRIORITY", "low", "2048", "volume", "0", "3"}), t);
     EXPECT_EQ(planned.run.exitCode, 0) << planned.run.out;

@@ -72,13 +72,13 @@ private:
 class SleepingDrive : public HardDrive {
 public:
     SleepingDrive(Adapter* controller, Channel* channel, int& requests)
-        : HardDrive(controller, channel, 2, 1953525168ull, static_cast<EnumPhysicalDeviceState>(1),
+        : HardDrive(controller, channel, 2, 1953525168ull, PD_STATE_ONLINE,
                     const_cast<char*>("VENDR"), const_cast<char*>("DISK 1000"), const_cast<char*>("ZX12"),
                     const_cast<char*>("FW01"), false, static_cast<EnumHardDriveCacheMode>(1), true, true, false,
                     const_cast<char*>(""), true),
           requests_(requests)
     {
-        setInterfaceType(static_cast<EnumChannelType>(4));
+        setInterfaceType(CHANNEL_TYPE_SAS);
         pmState = 3;
     }
     Ret scsiPassThruCommand(SCSICommand& command) override

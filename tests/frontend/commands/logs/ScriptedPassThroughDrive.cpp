@@ -96,7 +96,7 @@ ScriptedAnswer smartVerdict(uint8_t lbaMid, uint8_t lbaHigh, bool fixedSense)
 
 ScriptedPassThroughDrive::ScriptedPassThroughDrive(Adapter* controller, Channel* channel, unsigned long id,
                                                    int interfaceType, ScriptedAnswers answers)
-    : HardDrive(controller, channel, id, 1953525168ull, static_cast<EnumPhysicalDeviceState>(1),
+    : HardDrive(controller, channel, id, 1953525168ull, PD_STATE_ONLINE,
                 const_cast<char*>("VENDR"), const_cast<char*>("DISK 1000"), const_cast<char*>("  ZX12  "),
                 const_cast<char*>("FW01"), false, static_cast<EnumHardDriveCacheMode>(1), true, true, false,
                 const_cast<char*>(""), true),

@@ -38,8 +38,8 @@ TreeBuilder performanceTree(bool second, int current = 3)
 {
     return [second, current](System& system) {
         auto* controller = new PerformanceAdapter(0, second);
-        controller->setFeature(static_cast<FeatureEnum>(261), 1);
-        controller->setFeature(static_cast<FeatureEnum>(289), 1);
+        controller->setFeature(featPerformanceMode, 1);
+        controller->setFeature(featUserdefinedSPM, 1);
         controller->modes(current, (1ull << 0) | (1ull << 3) | (1ull << 11) | (1ull << 29));
         controller->setMonitorAndPerformanceDelay(30);
         controller->dpo(true);
