@@ -8,6 +8,7 @@
 
 #include "RaidModel/Interface/objects/enclosures/SESElement.h"
 #include "RaidModel/Interface/records/enclosures/SESPageBytes.h"
+#include "common/records/SesDiagnosticPageLayouts.h"
 
 #include <memory>
 #include <new>
@@ -15,9 +16,17 @@
 namespace {
 
 using SESPage::Bytes;
+namespace Header = StructureLayouts::SesPageHeaderLayout;
+namespace Element = StructureLayouts::SesStatusElementLayout;
 
-constexpr size_t FirstControlElement = 8;
-constexpr size_t ControlElementSize = 4;
+// A control element has the status element's shape: the common byte, then
+// three bytes of the element type's own controls.
+constexpr size_t ControlByte1 = Element::at("Status1");
+constexpr size_t ControlByte2 = Element::at("Status2");
+constexpr size_t ControlByte3 = Element::at("Status3");
+
+constexpr size_t FirstControlElement = Header::FirstDescriptor;
+constexpr size_t ControlElementSize = Element::RecordSize;
 constexpr size_t LargestPageLength = 0xffff;
 
 constexpr uint8_t Select = 0x80;
@@ -103,16 +112,18 @@ Ret SES2EnclosureDevice::sendControlPage(Fill fill)
     for (const SesTypeDescriptorHeader& header : typeDescriptorHeaders)
         size += ControlElementSize * (1 + size_t{header.numberOfPossibleElements});
     // A page whose length does not fit its PAGE LENGTH field cannot be sent.
-    if (size - 4 > LargestPageLength)
+    if (size - Header::LengthCountsFrom > LargestPageLength)
         return Ret(-2);
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[size]());
     if (!bytes)
         return Ret(-3);
     Bytes page(bytes.get(), size);
-    page.set8(0, SES_PAGE_ENCLOSURE_STATUS_CONTROL);
-    page.setBe16(2, static_cast<uint16_t>(size - 4));
+    page.set8(Header::at("PageCode"), SES_PAGE_ENCLOSURE_STATUS_CONTROL);
+    page.setBe16(Header::at("PageLength"), static_cast<uint16_t>(size - Header::LengthCountsFrom));
+    // The generation code of the Configuration page the elements were counted from.
     const Bytes configuration = SESPage::window(configurationPage);
-    for (size_t i = 4; i < 8; ++i)
+    constexpr auto generation = Header::field("GenerationCode");
+    for (size_t i = generation.offset; i < generation.end(); ++i)
         page.set8(i, configuration.u8(i));
     fill(page);
     return sendDiagnosticPage(SES_PAGE_ENCLOSURE_STATUS_CONTROL, bytes.get(),
@@ -135,13 +146,13 @@ Ret SES2EnclosureDevice::setAlarmState(EnumAlarmState state)
             setBits(page, at, AlarmDisable, true);
             break;
         case 3:
-            setBits(page, at + 3, AlarmSetMute, true);
+            setBits(page, at + ControlByte3, AlarmSetMute, true);
             break;
         case 4:
-            setBits(page, at + 3, AlarmCritical, true);
+            setBits(page, at + ControlByte3, AlarmCritical, true);
             break;
         case 5:
-            setBits(page, at + 3, AlarmCritical, false);
+            setBits(page, at + ControlByte3, AlarmCritical, false);
             break;
         default:
             break;
@@ -161,9 +172,9 @@ Ret SES2EnclosureDevice::blinkElement(bool on, SESElement& element)
     return sendControlPage([&](Bytes& page) {
         setBits(page, at, Select, true);
         if (slot)
-            setBits(page, at + 2, SlotRequestIdentify, on);
+            setBits(page, at + ControlByte2, SlotRequestIdentify, on);
         else
-            setBits(page, at + 1, EnclosureRequestIdentify, on);
+            setBits(page, at + ControlByte1, EnclosureRequestIdentify, on);
     });
 }
 
@@ -176,9 +187,9 @@ Ret SES2EnclosureDevice::setElementControlBytes(SESElement* element, unsigned ch
         return Ret(-2);
     return sendControlPage([&](Bytes& page) {
         page.set8(at, b0);
-        page.set8(at + 1, b1);
-        page.set8(at + 2, b2);
-        page.set8(at + 3, b3);
+        page.set8(at + ControlByte1, b1);
+        page.set8(at + ControlByte2, b2);
+        page.set8(at + ControlByte3, b3);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "RaidModel/Interface/records/enclosures/SESPageBytes.h"
 
+#include "common/records/SesDiagnosticPageLayouts.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -9,8 +11,10 @@ Bytes window(const Buffer& page)
 {
     const Bytes whole(page.data, static_cast<std::size_t>(page.length));
     std::size_t end = whole.size();
-    if (whole.has(2, 2))
-        end = std::min<std::size_t>(end, std::size_t{4} + whole.be16(2));
+    namespace Header = StructureLayouts::SesPageHeaderLayout;
+    constexpr auto length = Header::field("PageLength");
+    if (whole.has(length.offset, length.size))
+        end = std::min<std::size_t>(end, Header::LengthCountsFrom + whole.be16(length.offset));
     return Bytes(page.data, end);
 }
 
