@@ -1,5 +1,6 @@
 #include "transport/handles/DeviceAddress.h"
 
+#include "common/bytes/WireBytes.h"
 #include "common/text/Conversion.h"
 
 #include <algorithm>
@@ -56,9 +57,10 @@ void lunFromBmicAddress(const std::string& address, unsigned char (&lun)[8])
 {
     std::memset(lun, 0, sizeof lun);
     const unsigned short number = Conversion::toNumber<unsigned short>(addressBody(address));
-    lun[0] = static_cast<unsigned char>(number & 0xFF);
-    lun[1] = static_cast<unsigned char>(number >> 8);
-    lun[3] = 0x40; // volume addressing
+    // The volume's number, low byte first, in the first two bytes.
+    Common::WireBytes bytes(lun, sizeof lun);
+    bytes.setLe16(0, number);
+    bytes.set8(3, 0x40); // volume addressing
 }
 
 CsmiAddressParts splitCsmiAddress(const std::string& address)
