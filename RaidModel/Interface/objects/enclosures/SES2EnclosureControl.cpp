@@ -118,8 +118,10 @@ Ret SES2EnclosureDevice::sendControlPage(Fill fill)
     if (!bytes)
         return Ret(-3);
     Bytes page(bytes.get(), size);
-    page.set8(Header::at("PageCode"), SES_PAGE_ENCLOSURE_STATUS_CONTROL);
-    page.setBe16(Header::at("PageLength"), static_cast<uint16_t>(size - Header::LengthCountsFrom));
+    constexpr size_t pageCode = Header::at("PageCode");
+    constexpr size_t pageLength = Header::at("PageLength");
+    page.set8(pageCode, SES_PAGE_ENCLOSURE_STATUS_CONTROL);
+    page.setBe16(pageLength, static_cast<uint16_t>(size - Header::LengthCountsFrom));
     // The generation code of the Configuration page the elements were counted from.
     const Bytes configuration = SESPage::window(configurationPage);
     constexpr auto generation = Header::field("GenerationCode");
