@@ -267,7 +267,7 @@ int SetState::executeDedicatedHotspare(NexlorPlugin* library, Adapter* controlle
                             pooledLimit);
             return 2;
         }
-        returnCodes = library->createAssignedHotSpare(deviceAddress(), newTargetList, static_cast<EnumSpareType>(0));
+        returnCodes = library->createAssignedHotSpare(deviceAddress(), newTargetList, SPARE_NONE);
         return 5;
     }
     if (currentState == Raw)
@@ -284,7 +284,7 @@ int SetState::executeDedicatedHotspare(NexlorPlugin* library, Adapter* controlle
                     census.dedicated);
         return 2;
     }
-    returnCodes = library->createAssignedHotSpare(deviceAddress(), targetList, static_cast<EnumSpareType>(0));
+    returnCodes = library->createAssignedHotSpare(deviceAddress(), targetList, SPARE_NONE);
     return 5;
 }
 

@@ -417,7 +417,7 @@ int Task::startLogicalDriveTask(NexlorPlugin* library, LogicalDrive* drive, cons
         std::fputs("WARNING: All data on this logical device will be lost during the clear process.\n", stdout);
         if (!confirmed())
             return 2;
-        returnCodes = library->initializeLogicalDrive(address, static_cast<EnumInitMethod>(1),
+        returnCodes = library->initializeLogicalDrive(address, INIT_CLEAR,
                                                       static_cast<EnumPriorityLevel>(1));
         return 5;
     }

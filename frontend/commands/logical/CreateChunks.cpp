@@ -189,7 +189,7 @@ int Create::searchRaidVolumeLogicalDrives(NexlorPlugin* library)
 {
     driveCount = 0;
     spec.reset(new LogicalDriveSpec());
-    spec->raidLevel = static_cast<EnumRaidLevel>(14);
+    spec->raidLevel = RAID_RAID_VOLUME;
     if (rvolumeMembers.empty())
         return 0;
     Adapter* controller = Frontend::controllerAt(library, adapterNumber);

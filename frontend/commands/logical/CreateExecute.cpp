@@ -133,7 +133,7 @@ int Create::checkLogicalDriveLimits(Adapter* controller)
             for (LogicalDrive* drive : drives)
                 if (drive->getRaidLevel() == 15)
                     ++volumes;
-            const int limit = controller->getLimit(static_cast<Limit>(12));
+            const int limit = controller->getLimit(LIMIT_MAX_SIMPLE_VOLUMES);
             if (volumes >= static_cast<unsigned>(limit)) {
                 std::fprintf(stdout, LimitReached, limit);
                 return 2;
@@ -144,7 +144,7 @@ int Create::checkLogicalDriveLimits(Adapter* controller)
         for (LogicalDrive* drive : drives)
             if (drive->getRaidLevel() != 15)
                 ++others;
-        const int limit = controller->getLimit(static_cast<Limit>(2));
+        const int limit = controller->getLimit(LIMIT_MAX_ARRAYS);
         if (others >= static_cast<unsigned>(limit)) {
             std::fprintf(stdout, LimitReached, limit);
             return 2;

@@ -215,7 +215,7 @@ int Create::checkDrivesAndSize(Adapter* controller)
     if (!(secondFamily && withArray)) {
         HardDrive* first = nullptr;
         bool uneven = false;
-        const int segmentLimit = controller->getLimit(static_cast<Limit>(29));
+        const int segmentLimit = controller->getLimit(LIMIT_MAX_ARRAYS_PER_DRIVE);
         for (const ChunkSpec& chunk : spec->chunks) {
             HardDrive* drive = Frontend::hardDriveAt(controller, chunk.channelID, chunk.deviceID);
             if (drive == nullptr || (drive->TembraAssigned && featureOf(controller, featTB3Supported) < 1))

@@ -174,7 +174,7 @@ int Modify::buildLogicalDriveChunkSpec()
         planMessagePrinted = true;
         return 2;
     }
-    const int segmentLimit = adapterObj->getLimit(static_cast<Limit>(29));
+    const int segmentLimit = adapterObj->getLimit(LIMIT_MAX_ARRAYS_PER_DRIVE);
     for (const ChunkSpec& chunk : targetSpec->chunks) {
         HardDrive* drive = Frontend::hardDriveAt(adapterObj, chunk.channelID, chunk.deviceID);
         if (drive == nullptr)

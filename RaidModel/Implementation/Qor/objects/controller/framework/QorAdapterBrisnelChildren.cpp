@@ -36,7 +36,7 @@ constexpr EnumSpeed SpeedUnknown = static_cast<EnumSpeed>(0x7FFFFFFF);
 constexpr unsigned long DriveChannelNumber = 0;
 constexpr unsigned long EnclosureChannelNumber = 2;
 constexpr EnumRaidLevel RaidLevelUnknown = static_cast<EnumRaidLevel>(0x7FFFFFFF);
-constexpr EnumLogicalDeviceState LogicalDriveStateUnknown = static_cast<EnumLogicalDeviceState>(2);
+constexpr EnumLogicalDeviceState LogicalDriveStateUnknown = LD_STATE_OPTIMAL;
 
 using DeviceList = Common::list<Common::shared_ptr<Core::Device>>;
 

@@ -179,7 +179,7 @@ void QorBasicLogicalDrive::createPartitionChunks(QorLogicalDriveInfo* info, unsi
                 trace("hd ad:%d ch:%d id:%d  (partitionType == %d)  deadCount:%d",
                       static_cast<int>(partition.partitionType));
             } else if (partition.partitionType == FSA_FPT_REBUILD) {
-                drive->setStateProperty(static_cast<EnumPhysicalDeviceState>(5));
+                drive->setStateProperty(PD_STATE_REBUILDING);
                 if ((ownFlags & RebuildBookkeeping) == 0 && (isRaid6Level(raidLevel) || deadCount == 0)) {
                     ++deadCount;
                     QorTracePrintf("hd ad:%d ch:%d id:%d  (partitionType == FSA_FPT_REBUILD)  deadCount:%d",

@@ -211,7 +211,7 @@ void stateAndSubState(QorBasicLogicalDrive& drive, const FSA_CONTAINER_INFO_EXTN
             state == 8 || state == 9 || state == 10)
             drive.subState = LD_SUBSTATE_IMPACTED;
         else
-            drive.mergeStateProperty(static_cast<EnumLogicalDeviceState>(3));
+            drive.mergeStateProperty(LD_STATE_DEGRADED);
     }
     if (c->containerIsUnconfig != 0)
         drive.mergeStateProperty(LD_STATE_FAILED);
@@ -237,12 +237,12 @@ void runningTask(QorBasicLogicalDrive& drive, const FSA_CONTAINER_INFO_EXTND* c)
         const FSA_CONTAINER_INFO_EXTND* first = memberInfo(drive, 0);
         const uint32_t type = first != nullptr ? first->containerType : c->containerType;
         if (type != FSA_CT_RAID6)
-            drive.mergeStateProperty(static_cast<EnumLogicalDeviceState>(11));
+            drive.mergeStateProperty(LD_STATE_DEGRADED_REBUILDING);
         drive.subState = LD_SUBSTATE_IMPACTED;
         break;
     }
     case 16:
-        drive.mergeStateProperty(static_cast<EnumLogicalDeviceState>(12));
+        drive.mergeStateProperty(LD_STATE_FLUSHING);
         break;
     default:
         break;

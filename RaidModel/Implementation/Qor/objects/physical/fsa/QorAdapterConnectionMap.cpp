@@ -316,7 +316,7 @@ void QorAdapter::refreshBatteryState()
 
 void QorAdapter::refreshAlarmState()
 {
-    alarmState = static_cast<EnumAlarmState>(0);
+    alarmState = ALARM_NOT_AVAILABLE;
     if ((m_generalInfo.fsaSupportedOptions & (1u << FSA_OPT_ALARM)) == 0)
         return;
     FSA_ALARM_STATE record{};
