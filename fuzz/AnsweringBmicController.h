@@ -5,6 +5,7 @@
 // comes from the input too, so buffers grow past their layouts.
 #pragma once
 
+#include "common/records/ScsiStatusAndSenseKeys.h"
 #include "fuzz/FuzzInput.h"
 #include "transport/bmic/BMICDevice.h"
 #include "transport/bmic/BmicCommand.h"
@@ -37,7 +38,7 @@ public:
             break;
         case 2:
             request.commandStatus = 1;
-            request.scsiStatus = 2;
+            request.scsiStatus = StructureLayouts::ScsiStatus::CheckCondition;
             if (request.sense != nullptr)
                 m_input.copy(request.sense, request.senseLength);
             break;

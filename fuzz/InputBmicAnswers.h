@@ -6,6 +6,7 @@
 // again and again ends with the input.
 #pragma once
 
+#include "common/records/ScsiStatusAndSenseKeys.h"
 #include "fuzz/FuzzInput.h"
 #include "simulator/bmic/BmicController.h"
 
@@ -26,7 +27,7 @@ inline void answerFromInput(Sim::BmicController& controller, FuzzInput& input, s
             answer.dataIn = input.bytes(input.u16());
             switch (status & 3) {
             case 1:
-                answer.status = 2;
+                answer.status = StructureLayouts::ScsiStatus::CheckCondition;
                 answer.sense = {0x70, 0, 5, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x24, 0};
                 break;
             case 2:

@@ -16,6 +16,7 @@
 // NVMe admin command by a status byte (bit 0: a failure whose NVMe status
 // is the next two bytes), a length of two bytes and that many bytes. Zeros
 // answer once the input runs out.
+#include "common/records/ScsiStatusAndSenseKeys.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/SimulatedKernel.h"
 #include "operations/discovery/drives/DiscoverNonBrisnelPhysicalDrive.h"
@@ -52,7 +53,7 @@ protected:
         const std::size_t length = input_.u16();
         answer.dataIn = input_.bytes(std::min<std::size_t>(length, exchange.dataInLength));
         if ((status & 1) != 0) {
-            answer.status = 2;
+            answer.status = StructureLayouts::ScsiStatus::CheckCondition;
             answer.sense = input_.bytes(std::min<std::size_t>(input_.u8(), exchange.senseLength));
         }
         return answer;

@@ -11,6 +11,20 @@ it. A directive is a logical line whose first token is # (or its digraph
 import bisect
 import re
 
+# The files gcc and clang read as C or C++: those compiled as sources, and
+# the headers and fragments sources include (.inc, .ipp, .tcc and the
+# like). A file the tree includes under another name is read as well by
+# the checks that follow includes.
+compiled_extensions = (".c", ".cc", ".cp", ".cpp", ".cxx", ".c++", ".C", ".CPP")
+header_extensions = (".h", ".hh", ".hp", ".hpp", ".hxx", ".h++", ".H", ".HPP", ".inc", ".inl", ".ipp", ".tcc",
+                     ".tpp", ".txx")
+extensions = compiled_extensions + header_extensions
+
+
+def is_source(name):
+    """Whether a file's name is one the compilers read as C or C++."""
+    return name.endswith(extensions)
+
 _prefix = r"(?:u8|u|U|L)?"
 _token = re.compile(
     r"(?P<nl>\n)"

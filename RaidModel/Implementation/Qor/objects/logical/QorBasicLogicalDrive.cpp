@@ -41,7 +41,7 @@ QorBasicLogicalDrive::QorBasicLogicalDrive(QorLogicalDriveInfo* info, QorAdapter
     if (raidLevel == RAID_5EE) {
         const uint32_t flags = c->containerFlags;
         raid5EEState = (flags & 0x2) != 0 ? RAID5EE_COMPACTED : (flags & 0x1) != 0 ? RAID5EE_COMPACTING
-                                          : (flags & 0x4) != 0 ? static_cast<EnumRaid5EEState>(3) : RAID5EE_EXPANDED;
+                                          : (flags & 0x4) != 0 ? RAID5EE_EXPANDING : RAID5EE_EXPANDED;
     }
     forceOnlineFlags = c->forceOnlineFlags;
     forcedOnline = (c->containerFlags & FSA_CF_FLAGS1_BIT8) != 0;

@@ -278,7 +278,7 @@ void QorPhysicalDeviceAttach::addMetadataChunks()
     const QorDeviceInfoFields f(devInfo);
     if (f.BeginMDBlockCount() != 0) {
         Chunk* chunk = new (std::nothrow) Chunk(pHardDrive, nullptr, 0, f.BeginMDBlockCount(), CHUNK_TYPE_RESERVED, 0,
-                                                static_cast<EnumChunkState>(0), Unset, Unset);
+                                                CHUNK_STATE_PRESENT, Unset, Unset);
         if (chunk == nullptr)
             QorErrorPrintf(SourceFile, __LINE__,
                            "*** Resource Error: new Chunk(pHardDrive, NULL, 0, devInfo.beginMDBlockCount, "
@@ -293,7 +293,7 @@ void QorPhysicalDeviceAttach::addMetadataChunks()
     if (!raw && endStart >= f.NumUsableBlocks() && f.NumBlocks() > endStart) {
         const uint64_t endCount = f.NumBlocks() - endStart;
         Chunk* chunk = new (std::nothrow) Chunk(pHardDrive, nullptr, endStart, endCount, CHUNK_TYPE_RESERVED, 0,
-                                                static_cast<EnumChunkState>(0), Unset, Unset);
+                                                CHUNK_STATE_PRESENT, Unset, Unset);
         if (chunk == nullptr)
             QorErrorPrintf(SourceFile, __LINE__,
                            "*** Resource Error: new Chunk(pHardDrive, NULL, reservedEndStartBlock, "

@@ -43,9 +43,9 @@ struct PendingMode {
 };
 
 constexpr PendingMode PendingModes[] = {
-    {"ATTR_VALUE_PENDING_PORT_MODE_BRISNEL", static_cast<EnumConnFunctionalMode>(2), false, true},
-    {"ATTR_VALUE_PENDING_PORT_MODE_HBA", static_cast<EnumConnFunctionalMode>(1), true, false},
-    {"ATTR_VALUE_PENDING_PORT_MODE_MIXED", static_cast<EnumConnFunctionalMode>(3), true, false},
+    {"ATTR_VALUE_PENDING_PORT_MODE_BRISNEL", CONN_MODE_RAID_HIDE_RAW, false, true},
+    {"ATTR_VALUE_PENDING_PORT_MODE_HBA", CONN_MODE_HBA, true, false},
+    {"ATTR_VALUE_PENDING_PORT_MODE_MIXED", CONN_MODE_MIXED, true, false},
     {"ATTR_VALUE_PENDING_PORT_MODE_UNKNOWN", static_cast<EnumConnFunctionalMode>(4), false, false},
 };
 
@@ -55,9 +55,9 @@ struct PortMode {
 };
 
 constexpr PortMode PortModes[] = {
-    {"ATTR_VALUE_PORT_MODE_BRISNEL", static_cast<EnumConnFunctionalMode>(2)},
-    {"ATTR_VALUE_PORT_MODE_HBA", static_cast<EnumConnFunctionalMode>(1)},
-    {"ATTR_VALUE_PORT_MODE_MIXED", static_cast<EnumConnFunctionalMode>(3)},
+    {"ATTR_VALUE_PORT_MODE_BRISNEL", CONN_MODE_RAID_HIDE_RAW},
+    {"ATTR_VALUE_PORT_MODE_HBA", CONN_MODE_HBA},
+    {"ATTR_VALUE_PORT_MODE_MIXED", CONN_MODE_MIXED},
     {"ATTR_VALUE_PORT_MODE_UNKNOWN", static_cast<EnumConnFunctionalMode>(4)},
 };
 

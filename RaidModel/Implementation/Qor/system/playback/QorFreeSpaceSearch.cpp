@@ -150,7 +150,7 @@ int QorSystem::findVolumeChunkSpace(Adapter* adapter, unsigned long long totalSi
             if (size == 0 || size < share)
                 continue;
             m_spec->addChunk(drive->getAddr().getChannelID(), drive->getAddr().getDeviceID(), hole.startSector,
-                             roundDown(usableSize(adapter, share), 128), 0, static_cast<EnumChunkType>(0), Addr::Unset);
+                             roundDown(usableSize(adapter, share), 128), 0, CHUNK_TYPE_LOGICAL_MEMBER, Addr::Unset);
             ++appended;
         }
     }
@@ -170,6 +170,6 @@ int QorSystem::findJBODPromoteChunkSpace(Adapter* adapter, unsigned long long)
     m_spec->reset(m_spec->raidLevel, static_cast<EnumStripeSize>(m_stripeSize), name.c_str());
     const FreeSpaceVector& space = drive->getFreeSpace();
     m_spec->addChunk(drive->getAddr().getChannelID(), drive->getAddr().getDeviceID(), space.getLargestStartSector(),
-                     roundDown(space.getLargestNumSectors(), 2048), 0, static_cast<EnumChunkType>(0), Addr::Unset);
+                     roundDown(space.getLargestNumSectors(), 2048), 0, CHUNK_TYPE_LOGICAL_MEMBER, Addr::Unset);
     return SpecOk;
 }

@@ -35,7 +35,7 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr unsigned long DriveChannelNumber = 0;
 constexpr unsigned long EnclosureChannelNumber = 2;
 constexpr EnumRaidLevel RaidLevelUnknown = static_cast<EnumRaidLevel>(0x7FFFFFFF);
-constexpr EnumLogicalDeviceState LogicalDriveStateUnknown = static_cast<EnumLogicalDeviceState>(2);
+constexpr EnumLogicalDeviceState LogicalDriveStateUnknown = LD_STATE_OPTIMAL;
 
 using DeviceList = Common::list<Common::shared_ptr<Core::Device>>;
 

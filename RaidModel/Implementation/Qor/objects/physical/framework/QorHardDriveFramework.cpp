@@ -281,7 +281,7 @@ struct QorFrameworkDrive {
             for (auto child = (*it)->beginChild(); child != (*it)->endChild(); ++child) {
                 if (*child && (*child)->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_DISK_EXTENT") &&
                     (*child)->hasAttribute("ATTR_NAME_DISK_EXTENT_MOUNT_POINT")) {
-                    d.setStateProperty(static_cast<EnumPhysicalDeviceState>(10));
+                    d.setStateProperty(PD_STATE_RAW_PASS_THROUGH);
                     break;
                 }
             }
@@ -346,13 +346,13 @@ struct QorFrameworkDrive {
             return own;
         };
         if (adapter != nullptr && id == adapter->getPrimaryBootVolume()) {
-            d.bootType = static_cast<EnumBootVolumeType>(1);
+            d.bootType = BOOT_PRIMARY;
             adapter->setPrimaryBootVolume(ownName());
         } else if (adapter != nullptr && id == adapter->getSecondaryBootVolume()) {
-            d.bootType = static_cast<EnumBootVolumeType>(2);
+            d.bootType = BOOT_SECONDARY;
             adapter->setSecondaryBootVolume(ownName());
         } else {
-            d.bootType = static_cast<EnumBootVolumeType>(3);
+            d.bootType = BOOT_NONE;
         }
     }
 

@@ -111,7 +111,7 @@ bool QorAdapterChildBuilder::scanDevices()
                 } else if (type == 0) {
                     choice.failure = "new QorOtherDevice() - HARD_DRIVE (removable media)";
                     choice.device = new QorOtherDevice(&controller, channel, deviceID,
-                                                       static_cast<EnumPhysicalDeviceType>(0));
+                                                       DEVICE_TYPE_HARD_DRIVE);
                 } else if (type == 1) {
                     choice.failure = "new QorTapeDrive()";
                     choice.device = new QorTapeDrive(&controller, channel, deviceID);
