@@ -1,6 +1,8 @@
 #include "simulator/aac/AacRawSrb.h"
 
 #include "simulator/aac/AacRawSrbRecord.h"
+#include "simulator/bmic/BmicCdb.h"
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/scsi/SgDevice.h"
 
@@ -129,7 +131,7 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     if (firmwareStatus != 0)
         return 0;
 
-    const bool wrapped = cdbBytes >= 9 && cdb[0] == 0x27 && cdb[6] == 0x68;
+    const bool wrapped = cdbBytes >= 9 && cdb[0] == BmicCdb::Write && cdb[BmicCdb::Command] == BmicOpcode::CsmiWrapper;
     if (wrapped && data != nullptr) {
         if (cdb[5] == 0x18)
             answerWrappedSsp(data, record.sgLength);

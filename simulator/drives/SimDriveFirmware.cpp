@@ -1,5 +1,7 @@
 #include "simulator/drives/SimDriveFirmware.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,8 +41,7 @@ std::vector<uint8_t> driveFirmwareImage(const std::string& product, const std::s
     const std::string texts = std::string(H::Magic) + padded(product, H::ProductLength) +
                               padded(revision, H::RevisionLength);
     std::copy(texts.begin(), texts.end(), image.begin());
-    for (std::size_t i = 0; i < 4; ++i)
-        image[H::LengthAt + i] = static_cast<uint8_t>(image.size() >> (24 - 8 * i));
+    putBe32(image.data(), H::LengthAt, static_cast<uint32_t>(image.size()));
     return image;
 }
 
@@ -78,9 +79,7 @@ bool SimDriveFirmware::madeForThisDrive(const std::vector<uint8_t>& bytes, uint3
     if (bytes.size() < H::Size || std::memcmp(bytes.data(), H::Magic, std::strlen(H::Magic)) != 0 ||
         textAt(bytes, H::ProductAt, H::ProductLength) != product_)
         return false;
-    length = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        length = (length << 8) | bytes[H::LengthAt + i];
+    length = be32At(bytes.data(), H::LengthAt);
     return length >= H::Size;
 }
 

@@ -200,8 +200,7 @@ std::vector<unsigned char> AacSnapshotState::driveRecord(uint16_t number) const
     out.u8(PdFlagsB, flagsB);
     out.u8(PdPeripheral, jbods.count(number) != 0 ? HostReachesDisk : HostDoesNotReachDisk);
     out.u64(PdWorldWideName, spec.worldWideName);
-    for (size_t i = 0; i < 8; ++i)
-        out.u8(PdWorldWideNameBytes + i, static_cast<uint8_t>(spec.worldWideName >> (56 - 8 * i)));
+    out.putBigEndian(PdWorldWideNameBytes, 8, spec.worldWideName);
     std::string inquiry = spec.vendor.substr(0, 8);
     inquiry.resize(8, ' ');
     inquiry += spec.product.substr(0, 16);
