@@ -19,7 +19,6 @@ constexpr uint32_t DataIn = Aac::Srb::FlagDataIn;
 constexpr uint32_t DataOut = Aac::Srb::FlagDataOut;
 constexpr uint32_t SrbRecovered = 0x23; // completed after error recovery
 constexpr uint32_t SenseValidFlag = 0x80;
-constexpr uint8_t CheckConditionStatus = 0x02;
 
 Address8 address8(const unsigned char* p)
 {
@@ -193,7 +192,7 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     // The sense of a CHECK CONDITION comes flagged valid, as the firmware
     // flags the sense it fetched (autosense), the registers an ATA
     // PASS-THROUGH returns in the sense its translation made among them.
-    if (answer.status == CheckConditionStatus && !answer.sense.empty())
+    if (answer.status == ScsiStatus::CheckCondition && !answer.sense.empty())
         srb.u32(reply + Aac::SrbReply::SrbStatus, srb.u32(reply + Aac::SrbReply::SrbStatus) | SenseValidFlag);
     // The size the device returned, which may pass the area; the area holds
     // what fits, and the padding after it stays clear.

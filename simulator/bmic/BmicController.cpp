@@ -267,8 +267,8 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
             return physicalDeviceReport(cdb);
     }
     if (cdb.size() < 10 || (cdb[0] != BmicCdb::Read && cdb[0] != BmicCdb::Write)) {
-        answer.status = 2;
-        answer.sense = fixedSense(5, 0x20, 0); // invalid command operation code
+        answer.status = ScsiStatus::CheckCondition;
+        answer.sense = fixedSense(SenseKey::IllegalRequest, 0x20, 0); // invalid command operation code
         answer.commandStatus = 1;
         return answer;
     }
@@ -308,8 +308,8 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
     if (kept.direction == Direction::In) {
         data = read(kept, known);
         if (!known) {
-            answer.status = 2;
-            answer.sense = fixedSense(5, 0x24, 0); // invalid field in CDB
+            answer.status = ScsiStatus::CheckCondition;
+            answer.sense = fixedSense(SenseKey::IllegalRequest, 0x24, 0); // invalid field in CDB
             answer.commandStatus = 1;
             return answer;
         }
@@ -348,7 +348,7 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
 BmicController::Fault checkCondition(uint8_t key, uint8_t asc, uint8_t ascq)
 {
     BmicController::Fault fault;
-    fault.scsiStatus = 2;
+    fault.scsiStatus = ScsiStatus::CheckCondition;
     fault.sense = fixedSense(key, asc, ascq);
     fault.commandStatus = 1; // target status
     return fault;

@@ -42,7 +42,7 @@ public:
     // An answer the next commands get instead of the model's.
     struct Fault {
         int failErrno = 0;           // the pass-through itself fails
-        uint8_t scsiStatus = 0;      // 2: CHECK CONDITION with `sense`
+        uint8_t scsiStatus = 0;      // ScsiStatus::CheckCondition with `sense`
         std::vector<uint8_t> sense;
         uint16_t commandStatus = 0;  // CISS command status (2 underrun, 3 overrun)
         // Bytes of the model's answer still moved, or of a write taken, on

@@ -52,8 +52,10 @@ ScsiAnswer AreaDisk::answer(const ScsiExchange& exchange)
         blockReads_.push_back(read);
         if (++reads_ == failAt_) {
             ScsiAnswer failed;
-            failed.status = 2;
-            failed.sense = {0x70, 0, 3, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x11, 0}; // unrecovered read error
+            failed.status = ScsiStatus::CheckCondition;
+            // An unrecovered read error, in the first 14 bytes of fixed sense.
+            failed.sense = fixedSense(SenseKey::MediumError, 0x11, 0);
+            failed.sense.resize(14);
             return failed;
         }
     }

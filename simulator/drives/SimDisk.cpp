@@ -16,21 +16,9 @@ ScsiAnswer withData(const std::vector<uint8_t>& bytes)
     return answer;
 }
 
-ScsiAnswer illegalRequest()
-{
-    ScsiAnswer answer;
-    answer.status = 2;
-    answer.sense = fixedSense(5, 0x24, 0);
-    return answer;
-}
+ScsiAnswer illegalRequest() { return checkConditionAnswer(SenseKey::IllegalRequest, 0x24, 0); }
 
-ScsiAnswer unknownOperationCode()
-{
-    ScsiAnswer answer;
-    answer.status = 2;
-    answer.sense = fixedSense(5, 0x20, 0);
-    return answer;
-}
+ScsiAnswer unknownOperationCode() { return checkConditionAnswer(SenseKey::IllegalRequest, 0x20, 0); }
 
 constexpr uint8_t AtaPassThrough16 = 0x85, AtaPassThrough12 = 0xA1;
 
@@ -55,7 +43,7 @@ std::vector<uint8_t> withLead(uint8_t lead, const std::vector<uint8_t>& field)
 ScsiAnswer ataStatusReturn(const std::vector<uint8_t>& registers)
 {
     ScsiAnswer answer;
-    answer.status = 2;
+    answer.status = ScsiStatus::CheckCondition;
     answer.sense.assign(22, 0);
     answer.sense[0] = 0x72;
     answer.sense[7] = 14;
@@ -121,10 +109,7 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
     case 0x3B: { // WRITE BUFFER
         BufferWrite write = bufferWriteOf(exchange);
         if (refusesEveryPiece) {
-            ScsiAnswer refused;
-            refused.status = 2;
-            refused.sense = fixedSense(0x05, 0x26, 0x00);
-            return refused;
+            return checkConditionAnswer(SenseKey::IllegalRequest, 0x26, 0x00);
         }
         if (refusedPieceOffset >= 0 && write.offset == static_cast<uint64_t>(refusedPieceOffset)) {
             ScsiAnswer refused;
@@ -134,10 +119,7 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         if (firmware) {
             const SimDriveFirmware::Answer taken = firmware->take(write.mode, write.offset, exchange.dataOut);
             if (!taken.taken) {
-                ScsiAnswer refused;
-                refused.status = 2;
-                refused.sense = fixedSense(0x05, taken.asc, 0x00);
-                return refused;
+                return checkConditionAnswer(SenseKey::IllegalRequest, taken.asc, 0x00);
             }
             if (!taken.activated.empty())
                 runRevision(taken.activated);

@@ -58,8 +58,8 @@ bool accepted(const ScsiAnswer& reply)
 
 void refuse(ScsiAnswer& reply, uint8_t asc)
 {
-    reply.status = 2;
-    reply.sense = fixedSense(5, asc, 0);
+    reply.status = ScsiStatus::CheckCondition;
+    reply.sense = fixedSense(SenseKey::IllegalRequest, asc, 0);
     reply.commandStatus = 1;
     reply.dataIn.clear();
 }

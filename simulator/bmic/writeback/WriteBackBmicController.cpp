@@ -34,7 +34,8 @@ constexpr std::size_t CacheStatusTotalLength = 16;
 // invalid field in CDB.
 bool unknownBlock(const ScsiAnswer& reply)
 {
-    return reply.failErrno == 0 && reply.status == 2 && reply.sense.size() > 13 && (reply.sense[2] & 0x0F) == 5 &&
+    return reply.failErrno == 0 && reply.status == ScsiStatus::CheckCondition && reply.sense.size() > 13 &&
+           (reply.sense[2] & 0x0F) == SenseKey::IllegalRequest &&
            reply.sense[12] == 0x24 && reply.sense[13] == 0;
 }
 
@@ -225,8 +226,8 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         break;
     case BmicOpcode::JoinSplitLogicalDrive:
         if (!joinOrSplit(driveIndex, exchange.dataOut)) {
-            reply.status = 2;
-            reply.sense = fixedSense(0x05, 0x26, 0x00); // invalid field in parameter list
+            reply.status = ScsiStatus::CheckCondition;
+            reply.sense = fixedSense(SenseKey::IllegalRequest, 0x26, 0x00); // invalid field in parameter list
             reply.commandStatus = 1;
         }
         break;
@@ -236,8 +237,8 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             made->second.assign(exchange.dataOut.begin() + LabelText,
                                 exchange.dataOut.begin() + std::min(exchange.dataOut.size(), LabelText + IdentityLabelWidth));
         else if (made == madeLabels_.end() && !noteLabel(driveIndex, exchange.dataOut)) {
-            reply.status = 2;
-            reply.sense = fixedSense(0x05, 0x26, 0x00); // invalid field in parameter list
+            reply.status = ScsiStatus::CheckCondition;
+            reply.sense = fixedSense(SenseKey::IllegalRequest, 0x26, 0x00); // invalid field in parameter list
             reply.commandStatus = 1;
         }
         break;

@@ -681,7 +681,7 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
         takeFirmwareSegmentInPart(*bmic, controller.partlyTakenFirmwareSegment, controller.firmwareSegmentBytesTaken);
 
     if (controller.failure == ControllerFailure::InformationReadFails)
-        bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(0x05, 0x24, 0x00));
+        bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(SenseKey::IllegalRequest, 0x24, 0x00));
     else if (controller.failure == ControllerFailure::TimesOut) {
         BmicController::Fault timeout;
         timeout.commandStatus = CissDevice::CommandTimedOut;
