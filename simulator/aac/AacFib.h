@@ -40,6 +40,7 @@ constexpr size_t Size = 12;
 
 enum Command : uint16_t {
     ContainerCommand = 500,
+    AifRequest = 700, // the background jobs' requests
     CheckRevision = 701,
     RequestAdapterInfo = 703,
     IsAdapterPaused = 704,

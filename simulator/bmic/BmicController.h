@@ -160,6 +160,13 @@ private:
     std::vector<ReportEntry> report_;
 };
 
+// An answer of a command the controller took: GOOD, the pass-through not
+// failed and CISS command status 0.
+inline bool bmicAccepted(const ScsiAnswer& reply)
+{
+    return reply.status == ScsiStatus::Good && reply.failErrno == 0 && reply.commandStatus == 0;
+}
+
 // Sense data of CHECK CONDITION for a fault.
 BmicController::Fault checkCondition(uint8_t key, uint8_t asc, uint8_t ascq);
 

@@ -17,13 +17,6 @@ constexpr uint8_t WholeImageNotSaved = 0x04, WholeImage = 0x05, InPiecesNotSaved
                   InPiecesEventsDeferred = 0x0D, InPiecesDeferred = 0x0E, ActivateDeferred = 0x0F;
 constexpr uint8_t InvalidFieldInCdb = 0x24, InvalidFieldInParameters = 0x26, CommandSequenceError = 0x2C;
 
-std::string padded(const std::string& text, std::size_t width)
-{
-    std::string field = text.substr(0, width);
-    field.resize(width, ' ');
-    return field;
-}
-
 std::string textAt(const std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width)
 {
     return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
@@ -38,14 +31,14 @@ std::vector<uint8_t> driveFirmwareImage(const std::string& product, const std::s
     std::vector<uint8_t> image(std::max(length, H::Size), 0);
     for (std::size_t i = H::Size; i < image.size(); ++i)
         image[i] = static_cast<uint8_t>(i * 13 + i / 251);
-    const std::string texts = std::string(H::Magic) + padded(product, H::ProductLength) +
-                              padded(revision, H::RevisionLength);
+    const std::string texts = std::string(H::Magic) + blankPadded(product, H::ProductLength) +
+                              blankPadded(revision, H::RevisionLength);
     std::copy(texts.begin(), texts.end(), image.begin());
     putBe32(image.data(), H::LengthAt, static_cast<uint32_t>(image.size()));
     return image;
 }
 
-SimDriveFirmware::SimDriveFirmware(const std::string& product) : product_(padded(product, DriveImageHeader::ProductLength))
+SimDriveFirmware::SimDriveFirmware(const std::string& product) : product_(blankPadded(product, DriveImageHeader::ProductLength))
 {
 }
 

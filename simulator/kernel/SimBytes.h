@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Sim {
@@ -97,6 +98,15 @@ inline void putLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
     if (bytes.size() < offset + 4)
         bytes.resize(offset + 4, 0);
     putLe32(bytes.data(), offset, value);
+}
+
+// `text` blank-padded or cut to `width` characters: a fixed-width text
+// field (an INQUIRY vendor, product or revision).
+inline std::string blankPadded(const std::string& text, size_t width)
+{
+    std::string padded = text.substr(0, width);
+    padded.resize(width, ' ');
+    return padded;
 }
 
 // Copies at most `room` bytes of `bytes` to `target`; the number copied.

@@ -57,11 +57,6 @@ void clearBit(std::vector<uint8_t>& block, std::size_t map, uint16_t drive)
         block[map + drive / 8] = static_cast<uint8_t>(block[map + drive / 8] & ~(1u << (drive % 8)));
 }
 
-bool accepted(const ScsiAnswer& reply)
-{
-    return reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
-}
-
 } // namespace
 
 std::set<uint16_t> DriveChangesBmicController::failedDrives() const
@@ -144,11 +139,11 @@ ScsiAnswer DriveChangesBmicController::answer(const ScsiExchange& exchange)
     ScsiAnswer reply = WriteBackBmicController::answer(exchange);
     const std::vector<uint8_t>& cdb = exchange.cdb;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!cdb.empty() && cdb[0] == BmicCdb::ReportPhysicalDevices && accepted(reply)) {
+    if (!cdb.empty() && cdb[0] == BmicCdb::ReportPhysicalDevices && bmicAccepted(reply)) {
         hideUnseen(cdb, reply.dataIn);
         return reply;
     }
-    if (cdb.size() < 10 || !accepted(reply))
+    if (cdb.size() < 10 || !bmicAccepted(reply))
         return reply;
     const uint8_t opcode = cdb[BmicCdb::Command];
     if (cdb[0] == BmicCdb::Write) {

@@ -22,11 +22,6 @@ uint16_t wordOf(const DriveEraseBmicController::Erase& erase)
     return static_cast<uint16_t>((erase.progress & 0x7F) << 8 | (erase.method & 0xF8) | (erase.state & 0x07));
 }
 
-bool accepted(const ScsiAnswer& reply)
-{
-    return reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
-}
-
 // A request word applied to a drive's erase state: a start begins it, a
 // stop aborts a running erase or takes an ended one away.
 void apply(std::map<uint16_t, DriveEraseBmicController::Erase>& erases, uint16_t drive, uint16_t word)
@@ -139,7 +134,7 @@ ScsiAnswer DriveEraseBmicController::answer(const ScsiExchange& exchange)
 {
     ScsiAnswer reply = MonitoringBmicController::answer(exchange);
     const std::vector<uint8_t>& cdb = exchange.cdb;
-    if (cdb.size() < 10 || !accepted(reply))
+    if (cdb.size() < 10 || !bmicAccepted(reply))
         return reply;
     const uint8_t opcode = cdb[BmicCdb::Command];
     if (cdb[0] == BmicCdb::Write && opcode == BmicOpcode::EraseDrive) {

@@ -51,11 +51,6 @@ uint8_t offeringBit(uint32_t mode)
     }
 }
 
-bool accepted(const ScsiAnswer& reply)
-{
-    return reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
-}
-
 void refuse(ScsiAnswer& reply, uint8_t asc)
 {
     reply.status = ScsiStatus::CheckCondition;
@@ -174,7 +169,7 @@ ScsiAnswer MonitoringBmicController::answer(const ScsiExchange& exchange)
 {
     ScsiAnswer reply = DriveChangesBmicController::answer(exchange);
     const std::vector<uint8_t>& cdb = exchange.cdb;
-    if (cdb.size() < 10 || !accepted(reply))
+    if (cdb.size() < 10 || !bmicAccepted(reply))
         return reply;
     const uint8_t opcode = cdb[BmicCdb::Command];
     std::lock_guard<std::mutex> lock(mutex_);

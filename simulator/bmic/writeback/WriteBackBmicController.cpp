@@ -138,7 +138,7 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
 {
     ScsiAnswer reply = BmicController::answer(exchange);
     const std::vector<uint8_t>& cdb = exchange.cdb;
-    const bool accepted = reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
+    const bool accepted = bmicAccepted(reply);
     if (cdb.size() < 10)
         return reply;
     const uint8_t opcode = cdb[BmicCdb::Command];
