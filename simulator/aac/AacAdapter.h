@@ -10,6 +10,7 @@
 #pragma once
 
 #include "simulator/aac/AacAdapterModel.h"
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/aac/AacFib.h"
 #include "simulator/kernel/ByteLog.h"
 #include "simulator/kernel/RecordLog.h"
@@ -20,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Sim {
@@ -42,7 +44,7 @@ struct AacContainerRequest {
 struct AacContainerAnswer {
     uint32_t vmStatus = 0;
     std::optional<uint32_t> echo; // the subcommand echoed (default: as sent)
-    uint32_t ctStatus = 218;
+    uint32_t ctStatus = AacCtStatus::Ok;
     uint32_t result1 = 0;
     uint32_t result2 = 0;
     uint32_t result3 = 0xFFFFFFFF;
@@ -50,10 +52,19 @@ struct AacContainerAnswer {
 
     enum class Paging { None, FirstPageIn200, NoDataIn201 } paging = Paging::None;
     uint32_t pageSize = 0;            // 200 flow: the page-size word
-    uint32_t finalStatus = 218;       // result 2 of a paged answer
-    uint32_t stopStatus = 198;        // CT status of the stop answer
+    uint32_t finalStatus = AacCtStatus::Ok;       // result 2 of a paged answer
+    uint32_t stopStatus = AacCtStatus::PagedDone;        // CT status of the stop answer
     uint32_t announcedTotal = 0;      // total announced, 0: the data's size
 };
+
+// An answer of CT status `ctStatus` carrying `data`.
+inline AacContainerAnswer ctStatusAnswer(uint32_t ctStatus, std::vector<unsigned char> data = {})
+{
+    AacContainerAnswer answer;
+    answer.ctStatus = ctStatus;
+    answer.data = std::move(data);
+    return answer;
+}
 
 class AacAdapter : public Device {
 public:

@@ -2,6 +2,7 @@
 // FIBs, answers them from the model (or a scripted handler) and serves
 // paged answers through CT_CONTINUE_DATA and CT_STOP_DATA.
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/aac/AacHistoryBuffer.h"
 
 #include <algorithm>
@@ -19,14 +20,6 @@ std::vector<unsigned char> optionBytes(const AacContainerOption* entries, size_t
         for (size_t w = 0; w < 9; ++w)
             out.u32(36 * k + 4 * w, static_cast<uint32_t>(entries[k][w]));
     return bytes;
-}
-
-AacContainerAnswer withStatus(uint32_t ctStatus, std::vector<unsigned char> data = {})
-{
-    AacContainerAnswer answer;
-    answer.ctStatus = ctStatus;
-    answer.data = std::move(data);
-    return answer;
 }
 
 // The 340-byte RAID-6 options: the entry count at 12, then one 4-byte
@@ -74,41 +67,41 @@ AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& r
     }
     switch (request.subcommand) {
     case AacCtGetContainerCount: {
-        AacContainerAnswer answer = withStatus(m.containerLimit, std::vector<unsigned char>(46));
+        AacContainerAnswer answer = ctStatusAnswer(m.containerLimit, std::vector<unsigned char>(46));
         answer.result1 = m.accessibleContainers;
         answer.result2 = m.thirdContainerCount;
         return answer;
     }
     case AacCtGetScsiMethod:
-        return withStatus(m.scsiMethod);
+        return ctStatusAnswer(m.scsiMethod);
     case AacCtContainerOptions:
-        return withStatus(192, optionBytes(m.containerOptions.data(), m.containerOptions.size()));
+        return ctStatusAnswer(192, optionBytes(m.containerOptions.data(), m.containerOptions.size()));
     case AacCtContainerOptions500:
-        return withStatus(192, optionBytes(m.extendedOptions.data(), m.extendedOptions.size()));
+        return ctStatusAnswer(192, optionBytes(m.extendedOptions.data(), m.extendedOptions.size()));
     case AacCtGetRaid6Options500:
         if (m.raid6Geometries == 0)
             break;
-        return withStatus(218, raid6Options(m.raid6Geometries));
+        return ctStatusAnswer(AacCtStatus::Ok, raid6Options(m.raid6Geometries));
     case AacCtGetMiscStatus:
-        return withStatus(205, std::vector<unsigned char>(m.miscStatus.begin(), m.miscStatus.end()));
+        return ctStatusAnswer(205, std::vector<unsigned char>(m.miscStatus.begin(), m.miscStatus.end()));
     case AacCtAlarmGetState:
-        return withStatus(1, std::vector<unsigned char>(8));
+        return ctStatusAnswer(1, std::vector<unsigned char>(8));
     case AacCtGetEeOemId:
-        return withStatus(m.oemCode);
+        return ctStatusAnswer(m.oemCode);
     case AacCtGetLogSize:
     case AacCtGetNvLogEntry:
     case AacCtGetHistLogSize:
     case AacCtGetHistLogEntry:
         return historyBufferAnswer(m, request);
     case AacCtGetControllerDeviceCachePolicy: {
-        AacContainerAnswer answer = withStatus(218);
+        AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
         answer.result1 = (m.deviceCacheFirst ? 2u : 0u) | (m.deviceCacheSecond ? 1u : 0u);
         return answer;
     }
     default:
         break;
     }
-    return withStatus(226); // nothing to deliver
+    return ctStatusAnswer(AacCtStatus::NoData); // nothing to deliver
 }
 
 void AacAdapter::answerContainerCommand(Aac::Fib& fib, const ByteLog::Kept* recorded)
@@ -187,7 +180,7 @@ void AacAdapter::writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& 
         const uint32_t largeRequests = (model_.options >> 15) & 1u;
         paging_.pageSize = first200 ? std::max(1u, std::min(paged.pageSize, capacity(fib)))
                                     : (largeRequests != 0 ? 1984u : 432u);
-        out.u32(8, first200 ? 200 : 201);
+        out.u32(8, first200 ? AacCtStatus::PagedFirstPage : AacCtStatus::PagedNoData);
         out.u32(12, total);
         out.u32(16, paged.finalStatus);
         out.u32(20, paging_.handle);
@@ -217,7 +210,7 @@ void AacAdapter::answerPage(Aac::Fib& fib, const AacContainerRequest& request)
     const std::vector<unsigned char>& data = paging_.answer.data;
     const size_t start = static_cast<size_t>(request.pageIndex) * paging_.pageSize;
     const size_t length = start < data.size() ? std::min<size_t>(paging_.pageSize, data.size() - start) : 0;
-    out.u32(8, 218);
+    out.u32(8, AacCtStatus::Ok);
     out.u32(20, paging_.handle);
     out.copy(32, data.data() + start, std::min<size_t>(length, capacity(fib)));
     if (paging_.answer.paging == AacContainerAnswer::Paging::FirstPageIn200 && start + length >= data.size())

@@ -1,5 +1,7 @@
 #include "simulator/aac/AacContainerRouter.h"
 
+#include "simulator/aac/AacCtStatus.h"
+
 #include <stdexcept>
 
 namespace Sim {
@@ -10,8 +12,6 @@ constexpr size_t VmCommandWord = 0;
 constexpr size_t SubcommandWord = 4;
 constexpr size_t PagingStatusWord = 8;
 constexpr size_t PageHandleWord = 20;
-constexpr uint32_t FirstPageIn200 = 200;
-constexpr uint32_t NoDataIn201 = 201;
 
 } // namespace
 
@@ -53,7 +53,7 @@ struct AacContainerRouter::State {
         ++counts[vm];
         route->second(fib);
         const uint32_t paging = payload.u32(PagingStatusWord);
-        if (paging == FirstPageIn200 || paging == NoDataIn201)
+        if (paging == AacCtStatus::PagedFirstPage || paging == AacCtStatus::PagedNoData)
             pagedBy[payload.u32(PageHandleWord)] = vm;
     }
 };

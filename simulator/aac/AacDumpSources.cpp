@@ -1,5 +1,7 @@
 #include "simulator/aac/AacDumpSources.h"
 
+#include "simulator/aac/AacCtStatus.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -12,13 +14,6 @@ constexpr uint32_t GetHistLogSize = 231;
 constexpr uint32_t GetHistLogEntry = 232;
 constexpr uint32_t EncodingSelector = 398;
 
-AacContainerAnswer withStatus(uint32_t status)
-{
-    AacContainerAnswer answer;
-    answer.ctStatus = status;
-    return answer;
-}
-
 } // namespace
 
 AacDumpSources::AacDumpSources(AacAdapter& adapter)
@@ -27,7 +22,7 @@ AacDumpSources::AacDumpSources(AacAdapter& adapter)
     adapter.setContainerHandler(AacVmContainerConfig, GetContainerInfo, [model](const AacContainerRequest& request) {
         const uint32_t number = request.parameters[0];
         ++model->containerReads[number];
-        AacContainerAnswer answer = withStatus(0);
+        AacContainerAnswer answer = ctStatusAnswer(0);
         answer.data.assign(1160, 0);
         auto found = model->containers.find(number);
         if (found == model->containers.end())
@@ -51,28 +46,28 @@ AacDumpSources::AacDumpSources(AacAdapter& adapter)
         const uint32_t entry = request.parameters[0];
         auto found = model->partitions.find(entry);
         if (found == model->partitions.end() || model->unreadablePartitions.count(entry) != 0)
-            return withStatus(69);
-        AacContainerAnswer answer = withStatus(68);
+            return ctStatusAnswer(69);
+        AacContainerAnswer answer = ctStatusAnswer(68);
         answer.data = found->second.bytes;
         return answer;
     });
     adapter.setContainerHandler(AacVmContainerConfig, GetHistLogSize, [model](const AacContainerRequest&) {
-        return withStatus(model->announcedLogSize != 0 ? model->announcedLogSize
+        return ctStatusAnswer(model->announcedLogSize != 0 ? model->announcedLogSize
                                                        : static_cast<uint32_t>(model->historyLog.size()));
     });
     adapter.setContainerHandler(AacVmContainerConfig, GetHistLogEntry, [model](const AacContainerRequest& request) {
         if (request.parameters[0] == EncodingSelector) {
-            AacContainerAnswer answer = withStatus(218);
+            AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
             answer.result1 = model->encoding;
             return answer;
         }
         const uint32_t offset = request.parameters[1];
         model->entryReads.emplace_back(offset, request.parameters[2]);
         if (offset >= model->refusedFrom)
-            return withStatus(model->refusal);
+            return ctStatusAnswer(model->refusal);
         const size_t start = std::min<size_t>(offset, model->historyLog.size());
         const size_t length = std::min<size_t>({model->historyLog.size() - start, request.parameters[2], model->chunkLimit});
-        AacContainerAnswer answer = withStatus(150);
+        AacContainerAnswer answer = ctStatusAnswer(150);
         answer.result1 = offset;
         answer.result2 = static_cast<uint32_t>(length);
         answer.data.assign(model->historyLog.begin() + static_cast<long>(start),

@@ -1,6 +1,7 @@
 #include "simulator/aac/AacEventRecords.h"
 
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void answerContainerUids(AacAdapter& adapter)
         answer.ctStatus = CtStatusNoSuchContainer;
         for (const AacContainer& container : adapter.model().containers) {
             if (container.number == request.parameters[0]) {
-                answer.ctStatus = 218;
+                answer.ctStatus = AacCtStatus::Ok;
                 answer.result1 = container.uniqueId;
             }
         }

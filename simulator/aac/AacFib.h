@@ -40,6 +40,7 @@ constexpr size_t Size = 12;
 
 enum Command : uint16_t {
     ContainerCommand = 500,
+    AifRequest = 700, // the background jobs' requests
     CheckRevision = 701,
     RequestAdapterInfo = 703,
     IsAdapterPaused = 704,
@@ -81,6 +82,12 @@ public:
     void u16(size_t offset, uint16_t value) const { put(offset, 2, value); }
     void u32(size_t offset, uint32_t value) const { put(offset, 4, value); }
     void u64(size_t offset, uint64_t value) const { put(offset, 8, value); }
+    // A big-endian field (a SCSI page's) inside the block.
+    void putBigEndian(size_t offset, size_t width, uint64_t value) const
+    {
+        check(offset, width);
+        putBe(data_, offset, width, value);
+    }
     void copy(size_t offset, const void* from, size_t width) const;
     void clear(size_t offset, size_t width) const;
 

@@ -1,5 +1,7 @@
 #include "simulator/aac/AacHistoryBuffer.h"
 
+#include "simulator/aac/AacCtStatus.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -16,7 +18,6 @@ constexpr uint32_t LargestPiece = 432;
 constexpr size_t LineEntrySize = 101;
 // The monitor archive's encoding question, and its plain-text answer.
 constexpr uint32_t EncodingSelector = 398;
-constexpr uint32_t EncodingAnswered = 218;
 constexpr uint32_t PlainText = 0xFFFFFFFFu;
 
 std::vector<std::string> linesOf(const std::string& text)
@@ -32,24 +33,17 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-AacContainerAnswer withStatus(uint32_t status)
-{
-    AacContainerAnswer answer;
-    answer.ctStatus = status;
-    return answer;
-}
-
 // One piece of the buffer from the asked byte offset.
 AacContainerAnswer pieceAnswer(const AacAdapterModel& model, const AacContainerRequest& request)
 {
     const std::string& history = model.historyBuffer;
     const uint32_t offset = request.parameters[1];
     if (offset >= model.historyRefusedFrom)
-        return withStatus(model.historyRefusal);
+        return ctStatusAnswer(model.historyRefusal);
     if (offset >= history.size())
-        return withStatus(NvLogEnd);
+        return ctStatusAnswer(NvLogEnd);
     const size_t length = std::min<size_t>({history.size() - offset, request.parameters[2], LargestPiece});
-    AacContainerAnswer answer = withStatus(NvLogOk);
+    AacContainerAnswer answer = ctStatusAnswer(NvLogOk);
     answer.result1 = offset;
     answer.result2 = static_cast<uint32_t>(length);
     answer.data.assign(history.begin() + offset, history.begin() + static_cast<long>(offset + length));
@@ -62,10 +56,10 @@ AacContainerAnswer lineAnswer(const AacAdapterModel& model, const AacContainerRe
     const std::vector<std::string> lines = linesOf(model.historyBuffer);
     const uint32_t index = request.parameters[0];
     if (index >= model.historyRefusedFrom)
-        return withStatus(model.historyRefusal);
+        return ctStatusAnswer(model.historyRefusal);
     if (index >= lines.size())
-        return withStatus(NvLogEnd);
-    AacContainerAnswer answer = withStatus(NvLogOk);
+        return ctStatusAnswer(NvLogEnd);
+    AacContainerAnswer answer = ctStatusAnswer(NvLogOk);
     answer.data.assign(LineEntrySize, 0);
     std::copy_n(lines[index].begin(), std::min(lines[index].size(), LineEntrySize - 1), answer.data.begin());
     return answer;
@@ -80,13 +74,13 @@ AacContainerAnswer historyBufferAnswer(const AacAdapterModel& model, const AacCo
     case AacCtGetLogSize:
         // Piecewise: the size in bytes; line form: the line count, and the
         // start line 0 (the buffer has not wrapped).
-        return withStatus(static_cast<uint32_t>(piecewise ? model.historyBuffer.size()
+        return ctStatusAnswer(static_cast<uint32_t>(piecewise ? model.historyBuffer.size()
                                                           : linesOf(model.historyBuffer).size()));
     case AacCtGetHistLogSize:
-        return withStatus(static_cast<uint32_t>(model.historyBuffer.size()));
+        return ctStatusAnswer(static_cast<uint32_t>(model.historyBuffer.size()));
     case AacCtGetHistLogEntry:
         if (request.parameters[0] == EncodingSelector) {
-            AacContainerAnswer answer = withStatus(EncodingAnswered);
+            AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
             answer.result1 = PlainText;
             return answer;
         }

@@ -1,6 +1,8 @@
 #include "simulator/aac/AacRawSrb.h"
 
 #include "simulator/aac/AacRawSrbRecord.h"
+#include "simulator/bmic/BmicCdb.h"
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/scsi/SgDevice.h"
 
@@ -17,7 +19,6 @@ constexpr uint32_t DataIn = Aac::Srb::FlagDataIn;
 constexpr uint32_t DataOut = Aac::Srb::FlagDataOut;
 constexpr uint32_t SrbRecovered = 0x23; // completed after error recovery
 constexpr uint32_t SenseValidFlag = 0x80;
-constexpr uint8_t CheckConditionStatus = 0x02;
 
 Address8 address8(const unsigned char* p)
 {
@@ -129,7 +130,7 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     if (firmwareStatus != 0)
         return 0;
 
-    const bool wrapped = cdbBytes >= 9 && cdb[0] == 0x27 && cdb[6] == 0x68;
+    const bool wrapped = cdbBytes >= 9 && cdb[0] == BmicCdb::Write && cdb[BmicCdb::Command] == BmicOpcode::CsmiWrapper;
     if (wrapped && data != nullptr) {
         if (cdb[5] == 0x18)
             answerWrappedSsp(data, record.sgLength);
@@ -191,7 +192,7 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
     // The sense of a CHECK CONDITION comes flagged valid, as the firmware
     // flags the sense it fetched (autosense), the registers an ATA
     // PASS-THROUGH returns in the sense its translation made among them.
-    if (answer.status == CheckConditionStatus && !answer.sense.empty())
+    if (answer.status == ScsiStatus::CheckCondition && !answer.sense.empty())
         srb.u32(reply + Aac::SrbReply::SrbStatus, srb.u32(reply + Aac::SrbReply::SrbStatus) | SenseValidFlag);
     // The size the device returned, which may pass the area; the area holds
     // what fits, and the padding after it stays clear.

@@ -1,7 +1,10 @@
 #include "simulator/aac/AacTakenChanges.h"
 
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/aac/physical/AacSasPhyCounters.h"
+#include "simulator/aac/services/AacHardwareServices.h"
+#include "simulator/aac/services/AacNvram.h"
 
 namespace Sim {
 
@@ -25,8 +28,6 @@ enum class Answer {
 };
 
 constexpr uint32_t Any = 0xFFFFFFFFu;
-constexpr uint16_t JobRequest = 700;
-constexpr uint16_t EventLogReset = 901;
 constexpr uint32_t PerformanceSet = 29;
 constexpr uint32_t TargetDeviceControl = 80;
 constexpr uint32_t FlashNewCode = 82;
@@ -37,8 +38,6 @@ constexpr uint32_t SasNvsramAccess = 23;
 constexpr uint16_t PhyInfo = AacSasPhyCounters::SasRequestPhyInfo;
 constexpr uint32_t PhyCountersCleared = AacSasPhyCounters::Clear;
 constexpr uint32_t PhyCountersReadAndCleared = AacSasPhyCounters::ResetAfterRead;
-constexpr uint16_t PbsiRequest = 916;
-constexpr uint16_t SerdesRequest = 919;
 // An enclosure processor's requests, by command word: its alarm and
 // identify light on and off, a slot's identify light on and off, an SES
 // page sent (a control page, a string of an image) and a buffer written.
@@ -70,13 +69,13 @@ constexpr TakenChange TakenChanges[] = {
     {Aac::ContainerCommand, AacVmContainerConfig, 59, Any, Answer::CtStatus, 153},
     {Aac::ContainerCommand, AacVmContainerConfig, 59, Any, Answer::CtStatus, 159},
     {Aac::ContainerCommand, AacVmContainerConfig, 14, Any, Answer::CtStatus, 0},
-    {Aac::ContainerCommand, AacVmContainerConfig, 209, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 209, Any, Answer::CtStatus, AacCtStatus::Ok},
     {Aac::ContainerCommand, AacVmContainerConfig, 171, Any, Answer::CtStatus, 7},
     {Aac::ContainerCommand, AacVmContainerConfig, 172, Any, Answer::CtStatus, 322},
     // Their names, caches, user flags, mirrors and states.
-    {Aac::ContainerCommand, AacVmContainerConfig, 131, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 131, Any, Answer::CtStatus, AacCtStatus::Ok},
     {Aac::ContainerCommand, AacVmContainerConfig, 111, Any, Answer::CtStatus, 264},
-    {Aac::ContainerCommand, AacVmContainerConfig, 132, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 132, Any, Answer::CtStatus, AacCtStatus::Ok},
     {Aac::ContainerCommand, AacVmContainerConfig, 106, Any, Answer::CtStatus, 236},
     {Aac::ContainerCommand, AacVmContainerConfig, 24, Any, Answer::CtStatus, 89},
     {Aac::ContainerCommand, AacVmContainerConfig, 25, Any, Answer::CtStatus, 0},
@@ -90,7 +89,7 @@ constexpr TakenChange TakenChanges[] = {
     {Aac::ContainerCommand, AacVmContainerConfig, 133, Any, Answer::CtStatus, 308},
     {Aac::ContainerCommand, AacVmContainerConfig, 134, Any, Answer::CtStatus, 309},
     // A drive's boot record written (its metadata erased).
-    {Aac::ContainerCommand, AacVmContainerConfig, 6, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 6, Any, Answer::CtStatus, AacCtStatus::Ok},
     // Hot spares assigned and taken away.
     {Aac::ContainerCommand, AacVmContainerConfig, 41, Any, Answer::CtStatus, 82},
     {Aac::ContainerCommand, AacVmContainerConfig, 42, Any, Answer::CtStatus, 82},
@@ -102,39 +101,39 @@ constexpr TakenChange TakenChanges[] = {
     {Aac::ContainerCommand, AacVmContainerConfig, 142, Any, Answer::CtStatus, 163},
     {Aac::ContainerCommand, AacVmContainerConfig, 109, Any, Answer::CtStatus, 253},
     {Aac::ContainerCommand, AacVmContainerConfig, 252, Any, Answer::CtStatus, 253},
-    {Aac::ContainerCommand, AacVmContainerConfig, 173, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 173, Any, Answer::CtStatus, AacCtStatus::Ok},
     {Aac::ContainerCommand, AacVmContainerConfig, 205, Any, Answer::CtStatus, 0},
     // Adapter settings: automatic failover, the dynamic properties (power,
     // performance mode, controller-wide switches) and a performance mode's
     // parameters.
-    {Aac::ContainerCommand, AacVmContainerConfig, 168, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 168, Any, Answer::CtStatus, AacCtStatus::Ok},
     {Aac::ContainerCommand, AacVmSetDynAdapProps, Any, Any, Answer::PropertiesTaken, 0},
     {Aac::ContainerCommand, PerformanceSet, Any, Any, Answer::FirstWord, 0},
     // The adapter's settings of the drives' caches, the statistics and the
     // preserved cache started again, the SAS settings in its NVSRAM
     // cleared, the error-tuning profiles, the PBSI and SerDes settings.
-    {Aac::ContainerCommand, AacVmContainerConfig, 238, Any, Answer::CtStatus, 218},
-    {Aac::ContainerCommand, AacVmContainerConfig, 244, 2, Answer::CtStatus, 218},
-    {Aac::ContainerCommand, AacVmContainerConfig, 258, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 238, Any, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacVmContainerConfig, 244, 2, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacVmContainerConfig, 258, Any, Answer::CtStatus, AacCtStatus::Ok},
     {Aac::ContainerCommand, SasNvsramAccess, 10, Any, Answer::CtStatus, 0},
     {Aac::ContainerCommand, ErrorTuningSet, Any, Any, Answer::SecondWord, 0},
-    {PbsiRequest, 1, Any, Any, Answer::FirstWord, 0},
-    {SerdesRequest, Any, 2, Any, Answer::FourthWord, 0},
+    {Aac::PowerBackupInfo, 1, Any, Any, Answer::FirstWord, 0},
+    {AacHardwareServices::SerdesCommand, Any, 2, Any, Answer::FourthWord, 0},
     // The drives: protected, released and initialised by list, their
     // JBODs made and taken apart, their SSD-cache pool and its settings,
     // the power settings of a logical drive, the segments deleted.
-    {Aac::ContainerCommand, AacVmContainerConfig, 251, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 251, Any, Answer::CtStatus, AacCtStatus::Ok},
     {Aac::ContainerCommand, AacVmContainerConfig, 242, Any, Answer::CtStatus, 403},
     {Aac::ContainerCommand, AacVmContainerConfig, 243, Any, Answer::CtStatus, 405},
-    {Aac::ContainerCommand, AacVmContainerConfig, 254, 1, Answer::CtStatus, 218},
-    {Aac::ContainerCommand, AacVmContainerConfig, 254, 2, Answer::CtStatus, 218},
-    {Aac::ContainerCommand, AacVmContainerConfig, 254, 3, Answer::CtStatus, 218},
-    {Aac::ContainerCommand, AacVmContainerConfig, 254, 4, Answer::CtStatus, 218},
-    {Aac::ContainerCommand, AacVmContainerConfig, 254, 8, Answer::CtStatus, 218},
-    {Aac::ContainerCommand, AacVmContainerConfig, 254, 9, Answer::CtStatus, 218},
-    {Aac::ContainerCommand, AacVmContainerConfig, 254, 10, Answer::CtStatus, 218},
-    {Aac::ContainerCommand, AacVmContainerConfig, 246, 2, Answer::CtStatus, 218},
-    {Aac::ContainerCommand, AacVmContainerConfig, 250, Any, Answer::CtStatus, 218},
+    {Aac::ContainerCommand, AacVmContainerConfig, 254, 1, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacVmContainerConfig, 254, 2, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacVmContainerConfig, 254, 3, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacVmContainerConfig, 254, 4, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacVmContainerConfig, 254, 8, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacVmContainerConfig, 254, 9, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacVmContainerConfig, 254, 10, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacVmContainerConfig, 246, 2, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacVmContainerConfig, 250, Any, Answer::CtStatus, AacCtStatus::Ok},
     // Logical drives deleted as a list (every one of it), forced online,
     // a snapshot taken away.
     {Aac::ContainerCommand, AacVmContainerConfig, 264, Any, Answer::CtStatus, 59},
@@ -160,13 +159,13 @@ constexpr TakenChange TakenChanges[] = {
     {PhyInfo, Any, Any, PhyCountersReadAndCleared, Answer::FirstWord, 0},
     {PhyInfo, Any, Any, PhyCountersCleared | PhyCountersReadAndCleared, Answer::FirstWord, 0},
     // A job stopped, suspended, resumed, moved on or finished.
-    {JobRequest, 104, Any, Any, Answer::JobStatus, 1},
-    {JobRequest, 105, Any, Any, Answer::JobStatus, 1},
-    {JobRequest, 106, Any, Any, Answer::JobStatus, 1},
-    {JobRequest, 109, Any, Any, Answer::JobStatus, 1},
-    {JobRequest, 110, Any, Any, Answer::JobStatus, 1},
+    {Aac::AifRequest, 104, Any, Any, Answer::JobStatus, 1},
+    {Aac::AifRequest, 105, Any, Any, Answer::JobStatus, 1},
+    {Aac::AifRequest, 106, Any, Any, Answer::JobStatus, 1},
+    {Aac::AifRequest, 109, Any, Any, Answer::JobStatus, 1},
+    {Aac::AifRequest, 110, Any, Any, Answer::JobStatus, 1},
     // The event log cleared.
-    {EventLogReset, Any, Any, Any, Answer::FirstWord, 0},
+    {AacNvram::ResetLogCommand, Any, Any, Any, Answer::FirstWord, 0},
 };
 
 bool matches(uint32_t wanted, uint32_t asked) { return wanted == Any || wanted == asked; }

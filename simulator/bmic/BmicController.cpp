@@ -1,5 +1,8 @@
 #include "simulator/bmic/BmicController.h"
 
+#include "simulator/bmic/BmicCdb.h"
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -7,16 +10,7 @@ namespace Sim {
 
 namespace {
 
-constexpr uint8_t BmicRead = 0x26;
-constexpr uint8_t BmicWrite = 0x27;
 constexpr uint8_t Inquiry = 0x12;
-constexpr uint8_t PhysicalDeviceReport = 0xC3;
-
-uint32_t be32(const std::vector<uint8_t>& cdb, size_t offset)
-{
-    return (uint32_t(cdb[offset]) << 24) | (uint32_t(cdb[offset + 1]) << 16) | (uint32_t(cdb[offset + 2]) << 8) |
-           cdb[offset + 3];
-}
 
 // An under-run of a write with no error beside it: the controller kept the
 // bytes the fault names.
@@ -165,14 +159,14 @@ const BmicController::Fault* BmicController::takeFault(const Request& request)
 
 ScsiAnswer BmicController::physicalDeviceReport(const std::vector<uint8_t>& cdb) const
 {
-    const uint32_t room = cdb.size() >= 10 ? be32(cdb, 6) : 0;
+    const uint32_t room = cdb.size() >= 10 ? be32At(cdb.data(), 6) : 0;
     const uint32_t listLength = static_cast<uint32_t>(report_.size() * sizeof(ReportEntry));
     // Only the bytes the room takes are made: the header read of a
     // controller with hundreds of drives asks for 8.
     const size_t whole = 8 + report_.size() * sizeof(ReportEntry);
     std::vector<uint8_t> reply(std::min<size_t>(whole, room), 0);
-    const uint8_t header[8] = {uint8_t(listLength >> 24), uint8_t(listLength >> 16), uint8_t(listLength >> 8),
-                               uint8_t(listLength), 0, 0, 0, 0};
+    uint8_t header[8] = {};
+    putBe32(header, 0, listLength);
     std::copy(header, header + std::min<size_t>(sizeof header, reply.size()), reply.begin());
     for (size_t entry = 0, at = 8; entry < report_.size() && at < reply.size(); ++entry, at += sizeof(ReportEntry))
         std::copy_n(report_[entry].begin(), std::min(sizeof(ReportEntry), reply.size() - at), reply.begin() + at);
@@ -259,33 +253,34 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
         std::lock_guard<std::mutex> lock(mutex_);
         if (!identificationDescriptors.empty()) {
             const std::size_t length = identificationDescriptors.size();
-            std::vector<uint8_t> page = {0, 0x83, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+            std::vector<uint8_t> page = {0, 0x83, 0, 0};
+            putBe16(page.data(), 2, static_cast<uint16_t>(length));
             page.insert(page.end(), identificationDescriptors.begin(), identificationDescriptors.end());
-            page.resize(std::min<size_t>(page.size(), (static_cast<size_t>(cdb[3]) << 8) | cdb[4]));
+            page.resize(std::min<size_t>(page.size(), be16At(cdb.data(), 3)));
             answer.dataIn = page;
             return answer;
         }
     }
-    if (!cdb.empty() && cdb[0] == PhysicalDeviceReport) {
+    if (!cdb.empty() && cdb[0] == BmicCdb::ReportPhysicalDevices) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (hasReport_)
             return physicalDeviceReport(cdb);
     }
-    if (cdb.size() < 10 || (cdb[0] != BmicRead && cdb[0] != BmicWrite)) {
-        answer.status = 2;
-        answer.sense = fixedSense(5, 0x20, 0); // invalid command operation code
+    if (cdb.size() < 10 || (cdb[0] != BmicCdb::Read && cdb[0] != BmicCdb::Write)) {
+        answer.status = ScsiStatus::CheckCondition;
+        answer.sense = fixedSense(SenseKey::IllegalRequest, 0x20, 0); // invalid command operation code
         answer.commandStatus = 1;
         return answer;
     }
     Request request;
     request.via = exchange.via;
     request.cdb = cdb;
-    request.opcode = cdb[6];
-    request.parameter = be32(cdb, 2);
-    request.driveIndex = static_cast<uint16_t>(cdb[1] | (cdb[9] << 8));
-    request.length = (uint32_t(cdb[7]) << 8) | cdb[8];
+    request.opcode = cdb[BmicCdb::Command];
+    request.parameter = be32At(cdb.data(), BmicCdb::Parameter);
+    request.driveIndex = bmicDriveIndex(cdb);
+    request.length = be16At(cdb.data(), BmicCdb::Length);
     request.dataOut = exchange.dataOut;
-    if (cdb[0] == BmicRead) {
+    if (cdb[0] == BmicCdb::Read) {
         request.direction = Direction::In;
         request.bufferSize = exchange.dataInLength;
     } else {
@@ -313,8 +308,8 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
     if (kept.direction == Direction::In) {
         data = read(kept, known);
         if (!known) {
-            answer.status = 2;
-            answer.sense = fixedSense(5, 0x24, 0); // invalid field in CDB
+            answer.status = ScsiStatus::CheckCondition;
+            answer.sense = fixedSense(SenseKey::IllegalRequest, 0x24, 0); // invalid field in CDB
             answer.commandStatus = 1;
             return answer;
         }
@@ -329,7 +324,7 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
     // A write the controller took, whole or in part (an under-run that
     // names the bytes it kept), changed it; a refused one did not, nor one
     // that changes nothing it holds.
-    if (cdb[0] == BmicWrite && (fault == nullptr || takenInPart(*fault)) &&
+    if (cdb[0] == BmicCdb::Write && (fault == nullptr || takenInPart(*fault)) &&
         writesChangingNothing_.count(kept.opcode) == 0)
         tookChange();
     if (fault != nullptr) {
@@ -353,7 +348,7 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
 BmicController::Fault checkCondition(uint8_t key, uint8_t asc, uint8_t ascq)
 {
     BmicController::Fault fault;
-    fault.scsiStatus = 2;
+    fault.scsiStatus = ScsiStatus::CheckCondition;
     fault.sense = fixedSense(key, asc, ascq);
     fault.commandStatus = 1; // target status
     return fault;

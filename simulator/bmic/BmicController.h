@@ -42,7 +42,7 @@ public:
     // An answer the next commands get instead of the model's.
     struct Fault {
         int failErrno = 0;           // the pass-through itself fails
-        uint8_t scsiStatus = 0;      // 2: CHECK CONDITION with `sense`
+        uint8_t scsiStatus = 0;      // ScsiStatus::CheckCondition with `sense`
         std::vector<uint8_t> sense;
         uint16_t commandStatus = 0;  // CISS command status (2 underrun, 3 overrun)
         // Bytes of the model's answer still moved, or of a write taken, on
@@ -159,6 +159,13 @@ private:
     bool hasReport_ = false;
     std::vector<ReportEntry> report_;
 };
+
+// An answer of a command the controller took: GOOD, the pass-through not
+// failed and CISS command status 0.
+inline bool bmicAccepted(const ScsiAnswer& reply)
+{
+    return reply.status == ScsiStatus::Good && reply.failErrno == 0 && reply.commandStatus == 0;
+}
 
 // Sense data of CHECK CONDITION for a fault.
 BmicController::Fault checkCondition(uint8_t key, uint8_t asc, uint8_t ascq);

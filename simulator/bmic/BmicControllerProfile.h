@@ -10,6 +10,7 @@
 #pragma once
 
 #include "simulator/bmic/BmicController.h"
+#include "simulator/bmic/BmicOpcodes.h"
 
 #include <cstdint>
 #include <map>
@@ -86,19 +87,6 @@ struct BmicControllerProfile {
     // answer an unassigned configuration, buses without a box a zero block.
     void applyTo(BmicController& controller) const;
 };
-
-// BMIC opcodes the profile answers.
-namespace BmicOpcode {
-constexpr uint8_t IdentifyController = 0x11;
-constexpr uint8_t IdentifyPhysicalDevice = 0x15;
-constexpr uint8_t SenseLogicalDriveStatus = 0x12;
-constexpr uint8_t SenseLogicalDriveConfiguration = 0x50;
-constexpr uint8_t SetLogicalDriveConfiguration = 0x51;
-constexpr uint8_t SenseOriginalLogicalDriveConfiguration = 0x55;
-constexpr uint8_t MirrorDrivePairInfo = 0x5D;
-constexpr uint8_t SenseBusParameters = 0x65;
-constexpr uint8_t SenseSubsystemInformation = 0x66;
-} // namespace BmicOpcode
 
 // Byte offsets of the fields the profile writes.
 namespace BmicField {

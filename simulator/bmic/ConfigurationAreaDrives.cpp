@@ -1,5 +1,7 @@
 #include "simulator/bmic/ConfigurationAreaDrives.h"
 
+#include "simulator/bmic/BmicCdb.h"
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <cstdio>
@@ -16,14 +18,6 @@ constexpr std::size_t TotalStructureLength = 196;
 constexpr std::size_t RisStartingLba = 130;
 constexpr std::size_t RisSize = 138;
 constexpr uint8_t Read10 = 0x28, Read16 = 0x88;
-
-uint64_t be(const std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width)
-{
-    uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        value = value << 8 | bytes.at(offset + i);
-    return value;
-}
 
 Address8 lunOf(uint16_t number)
 {
@@ -53,13 +47,15 @@ ScsiAnswer AreaDisk::answer(const ScsiExchange& exchange)
         std::lock_guard<std::mutex> lock(mutex_);
         BlockRead read;
         read.opcode = cdb[0];
-        read.lba = read10 ? be(cdb, 2, 4) : be(cdb, 2, 8);
-        read.blocks = static_cast<uint32_t>(read10 ? be(cdb, 7, 2) : be(cdb, 10, 4));
+        read.lba = read10 ? be32At(cdb.data(), 2) : be64At(cdb.data(), 2);
+        read.blocks = read10 ? be16At(cdb.data(), 7) : be32At(cdb.data(), 10);
         blockReads_.push_back(read);
         if (++reads_ == failAt_) {
             ScsiAnswer failed;
-            failed.status = 2;
-            failed.sense = {0x70, 0, 3, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x11, 0}; // unrecovered read error
+            failed.status = ScsiStatus::CheckCondition;
+            // An unrecovered read error, in the first 14 bytes of fixed sense.
+            failed.sense = fixedSense(SenseKey::MediumError, 0x11, 0);
+            failed.sense.resize(14);
             return failed;
         }
     }
@@ -96,7 +92,7 @@ std::shared_ptr<AreaDisk> ConfigurationAreaDrives::addDrive(uint16_t number, uin
     std::vector<uint8_t> identify(DriveIdentifyBytes, 0);
     putLe(identify.data(), RisStartingLba, 8, startLba);
     putLe(identify.data(), RisSize, 4, blocks);
-    controller_.setBlock(IdentifyPhysicalDrive, uint32_t(number & 0xFF) << 24, static_cast<uint16_t>(number & 0xFF00),
+    controller_.setBlock(BmicOpcode::IdentifyPhysicalDevice, bmicPhysicalDriveParameter(number), static_cast<uint16_t>(number & 0xFF00),
                          identify);
     addPresent(number);
     return disk;
@@ -130,6 +126,6 @@ std::vector<uint8_t> ConfigurationAreaDrives::identifyAnswer() const
     return answer;
 }
 
-void ConfigurationAreaDrives::publish() { controller_.setBlock(IdentifyController, identifyAnswer()); }
+void ConfigurationAreaDrives::publish() { controller_.setBlock(BmicOpcode::IdentifyController, identifyAnswer()); }
 
 } // namespace Sim

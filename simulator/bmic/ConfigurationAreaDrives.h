@@ -51,8 +51,6 @@ private:
 
 class ConfigurationAreaDrives {
 public:
-    static constexpr uint8_t IdentifyController = 0x11;
-    static constexpr uint8_t IdentifyPhysicalDrive = 0x15;
     static constexpr std::size_t IdentifyBytes = 512;
     static constexpr std::size_t DriveIdentifyBytes = 2560;
 

@@ -40,8 +40,8 @@ std::shared_ptr<ControllerConsole> ControllerConsole::attachTo(BmicController& c
                                                              BmicController::Fault& fault) {
         if (console->commandLine(request))
             return false;
-        fault.scsiStatus = 2;
-        fault.sense = fixedSense(5, 0x24, 0); // invalid field in CDB
+        fault.scsiStatus = ScsiStatus::CheckCondition;
+        fault.sense = fixedSense(SenseKey::IllegalRequest, 0x24, 0); // invalid field in CDB
         fault.commandStatus = 1;
         return true;
     });

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "simulator/bmic/BmicController.h"
+#include "simulator/bmic/BmicOpcodes.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -24,9 +25,9 @@ namespace Sim {
 
 class ControllerConsole {
 public:
-    static constexpr uint8_t NotifyOnEvent = 0xD0;
-    static constexpr uint8_t CancelEventNotify = 0xD1;
-    static constexpr uint8_t CommandLine = 0x6A;
+    static constexpr uint8_t NotifyOnEvent = BmicOpcode::NotifyOnEvent;
+    static constexpr uint8_t CancelEventNotify = BmicOpcode::CancelEventNotify;
+    static constexpr uint8_t CommandLine = BmicOpcode::CommandLine;
     static constexpr uint16_t SerialOutput = 0x000B;
     static constexpr uint16_t NothingToReport = 0x0000;
     static constexpr std::size_t TextPerEvent = 80;

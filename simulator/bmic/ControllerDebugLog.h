@@ -11,6 +11,7 @@
 #pragma once
 
 #include "simulator/bmic/BmicController.h"
+#include "simulator/bmic/BmicOpcodes.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ namespace Sim {
 
 class ControllerDebugLog {
 public:
-    static constexpr uint8_t Opcode = 0x77;
+    static constexpr uint8_t Opcode = BmicOpcode::DebugLog;
 
     explicit ControllerDebugLog(std::vector<uint8_t> log);
 

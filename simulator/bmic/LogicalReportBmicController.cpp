@@ -1,14 +1,11 @@
 #include "simulator/bmic/LogicalReportBmicController.h"
 
+#include "simulator/bmic/BmicCdb.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
 
 namespace Sim {
-
-namespace {
-constexpr uint8_t LogicalDeviceReport = 0xC2;
-} // namespace
 
 void LogicalReportBmicController::setLogicalDeviceReport(std::vector<LogicalEntry> entries)
 {
@@ -33,14 +30,11 @@ ScsiAnswer LogicalReportBmicController::answer(const ScsiExchange& exchange)
     const std::vector<uint8_t>& cdb = exchange.cdb;
     {
         std::lock_guard<std::mutex> lock(reportMutex_);
-        if (hasLogicalReport_ && !cdb.empty() && cdb[0] == LogicalDeviceReport) {
-            const uint32_t room = cdb.size() >= 10 ? (uint32_t(cdb[6]) << 24) | (uint32_t(cdb[7]) << 16) |
-                                                         (uint32_t(cdb[8]) << 8) | cdb[9]
-                                                   : 0;
+        if (hasLogicalReport_ && !cdb.empty() && cdb[0] == BmicCdb::ReportLogicalDevices) {
+            const uint32_t room = cdb.size() >= 10 ? be32At(cdb.data(), 6) : 0;
             const uint32_t listLength = static_cast<uint32_t>(logicalReport_.size() * sizeof(LogicalEntry));
-            std::vector<uint8_t> reply = {uint8_t(listLength >> 24), uint8_t(listLength >> 16),
-                                          uint8_t(listLength >> 8), uint8_t(listLength), cdb.size() > 1 ? cdb[1] : uint8_t(0),
-                                          0, 0, 0};
+            std::vector<uint8_t> reply = {0, 0, 0, 0, cdb.size() > 1 ? cdb[1] : uint8_t(0), 0, 0, 0};
+            putBe32(reply.data(), 0, listLength);
             for (const LogicalEntry& entry : logicalReport_)
                 reply.insert(reply.end(), entry.begin(), entry.end());
             reply.resize(std::min<size_t>(reply.size(), room));

@@ -1,26 +1,13 @@
 #include "simulator/drives/SimDisk.h"
 
 #include "simulator/drives/KeptSecret.h"
+#include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
 
 namespace Sim {
 
 namespace {
-
-uint64_t be(const std::vector<uint8_t>& bytes, size_t offset, size_t width)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < width && offset + i < bytes.size(); ++i)
-        value = (value << 8) | bytes[offset + i];
-    return value;
-}
-
-void putBe(std::vector<uint8_t>& bytes, size_t offset, size_t width, uint64_t value)
-{
-    for (size_t i = 0; i < width; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
-}
 
 ScsiAnswer withData(const std::vector<uint8_t>& bytes)
 {
@@ -29,21 +16,9 @@ ScsiAnswer withData(const std::vector<uint8_t>& bytes)
     return answer;
 }
 
-ScsiAnswer illegalRequest()
-{
-    ScsiAnswer answer;
-    answer.status = 2;
-    answer.sense = fixedSense(5, 0x24, 0);
-    return answer;
-}
+ScsiAnswer illegalRequest() { return checkConditionAnswer(SenseKey::IllegalRequest, 0x24, 0); }
 
-ScsiAnswer unknownOperationCode()
-{
-    ScsiAnswer answer;
-    answer.status = 2;
-    answer.sense = fixedSense(5, 0x20, 0);
-    return answer;
-}
+ScsiAnswer unknownOperationCode() { return checkConditionAnswer(SenseKey::IllegalRequest, 0x20, 0); }
 
 constexpr uint8_t AtaPassThrough16 = 0x85, AtaPassThrough12 = 0xA1;
 
@@ -68,7 +43,7 @@ std::vector<uint8_t> withLead(uint8_t lead, const std::vector<uint8_t>& field)
 ScsiAnswer ataStatusReturn(const std::vector<uint8_t>& registers)
 {
     ScsiAnswer answer;
-    answer.status = 2;
+    answer.status = ScsiStatus::CheckCondition;
     answer.sense.assign(22, 0);
     answer.sense[0] = 0x72;
     answer.sense[7] = 14;
@@ -113,31 +88,28 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         return defectData10.empty() ? illegalRequest() : withData(defectData10);
     case 0x25: { // READ CAPACITY (10)
         std::vector<uint8_t> answer(8, 0);
-        putBe(answer, 0, 4, std::min<uint64_t>(blockCount == 0 ? 0 : blockCount - 1, 0xFFFFFFFFu));
-        putBe(answer, 4, 4, blockSize);
+        putBe(answer.data(), 0, 4, std::min<uint64_t>(blockCount == 0 ? 0 : blockCount - 1, 0xFFFFFFFFu));
+        putBe(answer.data(), 4, 4, blockSize);
         return withData(answer);
     }
     case 0x9E: { // READ CAPACITY (16)
         std::vector<uint8_t> answer(32, 0);
-        putBe(answer, 0, 8, blockCount == 0 ? 0 : blockCount - 1);
-        putBe(answer, 8, 4, blockSize);
+        putBe(answer.data(), 0, 8, blockCount == 0 ? 0 : blockCount - 1);
+        putBe(answer.data(), 8, 4, blockSize);
         return withData(answer);
     }
     case 0x28:
     case 0x2A:
-        return answerBlocks(exchange, be(cdb, 2, 4), static_cast<uint32_t>(be(cdb, 7, 2)), cdb[0] == 0x2A);
+        return answerBlocks(exchange, beWithin(cdb, 2, 4), static_cast<uint32_t>(beWithin(cdb, 7, 2)), cdb[0] == 0x2A);
     case 0x88:
     case 0x8A:
-        return answerBlocks(exchange, be(cdb, 2, 8), static_cast<uint32_t>(be(cdb, 10, 4)), cdb[0] == 0x8A);
+        return answerBlocks(exchange, beWithin(cdb, 2, 8), static_cast<uint32_t>(beWithin(cdb, 10, 4)), cdb[0] == 0x8A);
     case 0xA3: // REPORT SUPPORTED OPERATION CODES
         return withData(supportedOpcodes);
     case 0x3B: { // WRITE BUFFER
         BufferWrite write = bufferWriteOf(exchange);
         if (refusesEveryPiece) {
-            ScsiAnswer refused;
-            refused.status = 2;
-            refused.sense = fixedSense(0x05, 0x26, 0x00);
-            return refused;
+            return checkConditionAnswer(SenseKey::IllegalRequest, 0x26, 0x00);
         }
         if (refusedPieceOffset >= 0 && write.offset == static_cast<uint64_t>(refusedPieceOffset)) {
             ScsiAnswer refused;
@@ -147,10 +119,7 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         if (firmware) {
             const SimDriveFirmware::Answer taken = firmware->take(write.mode, write.offset, exchange.dataOut);
             if (!taken.taken) {
-                ScsiAnswer refused;
-                refused.status = 2;
-                refused.sense = fixedSense(0x05, taken.asc, 0x00);
-                return refused;
+                return checkConditionAnswer(SenseKey::IllegalRequest, taken.asc, 0x00);
             }
             if (!taken.activated.empty())
                 runRevision(taken.activated);
@@ -186,7 +155,7 @@ SimDisk::BufferWrite SimDisk::bufferWriteOf(const ScsiExchange& exchange)
     BufferWrite write;
     write.mode = cdb.size() > 1 ? cdb[1] : 0;
     write.bufferId = cdb.size() > 2 ? cdb[2] : 0;
-    write.offset = static_cast<uint32_t>(be(cdb, 3, 3));
+    write.offset = static_cast<uint32_t>(beWithin(cdb, 3, 3));
     write.data = exchange.dataOut;
     return write;
 }

@@ -1,5 +1,7 @@
 #include "simulator/drives/SimDriveFirmware.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,13 +17,6 @@ constexpr uint8_t WholeImageNotSaved = 0x04, WholeImage = 0x05, InPiecesNotSaved
                   InPiecesEventsDeferred = 0x0D, InPiecesDeferred = 0x0E, ActivateDeferred = 0x0F;
 constexpr uint8_t InvalidFieldInCdb = 0x24, InvalidFieldInParameters = 0x26, CommandSequenceError = 0x2C;
 
-std::string padded(const std::string& text, std::size_t width)
-{
-    std::string field = text.substr(0, width);
-    field.resize(width, ' ');
-    return field;
-}
-
 std::string textAt(const std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width)
 {
     return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
@@ -36,15 +31,14 @@ std::vector<uint8_t> driveFirmwareImage(const std::string& product, const std::s
     std::vector<uint8_t> image(std::max(length, H::Size), 0);
     for (std::size_t i = H::Size; i < image.size(); ++i)
         image[i] = static_cast<uint8_t>(i * 13 + i / 251);
-    const std::string texts = std::string(H::Magic) + padded(product, H::ProductLength) +
-                              padded(revision, H::RevisionLength);
+    const std::string texts = std::string(H::Magic) + blankPadded(product, H::ProductLength) +
+                              blankPadded(revision, H::RevisionLength);
     std::copy(texts.begin(), texts.end(), image.begin());
-    for (std::size_t i = 0; i < 4; ++i)
-        image[H::LengthAt + i] = static_cast<uint8_t>(image.size() >> (24 - 8 * i));
+    putBe32(image.data(), H::LengthAt, static_cast<uint32_t>(image.size()));
     return image;
 }
 
-SimDriveFirmware::SimDriveFirmware(const std::string& product) : product_(padded(product, DriveImageHeader::ProductLength))
+SimDriveFirmware::SimDriveFirmware(const std::string& product) : product_(blankPadded(product, DriveImageHeader::ProductLength))
 {
 }
 
@@ -78,9 +72,7 @@ bool SimDriveFirmware::madeForThisDrive(const std::vector<uint8_t>& bytes, uint3
     if (bytes.size() < H::Size || std::memcmp(bytes.data(), H::Magic, std::strlen(H::Magic)) != 0 ||
         textAt(bytes, H::ProductAt, H::ProductLength) != product_)
         return false;
-    length = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        length = (length << 8) | bytes[H::LengthAt + i];
+    length = be32At(bytes.data(), H::LengthAt);
     return length >= H::Size;
 }
 

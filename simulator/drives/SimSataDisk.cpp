@@ -11,14 +11,6 @@ constexpr uint8_t AtaIdentifyDevice = 0xEC;
 constexpr uint8_t ModeSense6 = 0x1A;
 constexpr uint8_t CachingPage = 0x08;
 
-ScsiAnswer checkCondition()
-{
-    ScsiAnswer answer;
-    answer.status = 0x02;
-    answer.sense = {0x70, 0, 0x05, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x24, 0, 0, 0, 0, 0};
-    return answer;
-}
-
 ScsiAnswer cut(std::vector<uint8_t> data, uint32_t room)
 {
     ScsiAnswer answer;
@@ -35,12 +27,12 @@ ScsiAnswer SimSataDisk::answer(const ScsiExchange& exchange)
     cdbs.push_back(exchange.cdb);
     if (exchange.cdb.size() >= 12 && exchange.cdb[0] == AtaPassThrough12) {
         if (exchange.cdb[9] != AtaIdentifyDevice || ataIdentify.empty())
-            return checkCondition();
+            return checkConditionAnswer(SenseKey::IllegalRequest, 0x24, 0); // invalid field in CDB
         return cut(ataIdentify, exchange.dataInLength);
     }
     if (exchange.cdb.size() >= 6 && exchange.cdb[0] == ModeSense6) {
         if ((exchange.cdb[2] & 0x3F) != CachingPage)
-            return checkCondition();
+            return checkConditionAnswer(SenseKey::IllegalRequest, 0x24, 0); // invalid field in CDB
         // Header: mode data length, medium type, device-specific, no block
         // descriptors.
         std::vector<uint8_t> data{static_cast<uint8_t>(3 + cachingPage.size()), 0, 0, 0};

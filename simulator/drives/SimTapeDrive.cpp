@@ -7,8 +7,7 @@ SimTapeDrive::SimTapeDrive()
     inquiry.assign(96, 0);
     inquiry[0] = 0x01; // sequential-access device
     inquiry[2] = 6;
-    refusal.status = 2;
-    refusal.sense = fixedSense(0x05, 0x26, 0x00); // invalid field in parameter list
+    refusal = checkConditionAnswer(SenseKey::IllegalRequest, 0x26, 0x00); // invalid field in parameter list
 }
 
 ScsiAnswer SimTapeDrive::answer(const ScsiExchange& exchange)

@@ -1,19 +1,13 @@
 #include "simulator/enclosures/EnclosureBufferTarget.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 namespace Sim {
 
 namespace {
 
 constexpr uint8_t MemoryPage = 0x90;
 constexpr uint8_t ChassisSerialPage = 0x93;
-
-ScsiAnswer checkCondition(uint8_t key, uint8_t asc, uint8_t ascq)
-{
-    ScsiAnswer answer;
-    answer.status = 0x02;
-    answer.sense = fixedSense(key, asc, ascq);
-    return answer;
-}
 
 } // namespace
 
@@ -42,24 +36,23 @@ unsigned DownloadGauge::most() const
 
 EnclosureBufferTarget::EnclosureBufferTarget() : memory(256, 0), chassisSerial(32, 0) {}
 
-ScsiAnswer EnclosureBufferTarget::unitAttention() { return checkCondition(0x06, 0x29, 0x00); }
+ScsiAnswer EnclosureBufferTarget::unitAttention() { return checkConditionAnswer(SenseKey::UnitAttention, 0x29, 0x00); }
 
 ScsiAnswer EnclosureBufferTarget::taskSetFull()
 {
     ScsiAnswer answer;
-    answer.status = 0x28;
+    answer.status = ScsiStatus::TaskSetFull;
     return answer;
 }
 
 ScsiAnswer EnclosureBufferTarget::imageRefused(uint32_t information)
 {
-    ScsiAnswer answer = checkCondition(0x05, 0x2C, 0x00);
+    ScsiAnswer answer = checkConditionAnswer(SenseKey::IllegalRequest, 0x2C, 0x00);
     answer.sense[0] |= 0x80; // the INFORMATION field is valid
     // The controller carrying the command marks the refusal with its
     // command status FFh.
     answer.commandStatus = 0x00FF;
-    for (int i = 0; i < 4; ++i)
-        answer.sense[3 + i] = static_cast<uint8_t>(information >> (24 - 8 * i));
+    putBe32(answer.sense.data(), 3, information);
     return answer;
 }
 
@@ -83,8 +76,8 @@ ScsiAnswer EnclosureBufferTarget::writeBuffer(const ScsiExchange& exchange)
     if (cdb.size() >= 10) {
         download.mode = cdb[1];
         download.bufferId = cdb[2];
-        download.offset = uint32_t(cdb[3]) << 16 | uint32_t(cdb[4]) << 8 | cdb[5];
-        download.length = uint32_t(cdb[6]) << 16 | uint32_t(cdb[7]) << 8 | cdb[8];
+        download.offset = be24At(cdb.data(), 3);
+        download.length = be24At(cdb.data(), 6);
     }
     download.data = exchange.dataOut;
     downloads.push_back(download);
@@ -112,13 +105,13 @@ ScsiAnswer EnclosureBufferTarget::answer(const ScsiExchange& exchange)
 {
     const std::vector<uint8_t>& cdb = exchange.cdb;
     if (cdb.empty())
-        return checkCondition(0x05, 0x20, 0x00);
+        return checkConditionAnswer(SenseKey::IllegalRequest, 0x20, 0x00);
     switch (cdb[0]) {
     case 0x00: // TEST UNIT READY
         ++readinessChecks;
         if (notReadyFor > 0) {
             --notReadyFor;
-            return checkCondition(0x02, 0x04, 0x01);
+            return checkConditionAnswer(SenseKey::NotReady, 0x04, 0x01);
         }
         return ScsiAnswer();
     case 0x3B: // WRITE BUFFER
@@ -135,7 +128,7 @@ ScsiAnswer EnclosureBufferTarget::answer(const ScsiExchange& exchange)
             tookChange();
             return ScsiAnswer();
         }
-        return checkCondition(0x05, 0x24, 0x00);
+        return checkConditionAnswer(SenseKey::IllegalRequest, 0x24, 0x00);
     case 0x08: { // RECEIVE
         ScsiAnswer answer;
         if (cdb.size() >= 6 && cdb[3] == MemoryPage) {
@@ -149,10 +142,10 @@ ScsiAnswer EnclosureBufferTarget::answer(const ScsiExchange& exchange)
             answer.dataIn = chassisSerial;
             return answer;
         }
-        return checkCondition(0x05, 0x24, 0x00);
+        return checkConditionAnswer(SenseKey::IllegalRequest, 0x24, 0x00);
     }
     default:
-        return checkCondition(0x05, 0x20, 0x00);
+        return checkConditionAnswer(SenseKey::IllegalRequest, 0x20, 0x00);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "simulator/enclosures/SimSmpExpander.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -23,12 +25,6 @@ constexpr std::size_t PhyErrorLogSize = 32;
 // The response length byte counts the dwords after the header, CRC left out.
 constexpr std::size_t Dwords(std::size_t size) { return (size - 8) / 4; }
 constexpr std::size_t PhyIdentifierByte = 9;
-
-void putBe32(std::vector<uint8_t>& frame, std::size_t at, uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        frame[at + i] = static_cast<uint8_t>(value >> (8 * (3 - i)));
-}
 
 void putText(std::vector<uint8_t>& frame, std::size_t at, const std::string& text, std::size_t width)
 {
@@ -87,10 +83,10 @@ std::vector<uint8_t> SimSmpExpander::wholeAnswer(const std::vector<uint8_t>& req
             frame.resize(PhyErrorLogSize, 0);
             frame[3] = static_cast<uint8_t>(Dwords(PhyErrorLogSize));
             frame[PhyIdentifierByte] = static_cast<uint8_t>(phy);
-            putBe32(frame, 12, one.counters.invalidDwords);
-            putBe32(frame, 16, one.counters.runningDisparity);
-            putBe32(frame, 20, one.counters.lossOfSync);
-            putBe32(frame, 24, one.counters.resetProblems);
+            putBe32(frame.data(), 12, one.counters.invalidDwords);
+            putBe32(frame.data(), 16, one.counters.runningDisparity);
+            putBe32(frame.data(), 20, one.counters.lossOfSync);
+            putBe32(frame.data(), 24, one.counters.resetProblems);
             return frame;
         }
         frame.resize(DiscoverSize, 0);

@@ -1,11 +1,13 @@
 // Little helpers for the simulated devices to read and write little-endian
-// fields of a request buffer whose size they know.
+// fields (the FIBs, the controller's records) and big-endian ones (CDBs,
+// SCSI pages and frames) of a buffer whose size they know.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Sim {
@@ -42,11 +44,28 @@ inline uint64_t le64At(const unsigned char* p, size_t offset) { return leAt(p, o
 inline void putLe16(unsigned char* p, size_t offset, uint16_t value) { putLe(p, offset, 2, value); }
 inline void putLe32(unsigned char* p, size_t offset, uint32_t value) { putLe(p, offset, 4, value); }
 inline void putLe64(unsigned char* p, size_t offset, uint64_t value) { putLe(p, offset, 8, value); }
-inline void putBe16(unsigned char* p, size_t offset, uint16_t value)
+
+// The big-endian number of `width` bytes (at most 8) at `offset`.
+inline uint64_t beAt(const unsigned char* p, size_t offset, size_t width)
 {
-    p[offset] = static_cast<unsigned char>(value >> 8);
-    p[offset + 1] = static_cast<unsigned char>(value);
+    uint64_t value = 0;
+    for (size_t i = 0; i < width; ++i)
+        value = (value << 8) | p[offset + i];
+    return value;
 }
+inline void putBe(unsigned char* p, size_t offset, size_t width, uint64_t value)
+{
+    for (size_t i = 0; i < width; ++i)
+        p[offset + i] = static_cast<unsigned char>(value >> (8 * (width - 1 - i)));
+}
+
+inline uint16_t be16At(const unsigned char* p, size_t offset) { return static_cast<uint16_t>(beAt(p, offset, 2)); }
+inline uint32_t be24At(const unsigned char* p, size_t offset) { return static_cast<uint32_t>(beAt(p, offset, 3)); }
+inline uint32_t be32At(const unsigned char* p, size_t offset) { return static_cast<uint32_t>(beAt(p, offset, 4)); }
+inline uint64_t be64At(const unsigned char* p, size_t offset) { return beAt(p, offset, 8); }
+inline void putBe16(unsigned char* p, size_t offset, uint16_t value) { putBe(p, offset, 2, value); }
+inline void putBe32(unsigned char* p, size_t offset, uint32_t value) { putBe(p, offset, 4, value); }
+inline void putBe64(unsigned char* p, size_t offset, uint64_t value) { putBe(p, offset, 8, value); }
 
 // The same over a block that may end first: the bytes past its end read
 // as zero and are not written.
@@ -60,6 +79,14 @@ inline void putLeWithin(std::vector<uint8_t>& bytes, size_t offset, size_t width
         putLe(bytes.data(), offset, std::min(width, bytes.size() - offset), value);
 }
 
+// A big-endian field of a block that may end first: the field's bytes past
+// the end are left out, the number the ones it holds make (a CDB shorter
+// than its command's reads its allocation length so).
+inline uint64_t beWithin(const std::vector<uint8_t>& bytes, size_t offset, size_t width)
+{
+    return offset < bytes.size() ? beAt(bytes.data(), offset, std::min(width, bytes.size() - offset)) : 0;
+}
+
 // A word of a block that may be short: one past its end reads as 0; one
 // written past its end lengthens the block with zeros to hold it.
 inline uint32_t le32At(const std::vector<uint8_t>& bytes, size_t offset)
@@ -71,6 +98,15 @@ inline void putLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
     if (bytes.size() < offset + 4)
         bytes.resize(offset + 4, 0);
     putLe32(bytes.data(), offset, value);
+}
+
+// `text` blank-padded or cut to `width` characters: a fixed-width text
+// field (an INQUIRY vendor, product or revision).
+inline std::string blankPadded(const std::string& text, size_t width)
+{
+    std::string padded = text.substr(0, width);
+    padded.resize(width, ' ');
+    return padded;
 }
 
 // Copies at most `room` bytes of `bytes` to `target`; the number copied.

@@ -62,4 +62,12 @@ std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
     return sense;
 }
 
+ScsiAnswer checkConditionAnswer(uint8_t key, uint8_t asc, uint8_t ascq)
+{
+    ScsiAnswer answer;
+    answer.status = ScsiStatus::CheckCondition;
+    answer.sense = fixedSense(key, asc, ascq);
+    return answer;
+}
+
 } // namespace Sim

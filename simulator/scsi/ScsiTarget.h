@@ -16,6 +16,7 @@
 
 #include "simulator/kernel/ByteLog.h"
 #include "simulator/kernel/RecordLog.h"
+#include "simulator/scsi/SimScsiStatus.h"
 
 namespace Sim {
 
@@ -101,5 +102,7 @@ private:
 
 // Sense data of a CHECK CONDITION in fixed format.
 std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq);
+// An answer of CHECK CONDITION with that sense and nothing else.
+ScsiAnswer checkConditionAnswer(uint8_t key, uint8_t asc, uint8_t ascq);
 
 } // namespace Sim

@@ -1,5 +1,7 @@
 #include "simulator/scsi/StorageModel.h"
 
+#include "simulator/kernel/SimBytes.h"
+
 #include <set>
 
 namespace Sim {
@@ -58,8 +60,7 @@ const SasExpander* StorageModel::expanderAt(const Address8& address) const
 Address8 sasAddress(uint64_t value)
 {
     Address8 bytes{};
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (56 - 8 * i));
+    putBe64(bytes.data(), 0, value);
     return bytes;
 }
 

@@ -6,7 +6,6 @@ namespace Sim {
 
 namespace {
 
-constexpr uint16_t AifRequest = 700;
 constexpr uint32_t ContainerJobs = 101;
 constexpr uint32_t DeviceJobs = 102;
 constexpr size_t ReportSize = 48;
@@ -18,7 +17,7 @@ constexpr size_t MostReports = 9;    // what a 512-byte FIB holds
 AacContainerJobList::AacContainerJobList(AacAdapter& adapter)
 {
     auto jobs = jobs_;
-    adapter.setFibHandler(AifRequest, [jobs](Aac::Fib& fib) {
+    adapter.setFibHandler(Aac::AifRequest, [jobs](Aac::Fib& fib) {
         const Aac::Bytes payload = fib.payload();
         const uint32_t code = payload.u32(0);
         const uint32_t target = payload.u32(8);

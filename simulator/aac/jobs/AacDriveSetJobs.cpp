@@ -6,7 +6,6 @@ namespace Sim {
 
 namespace {
 
-constexpr uint16_t AifRequest = 700;
 constexpr uint32_t ListDeviceJobs = 102;
 constexpr uint32_t StopJob = 104;
 constexpr size_t RecordsOffset = 40; // in the whole FIB
@@ -18,7 +17,7 @@ constexpr size_t MostReports = (512 - RecordsOffset) / ReportSize;
 AacDriveSetJobs::AacDriveSetJobs(AacAdapter& adapter)
 {
     auto state = state_;
-    adapter.setFibHandler(AifRequest, [state](Aac::Fib& fib) { state->answer(fib); });
+    adapter.setFibHandler(Aac::AifRequest, [state](Aac::Fib& fib) { state->answer(fib); });
 }
 
 void AacDriveSetJobs::State::answer(Aac::Fib& fib)

@@ -29,7 +29,7 @@ struct AacJob {
 
 class AacJobService {
 public:
-    static constexpr uint16_t AifRequest = 700;
+    static constexpr uint16_t AifRequest = Aac::AifRequest;
 
     // Answers command 700 on `adapter`; broadcasts go to `channels` when given.
     explicit AacJobService(AacAdapter& adapter, AacAifChannels* channels = nullptr);

@@ -1,5 +1,6 @@
 #include "simulator/aac/logical/AacContainerCache.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/aac/AacFib.h"
 #include "simulator/kernel/SimBytes.h"
 
@@ -66,7 +67,7 @@ AacContainerCache::AacContainerCache(AacAdapter& adapter)
         const uint32_t number = request.parameters[0];
         model->tossed.push_back(number);
         auto found = model->drives.find(number);
-        if (found != model->drives.end() && model->tossStatus == 218) {
+        if (found != model->drives.end() && model->tossStatus == AacCtStatus::Ok) {
             answer.result1 = found->second.buffers;
             found->second.buffers = 0;
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacCtStatus.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,9 +24,9 @@ struct AacDriveCache {
 struct AacContainerCacheModel {
     std::map<uint32_t, AacDriveCache> drives;
     uint32_t records = 256;    // per-number records in the statistics
-    uint32_t statsStatus = 218;
+    uint32_t statsStatus = AacCtStatus::Ok;
     uint32_t setStatus = 264;  // the firmware's "settings taken"
-    uint32_t tossStatus = 218;
+    uint32_t tossStatus = AacCtStatus::Ok;
     // The 28-byte settings records received, and the numbers tossed.
     std::vector<std::vector<unsigned char>> settingsSent;
     std::vector<uint32_t> tossed;

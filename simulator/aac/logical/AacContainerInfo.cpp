@@ -1,5 +1,6 @@
 #include "simulator/aac/logical/AacContainerInfo.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/aac/AacFib.h"
 
 namespace Sim {
@@ -37,7 +38,7 @@ AacContainerInfo::AacContainerInfo(AacAdapter& adapter, AacPartitionTable& table
         AacContainerAnswer answer;
         auto found = model->segments.find(request.parameters[0]);
         if (found == model->segments.end()) {
-            answer.ctStatus = 219;
+            answer.ctStatus = AacCtStatus::NoSuchDevice;
             return answer;
         }
         const std::vector<AacSegment>& list = found->second;

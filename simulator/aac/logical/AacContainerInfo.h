@@ -8,6 +8,7 @@
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/aac/logical/AacPartitionTable.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ struct AacContainerExtras {
 struct AacContainerInfoModel {
     // Segment lists by logical-device handle.
     std::map<uint32_t, std::vector<AacSegment>> segments;
-    uint32_t segmentStatus = 218; // QorIo status of the segment-list answer
+    uint32_t segmentStatus = AacCtStatus::Ok; // QorIo status of the segment-list answer
     int64_t announcedSegments = -1; // the answer's count; -1: as many as listed
     std::map<uint32_t, AacContainerExtras> extras;
     // Drives CT_CONTAINER_EXISTS reports as not usable.

@@ -1,5 +1,6 @@
 #include "simulator/aac/logical/AacContainerOps.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/aac/AacFib.h"
 
 #include <algorithm>
@@ -141,7 +142,7 @@ AacContainerOps::AacContainerOps(AacAdapter& adapter, AacPartitionTable& table)
         const size_t length = std::min(request.data.size(), SwSectorBytes);
         drives->swSectors[request.parameters[0]].assign(request.data.begin(), request.data.begin() + length);
         AacContainerAnswer answer;
-        answer.ctStatus = 218;
+        answer.ctStatus = AacCtStatus::Ok;
         return answer;
     });
     adapter.setContainerHandler(AacVmContainerConfig, CtZeroContainerSpace,

@@ -1,13 +1,12 @@
 #include "simulator/aac/logical/AacContainerPower.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 namespace Sim {
 
 namespace {
 
-constexpr uint32_t Done = 218;
-constexpr uint32_t Refused = 219;
 constexpr uint32_t NoSuchContainer = 12;
 using Field = AacPartitionField;
 
@@ -38,7 +37,7 @@ AacContainerPower::AacContainerPower(AacAdapter& adapter, AacPartitionTableModel
             request.record.timers[i] = le32At(in.data, 8 + 4 * i);
         requests.push_back(request);
         AacContainerAnswer answer;
-        answer.ctStatus = Refused;
+        answer.ctStatus = AacCtStatus::NoSuchDevice;
         if (request.operation != Set)
             return answer;
         answer.ctStatus = NoSuchContainer;
@@ -47,7 +46,7 @@ AacContainerPower::AacContainerPower(AacAdapter& adapter, AacPartitionTableModel
                 settings[request.container] = request.record;
                 if (table != nullptr)
                     writePowerWords(*table, request.container, request.record);
-                answer.ctStatus = Done;
+                answer.ctStatus = AacCtStatus::Ok;
             }
         return answer;
     });

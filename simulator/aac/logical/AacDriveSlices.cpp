@@ -1,5 +1,7 @@
 #include "simulator/aac/logical/AacDriveSlices.h"
 
+#include "simulator/aac/AacCtStatus.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -64,7 +66,7 @@ AacDriveSlices::AacDriveSlices(AacAdapter& adapter)
     });
     adapter.setContainerHandler(AacVmContainerConfig, CtGetSliceInfo, [state](const AacContainerRequest& request) {
         std::lock_guard<std::mutex> lock(state->mutex);
-        AacContainerAnswer answer = statusOnly(218, 32);
+        AacContainerAnswer answer = statusOnly(AacCtStatus::Ok, 32);
         const AacDriveSlice* drive = state->bySlice(static_cast<int32_t>(request.parameters[0]));
         if (drive == nullptr)
             return answer;
@@ -79,7 +81,7 @@ AacDriveSlices::AacDriveSlices(AacAdapter& adapter)
         std::lock_guard<std::mutex> lock(state->mutex);
         const AacDriveSlice* drive = state->bySlice(static_cast<int32_t>(request.parameters[0]));
         if (drive == nullptr || !drive->bootRecordReadable)
-            return statusOnly(226, 48);
+            return statusOnly(AacCtStatus::NoData, 48);
         AacContainerAnswer answer = statusOnly(CtStatusMbrRead, 48);
         if (drive->hasBootRecord)
             Aac::Bytes(answer.data).u32(0, SliceCookie);
@@ -91,7 +93,7 @@ AacDriveSlices::AacDriveSlices(AacAdapter& adapter)
         state->reads[slice].push_back(request.parameters[1]);
         const AacDriveSlice* drive = state->bySlice(slice);
         // What was read goes back in the FIB: no more than a FIB holds.
-        return statusOnly(drive != nullptr ? CtStatusReadData : 226, std::min<size_t>(request.answerSize, LargestFib));
+        return statusOnly(drive != nullptr ? CtStatusReadData : AacCtStatus::NoData, std::min<size_t>(request.answerSize, LargestFib));
     });
     adapter.setDeviceControlHandler(GetDeviceCapacity, [state](const AacAdapter::DeviceControl& request, Aac::Bytes data) {
         std::lock_guard<std::mutex> lock(state->mutex);

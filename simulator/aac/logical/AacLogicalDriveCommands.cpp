@@ -1,5 +1,6 @@
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 namespace Sim {
@@ -39,9 +40,9 @@ AacContainerAnswer AacLogicalDriveModel::answer(const AacContainerRequest& reque
     switch (request.subcommand) {
     case 168:
         autoFailover = p0;
-        return status(218);
+        return status(AacCtStatus::Ok);
     case 169:
-        return status(218, autoFailover);
+        return status(AacCtStatus::Ok, autoFailover);
     case 90: {
         const auto found = blocks.find({p0, p1});
         if (found == blocks.end())
@@ -55,9 +56,9 @@ AacContainerAnswer AacLogicalDriveModel::answer(const AacContainerRequest& reque
             return status(194);
         verifyRunning = true;
         verifyFix = p0;
-        return status(218);
+        return status(AacCtStatus::Ok);
     case 175:
-        return status(218, containerOptions);
+        return status(AacCtStatus::Ok, containerOptions);
     case 205:
     case 206: {
         if (!verifyDelaySupported) {
@@ -166,13 +167,13 @@ AacContainerAnswer AacLogicalDriveModel::answer(const AacContainerRequest& reque
     case 107:
         return status(237, drive.userFlags);
     case 130: {
-        AacContainerAnswer answer = status(218);
+        AacContainerAnswer answer = status(AacCtStatus::Ok);
         answer.data.assign(drive.label.begin(), drive.label.end());
         return answer;
     }
     case 131:
         std::copy_n(request.data.begin(), std::min<size_t>(request.data.size(), drive.label.size()), drive.label.begin());
-        return status(218);
+        return status(AacCtStatus::Ok);
     case 133:
         drive.locked = true;
         return status(308);

@@ -1,5 +1,7 @@
 #include "simulator/aac/logical/AacPartitionTable.h"
 
+#include "simulator/aac/AacCtStatus.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -39,16 +41,8 @@ enum : uint32_t {
 constexpr uint32_t CachePoolContainerList = 13;
 // A boot record written, no drive of the slice named; a slice of the
 // firmware's own.
-constexpr uint32_t Written = 218, NoSuchDevice = 219;
 constexpr uint32_t ContainerSlice = 6;
 using Field = AacPartitionField;
-
-AacContainerAnswer status(uint32_t ctStatus)
-{
-    AacContainerAnswer answer;
-    answer.ctStatus = ctStatus;
-    return answer;
-}
 
 AacContainerAnswer refused()
 {
@@ -60,7 +54,7 @@ AacContainerAnswer refused()
 // Data that does not fit one answer goes out in pages.
 AacContainerAnswer withData(uint32_t ctStatus, std::vector<unsigned char> data)
 {
-    AacContainerAnswer answer = status(ctStatus);
+    AacContainerAnswer answer = ctStatusAnswer(ctStatus);
     if (data.size() > PageSize) {
         answer.paging = AacContainerAnswer::Paging::FirstPageIn200;
         answer.pageSize = PageSize;
@@ -198,20 +192,20 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
     };
 
     on(CtGetSliceCount, [model](const AacContainerRequest&) {
-        return status(model->sliceCount >= 0 ? static_cast<uint32_t>(model->sliceCount)
+        return ctStatusAnswer(model->sliceCount >= 0 ? static_cast<uint32_t>(model->sliceCount)
                                              : static_cast<uint32_t>(model->slices.size()));
     });
     on(CtGetPartitionCount, [model](const AacContainerRequest&) {
-        return status(model->tableSize >= 0 ? static_cast<uint32_t>(model->tableSize)
+        return ctStatusAnswer(model->tableSize >= 0 ? static_cast<uint32_t>(model->tableSize)
                                             : static_cast<uint32_t>(model->table.size()));
     });
-    on(CtReadConfigAge, [model](const AacContainerRequest&) { return status(model->configAge); });
+    on(CtReadConfigAge, [model](const AacContainerRequest&) { return ctStatusAnswer(model->configAge); });
     on(CtReadMbr, [model](const AacContainerRequest& request) {
         const uint32_t s = request.parameters[0];
         if (s >= model->slices.size() || !model->slices[s].bootRecordReadable)
-            return status(133);
+            return ctStatusAnswer(133);
         const AacPartitionSlice& slice = model->slices[s];
-        AacContainerAnswer answer = status(132);
+        AacContainerAnswer answer = ctStatusAnswer(132);
         answer.data.assign(48, 0);
         Aac::Bytes out(answer.data);
         out.u32(0, slice.hasTable ? SliceCookie : 0);
@@ -226,18 +220,18 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
     on(CtWriteMbr, [model](const AacContainerRequest& request) {
         const uint32_t s = request.parameters[0];
         if (s >= model->slices.size())
-            return status(NoSuchDevice);
+            return ctStatusAnswer(AacCtStatus::NoSuchDevice);
         AacPartitionSlice& slice = model->slices[s];
         slice.type = ContainerSlice;
         slice.bootRecordReadable = true;
         slice.hasTable = true;
         slice.onDisk.clear();
         slice.announcedCount = -1;
-        return status(Written);
+        return ctStatusAnswer(AacCtStatus::Ok);
     });
     on(CtGetSliceInfo, [model](const AacContainerRequest& request) {
         const uint32_t s = request.parameters[0];
-        AacContainerAnswer answer = status(218);
+        AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
         answer.data.assign(32, 0);
         if (s < model->slices.size()) {
             const AacPartitionSlice& slice = model->slices[s];
@@ -262,7 +256,7 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
         on(subcommand, partitionRequest(subcommand, [model](const AacContainerRequest& request, size_t size) {
                const uint32_t index = request.parameters[0];
                if (index >= model->table.size())
-                   return status(69);
+                   return ctStatusAnswer(69);
                std::vector<unsigned char> data;
                append(data, model->table[index], size);
                return withData(68, std::move(data));
@@ -286,7 +280,7 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
         on(subcommand, partitionRequest(subcommand, [model](const AacContainerRequest& request, size_t size) {
                const uint32_t s = request.parameters[0];
                if (s >= model->slices.size())
-                   return status(205);
+                   return ctStatusAnswer(205);
                std::vector<unsigned char> data;
                data.reserve(model->slices[s].onDisk.size() * size);
                for (const AacPartitionRecord& record : model->slices[s].onDisk)
@@ -298,8 +292,8 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
     on(CtCidToUid, [model](const AacContainerRequest& request) {
         auto found = model->serialUids.find(request.parameters[0]);
         if (found == model->serialUids.end())
-            return status(12);
-        AacContainerAnswer answer = status(218);
+            return ctStatusAnswer(12);
+        AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
         answer.result1 = found->second;
         return answer;
     });
@@ -312,7 +306,7 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
         auto found = uids.find(in.u16(selector == 1 ? Field::Container2 : Field::Container));
         if (found == uids.end())
             return refused();
-        AacContainerAnswer answer = status(218);
+        AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
         answer.result1 = found->second;
         return answer;
     });
@@ -331,13 +325,13 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
     on(CtReadSwSector, [model](const AacContainerRequest& request) {
         auto found = model->swSectors.find(request.parameters[0]);
         if (found == model->swSectors.end())
-            return status(219);
-        return withData(218, found->second);
+            return ctStatusAnswer(AacCtStatus::NoSuchDevice);
+        return withData(AacCtStatus::Ok, found->second);
     });
 
     on(CtGetContainerList, [model](const AacContainerRequest& request) {
         const std::vector<uint32_t>& list = request.parameters[0] == 0 ? model->onlineList : model->offlineList;
-        AacContainerAnswer answer = status(218);
+        AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
         answer.result2 = model->listStatus;
         std::vector<unsigned char> data(8 + 4 * list.size(), 0);
         Aac::Bytes out(data);
@@ -354,18 +348,18 @@ AacPartitionTable::AacPartitionTable(AacAdapter& adapter)
         std::vector<unsigned char> data(4 * (model->ssdCacheDrives.size() + 1), 0);
         for (size_t i = 0; i < model->ssdCacheDrives.size(); ++i)
             Aac::Bytes(data).u32(4 * i, model->ssdCacheDrives[i]);
-        return withData(218, std::move(data));
+        return withData(AacCtStatus::Ok, std::move(data));
     });
     on(CtGetLogDevInfo, [model](const AacContainerRequest& request) {
-        AacContainerAnswer answer = status(218);
+        AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
         const uint32_t key = request.parameters[0];
         auto found = model->logDevInfo.find(key);
         if (found == model->logDevInfo.end() || model->logDevInfoRefused.count(key) != 0) {
-            answer.result2 = 219;
+            answer.result2 = AacCtStatus::NoSuchDevice;
             return answer;
         }
-        answer = withData(218, found->second);
-        answer.result2 = 218;
+        answer = withData(AacCtStatus::Ok, found->second);
+        answer.result2 = AacCtStatus::Ok;
         return answer;
     });
 }

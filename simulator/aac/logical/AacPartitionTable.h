@@ -9,6 +9,7 @@
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <cstdint>
@@ -123,7 +124,7 @@ struct AacPartitionTableModel {
     std::vector<uint32_t> onlineList;
     std::vector<uint32_t> offlineList;
     std::map<uint32_t, std::vector<unsigned char>> logDevInfo;
-    uint32_t listStatus = 218;
+    uint32_t listStatus = AacCtStatus::Ok;
     std::set<uint32_t> logDevInfoRefused; // CT_GET_LOGDEV_INFO answers 219 for these
     // The SSD-cache logical drives of the cache-pool request's list.
     std::vector<uint32_t> ssdCacheDrives;

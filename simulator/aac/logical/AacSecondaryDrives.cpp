@@ -24,13 +24,6 @@ struct Models {
     std::shared_ptr<AacLogicalDriveModel> states;
 };
 
-AacContainerAnswer status(uint32_t ctStatus)
-{
-    AacContainerAnswer answer;
-    answer.ctStatus = ctStatus;
-    return answer;
-}
-
 // The members' numbers the description names, when each is a drive named
 // once; empty otherwise.
 std::vector<uint32_t> membersOf(const AacPartitionTableModel& table, const std::vector<unsigned char>& data)
@@ -60,7 +53,7 @@ AacContainerAnswer build(const Models& m, const AacContainerRequest& request)
     const uint32_t number = request.parameters[0];
     const std::vector<uint32_t> members = membersOf(table, request.data);
     if (members.empty() || table.drives.count(number) != 0 || number >= m.adapter->model().accessibleContainers)
-        return status(NoSuchDrive);
+        return ctStatusAnswer(NoSuchDrive);
     std::vector<unsigned char> bytes = request.data;
     const uint32_t stripeSectors = Aac::Bytes(bytes).u32(4);
     const uint32_t type = stripe ? StripeType : VolumeType;
@@ -108,7 +101,7 @@ AacContainerAnswer build(const Models& m, const AacContainerRequest& request)
     container.uniqueId = table.serialUids[number];
     container.sizeBlocks = extras.sizeSectors;
     m.adapter->model().containers.push_back(container);
-    return status(stripe ? StripeSetMade : VolumeSetMade);
+    return ctStatusAnswer(stripe ? StripeSetMade : VolumeSetMade);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "simulator/aac/logical/AacSnapshotConfiguration.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/aac/logical/AacMemberState.h"
 #include "simulator/kernel/SimBytes.h"
 
@@ -21,7 +22,6 @@ enum : uint32_t {
     CtCreateJbod = 242,
     CtDeleteJbod = 243,
 };
-constexpr uint32_t RecordFound = 218, RecordNotFound = 219;
 constexpr uint32_t ListPageSize = 432;
 constexpr uint32_t CreatedStatus = 112, CreateRefused = 3;
 constexpr uint32_t JbodCreated = 403, JbodNotCreated = 404, JbodDeleted = 405, JbodNotDeleted = 406;
@@ -200,8 +200,7 @@ std::vector<unsigned char> AacSnapshotState::driveRecord(uint16_t number) const
     out.u8(PdFlagsB, flagsB);
     out.u8(PdPeripheral, jbods.count(number) != 0 ? HostReachesDisk : HostDoesNotReachDisk);
     out.u64(PdWorldWideName, spec.worldWideName);
-    for (size_t i = 0; i < 8; ++i)
-        out.u8(PdWorldWideNameBytes + i, static_cast<uint8_t>(spec.worldWideName >> (56 - 8 * i)));
+    out.putBigEndian(PdWorldWideNameBytes, 8, spec.worldWideName);
     std::string inquiry = spec.vendor.substr(0, 8);
     inquiry.resize(8, ' ');
     inquiry += spec.product.substr(0, 16);
@@ -489,11 +488,11 @@ AacSnapshotConfiguration::AacSnapshotConfiguration(AacAdapter& adapter, const Ma
         std::lock_guard<std::mutex> lock(state->mutex);
         const std::vector<AacDrive>& drives = state->adapter->model().drives;
         AacContainerAnswer answer;
-        answer.ctStatus = RecordNotFound;
+        answer.ctStatus = AacCtStatus::NoSuchDevice;
         for (size_t n = 0; n < drives.size() && n < state->controller.drives.size(); ++n) {
             if (handleOf(drives[n]) != request.parameters[0])
                 continue;
-            answer.ctStatus = RecordFound;
+            answer.ctStatus = AacCtStatus::Ok;
             answer.data = state->driveRecord(static_cast<uint16_t>(n));
         }
         return answer;
@@ -501,7 +500,7 @@ AacSnapshotConfiguration::AacSnapshotConfiguration(AacAdapter& adapter, const Ma
     adapter.setContainerHandler(Vm, CtGetLogDevInfo, [state](const AacContainerRequest& request) {
         std::lock_guard<std::mutex> lock(state->mutex);
         AacContainerAnswer answer;
-        answer.ctStatus = RecordFound;
+        answer.ctStatus = AacCtStatus::Ok;
         uint32_t number = 0;
         std::vector<unsigned char> record;
         if (state->numberOf(request.parameters[0], number)) {
@@ -511,7 +510,7 @@ AacSnapshotConfiguration::AacSnapshotConfiguration(AacAdapter& adapter, const Ma
             if (!record.empty())
                 state->info->segments[state->table->serialUids[number]] = state->segments(number);
         }
-        answer.result2 = record.empty() ? RecordNotFound : RecordFound;
+        answer.result2 = record.empty() ? AacCtStatus::NoSuchDevice : AacCtStatus::Ok;
         answer.data = std::move(record);
         return answer;
     });

@@ -1,5 +1,6 @@
 #include "simulator/aac/logical/AacSpareSlices.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ AacContainerAnswer AacSpareSlices::answer(const AacContainerRequest& request)
     }
     default: {
         const auto found = uidOfContainer.find(p0);
-        answer.ctStatus = found == uidOfContainer.end() ? UidNotFound : 218;
+        answer.ctStatus = found == uidOfContainer.end() ? UidNotFound : AacCtStatus::Ok;
         answer.result1 = found == uidOfContainer.end() ? 0 : found->second;
         return answer;
     }

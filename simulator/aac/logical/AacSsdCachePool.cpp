@@ -1,5 +1,6 @@
 #include "simulator/aac/logical/AacSsdCachePool.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/aac/physical/AacPhyDevOperations.h"
 #include "simulator/kernel/SimBytes.h"
 
@@ -8,13 +9,6 @@
 namespace Sim {
 
 namespace {
-
-AacContainerAnswer status(uint32_t ctStatus)
-{
-    AacContainerAnswer answer;
-    answer.ctStatus = ctStatus;
-    return answer;
-}
 
 // The handles of a drive list in the request data.
 std::vector<uint32_t> listedHandles(const std::vector<unsigned char>& data)
@@ -51,51 +45,51 @@ AacContainerAnswer AacSsdCachePoolModel::pool254(const AacContainerRequest& requ
         const std::vector<uint32_t> handles = listedHandles(request.data);
         for (uint32_t handle : handles)
             if (std::find(pool.begin(), pool.end(), handle) != pool.end())
-                return status(AacPoolAlreadyMember);
+                return ctStatusAnswer(AacPoolAlreadyMember);
         pool.insert(pool.end(), handles.begin(), handles.end());
         addStamp[0] = request.parameters[1];
         addStamp[1] = request.parameters[2];
-        return status(218);
+        return ctStatusAnswer(AacCtStatus::Ok);
     }
     case 2: {
         const std::vector<uint32_t> handles = listedHandles(request.data);
         if (handles.empty()) {
             pool.clear();
-            return status(218);
+            return ctStatusAnswer(AacCtStatus::Ok);
         }
         for (uint32_t handle : handles)
             if (std::find(pool.begin(), pool.end(), handle) == pool.end())
-                return status(AacPoolNotMember);
+                return ctStatusAnswer(AacPoolNotMember);
         for (uint32_t handle : handles)
             pool.erase(std::find(pool.begin(), pool.end(), handle));
-        return status(218);
+        return ctStatusAnswer(AacCtStatus::Ok);
     }
     case 3:
     case 4:
         if (containers.count(drive) == 0)
-            return status(410);
+            return ctStatusAnswer(410);
         itpCaching[drive] = operation == 3;
-        return status(218);
+        return ctStatusAnswer(AacCtStatus::Ok);
     case 8:
     case 9:
     case 10:
         if (drive != 0xFFFFFFFFu && containers.count(drive) == 0)
-            return status(414);
+            return ctStatusAnswer(414);
         writeCache[{operation, drive}] = request.parameters[2];
-        return status(218);
+        return ctStatusAnswer(AacCtStatus::Ok);
     case 11:
         if (request.parameters[1] != 0 && containers.count(drive) == 0)
-            return status(AacPoolNoSuchDrive);
+            return ctStatusAnswer(AacPoolNoSuchDrive);
         if (request.parameters[1] != 0 ? dirty.count(drive) != 0 : !dirty.empty())
-            return status(AacPoolDirty);
-        return status(218);
+            return ctStatusAnswer(AacPoolDirty);
+        return ctStatusAnswer(AacCtStatus::Ok);
     case 12: {
-        AacContainerAnswer answer = status(218);
+        AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
         answer.data = features;
         return answer;
     }
     case 13: {
-        AacContainerAnswer answer = status(218);
+        AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
         answer.data.assign(4 * cachingContainers.size(), 0);
         for (size_t i = 0; i < cachingContainers.size(); ++i)
             putLe32(answer.data.data(), 4 * i, cachingContainers[i]);
@@ -104,20 +98,20 @@ AacContainerAnswer AacSsdCachePoolModel::pool254(const AacContainerRequest& requ
         return answer;
     }
     case 14:
-        return status(bgCheckStatus);
+        return ctStatusAnswer(bgCheckStatus);
     default:
-        return status(3);
+        return ctStatusAnswer(3);
     }
 }
 
 AacContainerAnswer AacSsdCachePoolModel::powerManagement(const AacContainerRequest& request)
 {
     if (request.parameters[0] != 2)
-        return status(3);
+        return ctStatusAnswer(3);
     if (containers.count(request.parameters[1]) == 0)
-        return status(219);
+        return ctStatusAnswer(AacCtStatus::NoSuchDevice);
     powerSettings[request.parameters[1]] = request.data;
-    return status(218);
+    return ctStatusAnswer(AacCtStatus::Ok);
 }
 
 AacContainerAnswer AacSsdCachePoolModel::phyDevOperation(const AacContainerRequest& request)
@@ -129,10 +123,10 @@ AacContainerAnswer AacSsdCachePoolModel::deleteSegments(const AacContainerReques
 {
     const uint32_t count = request.parameters[0];
     if (request.data.size() < 24u * count)
-        return status(3);
+        return ctStatusAnswer(3);
     for (uint32_t i = 0; i < count; ++i)
         deletedSegments.emplace_back(request.data.begin() + 24 * i, request.data.begin() + 24 * (i + 1));
-    return status(218);
+    return ctStatusAnswer(AacCtStatus::Ok);
 }
 
 } // namespace Sim

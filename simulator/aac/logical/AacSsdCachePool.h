@@ -6,6 +6,7 @@
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacCtStatus.h"
 
 #include <functional>
 #include <map>
@@ -48,7 +49,7 @@ public:
 enum : uint32_t {
     AacPoolAlreadyMember = 426,
     AacPoolNotMember = 427,
-    AacPoolNoSuchDrive = 219,
+    AacPoolNoSuchDrive = AacCtStatus::NoSuchDevice,
     AacPoolDirty = 429,
 };
 

@@ -102,8 +102,7 @@ void AacBusModel::State::writeProbe(const AacProbedDevice& device, Aac::Bytes da
     data.u32(112, device.speed);
     data.u32(116, device.busType);
     data.u32(120, device.deviceType);
-    for (size_t i = 0; i < 8; ++i)
-        data.u8(124 + i, static_cast<uint8_t>(device.worldWideName >> (56 - 8 * i)));
+    data.putBigEndian(124, 8, device.worldWideName);
     data.u32(148, device.queue);
     data.u32(152, device.enclosure);
 }

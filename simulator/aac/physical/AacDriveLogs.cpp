@@ -1,5 +1,7 @@
 #include "simulator/aac/physical/AacDriveLogs.h"
 
+#include "simulator/aac/AacCtStatus.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -60,13 +62,13 @@ AacContainerAnswer AacDriveLogs::answer(const AacContainerRequest& request)
         return dataAnswer(table);
     case 14:
         if (table.empty()) {
-            answer.ctStatus = 226;
+            answer.ctStatus = AacCtStatus::NoData;
             return answer;
         }
         answer.result1 = announcedTableSize != 0 ? announcedTableSize : static_cast<uint32_t>(table.size());
         return answer;
     default:
-        answer.ctStatus = 226;
+        answer.ctStatus = AacCtStatus::NoData;
         return answer;
     }
 }

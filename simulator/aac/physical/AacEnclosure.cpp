@@ -1,5 +1,7 @@
 #include "simulator/aac/physical/AacEnclosure.h"
 
+#include "simulator/aac/AacCtStatus.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -123,7 +125,7 @@ AacEnclosureService::AacEnclosureService(AacAdapter& adapter)
         payload.u32(4, model->echo.value_or(request.commandWord));
         if (reply.data.size() > capacity || model->announcedTotal != 0) {
             *paging = reply.data;
-            payload.u32(8, 201);
+            payload.u32(8, AacCtStatus::PagedNoData);
             payload.u32(12, model->announcedTotal != 0 ? model->announcedTotal : static_cast<uint32_t>(reply.data.size()));
             payload.u32(16, model->finalParameter1);
             payload.u32(20, PageToken);

@@ -1,5 +1,6 @@
 #include "simulator/aac/physical/AacPhyDevOperations.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <vector>
@@ -12,16 +13,9 @@ constexpr uint32_t PhyDevOperation = 251;
 constexpr uint8_t Protect = 1, Release = 2;
 constexpr uint32_t DriveProtectionOption = 1u << 5;
 // Answers: done, a request the firmware cannot read, no drive of the list.
-constexpr uint32_t Done = 218, BadRequest = 3, NoSuchDrive = 226;
+constexpr uint32_t BadRequest = 3;
 // The answer's room for drive slices.
 constexpr std::size_t MostListed = 256;
-
-AacContainerAnswer status(uint32_t ctStatus)
-{
-    AacContainerAnswer answer;
-    answer.ctStatus = ctStatus;
-    return answer;
-}
 
 } // namespace
 
@@ -29,7 +23,7 @@ AacContainerAnswer answerPhyDevOperation(const AacContainerRequest& request, con
                                          std::set<uint32_t>& protectedDevices, const AacPhyDevOperated& onOperated)
 {
     if (request.data.size() < 8 || request.data[0] != 1)
-        return status(BadRequest);
+        return ctStatusAnswer(BadRequest);
     const uint8_t operation = request.data[1];
     std::vector<uint32_t> handled;
     const uint32_t count = le32At(request.data.data(), 4);
@@ -42,7 +36,7 @@ AacContainerAnswer answerPhyDevOperation(const AacContainerRequest& request, con
                 handled.push_back(slice);
         }
     if (handled.empty())
-        return status(NoSuchDrive);
+        return ctStatusAnswer(AacCtStatus::NoData);
     for (uint32_t slice : handled) {
         if (operation == Protect)
             protectedDevices.insert(slice);
@@ -51,7 +45,7 @@ AacContainerAnswer answerPhyDevOperation(const AacContainerRequest& request, con
         if (onOperated)
             onOperated(operation, slice);
     }
-    AacContainerAnswer answer = status(Done);
+    AacContainerAnswer answer = ctStatusAnswer(AacCtStatus::Ok);
     answer.data.assign(8 + 4 * MostListed, 0);
     answer.data[0] = 1;
     answer.data[1] = operation;
@@ -64,7 +58,7 @@ AacContainerAnswer answerPhyDevOperation(const AacContainerRequest& request, con
 AacContainerAnswer AacDriveProtection::answer(const AacContainerRequest& request)
 {
     if (request.data.size() >= 2 && request.data[1] != Protect && request.data[1] != Release)
-        return status(BadRequest);
+        return ctStatusAnswer(BadRequest);
     return answerPhyDevOperation(request, devices, protectedDevices, nullptr);
 }
 

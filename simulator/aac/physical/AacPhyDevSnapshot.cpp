@@ -1,13 +1,11 @@
 #include "simulator/aac/physical/AacPhyDevSnapshot.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 namespace Sim {
 
 namespace {
-
-constexpr uint32_t RecordFound = 218;
-constexpr uint32_t RecordNotFound = 219;
 
 uint32_t idOf(const std::vector<unsigned char>& record)
 {
@@ -33,11 +31,11 @@ AacPhyDevSnapshot::AacPhyDevSnapshot(AacAdapter& adapter)
         std::lock_guard<std::mutex> lock(state->mutex);
         ++state->infoReads;
         AacContainerAnswer answer;
-        answer.ctStatus = RecordNotFound;
+        answer.ctStatus = AacCtStatus::NoSuchDevice;
         for (const auto& record : state->records) {
             if (idOf(record) != request.parameters[0])
                 continue;
-            answer.ctStatus = RecordFound;
+            answer.ctStatus = AacCtStatus::Ok;
             answer.data = record;
         }
         return answer;
@@ -45,7 +43,7 @@ AacPhyDevSnapshot::AacPhyDevSnapshot(AacAdapter& adapter)
     adapter.setContainerHandler(AacVmContainerConfig, CtGetDeviceIdentify, [state](const AacContainerRequest& request) {
         std::lock_guard<std::mutex> lock(state->mutex);
         AacContainerAnswer answer;
-        answer.ctStatus = RecordNotFound;
+        answer.ctStatus = AacCtStatus::NoSuchDevice;
         answer.result1 = 0;
         answer.result2 = 0;
         auto found = state->identify.find(request.parameters[0]);

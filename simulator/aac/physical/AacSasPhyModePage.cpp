@@ -21,10 +21,7 @@ protected:
     {
         const std::vector<uint8_t>& cdb = exchange.cdb;
         if (cdb.size() < 6 || cdb[0] != ModeSense6 || (cdb[2] & 0x3F) != PhyControlAndDiscover || cdb[3] != PhySubpage) {
-            ScsiAnswer refused;
-            refused.status = 2;
-            refused.sense = fixedSense(0x05, 0x24, 0x00); // invalid field in CDB
-            return refused;
+            return checkConditionAnswer(SenseKey::IllegalRequest, 0x24, 0x00); // invalid field in CDB
         }
         std::vector<uint8_t> data = drive_.modeData();
         data.resize(std::min<size_t>(data.size(), cdb[4]));

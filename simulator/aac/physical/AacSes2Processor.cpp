@@ -27,12 +27,6 @@ constexpr size_t RequestWord = 16;
 constexpr size_t StatusWord = 0;
 constexpr uint8_t PeripheralEnclosureServices = 13;
 
-void putBe32(std::vector<unsigned char>& page, size_t offset, uint32_t value)
-{
-    for (size_t i = 0; i < 4; ++i)
-        page[offset + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
-}
-
 void putText(std::vector<unsigned char>& page, size_t offset, const std::string& text)
 {
     std::copy(text.begin(), text.end(), page.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -52,12 +46,11 @@ std::vector<unsigned char> configurationPage(const AacSes2Identity& identity)
     std::vector<unsigned char> page(HeadersAt + 12, 0);
     page[0] = 0x01;
     putBe16(page.data(), 2, static_cast<uint16_t>(page.size() - 4));
-    putBe32(page, 4, AacSes2Processor::GenerationCode);
+    putBe32(page.data(), 4, AacSes2Processor::GenerationCode);
     page[DescriptorAt] = 0x11; // processor 1 of 1
     page[DescriptorAt + 2] = 3;
     page[DescriptorAt + 3] = DescriptorLength;
-    for (size_t i = 0; i < 8; ++i)
-        page[DescriptorAt + 4 + i] = static_cast<unsigned char>(identity.worldWideName >> (56 - 8 * i));
+    putBe64(page.data(), DescriptorAt + 4, identity.worldWideName);
     putText(page, DescriptorAt + 12, identity.vendor.substr(0, 8));
     putText(page, DescriptorAt + 20, identity.product.substr(0, 16));
     putText(page, DescriptorAt + 36, identity.revision.substr(0, 4));
@@ -78,7 +71,7 @@ std::vector<unsigned char> statusPage(const std::array<uint8_t, 4>& alarm)
     std::vector<unsigned char> page(AacSes2Processor::StatusPageSize, 0);
     page[0] = 0x02;
     putBe16(page.data(), 2, static_cast<uint16_t>(page.size() - 4));
-    putBe32(page, 4, AacSes2Processor::GenerationCode);
+    putBe32(page.data(), 4, AacSes2Processor::GenerationCode);
     constexpr size_t EnclosureAt = 12, FirstFanAt = 20;
     page[EnclosureAt] = 0x01;
     for (size_t fan = 0; fan < AacSes2Processor::CoolingElements; ++fan)

@@ -6,12 +6,6 @@ namespace {
 
 constexpr uint32_t IoctlIo = 5;
 
-void putBigEndian(Aac::Bytes data, size_t offset, uint32_t value)
-{
-    for (size_t i = 0; i < 4; ++i)
-        data.u8(offset + i, static_cast<uint8_t>(value >> (8 * (3 - i))));
-}
-
 } // namespace
 
 AacSmartPages::AacSmartPages(AacAdapter& adapter)
@@ -28,8 +22,8 @@ AacSmartPages::AacSmartPages(AacAdapter& adapter)
             return IoctlIo;
         data.u8(11, reading.flags);
         data.u8(12, reading.status);
-        putBigEndian(data, 13, reading.valueC);
-        putBigEndian(data, 17, reading.valueA);
+        data.putBigEndian(13, 4, reading.valueC);
+        data.putBigEndian(17, 4, reading.valueA);
         return 0u;
     });
     adapter.setDeviceControlHandler(GetDeviceStatus, [state](const AacAdapter::DeviceControl& request, Aac::Bytes data) {

@@ -1,5 +1,7 @@
 #include "simulator/aac/services/AacAdapterSettingsCache.h"
 
+#include "simulator/aac/AacCtStatus.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -33,7 +35,7 @@ AacContainerAnswer AacAdapterStatsAndCache::answer(const AacContainerRequest& re
                 answer.pageSize = StatisticsPage;
             }
         } else {
-            answer.ctStatus = 226;
+            answer.ctStatus = AacCtStatus::NoData;
         }
         return answer;
     case PreservedSummary:
@@ -50,7 +52,7 @@ AacContainerAnswer AacAdapterStatsAndCache::answer(const AacContainerRequest& re
     default: {
         answer.ctStatus = clearStatus;
         const auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == first; });
-        if (clearStatus == 218 && found != entries.end())
+        if (clearStatus == AacCtStatus::Ok && found != entries.end())
             entries.erase(found);
         return answer;
     }

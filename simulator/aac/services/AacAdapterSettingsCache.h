@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacCtStatus.h"
 
 #include <array>
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
     std::vector<std::pair<uint32_t, std::array<unsigned char, 16>>> entries;
     // Overrides of the summary's count, and CT statuses by subcommand.
     int32_t announcedCount = -1;
-    uint32_t summaryStatus = 218, entriesStatus = 218, clearStatus = 218;
+    uint32_t summaryStatus = AacCtStatus::Ok, entriesStatus = AacCtStatus::Ok, clearStatus = AacCtStatus::Ok;
 
 private:
     AacContainerAnswer answer(const AacContainerRequest& request);

@@ -1,5 +1,6 @@
 #include "simulator/aac/services/AacAdapterSettingsHistory.h"
 
+#include "simulator/aac/AacCtStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ bool AacSmartHistory::answer(Aac::Fib& fib)
         deliver(payload, data, words[4], words[3], P3);
         return true;
     default:
-        payload.u32(P0, 226);
+        payload.u32(P0, AacCtStatus::NoData);
         return true;
     }
 }
@@ -105,7 +106,7 @@ void AacSmartHistory::answerTyped(const Aac::Bytes& payload)
     const auto module = std::find_if(modules.begin(), modules.end(),
                                      [&](const Module& m) { return m.id == payload.u32(P2); });
     if (module == modules.end()) {
-        payload.u32(P0, 226);
+        payload.u32(P0, AacCtStatus::NoData);
         return;
     }
     deliver(payload, module->dictionary, payload.u32(P4), payload.u32(P3), P3);

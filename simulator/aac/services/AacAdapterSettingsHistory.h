@@ -9,6 +9,7 @@
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacCtStatus.h"
 
 #include <cstdint>
 #include <string>
@@ -35,8 +36,8 @@ public:
     void addRecord(uint8_t module, uint8_t message, uint32_t firstParameter);
     uint32_t kind = 1, word = 0, bufferSize = 0, clockRate = 0;
     // The status of every answer of its kind.
-    uint32_t statusAnswer = 218;
-    uint32_t typedAnswer = 218;
+    uint32_t statusAnswer = AacCtStatus::Ok;
+    uint32_t typedAnswer = AacCtStatus::Ok;
     uint32_t dataAnswer = 150;
     // Largest number of bytes one chunk delivers.
     uint32_t chunkLimit = 432;

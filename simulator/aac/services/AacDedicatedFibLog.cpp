@@ -1,5 +1,7 @@
 #include "simulator/aac/services/AacDedicatedFibLog.h"
 
+#include "simulator/aac/AacCtStatus.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -52,7 +54,7 @@ AacContainerAnswer AacInternalLog::answerPage(const AacContainerRequest& request
     }
     if (request.subcommand == AacCtStopData) {
         ++stops;
-        answer.ctStatus = 198;
+        answer.ctStatus = AacCtStatus::PagedDone;
         return answer;
     }
     pagesFetched.push_back(request.pageIndex);

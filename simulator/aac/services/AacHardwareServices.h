@@ -6,6 +6,7 @@
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/AacCtStatus.h"
 
 #include <cstdint>
 #include <deque>
@@ -19,7 +20,7 @@ class AacHardwareServices {
 public:
     static constexpr uint16_t BackupUnitCommand = 913;
     static constexpr uint16_t DiagnosticCommand = 915;
-    static constexpr uint16_t PbsiCommand = 916;
+    static constexpr uint16_t PbsiCommand = Aac::PowerBackupInfo;
     static constexpr uint16_t HardwareLogCommand = 918;
     static constexpr uint16_t SerdesCommand = 919;
 
@@ -65,7 +66,7 @@ public:
     std::vector<DiagnosticRequest> diagnosticRequests;
 
     // --- backup unit
-    uint32_t backupUnitResultCode = 218; // 218 done, 219 invalid, 144 busy
+    uint32_t backupUnitResultCode = AacCtStatus::Ok; // or NoSuchDevice (invalid), 144 (busy)
     uint32_t backupUnitValue = 0;
     struct BackupUnitRequest {
         uint32_t function;

@@ -1,5 +1,7 @@
 #include "simulator/aac/services/AacNvram.h"
 
+#include "simulator/aac/AacCtStatus.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -61,7 +63,7 @@ void AacNvram::answerEventLog(Aac::Fib& fib)
     const bool empty = log.size() <= 1 || log[0] == 0;
     out.u32(0, logStatus);
     out.u32(4, AacCtContinueData);
-    out.u32(8, logResult != 0 ? logResult : (empty ? 366 : 201));
+    out.u32(8, logResult != 0 ? logResult : (empty ? 366 : AacCtStatus::PagedNoData));
     out.u32(12, announcedTotal != 0 ? announcedTotal : static_cast<uint32_t>(log.size()));
     out.u32(16, 0);
     out.u32(20, Handle);
@@ -76,7 +78,7 @@ AacContainerAnswer AacNvram::answerPage(const AacContainerRequest& request)
     }
     if (request.subcommand == AacCtStopData) {
         ++stops;
-        answer.ctStatus = 198;
+        answer.ctStatus = AacCtStatus::PagedDone;
         return answer;
     }
     pagesFetched.push_back(request.pageIndex);

@@ -2,19 +2,13 @@
 
 namespace Sim {
 
-namespace {
-
-constexpr uint16_t IsAdapterPausedFib = 704;
-
-} // namespace
-
 AacPauseService::AacPauseService(AacAdapter& adapter)
 {
     adapter.setContainerHandler(AacVmContainerConfig, PauseIo,
                                 [this](const AacContainerRequest& request) { return pause(request); });
     adapter.setContainerHandler(AacVmContainerConfig, ReleaseIo,
                                 [this](const AacContainerRequest& request) { return release(request); });
-    adapter.setFibHandler(IsAdapterPausedFib, [this](Aac::Fib& fib) {
+    adapter.setFibHandler(Aac::IsAdapterPaused, [this](Aac::Fib& fib) {
         std::lock_guard<std::mutex> lock(mutex_);
         ++queries_;
         if (paused_ && remaining_ == 0)
@@ -30,8 +24,8 @@ std::shared_ptr<AacPauseService> AacPauseService::install(AacAdapter& adapter)
     auto service = std::make_shared<AacPauseService>(adapter);
     // The paused query's handler holds the service; the pause and release
     // handlers are replaced with it when another service is made.
-    AacAdapter::FibHandler query = adapter.fibHandler(IsAdapterPausedFib);
-    adapter.setFibHandler(IsAdapterPausedFib, [service, query](Aac::Fib& fib) { query(fib); });
+    AacAdapter::FibHandler query = adapter.fibHandler(Aac::IsAdapterPaused);
+    adapter.setFibHandler(Aac::IsAdapterPaused, [service, query](Aac::Fib& fib) { query(fib); });
     return service;
 }
 

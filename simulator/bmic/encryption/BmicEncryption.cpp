@@ -78,7 +78,7 @@ std::shared_ptr<BmicEncryption> BmicEncryption::attach(BmicController& controlle
 
 BmicController::Fault BmicEncryption::refusal()
 {
-    return checkCondition(5, 0x26, 0); // invalid field in parameter list
+    return checkCondition(SenseKey::IllegalRequest, 0x26, 0); // invalid field in parameter list
 }
 
 void BmicEncryption::setPassword(int role, const std::string& password)

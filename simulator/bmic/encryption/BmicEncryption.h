@@ -11,6 +11,7 @@
 #pragma once
 
 #include "simulator/bmic/BmicController.h"
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <array>
@@ -26,8 +27,8 @@ namespace Sim {
 
 class BmicEncryption {
 public:
-    static constexpr uint8_t Opcode = 0x1E;
-    static constexpr uint8_t IdentifyOpcode = 0x11;
+    static constexpr uint8_t Opcode = BmicOpcode::Encryption;
+    static constexpr uint8_t IdentifyOpcode = BmicOpcode::IdentifyController;
     static constexpr int CryptoOfficer = 0;
     static constexpr int User = 1;
     static constexpr uint32_t StartingAttempts = 10;

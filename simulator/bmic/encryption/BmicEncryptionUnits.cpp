@@ -1,6 +1,7 @@
 // The units of the simulated encryption engine: what its unit requests
 // (10h) did to each logical and physical drive, and the logical drive
 // status reads that tell it.
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/encryption/BmicEncryption.h"
 
 namespace Sim {
@@ -10,7 +11,6 @@ namespace {
 // The unit request's fields after the sender's password and role.
 constexpr size_t KeyType = 20, Index = 24, DriveType = 28;
 constexpr uint32_t EncodeKeepingData = 4, EncodeDiscardingData = 8, ReturnToPlaintext = 16;
-constexpr uint8_t SenseLogicalDriveStatus = 0x12;
 constexpr size_t EncryptionFlags = 1026;
 constexpr uint8_t Encrypted = 0x01;
 
@@ -52,7 +52,7 @@ void BmicEncryption::refuseUnit(uint32_t driveType, uint32_t index)
 void BmicEncryption::showUnitStates(const std::shared_ptr<BmicEncryption>& engine, BmicController& controller)
 {
     std::weak_ptr<BmicEncryption> watched = engine;
-    controller.onAnswer(SenseLogicalDriveStatus, [watched](const BmicController::Request& request,
+    controller.onAnswer(BmicOpcode::SenseLogicalDriveStatus, [watched](const BmicController::Request& request,
                                                            std::vector<uint8_t>& answer) {
         const std::shared_ptr<BmicEncryption> units = watched.lock();
         if (!units || answer.size() <= EncryptionFlags)

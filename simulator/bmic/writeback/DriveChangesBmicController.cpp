@@ -1,5 +1,7 @@
 #include "simulator/bmic/writeback/DriveChangesBmicController.h"
 
+#include "simulator/bmic/BmicCdb.h"
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -8,12 +10,6 @@
 namespace Sim {
 
 namespace {
-
-constexpr uint8_t BmicRead = 0x26, BmicWrite = 0x27;
-constexpr uint8_t FailPhysicalDrive = 0xF1, IdentifyPhysicalDevice = 0x15;
-constexpr uint8_t SenseLogicalDriveStatus = 0x12, SenseLogicalDriveConfiguration = 0x50;
-constexpr uint8_t IdentifyController = 0x11, SenseBusParameters = 0x65, PhysicalDeviceReport = 0xC3;
-constexpr uint8_t PauseBackgroundActivity = 0x98, ResumeBackgroundActivity = 0x99;
 
 // The drive maps of the first 128 drives that name the drives a controller
 // has seen.
@@ -61,11 +57,6 @@ void clearBit(std::vector<uint8_t>& block, std::size_t map, uint16_t drive)
         block[map + drive / 8] = static_cast<uint8_t>(block[map + drive / 8] & ~(1u << (drive % 8)));
 }
 
-bool accepted(const ScsiAnswer& reply)
-{
-    return reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
-}
-
 } // namespace
 
 std::set<uint16_t> DriveChangesBmicController::failedDrives() const
@@ -88,7 +79,7 @@ void DriveChangesBmicController::insertUnseen(uint16_t number)
 
 void DriveChangesBmicController::hideUnseen(const std::vector<uint8_t>& cdb, std::vector<uint8_t>& reply) const
 {
-    if (cdb[0] == PhysicalDeviceReport) {
+    if (cdb[0] == BmicCdb::ReportPhysicalDevices) {
         // Every unseen drive is an entry of the whole list, which may have
         // been cut to the room the request gave: its length loses one entry
         // for each, and the entries the answer holds lose theirs.
@@ -99,16 +90,14 @@ void DriveChangesBmicController::hideUnseen(const std::vector<uint8_t>& cdb, std
         for (std::size_t at = ReportHeader; at + ReportEntrySize <= reply.size(); at += ReportEntrySize)
             if (unseen_.count(reportedDrive(reply, at)) == 0)
                 kept.insert(kept.end(), reply.begin() + at, reply.begin() + at + ReportEntrySize);
-        const uint32_t listed = static_cast<uint32_t>(reply[0]) << 24 | static_cast<uint32_t>(reply[1]) << 16 |
-                                static_cast<uint32_t>(reply[2]) << 8 | reply[3];
+        const uint32_t listed = be32At(reply.data(), 0);
         const uint32_t hidden = static_cast<uint32_t>(ReportEntrySize * unseen_.size());
         const uint32_t length = listed > hidden ? listed - hidden : 0;
-        for (int i = 0; i < 4; ++i)
-            kept[i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+        putBe32(kept.data(), 0, length);
         reply = std::move(kept);
         return;
     }
-    const std::size_t map = cdb[6] == IdentifyController ? DrivePresentMap : BusMap;
+    const std::size_t map = cdb[BmicCdb::Command] == BmicOpcode::IdentifyController ? DrivePresentMap : BusMap;
     for (uint16_t drive : unseen_)
         clearBit(reply, map, drive);
 }
@@ -150,40 +139,40 @@ ScsiAnswer DriveChangesBmicController::answer(const ScsiExchange& exchange)
     ScsiAnswer reply = WriteBackBmicController::answer(exchange);
     const std::vector<uint8_t>& cdb = exchange.cdb;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!cdb.empty() && cdb[0] == PhysicalDeviceReport && accepted(reply)) {
+    if (!cdb.empty() && cdb[0] == BmicCdb::ReportPhysicalDevices && bmicAccepted(reply)) {
         hideUnseen(cdb, reply.dataIn);
         return reply;
     }
-    if (cdb.size() < 10 || !accepted(reply))
+    if (cdb.size() < 10 || !bmicAccepted(reply))
         return reply;
-    const uint8_t opcode = cdb[6];
-    if (cdb[0] == BmicWrite) {
+    const uint8_t opcode = cdb[BmicCdb::Command];
+    if (cdb[0] == BmicCdb::Write) {
         // The drive is named in the first word of the request, least
         // significant byte first.
-        if (opcode == FailPhysicalDrive && exchange.dataOut.size() >= 2)
+        if (opcode == BmicOpcode::FailPhysicalDrive && exchange.dataOut.size() >= 2)
             failed_.insert(le16At(exchange.dataOut.data(), 0));
         // A pause and the resume after it: the rescan finds every drive
         // inserted since.
-        if (opcode == PauseBackgroundActivity)
+        if (opcode == BmicOpcode::PauseBackgroundActivity)
             paused_ = true;
-        if (opcode == ResumeBackgroundActivity && paused_) {
+        if (opcode == BmicOpcode::ResumeBackgroundActivity && paused_) {
             paused_ = false;
             unseen_.clear();
         }
         return reply;
     }
-    if (cdb[0] != BmicRead)
+    if (cdb[0] != BmicCdb::Read)
         return reply;
-    const uint16_t logicalDrive = static_cast<uint16_t>(cdb[1] | (cdb[9] << 8));
-    if (opcode == IdentifyController || opcode == SenseBusParameters)
+    const uint16_t logicalDrive = bmicDriveIndex(cdb);
+    if (opcode == BmicOpcode::IdentifyController || opcode == BmicOpcode::SenseBusParameters)
         hideUnseen(cdb, reply.dataIn);
-    if (opcode == SenseLogicalDriveConfiguration) {
+    if (opcode == BmicOpcode::SenseLogicalDriveConfiguration) {
         learnLayout(logicalDrive, reply.dataIn);
-    } else if (opcode == SenseLogicalDriveStatus) {
+    } else if (opcode == BmicOpcode::SenseLogicalDriveStatus) {
         showFailedMembers(logicalDrive, reply.dataIn);
-    } else if (opcode == IdentifyPhysicalDevice) {
+    } else if (opcode == BmicOpcode::IdentifyPhysicalDevice) {
         // The drive's index: its low byte in CDB byte 2, its high byte in byte 9.
-        const uint16_t drive = static_cast<uint16_t>(cdb[2] | (cdb[9] << 8));
+        const uint16_t drive = bmicPhysicalDrive(cdb);
         if (failed_.count(drive) != 0 && reply.dataIn.size() > DeviceFlags) {
             reply.dataIn[DeviceFlags] = static_cast<uint8_t>(reply.dataIn[DeviceFlags] & ~PresentAndWorking);
             reply.dataIn[LastFailureReason] = FailedByCommand;

@@ -1,5 +1,7 @@
 #include "simulator/bmic/writeback/DriveEraseBmicController.h"
 
+#include "simulator/bmic/BmicCdb.h"
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -8,8 +10,6 @@ namespace Sim {
 
 namespace {
 
-constexpr uint8_t BmicRead = 0x26, BmicWrite = 0x27;
-constexpr uint8_t SenseDriveEraseProgress = 0xE5, EraseDrive = 0xE4, IdentifyPhysicalDevice = 0x15;
 constexpr std::size_t FixedLength = 512;
 constexpr std::size_t PhysicalOffsetField = 0, LogicalOffsetField = 4, MaxPhysicalField = 8, MaxLogicalField = 10,
                       TotalLengthField = 12, FixedLengthField = 16;
@@ -20,11 +20,6 @@ constexpr uint8_t Erasing = 2, Completed = 3, Aborted = 5;
 uint16_t wordOf(const DriveEraseBmicController::Erase& erase)
 {
     return static_cast<uint16_t>((erase.progress & 0x7F) << 8 | (erase.method & 0xF8) | (erase.state & 0x07));
-}
-
-bool accepted(const ScsiAnswer& reply)
-{
-    return reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
 }
 
 // A request word applied to a drive's erase state: a start begins it, a
@@ -54,7 +49,7 @@ void apply(std::map<uint16_t, DriveEraseBmicController::Erase>& erases, uint16_t
 
 DriveEraseBmicController::DriveEraseBmicController()
 {
-    onRead(SenseDriveEraseProgress, [this](const Request&) { return eraseState(); });
+    onRead(BmicOpcode::SenseDriveEraseProgress, [this](const Request&) { return eraseState(); });
 }
 
 void DriveEraseBmicController::setUnits(uint16_t physicalUnits, uint16_t logicalUnits)
@@ -139,13 +134,13 @@ ScsiAnswer DriveEraseBmicController::answer(const ScsiExchange& exchange)
 {
     ScsiAnswer reply = MonitoringBmicController::answer(exchange);
     const std::vector<uint8_t>& cdb = exchange.cdb;
-    if (cdb.size() < 10 || !accepted(reply))
+    if (cdb.size() < 10 || !bmicAccepted(reply))
         return reply;
-    const uint8_t opcode = cdb[6];
-    if (cdb[0] == BmicWrite && opcode == EraseDrive) {
+    const uint8_t opcode = cdb[BmicCdb::Command];
+    if (cdb[0] == BmicCdb::Write && opcode == BmicOpcode::EraseDrive) {
         takeRequests(exchange.dataOut);
-    } else if (cdb[0] == BmicRead && opcode == IdentifyPhysicalDevice && reply.dataIn.size() > ExtraDeviceFlags) {
-        const uint16_t drive = static_cast<uint16_t>(cdb[2] | (cdb[9] << 8));
+    } else if (cdb[0] == BmicCdb::Read && opcode == BmicOpcode::IdentifyPhysicalDevice && reply.dataIn.size() > ExtraDeviceFlags) {
+        const uint16_t drive = bmicPhysicalDrive(cdb);
         std::lock_guard<std::mutex> lock(eraseMutex_);
         if (physical_.count(drive) != 0)
             reply.dataIn[ExtraDeviceFlags] |= ControllerHoldsEraseState;

@@ -1,5 +1,7 @@
 #include "simulator/bmic/writeback/MonitoringBmicController.h"
 
+#include "simulator/bmic/BmicCdb.h"
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -7,10 +9,6 @@
 namespace Sim {
 
 namespace {
-
-constexpr uint8_t BmicRead = 0x26, BmicWrite = 0x27;
-constexpr uint8_t IdentifyController = 0x11, PowerMode = 0xEE;
-constexpr uint8_t StartMonitoring = 0xA7, Sample = 0xA8, StopMonitoring = 0xA9;
 
 // Identify Controller: the task flags word (monitoring running: bit 10,
 // bit 2 of its second byte), feature byte 10 (the power modes) and the
@@ -53,15 +51,10 @@ uint8_t offeringBit(uint32_t mode)
     }
 }
 
-bool accepted(const ScsiAnswer& reply)
-{
-    return reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
-}
-
 void refuse(ScsiAnswer& reply, uint8_t asc)
 {
-    reply.status = 2;
-    reply.sense = fixedSense(5, asc, 0);
+    reply.status = ScsiStatus::CheckCondition;
+    reply.sense = fixedSense(SenseKey::IllegalRequest, asc, 0);
     reply.commandStatus = 1;
     reply.dataIn.clear();
 }
@@ -70,8 +63,8 @@ void refuse(ScsiAnswer& reply, uint8_t asc)
 
 MonitoringBmicController::MonitoringBmicController()
 {
-    onRead(PowerMode, [this](const Request&) { return powerModeAnswer(); });
-    onRead(Sample, [this](const Request&) { return sample(); });
+    onRead(BmicOpcode::PowerMode, [this](const Request&) { return powerModeAnswer(); });
+    onRead(BmicOpcode::SampleMonitoring, [this](const Request&) { return sample(); });
 }
 
 void MonitoringBmicController::offerPowerModes(uint8_t bits)
@@ -176,11 +169,11 @@ ScsiAnswer MonitoringBmicController::answer(const ScsiExchange& exchange)
 {
     ScsiAnswer reply = DriveChangesBmicController::answer(exchange);
     const std::vector<uint8_t>& cdb = exchange.cdb;
-    if (cdb.size() < 10 || !accepted(reply))
+    if (cdb.size() < 10 || !bmicAccepted(reply))
         return reply;
-    const uint8_t opcode = cdb[6];
+    const uint8_t opcode = cdb[BmicCdb::Command];
     std::lock_guard<std::mutex> lock(mutex_);
-    if (cdb[0] == BmicRead && opcode == IdentifyController) {
+    if (cdb[0] == BmicCdb::Read && opcode == BmicOpcode::IdentifyController) {
         if (const uint32_t units = leWithin(reply.dataIn, MaxLogicalUnits, 2))
             maxLogicalUnits_ = static_cast<uint16_t>(units);
         if (const uint32_t units = leWithin(reply.dataIn, MaxPhysicalUnits, 2))
@@ -191,7 +184,7 @@ ScsiAnswer MonitoringBmicController::answer(const ScsiExchange& exchange)
             reply.dataIn[TaskFlagsHigh] = static_cast<uint8_t>(reply.dataIn[TaskFlagsHigh] | MonitoringRunning);
         return reply;
     }
-    if (cdb[0] == BmicRead && opcode == Sample) {
+    if (cdb[0] == BmicCdb::Read && opcode == BmicOpcode::SampleMonitoring) {
         if (!monitoring_) {
             refuse(reply, 0x2C); // command sequence error
             return reply;
@@ -200,8 +193,7 @@ ScsiAnswer MonitoringBmicController::answer(const ScsiExchange& exchange)
         // controller keeps it for a request that takes it.
         if (exchange.dataInLength < leWithin(reply.dataIn, Fixed::TotalLength, 4))
             return reply;
-        const uint32_t flags = static_cast<uint32_t>(cdb[2]) << 24 | static_cast<uint32_t>(cdb[3]) << 16 |
-                               static_cast<uint32_t>(cdb[4]) << 8 | cdb[5];
+        const uint32_t flags = be32At(cdb.data(), BmicCdb::Parameter);
         if (flags & ResetCounters) {
             volumes_.clear();
             drives_.clear();
@@ -209,19 +201,19 @@ ScsiAnswer MonitoringBmicController::answer(const ScsiExchange& exchange)
         serveOneInterval();
         return reply;
     }
-    if (cdb[0] != BmicWrite)
+    if (cdb[0] != BmicCdb::Write)
         return reply;
-    if (opcode == PowerMode) {
+    if (opcode == BmicOpcode::PowerMode) {
         const uint32_t mode = leWithin(exchange.dataOut, 0, 4);
         if (exchange.dataOut.size() < 4 || (offeringBit(mode) & powerModes_) == 0)
             refuse(reply, 0x24); // invalid field
         else
             powerMode_ = mode;
-    } else if (opcode == StartMonitoring) {
+    } else if (opcode == BmicOpcode::StartMonitoring) {
         if (monitoring_)
             refuse(reply, 0x20);
         monitoring_ = true;
-    } else if (opcode == StopMonitoring) {
+    } else if (opcode == BmicOpcode::StopMonitoring) {
         monitoring_ = false;
     }
     return reply;

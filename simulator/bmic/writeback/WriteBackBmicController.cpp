@@ -1,5 +1,7 @@
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
+#include "simulator/bmic/BmicCdb.h"
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/BmicVolumeSizes.h"
 #include "simulator/kernel/SimBytes.h"
 
@@ -10,25 +12,10 @@ namespace Sim {
 
 namespace {
 
-constexpr uint8_t BmicWrite = 0x27;
-constexpr uint8_t SenseMnpStatus = 0x72;
 constexpr std::size_t MnpStatusDelayOffset = 4;
-constexpr uint8_t SenseSurfaceStatus = 0x70;
 constexpr std::size_t SurfaceStatusDelayOffset = 100;
 constexpr std::size_t SurfaceStatusParallelCountOffset = 1447;
 
-constexpr uint8_t BmicRead = 0x26;
-constexpr uint8_t IdentifyLogicalDrive = 0x10;
-constexpr uint8_t IdentifyController = 0x11;
-constexpr uint8_t SenseLogicalDriveStatus = 0x12;
-constexpr uint8_t SenseOriginalConfiguration = 0x55;
-constexpr uint8_t SenseConfiguration = 0x50;
-constexpr uint8_t SetConfiguration = 0x51;
-constexpr uint8_t ChangeConfiguration = 0x54;
-constexpr uint8_t LabelLogicalDrive = 0x57;
-constexpr uint8_t JoinSplitLogicalDrive = 0x5E;
-constexpr uint8_t MirrorDrivePairInfo = 0x5D;
-constexpr uint8_t ReorderLogicalDrives = 0x56;
 constexpr std::size_t AssignedDrivesOffset = 10;
 constexpr std::size_t BreakUpFlagsOffset = 56;
 constexpr std::size_t ConfiguredCountOffset = 0;
@@ -37,10 +24,6 @@ constexpr std::size_t IdentitySize = 512, IdentityLabel = 30, IdentityLabelWidth
                       IdentityVolumeId = 102;
 constexpr std::size_t LabelText = 4;
 
-constexpr uint8_t NvramPassThrough = 0x46;
-constexpr uint8_t SenseMaintenance = 0x17;
-constexpr uint8_t SetMaintenance = 0x16;
-constexpr uint8_t ClearControllerConfiguration = 0x6E;
 constexpr std::size_t MaintenanceBytes = 512;
 constexpr std::size_t MaintenanceTotalLength = 268;
 
@@ -51,7 +34,8 @@ constexpr std::size_t CacheStatusTotalLength = 16;
 // invalid field in CDB.
 bool unknownBlock(const ScsiAnswer& reply)
 {
-    return reply.failErrno == 0 && reply.status == 2 && reply.sense.size() > 13 && (reply.sense[2] & 0x0F) == 5 &&
+    return reply.failErrno == 0 && reply.status == ScsiStatus::CheckCondition && reply.sense.size() > 13 &&
+           (reply.sense[2] & 0x0F) == SenseKey::IllegalRequest &&
            reply.sense[12] == 0x24 && reply.sense[13] == 0;
 }
 
@@ -77,8 +61,8 @@ std::vector<uint8_t> withCachePercentages(const std::vector<uint8_t>& before, st
 
 WriteBackBmicController::WriteBackBmicController()
 {
-    setBlock(0xC1, plainCacheStatus());
-    setBlock(SenseMaintenance, quietMaintenance());
+    setBlock(BmicOpcode::SenseControllerCacheConfiguration, plainCacheStatus());
+    setBlock(BmicOpcode::SenseMaintenance, quietMaintenance());
 }
 
 std::vector<uint8_t> WriteBackBmicController::plainCacheStatus()
@@ -98,13 +82,13 @@ std::vector<uint8_t> WriteBackBmicController::quietMaintenance()
 void WriteBackBmicController::setMnpStatus(std::vector<uint8_t> bytes)
 {
     mnpStatus_ = std::move(bytes);
-    setBlock(SenseMnpStatus, mnpStatus_);
+    setBlock(BmicOpcode::SenseMnpStatus, mnpStatus_);
 }
 
 void WriteBackBmicController::setSurfaceStatus(std::vector<uint8_t> bytes)
 {
     surfaceStatus_ = std::move(bytes);
-    setBlock(SenseSurfaceStatus, surfaceStatus_);
+    setBlock(BmicOpcode::SenseSurfaceStatus, surfaceStatus_);
 }
 
 void WriteBackBmicController::countConfigured(std::vector<uint8_t>& identify) const
@@ -146,7 +130,7 @@ std::vector<uint8_t> WriteBackBmicController::madeIdentity(uint16_t number) cons
 
 void WriteBackBmicController::forgetMachineAnswers(uint16_t number)
 {
-    for (uint8_t opcode : {IdentifyLogicalDrive, SenseLogicalDriveStatus, SenseOriginalConfiguration, MirrorDrivePairInfo})
+    for (uint8_t opcode : {BmicOpcode::IdentifyLogicalDrive, BmicOpcode::SenseLogicalDriveStatus, BmicOpcode::SenseOriginalLogicalDriveConfiguration, BmicOpcode::MirrorDrivePairInfo})
         removeBlock(opcode, 0, number);
 }
 
@@ -154,19 +138,19 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
 {
     ScsiAnswer reply = BmicController::answer(exchange);
     const std::vector<uint8_t>& cdb = exchange.cdb;
-    const bool accepted = reply.status == 0 && reply.failErrno == 0 && reply.commandStatus == 0;
+    const bool accepted = bmicAccepted(reply);
     if (cdb.size() < 10)
         return reply;
-    const uint8_t opcode = cdb[6];
-    const uint16_t driveIndex = static_cast<uint16_t>(cdb[1] | (cdb[9] << 8));
-    if (cdb[0] == BmicRead) {
-        if (accepted && opcode == SenseConfiguration && reply.dataIn.size() > AssignedDrivesOffset + 1)
+    const uint8_t opcode = cdb[BmicCdb::Command];
+    const uint16_t driveIndex = bmicDriveIndex(cdb);
+    if (cdb[0] == BmicCdb::Read) {
+        if (accepted && opcode == BmicOpcode::SenseLogicalDriveConfiguration && reply.dataIn.size() > AssignedDrivesOffset + 1)
             configured_[driveIndex] =
                 (reply.dataIn[AssignedDrivesOffset] | reply.dataIn[AssignedDrivesOffset + 1]) != 0;
-        if (accepted && opcode == IdentifyController)
+        if (accepted && opcode == BmicOpcode::IdentifyController)
             countConfigured(reply.dataIn);
         // A drive made here that the machine gave no identity.
-        if (!accepted && opcode == IdentifyLogicalDrive && madeLabels_.count(driveIndex) != 0 && unknownBlock(reply)) {
+        if (!accepted && opcode == BmicOpcode::IdentifyLogicalDrive && madeLabels_.count(driveIndex) != 0 && unknownBlock(reply)) {
             ScsiAnswer identity;
             identity.dataIn = madeIdentity(driveIndex);
             identity.dataIn.resize(std::min<std::size_t>(identity.dataIn.size(), exchange.dataInLength));
@@ -175,7 +159,7 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         }
         // The pairs of a mirror as the controller holds it now.
         ScsiAnswer pairs;
-        if (!accepted && opcode == MirrorDrivePairInfo && unknownBlock(reply) && mirrorPairsNow(driveIndex, pairs.dataIn)) {
+        if (!accepted && opcode == BmicOpcode::MirrorDrivePairInfo && unknownBlock(reply) && mirrorPairsNow(driveIndex, pairs.dataIn)) {
             pairs.dataIn.resize(std::min<std::size_t>(pairs.dataIn.size(), exchange.dataInLength));
             return pairs;
         }
@@ -185,19 +169,19 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
     }
     if (accepted)
         noteReenable(opcode, driveIndex);
-    if (!accepted || cdb[0] != BmicWrite || exchange.dataOut.empty())
+    if (!accepted || cdb[0] != BmicCdb::Write || exchange.dataOut.empty())
         return reply;
     switch (opcode) {
-    case 0x63:
-        setBlock(0x64, exchange.dataOut);
+    case BmicOpcode::SetControllerParameters:
+        setBlock(BmicOpcode::SenseControllerParameters, exchange.dataOut);
         break;
-    case SetMaintenance:
-        setBlock(SenseMaintenance, exchange.dataOut);
+    case BmicOpcode::SetMaintenance:
+        setBlock(BmicOpcode::SenseMaintenance, exchange.dataOut);
         break;
-    case ClearControllerConfiguration:
+    case BmicOpcode::ClearControllerConfiguration:
         clearConfiguration(exchange.dataOut);
         break;
-    case SetConfiguration: {
+    case BmicOpcode::SetLogicalDriveConfiguration: {
         const bool now = exchange.dataOut.size() > AssignedDrivesOffset + 1 &&
                          (exchange.dataOut[AssignedDrivesOffset] | exchange.dataOut[AssignedDrivesOffset + 1]) != 0;
         std::vector<uint8_t> record = exchange.dataOut;
@@ -207,9 +191,9 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         // A drive taken away senses as a number never configured, not as
         // the record that took it away (which still holds its sizes).
         if (now)
-            setBlock(SenseConfiguration, 0, driveIndex, record);
+            setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, driveIndex, record);
         else
-            removeBlock(SenseConfiguration, 0, driveIndex);
+            removeBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, driveIndex);
         auto before = configured_.find(driveIndex);
         const bool was = before != configured_.end() && before->second;
         configuredChange_ += (now ? 1 : 0) - (was ? 1 : 0);
@@ -222,7 +206,7 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         }
         break;
     }
-    case ChangeConfiguration:
+    case BmicOpcode::ChangeLogicalDriveConfiguration:
         // The new layout of a configured drive.
         if (exchange.dataOut.size() > AssignedDrivesOffset + 1 &&
             (exchange.dataOut[AssignedDrivesOffset] | exchange.dataOut[AssignedDrivesOffset + 1]) != 0) {
@@ -234,57 +218,57 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
             rederiveSizes(driveIndex, record);
             fillDerivedVolumeSizes(record);
             noteConfiguration(driveIndex, record);
-            setBlock(SenseConfiguration, 0, driveIndex, record);
+            setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, driveIndex, record);
         }
         break;
-    case ReorderLogicalDrives:
+    case BmicOpcode::ReorderLogicalDrives:
         renumber(exchange.dataOut);
         break;
-    case JoinSplitLogicalDrive:
+    case BmicOpcode::JoinSplitLogicalDrive:
         if (!joinOrSplit(driveIndex, exchange.dataOut)) {
-            reply.status = 2;
-            reply.sense = fixedSense(0x05, 0x26, 0x00); // invalid field in parameter list
+            reply.status = ScsiStatus::CheckCondition;
+            reply.sense = fixedSense(SenseKey::IllegalRequest, 0x26, 0x00); // invalid field in parameter list
             reply.commandStatus = 1;
         }
         break;
-    case LabelLogicalDrive: {
+    case BmicOpcode::LabelLogicalDrive: {
         auto made = madeLabels_.find(driveIndex);
         if (made != madeLabels_.end() && exchange.dataOut.size() > LabelText)
             made->second.assign(exchange.dataOut.begin() + LabelText,
                                 exchange.dataOut.begin() + std::min(exchange.dataOut.size(), LabelText + IdentityLabelWidth));
         else if (made == madeLabels_.end() && !noteLabel(driveIndex, exchange.dataOut)) {
-            reply.status = 2;
-            reply.sense = fixedSense(0x05, 0x26, 0x00); // invalid field in parameter list
+            reply.status = ScsiStatus::CheckCondition;
+            reply.sense = fixedSense(SenseKey::IllegalRequest, 0x26, 0x00); // invalid field in parameter list
             reply.commandStatus = 1;
         }
         break;
     }
-    case 0x62:
+    case BmicOpcode::SetMnpDelay:
         if (exchange.dataOut.size() >= 2 && mnpStatus_.size() >= MnpStatusDelayOffset + 2) {
             mnpStatus_[MnpStatusDelayOffset] = exchange.dataOut[0];
             mnpStatus_[MnpStatusDelayOffset + 1] = exchange.dataOut[1];
-            setBlock(SenseMnpStatus, mnpStatus_);
+            setBlock(BmicOpcode::SenseMnpStatus, mnpStatus_);
         }
         break;
-    case NvramPassThrough:
+    case BmicOpcode::NvramPassThrough:
         // A write (CDB byte 3 set) to the device at the I2C id of byte 2 is
         // what the reads of that id answer from then on.
         if (cdb[3] == 0x01)
-            setBlock(NvramPassThrough, uint32_t(cdb[2]) << 24, 0, exchange.dataOut);
+            setBlock(BmicOpcode::NvramPassThrough, uint32_t(cdb[2]) << 24, 0, exchange.dataOut);
         break;
-    case 0xC0:
+    case BmicOpcode::SetControllerCacheConfiguration:
         // Set Controller Cache Configuration Status; the SSD cache requests
         // of the same opcode go to drive index 1.
         if (driveIndex == 0)
-            setBlock(0xC1, withCachePercentages(blockOf(0xC1), exchange.dataOut));
+            setBlock(BmicOpcode::SenseControllerCacheConfiguration, withCachePercentages(blockOf(BmicOpcode::SenseControllerCacheConfiguration), exchange.dataOut));
         break;
-    case 0x60:
+    case BmicOpcode::SetSurfaceAnalysisDelay:
         if (exchange.dataOut.size() >= 3 && surfaceStatus_.size() > SurfaceStatusParallelCountOffset) {
             surfaceStatus_[SurfaceStatusDelayOffset] = exchange.dataOut[0];
             surfaceStatus_[SurfaceStatusDelayOffset + 1] = exchange.dataOut[1];
             if (exchange.dataOut[2] != 0)
                 surfaceStatus_[SurfaceStatusParallelCountOffset] = exchange.dataOut[2];
-            setBlock(SenseSurfaceStatus, surfaceStatus_);
+            setBlock(BmicOpcode::SenseSurfaceStatus, surfaceStatus_);
         }
         break;
     default:

@@ -1,4 +1,5 @@
 // The write-back controller's answer to Clear Controller Configuration.
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
 #include "simulator/kernel/SimBytes.h"
@@ -7,7 +8,6 @@ namespace Sim {
 
 namespace {
 
-constexpr uint8_t SenseConfiguration = 0x50;
 constexpr uint32_t ClearWholeConfiguration = 1;
 
 } // namespace
@@ -22,7 +22,7 @@ void WriteBackBmicController::clearConfiguration(const std::vector<uint8_t>& req
     for (auto& drive : configured_) {
         if (!drive.second)
             continue;
-        removeBlock(SenseConfiguration, 0, drive.first);
+        removeBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, drive.first);
         drive.second = false;
         --configuredChange_;
         madeLabels_.erase(drive.first);

@@ -1,6 +1,7 @@
 // What a write-back controller's reads show of the logical drives it was
 // told to change: a new label in the drive's identity, and a layout change
 // as a transformation in the drive's status.
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
 #include "simulator/kernel/SimBytes.h"
@@ -12,9 +13,6 @@ namespace Sim {
 
 namespace {
 
-constexpr uint8_t IdentifyLogicalDrive = 0x10;
-constexpr uint8_t SenseLogicalDriveStatus = 0x12;
-constexpr uint8_t SenseConfiguration = 0x50;
 constexpr std::size_t IdentityShortId = 26, IdentityLabel = 30, LabelWidth = 64;
 constexpr std::size_t LabelIdentifier = 0, LabelText = 4;
 constexpr std::size_t AssignedDrives = 10, BigBlocks = 16, Cylinders = 30, BlocksOnVolume = 74, BlocksPerDrive = 78;
@@ -51,17 +49,17 @@ bool sameLayout(const std::vector<uint8_t>& before, const std::vector<uint8_t>& 
 void WriteBackBmicController::showChanges(uint8_t opcode, uint16_t number, std::vector<uint8_t>& answer)
 {
     switch (opcode) {
-    case SenseConfiguration:
+    case BmicOpcode::SenseLogicalDriveConfiguration:
         configurations_[number] = answer;
         break;
-    case IdentifyLogicalDrive: {
+    case BmicOpcode::IdentifyLogicalDrive: {
         identifiers_[number] = static_cast<uint32_t>(leWithin(answer, IdentityShortId, 4));
         auto label = writtenLabels_.find(number);
         if (label != writtenLabels_.end() && answer.size() >= IdentityLabel + LabelWidth)
             std::copy(label->second.begin(), label->second.end(), answer.begin() + IdentityLabel);
         break;
     }
-    case SenseLogicalDriveStatus: {
+    case BmicOpcode::SenseLogicalDriveStatus: {
         showReenabled(number, answer);
         auto transformation = transforming_.find(number);
         if (transformation == transforming_.end() || answer.size() < BigBlocksLeftToRecover + 8)

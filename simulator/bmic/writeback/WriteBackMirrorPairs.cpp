@@ -5,6 +5,7 @@
 // mirrored by the second half in order; each entry (16 bits, by physical
 // drive index) names the drive's partner. A drive that is not configured
 // or not mirrored keeps the answer it had.
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
 #include "simulator/kernel/SimBytes.h"
@@ -15,7 +16,6 @@ namespace Sim {
 
 namespace {
 
-constexpr uint8_t SenseConfiguration = 0x50;
 constexpr std::size_t AssignedDrives = 10, FaultTolerance = 12, BigDriveMap = 98, BigMapBytes = 16;
 constexpr std::size_t ExtendedDriveMap = 250, ExtendedSpareMap = 252, RecordBytes = 256;
 constexpr uint16_t Mirrored = 2;
@@ -45,7 +45,7 @@ std::vector<uint16_t> dataDrivesOf(const std::vector<uint8_t>& record)
 
 bool WriteBackBmicController::mirrorPairsNow(uint16_t number, std::vector<uint8_t>& answer) const
 {
-    const std::vector<uint8_t> record = blockOf(SenseConfiguration, 0, number);
+    const std::vector<uint8_t> record = blockOf(BmicOpcode::SenseLogicalDriveConfiguration, 0, number);
     if (record.size() < RecordBytes || le16At(record.data(), AssignedDrives) == 0 ||
         le16At(record.data(), FaultTolerance) != Mirrored)
         return false;

@@ -2,21 +2,20 @@
 // told to take back into service: Bypass Volume State (52h) for a drive
 // that failed in an expansion, Accept Media Exchange (E0h) for one waiting
 // for its media to be exchanged. Neither carries data.
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
 namespace Sim {
 
 namespace {
 
-constexpr uint8_t BypassVolumeState = 0x52;
-constexpr uint8_t AcceptMediaExchange = 0xE0;
 constexpr std::size_t UnitStatus = 0, MediaExchanged = 535, ExpandFailure = 537;
 
 } // namespace
 
 void WriteBackBmicController::noteReenable(uint8_t opcode, uint16_t number)
 {
-    if (opcode == BypassVolumeState || opcode == AcceptMediaExchange)
+    if (opcode == BmicOpcode::BypassVolumeState || opcode == BmicOpcode::AcceptMediaExchange)
         reenabled_.insert(number);
 }
 

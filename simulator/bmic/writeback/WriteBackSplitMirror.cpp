@@ -24,6 +24,7 @@
 // record that places them elsewhere is refused, as are a split that keeps
 // or gives up no drive or names a configured drive as the new one, and a
 // join with a half that is not configured.
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
 #include "simulator/kernel/SimBytes.h"
@@ -32,7 +33,6 @@ namespace Sim {
 
 namespace {
 
-constexpr uint8_t SenseConfiguration = 0x50;
 constexpr std::size_t Signature = 0, AssignedDrives = 10, FaultTolerance = 12, DrivesForFaultTolerance = 14;
 constexpr std::size_t LegacyDriveMap = 46, LegacySpareMap = 52, BreakUpFlags = 56, OtherSignature = 58;
 constexpr std::size_t BiosDisable = 73, BigDriveMap = 98, BigSpareMap = 114, MapBytes = 16;
@@ -69,7 +69,7 @@ void setDrivesForFaultTolerance(std::vector<uint8_t>& record)
 
 void WriteBackBmicController::unconfigure(uint16_t number)
 {
-    removeBlock(SenseConfiguration, 0, number);
+    removeBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, number);
     forgetMachineAnswers(number);
     configurations_.erase(number);
     writtenLabels_.erase(number);
@@ -125,7 +125,7 @@ bool WriteBackBmicController::joinOrSplit(uint16_t number, const std::vector<uin
         given[BiosDisable] = static_cast<uint8_t>((given[BiosDisable] & ~Hidden) | (record[BiosDisable] & Hidden));
         given[BreakUpFlags] = 0;
         putLe(given.data(), OtherNumber, 2, number);
-        setBlock(SenseConfiguration, 0, other, given);
+        setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, other, given);
         beforeSplit_[number] = before->second;
         configurations_[other] = given;
         configured_[other] = true;
@@ -137,7 +137,7 @@ bool WriteBackBmicController::joinOrSplit(uint16_t number, const std::vector<uin
         const auto mirror = beforeSplit_.find(other);
         if (action == Rollback && mirror != beforeSplit_.end()) {
             unconfigure(number);
-            setBlock(SenseConfiguration, 0, other, mirror->second);
+            setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, other, mirror->second);
             configurations_[other] = mirror->second;
             beforeSplit_.erase(mirror);
             return true;
@@ -148,7 +148,7 @@ bool WriteBackBmicController::joinOrSplit(uint16_t number, const std::vector<uin
     } else {
         return false;
     }
-    setBlock(SenseConfiguration, 0, number, kept);
+    setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, number, kept);
     configurations_[number] = kept;
     return true;
 }

@@ -31,8 +31,7 @@ void header(std::vector<uint8_t>& page, uint8_t code)
 {
     page[0] = code;
     putBe16(page.data(), 2, static_cast<uint16_t>(page.size() - 4));
-    for (std::size_t i = 0; i < 4; ++i)
-        page[4 + i] = static_cast<uint8_t>(GenerationCode >> (24 - 8 * i));
+    putBe32(page.data(), 4, GenerationCode);
 }
 
 std::vector<uint8_t> configurationPage(const ControllerSpec& controller, std::size_t cage)
@@ -43,8 +42,7 @@ std::vector<uint8_t> configurationPage(const ControllerSpec& controller, std::si
     page[DescriptorAt] = 0x11; // processor 1 of 1
     page[DescriptorAt + 2] = Headers;
     page[DescriptorAt + 3] = DescriptorLength;
-    for (std::size_t i = 0; i < 8; ++i)
-        page[DescriptorAt + 4 + i] = static_cast<uint8_t>(enclosure.expanderAddress >> (56 - 8 * i));
+    putBe64(page.data(), DescriptorAt + 4, enclosure.expanderAddress);
     putText(page, DescriptorAt + 12, 8, identity.vendor);
     putText(page, DescriptorAt + 20, 16, identity.product);
     putText(page, DescriptorAt + 36, 4, identity.firmware);

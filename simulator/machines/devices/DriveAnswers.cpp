@@ -18,12 +18,6 @@ void putText(std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width,
         bytes[offset + i] = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
 }
 
-void putBe64(std::vector<uint8_t>& bytes, std::size_t offset, uint64_t value)
-{
-    for (int i = 0; i < 8; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (56 - 8 * i));
-}
-
 // An ATA string: two characters per word, the first in the high byte.
 void putAtaText(std::vector<uint8_t>& bytes, unsigned firstWord, unsigned words, const std::string& text)
 {
@@ -74,7 +68,7 @@ std::vector<uint8_t> deviceIdentificationPage(const DriveSpec& drive)
     page[4] = 0x01;  // binary code set
     page[5] = 0x03;  // NAA, associated with the logical unit
     page[7] = 8;
-    putBe64(page, 8, drive.worldWideName);
+    putBe64(page.data(), 8, drive.worldWideName);
     return page;
 }
 
@@ -150,7 +144,7 @@ std::vector<uint8_t> bmicPhysicalDevice(const DriveSpec& drive, const DrivePlace
     data[TemperatureThreshold] = 60;
     data[MaximumTemperature] = 38;
     // The world-wide id: the NAA name, most significant byte first.
-    putBe64(data, F::Wwid, drive.worldWideName);
+    putBe64(data.data(), F::Wwid, drive.worldWideName);
     // A solid-state drive that reports its wear: extended information
     // supported (bit 10 of the extra device flags at 1222), its power-on
     // hours and the endurance it has used, in hundredths of a percent.

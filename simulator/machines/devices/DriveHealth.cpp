@@ -20,12 +20,6 @@ constexpr uint8_t Cumulative = 0x40;
 // parameter header and the port's four bytes.
 constexpr std::size_t PortPagePhy = 4 + 4 + 4;
 
-void putBe(std::vector<uint8_t>& bytes, std::size_t at, uint64_t value, std::size_t width)
-{
-    for (std::size_t i = 0; i < width; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
-}
-
 // A log parameter: its code, the control byte of a binary counter, and
 // its value bytes.
 void addParameter(std::vector<uint8_t>& page, uint16_t code, const std::vector<uint8_t>& value)
@@ -40,7 +34,7 @@ void addParameter(std::vector<uint8_t>& page, uint16_t code, const std::vector<u
 std::vector<uint8_t> counter(uint32_t value)
 {
     std::vector<uint8_t> bytes(4, 0);
-    putBe(bytes, 0, value, 4);
+    putBe(bytes.data(), 0, 4, value);
     return bytes;
 }
 
@@ -49,7 +43,7 @@ std::vector<uint8_t> logPage(uint8_t code, std::vector<uint8_t> parameters)
 {
     std::vector<uint8_t> page(4 + parameters.size(), 0);
     page[0] = code;
-    putBe(page, 2, parameters.size(), 2);
+    putBe(page.data(), 2, 2, parameters.size());
     std::copy(parameters.begin(), parameters.end(), page.begin() + 4);
     return page;
 }
@@ -89,11 +83,11 @@ std::vector<uint8_t> protocolPortPage(const DriveSpec& drive)
     port[d + 5] = 0x0B;           // 12 Gbps
     port[d + 6] = 0x08;           // attached SSP initiator
     port[d + 7] = 0x00;
-    putBe(port, d + 8, drive.worldWideName, 8);
-    putBe(port, d + 16, attachedInitiatorAddress(drive), 8);
+    putBe(port.data(), d + 8, 8, drive.worldWideName);
+    putBe(port.data(), d + 16, 8, attachedInitiatorAddress(drive));
     port[d + 24] = static_cast<uint8_t>(drive.worldWideName & 0x07); // the initiator phy
-    putBe(port, d + 32, DriveInvalidDwords, 4);
-    putBe(port, d + 40, DriveLossOfSync, 4);
+    putBe(port.data(), d + 32, 4, DriveInvalidDwords);
+    putBe(port.data(), d + 40, 4, DriveLossOfSync);
     std::vector<uint8_t> parameters;
     addParameter(parameters, 0x0001, port);
     parameters[2] = 0x01; // a list parameter
@@ -146,10 +140,10 @@ std::vector<uint8_t> phyControlModeData(const SimDisk& disk)
     std::vector<uint8_t> data(Phy + 48, 0);
     data[0] = static_cast<uint8_t>(data.size() - 1); // mode data length
     data[3] = 8;                                       // one block descriptor
-    putBe(data, 4 + 5, disk.blockSize, 3);
+    putBe(data.data(), 4 + 5, 3, disk.blockSize);
     data[Page] = 0x40 | 0x19;                          // a subpage follows
     data[Page + 1] = 0x01;
-    putBe(data, Page + 2, data.size() - Page - 4, 2);
+    putBe(data.data(), Page + 2, 2, data.size() - Page - 4);
     data[Page + 5] = 0x06;                             // SAS
     data[Page + 7] = 1;                                // number of phys
     std::copy(port->second.begin() + PortPagePhy, port->second.begin() + PortPagePhy + 32, data.begin() + Phy);
@@ -171,7 +165,7 @@ void attachToExpander(SimDisk& disk, uint64_t expanderAddress, uint8_t expanderP
     bytes[Descriptor + 4] = 0x20; // attached: an expander device
     bytes[Descriptor + 6] = 0x00; // which is no initiator
     bytes[Descriptor + 7] = 0x02; // but an SMP target
-    putBe(bytes, Descriptor + 16, expanderAddress, 8);
+    putBe(bytes.data(), Descriptor + 16, 8, expanderAddress);
     bytes[Descriptor + 24] = expanderPhy;
 }
 

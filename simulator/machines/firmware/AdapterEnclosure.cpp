@@ -1,5 +1,6 @@
 #include "simulator/machines/firmware/AdapterEnclosure.h"
 
+#include "simulator/kernel/SimBytes.h"
 #include "simulator/machines/devices/CageDevices.h"
 #include "simulator/machines/devices/CageIdentities.h"
 #include "simulator/machines/devices/DriveHealth.h"
@@ -58,14 +59,6 @@ void putAddress(AacSasPhyCounters::Record& record, std::size_t offset, uint64_t 
     std::copy(address.begin(), address.end(), record.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-// `text` blank-padded or cut to `width` characters.
-std::string field(const std::string& text, std::size_t width)
-{
-    std::string padded = text.substr(0, width);
-    padded.resize(width, ' ');
-    return padded;
-}
-
 } // namespace
 
 AdapterEnclosure::AdapterEnclosure(BuiltMachine& machine, std::size_t index)
@@ -106,9 +99,9 @@ AdapterEnclosure::AdapterEnclosure(BuiltMachine& machine, std::size_t index)
     drives->attachBtl(ProcessorBus, ProcessorTarget, 0, target_);
     const DriveSpec identity = cageProcessorIdentity(owner, 0);
     AacSes2Identity named;
-    named.vendor = field(identity.vendor, 8);
-    named.product = field(identity.product, 16);
-    named.revision = field(identity.firmware, 4);
+    named.vendor = blankPadded(identity.vendor, 8);
+    named.product = blankPadded(identity.product, 16);
+    named.revision = blankPadded(identity.firmware, 4);
     named.worldWideName = identity.worldWideName;
     processor_ = std::make_unique<AacSes2Processor>(adapter, ProcessorBus, ProcessorTarget,
                                                     std::array<uint8_t, 4>{0x01, 0, 0, 0}, named);

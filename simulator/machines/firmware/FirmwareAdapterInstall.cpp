@@ -172,14 +172,6 @@ void setHbaMode(AacAdapterModel& model)
     model.options3 |= 1u << 16;
 }
 
-// `text` blank-padded or cut to `width` characters.
-std::string field(const std::string& text, std::size_t width)
-{
-    std::string padded = text.substr(0, width);
-    padded.resize(width, ' ');
-    return padded;
-}
-
 } // namespace
 
 void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel& kernel, BuiltMachine& machine)
@@ -254,8 +246,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
         AacProbedDevice probed;
         probed.bus = drive.bus;
         probed.target = drive.target;
-        probed.inquiry = field(d.vendor, 8) + field(d.product, 16);
-        probed.revision = field(d.firmware, 4);
+        probed.inquiry = blankPadded(d.vendor, 8) + blankPadded(d.product, 16);
+        probed.revision = blankPadded(d.firmware, 4);
         probed.worldWideName = d.worldWideName;
         // The firmware's fingerprint of a drive is one word: the low half
         // of its world-wide name.

@@ -9,6 +9,7 @@
 
 #include "simulator/bmic/BmicControlNode.h"
 #include "simulator/bmic/BmicControllerProfile.h"
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/BmicVolumeSizes.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/kernel/SimBytes.h"
@@ -284,7 +285,6 @@ std::vector<uint8_t> configurationOf(std::vector<uint8_t> record, const LogicalD
 // The Identify Logical Drive answer (opcode 10h): its name as the volume
 // label, and its 16-byte volume identifier (NAA 6, made from the
 // controller's number and the drive's).
-constexpr uint8_t IdentifyLogicalDrive = 0x10;
 std::array<uint8_t, 16> volumeIdentifier(const LogicalDriveSpec& ld, unsigned controllerIndex)
 {
     return {0x60, 0x0C, 0x0D, 0xE0, 0x51, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -385,7 +385,7 @@ void answerLogicalDrives(const ControllerSpec& controller, unsigned index, const
                 bmic.setBlock(BmicOpcode::SenseLogicalDriveStatus, 0, ld.number,
                               statusOf(profile.status(p), controller, ld));
             }
-            bmic.setBlock(IdentifyLogicalDrive, 0, ld.number, logicalDriveIdentity(ld, index));
+            bmic.setBlock(BmicOpcode::IdentifyLogicalDrive, 0, ld.number, logicalDriveIdentity(ld, index));
             offset += extent;
         }
     }
@@ -681,7 +681,7 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
         takeFirmwareSegmentInPart(*bmic, controller.partlyTakenFirmwareSegment, controller.firmwareSegmentBytesTaken);
 
     if (controller.failure == ControllerFailure::InformationReadFails)
-        bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(0x05, 0x24, 0x00));
+        bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(SenseKey::IllegalRequest, 0x24, 0x00));
     else if (controller.failure == ControllerFailure::TimesOut) {
         BmicController::Fault timeout;
         timeout.commandStatus = CissDevice::CommandTimedOut;

@@ -1,5 +1,7 @@
 #include "simulator/machines/framework/FrameworkEncryption.h"
 
+#include "simulator/bmic/BmicOpcodes.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -7,8 +9,6 @@ namespace Machines {
 
 namespace {
 
-constexpr uint8_t Identify = 0x11;
-constexpr uint8_t SenseLogicalDriveStatus = 0x12;
 constexpr std::size_t IdentifyBytes = 512;
 // Byte 8 of the identify answer's feature bytes (from byte 118): bit 0,
 // encryption supported.
@@ -33,20 +33,20 @@ std::shared_ptr<BmicEncryption> giveEncryption(BmicController& controller,
                                                const std::string& cryptoOfficerPassword,
                                                const std::string& userPassword)
 {
-    std::vector<uint8_t> identify = controller.blockOf(Identify);
+    std::vector<uint8_t> identify = controller.blockOf(BmicOpcode::IdentifyController);
     identify.resize(std::max(identify.size(), IdentifyBytes), 0);
     identify[EncryptionFeatureOffset] |= EncryptionSupported;
-    controller.setBlock(Identify, identify);
+    controller.setBlock(BmicOpcode::IdentifyController, identify);
 
     for (uint16_t number : encryptedLogicalDrives) {
-        std::vector<uint8_t> status = controller.blockOf(SenseLogicalDriveStatus, 0, number);
+        std::vector<uint8_t> status = controller.blockOf(BmicOpcode::SenseLogicalDriveStatus, 0, number);
         if (status.size() <= AdditionalFlagsOffset)
             status.resize(AdditionalFlagsOffset + 1, 0);
         status[EncryptionFlagsOffset] |= Encrypted;
         status[AdditionalFlagsOffset] = 0;
         if (le32At(status, FixedLengthOffset) <= AdditionalFlagsOffset)
             putLe32(status, FixedLengthOffset, static_cast<uint32_t>(status.size()));
-        controller.setBlock(SenseLogicalDriveStatus, 0, number, status);
+        controller.setBlock(BmicOpcode::SenseLogicalDriveStatus, 0, number, status);
     }
 
     std::shared_ptr<BmicEncryption> engine = BmicEncryption::attach(controller);

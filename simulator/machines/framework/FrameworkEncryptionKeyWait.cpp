@@ -1,5 +1,6 @@
 #include "simulator/machines/framework/FrameworkEncryptionKeyWait.h"
 
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/encryption/BmicEncryption.h"
 
 #include <vector>
@@ -9,7 +10,6 @@ namespace Machines {
 
 namespace {
 
-constexpr uint8_t SenseLogicalDriveStatus = 0x12;
 // The logical-drive status record: its encryption flags (bit 0 encrypted,
 // bit 1 waiting for the key), its fixed length, and the additional
 // encryption flags (bit 0 volatile data keys) present when that length
@@ -25,14 +25,14 @@ constexpr uint8_t VolatileKeys = 0x01;
 
 void awaitKey(BmicController& controller, uint16_t logicalDrive, bool volatileKeys)
 {
-    std::vector<uint8_t> status = controller.blockOf(SenseLogicalDriveStatus, 0, logicalDrive);
+    std::vector<uint8_t> status = controller.blockOf(BmicOpcode::SenseLogicalDriveStatus, 0, logicalDrive);
     if (status.size() <= AdditionalFlagsOffset + 1)
         status.resize(AdditionalFlagsOffset + 2, 0);
     status[EncryptionFlagsOffset] |= Encrypted | KeyWait;
     status[AdditionalFlagsOffset] = volatileKeys ? VolatileKeys : 0;
     if (le32At(status, FixedLengthOffset) <= AdditionalFlagsOffset)
         putLe32(status, FixedLengthOffset, static_cast<uint32_t>(status.size()));
-    controller.setBlock(SenseLogicalDriveStatus, 0, logicalDrive, status);
+    controller.setBlock(BmicOpcode::SenseLogicalDriveStatus, 0, logicalDrive, status);
 }
 
 } // namespace Machines

@@ -1,6 +1,7 @@
 #include "simulator/machines/framework/FrameworkTapeDrive.h"
 
 #include "simulator/bmic/BmicControllerProfile.h"
+#include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/machines/devices/DriveAnswers.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@ namespace Machines {
 
 namespace {
 
-constexpr uint8_t IdentifyPhysicalDevice = 0x15;
-constexpr uint8_t PassThroughInquiry = 0x92;
 constexpr std::size_t PassThroughInquiryBytes = 802;
 // The device's standard INQUIRY answer from byte 14 of the pass-through
 // answer, and its peripheral device type again at byte 280.
@@ -50,11 +49,11 @@ std::shared_ptr<SimTapeDrive> giveTapeDrive(BuiltMachine& machine, std::size_t f
     // its high byte in byte 9.
     const uint32_t parameter = uint32_t(number & 0xFF) << 24;
     const auto driveIndex = static_cast<uint16_t>(number & 0xFF00);
-    controller.setBlock(IdentifyPhysicalDevice, parameter, driveIndex, bmicPhysicalDevice(identity, DrivePlace()));
+    controller.setBlock(BmicOpcode::IdentifyPhysicalDevice, parameter, driveIndex, bmicPhysicalDevice(identity, DrivePlace()));
     std::vector<uint8_t> passThrough(PassThroughInquiryBytes, 0);
     std::copy(inquiry.begin(), inquiry.end(), passThrough.begin() + InquiryAt);
     passThrough[DeviceClassAt] = SequentialAccess;
-    controller.setBlock(PassThroughInquiry, parameter, driveIndex, passThrough);
+    controller.setBlock(BmicOpcode::PassThroughInquiry, parameter, driveIndex, passThrough);
 
     auto tape = std::make_shared<SimTapeDrive>();
     tape->inquiry = inquiry;

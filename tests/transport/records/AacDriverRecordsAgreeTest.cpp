@@ -11,6 +11,8 @@
 #include "simulator/aac/AacDiskNodes.h"
 #include "simulator/aac/AacFib.h"
 #include "simulator/aac/AacRawSrbRecord.h"
+#include "simulator/aac/jobs/AacJobService.h"
+#include "simulator/aac/physical/AacDedicatedFibAta.h"
 #include "simulator/aac/physical/AacDedicatedFibSas.h"
 #include "simulator/aac/physical/AacSasPhyCounters.h"
 #include "simulator/aac/services/AacDedicatedFibLog.h"
@@ -36,6 +38,8 @@ static_assert(Sim::Aac::FibSize == Layout::Fib::RecordSize && Sim::Aac::LargeFib
               "the simulated driver's FIB header");
 
 static_assert(Sim::Aac::ContainerCommand == Layout::FibCommand::ContainerCommand &&
+                  Sim::Aac::AifRequest == Layout::FibCommand::AifRequest &&
+                  Sim::AacJobService::AifRequest == Layout::FibCommand::AifRequest &&
                   Sim::Aac::CheckRevision == Layout::FibCommand::CheckRevision &&
                   Sim::Aac::RequestAdapterInfo == Layout::FibCommand::RequestAdapterInfo &&
                   Sim::Aac::IsAdapterPaused == Layout::FibCommand::IsAdapterPaused &&
@@ -59,7 +63,8 @@ static_assert(Sim::AacNvram::FileSystemCommand == Layout::FibCommand::NuFileSyst
                   Sim::AacHardwareServices::DiagnosticCommand == Layout::FibCommand::HardwareDiagnosticRequest &&
                   Sim::AacHardwareServices::PbsiCommand == Layout::FibCommand::RequestPowerBackupInfo &&
                   Sim::AacHardwareServices::HardwareLogCommand == Layout::FibCommand::HardwareLogRequest &&
-                  Sim::AacHardwareServices::SerdesCommand == Layout::FibCommand::PciSerdesRequest,
+                  Sim::AacHardwareServices::SerdesCommand == Layout::FibCommand::PciSerdesRequest &&
+                  Sim::AacAtaDrive::RequestCode == Layout::FibCommand::AtaPassThruFIB,
               "the simulated adapter's dedicated FIB commands");
 
 static_assert(Sim::Aac::Srb::Function == Layout::Srb::at("Function") && Sim::Aac::Srb::Channel == Layout::Srb::at("Channel") &&
