@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ReadDeviceDiagnosticInfo::CompositePtr structure =
         SenseDecoding::decodeCommand(identify, controller, Identify, parent);
     if (structure)
-        IdentifyControllerDecoders::decode(structure, SenseDecoding::replyOf(identify), physicalUnits);
+        IdentifyControllerDecoders::decode(structure, SenseDecoding::answerOf(identify), physicalUnits);
     ReadDeviceDiagnosticInfo::GetSenseSurfaceStatus(controller, parent);
     ReadDeviceDiagnosticInfo::GetPowerModeData(controller, parent);
     LocalNvram::addDump(LocalNvram::Form::Dravik, controller, parent);

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (structure) {
         const uint16_t offset = input.u16();
         const uint16_t count = input.u16();
-        SenseEnrichment::addExtendedMember(structure, SenseDecoding::replyOf(command),
+        SenseEnrichment::addExtendedMember(structure, SenseDecoding::answerOf(command),
                                            {"bExtendedMaintenanceFlags", offset, count, (input.u8() & 1u) + 1u,
                                             Core::AttributeValue(offset),
                                             Core::AttributeValue(static_cast<unsigned long>(count))});

@@ -35,7 +35,7 @@ void record(AnsweringBmicController& controller, const RegisteredStructures::Ent
         SenseDecoding::decodeCommand(command, controller, name, parent);
     if (!structure)
         return;
-    const Common::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::answerOf(command);
     decode({structure, reply, controller.maxPhysicalUnits(), assigned, raid});
 }
 

@@ -1,4 +1,5 @@
 #include "platform/FolderNameByParents.h"
+#include "platform/SameNode.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -9,11 +10,6 @@
 namespace Platform {
 
 namespace {
-
-bool sameNode(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
 
 // The name in the folder open as `parent` of the entry that is `child`;
 // empty when none is.

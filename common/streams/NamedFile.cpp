@@ -2,6 +2,7 @@
 
 #include "common/streams/LogLock.h"
 #include "platform/Kernel.h"
+#include "platform/SameNode.h"
 
 #include <cerrno>
 #include <cstring>
@@ -97,15 +98,6 @@ std::string NamedFile::resolvedPath() const
     return folder.empty() ? std::string() : foundPath(pathFd_, folder + "/" + name_);
 }
 
-namespace {
-
-bool sameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-} // namespace
-
 int reopenFound(int fd, int folder, const std::string& name, int flags)
 {
     Platform::Kernel& kernel = Platform::current();
@@ -123,7 +115,7 @@ int reopenFound(int fd, int folder, const std::string& name, int flags)
         const int found = folder == AT_FDCWD ? ((flags & O_NOFOLLOW) != 0 ? kernel.lstat(name, named)
                                                                            : kernel.stat(name, named))
                                              : kernel.statAt(folder, name, named, statFlags);
-        if (found != 0 || !S_ISREG(named.st_mode) || !sameFile(named, was)) {
+        if (found != 0 || !S_ISREG(named.st_mode) || !Platform::sameNode(named, was)) {
             errno = ESTALE;
             return -1;
         }
@@ -138,7 +130,7 @@ int reopenFound(int fd, int folder, const std::string& name, int flags)
     // The descriptor's link reaches the file checked; a kernel (or a name)
     // that gave another is refused all the same.
     struct stat opened {};
-    if (kernel.fstat(again, opened) != 0 || !sameFile(opened, was)) {
+    if (kernel.fstat(again, opened) != 0 || !Platform::sameNode(opened, was)) {
         kernel.close(again);
         errno = ESTALE;
         return -1;
@@ -164,7 +156,7 @@ std::string foundPath(int fd, const std::string& path)
     struct stat there {};
     struct stat opened {};
     if (resolved.empty() || kernel.lstat(resolved, there) != 0 || kernel.fstat(fd, opened) != 0 ||
-        !sameFile(there, opened)) {
+        !Platform::sameNode(there, opened)) {
         errno = ENOENT;
         return std::string();
     }

@@ -17,8 +17,9 @@ void bindOperationType(const char* typeName)
     DeviceOperationRegistry<T> registry(typeName);
 }
 
+// A creator of default-constructed operations of class Op.
 template <class Op>
-Common::shared_ptr<DeviceOperationCreatorBase> operationCreatorOf()
+Common::shared_ptr<DeviceOperationCreatorBase> creatorOf()
 {
     return Common::shared_ptr<DeviceOperationCreatorBase>(new DeviceOperationCreator<Op>());
 }

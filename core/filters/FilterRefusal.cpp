@@ -4,6 +4,15 @@
 
 namespace Core {
 
+void refuse(FilterReturn& result, const char* reason, const char* comment, const char* advice)
+{
+    result = reason;
+    if (comment != nullptr)
+        result.Comment(comment);
+    if (advice != nullptr)
+        result.Advice(advice);
+}
+
 bool refusedByFilter(const FilterReturn& allowed, OperationReturn& result)
 {
     if (allowed)

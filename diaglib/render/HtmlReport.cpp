@@ -4,6 +4,7 @@
 #include "diaglib/render/RenderOutput.h"
 #include "diaglib/render/TextReport.h"
 #include "diaglib/report/ReportVocabulary.h"
+#include "diaglib/render/PropertyChildren.h"
 
 #include <vector>
 
@@ -19,12 +20,9 @@ constexpr const char* kRisNote =
     "button below.";
 
 using Escape::htmlText;
-using Children = std::vector<PropertyPtr>;
 
 // Alternates over every property and structure row of the process.
 bool oddProperty = true;
-
-Children childrenOf(const PropertyPtr& node) { return Children(node->beginChild(), node->endChild()); }
 
 void openRow(Common::OutputStream& stream)
 {

@@ -8,6 +8,7 @@
 #include "diaglib/render/TextReport.h"
 #include "diaglib/report/Property.h"
 #include "diaglib/report/ReportVocabulary.h"
+#include "diaglib/render/PropertyChildren.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@ namespace KVXSDL_PRIVATE {
 
 namespace {
 
-using Children = std::vector<PropertyPtr>;
 using Escape::htmlText;
 
 constexpr const char* kSpacerRow = "<tr><td colspan=\"2\" height=\"15px;\"></td></tr>";
@@ -38,8 +38,6 @@ Children errorsOf(const PropertyPtr& device)
             found.push_back(*it);
     return found;
 }
-
-Children childrenOf(const PropertyPtr& node) { return Children(node->beginChild(), node->endChild()); }
 
 void htmlFrame(Common::OutputStream& stream, const Property& root)
 {

@@ -4,6 +4,7 @@
 #include "diaglib/render/RenderEscaping.h"
 #include "diaglib/render/RenderOutput.h"
 #include "diaglib/report/ReportVocabulary.h"
+#include "diaglib/render/PropertyChildren.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,10 +17,6 @@ constexpr unsigned long kValueColumn = 40;
 constexpr unsigned long kWrapWidth = 160;
 constexpr unsigned kIndent = 3;
 constexpr const char* kTitleSeparator = " : ";
-
-using Children = std::vector<PropertyPtr>;
-
-Children childrenOf(const PropertyPtr& node) { return Children(node->beginChild(), node->endChild()); }
 
 void writeText(Common::OutputStream& stream, const std::string& text) { write(stream, Escape::plainText(text)); }
 

@@ -211,11 +211,11 @@ void CReportGenerator::DiscoverTopLevelController(Common::shared_ptr<Core::Devic
         generator.recount(ids);
 }
 
-void CReportGenerator::ReportDevice(Common::shared_ptr<Core::Device>, void* userData, const std::string& ids)
+// A reported device recounts the progress as a discovered top-level
+// controller does.
+void CReportGenerator::ReportDevice(Common::shared_ptr<Core::Device> device, void* userData, const std::string& ids)
 {
-    CReportGenerator& generator = generatorOf(userData);
-    if (generator.reporter != nullptr)
-        generator.recount(ids);
+    DiscoverTopLevelController(device, userData, ids);
 }
 
 void CReportGenerator::ReportTopLevelController(Common::shared_ptr<Core::Device> device, void* userData,

@@ -43,6 +43,16 @@ void DriveMap::reset(uint64_t n)
     setByteAt(n / 8, static_cast<uint8_t>(byteAt(n / 8) & ~(1u << (n % 8))));
 }
 
+void DriveMap::setTo(uint64_t n, bool on)
+{
+    if (n >= size())
+        return;
+    if (on)
+        set(n);
+    else
+        reset(n);
+}
+
 void DriveMap::clearAll()
 {
     for (uint64_t i = 0; i < usableBytes(); ++i)

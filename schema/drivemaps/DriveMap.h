@@ -45,6 +45,9 @@ public:
     bool isSet(uint64_t n) const;
     void set(uint64_t n);
     void reset(uint64_t n);
+    // Sets bit n when `on`, else resets it; a number at or beyond size()
+    // changes nothing.
+    void setTo(uint64_t n, bool on);
 
     // Every byte 0.
     void clearAll();

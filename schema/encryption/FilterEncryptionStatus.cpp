@@ -3,8 +3,11 @@
 #include "core/devicemodel/Device.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/encryption/Encryption.h"
+#include "core/filters/FilterRefusal.h"
 
 namespace {
+
+using Core::refuse;
 
 namespace Ctl = Interface::StorageMod::ArrayController;
 
@@ -27,14 +30,6 @@ constexpr const char* TimeoutReason = "ATTR_VALUE_UNAVAILABLE_REASON_ENCRYPTION_
 constexpr const char* TimeoutComment =
     "There is an encryption user logged in on this controller but the login has timed out";
 constexpr const char* LoginAdvice = "Log in to the controller";
-
-void refuse(Core::FilterReturn& result, const char* reason, const char* comment, const char* advice)
-{
-    result = reason;
-    result.Comment(comment);
-    if (advice != nullptr)
-        result.Advice(advice);
-}
 
 } // namespace
 

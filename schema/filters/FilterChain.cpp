@@ -1,5 +1,6 @@
 #include "schema/filters/FilterChain.h"
 
+#include "core/filters/FilterRefusal.h"
 #include "schema/encryption/FilterEncryptionCheckPrivilege.h"
 
 FilterChain& FilterChain::apply(const Core::Filter& filter)
@@ -28,11 +29,7 @@ FilterChain& FilterChain::test(const std::function<bool()>& holds, const char* r
 {
     if (!m_result || holds())
         return *this;
-    m_result = reason;
-    if (comment != nullptr)
-        m_result.Comment(comment);
-    if (advice != nullptr)
-        m_result.Advice(advice);
+    Core::refuse(m_result, reason, comment, advice);
     return *this;
 }
 

@@ -10,8 +10,11 @@
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
+#include "core/filters/FilterRefusal.h"
 
 namespace {
+
+using Core::refuse;
 
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 
@@ -29,13 +32,6 @@ constexpr unsigned long long LargestSmallOffset = 0xFFFFFFFFull;
 constexpr unsigned long long CachingMinimumBlocksLess1 = 0x1FFFFFFull;
 constexpr unsigned long long DataMinimumBlocksLess1 = 0x7D81ull;
 constexpr unsigned char SectorsForSizeTest = 63;
-
-void refuse(Core::FilterReturn& result, const char* reason, const char* comment)
-{
-    result = reason;
-    if (comment != nullptr)
-        result.Comment(comment);
-}
 
 bool has(const Core::Device& device, const char* name, const char* value)
 {

@@ -8,8 +8,11 @@
 #include "schema/filters/FilterControllerStatus.h"
 #include "schema/logical/LogicalDrive.h"
 #include "schema/filters/TransformationFilters.h"
+#include "core/filters/FilterRefusal.h"
 
 namespace {
+
+using Core::refuse;
 
 constexpr const char* TypeName = "ATTR_NAME_TYPE";
 constexpr const char* DriveNumber = "ATTR_NAME_DRIVE_NUMBER";
@@ -17,16 +20,6 @@ constexpr const char* LastDeleteable = "ATTR_NAME_LAST_DELETEABLE_LOGICAL_DRIVE"
 constexpr const char* Status = "ATTR_NAME_STATUS";
 constexpr const char* CachingAssociation = "ATTR_NAME_CACHING_ASSOCIATION";
 constexpr const char* CacheLun = "ATTR_NAME_CACHE_LUN";
-
-void refuse(Core::FilterReturn& result, const char* reason, const char* comment = nullptr,
-            const char* advice = nullptr)
-{
-    result = reason;
-    if (comment != nullptr)
-        result.Comment(comment);
-    if (advice != nullptr)
-        result.Advice(advice);
-}
 
 Core::DeviceList devicesBelow(const Common::shared_ptr<Core::Device>& start, const char* name, const char* value)
 {

@@ -3,20 +3,15 @@
 #include "core/devicemodel/Device.h"
 #include "core/memo/DeviceSearchMemo.h"
 #include "schema/search/ControllerFinders.h"
+#include "core/filters/FilterRefusal.h"
 
 #include <initializer_list>
 
 namespace {
 
-constexpr const char* Status = "ATTR_NAME_STATUS";
+using Core::refuse;
 
-void refuse(Core::FilterReturn& result, const char* reason, const char* comment, const char* advice)
-{
-    result = reason;
-    result.Comment(comment);
-    if (advice != nullptr)
-        result.Advice(advice);
-}
+constexpr const char* Status = "ATTR_NAME_STATUS";
 
 // The array the device is or lies in: itself or its nearest ancestor of
 // the array type.

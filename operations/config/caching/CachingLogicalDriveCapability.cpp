@@ -14,12 +14,15 @@
 #include "schema/logical/Array.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/search/ControllerFinders.h"
+#include "core/attributes/AttributeNumber.h"
 
 #include <algorithm>
 
 namespace Operations {
 
 namespace {
+
+using Core::numberOf;
 
 using namespace CreationCapabilityPieces;
 using DevicePtr = Common::shared_ptr<Core::Device>;
@@ -28,38 +31,28 @@ constexpr const char* RaidName = "ATTR_NAME_RAID";
 constexpr const char* StripeName = "ATTR_NAME_STRIPE_SIZE";
 constexpr const char* CachedStripe = "16";
 
-bool is(const Core::Device& device, const char* name, const char* value)
-{
-    return device.hasAttribute(name) && device.getValueFor(name) == value;
-}
-
 // Whether level `raid` may be offered for a caching drive on `controller`.
 bool offered(const Core::Device& controller, const std::string& raid)
 {
-    if (is(controller, "ATTR_NAME_SSD_CACHING_VERSION", "1"))
+    if (controller.hasAttributeAndIs("ATTR_NAME_SSD_CACHING_VERSION", "1"))
         return raid == "ATTR_VALUE_RAID_0";
     if (raid == "ATTR_VALUE_RAID_1ZDQ" || raid == "ATTR_VALUE_RAID_10ZDQ")
         return false;
     if (raid == "ATTR_VALUE_RAID_5")
-        return !(is(controller, "ATTR_NAME_SSD_CACHING_RAID5_RAID50_ENABLED",
+        return !(controller.hasAttributeAndIs("ATTR_NAME_SSD_CACHING_RAID5_RAID50_ENABLED",
                     "ATTR_VALUE_SSD_CACHING_RAID5_RAID50_ENABLED_FALSE") &&
-                 is(controller, "ATTR_NAME_SSD_CACHING_RAID5_WRITEBACK_ENABLED",
+                 controller.hasAttributeAndIs("ATTR_NAME_SSD_CACHING_RAID5_WRITEBACK_ENABLED",
                     "ATTR_VALUE_SSD_CACHING_RAID5_WRITEBACK_ENABLED_FALSE"));
     if (raid == "ATTR_VALUE_RAID_1" || raid == "ATTR_VALUE_RAID_10")
-        return is(controller, "ATTR_NAME_SSD_CACHING_RAID1_RAID10_ENABLED",
+        return controller.hasAttributeAndIs("ATTR_NAME_SSD_CACHING_RAID1_RAID10_ENABLED",
                   "ATTR_VALUE_SSD_CACHING_RAID1_RAID10_ENABLED_TRUE");
     if (raid == "ATTR_VALUE_RAID_50")
-        return is(controller, "ATTR_NAME_SSD_CACHING_RAID5_RAID50_ENABLED",
+        return controller.hasAttributeAndIs("ATTR_NAME_SSD_CACHING_RAID5_RAID50_ENABLED",
                   "ATTR_VALUE_SSD_CACHING_RAID5_RAID50_ENABLED_TRUE");
     if (raid == "ATTR_VALUE_RAID_6" || raid == "ATTR_VALUE_RAID_60")
-        return is(controller, "ATTR_NAME_SSD_CACHING_RAID6_RAID60_ENABLED",
+        return controller.hasAttributeAndIs("ATTR_NAME_SSD_CACHING_RAID6_RAID60_ENABLED",
                   "ATTR_VALUE_SSD_CACHING_RAID6_RAID60_ENABLED_TRUE");
     return true;
-}
-
-unsigned long long number(const Core::Device& device, const char* name)
-{
-    return Conversion::toNumber<unsigned long long>(device.getValueFor(name));
 }
 
 } // namespace
@@ -67,16 +60,16 @@ unsigned long long number(const Core::Device& device, const char* name)
 void WriteCreateCachingLogicalDrive::PublishWritePolicy(Common::shared_ptr<Core::Device> controller, std::string raid,
                                                         Common::shared_ptr<Core::Capability> raidInstance)
 {
-    if (!controller || !raidInstance || !is(*controller, "ATTR_NAME_SSD_CACHING_VERSION", "2"))
+    if (!controller || !raidInstance || !controller->hasAttributeAndIs("ATTR_NAME_SSD_CACHING_VERSION", "2"))
         return;
     Common::shared_ptr<Core::Capability> policy = PolicyCapability::closedStringClass("ATTR_NAME_CACHE_WRITE_POLICY");
     const bool writeBack = !(raid == "ATTR_VALUE_RAID_5" &&
-                             is(*controller, "ATTR_NAME_SSD_CACHING_RAID5_WRITEBACK_ENABLED",
+                             controller->hasAttributeAndIs("ATTR_NAME_SSD_CACHING_RAID5_WRITEBACK_ENABLED",
                                 "ATTR_VALUE_SSD_CACHING_RAID5_WRITEBACK_ENABLED_FALSE"));
     if (writeBack)
         PolicyCapability::addInstance(*policy, "ATTR_VALUE_CACHE_WRITE_POLICY_WRITEBACK", true, false);
     if (!((raid == "ATTR_VALUE_RAID_5" || raid == "ATTR_VALUE_RAID_50") &&
-          is(*controller, "ATTR_NAME_SSD_CACHING_RAID5_RAID50_ENABLED",
+          controller->hasAttributeAndIs("ATTR_NAME_SSD_CACHING_RAID5_RAID50_ENABLED",
              "ATTR_VALUE_SSD_CACHING_RAID5_RAID50_ENABLED_FALSE")))
         PolicyCapability::addInstance(*policy, "ATTR_VALUE_CACHE_WRITE_POLICY_WRITETHROUGH", !writeBack, false);
     raidInstance->Subscribe(policy);
@@ -91,9 +84,9 @@ void WriteCreateCachingLogicalDrive::PublishCapabilitiesForDataVolume(
     const Schema::ArrayController* arrayController = dynamic_cast<const Schema::ArrayController*>(controller.get());
     if (!controllerRaid || !array || !arrayController || !dataDrive || !parent)
         return;
-    const unsigned long long freeBlocks = number(*cachingArray, "ATTR_NAME_FREE_BLOCKS");
+    const unsigned long long freeBlocks = numberOf(*cachingArray, "ATTR_NAME_FREE_BLOCKS");
     const unsigned short drives = static_cast<unsigned short>(array->dataDriveList().count());
-    const unsigned long long dataBlocks = number(*dataDrive, "ATTR_NAME_USEABLE_BLOCKS");
+    const unsigned long long dataBlocks = numberOf(*dataDrive, "ATTR_NAME_USEABLE_BLOCKS");
 
     Common::shared_ptr<Core::Capability> raidClass = PolicyCapability::closedStringClass(RaidName);
     for (auto level = controllerRaid->beginChild(); level != controllerRaid->endChild(); ++level) {
@@ -114,7 +107,7 @@ void WriteCreateCachingLogicalDrive::PublishCapabilitiesForDataVolume(
             unsigned short stripeSize = Conversion::toNumber<unsigned short>(CachedStripe);
             if (controller->hasAttribute("ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE") && raid != "ATTR_VALUE_RAID_0" &&
                 raid != "ATTR_VALUE_RAID_1" && raid != "ATTR_VALUE_RAID_10" &&
-                number(*controller, "ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE") <
+                numberOf(*controller, "ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE") <
                     static_cast<unsigned long long>(drives) * stripeSize)
                 continue;
             stripeSize = Schema::LogicalDrive::maxStripeAlignment(controller, stripeSize);

@@ -81,16 +81,6 @@ struct CacheStatus {
     bool placed = false;
 };
 
-void setBit(LogicalDriveMap& map, unsigned short number, bool on)
-{
-    if (number >= map.size())
-        return;
-    if (on)
-        map.set(number);
-    else
-        map.reset(number);
-}
-
 void refuseStatus(Core::OperationReturn& result) { result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE"); }
 
 struct ValueCode {
@@ -156,11 +146,11 @@ void WriteCreateLogicalDrive::SetupControllerCache(Schema::Array& array, unsigne
         // The cache can never serve a drive: the map names the new one alone
         // and the disable flag stays as it is.
         LogicalDriveMap map = LogicalDriveDriveMapTemplate2::emptyFor(status.units);
-        setBit(map, number, true);
+        map.setTo(number, true);
         WriteManageArrayAccelerator::CacheDisabledMap.write(status.view, status.units, map);
     } else {
         LogicalDriveMap map = status.startingMap();
-        setBit(map, number, !on);
+        map.setTo(number, !on);
         status.store(map);
     }
     status.send(transport, result);
@@ -251,7 +241,7 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
             return false;
         }
         LogicalDriveMap map = status.startingMap();
-        setBit(map, primary, false);
+        map.setTo(primary, false);
         status.store(map);
         status.view.setLe16(StructureLayouts::CacheConfigStatusLayout::wReadCacheSize, 0);
         status.view.setLe16(StructureLayouts::CacheConfigStatusLayout::wWriteCacheSize, status.view.le16(StructureLayouts::CacheConfigStatusLayout::wTotalMemorySize));

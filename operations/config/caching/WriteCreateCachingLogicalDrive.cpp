@@ -8,6 +8,7 @@
 #include "schema/filters/LogicalDriveCreationFilters.h"
 #include "schema/filters/TransformationFilters.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "core/attributes/AttributeNumber.h"
 
 #include <algorithm>
 
@@ -15,28 +16,21 @@ namespace Operations {
 
 namespace {
 
+using Core::numberOf;
+
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
 constexpr unsigned short LeastCacheLines = 64;
-
-bool is(const Core::Device& device, const char* name, const char* value)
-{
-    return device.hasAttribute(name) && device.getValueFor(name) == value;
-}
-
-unsigned long long blocks(const Core::Device& device, const char* name)
-{
-    return Conversion::toNumber<unsigned long long>(device.getValueFor(name));
-}
 
 // A data drive no cache serves yet, in good health and not on the I/O
 // bypass path.
 bool uncachedHealthyData(const Core::Device& drive)
 {
-    return is(drive, "ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_NONE") &&
-           is(drive, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK") &&
-           is(drive, "ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA") &&
-           !is(drive, "ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR", "ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS");
+    return drive.hasAttributeAndIs("ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_NONE") &&
+           drive.hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK") &&
+           drive.hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA") &&
+           !drive.hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR",
+                                    "ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS");
 }
 
 bool within(unsigned long long value, unsigned long long most)
@@ -64,11 +58,14 @@ public:
         const Core::Device* ctl = controller.get();
         Core::FilterReturn result =
             FilterChain(device)
-                .test([&] { return !(ctl && is(*ctl, "ATTR_NAME_SSD_CACHING_SUPPORTED", "ATTR_VALUE_SSD_CACHING_SUPPORTED_FALSE")); },
+                .test([&] {
+                    return !(ctl && ctl->hasAttributeAndIs("ATTR_NAME_SSD_CACHING_SUPPORTED",
+                                                           "ATTR_VALUE_SSD_CACHING_SUPPORTED_FALSE"));
+                },
                       "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED")
                 .step([&](Core::FilterReturn&) { Op::UpdateAlgorithmList(controller); })
                 .apply(FilterCacheStatus())
-                .test([&] { return !(ctl && is(*ctl, "ATTR_NAME_BATTERY_PACK_COUNT", "0")); },
+                .test([&] { return !(ctl && ctl->hasAttributeAndIs("ATTR_NAME_BATTERY_PACK_COUNT", "0")); },
                       "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_STATUS_NOT_OK")
                 .result();
         // This refusal replaces any earlier one.
@@ -82,7 +79,8 @@ public:
             return result;
 
         const std::string type = device ? device->getValueFor("ATTR_NAME_TYPE") : std::string();
-        if (type == "ATTR_VALUE_TYPE_ARRAY" && !is(*device, "ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"))
+        if (type == "ATTR_VALUE_TYPE_ARRAY" &&
+            !device->hasAttributeAndIs("ATTR_NAME_ARRAY_TYPE", "ATTR_VALUE_ARRAY_TYPE_CACHE"))
             result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_CACHING_ARRAY";
         if (result) {
             Op::UpdateCachingInfo(device);
@@ -111,19 +109,24 @@ private:
         }
         FilterChain chain(cachingArray);
         chain.apply(FilterCreateLogicalDrive(false, true))
-            .test([&] { return is(drive, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"); },
+            .test([&] { return drive.hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"); },
                   "ATTR_VALUE_UNAVAILABLE_REASON_LOGICAL_DRIVE_STATUS_NOT_OK")
-            .test([&] { return is(drive, "ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_NONE"); },
+            .test([&] {
+                return drive.hasAttributeAndIs("ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_NONE");
+            },
                   "ATTR_VALUE_UNAVAILABLE_REASON_ALREADY_CACHED")
-            .test([&] { return is(drive, "ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA"); },
+            .test([&] {
+                return drive.hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_TYPE", "ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA");
+            },
                   "ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_PRIMARY_VOLUME")
             .test([&] {
-                return !is(drive, "ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR", "ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS");
+                return !drive.hasAttributeAndIs("ATTR_NAME_LOGICAL_DRIVE_ACCELERATOR",
+                                                "ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS");
             },
                   "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED_WITH_IO_BYPASS")
             .step([&](Core::FilterReturn& answer) {
                 Op::UpdateCachingInfo(controller);
-                const unsigned long long useable = blocks(drive, "ATTR_NAME_USEABLE_BLOCKS");
+                const unsigned long long useable = numberOf(drive, "ATTR_NAME_USEABLE_BLOCKS");
                 if (Op::MaxDataVolumePossibleBlocks() < useable)
                     answer = "ATTR_VALUE_UNAVAILABLE_REASON_SIZE_TOO_BIG";
                 if (useable < Op::SmallestCachingBlocks)
@@ -140,8 +143,8 @@ private:
         const unsigned long long most = Op::MaxDataVolumePossibleBlocks();
         bool found = false;
         for (const DevicePtr& drive : logicalDriveFinder(controller))
-            if (uncachedHealthyData(*drive) && within(blocks(*drive, "ATTR_NAME_TOTAL_BLOCKS"), most) &&
-                within(blocks(*drive, "ATTR_NAME_USEABLE_BLOCKS"), most)) {
+            if (uncachedHealthyData(*drive) && within(numberOf(*drive, "ATTR_NAME_TOTAL_BLOCKS"), most) &&
+                within(numberOf(*drive, "ATTR_NAME_USEABLE_BLOCKS"), most)) {
                 found = true;
                 break;
             }
@@ -175,7 +178,7 @@ Common::shared_ptr<Core::Filter> WriteCreateCachingLogicalDrive::pFilterImpl() c
 void WriteCreateCachingLogicalDrive::UpdateAlgorithmList(Common::shared_ptr<Core::Device> controller)
 {
     m_supportedAlgorithms.clear();
-    const bool version2 = controller && is(*controller, "ATTR_NAME_SSD_CACHING_VERSION", "2");
+    const bool version2 = controller && controller->hasAttributeAndIs("ATTR_NAME_SSD_CACHING_VERSION", "2");
     m_supportedAlgorithms.push_back(version2 ? SetSSDCacheConfigCreate::HASHING2 : SetSSDCacheConfigCreate::HASHING);
     if (Interface::StorageMod::GlobalCapabilityMaskClass::m_EnableAcousticDebug) {
         m_supportedAlgorithms.push_back(SetSSDCacheConfigCreate::SIMPLE);
@@ -200,7 +203,7 @@ WriteCreateCachingLogicalDrive::GetCacheableVolumesForAlgo(Algorithm algorithm, 
         return cacheable;
     const unsigned long long most = MaxDataVolumeSizeBlocks(algorithm);
     for (const DevicePtr& drive : logicalDriveFinder(controller))
-        if (uncachedHealthyData(*drive) && within(blocks(*drive, "ATTR_NAME_USEABLE_BLOCKS"), most))
+        if (uncachedHealthyData(*drive) && within(numberOf(*drive, "ATTR_NAME_USEABLE_BLOCKS"), most))
             cacheable.push_back(drive);
     return cacheable;
 }

@@ -61,16 +61,6 @@ bool logicalDriveNumberFrom(const DevicePtr& controller, const Core::DeviceOpera
     return found && numberOf(*found, number);
 }
 
-void setBit(LogicalDriveMap& map, unsigned short number, bool on)
-{
-    if (number >= map.size())
-        return;
-    if (on)
-        map.set(number);
-    else
-        map.reset(number);
-}
-
 } // namespace
 
 bool CachingLogicalDrivePresent(Common::shared_ptr<Core::Device> controller)
@@ -162,7 +152,7 @@ void WriteManageArrayAccelerator::CreateCachingEnabledList(Common::shared_ptr<Co
         if (!numberOf(*drive, number) || (!allDrives && IsLogicalDriveCacheable(drive)))
             continue;
         if (drive->hasAttributeAndIs(Accelerator, AcceleratorEnabled))
-            setBit(map, number, true);
+            map.setTo(number, true);
     }
 }
 
@@ -276,7 +266,7 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
             }
             unsigned short number = 0;
             if (logicalDriveNumberFrom(controller, *it, number))
-                setBit(map, number, action == ACTION_ABSOLUTE || action == ACTION_RELATIVE_DEFAULT);
+                map.setTo(number, action == ACTION_ABSOLUTE || action == ACTION_RELATIVE_DEFAULT);
         }
         status.set8(StructureLayouts::CacheConfigStatusLayout::bCacheConfigurationFlags, flags);
     }
@@ -288,11 +278,11 @@ Core::OperationReturn WriteManageArrayAccelerator::visit(Core::Device& device, B
             if (!numberOf(*drive, number))
                 continue;
             if (drive->hasAttributeAndIs(DriveType, CacheDriveType))
-                setBit(map, number, false);
+                map.setTo(number, false);
             else if (drive->hasAttributeAndIs(CachingAssociation, PrimaryLun))
-                setBit(map, number, true);
+                map.setTo(number, true);
             else if (drive->hasAttribute(Accelerator) && drive->hasAttributeAndIs(DriveAcceleratorName, IoBypass))
-                setBit(map, number, false);
+                map.setTo(number, false);
         }
         writeMap = true;
     } else if (ratioRequested) {

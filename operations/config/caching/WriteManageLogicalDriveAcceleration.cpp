@@ -9,12 +9,15 @@
 #include "schema/logical/LogicalDrive.h"
 #include "schema/logical/LogicalDriveRecords.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "core/operations/OperationFailure.h"
 
 #include <vector>
 
 namespace Operations {
 
 namespace {
+
+using Core::failure;
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
 namespace F = Schema::LogicalDriveConfigField;
@@ -25,11 +28,6 @@ constexpr const char* Independent = "ATTR_VALUE_ACCELERATION_MODE_INDEPENDENT";
 constexpr const char* Accelerator = "ATTR_NAME_ARRAY_ACCELERATOR";
 constexpr const char* DriveNumber = "ATTR_NAME_DRIVE_NUMBER";
 constexpr uint8_t IoBypassBit = 0x08;
-
-Core::OperationReturn failure()
-{
-    return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
-}
 
 // Sets or clears the I/O-bypass flag in each listed drive's configuration.
 // A failed sense or write is kept in `result`; the drives after it are

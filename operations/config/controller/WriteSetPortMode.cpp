@@ -12,12 +12,18 @@
 #include "schema/devices/WholeRecord.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/records/bmic/controller/ControllerParametersLayout.h"
+#include "core/attributes/AttributeNumber.h"
+#include "core/devicemodel/DeviceType.h"
 
 #include <algorithm>
 
 namespace Operations {
 
 namespace {
+
+using Core::isType;
+
+using Core::numberOf;
 
 namespace Status = Interface::KAVUMod::OperationReturn;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
@@ -51,8 +57,6 @@ bool isTrue(const Core::Device& device, const char* name)
     return device.hasAttributeAndIsTrue(name);
 }
 
-bool isType(const Core::Device& device, const char* type) { return device.hasAttributeAndIs(ATTR_NAME_TYPE, type); }
-
 // The devices of `type` at or below `start`, in the finder's order.
 Core::DeviceList below(const Common::shared_ptr<Core::Device>& start, const char* type)
 {
@@ -61,11 +65,6 @@ Core::DeviceList below(const Common::shared_ptr<Core::Device>& start, const char
     Core::DeviceList found;
     finder.find(found, Core::DeviceFinder::DOWN);
     return found;
-}
-
-unsigned char byteOf(const Core::Device& device, const char* name)
-{
-    return Conversion::toNumber<unsigned char>(device.getValueFor(name));
 }
 
 // The port's connection number, as port discovery published it.
@@ -138,7 +137,10 @@ void addClass(Core::Capability& root, const std::vector<std::pair<const char*, s
 // The support bitmap's modes: bit 0 RAID, bit 1 HBA, bit 2 mixed; no bit
 // at all offers every mode.
 struct Support {
-    explicit Support(const Core::Device& port) : bits(byteOf(port, "ATTR_NAME_PORT_MODE_SUPPORT_BITMAP")) {}
+    explicit Support(const Core::Device& port)
+        : bits(numberOf<unsigned char>(port, "ATTR_NAME_PORT_MODE_SUPPORT_BITMAP"))
+    {
+    }
     bool raid() const { return bits == 0 || (bits & 0x01) != 0; }
     bool hba() const { return bits == 0 || (bits & 0x02) != 0; }
     bool mixed() const { return bits == 0 || (bits & 0x04) != 0; }
@@ -259,9 +261,9 @@ Core::FilterReturn WriteSetPortMode::WriteSetPortModeFilterPort(Common::shared_p
     const Core::FilterReturn encryption = HBASwitch::encryptionTest(*controller);
     if (!encryption)
         return encryption;
-    const unsigned char number = byteOf(*port, ConnectionNumber);
+    const unsigned char number = numberOf<unsigned char>(*port, ConnectionNumber);
     for (const auto& device : attachedTo(*port)) {
-        const unsigned char first = byteOf(*device, "ATTR_NAME_DRIVE_CONNECTOR_PHY0");
+        const unsigned char first = numberOf<unsigned char>(*device, "ATTR_NAME_DRIVE_CONNECTOR_PHY0");
         if (first != NoPort && first != number)
             return unavailable("ATTR_VALUE_UNAVAILABLE_REASON_PORT_IS_DUAL_DOMAIN",
                                "A Dual Domain configuration has been discovered on this port.",
@@ -429,7 +431,7 @@ void WriteSetPortMode::UpdateGangedDualDomainPorts(Common::shared_ptr<Core::Devi
     for (const auto& device : attachedTo(*port))
         for (const char* phy : {"ATTR_NAME_DRIVE_CONNECTOR_PHY0", "ATTR_NAME_DRIVE_CONNECTOR_PHY1",
                                 "ATTR_NAME_DRIVE_CONNECTOR_PHY2", "ATTR_NAME_DRIVE_CONNECTOR_PHY3"}) {
-            const unsigned char other = byteOf(*device, phy);
+            const unsigned char other = numberOf<unsigned char>(*device, phy);
             if (other != NoPort && other != portNumber)
                 ganged.push_back(other);
         }

@@ -8,6 +8,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "common/bytes/WireBytes.h"
+#include "core/operations/OperationFailure.h"
 
 #include <cstring>
 #include <vector>
@@ -15,6 +16,8 @@
 namespace Operations {
 
 namespace {
+
+using Core::failure;
 
 constexpr const char* Options = "ATTR_NAME_MODIFY_RIS_OPTIONS";
 constexpr const char* ResetAll = "ATTR_VALUE_MODIFY_RIS_OPTIONS_RESET_ALL_MNP_STATISTICS";
@@ -34,8 +37,6 @@ constexpr uint8_t SinceResetSet = 1;
 // zero.
 constexpr char MnpResetText[] = "Reset all monitoring and performance statistics kept for this drive since reset.";
 static_assert(sizeof MnpResetText == 81, "the reset text is 81 bytes");
-
-Core::OperationReturn failure() { return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE"); }
 
 // Sends one reset-form request with `request` as its 512 bytes.
 void sendReset(BMICDevice& transport, uint16_t index, uint8_t subCommand, const std::vector<unsigned char>& request,

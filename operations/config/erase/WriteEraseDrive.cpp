@@ -21,10 +21,17 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
 #include "common/bytes/WireBytes.h"
+#include "core/filters/FilterRefusal.h"
+#include "core/devicemodel/DeviceType.h"
+#include "operations/info/policy/PolicyCapability.h"
 
 namespace Operations {
 
 namespace {
+
+using Core::isType;
+
+using Core::refuse;
 
 namespace Status = Interface::KAVUMod::OperationReturn;
 using DevicePtr = Common::shared_ptr<Core::Device>;
@@ -72,19 +79,10 @@ constexpr SanitizeMethod SanitizeMethods[] = {
     {"ATTR_VALUE_ERASE_PATTERN_CRYPTO_SCRAMBLE", "ATTR_NAME_SANITIZE_METHOD_CRYPTO_SCRAMBLE_SUPPORTED"},
 };
 
-bool isType(const Core::Device& device, const char* type) { return device.hasAttributeAndIs(Type, type); }
-
 // The attribute holds its true value ("..._SUPPORTED" -> "ATTR_VALUE_..._SUPPORTED_TRUE").
 bool isTrue(const Core::Device& device, const std::string& name)
 {
     return device.hasAttributeAndIs(name, "ATTR_VALUE_" + name.substr(10) + "_TRUE");
-}
-
-void refuse(Core::FilterReturn& result, const char* reason, const char* comment)
-{
-    result = reason;
-    if (comment != nullptr)
-        result.Comment(comment);
 }
 
 DevicePtr arrayAbove(const Core::Device& device)
@@ -250,12 +248,6 @@ private:
     }
 };
 
-CapabilityPtr closedStringClass(const char* name)
-{
-    return CapabilityPtr(new CapabilityClass(name, "ATTR_VALUE_INSTANCE_TYPE_STRING", "ATTR_VALUE_CARDINALITY_SINGLE",
-                                             "ATTR_VALUE_ACTION_ABSOLUTE", "ATTR_VALUE_INSTANCE_RANGE_CLOSED"));
-}
-
 CapabilityPtr instance(const char* value, bool isDefault)
 {
     return CapabilityPtr(new CapabilityInstance(value, isDefault, false));
@@ -312,9 +304,9 @@ Common::shared_ptr<Core::Filter> WriteEraseDrive::pFilterImpl() const
 Common::shared_ptr<Core::Capability> WriteEraseDrive::getCapabilityPtr(Common::shared_ptr<Core::Device> device)
 {
     CapabilityPtr root(new Core::Capability());
-    CapabilityPtr patterns = closedStringClass(Pattern);
+    CapabilityPtr patterns = PolicyCapability::closedStringClass(Pattern);
     if (device && isType(*device, TypePhysicalDrive) && isTrue(*device, "ATTR_NAME_SANITIZE_ERASE_SUPPORTED")) {
-        CapabilityPtr modes = closedStringClass(CompletionMode);
+        CapabilityPtr modes = PolicyCapability::closedStringClass(CompletionMode);
         modes->Subscribe(instance(Restricted, true));
         if (isTrue(*device, "ATTR_NAME_SANITIZE_UNRESTRICTED_SUPPORTED"))
             modes->Subscribe(instance(Unrestricted, false));

@@ -13,6 +13,8 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "schema/logical/ParityGroupLevels.h"
+#include "operations/info/policy/PolicyCapability.h"
 
 #include <algorithm>
 
@@ -42,8 +44,6 @@ constexpr const char* Shifts[] = {"ATTR_VALUE_PARITY_SHIFT_EVERY_STRIPE", "ATTR_
                                   "ATTR_VALUE_PARITY_SHIFT_NEVER"};
 constexpr const char* DefaultShift = "ATTR_VALUE_PARITY_SHIFT_EVERY_16_STRIPES";
 
-bool isGrouped(const std::string& level) { return level == "ATTR_VALUE_RAID_50" || level == "ATTR_VALUE_RAID_60"; }
-
 // RAID 0, 1, 10 and 1E carry no parity.
 bool hasParity(const std::string& level)
 {
@@ -56,13 +56,7 @@ unsigned long long stripeGroups(const std::string& level, unsigned char g)
 {
     if (level == "ATTR_VALUE_RAID_51" || level == "ATTR_VALUE_RAID_61")
         return 2;
-    return isGrouped(level) && g != 0 ? g : 1;
-}
-
-CapabilityPtr closedClass(const char* name)
-{
-    return CapabilityPtr(new CapabilityClass(name, "ATTR_VALUE_INSTANCE_TYPE_STRING", "ATTR_VALUE_CARDINALITY_SINGLE",
-                                             "ATTR_VALUE_ACTION_ABSOLUTE", "ATTR_VALUE_INSTANCE_RANGE_CLOSED"));
+    return Schema::isParityGroupLevel(level) && g != 0 ? g : 1;
 }
 
 CapabilityPtr instance(const Core::AttributeValue& value, bool isDefault, bool isCurrent)
@@ -76,7 +70,7 @@ template <std::size_t N>
 CapabilityPtr textClass(const char* name, const char* const (&values)[N], const char* defaultValue,
                         const std::string& present)
 {
-    CapabilityPtr list = closedClass(name);
+    CapabilityPtr list = PolicyCapability::closedStringClass(name);
     for (const char* value : values)
         list->Subscribe(instance(value, std::string(value) == defaultValue, present == value));
     return list;
@@ -207,10 +201,11 @@ CapabilityPtr migrationTargets(const DevicePtr& device, bool firstOnly)
         !in.controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD", "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
 
     // Only the whole capability is made of nodes.
-    CapabilityPtr raidClass = firstOnly ? CapabilityPtr(new Core::Capability()) : closedClass(Raid);
+    CapabilityPtr raidClass =
+        firstOnly ? CapabilityPtr(new Core::Capability()) : PolicyCapability::closedStringClass(Raid);
     for (auto entry = menu->beginChild(); entry != menu->endChild(); ++entry) {
         const std::string level = (*entry)->getValueFor(Raid);
-        const bool grouped = isGrouped(level);
+        const bool grouped = Schema::isParityGroupLevel(level);
         const bool sameLevel = level == in.level;
         const CapabilityPtr sizes = classOf(*entry, StripeSize);
         CapabilityPtr groupClass;
@@ -233,7 +228,7 @@ CapabilityPtr migrationTargets(const DevicePtr& device, bool firstOnly)
                 CapabilityPtr raidInstance = instance(level, false, sameLevel);
                 CapabilityPtr groupInstance =
                     instance(groups, !groupClass, sameLevel && groups == in.oldGroups);
-                CapabilityPtr stripes = closedClass(StripeSize);
+                CapabilityPtr stripes = PolicyCapability::closedStringClass(StripeSize);
                 bool offered = false;
                 for (auto size = sizes->beginChild(); size != sizes->endChild(); ++size) {
                     const std::string text = (*size)->getValueFor(StripeSize);
@@ -250,7 +245,7 @@ CapabilityPtr migrationTargets(const DevicePtr& device, bool firstOnly)
                         lastChild(*stripes)->Receive(Core::Attribute(DefaultValue, DefaultTrue));
                     if (grouped) {
                         if (!groupClass)
-                            groupClass = closedClass(ParityGroups);
+                            groupClass = PolicyCapability::closedStringClass(ParityGroups);
                         groupInstance->Subscribe(stripes);
                         groupClass->Subscribe(groupInstance);
                         raidInstance->Subscribe(groupClass);
@@ -344,7 +339,7 @@ Core::OperationReturn WriteMigrateLogicalDrive::visit(Schema::LogicalDrive& driv
     const unsigned short n = static_cast<unsigned short>(array->dataDriveList().count());
     if (level.empty() || !Schema::LogicalDrive::isDriveCountValidFor(level, n, groups, dataDrives) || dataDrives == 0) {
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID,
-                                             isGrouped(level) ? ParityGroups : Raid, result);
+                                             Schema::isParityGroupLevel(level) ? ParityGroups : Raid, result);
         return result;
     }
     if (stripeBlocks == 0 || stripeBlocks > 0xFFFF) {

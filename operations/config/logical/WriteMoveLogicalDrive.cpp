@@ -25,6 +25,8 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "schema/filters/TransformationFilters.h"
 #include "transport/commands/CommandTransports.h"
+#include "core/operations/OperationFailure.h"
+#include "core/attributes/AttributeNumber.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +36,8 @@
 namespace Operations {
 
 namespace {
+
+using Core::numberOf;
 
 namespace Status = Interface::KAVUMod::OperationReturn;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
@@ -49,7 +53,6 @@ constexpr const char* ExistingArray = "ATTR_VALUE_MOVE_TYPE_EXISTING_ARRAY";
 constexpr const char* StatusName = "ATTR_NAME_STATUS";
 constexpr const char* StatusOk = "ATTR_VALUE_STATUS_OK";
 constexpr const char* InterfaceName = "ATTR_NAME_INTERFACE";
-constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 constexpr const char* NoTarget = "ATTR_VALUE_UNAVAILABLE_REASON_VALID_TARGET_ARRAY_NOT_AVAILABLE";
 constexpr const char* Predictive = "ATTR_NAME_PREDICTIVE_SPARE_REBUILD";
 constexpr const char* PredictiveOn = "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED";
@@ -65,11 +68,6 @@ constexpr const char* RefusedStatuses[] = {
     "ATTR_VALUE_STATUS_ERASE_COMPLETED", "ATTR_VALUE_STATUS_ERASE_FAILED",     "ATTR_VALUE_STATUS_ERASE_ABORTED",
     "ATTR_VALUE_STATUS_SIZE_NOT_VALID",
 };
-
-unsigned long long numberOf(const Core::Device& device, const char* name)
-{
-    return Common::toQWord(device.getValueFor(name));
-}
 
 uint16_t dataDriveCount(const DevicePtr& array)
 {
@@ -194,12 +192,6 @@ CapabilityPtr deviceClass(const char* cardinality)
 {
     return CapabilityPtr(new CapabilityClass(UniqueId, "ATTR_VALUE_INSTANCE_TYPE_DEVICE", cardinality,
                                              "ATTR_VALUE_ACTION_ABSOLUTE", "ATTR_VALUE_INSTANCE_RANGE_CLOSED"));
-}
-
-void fail(Core::OperationReturn& result, const char* reason)
-{
-    result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
-    result.Receive(Core::Attribute(FailureReason, reason));
 }
 
 // The move types with their targets (see getCapabilityPtr). With
@@ -381,7 +373,7 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
         if (!dynamic_cast<Schema::Array*>(target.get()))
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
         else if (!target->hasAttributeAndIs(StatusName, StatusOk))
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
         else if (!takesDrive(target, drive, places, dataDriveCount(places.source), predictive))
             DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
     } else if (result) {
@@ -408,12 +400,12 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
                 return false;
             }
             if (stand == NewArrayDrive::TooSmall) {
-                fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL");
+                result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL");
                 return false;
             }
             const std::string driveInterface = found->getValueFor(InterfaceName);
             if (!interface.empty() && interface != driveInterface) {
-                fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
+                result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
                 return false;
             }
             interface = driveInterface;
@@ -423,7 +415,7 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
         });
         // Without a drive there is no array to move into.
         if (result && (interface.empty() || drives.count() == 0))
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS");
         DevicePtr created;
         if (result)
             result = WriteCreateArray::CreateArray(false, drives, interface, places.storage, *transport, created);
@@ -439,7 +431,7 @@ Core::OperationReturn WriteMoveLogicalDrive::visit(Schema::LogicalDrive& drive)
             result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
     }
     if (result && !target->hasAttributeAndIs(StatusName, StatusOk))
-        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
 
     auto* source = dynamic_cast<Schema::Array*>(places.source.get());
     const uint64_t logicalDrives = source ? source->logicalDriveMap().count() : 0;

@@ -34,19 +34,14 @@ Core::DeviceList devicesOfType(const Common::shared_ptr<Core::Device>& start, co
     return Schema::devicesDown(start, {{"ATTR_NAME_TYPE", type}});
 }
 
-bool is(const Core::Device& device, const char* name, const char* value)
-{
-    return device.hasAttribute(name) && device.getValueFor(name) == value;
-}
-
 bool mixedModeSupported(const Core::Device& controller)
 {
-    return is(controller, ATTR_NAME_HBA_MIXED_MODE_SUPPORTED, ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE);
+    return controller.hasAttributeAndIs(ATTR_NAME_HBA_MIXED_MODE_SUPPORTED, ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE);
 }
 
 bool exposedToHost(const Core::Device& device)
 {
-    return is(device, ATTR_NAME_DRIVE_EXPOSED_TO_OS, ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE);
+    return device.hasAttributeAndIs(ATTR_NAME_DRIVE_EXPOSED_TO_OS, ATTR_VALUE_DRIVE_EXPOSED_TO_OS_TRUE);
 }
 
 // Exactly 32 hexadecimal digits: anything shorter would leave part of the
@@ -109,7 +104,7 @@ public:
         result = FilterControllerStatus().applyImpl(device);
         if (!result)
             return result;
-        if (!is(*device, ATTR_NAME_BOOT_VOLUME_SUPPORTED, ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE)) {
+        if (!device->hasAttributeAndIs(ATTR_NAME_BOOT_VOLUME_SUPPORTED, ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE)) {
             result = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE";
             result.Comment("Boot volume is not supported by the controller- ATTR_NAME_BOOT_VOLUME_SUPPORTED");
             return result;

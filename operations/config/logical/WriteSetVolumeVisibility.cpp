@@ -11,10 +11,13 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
 #include "common/bytes/WireBytes.h"
+#include "core/operations/OperationFailure.h"
 
 namespace Operations {
 
 namespace {
+
+using Core::failure;
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
 namespace F = Schema::LogicalDriveConfigField;
@@ -23,11 +26,6 @@ constexpr const char* Visible = "ATTR_NAME_VOLUME_VISIBLE";
 constexpr const char* VisibleTrue = "ATTR_VALUE_VOLUME_VISIBLE_TRUE";
 constexpr const char* VisibleFalse = "ATTR_VALUE_VOLUME_VISIBLE_FALSE";
 constexpr uint8_t HiddenBit = 0x02;
-
-Core::OperationReturn failure()
-{
-    return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
-}
 
 // Asks the operating system to rescan the controller's bus.
 void rescan(const DevicePtr& controller)

@@ -20,6 +20,7 @@
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
 #include "core/devicemodel/DeviceOperationCreator.h"
+#include "core/devicemodel/ModuleRegistration.h"
 
 #include <cstddef>
 
@@ -28,11 +29,8 @@ namespace ConfigMod {
 
 using OperationCreatorList = Common::list<Common::shared_ptr<DeviceOperationCreatorBase>>;
 
-template <class Op>
-Common::shared_ptr<DeviceOperationCreatorBase> creatorOf()
-{
-    return Common::shared_ptr<DeviceOperationCreatorBase>(new DeviceOperationCreator<Op>());
-}
+// A creator of default-constructed operations of class Op.
+using Core::creatorOf;
 
 // Registers the table on the first call of the process (on the main thread,
 // after the framework and storage modules, before discovery); every later

@@ -19,6 +19,7 @@
 #include "schema/encryption/Encryption.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
+#include "common/text/OneOf.h"
 
 #include <algorithm>
 #include <iterator>
@@ -27,6 +28,8 @@
 namespace Operations {
 
 namespace {
+
+using Common::isOneOf;
 
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using PolicyCapability::addInstance;
@@ -50,14 +53,6 @@ Capability listed(const char* name, std::initializer_list<const char*> values, s
     for (const char* value : values)
         addInstance(*node, value, i++ == standard, false);
     return node;
-}
-
-bool isOneOf(const std::string& value, std::initializer_list<const char*> values)
-{
-    for (const char* v : values)
-        if (value == v)
-            return true;
-    return false;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
 #include "schema/search/DevicesDown.h"
+#include "operations/config/module/ComposedOperations.h"
 
 #include <utility>
 
@@ -18,12 +19,6 @@ using Schema::devicesDown;
 constexpr const char* UniqueId = "ATTR_NAME_UNIQUE_ID";
 constexpr const char* SkipUndo = "ATTR_NAME_SKIP_UNDO";
 constexpr const char* SkipUndoTrue = "ATTR_VALUE_SKIP_UNDO_TRUE";
-
-void setArgument(Core::DeviceOperation& operation, const char* name, const std::string& value)
-{
-    operation.SetArgument(
-        Core::DeviceOperation::Argument(Core::DeviceOperation::ACTION_ABSOLUTE, Core::Attribute(name, value)));
-}
 
 } // namespace
 
@@ -60,8 +55,8 @@ bool create(const DevicePtr& array, const Geometry& geometry, uint32_t& number)
         {"ATTR_NAME_USEABLE_BLOCKS", &geometry.useableBlocks}, {"ATTR_NAME_ARRAY_ACCELERATOR", &geometry.arrayAccelerator}};
     for (const auto& argument : arguments)
         if (!argument.second->empty())
-            setArgument(*operation, argument.first, *argument.second);
-    setArgument(*operation, SkipUndo, SkipUndoTrue);
+            Operations::ComposedOperations::addArgument(*operation, argument.first, *argument.second);
+    Operations::ComposedOperations::addArgument(*operation, SkipUndo, SkipUndoTrue);
     const Core::OperationReturn created = array->perform(operation);
     if (!created)
         return false;
@@ -79,7 +74,7 @@ bool remove(const DevicePtr& controller, uint32_t number)
         drive->getOperation(Interface::ConfigMod::LogicalDrive::OPERATION_WRITE_DELETE_LOGICAL_DRIVE);
     if (!operation)
         return false;
-    setArgument(*operation, SkipUndo, SkipUndoTrue);
+    Operations::ComposedOperations::addArgument(*operation, SkipUndo, SkipUndoTrue);
     return static_cast<bool>(drive->perform(operation));
 }
 

@@ -11,17 +11,14 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/search/SortPredicate.h"
 #include "transport/bmic/BMICDevice.h"
+#include "core/attributes/AttributeNumber.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-template <class T>
-T numberOf(const Core::Device& device, const char* name)
-{
-    return Conversion::toNumber<T>(device.getValueFor(name));
-}
+using Core::numberOf;
 
 // Whether the controller's RAID menu offers `level`, and the stripe size
 // it marks as the level's default (0 without one).

@@ -5,13 +5,11 @@
 
 #include "common/containers/Algorithms.h"
 #include "schema/logical/LogicalDrive.h"
+#include "schema/logical/ParityGroupLevels.h"
 
 namespace {
 
-bool isParityGroupLevel(const std::string& level)
-{
-    return level == "ATTR_VALUE_RAID_50" || level == "ATTR_VALUE_RAID_60";
-}
+using Schema::isParityGroupLevel;
 
 // Whole parity groups of the layout's group size join (`join`) or leave
 // the layout of a RAID 50 or 60 drive; false for any other layout.

@@ -6,16 +6,13 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/logical/LogicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
+#include "core/attributes/AttributeNumber.h"
 
 namespace {
 
-constexpr int PlanLogMask = 2;
+using Core::numberOf;
 
-template <class T>
-T numberOf(const Core::Device& device, const char* name)
-{
-    return Conversion::toNumber<T>(device.getValueFor(name));
-}
+constexpr int PlanLogMask = 2;
 
 uint64_t mapBytesFor(const Core::Device* device)
 {

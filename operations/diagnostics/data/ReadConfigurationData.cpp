@@ -19,6 +19,7 @@
 #include "schema/drives/PhysicalDriveVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "common/bytes/WireBytes.h"
+#include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 
 #include <cstdio>
 #include <new>
@@ -32,6 +33,7 @@ namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 namespace Ctl = Interface::StorageMod::ArrayController;
 using AttributeMap = Common::map<std::string, Core::AttributeValue>;
 using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
+using SenseEnrichment::node;
 // Area contents, each with the drives that hold it in the order read; the
 // empty content gathers the drives not found or not identified.
 using ContentGroups = Common::map<std::string, Common::list<unsigned short>>;
@@ -95,11 +97,6 @@ AreaRead readArea(Core::Device& controller, BMICDevice& transport, unsigned shor
     }
     ConfigurationArea::clearChangingBytes(content);
     return AreaRead::Read;
-}
-
-CompositePtr node(const char* name, const AttributeMap& map)
-{
-    return CompositePtr(new Core::AttributeComposite(name, Core::AttributeValue(map)));
 }
 
 CompositePtr structure(const char* name)

@@ -12,6 +12,7 @@
 #include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 #include "common/bytes/WireBytes.h"
 #include "common/records/StructureLayout.h"
+#include "transport/records/bmic/SmallUnitCounts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,13 @@ struct DecoderInput {
     const Common::WireBytes& reply;
     unsigned short maxPhysicalUnits;
 };
+
+// The gate of the members a controller of more than the small count of
+// physical units fills (its extended drive maps).
+inline bool largeUnitCount(const DecoderInput& input)
+{
+    return input.maxPhysicalUnits > StructureLayouts::SmallPhysicalUnits;
+}
 
 enum class MemberTest : uint8_t {
     // The bit rows over the member's value (1, 2 or 4 bytes, little-endian).

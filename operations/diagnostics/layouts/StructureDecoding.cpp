@@ -6,6 +6,7 @@
 #include "common/streams/DebugLogger.h"
 #include "operations/diagnostics/module/DiagnosticDataVocabulary.h"
 #include "operations/diagnostics/layouts/StructureProxy.h"
+#include "operations/diagnostics/decoders/sensing/SenseEnrichment.h"
 
 namespace Operations {
 
@@ -14,19 +15,11 @@ namespace {
 namespace Dc = Interface::DiagnosticMod::AttributeComposite;
 using AttributeMap = Common::map<std::string, Core::AttributeValue>;
 using CompositePtr = ReadDeviceDiagnosticInfo::CompositePtr;
+using SenseEnrichment::mapOf;
+using SenseEnrichment::node;
 
 // The class of the decoders' debug lines.
 constexpr int DecodingLogMask = 2;
-
-AttributeMap mapOf(const Core::AttributeComposite& node)
-{
-    return node.second.holds<AttributeMap>() ? node.second.get<AttributeMap>() : AttributeMap();
-}
-
-CompositePtr node(const char* name, const AttributeMap& map)
-{
-    return CompositePtr(new Core::AttributeComposite(name, Core::AttributeValue(map)));
-}
 
 AttributeMap memberMap(const std::string& type, unsigned long size, unsigned long offset, const char* name)
 {

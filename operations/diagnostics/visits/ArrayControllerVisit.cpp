@@ -33,7 +33,7 @@ LocalNvram::BoardId addIdentify(Schema::ArrayController& controller, const ReadD
         SenseDecoding::decodeCommand(identify, controller, IdentifyStructure, node);
     if (!structure)
         return {0, 0};
-    const Common::WireBytes reply = SenseDecoding::replyOf(identify);
+    const Common::WireBytes reply = SenseDecoding::answerOf(identify);
     IdentifyControllerDecoders::decode(structure, reply, controller.maxPhysicalUnits());
     return LocalNvram::boardOf(reply);
 }

@@ -68,7 +68,7 @@ void addRecord(Schema::LogicalDrive& drive, unsigned short number, const Registe
     const ReadDeviceDiagnosticInfo::CompositePtr structure = SenseDecoding::decodeCommand(command, drive, record, node);
     if (!structure)
         return;
-    const Common::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::answerOf(command);
     decode({structure, reply, drive.maxPhysicalUnits(), assigned, drive.getValueFor(Ld::ATTR_NAME_RAID)});
 }
 

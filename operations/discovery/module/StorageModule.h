@@ -20,6 +20,7 @@
 #include "common/containers/List.h"
 #include "common/containers/SharedPtr.h"
 #include "core/devicemodel/DeviceOperationCreator.h"
+#include "core/devicemodel/ModuleRegistration.h"
 
 #include <cstddef>
 #include <string>
@@ -30,11 +31,7 @@ namespace StorageMod {
 using OperationCreatorList = Common::list<Common::shared_ptr<DeviceOperationCreatorBase>>;
 
 // A creator of default-constructed operations of class Op.
-template <class Op>
-Common::shared_ptr<DeviceOperationCreatorBase> creatorOf()
-{
-    return Common::shared_ptr<DeviceOperationCreatorBase>(new DeviceOperationCreator<Op>());
-}
+using Core::creatorOf;
 
 // Registers the module once per process: the first call walks the table,
 // every later call returns at once (creators handed to it are not used).

@@ -15,6 +15,7 @@
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "common/bytes/WireBytes.h"
+#include "operations/discovery/senses/CommandAnswer.h"
 
 #include <algorithm>
 
@@ -24,13 +25,6 @@ using ConfigurationSense = SenseLogicalDriveCommand<SenseLogicalDriveConfigurati
 using StatusSense = SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait>;
 using OriginalConfigurationSense = SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait>;
 using IdentifySense = SenseControllerCommand<IdentifyControllerTrait>;
-
-// The command's answer, for the bounds-checked reader.
-template <class Command>
-Common::WireBytes answerOf(Command& command)
-{
-    return Common::WireBytes(command.payload.bytes(), command.payload.size());
-}
 
 // The count of configured logical drives of an identify answer, at most
 // the largest logical-unit limit a controller is taken at.

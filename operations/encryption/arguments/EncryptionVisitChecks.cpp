@@ -2,6 +2,7 @@
 
 #include "core/filters/Filter.h"
 #include "core/module/KAVUModVocabulary.h"
+#include "core/operations/OperationFailure.h"
 #include "schema/encryption/Encryption.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/encryption/EncryptionLogin.h"
@@ -34,11 +35,7 @@ const char* failureReasonFor(const std::string& reason)
 
 } // namespace
 
-void failWith(Core::OperationReturn& result, const char* reason)
-{
-    result = Core::OperationReturn(Ret::ATTR_VALUE_STATUS_FAILURE);
-    result.Receive(Core::Attribute(Ret::ATTR_NAME_OPERATION_FAILURE_REASON, reason));
-}
+void failWith(Core::OperationReturn& result, const char* reason) { result = Core::failure(reason); }
 
 bool requiredArgument(const Core::DeviceOperation& operation, const char* name, std::string& value,
                       Core::OperationReturn& result)

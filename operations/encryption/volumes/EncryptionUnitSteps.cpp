@@ -17,6 +17,7 @@
 #include "schema/filters/FilterIsCacheVolumeStatusOK.h"
 #include "schema/filters/FilterIsNotBackupSet.h"
 #include "schema/filters/TransformationFilters.h"
+#include "core/filters/FilterRefusal.h"
 
 #include <string>
 
@@ -56,15 +57,6 @@ const ArrayComments OfItsArray = {
     "An array has an initializing logical drive",
     "An array has an erasing logical drive",
 };
-
-void refuse(Core::FilterReturn& result, const char* reason, const char* comment, const char* advice)
-{
-    result = reason;
-    if (comment != nullptr)
-        result.Comment(comment);
-    if (advice != nullptr)
-        result.Advice(advice);
-}
 
 bool isUnsupportedEncryptionArrayType(const Core::Device& array)
 {

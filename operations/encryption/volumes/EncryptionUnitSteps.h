@@ -11,6 +11,7 @@
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
+#include "core/filters/FilterRefusal.h"
 #include "core/filters/FilterReturn.h"
 #include "core/operations/OperationReturn.h"
 
@@ -43,8 +44,7 @@ extern const ArrayComments OfItsArray;
 
 // Sets `result` unavailable with `reason`, and the comment and advice that
 // are not null; an earlier advice stays when none is given.
-void refuse(Core::FilterReturn& result, const char* reason, const char* comment = nullptr,
-            const char* advice = nullptr);
+using Core::refuse;
 
 // Refuses a split-mirror or cache array, else one with an initializing or
 // an erasing logical drive; true when it refused.

@@ -10,6 +10,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/encryption/Encryption.h"
 #include "core/filters/FilterRefusal.h"
+#include "operations/encryption/arguments/EncryptionVisitChecks.h"
 
 namespace Operations {
 
@@ -17,9 +18,9 @@ namespace {
 
 namespace Ctl = Interface::StorageMod::ArrayController;
 namespace Args = Interface::ConfigMod::EncryptionRoles;
-namespace Ret = Interface::KAVUMod::OperationReturn;
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
+using EncryptionVisit::failWith;
 
 // The controller holding a device's keys: the device itself or the one
 // above it.
@@ -28,12 +29,6 @@ DevicePtr controllerOf(const DevicePtr& device)
     if (device && device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"))
         return device;
     return arrayControllerFinder(device);
-}
-
-void failWith(Core::OperationReturn& result, const char* reason)
-{
-    result = Core::OperationReturn(Ret::ATTR_VALUE_STATUS_FAILURE);
-    result.Receive(Core::Attribute(Ret::ATTR_NAME_OPERATION_FAILURE_REASON, reason));
 }
 
 // An encrypted logical drive whose keys the controller keeps (they are not

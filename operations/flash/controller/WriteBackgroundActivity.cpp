@@ -15,10 +15,13 @@
 #include "schema/enclosures/SEPVocabulary.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/NVMECommand.h"
+#include "core/devicemodel/DeviceType.h"
 
 namespace Operations {
 
 namespace {
+
+using Core::isType;
 
 namespace Arg = Interface::FlashMod::BackgroundActivity;
 namespace Status = Interface::KAVUMod::OperationReturn;
@@ -55,8 +58,6 @@ uint32_t hotPlugSwitch(const Core::DeviceOperation& operation)
                ? 1
                : 0;
 }
-
-bool isType(const Core::Device& device, const char* type) { return device.hasAttributeAndIs(ATTR_NAME_TYPE, type); }
 
 class WriteBackgroundActivityFilter : public Core::Filter {
 public:

@@ -2,23 +2,14 @@
 
 #include "operations/flash/drives/DriveController.h"
 #include "schema/filters/FilterControllerStatus.h"
+#include "common/text/OneOf.h"
 
 #include <initializer_list>
 #include <string>
 
 namespace Operations {
 
-namespace {
-
-bool isOneOf(const std::string& value, std::initializer_list<const char*> values)
-{
-    for (const char* candidate : values)
-        if (value == candidate)
-            return true;
-    return false;
-}
-
-} // namespace
+using Common::isOneOf;
 
 Core::FilterReturn deferredUpdateAvailability(const Common::shared_ptr<Core::Device>& drive)
 {

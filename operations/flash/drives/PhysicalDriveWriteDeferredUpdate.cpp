@@ -16,6 +16,7 @@
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/filters/FilterControllerStatus.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "common/text/OneOf.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,6 +25,8 @@
 namespace Operations {
 
 namespace {
+
+using Common::isOneOf;
 
 namespace Names = Interface::FlashMod::PhysicalDrive;
 namespace Status = Interface::KAVUMod::OperationReturn;
@@ -37,14 +40,6 @@ constexpr uint32_t MaxChunkSize = 131072;
 constexpr unsigned char DefaultMode = 7;
 constexpr std::size_t LogPiece = 2046;
 constexpr uint32_t QueueOnReboot = 2;
-
-bool isOneOf(const std::string& value, std::initializer_list<const char*> values)
-{
-    for (const char* candidate : values)
-        if (value == candidate)
-            return true;
-    return false;
-}
 
 std::string valueOr(const DevicePtr& device, const char* name, const char* otherwise)
 {

@@ -37,11 +37,6 @@ constexpr float ShiftUpToVersion = 1.42f;
 
 void log(const std::string& text) { Common::DebugLogger::Log(FlashLogMask, "%s", text.c_str()); }
 
-bool isFlashError(const Core::OperationReturn& result)
-{
-    return result.hasAttributeAndIs(Status::ATTR_NAME_STATUS, ATTR_VALUE_STATUS_DEVICE_FLASH_ERROR);
-}
-
 Common::shared_ptr<Core::Device> storageSystemOf(const Common::shared_ptr<Core::Device>& device)
 {
     if (!device || !device->hasParent())

@@ -20,6 +20,12 @@ constexpr uint32_t Mode7PieceSize = 4096;
 
 } // namespace
 
+bool isFlashError(const Core::OperationReturn& result)
+{
+    return result.hasAttributeAndIs(Status::ATTR_NAME_STATUS,
+                                    Interface::FlashMod::OperationReturn::ATTR_VALUE_STATUS_DEVICE_FLASH_ERROR);
+}
+
 SEPFlashThreadable::SEPFlashThreadable(Common::shared_ptr<Core::Device> device, const std::string& productId,
                                        unsigned char* imageBuffer, unsigned int imageSize, bool behindController)
     : m_result(Status::ATTR_VALUE_STATUS_SUCCESS), m_device(device), m_productId(productId),

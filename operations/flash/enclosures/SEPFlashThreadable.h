@@ -26,6 +26,9 @@ class FlashSESFirmware;
 
 namespace Operations {
 
+// The download's result is the flash-error status.
+bool isFlashError(const Core::OperationReturn& result);
+
 class SEPFlashThreadable : public Common::Synchronization::Threadable, public Core::AttributePublisher {
 public:
     SEPFlashThreadable(Common::shared_ptr<Core::Device> device, const std::string& productId,

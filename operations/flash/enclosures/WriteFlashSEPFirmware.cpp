@@ -13,6 +13,7 @@
 #include "schema/search/ControllerFinders.h"
 #include "schema/controllers/HostBusAdapterVocabulary.h"
 #include "schema/enclosures/SEPVocabulary.h"
+#include "core/devicemodel/DeviceType.h"
 
 #include <cstdint>
 
@@ -20,14 +21,14 @@ namespace Operations {
 
 namespace {
 
+using Core::isType;
+
 namespace Names = Interface::FlashMod::SEP;
 namespace Ctl = Interface::StorageMod::ArrayController;
 namespace Cap = Interface::KAVUMod::Capability;
 namespace Reason = Interface::FlashMod::UnavailableOperationReason;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using Interface::KAVUMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE;
-
-bool isType(const Core::Device& device, const char* type) { return device.hasAttributeAndIs(ATTR_NAME_TYPE, type); }
 
 bool isSep(const Core::Device& device) { return isType(device, Interface::StorageMod::SEP::ATTR_VALUE_TYPE_SEP); }
 

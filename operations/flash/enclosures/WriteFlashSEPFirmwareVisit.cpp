@@ -25,15 +25,9 @@ namespace {
 namespace Names = Interface::FlashMod::SEP;
 namespace Status = Interface::KAVUMod::OperationReturn;
 using Interface::FlashMod::FlashLogMask;
-using Interface::FlashMod::OperationReturn::ATTR_VALUE_STATUS_DEVICE_FLASH_ERROR;
 
 // The wait after the reset of one processor, whatever its row says.
 constexpr unsigned SingleResetWaitMs = 135000;
-
-bool isFlashError(const Core::OperationReturn& result)
-{
-    return result.hasAttributeAndIs(Status::ATTR_NAME_STATUS, ATTR_VALUE_STATUS_DEVICE_FLASH_ERROR);
-}
 
 } // namespace
 

@@ -54,29 +54,29 @@ namespace FCtl = Interface::FlashMod::ArrayController;
 namespace FPd = Interface::FlashMod::PhysicalDrive;
 
 using Core::bindOperationType;
-using Core::operationCreatorOf;
+using Core::creatorOf;
 
 constexpr RegistrationRow Rows[] = {
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, &operationCreatorOf<Operations::WriteFlashArrayControllerFirmware>},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_WRITE_FLASH_NVRAM, &operationCreatorOf<Operations::WriteFlashNVRAM>},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_READ_NVRAM, &operationCreatorOf<Operations::ReadNVRAM>},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_FBWC, &operationCreatorOf<Operations::WriteFlashFBWC>},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, &operationCreatorOf<Operations::WriteFlashSEPFirmware>},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, &operationCreatorOf<Operations::WriteToggleActiveRomImage>},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, &operationCreatorOf<Operations::WriteSoftResetArrayController>},
-    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
-    {&bindOperationType<Schema::HostBusAdapter>, Hba::ATTR_VALUE_TYPE_HBA, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, &operationCreatorOf<Operations::WriteFlashSEPFirmware>},
-    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, &operationCreatorOf<Operations::WriteFlashSEPFirmware>},
-    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, &operationCreatorOf<Operations::WriteFlashSESFirmware>},
-    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_RESET_SEP, &operationCreatorOf<Operations::WriteResetSEP>},
-    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
-    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_DRIVE_TOVLER, &operationCreatorOf<Operations::WriteFlashDriveTovler>},
-    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, &operationCreatorOf<Operations::WriteFlashPhysicalDrive>},
-    {&bindOperationType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, &operationCreatorOf<Operations::WriteFlashTapeDrive>},
-    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, &operationCreatorOf<Operations::SenseDeferredUpdate>},
-    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, &operationCreatorOf<Operations::PhysicalDriveWriteDeferredUpdate>},
-    {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, NonBrisnel::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &operationCreatorOf<Operations::WriteBackgroundActivity>},
-    {&bindOperationType<Schema::StorageEnclosure>, Box::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, &operationCreatorOf<Operations::WriteFlashBackplanePIC>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE, &creatorOf<Operations::WriteFlashArrayControllerFirmware>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_WRITE_FLASH_NVRAM, &creatorOf<Operations::WriteFlashNVRAM>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, NVRAM::OPERATION_READ_NVRAM, &creatorOf<Operations::ReadNVRAM>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_FBWC, &creatorOf<Operations::WriteFlashFBWC>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, &creatorOf<Operations::WriteFlashSEPFirmware>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_TOGGLE_ACTIVE_ROM_IMAGE, &creatorOf<Operations::WriteToggleActiveRomImage>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER, &creatorOf<Operations::WriteSoftResetArrayController>},
+    {&bindOperationType<Schema::ArrayController>, Ctl::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &creatorOf<Operations::WriteBackgroundActivity>},
+    {&bindOperationType<Schema::HostBusAdapter>, Hba::ATTR_VALUE_TYPE_HBA, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, &creatorOf<Operations::WriteFlashSEPFirmware>},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_FLASH_SEP_FIRMWARE, &creatorOf<Operations::WriteFlashSEPFirmware>},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_FLASH_SES_FIRMWARE, &creatorOf<Operations::WriteFlashSESFirmware>},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, SEP::OPERATION_WRITE_RESET_SEP, &creatorOf<Operations::WriteResetSEP>},
+    {&bindOperationType<Schema::SEP>, Sep::ATTR_VALUE_TYPE_SEP, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &creatorOf<Operations::WriteBackgroundActivity>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_DRIVE_TOVLER, &creatorOf<Operations::WriteFlashDriveTovler>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE, &creatorOf<Operations::WriteFlashPhysicalDrive>},
+    {&bindOperationType<Schema::TapeDrive>, Tape::ATTR_VALUE_TYPE_TAPE_DRIVE, TapeDrive::OPERATION_WRITE_FLASH_TAPE_DRIVE, &creatorOf<Operations::WriteFlashTapeDrive>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_SENSE_DEFERRED_UPDATE_STATUS, &creatorOf<Operations::SenseDeferredUpdate>},
+    {&bindOperationType<Schema::PhysicalDrive>, Pd::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, FPd::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE, &creatorOf<Operations::PhysicalDriveWriteDeferredUpdate>},
+    {&bindOperationType<Schema::NonBrisnelPhysicalDrive>, NonBrisnel::ATTR_VALUE_TYPE_NON_BRISNEL_PHYSICAL_DRIVE, FCtl::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE, &creatorOf<Operations::WriteBackgroundActivity>},
+    {&bindOperationType<Schema::StorageEnclosure>, Box::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC, &creatorOf<Operations::WriteFlashBackplanePIC>},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "operations/info/controller/IdentifyFields.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
+#include "operations/info/controller/CacheMemorySize.h"
 
 namespace Operations {
 
@@ -18,11 +19,6 @@ namespace {
 std::string ratio(unsigned read, unsigned write)
 {
     return "ATTR_VALUE_CACHE_RATIO_" + std::to_string(read) + "_" + std::to_string(write);
-}
-
-uint32_t scaled(const Common::WireBytes& cache, std::size_t offset)
-{
-    return static_cast<uint32_t>(cache.le16(offset)) << (cache.u8(StructureLayouts::CacheConfigStatusLayout::bMemorySizeShiftFactor) % 32);
 }
 
 // A share of the total in percent, rounded to a multiple of 5.
@@ -39,10 +35,10 @@ void ReadArrayControllerInfo::publishCacheRatioInfo(Core::Device& controller, co
 {
     using namespace StructureLayouts::CacheConfigStatusLayout;
     const Common::WireBytes cache(cacheStatus.bytes(), cacheStatus.size());
-    const uint32_t read = scaled(cache, wReadCacheSize);
-    const uint32_t write = scaled(cache, wWriteCacheSize);
-    const uint32_t total = scaled(cache, wTotalMemorySize);
-    const uint32_t nonBatteryBacked = scaled(cache, wNonBatteryBackedMemorySize);
+    const uint32_t read = cacheKibibytes(cache, wReadCacheSize);
+    const uint32_t write = cacheKibibytes(cache, wWriteCacheSize);
+    const uint32_t total = cacheKibibytes(cache, wTotalMemorySize);
+    const uint32_t nonBatteryBacked = cacheKibibytes(cache, wNonBatteryBackedMemorySize);
 
     std::string defaultRatio = ATTR_VALUE_CACHE_RATIO_50_50;
     if (total == nonBatteryBacked)

@@ -7,6 +7,7 @@
 #include "operations/info/controller/IdentifyFields.h"
 #include "operations/info/controller/ReadArrayControllerInfo.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
+#include "operations/info/controller/CacheMemorySize.h"
 
 namespace Operations {
 
@@ -18,12 +19,6 @@ namespace {
 
 constexpr unsigned MaxPercentsWithSizes = 98;
 constexpr uint32_t TransformationCacheCeiling = 0xFFFF;
-
-// A size member in KiB.
-uint32_t kibibytes(const Common::WireBytes& cache, std::size_t offset)
-{
-    return static_cast<uint32_t>(cache.le16(offset)) << (cache.u8(StructureLayouts::CacheConfigStatusLayout::bMemorySizeShiftFactor) % 32);
-}
 
 std::string blocks(uint32_t kib) { return std::to_string(static_cast<uint32_t>(2u * kib)); }
 
@@ -47,14 +42,14 @@ void ReadArrayControllerInfo::publishCacheSizeInfo(Schema::ArrayController& cont
     const bool splitSizes =
         isEvenMoreControllerFlagsValid(identify) && fields.bit(StructureLayouts::IdentifyControllerLayout::EvenMoreControllerFlags, 13);
     if (!splitSizes)
-        publish(controller, ATTR_NAME_CACHE_SIZE_TOTAL, blocks(kibibytes(cache, wTotalMemorySize)));
+        publish(controller, ATTR_NAME_CACHE_SIZE_TOTAL, blocks(cacheKibibytes(cache, wTotalMemorySize)));
     if (splitSizes || unsigned(cache.u8(bPercentReadCache)) + cache.u8(bPercentWriteCache) <= MaxPercentsWithSizes) {
-        publish(controller, ATTR_NAME_CACHE_SIZE_READ, blocks(kibibytes(cache, wReadCacheSize)));
-        publish(controller, ATTR_NAME_CACHE_SIZE_WRITE, blocks(kibibytes(cache, wWriteCacheSize)));
+        publish(controller, ATTR_NAME_CACHE_SIZE_READ, blocks(cacheKibibytes(cache, wReadCacheSize)));
+        publish(controller, ATTR_NAME_CACHE_SIZE_WRITE, blocks(cacheKibibytes(cache, wWriteCacheSize)));
     }
 
-    const uint32_t nonBatteryBacked = kibibytes(cache, wNonBatteryBackedMemorySize);
-    const uint32_t batteryBacked = kibibytes(cache, wTotalMemorySize) - nonBatteryBacked;
+    const uint32_t nonBatteryBacked = cacheKibibytes(cache, wNonBatteryBackedMemorySize);
+    const uint32_t batteryBacked = cacheKibibytes(cache, wTotalMemorySize) - nonBatteryBacked;
     publish(controller, ATTR_NAME_CACHE_SIZE_TOTAL_NON_BBBWC, blocks(nonBatteryBacked));
     publish(controller, ATTR_NAME_CACHE_SIZE_TOTAL_BBBWC, blocks(batteryBacked));
 

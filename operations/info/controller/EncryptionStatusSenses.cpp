@@ -14,6 +14,7 @@
 #include "transport/bmic/BmicSenseRecords.h"
 #include "transport/bmic/EncryptionCommands.h"
 #include "transport/records/bmic/encryption/EncryptionLayouts.h"
+#include "operations/discovery/senses/CommandAnswer.h"
 
 namespace Operations {
 
@@ -117,12 +118,6 @@ constexpr CodeText InitialStatuses[] = {
     {12, ATTR_VALUE_ENCRYPTION_INITIAL_STATUS_KEY_FAILED_REPLICATION},
     {13, ATTR_VALUE_ENCRYPTION_INITIAL_STATUS_KEY_BEING_IMPORTED},
 };
-
-template <class Record>
-Common::WireBytes answerOf(const Record& record)
-{
-    return Common::WireBytes(record.payload.bytes(), record.payload.size());
-}
 
 // The recovery question: the bytes up to the first zero, at most 256.
 std::string questionOf(const SenseRecoveryParams& record)

@@ -40,11 +40,6 @@ constexpr const char* ConnectorPhyNames[Field::Connectors] = {
 };
 constexpr unsigned MixedPortMode = 2;
 
-bool controllerSays(const ReadPhysicalDriveInfo::Visit& v, const char* name, const char* value)
-{
-    return v.controller && v.controller->hasAttributeAndIs(name, value);
-}
-
 std::string decimal(unsigned long long value) { return std::to_string(value); }
 
 // The port of connection number `number` among `ports` (below a
@@ -100,7 +95,7 @@ void publishExposed(ReadPhysicalDriveInfo::Visit& v, bool exposed)
 
 void ReadPhysicalDriveInfo::publishAuthentication(Visit& v)
 {
-    if (!controllerSays(v, "ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT",
+    if (!v.controllerSays("ATTR_NAME_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT",
                         "ATTR_VALUE_DRIVE_AND_CARRIER_AUTHENTICATION_SUPPORT_TRUE"))
         return;
     const Common::WireBytes answer = v.answer();
@@ -128,7 +123,7 @@ void ReadPhysicalDriveInfo::publishAuthentication(Visit& v)
 
 void ReadPhysicalDriveInfo::publishSsdWear(Visit& v)
 {
-    if (!controllerSays(v, "ATTR_NAME_GASGAUGE_SUPPORTED", "ATTR_VALUE_GASGAUGE_SUPPORTED_TRUE"))
+    if (!v.controllerSays("ATTR_NAME_GASGAUGE_SUPPORTED", "ATTR_VALUE_GASGAUGE_SUPPORTED_TRUE"))
         return;
     const std::string_view interface = Schema::PhysicalDrive::interfaceTypeExText(v.identify);
     if (interface != "ATTR_VALUE_INTERFACE_SATA_SSD" && interface != "ATTR_VALUE_INTERFACE_SAS_SSD")
@@ -159,7 +154,7 @@ void ReadPhysicalDriveInfo::publishSsdWear(Visit& v)
 
 void ReadPhysicalDriveInfo::publishEncryption(Visit& v)
 {
-    if (!controllerSays(v, "ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"))
+    if (!v.controllerSays("ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"))
         return;
     for (const char* name : EncryptionRemoved)
         remove(v.drive, name);
@@ -193,14 +188,14 @@ void ReadPhysicalDriveInfo::publishHostExposure(Visit& v)
     }
     const bool masked = isMasked(answer);
     set(v.drive, "ATTR_NAME_MASKED_FROM_HBA_HAS_RIS", flagOf("ATTR_NAME_MASKED_FROM_HBA_HAS_RIS", masked));
-    publishExposed(v, controllerSays(v, "ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_HBA") && !masked);
+    publishExposed(v, v.controllerSays("ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_HBA") && !masked);
 }
 
 void ReadPhysicalDriveInfo::publishConnectors(Visit& v)
 {
     const Common::WireBytes answer = v.answer();
     const bool masked = isMasked(answer);
-    if (!controllerSays(v, "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE")) {
+    if (!v.controllerSays("ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE")) {
         if (v.drive.hasAttributeAndIs("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_HBA_MODE"))
             publishExposed(v, !masked);
         return;

@@ -43,11 +43,6 @@ void publishEraseOutputs(Core::Device& drive, const std::string& status, const s
     publish(drive, "ATTR_NAME_ERASE_PERCENT_COMPLETE", Core::AttributeValue(percent));
 }
 
-bool controllerSays(const ReadPhysicalDriveInfo::Visit& v, const char* name, const char* value)
-{
-    return v.controller && v.controller->hasAttributeAndIs(name, value);
-}
-
 } // namespace
 
 void ReadPhysicalDriveInfo::publishSanitizeSupport(Visit& v, Sanitize& sanitize)
@@ -86,7 +81,7 @@ void ReadPhysicalDriveInfo::publishStatusAndEraseState(Visit& v, Sanitize& sanit
     const char* running = "ATTR_NAME_SANITIZE_ERASE_RUNNING";
     remove(v.drive, running);
     bool eraseRunning = false;
-    if (!controllerSays(v, "ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED", "ATTR_VALUE_CONTROLLER_SKORREL_SUPPORTED_TRUE")) {
+    if (!v.controllerSays("ATTR_NAME_CONTROLLER_SKORREL_SUPPORTED", "ATTR_VALUE_CONTROLLER_SKORREL_SUPPORTED_TRUE")) {
         const std::string interface = v.drive.getValueFor("ATTR_NAME_INTERFACE");
         bool direct = false;
         for (const char* value : DirectEraseInterfaces)
@@ -164,7 +159,7 @@ void ReadPhysicalDriveInfo::publishMembershipTemperaturesAndParity(Visit& v)
     const unsigned char maximum = answer.u8(Field::MaximumTemperature);
     if (length > Field::MaximumTemperature && maximum != 0)
         set(v.drive, "ATTR_NAME_MAXIMUM_TEMPERATURE", Core::AttributeValue(maximum));
-    if (controllerSays(v, "ATTR_NAME_RAPID_PARITY_INITIALIZATION_SUPPORTED",
+    if (v.controllerSays("ATTR_NAME_RAPID_PARITY_INITIALIZATION_SUPPORTED",
                        "ATTR_VALUE_RAPID_PARITY_INITIALIZATION_SUPPORTED_TRUE")) {
         const char* rpi = "ATTR_NAME_RPI_CAPABLE";
         publish(v.drive, rpi, flagOf(rpi, (extraFlags & 0x4000) != 0));

@@ -49,6 +49,13 @@ public:
         bool identified = false;
         unsigned long long totalBlocks = 0;
 
+        // The drive's controller holds `value` in attribute `name`; false
+        // without a controller.
+        bool controllerSays(const char* name, const char* value) const
+        {
+            return controller && controller->hasAttributeAndIs(name, value);
+        }
+
         // The identify answer through the bounds-checked reader.
         Common::WireBytes answer() const
         {

@@ -6,12 +6,15 @@
 #include "operations/info/ReplyBytes.h"
 #include "schema/logical/Array.h"
 #include "schema/search/ControllerFinders.h"
+#include "core/attributes/AttributeNumber.h"
 
 #include <algorithm>
 
 namespace Operations {
 
 namespace {
+
+using Core::numberOf;
 
 using namespace AttributeWriting;
 namespace Field = Schema::LogicalDriveConfigField;
@@ -25,11 +28,6 @@ constexpr unsigned BigLogicalDrive = 0x01;  // bLogicalDriveProperty
 constexpr unsigned CachingLogicalDrive = 0x04;
 
 std::string decimal(unsigned long long value) { return std::to_string(value); }
-
-unsigned long long numberOf(const Core::Device& device, const char* name)
-{
-    return Conversion::toNumber<unsigned long long>(device.getValueFor(name));
-}
 
 } // namespace
 

@@ -13,11 +13,13 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/adapters/GlobalCapabilityMaskClass.h"
 #include "transport/records/bmic/SmallUnitCounts.h"
+#include "core/attributes/AttributeNumber.h"
 
 namespace Operations {
 
 namespace {
 
+using Core::numberOf;
 using Common::WireBytes;
 using namespace AttributeWriting;
 namespace Field = StructureLayouts::LogicalDriveStatusLayout;
@@ -87,11 +89,6 @@ void publishFlags(Core::Device& device, const FlagBit* first, const FlagBit* las
 {
     for (const FlagBit* flag = first; flag != last; ++flag)
         publish(device, flag->name, flagOf(flag->name, (bits & flag->bit) != 0));
-}
-
-unsigned long long numberOf(const Core::Device& device, const char* name)
-{
-    return Conversion::toNumber<unsigned long long>(device.getValueFor(name));
 }
 
 void publishEncryption(Schema::LogicalDrive& drive, const Common::WireBytes& status)

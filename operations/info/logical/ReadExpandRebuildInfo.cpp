@@ -6,10 +6,13 @@
 #include "operations/info/ReplyBytes.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "transport/bmic/BmicCommandTemplates.h"
+#include "core/attributes/AttributeNumber.h"
 
 namespace Operations {
 
 namespace {
+
+using Core::numberOf;
 
 using namespace AttributeWriting;
 namespace Progress = LogicalDriveProgress;
@@ -35,11 +38,6 @@ constexpr const char* ProgressAttributes[] = {
     "ATTR_NAME_EXPAND_PERCENT_COMPLETE",  "ATTR_NAME_REBUILD_PERCENT_COMPLETE",
     "ATTR_NAME_REBUILD_FAULT_TOLERANCE_PERCENT_COMPLETE",
 };
-
-unsigned long long numberOf(const Core::Device& device, const char* name)
-{
-    return Conversion::toNumber<unsigned long long>(device.getValueFor(name));
-}
 
 void publishInto(Core::OperationReturn& result, const char* name, const Core::AttributeValue& value)
 {

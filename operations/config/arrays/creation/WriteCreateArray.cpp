@@ -11,6 +11,7 @@
 #include "schema/logical/Array.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/devices/DeviceCommandReturn.h"
+#include "core/operations/OperationFailure.h"
 
 #include <cctype>
 #include <vector>
@@ -18,6 +19,8 @@
 namespace Operations {
 
 namespace {
+
+using Core::failure;
 
 namespace Text = Interface::ConfigMod::ArrayConfiguration;
 namespace Status = Interface::KAVUMod::OperationReturn;
@@ -33,12 +36,6 @@ uint64_t mapBytesFor(unsigned short units, uint64_t smallBytes)
     return units <= smallBytes * 8 ? smallBytes : (uint64_t(units) + 7) / 8;
 }
 
-Core::OperationReturn failure(const char* reason)
-{
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_FAILURE);
-    result.Receive(Core::Attribute(Text::ATTR_NAME_OPERATION_FAILURE_REASON, reason));
-    return result;
-}
 
 // A drive number as the controller gives it: decimal digits only. Any
 // other text names no bit of the map.

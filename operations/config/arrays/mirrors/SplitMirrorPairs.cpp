@@ -3,6 +3,7 @@
 #include "common/containers/Algorithms.h"
 #include "common/text/Conversion.h"
 #include "core/module/KAVUModVocabulary.h"
+#include "schema/logical/LogicalDrive.h"
 #include "schema/search/DevicesDown.h"
 
 namespace Operations {
@@ -32,6 +33,12 @@ bool crossSigned(const Core::Device& a, const Core::Device& b)
 {
     return a.getValueFor("ATTR_NAME_SIGNATURE") == b.getValueFor("ATTR_NAME_SIGNATURE_OTHER") &&
            a.getValueFor("ATTR_NAME_SIGNATURE_OTHER") == b.getValueFor("ATTR_NAME_SIGNATURE");
+}
+
+unsigned short numberOf(const Common::shared_ptr<Core::Device>& drive)
+{
+    const auto* logical = dynamic_cast<const Schema::LogicalDrive*>(drive.get());
+    return logical != nullptr ? logical->logicalDriveNumber() : 0;
 }
 
 } // namespace SplitMirrorPairs

@@ -22,6 +22,10 @@ Drives byDataOffset(const Common::shared_ptr<Core::Device>& array);
 // "ATTR_NAME_SIGNATURE_OTHER".
 bool crossSigned(const Core::Device& a, const Core::Device& b);
 
+// The logical drive number of a pair's drive; 0 for a device that is no
+// logical drive.
+unsigned short numberOf(const Common::shared_ptr<Core::Device>& drive);
+
 } // namespace SplitMirrorPairs
 
 } // namespace Operations

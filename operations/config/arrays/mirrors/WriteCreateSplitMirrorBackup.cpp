@@ -22,16 +22,10 @@ namespace Operations {
 
 namespace {
 
-using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 namespace Field = Schema::LogicalDriveConfigField;
 namespace Record = SplitMirrorRecord;
-
-Core::DeviceList logicalDrivesOf(const DevicePtr& device)
-{
-    return Schema::devicesDown(device, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}});
-}
 
 class WriteCreateSplitMirrorBackupFilter : public Core::Filter {
 public:
@@ -52,7 +46,7 @@ public:
             // Each drive's status, its volatile keys, then its RAID level: a
             // drive with volatile keys is refused for those whatever its level.
             .step([&](Core::FilterReturn& result) {
-                for (const auto& drive : logicalDrivesOf(device)) {
+                for (const auto& drive : logicalDriveFinder(device)) {
                     if (!result)
                         break;
                     WriteSplitArray::logicalDriveStatusTest(*drive, result);

@@ -59,12 +59,6 @@ bool isTwoWay(const Core::Device& drive)
     return drive.hasAttributeAndIs(Raid, "ATTR_VALUE_RAID_1") || drive.hasAttributeAndIs(Raid, "ATTR_VALUE_RAID_10");
 }
 
-unsigned short numberOf(const DevicePtr& device)
-{
-    const auto* drive = dynamic_cast<const Schema::LogicalDrive*>(device.get());
-    return drive != nullptr ? drive->logicalDriveNumber() : 0;
-}
-
 CapabilityPtr uniqueIdClass()
 {
     return CapabilityPtr(new CapabilityClass(ATTR_NAME_UNIQUE_ID, Names::ATTR_VALUE_INSTANCE_TYPE_DEVICE,
@@ -298,9 +292,10 @@ Core::OperationReturn WriteJoinArray::visit(Schema::Array& array)
     const std::string number = array.getValueFor(ArrayNumber);
     BMICDevice& transport = array;
     for (std::size_t i = 0; i < own.size() && result; ++i) {
-        const bool ownSurvives = numberOf(own[i]) < survivors.size() && survivors.isSet(numberOf(own[i]));
-        const unsigned short survivor = numberOf(ownSurvives ? own[i] : theirs[i]);
-        const unsigned short ended = numberOf(ownSurvives ? theirs[i] : own[i]);
+        const bool ownSurvives = SplitMirrorPairs::numberOf(own[i]) < survivors.size() &&
+                                 survivors.isSet(SplitMirrorPairs::numberOf(own[i]));
+        const unsigned short survivor = SplitMirrorPairs::numberOf(ownSurvives ? own[i] : theirs[i]);
+        const unsigned short ended = SplitMirrorPairs::numberOf(ownSurvives ? theirs[i] : own[i]);
 
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(survivor);
         if (!WholeRecord::sense(sense, transport, result))

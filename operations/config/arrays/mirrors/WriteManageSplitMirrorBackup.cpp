@@ -57,12 +57,6 @@ bool isMirrorLevel(const Core::Device& drive)
            drive.hasAttributeAndIs("ATTR_NAME_RAID", "ATTR_VALUE_RAID_10");
 }
 
-unsigned short numberOf(const DevicePtr& device)
-{
-    const auto* drive = dynamic_cast<const Schema::LogicalDrive*>(device.get());
-    return drive != nullptr ? drive->logicalDriveNumber() : 0;
-}
-
 // A volume shown to the host again, no longer a backup nor half of a set.
 void clearBackupMarks(Common::WireBytes& fields)
 {
@@ -243,10 +237,10 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
                                                "ATTR_VALUE_OPERATION_FAILURE_REASON_NO_SIGNATURE_MATCH"));
                 break;
             }
-            const bool ownIsSource = sources.isSet(numberOf(own[i]));
+            const bool ownIsSource = sources.isSet(SplitMirrorPairs::numberOf(own[i]));
             const DevicePtr& source = ownIsSource ? own[i] : theirs[i];
             const DevicePtr& other = ownIsSource ? theirs[i] : own[i];
-            SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(numberOf(source));
+            SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> sense(SplitMirrorPairs::numberOf(source));
             if (!WholeRecord::sense(sense, transport, result))
                 break;
             Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> join(sense.payload.bytes(), sense.payload.size());
@@ -255,7 +249,7 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
                 result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
                 break;
             }
-            fields.setLe16(Record::OtherVolumeDriveNumber, numberOf(other));
+            fields.setLe16(Record::OtherVolumeDriveNumber, SplitMirrorPairs::numberOf(other));
             if (isMirrorLevel(*own[i]) || isMirrorLevel(*theirs[i])) {
                 fields.setLe16(Field::FaultToleranceMode, Record::NWayMirror);
                 fields.setLe16(Field::DrivesConsumedForFaultTolerance, static_cast<uint16_t>(2 * drives / 3));
@@ -274,7 +268,8 @@ Core::OperationReturn WriteManageSplitMirrorBackup::visit(Schema::Array& array)
                 result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
                 break;
             }
-            SetLogicalDriveCommand<JoinSplitLogicalDriveTrait> command(numberOf(source), join.bytes(), join.size());
+            SetLogicalDriveCommand<JoinSplitLogicalDriveTrait> command(SplitMirrorPairs::numberOf(source), join.bytes(),
+                                                                       join.size());
             DeviceCommandReturn::executeCommand(command, transport, result);
         }
         return result;

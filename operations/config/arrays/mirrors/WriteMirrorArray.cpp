@@ -24,6 +24,7 @@
 #include "schema/search/SortPredicate.h"
 #include "schema/filters/TransformationFilters.h"
 #include "transport/bmic/BMICDevice.h"
+#include "operations/info/policy/PolicyCapability.h"
 
 #include <set>
 #include <string>
@@ -191,7 +192,7 @@ Common::shared_ptr<Core::Capability> WriteMirrorArray::getCapabilityPtr(Common::
     Core::FilterReturn first, second;
     const bool method1 = canPerformMethod1(device, first);
     const bool method2 = canPerformMethod2(device, second);
-    const CapabilityPtr types = Args::typeClass(MirrorType);
+    const CapabilityPtr types = PolicyCapability::closedStringClass(MirrorType);
     if (method1)
         types->Subscribe(Args::instance(ExpandExisting, true));
     if (method2)

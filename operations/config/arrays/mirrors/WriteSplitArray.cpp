@@ -32,7 +32,6 @@ namespace {
 
 namespace Names = Interface::KAVUMod::Capability;
 namespace Status = Interface::KAVUMod::OperationReturn;
-using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 using DevicePtr = Common::shared_ptr<Core::Device>;
@@ -45,11 +44,6 @@ constexpr const char* Raid = "ATTR_NAME_RAID";
 constexpr const char* Reason = "ATTR_NAME_UNAVAILABLE_REASON";
 constexpr const char* Hide = "ATTR_NAME_HIDE_BACKUP_VOLUME";
 constexpr const char* HideTrue = "ATTR_VALUE_HIDE_BACKUP_VOLUME_TRUE";
-
-Core::DeviceList logicalDrivesOf(const DevicePtr& device)
-{
-    return Schema::devicesDown(device, {{ATTR_NAME_TYPE, "ATTR_VALUE_TYPE_LOGICAL_DRIVE"}});
-}
 
 bool isThreeWay(const std::string& raid)
 {
@@ -251,7 +245,7 @@ std::string WriteSplitArray::GetUniqueIDForPhysicalDrive(Common::shared_ptr<Core
 bool WriteSplitArray::addMirrorChoices(const DevicePtr& device, const CapabilityPtr& root)
 {
     const auto* array = dynamic_cast<const Schema::Array*>(device.get());
-    const Core::DeviceList drives = logicalDrivesOf(device);
+    const Core::DeviceList drives = logicalDriveFinder(device);
     // An array without logical drives has no mirror layout to offer.
     if (array == nullptr || array->dataDriveList().byteCount() == 0 || drives.empty())
         return false;
@@ -298,7 +292,7 @@ Core::OperationReturn WriteSplitArray::splitArray(Schema::Array& array, bool hid
     const unsigned short units = array.maxPhysicalUnits();
 
     LogicalDriveMap inUse = Schema::emptyLogicalDriveMap(array.maxLogicalUnits());
-    for (const auto& device : logicalDrivesOf(controller))
+    for (const auto& device : logicalDriveFinder(controller))
         if (const auto* drive = dynamic_cast<const Schema::LogicalDrive*>(device.get()))
             if (drive->logicalDriveNumber() < inUse.size())
                 inUse.set(drive->logicalDriveNumber());

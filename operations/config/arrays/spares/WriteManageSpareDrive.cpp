@@ -26,6 +26,9 @@
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
 #include "common/bytes/WireBytes.h"
+#include "schema/controllers/PredictiveSpareRebuild.h"
+#include "core/operations/OperationFailure.h"
+#include "core/attributes/AttributeNumber.h"
 
 #include <cstdio>
 #include <vector>
@@ -33,6 +36,8 @@
 namespace Operations {
 
 namespace {
+
+using Core::numberOf;
 
 namespace Names = Interface::KAVUMod::Capability;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
@@ -55,7 +60,6 @@ constexpr const char* RebuildMode = "ATTR_NAME_SPARE_REBUILD_MODE";
 constexpr const char* Dedicated = "ATTR_VALUE_SPARE_REBUILD_MODE_DEDICATED";
 constexpr const char* Roaming = "ATTR_VALUE_SPARE_REBUILD_MODE_ROAMING";
 constexpr const char* SpareAssociation = "ASSOCIATION_SPARE_DRIVE";
-constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 
 // Drive statuses that rule a drive out as a spare (predictive failure too
 // while predictive spare rebuild is on).
@@ -65,21 +69,10 @@ constexpr const char* NoSpareStatuses[] = {
     "ATTR_VALUE_STATUS_ERASE_FAILED",    "ATTR_VALUE_STATUS_ERASE_ABORTED", "ATTR_VALUE_STATUS_REBUILDING",
 };
 
-bool predictiveOn(const DevicePtr& controller)
-{
-    return controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
-                                                       "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
-}
-
 bool roamingSupportedBy(const DevicePtr& controller)
 {
     return controller && controller->hasAttributeAndIs("ATTR_NAME_ROAMING_SPARES_SUPPORTED",
                                                        "ATTR_VALUE_ROAMING_SPARES_SUPPORTED_TRUE");
-}
-
-unsigned long long numberOf(const Core::Device& device, const char* name)
-{
-    return Common::toQWord(device.getValueFor(name));
 }
 
 bool isEmpty(const DriveMap& map)
@@ -147,12 +140,6 @@ bool hasRaid0Below(const DevicePtr& array)
     return !Schema::devicesDown(array, {{ATTR_NAME_TYPE, LogicalDriveType}, {"ATTR_NAME_RAID", "ATTR_VALUE_RAID_0"}}).empty();
 }
 
-void fail(Core::OperationReturn& result, const char* reason)
-{
-    result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
-    result.Receive(Core::Attribute(FailureReason, reason));
-}
-
 // The capability of capabilityOf; without `nodes`, only whether it has a
 // child: the same root with one empty node below it when it has.
 CapabilityPtr spareCapability(const WriteManageSpareDrive& operation, const DevicePtr& device, bool nodes)
@@ -168,7 +155,7 @@ CapabilityPtr spareCapability(const WriteManageSpareDrive& operation, const Devi
     const unsigned long long minimumSize = numberOf(*device, BlocksPerDrive);
     const std::string interface = device->getValueFor(Interface);
     const PhysicalDriveMap& spares = array->spareDriveList();
-    const bool predictive = predictiveOn(controller);
+    const bool predictive = Schema::predictiveSpareRebuildOn(controller);
 
     // Without nodes, the lists are counted only and an offer is one empty
     // node below the root.
@@ -229,7 +216,7 @@ public:
             .test([&] { return array != nullptr; }, "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED")
             .step([&](Core::FilterReturn&) {
                 controller = arrayControllerFinder(device);
-                predictive = predictiveOn(controller);
+                predictive = Schema::predictiveSpareRebuildOn(controller);
             })
             .test([&] { return device->hasAttribute(BlocksPerDrive); }, "ATTR_VALUE_UNAVAILABLE_REASON_UNKNOWN")
             .apply(FilterControllerStatus())
@@ -351,7 +338,7 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
     Core::DeviceList newSpares;
     const unsigned long long minimumSize = numberOf(array, BlocksPerDrive);
     const std::string interface = array.getValueFor(Interface);
-    const bool predictive = predictiveOn(controller);
+    const bool predictive = Schema::predictiveSpareRebuildOn(controller);
     const bool roamingSupported = roamingSupportedBy(controller);
     unsigned int type = array.spareType();
 
@@ -381,13 +368,13 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
         }
         if (!drive->hasAttributeAndIs(Status, StatusOk) &&
             !(!predictive && drive->hasAttributeAndIs(Status, PredictiveFailure))) {
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_STATUS_NOT_OK");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_STATUS_NOT_OK");
             return false;
         }
         if (drive->hasAttribute(TotalBlocks) && numberOf(*drive, TotalBlocks) < minimumSize)
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_SPARE_DRIVE_SIZE_TOO_SMALL");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_SPARE_DRIVE_SIZE_TOO_SMALL");
         if (drive->getValueFor(Interface) != interface)
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
         if (!result)
             return false;
         newSpares.push_back(drive);
@@ -424,7 +411,7 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
         // Maps whose extended place lies outside the sensed block cannot be
         // written: the logical drive is refused before anything is sent.
         if (!dataDriveMapField().fitsIn(fields, units) || !spareDriveMapField().fitsIn(fields, units)) {
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
             break;
         }
         dataDriveMapField().store(fields, units, dataDriveMapField().read(fields, units));
@@ -435,7 +422,7 @@ Core::OperationReturn WriteManageSpareDrive::visit(Schema::Array& array)
                         static_cast<uint8_t>((flags & ~1u) | (type & 1u)));
         }
         if (!Schema::LogicalDrive::Stamp(controller, transport, record)) {
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
             break;
         }
         SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, record.bytes(), record.size());

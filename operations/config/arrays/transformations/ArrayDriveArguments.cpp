@@ -42,13 +42,6 @@ bool usableBlocks(const Core::Device& drive, unsigned long long& size)
     return true;
 }
 
-CapabilityPtr typeClass(const char* name)
-{
-    return CapabilityPtr(new CapabilityClass(name, Names::ATTR_VALUE_INSTANCE_TYPE_STRING,
-                                             Names::ATTR_VALUE_CARDINALITY_SINGLE, Names::ATTR_VALUE_ACTION_ABSOLUTE,
-                                             Names::ATTR_VALUE_INSTANCE_RANGE_CLOSED));
-}
-
 CapabilityPtr driveClass(unsigned minimum, unsigned maximum, unsigned increment)
 {
     CapabilityPtr drives(new CapabilityClass(ATTR_NAME_UNIQUE_ID, Names::ATTR_VALUE_INSTANCE_TYPE_DEVICE,
@@ -121,13 +114,6 @@ Core::OperationReturn requireArgument(const Core::DeviceOperation& operation, co
 bool succeeded(const Core::OperationReturn& result)
 {
     return result.hasAttributeAndIs("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_SUCCESS");
-}
-
-Core::OperationReturn failure(const char* reason)
-{
-    Core::OperationReturn result("ATTR_VALUE_STATUS_FAILURE");
-    result.Receive(Core::Attribute("ATTR_NAME_OPERATION_FAILURE_REASON", reason));
-    return result;
 }
 
 Core::OperationReturn commitPlan(const DevicePtr& array, const std::function<void(VirtualArray&)>& edit,

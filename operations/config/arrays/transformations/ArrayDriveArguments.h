@@ -9,6 +9,7 @@
 #include "core/devicemodel/Device.h"
 #include "core/devicemodel/DeviceOperation.h"
 #include "core/filters/Filter.h"
+#include "core/operations/OperationFailure.h"
 #include "core/operations/OperationReturn.h"
 #include "operations/config/plans/LogicalDriveTransformation.h"
 #include "operations/config/plans/VirtualArray.h"
@@ -31,8 +32,6 @@ DevicePtr deviceWithId(const DevicePtr& controller, const std::string& id);
 // argument, in the order set, until it returns false.
 void forEachDriveId(const Core::DeviceOperation& operation, const std::function<bool(const std::string&)>& each);
 
-// A closed single choice of texts named `name`.
-CapabilityPtr typeClass(const char* name);
 // A closed multiple choice of devices, its count from `minimum` to
 // `maximum` in steps of `increment` (left out when 0).
 CapabilityPtr driveClass(unsigned minimum, unsigned maximum, unsigned increment);
@@ -71,7 +70,8 @@ void offerTypes(const CapabilityPtr& root, const CapabilityPtr& types, bool anyT
 Core::OperationReturn requireArgument(const Core::DeviceOperation& operation, const char* argument);
 bool succeeded(const Core::OperationReturn& result);
 // A failure with the reason under "ATTR_NAME_OPERATION_FAILURE_REASON".
-Core::OperationReturn failure(const char* reason);
+using Core::failure;
+
 // The array's plan from the cache, changed by `edit`, saved (its return
 // the result) and handed back.
 Core::OperationReturn commitPlan(const DevicePtr& array, const std::function<void(VirtualArray&)>& edit,

@@ -13,6 +13,7 @@
 #include "operations/config/arrays/transformations/ManageDataDrivesTypes.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/drives/PhysicalDrive.h"
+#include "operations/info/policy/PolicyCapability.h"
 
 #include <string>
 
@@ -68,7 +69,7 @@ Common::shared_ptr<Core::Capability> WriteManageDataDrives::getCapabilityPtr(Com
         return root;
     const DevicePtr controller = arrayControllerFinder(device);
     const unsigned n = static_cast<unsigned>(array->dataDriveList().count());
-    const CapabilityPtr types = Args::typeClass(Types::TypeName);
+    const CapabilityPtr types = PolicyCapability::closedStringClass(Types::TypeName);
 
     const bool expand = static_cast<bool>(AllowExpandArrayFilter().applyImpl(device));
     if (expand) {

@@ -14,6 +14,7 @@
 #include "schema/filters/FilterChain.h"
 #include "schema/encryption/FilterEncryptionCheckControllerLockout.h"
 #include "schema/drives/PhysicalDrive.h"
+#include "operations/info/policy/PolicyCapability.h"
 
 #include <algorithm>
 #include <string>
@@ -114,7 +115,8 @@ CapabilityPtr expandCapability(const DevicePtr& device, bool nodes)
         Schema::sharedDevicesDown(device, {{ATTR_NAME_TYPE, LogicalDriveType}});
     const Core::DeviceList& logicalDrives = *sharedLogicalDrives;
 
-    CapabilityPtr types = nodes ? Args::typeClass(ExpandType) : CapabilityPtr(new Core::Capability());
+    CapabilityPtr types =
+        nodes ? PolicyCapability::closedStringClass(ExpandType) : CapabilityPtr(new Core::Capability());
     bool anyType = false;
     for (const char* type : {Original, AddParityGroups}) {
         const bool parity = type == AddParityGroups;

@@ -23,6 +23,7 @@
 #include "schema/filters/TransformationFilters.h"
 #include "transport/bmic/BmicCommandTemplates.h"
 #include "transport/commands/CommandTransports.h"
+#include "schema/controllers/PredictiveSpareRebuild.h"
 
 #include <limits>
 #include <string>
@@ -64,13 +65,6 @@ constexpr const char* BusyStates[] = {
 bool isFailed(const Core::Device& drive)
 {
     return drive.hasAttributeAndIs(Status, Failed) || drive.hasAttributeAndIs(Status, FailedDueToPsa);
-}
-
-// Whether the controller rebuilds predictively onto spares.
-bool predictiveSpareRebuild(const DevicePtr& controller)
-{
-    return controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
-                                                       "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
 }
 
 // Everything but the size that a replacement must be, as the capability
@@ -297,7 +291,7 @@ Common::shared_ptr<Core::Capability> WriteHealArray::getCapabilityPtr(Common::sh
     Common::sort(candidates.begin(), candidates.end(), Core::SortPredicate<unsigned long long>(TotalBlocks, 0));
     const unsigned long long lower = minimumDriveSize(device), upper = maximumDriveSize(device);
     CapabilityPtr drives = Args::driveClass(failed, failed, 0);
-    const bool predictive = predictiveSpareRebuild(controllerOf(device));
+    const bool predictive = Schema::predictiveSpareRebuildOn(controllerOf(device));
     unsigned short accepted = 0;
     for (const DevicePtr& candidate : candidates) {
         const std::string status = candidate->getValueFor(Status);
@@ -326,7 +320,7 @@ Core::OperationReturn WriteHealArray::visit(Schema::Array& array)
     const DevicePtr arrayPtr = array.getDevicePtr();
     const DevicePtr controller = storageSystemFinder(arrayPtr);
     const unsigned long long lower = minimumDriveSize(arrayPtr);
-    const bool predictive = predictiveSpareRebuild(controllerOf(arrayPtr));
+    const bool predictive = Schema::predictiveSpareRebuildOn(controllerOf(arrayPtr));
     unsigned short failedData = 0, failedSpares = 0, replacements = 0;
     const auto dropFailed = [&array](const char* association, PhysicalDriveMap& map, unsigned short& count) {
         for (const DevicePtr& drive : Args::associated(array, association)) {

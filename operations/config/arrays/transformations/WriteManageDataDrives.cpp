@@ -24,6 +24,7 @@
 #include "core/filters/FilterRefusal.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/bmic/BMICDevice.h"
+#include "core/operations/OperationFailure.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -36,20 +37,15 @@ namespace Operations {
 
 namespace {
 
+using Core::failure;
+
 namespace Status = Interface::KAVUMod::OperationReturn;
 namespace Types = ManageDataDrivesTypes;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID;
 
-constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 constexpr const char* WrongCount = "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS";
 
-Core::OperationReturn failure(const char* reason)
-{
-    Core::OperationReturn result(Status::ATTR_VALUE_STATUS_FAILURE);
-    result.Receive(Core::Attribute(FailureReason, reason));
-    return result;
-}
 
 Core::FilterReturn lockoutOf(const DevicePtr& array)
 {

@@ -21,6 +21,8 @@
 #include "schema/filters/LogicalDriveDeletionFilters.h"
 #include "schema/drives/PhysicalDrive.h"
 #include "schema/filters/TransformationFilters.h"
+#include "schema/controllers/PredictiveSpareRebuild.h"
+#include "core/operations/OperationFailure.h"
 
 #include <cstdint>
 #include <string>
@@ -70,18 +72,6 @@ bool joinable(const Core::Device& array, const Core::Device& drive, bool predict
 {
     return drive.hasAttributeAndIs("ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_UNASSIGNED") &&
            drive.getValueFor(Interface) == array.getValueFor(Interface) && !refusedStatus(drive, predictive);
-}
-
-bool predictiveRebuild(const DevicePtr& controller)
-{
-    return controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
-                                                       "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
-}
-
-void fail(Core::OperationReturn& result, const char* reason)
-{
-    result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
-    result.Receive(Core::Attribute(FailureReason, reason));
 }
 
 class WriteMoveArrayFilter : public Core::Filter {
@@ -169,7 +159,7 @@ Common::shared_ptr<Core::Capability> WriteMoveArray::getCapabilityPtr(Common::sh
     const std::string shingled = device->getValueFor(Shingled);
     const unsigned long long need = minimumDriveSize(device);
     const uint64_t count = array->dataDriveList().count();
-    const bool predictive = predictiveRebuild(controller);
+    const bool predictive = Schema::predictiveSpareRebuildOn(controller);
 
     CapabilityPtr drives(new CapabilityClass(UniqueId, "ATTR_VALUE_INSTANCE_TYPE_DEVICE", "ATTR_VALUE_CARDINALITY_MULTIPLE",
                                              "ATTR_VALUE_ACTION_ABSOLUTE", "ATTR_VALUE_INSTANCE_RANGE_CLOSED"));
@@ -212,7 +202,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
     PhysicalDriveMap selected = Schema::emptyPhysicalDriveMap(array.maxPhysicalUnits());
     const PhysicalDriveMap spares = Schema::emptyPhysicalDriveMap(array.maxPhysicalUnits());
     const unsigned long long need = minimumDriveSize(self);
-    const bool predictive = predictiveRebuild(controller);
+    const bool predictive = Schema::predictiveSpareRebuildOn(controller);
     std::string shingled;
     bool reference = false;
 
@@ -245,7 +235,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
         unsigned long long size = 0;
         const bool sized = drive->hasAttribute(TotalBlocks) && drive->hasAttribute(RisBlocks);
         if (!member && sized && (!ArrayDriveArguments::usableBlocks(*drive, size) || (size != 0 && size < need))) {
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_DRIVE_SIZE_TOO_SMALL");
             return false;
         }
         selected.set(physical->physicalDriveNumber());
@@ -254,7 +244,7 @@ Core::OperationReturn WriteMoveArray::visit(Schema::Array& array)
     if (!result)
         return result;
     if (selected.count() != array.dataDriveList().count()) {
-        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_NUMBER_OF_DISKS");
         return result;
     }
 

@@ -19,6 +19,8 @@
 #include "schema/search/DevicesDown.h"
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/filters/FilterChain.h"
+#include "schema/controllers/PredictiveSpareRebuild.h"
+#include "core/operations/OperationFailure.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,7 +43,6 @@ constexpr const char* StatusOk = "ATTR_VALUE_STATUS_OK";
 constexpr const char* ReplaceType = "ATTR_NAME_REPLACE_TYPE";
 constexpr const char* NewArray = "ATTR_VALUE_REPLACE_TYPE_NEW_ARRAY";
 constexpr const char* Reason = "ATTR_NAME_UNAVAILABLE_REASON";
-constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 constexpr const char* Interface = "ATTR_NAME_INTERFACE";
 constexpr const char* Shingled = "ATTR_NAME_SHINGLED_MAGNETIC_RECORDING_SUPPORT";
 constexpr const char* ShingledNone = "ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_NONE";
@@ -100,12 +101,6 @@ unsigned long long lessOrZero(unsigned long long total, unsigned long long reser
     return total > reserved ? total - reserved : 0;
 }
 
-void fail(Core::OperationReturn& result, const char* reason)
-{
-    result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
-    result.Receive(Core::Attribute(FailureReason, reason));
-}
-
 void invalidId(Core::OperationReturn& result)
 {
     DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_INVALID, UniqueId, result);
@@ -162,12 +157,6 @@ bool offeredAsTarget(const Core::Device& candidate, const Core::Device& source, 
     if (alignment / blockSize > 1)
         need = figures.dataDrives * alignedBlocksUsed(alignment);
     return need <= capacity;
-}
-
-bool predictiveRebuild(const DevicePtr& controller)
-{
-    return controller && controller->hasAttributeAndIs("ATTR_NAME_PREDICTIVE_SPARE_REBUILD",
-                                                       "ATTR_VALUE_PREDICTIVE_SPARE_REBUILD_ENABLED");
 }
 
 // Whether a new array can be made for the replace: the creation is
@@ -262,7 +251,7 @@ Common::shared_ptr<Core::Capability> WriteReplaceArray::getCapabilityPtr(Common:
     const DevicePtr storage = storageSystemFinder(device);
     const Core::DeviceList arrays = Schema::devicesDown(storage, {{TypeName, "ATTR_VALUE_TYPE_ARRAY"}});
     const DevicePtr controller = firstDown(storage, TypeName, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER");
-    const bool predictive = predictiveRebuild(controller);
+    const bool predictive = Schema::predictiveSpareRebuildOn(controller);
     const SourceFigures figures = source != nullptr ? figuresOf(*source, device) : SourceFigures();
 
     // Existing empty arrays of as many data drives that hold the logical
@@ -366,7 +355,7 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
             return result;
         }
         if (!target->hasAttributeAndIs(StatusName, StatusOk)) {
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
             return result;
         }
         // Only an array the capability offers: one of another count of
@@ -376,7 +365,7 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
         Common::shared_ptr<VirtualArray> plan;
         const bool offered =
             offeredAsTarget(*target, *self, figuresOf(array, self),
-                            predictiveRebuild(firstDown(controller, TypeName, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER")),
+                            Schema::predictiveSpareRebuildOn(firstDown(controller, TypeName, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER")),
                             [&](unsigned long long alignment) {
                 if (!plan)
                     plan = LogicalDriveTransformation::freshPlan(factory, self);
@@ -398,7 +387,8 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
             return result;
         }
         const SourceFigures figures = figuresOf(array, self);
-        const bool predictive = predictiveRebuild(firstDown(controller, TypeName, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
+        const bool predictive =
+            Schema::predictiveSpareRebuildOn(firstDown(controller, TypeName, "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"));
         std::size_t setGroup = GroupCount;
         PhysicalDriveMap drives = Schema::emptyPhysicalDriveMap(array.maxPhysicalUnits());
         std::string interface;
@@ -420,7 +410,7 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
                 return true;
             const std::string own = drive->getValueFor(Interface);
             if (!interface.empty() && own != interface) {
-                fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
+                result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DRIVE_TYPE");
                 return true;
             }
             // One interface, and one recording with it.
@@ -473,7 +463,7 @@ Core::OperationReturn WriteReplaceArray::visit(Schema::Array& array)
     if (!target->hasAttributeAndIs(StatusName, StatusOk)) {
         if (joined)
             joined->withdraw();
-        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_ARRAY_STATUS_NOT_OK");
         return result;
     }
     const unsigned long long alignment = target->hasAttribute("ATTR_NAME_ALIGNMENT_SIZE")

@@ -14,6 +14,8 @@
 #include "schema/drivemaps/DriveMapTemplates.h"
 #include "schema/filters/FilterChain.h"
 #include "schema/drives/PhysicalDrive.h"
+#include "schema/logical/ParityGroupLevels.h"
+#include "operations/info/policy/PolicyCapability.h"
 
 #include <limits>
 #include <string>
@@ -39,8 +41,6 @@ constexpr const char* RisPerDrive = "ATTR_NAME_RIS_BLOCKS_PER_PHYSICAL_DRIVE";
 constexpr const char* DataAssociation = "ASSOCIATION_DATA_DRIVE";
 constexpr const char* LogicalDriveType = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
 constexpr unsigned short Unreachable = 65535;
-
-bool isGrouped(const std::string& level) { return level == "ATTR_VALUE_RAID_50" || level == "ATTR_VALUE_RAID_60"; }
 
 // A parity group count of 0 (or none) counts as one group, and fewer
 // drives than groups as one drive a group, so nothing divides by 0.
@@ -105,7 +105,7 @@ unsigned short minimumDriveCount(Common::shared_ptr<Core::Device> logicalDrive, 
         return 3;
     if (level == "ATTR_VALUE_RAID_6")
         return 4;
-    if (isGrouped(level)) {
+    if (Schema::isParityGroupLevel(level)) {
         const unsigned short g = groupsOf(*logicalDrive);
         if (parityGroupMode)
             return static_cast<unsigned short>(2 * perGroup(current, g));
@@ -122,7 +122,7 @@ unsigned short moduloDriveCount(Common::shared_ptr<Core::Device> logicalDrive, u
         return 2;
     if (level == "ATTR_VALUE_RAID_1ZDQ" || level == "ATTR_VALUE_RAID_10ZDQ")
         return 3;
-    if (isGrouped(level)) {
+    if (Schema::isParityGroupLevel(level)) {
         const unsigned short g = groupsOf(*logicalDrive);
         return parityGroupMode ? perGroup(current, g) : g;
     }
@@ -154,7 +154,7 @@ unsigned long long totalBlocksForDriveCount(Common::shared_ptr<Core::Device> arr
             parity = 1;
         else if (level == "ATTR_VALUE_RAID_6")
             parity = 2;
-        else if (isGrouped(level)) {
+        else if (Schema::isParityGroupLevel(level)) {
             const unsigned short g = groupsOf(*drive);
             const unsigned long long h =
                 parityGroupMode ? static_cast<unsigned short>(count / perGroup(current, g)) : g;
@@ -233,14 +233,14 @@ Common::shared_ptr<Core::Capability> WriteShrinkArray::getCapabilityPtr(Common::
     unsigned short n = static_cast<unsigned short>(array->dataDriveList().count());
     bool anyGrouped = false;
     for (const DevicePtr& drive : logicalDrives)
-        anyGrouped = anyGrouped || isGrouped(drive->getValueFor(Raid));
+        anyGrouped = anyGrouped || Schema::isParityGroupLevel(drive->getValueFor(Raid));
     const unsigned long long gap = alignment / blockSize > 0 ? alignment / blockSize - 1 : 0;
     const unsigned long long gaps = logicalDrives.size() - 1;
     const unsigned long long usable =
         Common::toQWord(device->getValueFor(PerDrive)) - Conversion::toNumber<unsigned int>(device->getValueFor(RisPerDrive));
     const Core::DeviceList members = Args::associated(*device, DataAssociation);
 
-    CapabilityPtr types = Args::typeClass(ShrinkType);
+    CapabilityPtr types = PolicyCapability::closedStringClass(ShrinkType);
     bool anyType = false;
     for (const char* type : {Original, RemoveParityGroups}) {
         bool mode = type == RemoveParityGroups;

@@ -133,7 +133,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerCacheConfigStatus(BMICDevice& d
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, CacheStatus, parent);
     if (!structure)
         return;
-    const Common::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::answerOf(command);
 
     addAcceleratorEntries(findComposite(structure, CacheDisabledMapMember), reply,
                           StructureLayouts::CacheConfigStatusLayout::dwCacheDisabledMap, 32, numbers);

@@ -88,7 +88,7 @@ unsigned short configuredLogicalDrives(BMICDevice& device)
 {
     SenseControllerCommand<IdentifyControllerTrait> identify;
     identify(device); // the count is read whatever the outcome
-    const Common::WireBytes reply = SenseDecoding::replyOf(identify);
+    const Common::WireBytes reply = SenseDecoding::answerOf(identify);
     const uint8_t count = reply.u8(ConfiguredLogicalDrives);
     return count == 0xFF ? reply.le16(ExtendedLogicalUnitCount) : count;
 }
@@ -112,7 +112,7 @@ void ReadDeviceDiagnosticInfo::GetSenseControllerParameters(Core::Device& contro
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, ParametersStructure, parent);
     if (!structure)
         return;
-    const Common::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::answerOf(command);
 
     addFlagBitEntries(findComposite(structure, ControllerConfigurationFlagsMember),
                       Ac::ATTR_NAME_CONTROLLER_CONFIGURATION_FLAG, reply.u8(ControllerConfigurationFlags), 0,

@@ -218,8 +218,6 @@ constexpr FlagBitRow RedundantControllerStatus[] = {
 bool redundant(const DecoderInput& input) { return input.reply.u8(CurrentRedundantControllerMode) != 0; }
 bool notRedundant(const DecoderInput& input) { return !redundant(input); }
 bool failed(const DecoderInput& input) { return input.reply.u8(RedundantFailureReason) != 0; }
-bool large(const DecoderInput& input) { return input.maxPhysicalUnits > SmallPhysicalUnits; }
-
 Operations::ReadArrayControllerInfo::Identify identifyOf(const DecoderInput& input)
 {
     return Operations::ReadArrayControllerInfo::Identify(input.reply.data(), input.reply.size());
@@ -261,11 +259,11 @@ constexpr DecoderMember Members[] = {
     flags(Layout, "wYetMoreSwappedCableFlags", 2, SwappedCableFlag, YetMoreSwappedCableFlags),
     flags(Layout, "dwEvenMoreControllerFlags", 4, ControllerFlag, EvenMoreControllerFlags, evenMoreFlagsValid),
     flags(Layout, "dwExtraControllerFlags", 4, ExtraControllerFlags, ExtraControllerFlagRows, extraFlagsValid),
-    extendedDriveMap(Layout, "wOffsetToExtendedDrivePresentMap", "bExtendedDrivePresentMap", false, large),
-    extendedDriveMap(Layout, "wOffsetToExtendedExternalDriveMap", "bExtendedExternalDriveMap", false, large),
-    extendedDriveMap(Layout, "wOffsetToExtendedNonDiskMap", "bExtendedNonDiskMap", false, large),
-    extendedDriveMap(Layout, "wOffsetToZonedInDriveMap", "bExtendedZonedInDriveMap", true, large),
-    flags(Layout, "dwEncryptionStatus", 4, EncryptionStatus, EncryptionStatusRows, large),
+    extendedDriveMap(Layout, "wOffsetToExtendedDrivePresentMap", "bExtendedDrivePresentMap", false, largeUnitCount),
+    extendedDriveMap(Layout, "wOffsetToExtendedExternalDriveMap", "bExtendedExternalDriveMap", false, largeUnitCount),
+    extendedDriveMap(Layout, "wOffsetToExtendedNonDiskMap", "bExtendedNonDiskMap", false, largeUnitCount),
+    extendedDriveMap(Layout, "wOffsetToZonedInDriveMap", "bExtendedZonedInDriveMap", true, largeUnitCount),
+    flags(Layout, "dwEncryptionStatus", 4, EncryptionStatus, EncryptionStatusRows, largeUnitCount),
 };
 
 } // namespace

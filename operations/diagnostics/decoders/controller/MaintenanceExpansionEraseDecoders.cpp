@@ -167,7 +167,7 @@ void ReadDeviceDiagnosticInfo::GetSenseMaintenance(BMICDevice& device, Composite
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, MaintenanceStructure, parent);
     if (!structure)
         return;
-    const WireBytes reply = SenseDecoding::replyOf(command);
+    const WireBytes reply = SenseDecoding::answerOf(command);
     addMaintenanceEntries(findComposite(structure, MaintenanceFlagsMember), reply, MaintenanceFlags,
                           MaintenanceFlagCount);
 
@@ -189,7 +189,7 @@ void ReadDeviceDiagnosticInfo::GetSenseExpansionAbility(BMICDevice& device, Comp
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, ExpansionStructure, parent);
     if (!structure)
         return;
-    const Common::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::answerOf(command);
     addFlagBitEntries(findComposite(structure, SupportFlagsMember), Ac::ATTR_NAME_SUPPORT_FLAG,
                       reply.le32(SupportFlags), 0, SupportFlagRows);
     addTransformationEntries(findComposite(structure, TransformationStatusMember), reply,
@@ -213,7 +213,7 @@ void ReadDeviceDiagnosticInfo::GetSenseEraseProgress(BMICDevice& device, Composi
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, EraseStructure, parent);
     if (!structure)
         return;
-    const Common::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::answerOf(command);
     const unsigned short physical = device.maxPhysicalUnits();
     const unsigned short logical = device.maxLogicalUnits();
     addEraseStates(structure, reply,

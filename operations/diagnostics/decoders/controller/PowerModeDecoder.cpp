@@ -41,7 +41,7 @@ void ReadDeviceDiagnosticInfo::GetPowerModeData(BMICDevice& device, CompositePtr
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, PowerModeStructure, parent);
     if (!structure)
         return;
-    DecoderTable::decodeMembers(structure, {SenseDecoding::replyOf(command), device.maxPhysicalUnits()},
+    DecoderTable::decodeMembers(structure, {SenseDecoding::answerOf(command), device.maxPhysicalUnits()},
                                 PowerModeMembers, sizeof PowerModeMembers / sizeof PowerModeMembers[0]);
 }
 

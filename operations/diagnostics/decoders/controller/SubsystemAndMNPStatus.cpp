@@ -47,7 +47,7 @@ void ReadDeviceDiagnosticInfo::GetSenseSubsystemInformation(BMICDevice& device, 
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, Subsystem, parent);
     if (!structure)
         return;
-    const Common::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::answerOf(command);
     for (const RevisionText& revision : RevisionTexts)
         SenseEnrichment::setMetaValue(findComposite(structure, *revision.member), revision.attribute,
                                       Core::AttributeValue(SenseEnrichment::textAt(reply, revision.offset,

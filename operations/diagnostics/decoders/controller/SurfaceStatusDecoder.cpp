@@ -196,7 +196,7 @@ void ReadDeviceDiagnosticInfo::GetSenseSurfaceStatus(BMICDevice& device, Composi
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, SurfaceStatus, parent);
     if (!structure)
         return;
-    const Common::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::answerOf(command);
     addFixedArrayEntries(structure, lists);
     associateCurrentVolume(structure, reply, lists);
     addExtendedArrays(structure, reply, device, lists);

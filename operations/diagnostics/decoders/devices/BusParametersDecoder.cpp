@@ -119,7 +119,7 @@ bool supportsSas(BMICDevice& device)
     SenseControllerCommand<IdentifyControllerTrait> probe;
     if (!probe(device))
         return false;
-    return (SenseDecoding::replyOf(probe).u8(MoreControllerFlags) & SasSupported) != 0;
+    return (SenseDecoding::answerOf(probe).u8(MoreControllerFlags) & SasSupported) != 0;
 }
 
 void addConnectionFlags(const CompositePtr& structure, const Common::WireBytes& reply, bool sas)
@@ -262,7 +262,7 @@ void ReadDeviceDiagnosticInfo::GetSenseBusParameters(BMICDevice& device, Composi
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, Structure, parent);
     if (!structure)
         return;
-    const Common::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::answerOf(command);
 
     addConnectionFlags(structure, reply, sas);
     addDeviceNumbers(structure, reply, SEPDeviceNumbersMember, SepDeviceNumbers, reply.u8(SepCount));

@@ -122,7 +122,7 @@ void ReadDeviceDiagnosticInfo::GetIdentifyPhysicalDrive(BMICDevice& device, Comp
     const CompositePtr structure = SenseDecoding::decodeCommand(command, device, DriveStatus, parent);
     if (!structure)
         return;
-    const Common::WireBytes reply = SenseDecoding::replyOf(command);
+    const Common::WireBytes reply = SenseDecoding::answerOf(command);
     addStampAndDeviceFlags(structure, reply);
     addDriveMembers(structure, reply, command);
 }

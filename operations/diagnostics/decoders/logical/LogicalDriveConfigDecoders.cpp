@@ -116,8 +116,6 @@ std::string driveTypeMixing(uint32_t code)
     return Schema::Array::driveTypeMixing(static_cast<unsigned char>(code));
 }
 
-bool large(const DecoderInput& input) { return input.maxPhysicalUnits > SmallPhysicalUnits; }
-
 constexpr auto& FaultToleranceModeMember =
     LogicalDriveDiagnosticRecords::ConfigurationRecord.member("wFaultToleranceMode");
 
@@ -164,9 +162,9 @@ constexpr Step ConfigurationSteps[] = {
     row(code(Config::Members, "bDriveTypeMixFlag", 1, "ATTR_NAME_DRIVE_TYPE_MIXING", driveTypeMixing, nullptr,
              nullptr)),
     row(extendedDriveMap(Config::Members, "wOffsetToExtendedDriveAssignmentMap", "bExtendedDriveAssignmentMap",
-                         false, large)),
+                         false, largeUnitCount)),
     row(extendedDriveMap(Config::Members, "wOffsetToExtendedSpareAssignmentMap", "bExtendedSpareAssignmentMap",
-                         false, large)),
+                         false, largeUnitCount)),
     // The logical-unit cache.
     row(flags(Config::Members, "bLUCacheBits", 1, "ATTR_NAME_LU_CACHE_FLAGS", CacheFlagRows)),
     row(flags(Config::Members, "bLUCacheState", 1, "ATTR_NAME_LU_CACHE_STATE", CacheStateRows)),

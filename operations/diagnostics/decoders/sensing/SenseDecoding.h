@@ -8,10 +8,13 @@
 #include "operations/diagnostics/layouts/RegisteredStructures.h"
 #include "transport/bmic/BMICDevice.h"
 #include "common/bytes/WireBytes.h"
+#include "operations/discovery/senses/CommandAnswer.h"
 
 #include <cstddef>
 
 namespace SenseDecoding {
+
+using Operations::answerOf;
 
 using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
 
@@ -33,14 +36,6 @@ CompositePtr decodeCommand(Command& command, BMICDevice& device, const Registere
         return CompositePtr();
     }
     return decodeInto(structure, command.payload.bytes(), command.payload.size(), parent);
-}
-
-// The command's reply as it stands, at its whole length (grown where the
-// controller's learned size asked for more).
-template <class Command>
-Common::WireBytes replyOf(Command& command)
-{
-    return Common::WireBytes(command.payload.bytes(), command.payload.size());
 }
 
 } // namespace SenseDecoding

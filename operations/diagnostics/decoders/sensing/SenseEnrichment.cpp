@@ -83,6 +83,11 @@ AttributeMap mapOf(const Core::AttributeComposite& node)
     return node.second.holds<AttributeMap>() ? node.second.get<AttributeMap>() : AttributeMap();
 }
 
+CompositePtr node(const char* name, const AttributeMap& map)
+{
+    return CompositePtr(new Core::AttributeComposite(name, Core::AttributeValue(map)));
+}
+
 void setEntry(const CompositePtr& node, const char* name, const Core::AttributeValue& value)
 {
     if (!node)

@@ -22,6 +22,8 @@ using CompositePtr = Common::shared_ptr<Core::AttributeComposite>;
 
 // The node's map, or an empty one when its value is not a map.
 AttributeMap mapOf(const Core::AttributeComposite& node);
+// A node named `name` whose value is `map`.
+CompositePtr node(const char* name, const AttributeMap& map);
 // Sets one entry of the node's map, keeping the others.
 void setEntry(const CompositePtr& node, const char* name, const Core::AttributeValue& value);
 

@@ -10,6 +10,7 @@
 #include "schema/search/DevicesDown.h"
 #include "tests/support/rigs/ConfigRig.h"
 #include "tests/operations/config/DataDriveRig.h"
+#include "operations/info/policy/PolicyCapability.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ public:
     Common::shared_ptr<Core::Capability> getCapabilityPtr(Common::shared_ptr<Core::Device>) override
     {
         Common::shared_ptr<Core::Capability> root(new Core::Capability());
-        auto levels = Operations::ArrayDriveArguments::typeClass("ATTR_NAME_RAID");
+        auto levels = Operations::PolicyCapability::closedStringClass("ATTR_NAME_RAID");
         levels->Subscribe(Operations::ArrayDriveArguments::instance("ATTR_VALUE_RAID_0", true));
         root->Subscribe(levels);
         return root;

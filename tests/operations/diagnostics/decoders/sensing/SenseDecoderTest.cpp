@@ -230,7 +230,7 @@ TEST(SenseEnrichmentForms, AnExtendedArrayPastTheLayoutIsReadFromAReplyGrownToIt
     ASSERT_EQ(2u, reads.size());
     EXPECT_EQ(4096u, reads[1].bufferSize);
 
-    const Common::WireBytes grown = SenseDecoding::replyOf(command);
+    const Common::WireBytes grown = SenseDecoding::answerOf(command);
     const CompositePtr inside = SenseEnrichment::addExtendedMember(
         structure, grown,
         {"bExtendedFlags", 3000, 2, 1, Core::AttributeValue(static_cast<unsigned short>(3000)),
