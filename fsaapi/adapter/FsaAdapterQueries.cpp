@@ -12,13 +12,6 @@
 
 namespace {
 
-FsaCallNeeds withoutPauseCheck()
-{
-    FsaCallNeeds needs;
-    needs.pauseCheck = false;
-    return needs;
-}
-
 // Words 0 to 3 of entry `k` of a container-options answer to `first`.
 void takeEntry(const FsaByteReader& answer, unsigned k, uint32_t* record, unsigned first)
 {
@@ -55,7 +48,7 @@ int FsaIsAdapterPaused(FSAAPI_CONTEXT* context)
 
 FSA_STATUS FsaIsAdapterPaused(FSA_HANDLE handle, int* paused)
 {
-    return FsaApiCall("FsaIsAdapterPaused", handle, withoutPauseCheck(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaIsAdapterPaused", handle, FsaCallNeedsOf(FsaCallKind::Read, false), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (paused == nullptr)
             return FSA_STS_BAD_PARAMETER;
         *paused = FsaIsAdapterPaused(context);
@@ -65,7 +58,7 @@ FSA_STATUS FsaIsAdapterPaused(FSA_HANDLE handle, int* paused)
 
 FSA_STATUS FsaIsAdapterPausedEx(FSA_HANDLE handle, int* paused)
 {
-    return FsaApiCall("FsaIsAdapterPausedEx", handle, withoutPauseCheck(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaIsAdapterPausedEx", handle, FsaCallNeedsOf(FsaCallKind::Read, false), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (paused == nullptr)
             return FSA_STS_BAD_PARAMETER;
         int answer = 0;

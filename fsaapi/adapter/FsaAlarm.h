@@ -21,9 +21,6 @@ enum : uint32_t {
     FSA_ALARM_SOUNDING = 1u << 2,
 };
 
-// The adapter does not have an alarm.
-constexpr FSA_STATUS FSA_STS_NO_ALARM = 604;
-
 // The caller's alarm record. For sounding, `mode` picks the time: 2 is two,
 // above 2 takes `count`, -1 sounds until silenced.
 struct FSA_ALARM_STATE {

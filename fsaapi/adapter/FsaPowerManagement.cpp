@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr FSA_STATUS FSA_STS_INVALID_REQUEST = 92;
 // fsaPowerManagementFlags: the adapter takes the newer stay-awake form.
 constexpr unsigned PM_FLAG_NEWER_STAY_AWAKE = 5;
 

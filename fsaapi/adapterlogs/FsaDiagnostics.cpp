@@ -9,9 +9,7 @@
 
 namespace {
 
-constexpr uint16_t FIB_ONLINE_DIAGNOSTIC = 800;
 constexpr uint16_t ONLINE_DIAGNOSTIC_SIZE = 4;
-constexpr FSA_STATUS FSA_STS_UNKNOWN_DIAGNOSTIC = static_cast<FSA_STATUS>(92);
 // fsaSupportedOptions2: the online controller diagnostic.
 constexpr unsigned OPT2_ONLINE_DIAGNOSTIC = 0;
 
@@ -35,7 +33,7 @@ FSA_STATUS FsaOnlineControllerDiagnostic(FSA_HANDLE handle)
 {
     return FsaApiCall("FsaOnlineControllerDiagnostic", handle, onlineDiagnosticCall(),
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
-                          FsaDedicatedFib fib(FIB_ONLINE_DIAGNOSTIC, ONLINE_DIAGNOSTIC_SIZE);
+                          FsaDedicatedFib fib(OnLineDiagnostic, ONLINE_DIAGNOSTIC_SIZE);
                           fib.exchange(context);
                           return fib.answer().u8(0) != 0 ? FSA_STS_FAILURE : FSA_STS_SUCCESS;
                       });
@@ -69,7 +67,7 @@ FSA_STATUS FsaDiagnostic(FSA_HANDLE handle, uint32_t kind, uint32_t* parameter, 
                           case FSA_DIAG_MONITOR_ARCHIVE:
                               return MSC_DumpMonitorArchive(context, *parameter, callback, user);
                           default:
-                              return FSA_STS_UNKNOWN_DIAGNOSTIC;
+                              return FSA_STS_INVALID_REQUEST;
                           }
                       });
 }

@@ -104,7 +104,7 @@ FSA_STATUS FsaGetDeadDriveLog2(FSA_HANDLE handle, void* header, void* entries, u
                               return FSA_STS_BAD_ADAPTER_ANSWER;
                           if (entries == nullptr || *length < needed) {
                               *length = static_cast<uint32_t>(needed);
-                              return static_cast<FSA_STATUS>(5);
+                              return FSA_STS_BUFFER_TOO_SMALL;
                           }
                           if (number == 0) {
                               *length = 0;

@@ -271,7 +271,7 @@ FSA_STATUS MSC_DumpMassiveTextData(FSAAPI_CONTEXT* context, uint32_t sections, F
         } catch (FSA_STATUS status) {
             // The adapter's end-of-log answer ends the history; any other
             // refused read leaves it cut short, and the dump fails.
-            if (status != FSA_STS_NVLOG_END)
+            if (status != FSA_STS_HISTORY_LOG_NOT_FOUND)
                 return status;
         }
     }

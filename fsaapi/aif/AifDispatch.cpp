@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr size_t FIB_HEADER_SIZE_FIELD = 8;
 constexpr size_t CONTAINER_EVENT_KIND_OFFSET = 12;
 
 // Container events after which the cached logical drives no longer hold.
@@ -42,12 +41,12 @@ bool changesCache(uint32_t eventCode, const void* details)
 
 bool AIF_SizeFits(const _FIB* fib)
 {
-    return FsaByteReader(fib->bytes, FSA_FIB_SIZE).u16(FIB_HEADER_SIZE_FIELD) <= FSA_FIB_SIZE;
+    return FsaByteReader(fib->bytes, FSA_FIB_SIZE).u16(FIB_SIZE) <= FSA_FIB_SIZE;
 }
 
 uint32_t AIF_ProgressReportCount(const _FIB* fib)
 {
-    const uint32_t size = FsaByteReader(fib->bytes, FSA_FIB_SIZE).u16(FIB_HEADER_SIZE_FIELD);
+    const uint32_t size = FsaByteReader(fib->bytes, FSA_FIB_SIZE).u16(FIB_SIZE);
     // An AIF that claims more than the FIB holds is broken: none of it counts.
     if (size < AIF_RECORD_OFFSET || size > FSA_FIB_SIZE)
         return 0;

@@ -4,12 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr size_t FIB_HEADER_SIZE_FIELD = 8;
-
-} // namespace
-
 _FIB AifJobRequest(FSAAPI_CONTEXT* context, uint32_t code, uint32_t argument)
 {
     unsigned char payload[AIF_REQUEST_LENGTH] = {};
@@ -28,7 +22,7 @@ uint32_t AifAnswerStatus(const _FIB& answer)
 
 uint32_t AifAnswerRecordCount(const _FIB& answer, size_t recordSize)
 {
-    const size_t size = FsaByteReader(answer.bytes, FSA_FIB_SIZE).u16(FIB_HEADER_SIZE_FIELD);
+    const size_t size = FsaByteReader(answer.bytes, FSA_FIB_SIZE).u16(FIB_SIZE);
     if (size < AIF_ANSWER_RECORDS_OFFSET)
         return 0;
     const size_t announced = (size - AIF_ANSWER_RECORDS_OFFSET) / recordSize;

@@ -106,7 +106,7 @@ FSA_STATUS FsaPollForEvent(FSA_HANDLE handle, uint32_t size, tag_FSA_EVENT* even
         if (!decode(context, fib, &decoded))
             return FSA_STS_NO_PENDING_EVENTS;
         if (size < sizeof decoded)
-            return FSA_STS_AIF_BUFFER_TOO_SMALL;
+            return FSA_STS_BUFFER_TOO_SMALL;
         std::memcpy(event, &decoded, sizeof decoded);
         return FSA_STS_SUCCESS;
     });

@@ -3,6 +3,7 @@
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/events/AifEventParsing.h"
+#include "fsaapi/events/EventDetailFills.h"
 
 #include <cstring>
 
@@ -57,11 +58,6 @@ uint32_t taskStatus(uint32_t jobState)
     return UNKNOWN_JOB_STATE_STATUS;
 }
 
-uint32_t adapterSerial(const FSAAPI_CONTEXT* context)
-{
-    return context != nullptr ? context->m_generalInfo.adapterSerial[0] : 0;
-}
-
 } // namespace
 
 AifJobDesc AifReadJobDesc(const FsaByteReader& in, size_t offset)
@@ -114,7 +110,7 @@ void CB_JobDescToTaskDesc(FSAAPI_CONTEXT* context, const AifJobDesc* job, FSA_TA
     descriptor->TaskId = job->jobId;
     descriptor->Device.reserved = 1;
     descriptor->Container.containerNumber = FSA_NO_CONTAINER;
-    descriptor->AdapterSerial = adapterSerial(context);
+    descriptor->AdapterSerial = EventAdapterSerial(context);
     const JobTypeRow* row = jobTypeRow(job->jobType);
     if (row == nullptr) {
         descriptor->TaskType = FSA_TASK_TYPE_UNKNOWN;
@@ -145,5 +141,5 @@ void CB_JobPRToTaskInfo(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* second, const A
         info->Progress = PROGRESS_COMPLETE;
     info->Word40 = report->word40;
     info->Word44 = report->word44;
-    info->AdapterSerial = adapterSerial(owner);
+    info->AdapterSerial = EventAdapterSerial(owner);
 }

@@ -20,13 +20,6 @@ constexpr unsigned TASK_POLL_MILLISECONDS = 1000;
 constexpr uint32_t PROGRESS_LIST_ROOM = 100;
 constexpr uint32_t FINISH_AS_STOPPED = 3;
 
-FsaCallNeeds writeCall()
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Write;
-    return needs;
-}
-
 // Task types the adapter cannot suspend or resume, and those it stops by
 // finishing them.
 bool cannotSuspend(uint32_t taskType) { return taskType == 15 || taskType == 16 || taskType == 21; }
@@ -111,7 +104,7 @@ FSA_STATUS FsaGetTaskList(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, c
             CB_JobDescToTaskDesc(context, &jobs[i], &descriptors[i]);
         AIF_FillinTaskDescriptor(context, descriptors, written);
         if (written < count)
-            return FSA_STS_AIF_BUFFER_TOO_SMALL;
+            return FSA_STS_BUFFER_TOO_SMALL;
         return FSA_STS_SUCCESS;
     });
 }
@@ -137,9 +130,9 @@ FSA_STATUS FsaGetTaskDetails(FSA_HANDLE handle, uint32_t taskId, FSA_TASK_INFO* 
 
 FSA_STATUS FsaTask(FSA_HANDLE handle, uint32_t taskId, uint32_t action)
 {
-    return FsaApiCall("FsaTask", handle, writeCall(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaTask", handle, FsaCallNeedsOf(FsaCallKind::Write), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (action > FSA_TASK_ACTION_STOP)
-            return FSA_STS_AIF_INVALID_OPERATION;
+            return FSA_STS_INVALID_REQUEST;
         const bool stop = action == FSA_TASK_ACTION_STOP;
         uint32_t code = AIF_REQ_STOP_JOB;
         if (action == FSA_TASK_ACTION_SUSPEND)
@@ -218,7 +211,7 @@ FSA_STATUS FsaWaitForTaskComplete(FSA_HANDLE handle, uint32_t taskId, const tag_
             FSA_TASK_DESCRIPTOR first;
             uint32_t found = 0;
             const FSA_STATUS listed = FsaGetTaskList(handle, device, container, &first, &found, sizeof first);
-            if (listed != FSA_STS_SUCCESS && listed != FSA_STS_AIF_BUFFER_TOO_SMALL)
+            if (listed != FSA_STS_SUCCESS && listed != FSA_STS_BUFFER_TOO_SMALL)
                 return listed;
             if (found == 0)
                 break;

@@ -11,6 +11,9 @@ typedef void* FSA_HANDLE;
 inline FSA_HANDLE FsaHandleFromNumber(uint64_t number) { return reinterpret_cast<FSA_HANDLE>(static_cast<uintptr_t>(number)); }
 inline uint64_t FsaNumberFromHandle(FSA_HANDLE handle) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle)); }
 
+// The bytes of a block, the unit of the adapter's drive and partition sizes.
+constexpr uint32_t FSA_BLOCK_SIZE = 512;
+
 // Open modes of an adapter.
 typedef uint32_t FSA_ACCESS;
 enum : FSA_ACCESS {
@@ -46,6 +49,12 @@ struct FSA_STORAGE_DEVICE {
     uint32_t deviceWords[4]; // filled by the device calls
     uint32_t adapterSerial;
 };
+
+// True when `a` and `b` name the same place (bus, target and LUN).
+inline bool FsaSameDevice(const FSA_STORAGE_DEVICE& a, const FSA_STORAGE_DEVICE& b)
+{
+    return a.bus == b.bus && a.target == b.target && a.lun == b.lun;
+}
 static_assert(sizeof(tag_FSA_CONTAINER) == 12, "logical-drive address is 12 bytes");
 static_assert(sizeof(FSA_STORAGE_DEVICE) == 52, "device address is 52 bytes");
 

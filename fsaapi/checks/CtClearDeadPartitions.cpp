@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint64_t SECTOR_BYTES = 512;
+constexpr uint64_t SECTOR_BYTES = FSA_BLOCK_SIZE;
 
 // Zeroes the table entries, then has the adapter re-read its configuration.
 // A refused zeroing leaves the table changed: the cache is dropped before

@@ -19,7 +19,6 @@ namespace {
 
 constexpr unsigned STATE_DEGRADED_BIT = 6;
 
-bool isMirror(uint32_t type) { return type == CT_TYPE_MIRROR || type == CT_TYPE_MIRROR_VARIANT; }
 bool isParity(uint32_t type) { return type == CT_TYPE_RAID5 || type == CT_TYPE_RAID5_VARIANT; }
 
 // The UID of one owner of the partition; 0 when the firmware gives none.
@@ -53,7 +52,7 @@ void countEarlierLosses(const Partition& partition, FIND_CT_TO_DELETE_STRUCT& en
         return;
     entry.degraded = 1;
     const uint32_t type = partition.containerType();
-    if (isParity(type) || type == CT_TYPE_RAID6 || (isMirror(type) && (partition.deadMemberMap() & 1u) != 0))
+    if (isParity(type) || type == CT_TYPE_RAID6 || (CtIsMirrorType(type) && (partition.deadMemberMap() & 1u) != 0))
         entry.lostCount = 1;
 }
 

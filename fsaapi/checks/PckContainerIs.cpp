@@ -24,7 +24,6 @@ constexpr uint64_t DYNAMIC_DISK_TESTS =
     PCK_CTR_NOT_DYNAMIC_DISK | PCK_CTR_DYNAMIC_NO_FS | PCK_CTR_DYNAMIC_NOT_SPANNING | PCK_CTR_DYNAMIC_ONE_PARTITION;
 // Bit 28 of fsaSupportedOptions3: the adapter exposes its third count of
 // logical drives in the controller modes that use it.
-constexpr uint32_t OPT3_THIRD_CONTAINER_COUNT = 1u << 28;
 // The host list of partitions on a drive: a count, then 48-byte entries.
 constexpr uint32_t OS_LIST_BYTES = 8192;
 constexpr uint32_t OS_ENTRY_BYTES = 48;
@@ -42,7 +41,7 @@ bool has(uint64_t tests, uint64_t bit) { return (tests & bit) != 0; }
 
 uint32_t accessibleCount(const FSA_GENERAL_INFO2& info)
 {
-    const bool thirdCount = (info.fsaSupportedOptions3 & OPT3_THIRD_CONTAINER_COUNT) != 0 &&
+    const bool thirdCount = (info.fsaSupportedOptions3 & (1u << FSA_OPT3_THIRD_COUNT)) != 0 &&
                             (info.controllerModeCode == 4 || info.controllerModeCode == 1);
     return thirdCount ? info.thirdContainerCount : info.fsaMaxAccessibleContainers;
 }

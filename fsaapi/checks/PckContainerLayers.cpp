@@ -40,10 +40,9 @@ constexpr uint32_t NO_TYPE = 0;
 
 bool has(uint64_t tests, uint64_t bit) { return (tests & bit) != 0; }
 
-bool isMirror(uint32_t type) { return type == CT_TYPE_MIRROR || type == CT_TYPE_MIRROR_VARIANT; }
 bool isRedundant(uint32_t type)
 {
-    return isMirror(type) || type == CT_TYPE_RAID5 || type == CT_TYPE_RAID5_VARIANT || type == CT_TYPE_RAID6;
+    return CtIsMirrorType(type) || type == CT_TYPE_RAID5 || type == CT_TYPE_RAID5_VARIANT || type == CT_TYPE_RAID6;
 }
 
 FSA_STATUS snapshotRules(FSAAPI_CONTEXT* context, uint32_t container, uint64_t tests, int* outFlag, uint32_t depth,
@@ -160,7 +159,7 @@ FSA_STATUS PckContainerLayersAre(FSAAPI_CONTEXT* context, uint32_t container, ui
         (mirrorState == MIRROR_STATE_BREAKING || mirrorState == MIRROR_STATE_BROKEN) &&
         part.u32(PART_MIRROR_SLAVE) == container)
         return ContainerIsMirrorSlave;
-    if (has(tests, PCK_CTR_MIRROR) && !isMirror(lowerType))
+    if (has(tests, PCK_CTR_MIRROR) && !CtIsMirrorType(lowerType))
         return ContainerNotMirror;
     if (has(tests, PCK_CTR_REDUNDANT) && !isRedundant(lowerType))
         return ContainerNotRedundant;

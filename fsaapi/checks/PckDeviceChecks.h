@@ -23,6 +23,9 @@ enum : FSAAPI_CHANNEL_MODE {
     FSA_CHANNEL_MODE_EXPANDER = 2, // the expander bus
 };
 
+// The channel mode of `bus`; a bus beyond the table has none.
+FSAAPI_CHANNEL_MODE PCK_ChannelModeOf(const FSAAPI_CONTEXT* context, uint32_t bus);
+
 // The kinds PCK_ScsiDeviceIs tests, as bits.
 enum : uint32_t {
     PCK_DEVICE_HAS_TASK = 1u << 0, // a firmware job runs on the device

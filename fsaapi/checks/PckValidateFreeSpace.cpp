@@ -19,11 +19,6 @@ constexpr uint64_t ALIGNMENT_MASK = 0xFFFF;
 // Byte positions wide enough for any start plus any length.
 typedef unsigned __int128 Position;
 
-bool sameDrive(const FSA_STORAGE_DEVICE& a, const FSA_STORAGE_DEVICE& b)
-{
-    return a.bus == b.bus && a.target == b.target && a.lun == b.lun;
-}
-
 Position endOf(const FSA_STORAGE_DEVICE_SPACE& space) { return Position(space.start) + space.length; }
 
 // The drive keeps within the adapter's partitions per drive with the new
@@ -34,7 +29,7 @@ void checkPartitionCount(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE_SPACE
     const FSA_STORAGE_DEVICE& device = spaces[first].device;
     uint64_t partitions = 0;
     for (uint32_t j = first; j < count; ++j) {
-        if (sameDrive(spaces[j].device, device))
+        if (FsaSameDevice(spaces[j].device, device))
             ++partitions;
     }
     FSA_SCSI_DEVICE drive{};
@@ -79,8 +74,7 @@ FSA_STATUS PCK_ValidateFreeSpace(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVI
     FsaApiEntryExit trace("PCK_ValidateFreeSpace");
     if (context == nullptr || (spaces == nullptr && count != 0))
         FsaThrow(FSA_STS_BAD_PARAMETER);
-    CT_InvalidateCache(context);
-    CT_UpdateCache(context);
+    CT_RefreshCache(context);
 
     for (uint32_t i = 0; i < count; ++i)
         checkPartitionCount(context, spaces, i, count);
@@ -96,7 +90,7 @@ FSA_STATUS PCK_ValidateFreeSpace(FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVI
         total += space.length;
         for (uint32_t j = i + 1; j < count; ++j) {
             const FSA_STORAGE_DEVICE_SPACE& later = spaces[j];
-            if (sameDrive(later.device, space.device) && later.start < endOf(space) && space.start < endOf(later))
+            if (FsaSameDevice(later.device, space.device) && later.start < endOf(space) && space.start < endOf(later))
                 FsaThrow(SpacesOverlap);
         }
     }

@@ -215,4 +215,10 @@ enum : unsigned {
     FSA_OPT3_64BIT_SLICES = 4,        // fsaSupportedOptions3
     FSA_OPT3_THIRD_COUNT = 28,        // fsaSupportedOptions3
     FSA_OPT4_POWER_BACKUP = 5,        // fsaSupportedOptions4
+    FSA_OPT2_DIRECT_ACCESS_FLAG = 27, // fsaSupportedOptions2: flag directly accessible devices
+    FSA_OPT3_DEVICE_STATE = 2,        // fsaSupportedOptions3: a device's state and option words
+    FSA_OPT3_DEVICE_FLAGS = 6,        // fsaSupportedOptions3: a device's further flags
 };
+
+// True when the adapter describes itself through the configuration snapshot.
+inline bool FsaHasConfigSnapshot(const FSA_GENERAL_INFO2& info) { return FsaBit(info.fsaSupportedOptions3, FSA_OPT3_CONFIG_SNAPSHOT); }

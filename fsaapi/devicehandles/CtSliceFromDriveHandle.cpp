@@ -13,7 +13,6 @@ constexpr uint32_t SLICE_ANSWER_SIZE = 32;
 constexpr uint32_t SLICE_ANSWER_ADAPTER = 8;
 constexpr uint32_t SLICE_ANSWER_HANDLE = 12;
 constexpr uint32_t SLICE_ANSWER_KIND = 20;
-constexpr int NO_SLICE = -1;
 
 void clearFlag(int* outFlag)
 {
@@ -25,7 +24,7 @@ int noSlice(int mustExist)
 {
     if (mustExist != 0)
         FsaThrow(FSA_STS_DEVICE_NOT_FOUND);
-    return NO_SLICE;
+    return CT_NO_SLICE;
 }
 
 } // namespace
@@ -43,9 +42,9 @@ int CT_GetSliceFromDriveHandle(FSAAPI_CONTEXT* context, int handle, int mustExis
     if (status != FSA_STS_SUCCESS) {
         if (mustExist != 0)
             FsaThrow(status);
-        return NO_SLICE;
+        return CT_NO_SLICE;
     }
-    if (static_cast<int>(slice) == NO_SLICE)
+    if (static_cast<int>(slice) == CT_NO_SLICE)
         return noSlice(mustExist);
     const FsaByteReader in(answer, sizeof answer);
     // The adapter serial number names the adapter that owns the slice.

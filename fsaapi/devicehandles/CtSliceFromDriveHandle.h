@@ -14,6 +14,9 @@ enum : uint32_t {
 // The answer word at offset 20 that marks a pass-through (JBOD) slice.
 constexpr uint32_t CT_SLICE_KIND_JBOD = 7;
 
+// What the slice calls give for a drive without a slice.
+constexpr int CT_NO_SLICE = -1;
+
 // The slice of the drive `handle` names. A drive without a slice gives -1,
 // or raises 12 when `mustExist` is non-zero; a failed request gives -1 or
 // raises its status. `outFlag` (may be null) is set to 1 when the firmware

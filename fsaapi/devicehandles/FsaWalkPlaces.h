@@ -14,6 +14,10 @@
 #include <set>
 #include <tuple>
 
+// No adapter has more devices than this; a firmware that keeps naming
+// devices a walk passes over is cut off after as many steps.
+constexpr unsigned FSA_MAX_WALK_STEPS = 4096;
+
 class FsaWalkPlaces {
 public:
     // Records the place of `device`; false when the walk has been there.

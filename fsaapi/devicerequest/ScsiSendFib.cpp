@@ -23,7 +23,6 @@ enum : uint32_t {
 
 constexpr FSA_STATUS FSA_STS_CONTROL_DATA_TOO_LONG = 71;
 constexpr FSA_STATUS FSA_STS_FLASH_REFUSED = 745;
-constexpr FSA_STATUS FSA_STS_CONTROL_EXISTS = 703;
 constexpr FSA_STATUS FSA_STS_CONTROL_10012 = 659;
 constexpr FSA_STATUS FSA_STS_CONTROL_10017 = 706;
 
@@ -40,7 +39,7 @@ FSA_STATUS mapIoctlStatus(uint32_t status, uint32_t command, const FsaByteReader
             return answer.u32(CONTROL_DATA) == 9 ? FSA_STS_FLASH_REFUSED : FSA_STS_SUCCESS;
         return FSA_STS_DYN_PROPS_FAILED;
     case 17:
-        return FSA_STS_CONTROL_EXISTS;
+        return FSA_STS_VALUE_ALREADY_SET;
     case 22:
         return FSA_STS_BAD_PARAMETER;
     case 10001:

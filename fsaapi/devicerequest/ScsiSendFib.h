@@ -43,8 +43,46 @@ enum : uint32_t {
 struct EnhancedGetDeviceProbeInfo_CSS {
     unsigned char bytes[ENHANCED_PROBE_INFO_SIZE];
 };
+// Fields of the probe record.
 enum : uint32_t {
+    PROBE_INQUIRY = 0,
+    PROBE_REVISION = 24,
+    PROBE_SLOT = 32,
+    PROBE_PERIPHERAL = 36,
+    PROBE_REMOVABLE = 44,
+    PROBE_VENDOR_SPECIFIC = 60,
+    PROBE_IDENT_WORD = 76,
+    PROBE_FLAGS = 80,
+    PROBE_BUS = 92,
+    PROBE_TARGET = 96,
+    PROBE_LUN = 100,
+    PROBE_TRANSFER_FLAGS = 104,
+    PROBE_WIDE = 105,
+    PROBE_RATE_FACTOR = 106,
+    PROBE_OFFSET = 107,
     PROBE_VERSION = 108,
+    PROBE_SPEED = 112,
+    PROBE_BUS_TYPE = 116,
+    PROBE_DEVICE_TYPE = 120,
+    PROBE_WWN = 124,
+    PROBE_QUEUE = 148,
+    PROBE_ENCLOSURE = 152,
+};
+// Bits and parts of the probe record's bytes.
+enum : uint8_t {
+    PROBE_SMART_CAPABLE = 1u << 0,   // PROBE_FLAGS
+    PROBE_MEDIA_READY = 1u << 1,     // PROBE_FLAGS
+    TRANSFER_CLASS_FAST = 1u << 0,   // PROBE_TRANSFER_FLAGS
+    TRANSFER_CLASS_MEDIUM = 1u << 2, // PROBE_TRANSFER_FLAGS
+    TRANSFER_SYNCHRONOUS = 1u << 5,  // PROBE_TRANSFER_FLAGS
+    PERIPHERAL_QUALIFIER = 0xE0,     // PROBE_PERIPHERAL
+    PERIPHERAL_TYPE = 0x1F,          // PROBE_PERIPHERAL
+};
+// Peripheral device types of PROBE_PERIPHERAL.
+enum : uint32_t {
+    TYPE_DIRECT_ACCESS = 0,
+    TYPE_PROCESSOR = 3,
+    TYPE_ENCLOSURE_SERVICES = 14,
 };
 
 FSA_STATUS SCSI_GetBusInfo(FSAAPI_CONTEXT* context, EnhancedGetBusInfo_CSS* record);

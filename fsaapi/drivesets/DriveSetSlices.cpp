@@ -65,7 +65,7 @@ uint32_t DriveSetStopJobs(FSAAPI_CONTEXT* context, uint32_t internalId)
 void DriveSetRequireIdle(FSAAPI_CONTEXT* context, uint32_t internalId)
 {
     if (AIF_GetTaskListForScsi(context, internalId, nullptr) != 0)
-        FsaThrow(FSA_STS_DSET_JOB_RUNNING);
+        FsaThrow(FSA_STS_JOB_RUNNING);
 }
 
 FSA_STATUS DriveSetOperation(FSAAPI_CONTEXT* context, QORIO_PHYDEV_OPERATION_LIST operation,

@@ -56,7 +56,7 @@ FSA_STATUS FsaInitStorageDeviceSetForFsa(FSA_HANDLE handle, uint32_t force, uint
             if (mbr == MBR_UNREADABLE)
                 return FSA_STS_DEVICE_NOT_FOUND;
             if (!mayInitialize(context, slices[i], mbr, force))
-                return FSA_STS_DSET_ALREADY_INITIALIZED;
+                return FSA_STS_DRIVE_ALREADY_INITIALIZED;
         }
         for (uint32_t i = 0; i < *count; ++i) {
             if (stopJobs != 0) {
@@ -92,7 +92,7 @@ FSA_STATUS FsaInitStorageDeviceForFsa(FSA_HANDLE handle, uint32_t force, FSA_STO
             if (mbr == MBR_UNREADABLE)
                 return FSA_STS_DEVICE_NOT_FOUND;
             if (!mayInitialize(context, slice, mbr, force))
-                return FSA_STS_DSET_ALREADY_INITIALIZED;
+                return FSA_STS_DRIVE_ALREADY_INITIALIZED;
             PCK_CheckAndRemoveActiveCtrs(context, internalId, 1, static_cast<int>(force));
         }
         CT_WriteMBR(context, slice, context->m_generalInfo.constantThirty);

@@ -26,16 +26,6 @@ enum : unsigned {
     FSA_OPT3_DIRTY_DATA_QUERY = FSA_OPT3_TEMBRA_WRITE_CACHE, // fsaSupportedOptions3 0x8000
 };
 
-// Statuses of the drive-set calls beyond the common ones.
-enum : uint32_t {
-    FSA_STS_DSET_ALREADY_INITIALIZED = 20,   // metadata or a DOS partition present, no force
-    FSA_STS_DSET_JOB_RUNNING = 145,      // a firmware job still runs on a drive
-    FSA_STS_DSET_HIDDEN_CONTAINER = 401,   // logical drive beyond the accessible ones
-    FSA_STS_DSET_PCI_IDS_FAILED = 589,
-    FSA_STS_DSET_TEMBRA_NONE = 642,
-    FSA_STS_DSET_TEMBRA_FULL = 643,
-};
-
 struct FSA_PCI_IDS {
     uint16_t vendorId;
     uint16_t deviceId;

@@ -15,7 +15,7 @@ FSA_STATUS FsaGetPCIIds(FSA_HANDLE handle, FSA_PCI_IDS* ids)
         try {
             block = FsaFlashRequest(context, FLASH_OP_IDENTIFY, 0, 0, nullptr);
         } catch (FSA_STATUS) {
-            return FSA_STS_DSET_PCI_IDS_FAILED;
+            return FSA_STS_PCI_IDS_FAILED;
         }
         const FsaByteReader answer(block.bytes, sizeof block.bytes);
         const uint32_t first = answer.u32(0);

@@ -77,7 +77,7 @@ FSA_STATUS FsaHasDirtyDataContainer(FSA_HANDLE handle, uint32_t* containerId)
                           if (CT_CheckConflicts(context, container) == 0)
                               return FSA_STS_CONTAINER_NOT_FOUND;
                           if (container >= context->m_generalInfo.fsaMaxAccessibleContainers)
-                              return FSA_STS_DSET_HIDDEN_CONTAINER;
+                              return FSA_STS_HIDDEN_CONTAINER;
                           return CT_HasDirtyData(context, container);
                       });
 }

@@ -127,7 +127,7 @@ void dumpArchive(FSAAPI_CONTEXT* context, const FsaApiEntryExit& trace, FSA_PRIN
         } catch (FSA_STATUS status) {
             // The adapter saying that the log has no more ends the dump;
             // any other refusal is a dump cut short and fails it.
-            if (status == FSA_STS_NVLOG_END)
+            if (status == FSA_STS_HISTORY_LOG_NOT_FOUND)
                 return;
             throw;
         }

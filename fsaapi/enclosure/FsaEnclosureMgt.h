@@ -7,12 +7,12 @@
 #pragma once
 
 #include "fsaapi/base/FsaStatus.h"
+#include "fsaapi/base/fib/FsaControlCodes.h"
 #include "fsaapi/base/FsaTypes.h"
 
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint32_t VM_EnclosureMgt = 12;
 
 // Enclosure commands.
 enum : uint32_t {

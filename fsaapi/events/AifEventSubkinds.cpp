@@ -139,7 +139,7 @@ void DecodeEnhancedBatteryChange(AifEventDecoder& d)
 {
     d.code = FSA_EM_ENHANCED_BATTERY_CHANGE;
     d.word(0, 1);
-    const uint32_t flags = d.record.u8(8) | uint32_t(d.record.u8(9)) << 8;
+    const uint32_t flags = d.record.u16(8);
     const uint8_t state = d.record.u8(24);
     uint32_t valid = 0;
     uint32_t states = 0;

@@ -3,6 +3,7 @@
 // the event's group (which object of the adapter the event is about).
 #pragma once
 
+#include "common/bytes/ByteReader.h"
 #include "fsaapi/base/FsaTypes.h"
 
 #include <cstddef>
@@ -14,13 +15,8 @@ struct FSA_EVENT_DETAILS {
     static constexpr size_t Size = 320;
     unsigned char bytes[Size];
 
-    uint32_t word(size_t n) const
-    {
-        if (n >= Size / 4)
-            return 0;
-        const unsigned char* p = bytes + 4 * n;
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    }
+    // A word beyond the details reads as 0.
+    uint32_t word(size_t n) const { return n >= Size / 4 ? 0 : Common::ByteReader(bytes, Size).le32(4 * n); }
 };
 static_assert(sizeof(FSA_EVENT_DETAILS) == 320, "event details are 320 bytes");
 

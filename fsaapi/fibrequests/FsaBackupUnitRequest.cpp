@@ -1,15 +1,14 @@
 #include "fsaapi/fibrequests/FsaBackupUnitRequest.h"
 
+#include "fsaapi/ctrequests/exchange/CtSendReceiveFib.h"
 #include "fsaapi/fibrequests/FsaDedicatedFib.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 
 namespace {
 
-enum : uint32_t {
-    RESULT_DONE = 218,
-    RESULT_INVALID = 219,
-    RESULT_BUSY = 144,
-};
+// The backup unit's result word beside the container-command statuses it
+// shares (done, and an invalid request).
+constexpr uint32_t RESULT_BUSY = 144;
 
 } // namespace
 
@@ -28,14 +27,14 @@ FSA_STATUS FsaBackupUnitRequest(FSAAPI_CONTEXT* context, uint32_t function, bool
     if (answer.u32(0) != 0)
         return FSA_STS_CT_BAD_STATUS;
     switch (answer.u32(8)) {
-    case RESULT_DONE:
+    case CT_STATUS_OK:
         if (valueOut != nullptr)
             *valueOut = answer.u32(12);
         return FSA_STS_SUCCESS;
-    case RESULT_INVALID:
+    case CT_STATUS_DEVICE_NOT_FOUND:
         return FSA_STS_BAD_PARAMETER;
     case RESULT_BUSY:
-        return FSA_STS_BACKUP_UNIT_BUSY;
+        return FSA_STS_VALUE_ALREADY_SET;
     default:
         return FSA_STS_FAILURE;
     }

@@ -28,7 +28,6 @@ enum : uint32_t {
     PAGED_FINAL_STATUS = 16,
     PAGED_HANDLE = 20,
 };
-constexpr uint32_t NOT_PAGED = 0xFFFFFFFF;
 
 // Fetches `length` bytes of the log held by the adapter under `transferHandle`
 // as the pages of a container-command answer; pages that end before the
@@ -91,7 +90,7 @@ FSA_STATUS FsaGetControllerInternalLogData(FSA_HANDLE handle, uint32_t logType, 
             const uint32_t length = answer.u32(DATA_LARGE_LENGTH);
             const uint32_t transferHandle = answer.u32(DATA_TRANSFER_HANDLE);
             // A handle that names no paged answer would deliver nothing.
-            if (length == 0 || answer.u16(DATA_LARGE_CHECK) != 0 || transferHandle == NOT_PAGED)
+            if (length == 0 || answer.u16(DATA_LARGE_CHECK) != 0 || transferHandle == CT_NOT_PAGED)
                 return FSA_STS_INTERNAL_LOG_BAD_ANSWER;
             if (buffer == nullptr || bufferSize < length)
                 return FSA_STS_BUFFER_TOO_SMALL;

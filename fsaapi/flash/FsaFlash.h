@@ -12,7 +12,6 @@
 enum : FSA_STATUS {
     FSA_STS_FLASH_COMPARE_DIFFERS = 587,   // compare only: the flash differs from the file
     FSA_STS_FLASH_VERIFY_FAILED = 588,     // written, but a chunk read back differs
-    FSA_STS_FLASH_IDENTIFY_FAILED = 589,   // the adapter's identity could not be read
     FSA_STS_FLASH_WRONG_ADAPTER = 590,     // the file is not for this adapter (identity or OEM variant)
     FSA_STS_UFI_OPEN_FAILED = 591,         // a part file is missing, cannot be opened or is not an image part
     FSA_STS_UFI_READ_FAILED = 592,         // a part file could not be read, or a later part is missing

@@ -72,7 +72,7 @@ FSA_STATUS updateFlash(FSAAPI_CONTEXT* context, const uint8_t* image, const FSA_
         adapterId1 = words.u32(0);
         adapterId2 = words.u32(4);
     } catch (FSA_STATUS) {
-        return FSA_STS_FLASH_IDENTIFY_FAILED;
+        return FSA_STS_PCI_IDS_FAILED;
     }
     const bool sameAdapter = adapterId1 == identity(header, UFI_ID1_LOW, UFI_ID1_HIGH) &&
                              adapterId2 == identity(header, UFI_ID2_LOW, UFI_ID2_HIGH);

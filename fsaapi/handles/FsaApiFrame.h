@@ -31,6 +31,16 @@ struct FsaCallNeeds {
     unsigned optionBit = 0;
 };
 
+// The needs of a call of `kind`, with or without the pause check, and no
+// option bit.
+inline FsaCallNeeds FsaCallNeedsOf(FsaCallKind kind, bool pauseCheck = true)
+{
+    FsaCallNeeds needs;
+    needs.kind = kind;
+    needs.pauseCheck = pauseCheck;
+    return needs;
+}
+
 // Holds a context's API mutex and busy mark for one public call: modes 2
 // and 6 only set the busy mark; other modes take the mutex, and a call made
 // from within another call of the same context runs without ownership.

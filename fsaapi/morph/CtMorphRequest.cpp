@@ -34,7 +34,7 @@ uint32_t kindOf(uint32_t targetType)
     for (const MorphKind& row : MORPH_KINDS)
         if (row.targetType == targetType)
             return row.kind;
-    FsaThrow(FSA_STS_MORPH_NOT_MIGRATABLE);
+    FsaThrow(FSA_STS_INVALID_CONTAINER_TYPE);
 }
 
 bool checksStripeAgainstSize(uint32_t targetType)

@@ -150,9 +150,9 @@ void CT_MorphContainer(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER& contain
     CT_CheckMaxNumberOfPartitions(context, partitions + EXTRA_PARTITIONS);
     PCK_ContainerIs(context, container.containerNumber, MORPH_STATE_CHECKS, FSA_THROW_ON_FAILURE);
     if (driveCount > context->m_generalInfo.maxLogicalDriveMembers)
-        FsaThrow(static_cast<FSA_STATUS>(24));
+        FsaThrow(FSA_STS_TOO_MANY_MEMBERS);
     if (!migratable(targetType))
-        FsaThrow(FSA_STS_MORPH_NOT_MIGRATABLE);
+        FsaThrow(FSA_STS_INVALID_CONTAINER_TYPE);
     if (FsaBit(context->m_generalInfo.fsaSupportedOptions3, OPT3_MORPH64))
         CT_GenerateMorphContainerNew64(context, container.containerNumber, targetType, driveCount, drives, stripeBytes,
                                        newSizeBytes, add, blockSize);

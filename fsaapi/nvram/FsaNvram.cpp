@@ -108,7 +108,7 @@ FSA_STATUS runOperation(FSA_HANDLE handle, FSAAPI_CONTEXT* context, uint32_t ope
             return FSA_STS_NO_BATTERY_REPLACEMENT;
         return NVRAM_NewBattery(context, record->newBatteryValue);
     default:
-        return FSA_STS_NVRAM_UNKNOWN_OPERATION;
+        return FSA_STS_INVALID_REQUEST;
     }
 }
 

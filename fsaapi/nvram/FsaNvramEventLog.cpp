@@ -89,7 +89,7 @@ FSA_STATUS readLog(FSAAPI_CONTEXT* context, FSA_EVENT_LOG_ENTRY* buffer, uint32_
     const uint32_t result = answer.u32(LOG_ANSWER_RESULT);
     if (result == LOG_RESULT_EMPTY) {
         if (capacity < 1)
-            return FSA_STS_NVLOG_BUFFER_TOO_SMALL;
+            return FSA_STS_BUFFER_TOO_SMALL;
         buffer->entryCount = 0;
         return FSA_STS_SUCCESS;
     }
@@ -99,7 +99,7 @@ FSA_STATUS readLog(FSAAPI_CONTEXT* context, FSA_EVENT_LOG_ENTRY* buffer, uint32_
     const uint32_t total = answer.u32(LOG_ANSWER_TOTAL);
     const uint64_t pages = (static_cast<uint64_t>(total) + LOG_PAGE_SIZE - 1) / LOG_PAGE_SIZE;
     if (capacity < pages * ENTRY_SIZE + 1)
-        return FSA_STS_NVLOG_BUFFER_TOO_SMALL;
+        return FSA_STS_BUFFER_TOO_SMALL;
 
     std::vector<unsigned char> gathered(LOG_BUFFER_SIZE, 0);
     const _FIB paged = announcementOf(answer);
@@ -120,7 +120,7 @@ FSA_STATUS readLog(FSAAPI_CONTEXT* context, FSA_EVENT_LOG_ENTRY* buffer, uint32_
     if (!log.has(LOG_ENTRIES_OFFSET, static_cast<size_t>(LOG_ENTRY_SIZE) * count))
         return FSA_STS_CT_BAD_RESPONSE;
     if (static_cast<uint64_t>(count) * ENTRY_SIZE > capacity)
-        return FSA_STS_NVLOG_BUFFER_TOO_SMALL;
+        return FSA_STS_BUFFER_TOO_SMALL;
 
     const std::vector<FSA_EVENT_LOG_ENTRY> entries = decodeEntries(context, log, count);
     if (count != 0)

@@ -176,6 +176,12 @@ void FsaPartitionCacheLock::release()
     faos_ReleaseMutex(cache_->mutex);
 }
 
+void CT_RefreshCache(FSAAPI_CONTEXT* context)
+{
+    CT_InvalidateCache(context);
+    CT_UpdateCache(context);
+}
+
 uint32_t CT_UpdateCache(FSAAPI_CONTEXT* context)
 {
     FsaApiEntryExit trace("CT_UpdateCache");
@@ -211,13 +217,11 @@ uint32_t CT_UpdateCache(FSAAPI_CONTEXT* context)
 
 FSA_STATUS FsaForcePartitionCacheUpdate(FSA_HANDLE handle)
 {
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Read;
-    return FsaApiCall("FsaForcePartitionCacheUpdate", handle, needs, [](FSAAPI_CONTEXT* context) -> FSA_STATUS {
-        CT_InvalidateCache(context);
-        CT_UpdateCache(context);
-        return FSA_STS_SUCCESS;
-    });
+    return FsaApiCall("FsaForcePartitionCacheUpdate", handle, FsaCallNeedsOf(FsaCallKind::Read),
+                      [](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+                          CT_RefreshCache(context);
+                          return FSA_STS_SUCCESS;
+                      });
 }
 
 uint32_t CTGetUid(FSAAPI_CONTEXT* context, uint32_t container, uint32_t* uid)

@@ -26,6 +26,9 @@ enum : FSA_STATUS {
 // failure of a request.
 uint32_t CT_UpdateCache(FSAAPI_CONTEXT* context);
 
+// Marks the cache stale (CT_InvalidateCache) and refreshes it at once.
+void CT_RefreshCache(FSAAPI_CONTEXT* context);
+
 // Drops the adapter's cached configuration and rebuilds it at once: 1, 9
 // (unknown handle), 123 (open mode outside 0 to 6), or the failure of a
 // request.

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint32_t BUILD_NONE = 5;
-constexpr uint32_t BUILD_QUICK = 3;
 constexpr uint32_t RAID50_STRIPE_BYTES = 65536;
 // fsaSupportedOptions2: the RAID 10 member table has 64 slots per half.
 constexpr unsigned OPT2_WIDE_RAID10 = 4;
@@ -34,7 +32,7 @@ uint32_t raid50PerLeg(uint32_t count)
         if (count % perLeg == 0 && count / perLeg > 1)
             chosen = perLeg;
     if (chosen == 0)
-        FsaThrow(FSA_STS_PRIMARY_RAID50_LEGS);
+        FsaThrow(FSA_STS_RAID50_LEGS);
     return chosen;
 }
 
@@ -76,7 +74,7 @@ void CT_CreateNewContainer(FSAAPI_CONTEXT* context, uint32_t number, uint32_t ba
     FsaApiEntryExit trace("CT_CreateNewContainer");
     const CtNewContainerLayout* layout = CtNewContainerLayoutOf(baseType);
     if (layout == nullptr)
-        FsaThrow(FSA_STS_PRIMARY_NOT_CREATABLE);
+        FsaThrow(FSA_STS_INVALID_CONTAINER_TYPE);
     if (chunks == nullptr || count == 0 || (blockSize != 512 && blockSize != 4096))
         FsaThrow(FSA_STS_BAD_PARAMETER);
     const FSA_GENERAL_INFO2& info = context->m_generalInfo;
@@ -97,7 +95,7 @@ void CT_CreateNewContainer(FSAAPI_CONTEXT* context, uint32_t number, uint32_t ba
                               : (CT_CREATE_CONTAINER_SIZE - static_cast<uint32_t>(layout->members)) /
                                     layout->entrySize * 2;
     if (count > room)
-        FsaThrow(static_cast<FSA_STATUS>(24));
+        FsaThrow(FSA_STS_TOO_MANY_MEMBERS);
 
     switch (layout->limit) {
     case CtNewLimit::Two: CT_CheckMaxNumberOfPartitions(context, 2); break;
@@ -133,8 +131,8 @@ void CT_CreateNewContainer(FSAAPI_CONTEXT* context, uint32_t number, uint32_t ba
     put(out, layout->sizeHigh, static_cast<uint32_t>(size >> 32));
     const uint32_t stripe = baseType == 26 ? RAID50_STRIPE_BYTES : stripeBytes;
     put(out, layout->stripe, stripe / blockSize);
-    put(out, layout->build, noBuild != 0 ? BUILD_NONE : (quick != 0 ? BUILD_QUICK : 0));
-    put(out, layout->noBuild5, noBuild != 0 ? BUILD_NONE : 0);
+    put(out, layout->build, noBuild != 0 ? CT_BUILD_NONE : (quick != 0 ? CT_BUILD_QUICK : 0));
+    put(out, layout->noBuild5, noBuild != 0 ? CT_BUILD_NONE : 0);
     put(out, layout->count, pairs ? count / 2 : count);
     _ContainerCreationInfo stamp{};
     CT_GenCreateInfo(context, &stamp);

@@ -4,10 +4,10 @@
 #include "fsaapi/checks/PckStripeChecks.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/logical/changes/CtContainerCacheChecks.h"
+#include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/logical/creation/CtFinishCreatedDrive.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/creation/FsaCreateContainer.h"
-
 
 namespace {
 
@@ -51,8 +51,6 @@ const PrimaryType* typeOf(uint32_t type)
     return nullptr;
 }
 
-constexpr uint32_t CO_BUILD = 21;
-constexpr uint32_t CO_CLEAR = 8;
 
 FSA_STATUS create(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* container, uint32_t type, const char* name,
                   uint32_t count, FSA_STORAGE_DEVICE_SPACE* chunks, FSA_CREATE_PRIMARY_OPTIONS& options)
@@ -65,13 +63,13 @@ FSA_STATUS create(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* container, uint32_
     FsaGetGeneralInformation2Ex(context->m_hAdapter, 0, &refreshed, 0);
     const FSA_GENERAL_INFO2& info = context->m_generalInfo;
     if (count > info.maxLogicalDriveMembers)
-        return static_cast<FSA_STATUS>(24);
+        return FSA_STS_TOO_MANY_MEMBERS;
     CtCheckPartitionRoom(context, count);
     const PrimaryType* row = typeOf(type);
     const uint32_t number = CT_GetNextFreeContainer(context, row != nullptr && row->highest ? 1 : 0, 0);
     PCK_ValidateFreeSpace(context, chunks, count, 0, options.blockSize);
     if (row == nullptr)
-        return FSA_STS_PRIMARY_NOT_CREATABLE;
+        return FSA_STS_INVALID_CONTAINER_TYPE;
     if (row->fewest != 0 && count < row->fewest)
         return row->tooFew;
     CT_CreateNewContainer(context, number, row->base, chunks, count, options.stripeSize,
@@ -84,7 +82,7 @@ FSA_STATUS create(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* container, uint32_
     // has one, else below the accessible count.
     after.expose = options.exposeToOs != 0 && !CtContainerIsHidden(context, number);
     after.cache = options.cacheParams;
-    after.initOperation = row->init == Init::Build ? CO_BUILD : (row->init == Init::Clear ? CO_CLEAR : 0);
+    after.initOperation = row->init == Init::Build ? FSA_CO_BUILD : (row->init == Init::Clear ? FSA_CO_CLEAR : 0);
     return CtFinishCreatedDrive(context, number, container, after);
 }
 

@@ -29,11 +29,6 @@ enum : uint32_t {
 constexpr uint32_t MODE_SENSE_SIZE = 255;
 constexpr size_t DescriptorsRead = 2;
 
-bool fromSnapshot(const FSAAPI_CONTEXT* context)
-{
-    return FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_CONFIG_SNAPSHOT);
-}
-
 void clear(FSA_SAS_PHY_DESCRIPTOR* first, FSA_SAS_PHY_DESCRIPTOR* second)
 {
     std::memset(first, 0, sizeof *first);
@@ -106,7 +101,7 @@ FSA_STATUS FsaGetDiskSasPhyInfo(FSA_HANDLE handle, const FSA_STORAGE_DEVICE_INFO
     return FsaApiCall("FsaGetDiskSasPhyInfo", handle, FsaCallNeeds{}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (info == nullptr || first == nullptr || second == nullptr)
             return FSA_STS_BAD_PARAMETER;
-        if (fromSnapshot(context))
+        if (FsaHasConfigSnapshot(context->m_generalInfo))
             return FsaNewGetDiskSasPhyInfo(handle, &info->device, first, second);
         return fromModePage(handle, &info->device, first, second);
     });

@@ -17,22 +17,6 @@
 
 namespace {
 
-// Fields of the probe record.
-enum : uint32_t {
-    PROBE_PERIPHERAL = 36,
-    PROBE_FLAGS = 80,
-    PROBE_BUS = 92,
-    PROBE_TARGET = 96,
-    PROBE_LUN = 100,
-    PROBE_DEVICE_TYPE = 120,
-};
-enum : uint8_t {
-    PROBE_SMART_CAPABLE = 1u << 0, // PROBE_FLAGS
-    PROBE_MEDIA_READY = 1u << 1,   // PROBE_FLAGS
-    PERIPHERAL_TYPE = 0x1F,
-    TYPE_DIRECT_ACCESS = 0,
-};
-
 // The mode-page read of the drive: the request words and the answer bytes.
 enum : uint32_t {
     MODE_PAGE_BUFFER_SIZE = 140,
@@ -47,17 +31,8 @@ enum : uint32_t {
     SMART_VALUE_A = 17,
     DEVICE_STATUS_SIZE = 8,
 };
-constexpr int NO_SLICE = -1;
 
 uint32_t bit(uint8_t byte, unsigned n) { return (byte >> n) & 1u; }
-
-uint32_t bigEndian32(const FsaByteReader& in, size_t offset)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value = (value << 8) | in.u8(offset + i);
-    return value;
-}
 
 // The handle of the drive to read: the addressed one, or the one the
 // firmware names after it (the first one without an address).
@@ -126,7 +101,7 @@ void readSmart(FSAAPI_CONTEXT* context, uint32_t handle, const FsaByteReader& pr
 {
     const uint8_t flags = probe.u8(PROBE_FLAGS);
     if ((flags & PROBE_SMART_CAPABLE) == 0 ||
-        CT_GetSliceFromDriveHandle(context, static_cast<int>(handle), 0, nullptr) == NO_SLICE)
+        CT_GetSliceFromDriveHandle(context, static_cast<int>(handle), 0, nullptr) == CT_NO_SLICE)
         return;
     unsigned char page[MODE_PAGE_BUFFER_SIZE];
     if (!readSmartPage(context, handle, SMART_FIRST_READING, page))
@@ -135,8 +110,8 @@ void readSmart(FSAAPI_CONTEXT* context, uint32_t handle, const FsaByteReader& pr
         return;
     const FsaByteReader in(page, sizeof page);
     FsaSmartTakeFirstReading(data, in.u8(SMART_FLAGS), in.u8(SMART_STATUS));
-    data->smartValueC = bigEndian32(in, SMART_VALUE_C);
-    data->smartValueA = bigEndian32(in, SMART_VALUE_A);
+    data->smartValueC = in.be32(SMART_VALUE_C);
+    data->smartValueA = in.be32(SMART_VALUE_A);
     readSecond(context, handle, data);
 }
 

@@ -3,24 +3,10 @@
 #include "fsaapi/checks/PckDeviceChecks.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/device/info/FsaStorageDeviceInfo.h"
+#include "fsaapi/devicehandles/FsaWalkPlaces.h"
 #include "fsaapi/smart/FsaSmartPaths.h"
 
 namespace {
-
-// No adapter has more drives than this; a firmware that keeps naming drives
-// the walk passes over is cut off after as many steps.
-constexpr unsigned MAX_WALK_STEPS = 4096;
-
-FSAAPI_CHANNEL_MODE channelModeOf(const FSAAPI_CONTEXT* context, uint32_t bus)
-{
-    constexpr uint32_t buses = sizeof context->m_busMode / sizeof context->m_busMode[0];
-    return bus < buses ? context->m_busMode[bus] : FSA_CHANNEL_MODE_NONE;
-}
-
-bool fromSnapshot(const FSAAPI_CONTEXT* context)
-{
-    return FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_CONFIG_SNAPSHOT);
-}
 
 // The call's frame around a step that works from a copy of the address:
 // the record may hold the address itself (a walk passes the last record's
@@ -55,7 +41,7 @@ FSA_STATUS FsaApiInternalGetSmartDeviceInfo(FSA_HANDLE handle, int next, const F
 {
     return smartCall("FsaApiInternalGetSmartDeviceInfo", handle, next, device, data,
                      [&](FSAAPI_CONTEXT* context, const FSA_STORAGE_DEVICE* address) {
-                         if (fromSnapshot(context))
+                         if (FsaHasConfigSnapshot(context->m_generalInfo))
                              return FsaNewApiInternalGetSmartDeviceInfo(handle, next, address, data);
                          return FsaSmartFromDrive(context, next, address, data);
                      });
@@ -70,9 +56,9 @@ FSA_STATUS FsaGetSmartDeviceInfo(FSA_HANDLE handle, int next, const FSA_STORAGE_
             PCK_ValidateChannelMode(context, FSA_CHANNEL_MODE_SCSI, device, 1);
         FSA_STATUS status = FsaApiInternalGetSmartDeviceInfo(handle, next, device, data);
         for (unsigned steps = 1;
-             next != 0 && status == FSA_STS_SUCCESS && channelModeOf(context, data->device.bus) != FSA_CHANNEL_MODE_SCSI;
+             next != 0 && status == FSA_STS_SUCCESS && PCK_ChannelModeOf(context, data->device.bus) != FSA_CHANNEL_MODE_SCSI;
              ++steps) {
-            if (steps >= MAX_WALK_STEPS)
+            if (steps >= FSA_MAX_WALK_STEPS)
                 return FSA_STS_NO_MORE_DEVICES;
             status = FsaApiInternalGetSmartDeviceInfo(handle, next, &data->device, data);
         }

@@ -117,7 +117,7 @@ FSA_STATUS listThrough(Worker&& worker, uint32_t operation, uint32_t* count, FSA
     const uint32_t room = *count;
     *count = total;
     if (room < total)
-        return devices != nullptr ? static_cast<FSA_STATUS>(5) : FSA_STS_SUCCESS;
+        return devices != nullptr ? FSA_STS_BUFFER_TOO_SMALL : FSA_STS_SUCCESS;
     if (devices != nullptr) {
         // The caller's room covers the total, which the table's room of
         // min(count, 64) then covers too (the adapter lists at most 64).
@@ -216,7 +216,7 @@ FSA_STATUS olderPath(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* container
 FSA_STATUS FsaFailoverSpace(FSA_HANDLE handle, const tag_FSA_CONTAINER* container, uint32_t operation,
                             uint32_t* count, FSA_STORAGE_DEVICE* devices)
 {
-    return FsaApiCall("FsaFailoverSpace", handle, FsaSpareCallNeeds(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaFailoverSpace", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (count == nullptr)
             return FSA_STS_BAD_PARAMETER;
         if (FsaBit(context->m_generalInfo.fsaSupportedOptions3, OPT3_NEW_SPARES))
@@ -228,7 +228,7 @@ FSA_STATUS FsaFailoverSpace(FSA_HANDLE handle, const tag_FSA_CONTAINER* containe
 FSA_STATUS FsaNewFailoverSpace(FSA_HANDLE handle, const tag_FSA_CONTAINER* container, uint32_t operation,
                                uint32_t* count, FSA_STORAGE_DEVICE* devices)
 {
-    return FsaApiCall("FsaNewFailoverSpace", handle, FsaSpareCallNeeds(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaNewFailoverSpace", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (count == nullptr)
             return FSA_STS_BAD_PARAMETER;
         return newerPath(context, container, operation, count, devices);

@@ -9,11 +9,5 @@
 // A PPI entry of this kind records a spare.
 constexpr uint8_t FSA_PPI_KIND_SPARE = 3;
 
-// Every spare call accepts open modes 0 to 6; the changing operations ask
-// for a mode that may write themselves.
-inline FsaCallNeeds FsaSpareCallNeeds()
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Read;
-    return needs;
-}
+// Every spare call accepts open modes 0 to 6 (FsaCallNeedsOf(FsaCallKind::Read));
+// the changing operations ask for a mode that may write themselves.

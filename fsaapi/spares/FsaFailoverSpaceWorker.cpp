@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr FSA_STATUS FSA_STS_NO_SUCH_DEVICE = static_cast<FSA_STATUS>(12);
 constexpr uint32_t FAILOVER_MAX_SLICES = (FAILOVER_SLICES_SIZE - 4) / 4;
 constexpr uint32_t SLICE_LISTED_BIT = 0x80000000u;
 
@@ -63,11 +62,6 @@ std::vector<FSA_STORAGE_DEVICE> listedDevices(FSAAPI_CONTEXT* context, uint32_t 
     return devices;
 }
 
-bool sameAddress(const FSA_STORAGE_DEVICE& a, const FSA_STORAGE_DEVICE& b)
-{
-    return a.bus == b.bus && a.target == b.target && a.lun == b.lun;
-}
-
 // Copies `found` out when it fits; the count is the number found.
 FSA_STATUS giveList(const std::vector<FSA_STORAGE_DEVICE>& found, uint32_t* count, FSA_STORAGE_DEVICE* devices)
 {
@@ -103,12 +97,12 @@ SliceLookup slicesOf(FSAAPI_CONTEXT* context, bool newer, uint32_t operation, ui
     PCK_ValidateChannelMode(context, FSA_CHANNEL_MODE_SCSI, devices, count);
     for (uint32_t i = 0; i < count; ++i) {
         if (devices[i].target > context->m_generalInfo.fsaDevicesAvailablePerBus)
-            FsaThrow(FSA_STS_NO_SUCH_DEVICE);
+            FsaThrow(FSA_STS_DEVICE_NOT_FOUND);
         const uint32_t handle = SCSI_GetInternalID(context, &devices[i]);
         try {
             slices.push_back(static_cast<uint32_t>(CT_GetSliceFromDriveHandle(context, static_cast<int>(handle), 1, nullptr)));
         } catch (FSA_STATUS status) {
-            if (!newer && operation == FSA_FF_REMOVE_GLOBAL_SPARE && status == FSA_STS_NO_SUCH_DEVICE &&
+            if (!newer && operation == FSA_FF_REMOVE_GLOBAL_SPARE && status == FSA_STS_DEVICE_NOT_FOUND &&
                 isMissingSpare(context, handle))
                 return SliceLookup::MissingSpare;
             throw;
@@ -181,7 +175,7 @@ FSA_STATUS work(FSAAPI_CONTEXT* context, bool newer, uint32_t uid, uint32_t oper
         const std::vector<FSA_STORAGE_DEVICE> listed = listedDevices(context, uid, false);
         for (uint32_t i = 0; i < *count; ++i) {
             if (std::none_of(listed.begin(), listed.end(),
-                             [&](const FSA_STORAGE_DEVICE& spare) { return sameAddress(spare, devices[i]); }))
+                             [&](const FSA_STORAGE_DEVICE& spare) { return FsaSameDevice(spare, devices[i]); }))
                 return FSA_STS_NOT_A_DEDICATED_SPARE;
         }
     }
@@ -193,7 +187,7 @@ FSA_STATUS work(FSAAPI_CONTEXT* context, bool newer, uint32_t uid, uint32_t oper
 FSA_STATUS worker(const char* name, bool newer, FSA_HANDLE handle, uint32_t uid, uint32_t operation,
                   uint32_t* count, FSA_STORAGE_DEVICE* devices)
 {
-    return FsaApiCall(name, handle, FsaSpareCallNeeds(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall(name, handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         return work(context, newer, uid, operation, count, devices);
     });
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint64_t BLOCK_BYTES = 512;
+constexpr uint64_t BLOCK_BYTES = FSA_BLOCK_SIZE;
 
 // The largest free area the cache holds on the drive `handle`, in bytes.
 uint64_t largestFreeArea(FsaPartitionCacheLock& lock, uint32_t handle)

@@ -4,20 +4,9 @@
 
 #include "fsaapi/handles/FsaApiFrame.h"
 
-namespace {
-
-FsaCallNeeds readCall()
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Read;
-    return needs;
-}
-
-} // namespace
-
 FSA_STATUS FsaNTCheckFTDiskOnContainer(FSA_HANDLE handle, const tag_FSA_CONTAINER* container, int32_t* isFtDisk)
 {
-    return FsaApiCall("FsaNTCheckFTDiskOnContainer", handle, readCall(), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
+    return FsaApiCall("FsaNTCheckFTDiskOnContainer", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
         if (container == nullptr || isFtDisk == nullptr)
             return FSA_STS_BAD_PARAMETER;
         *isFtDisk = 0;
@@ -29,7 +18,7 @@ FSA_STATUS FsaNTCheckDynamicDiskOnContainer(FSA_HANDLE handle, const tag_FSA_CON
                                             int32_t* partitionCount, int32_t* isDynamic, int32_t* spansContainers,
                                             int32_t* hasFileSystem)
 {
-    return FsaApiCall("FsaNTCheckDynamicDiskOnContainer", handle, readCall(), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
+    return FsaApiCall("FsaNTCheckDynamicDiskOnContainer", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
         if (container == nullptr || partitionCount == nullptr || isDynamic == nullptr || spansContainers == nullptr ||
             hasFileSystem == nullptr)
             return FSA_STS_BAD_PARAMETER;
@@ -47,6 +36,6 @@ FSA_STATUS FsaNTGetByContainer(FSA_HANDLE handle, const tag_FSA_CONTAINER* conta
     (void)container;
     (void)size;
     (void)info;
-    return FsaApiCall("FsaNTGetByContainer", handle, readCall(),
+    return FsaApiCall("FsaNTGetByContainer", handle, FsaCallNeedsOf(FsaCallKind::Read),
                       [](FSAAPI_CONTEXT*) -> FSA_STATUS { return FSA_STS_NOT_AVAILABLE_ON_OS; });
 }

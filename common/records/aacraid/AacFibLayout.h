@@ -42,21 +42,62 @@ static_assert(at("Command") == 4 && at("StructType") == 6 && at("Flags") == 7 &&
               "the FIB header places");
 } // namespace Fib
 
-// The FIB commands.
+// The FIB commands: those the senders use and those the trace names.
 namespace FibCommand {
+constexpr uint16_t TestCommandResponse = 1;
+constexpr uint16_t TestAdapterCommand = 2;
+constexpr uint16_t LastTestCommand = 100;
+constexpr uint16_t ReinitHostNormCommandQueue = 101;
+constexpr uint16_t ReinitHostHighCommandQueue = 102;
+constexpr uint16_t ReinitHostHighRespQueue = 103;
+constexpr uint16_t ReinitHostNormRespQueue = 104;
+constexpr uint16_t ReinitAdapNormCommandQueue = 105;
+constexpr uint16_t ReinitAdapHighCommandQueue = 107;
+constexpr uint16_t ReinitAdapHighRespQueue = 108;
+constexpr uint16_t ReinitAdapNormRespQueue = 109;
+constexpr uint16_t InterfaceShutdown = 110;
+constexpr uint16_t DmaCommandFib = 120;
+constexpr uint16_t StartProfile = 121;
+constexpr uint16_t TermProfile = 122;
+constexpr uint16_t SpeedTest = 123;
+constexpr uint16_t TakeABreakPt = 124;
+constexpr uint16_t RequestPerfData = 125;
+constexpr uint16_t SetInterruptDefTimer = 126;
+constexpr uint16_t SetInterruptDefCount = 127;
+constexpr uint16_t GetInterruptDefStatus = 128;
+constexpr uint16_t LastCommCommand = 129;
 constexpr uint16_t NuFileSystem = 300;
+constexpr uint16_t UFS = 301;
+constexpr uint16_t HostFileSystem = 302;
+constexpr uint16_t LastFileSystemCommand = 303;
 constexpr uint16_t ContainerCommand = 500;
+constexpr uint16_t ContainerCommand64 = 501;
+constexpr uint16_t RawIo = 502;
+constexpr uint16_t ClusterCommand = 550;
+constexpr uint16_t ScsiPortCommand = 600;
+constexpr uint16_t ScsiPortCommandU64 = 601;
+constexpr uint16_t SataPortCommandU64 = 602;
+constexpr uint16_t SasSmpPassThrough = 603;
 constexpr uint16_t SasRequestPhyInfo = 612;
 constexpr uint16_t AifRequest = 700;
 constexpr uint16_t CheckRevision = 701;
+constexpr uint16_t FsaHostShutdown = 702;
 constexpr uint16_t RequestAdapterInfo = 703;
 constexpr uint16_t IsAdapterPaused = 704;
+constexpr uint16_t SendHostTime = 705;
 constexpr uint16_t RequestSupplementAdapterInfo = 706;
 constexpr uint16_t RequestSupplementAdapterInfoExt = 707;
 constexpr uint16_t RequestConnectorMap = 708;
+constexpr uint16_t LastMiscCommand = 709;
+constexpr uint16_t OnLineDiagnostic = 800;
+constexpr uint16_t FduAdapterTest = 801;
+constexpr uint16_t RequestCompatibilityId = 802;
 constexpr uint16_t AdapterEnvironmentInfo = 803;
 constexpr uint16_t NvsramEventLog = 900;
 constexpr uint16_t ResetNvsramEventLogPointers = 901;
+constexpr uint16_t EnableEventLog = 902;
+constexpr uint16_t DisableEventLog = 903;
+constexpr uint16_t EncryptedKeyTransportFIB = 904;
 constexpr uint16_t GetMfgPcbaSN = 906;
 constexpr uint16_t GenFIBExecuteWithLargeTransfer = 907;
 constexpr uint16_t AtaPassThruFIB = 908;

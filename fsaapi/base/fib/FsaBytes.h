@@ -1,4 +1,5 @@
-// Bounds-checked access to little-endian request and answer bytes.
+// Bounds-checked access to little-endian request and answer bytes (and the
+// few big-endian words some answers carry).
 //
 // Every FIB, answer and record the API decodes is read through FsaByteReader
 // and every request it builds is written through FsaByteWriter: an access
@@ -55,6 +56,8 @@ public:
     uint16_t u16(size_t offset) const { return checked(offset, 2).le16(offset); }
     uint32_t u32(size_t offset) const { return checked(offset, 4).le32(offset); }
     uint64_t u64(size_t offset) const { return checked(offset, 8).le64(offset); }
+    uint32_t be32(size_t offset) const { return checked(offset, 4).be32(offset); }
+    uint64_t be64(size_t offset) const { return checked(offset, 8).be64(offset); }
     int32_t s32(size_t offset) const { return static_cast<int32_t>(u32(offset)); }
 
     // Copies `width` bytes at `offset` to `out`.

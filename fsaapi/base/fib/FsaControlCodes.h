@@ -8,6 +8,7 @@
 // VM commands.
 enum : uint32_t {
     VM_ContainerConfig = 2,
+    VM_EnclosureMgt = 12,
     VM_DrvErrTblLog = 21,
     VM_SasNvsramAccess = 23,
     VM_GetDynAdapProps = 25,

@@ -48,6 +48,7 @@ enum : uint16_t {
     RequestSupplementAdapterInfo = StructureLayouts::AacLayout::FibCommand::RequestSupplementAdapterInfo,
     RequestSupplementAdapterInfoExt = StructureLayouts::AacLayout::FibCommand::RequestSupplementAdapterInfoExt,
     RequestConnectorMap = StructureLayouts::AacLayout::FibCommand::RequestConnectorMap,
+    OnLineDiagnostic = StructureLayouts::AacLayout::FibCommand::OnLineDiagnostic,
     AdapterEnvironmentInfo = StructureLayouts::AacLayout::FibCommand::AdapterEnvironmentInfo,
     NvsramEventLog = StructureLayouts::AacLayout::FibCommand::NvsramEventLog,
     ResetNvsramEventLogPointers = StructureLayouts::AacLayout::FibCommand::ResetNvsramEventLogPointers,

@@ -289,7 +289,7 @@ const char* fauxDbgFileModuleName(uint64_t module)
 FSA_STATUS FsaUxDbgFileInUse()
 {
     if (dbgLevel == 0 || fauxDbgFileIsOpened() != 0)
-        return FSA_STS_UX_DBG_FILE_NOT_USED;
+        return FSA_STS_FAILURE;
     if (fauxDbgFileOpen("a+") < 0) {
         const int error = errno;
         FsaUxDbgFilePrintf(FAUX_DBG_DEBUG, 1, "-- FsaUxDbgFileInUse, errno=%d:%s\n", error, std::strerror(error));

@@ -116,5 +116,3 @@ int FsaUxParseCmdLineArg(char* argument);
 
 // Status of a debug file that cannot be opened.
 constexpr FSA_STATUS FSA_STS_UX_DBG_FILE_OPEN = 502;
-// Status of a debug file that is off or already open.
-constexpr FSA_STATUS FSA_STS_UX_DBG_FILE_NOT_USED = 6;

@@ -1,5 +1,6 @@
 #include "fsaapi/base/tracing/FsaApiFibDebugger.h"
 
+#include "fsaapi/base/fib/FsaControlCodes.h"
 #include "fsaapi/base/tracing/FsaApiEntryExit.h"
 #include "fsaapi/base/tracing/FsaCodeNames.h"
 #include "fsaapi/base/tracing/FsaTraceFile.h"
@@ -14,10 +15,7 @@
 namespace {
 
 constexpr const char* FibTrace = "/var/log/fsafibs.txt";
-constexpr uint16_t ClusterCommand = 550;
-constexpr uint32_t VM_IoctlCommand = 3;
-constexpr uint32_t VM_EnclosureMgt = 12;
-constexpr uint32_t VM_ContainerConfigCommand = 2;
+constexpr uint16_t ClusterCommand = StructureLayouts::AacLayout::FibCommand::ClusterCommand;
 
 std::atomic<bool> bGlobalFibDebug{true};
 std::atomic<uint32_t> debugFibCounter{0};
@@ -48,7 +46,7 @@ std::string subcommandOf(const FsaByteReader& payload, uint16_t command)
         return named(FSA_API_XLATE_AIF_SUBCMD(payload.u32(0)), payload.u32(0));
     case ContainerCommand: {
         const uint32_t vm = payload.u32(0);
-        if (vm == VM_IoctlCommand)
+        if (vm == VM_Ioctl)
             return named(FSA_API_XLATE_IOCTL_SUBCMD(payload.u32(16)), payload.u32(16));
         if (vm == VM_EnclosureMgt) {
             const uint32_t word = payload.u32(4);
@@ -56,7 +54,7 @@ std::string subcommandOf(const FsaByteReader& payload, uint16_t command)
                 std::string(FSA_API_XLATE_EM_CMD(word >> 16)) + "/" + FSA_API_XLATE_EM_SUBCMD(word & 0xFFFFu);
             return named(both.c_str(), word);
         }
-        if (vm == VM_ContainerConfigCommand)
+        if (vm == VM_ContainerConfig)
             return named(FSA_API_XLATE_CT_SUBCMD(payload.u32(4)), payload.u32(4));
         return named(FSA_API_XLATE_CTVM_SUBCMD(vm), vm);
     }

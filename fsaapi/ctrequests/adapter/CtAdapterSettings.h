@@ -26,11 +26,6 @@ enum : uint32_t {
     CT_HISTORY_NO_LOG = 151,
 };
 
-enum : FSA_STATUS {
-    FSA_STS_HISTORY_LOG_NOT_FOUND = 168,
-    FSA_STS_HISTORY_LOG_READ_FAILED = 169,
-};
-
 // The largest chunk of history data or dictionary one exchange carries.
 constexpr uint32_t CT_HISTORY_CHUNK = 432;
 

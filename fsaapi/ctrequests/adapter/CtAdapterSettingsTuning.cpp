@@ -17,13 +17,6 @@ constexpr uint32_t HIGHEST_FIXED_PROFILE = 3;
 // The number the calls give the user-defined profile.
 constexpr uint32_t USER_PROFILE_ID = 4;
 
-FsaCallNeeds writeNeeds()
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Write;
-    return needs;
-}
-
 } // namespace
 
 FSA_STATUS FsaGetErrorTunableParamList(FSA_HANDLE handle, uint32_t kind, FSA_ERROR_TUNABLE_SET_VELDRAN_PARA_LIST* record)
@@ -41,7 +34,7 @@ FSA_STATUS FsaGetErrorTunableParamList(FSA_HANDLE handle, uint32_t kind, FSA_ERR
 
 FSA_STATUS FsaSetErrorTunableParams(FSA_HANDLE handle, FSA_ERROR_TUNABLE_SET_VELDRAN_PARA_LIST* record)
 {
-    return FsaApiCall("FsaSetErrorTunableParams", handle, writeNeeds(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaSetErrorTunableParams", handle, FsaCallNeedsOf(FsaCallKind::Write), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (record == nullptr)
             return FSA_STS_BAD_PARAMETER;
         return SendErrorTunableFib(context, record, VM_ERROR_TUNABLE_SET);
@@ -51,7 +44,7 @@ FSA_STATUS FsaSetErrorTunableParams(FSA_HANDLE handle, FSA_ERROR_TUNABLE_SET_VEL
 FSA_STATUS FsaSetErrorTunableProfile(FSA_HANDLE handle, FSA_ERROR_TUNABLE_SET_VELDRAN_PARA_LIST* record,
                                      uint32_t profile)
 {
-    return FsaApiCall("FsaSetErrorTunableProfile", handle, writeNeeds(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaSetErrorTunableProfile", handle, FsaCallNeedsOf(FsaCallKind::Write), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (profile < 1 || profile > HIGHEST_FIXED_PROFILE)
             return FSA_STS_ERROR_TUNABLE_INVALID;
         if (record == nullptr)

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr FSA_STATUS FSA_STS_ALARM_NOT_PRESENT = 604;
 constexpr FSA_STATUS FSA_STS_ALARM_REFUSED = 605;
 
 void raiseAlarmStatus(uint32_t status, bool setting)
@@ -23,7 +22,7 @@ void raiseAlarmStatus(uint32_t status, bool setting)
             FsaThrow(FSA_STS_ALARM_REFUSED);
         break;
     case 4:
-        FsaThrow(FSA_STS_ALARM_NOT_PRESENT);
+        FsaThrow(FSA_STS_NO_ALARM);
     default:
         break;
     }

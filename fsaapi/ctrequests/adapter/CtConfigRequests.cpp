@@ -23,7 +23,6 @@ constexpr uint32_t CT_STATUS_UID_NOT_FOUND = 12;
 constexpr uint32_t CT_STATUS_UID_NO_CONTAINER = 194;
 constexpr uint32_t NVSRAM_CLEAR = 10;
 
-constexpr FSA_STATUS FSA_STS_COMMIT_FAILED = 37;
 constexpr FSA_STATUS FSA_STS_PAUSE_FAILED = 115;
 constexpr FSA_STATUS FSA_STS_RELEASE_FAILED = 116;
 constexpr FSA_STATUS FSA_STS_PAUSE_REFUSED = 669;
@@ -224,7 +223,7 @@ void CT_CommitConfig(FSAAPI_CONTEXT* context)
 {
     FsaApiEntryExit trace("CT_CommitConfig");
     if (statusWord(context, CT_COMMIT_CONFIG, 0) != CT_STATUS_OK)
-        FsaThrow(FSA_STS_COMMIT_FAILED);
+        FsaThrow(FSA_STS_CT_BAD_STATUS);
 }
 
 void CT_PauseIo(FSAAPI_CONTEXT* context, uint32_t a, uint32_t b, uint32_t c)

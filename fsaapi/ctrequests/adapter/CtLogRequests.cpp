@@ -18,7 +18,7 @@ void raiseNvLogStatus(uint32_t status)
 {
     if (status == CT_STATUS_NVLOG_OK)
         return;
-    FsaThrow(status == CT_STATUS_NVLOG_END ? FSA_STS_NVLOG_END : FSA_STS_NVLOG_FAILED);
+    FsaThrow(status == CT_STATUS_NVLOG_END ? FSA_STS_HISTORY_LOG_NOT_FOUND : FSA_STS_HISTORY_LOG_READ_FAILED);
 }
 
 void readEntry(FSAAPI_CONTEXT* context, uint32_t index, uint32_t kind, void* entry, uint32_t size)

@@ -17,11 +17,6 @@ enum : uint32_t {
     CT_GET_SMART_LOG = 263,
 };
 
-// What a log entry read throws when the adapter answers that the log has
-// no more (a normal end), and for any other refusal (a failed read).
-constexpr FSA_STATUS FSA_STS_NVLOG_END = static_cast<FSA_STATUS>(168);
-constexpr FSA_STATUS FSA_STS_NVLOG_FAILED = static_cast<FSA_STATUS>(169);
-
 constexpr uint32_t CT_NVLOG_ENTRY_SIZE = 101;
 constexpr uint32_t CT_LEGACY_NVLOG_ENTRY_SIZE = 61;
 

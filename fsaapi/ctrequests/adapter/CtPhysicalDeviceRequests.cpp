@@ -10,7 +10,6 @@ static_assert(CT_DRIVE_LIST_MAX_HANDLES == CT_DRIVE_LIST_CAPACITY, "one drive-li
 namespace {
 
 constexpr uint8_t PHYDEV_LIST_VERSION = 1;
-constexpr FSA_STATUS FSA_STS_BUFFER_TOO_SMALL = 5;
 constexpr FSA_STATUS FSA_STS_DELETE_SEGMENTS_FAILED = 14;
 
 } // namespace

@@ -295,7 +295,7 @@ namespace {
 FsaQorIoAdapterConfig* snapshotOf(FSAAPI_CONTEXT* context, FSA_STATUS& status)
 {
     status = FSA_STS_SUCCESS;
-    if (!FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_CONFIG_SNAPSHOT)) {
+    if (!FsaHasConfigSnapshot(context->m_generalInfo)) {
         status = FSA_STS_NOT_SUPPORTED;
         return nullptr;
     }

@@ -24,6 +24,15 @@ enum : uint32_t {
 constexpr uint32_t QORIO_PHYDEV_INFO_SIZE = 440;
 constexpr uint32_t QORIO_LOGDEV_INFO_SIZE = 432;
 constexpr uint32_t QORIO_SEGMENT64_INFO_SIZE = 32;
+// Fields of a segment record.
+enum : uint32_t {
+    SEGMENT_H_PHY_DEV = 0,
+    SEGMENT_H_LOG_DEV = 4,
+    SEGMENT_FLAGS = 8, // 16 bits: bit 1 being rebuilt, bit 2 dead
+    SEGMENT_CHILD_OFFSET = 10,
+    SEGMENT_START_BLOCK = 16,
+    SEGMENT_NUM_BLOCKS = 24,
+};
 constexpr uint32_t QORIO_MAX_PHYSICAL_DEVICES = 1024;
 constexpr uint32_t QORIO_DEVICE_LIST_SIZE = 4 * (QORIO_MAX_PHYSICAL_DEVICES + 1);
 constexpr uint32_t QORIO_IO_BUFFER_SIZE = 4096;

@@ -28,7 +28,6 @@ enum : uint32_t {
     ANSWER_RESULT3 = 20,
     ANSWER_PAGE_SIZE = 24,
 };
-constexpr uint32_t NOT_PAGED = 0xFFFFFFFF;
 constexpr uint32_t VM_STATUS_10013 = 10013;
 constexpr uint32_t ANSWER_SIZE_FLAG = 0x80000000u;
 
@@ -148,7 +147,7 @@ FSA_STATUS exchangeContainerCommand(FSAAPI_CONTEXT* context, uint32_t subcommand
         out.u32(CT_PARAM0, param0 != nullptr ? *param0 : 0);
         out.u32(CT_PARAM0 + 4, param1 != nullptr ? *param1 : 0);
         out.u32(CT_PARAM0 + 8, param2 != nullptr ? *param2 : 0);
-        out.u32(CT_PAGE_HANDLE, NOT_PAGED);
+        out.u32(CT_PAGE_HANDLE, CT_NOT_PAGED);
         out.u32(CT_ANSWER_SIZE, answerSizeWord);
         if (requestLength != 0)
             out.copy(CT_DATA, requestData, requestLength);
@@ -170,9 +169,9 @@ FSA_STATUS exchangeContainerCommand(FSAAPI_CONTEXT* context, uint32_t subcommand
 
     FsaByteReader answer = exchange.answer();
     uint32_t ctStatus = answer.u32(ANSWER_CT_STATUS);
-    const bool paged = answer.u32(ANSWER_RESULT3) != NOT_PAGED &&
+    const bool paged = answer.u32(ANSWER_RESULT3) != CT_NOT_PAGED &&
                        (ctStatus == CT_STATUS_PAGED_FIRST_PAGE || ctStatus == CT_STATUS_PAGED_NO_DATA);
-    if (!paged && answer.u32(ANSWER_RESULT3) != NOT_PAGED && ctStatus == CT_STATUS_PAGED_DONE) {
+    if (!paged && answer.u32(ANSWER_RESULT3) != CT_NOT_PAGED && ctStatus == CT_STATUS_PAGED_DONE) {
         if (answer.u32(ANSWER_RESULT2) == CT_STATUS_NO_DATA) {
             store(param0, CT_STATUS_NO_DATA);
             return FSA_STS_SUCCESS;

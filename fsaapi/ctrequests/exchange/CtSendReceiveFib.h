@@ -31,6 +31,9 @@ enum : uint32_t {
     CT_STATUS_NO_DATA = 226,
 };
 
+// The page handle of an answer that is not paged.
+constexpr uint32_t CT_NOT_PAGED = 0xFFFFFFFF;
+
 // The largest request data a container command carries.
 constexpr uint32_t CT_MAX_REQUEST_DATA = 1984;
 // The most pages one answer may announce; more is a broken answer.

@@ -30,6 +30,18 @@ enum : uint32_t {
     CTTYPE_CHUNK_SIZE = 532,
     CTTYPE_RELATED_1 = 540,
     CTTYPE_RELATED_2 = 544,
+    CTTYPE_RELATED_3 = 548,
+    CTTYPE_RELATED_4 = 552,
+    CTTYPE_RELATED_5 = 556,
+};
+
+// The words of a snapshot pair's description record: the two hidden drives
+// (the first backs the snapshot), then the source and the snapshot.
+enum : uint32_t {
+    CTTYPE_PAIR_BACKING = CTTYPE_RELATED_1,
+    CTTYPE_PAIR_HIDDEN = CTTYPE_RELATED_2,
+    CTTYPE_PAIR_SOURCE = CTTYPE_RELATED_3,
+    CTTYPE_PAIR_SNAPSHOT = CTTYPE_RELATED_4,
 };
 
 // Firmware type codes of a logical drive (the CT status of the answer).
@@ -46,6 +58,9 @@ enum : uint32_t {
     CT_TYPE_MIRROR_VARIANT = 17,
     CT_TYPE_RAID6 = 18,
 };
+
+// True for the two mirror type codes.
+inline bool CtIsMirrorType(uint32_t type) { return type == CT_TYPE_MIRROR || type == CT_TYPE_MIRROR_VARIANT; }
 
 struct cttype {
     unsigned char bytes[CT_CONTAINER_RECORD_SIZE];

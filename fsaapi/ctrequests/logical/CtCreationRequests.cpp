@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr FSA_STATUS FSA_STS_CREATE_FAILED = 522;
 constexpr FSA_STATUS FSA_STS_OBSOLETE_METADATA = 610;
 constexpr uint32_t CT_STATUS_OBSOLETE_METADATA = 389;
 constexpr uint8_t STAMP_VERSION = 1;
@@ -40,8 +39,6 @@ bool createdStatus(uint32_t ctStatus)
         return false;
     }
 }
-
-constexpr FSA_STATUS FSA_STS_OLD_FORM_TOO_MANY_MEMBERS = static_cast<FSA_STATUS>(24);
 
 // Member arrays of the type-10 description and of its older form.
 constexpr uint32_t T10_ARRAY = 40;
@@ -101,7 +98,7 @@ void CtConvertToOldCreateForm(const void* request, uint32_t length, unsigned cha
         // dropped and a smaller drive made.
         for (uint32_t at = CT_CREATE_CONTAINER_OLD_SENT; at < CT_CREATE_CONTAINER_SIZE; ++at)
             if (older[at] != 0)
-                FsaThrow(FSA_STS_OLD_FORM_TOO_MANY_MEMBERS);
+                FsaThrow(FSA_STS_TOO_MANY_MEMBERS);
         break;
     case 4:
     case 15:
@@ -110,7 +107,7 @@ void CtConvertToOldCreateForm(const void* request, uint32_t length, unsigned cha
     case 10: {
         // The older arrays hold 16 members: fewer would make a smaller drive.
         if (in.u32(T10_COUNT) > T10_OLD_MEMBERS)
-            FsaThrow(FSA_STS_OLD_FORM_TOO_MANY_MEMBERS);
+            FsaThrow(FSA_STS_TOO_MANY_MEMBERS);
         copyWords(in, out, {4, 8, 12, T10_COUNT, 36});
         copyBytes(in, out, 16, 32);
         const uint32_t members = in.u32(T10_COUNT);

@@ -19,6 +19,11 @@ enum : uint32_t {
     CT_CREATE_LOGICAL_DRIVE = 237,
 };
 
+// The build word of a creation request: a quick build, or none (0 builds
+// the drive in full).
+constexpr uint32_t CT_BUILD_QUICK = 3;
+constexpr uint32_t CT_BUILD_NONE = 5;
+
 // The creation stamp: date, time and the creating controller's serial
 // number. Partition records keep the same 16 bytes.
 struct _ContainerCreationInfo {

@@ -18,7 +18,6 @@ constexpr uint32_t CT_STATUS_DATA_READ = 208;
 constexpr unsigned FSA_OPT2_FAILOVER_ALL = 4;
 
 constexpr uint32_t SPARE_BLOCK = 2;
-constexpr uint32_t SPARE_BLOCK_SIZE = 512;
 constexpr uint32_t SPARE_ENTRY_SIZE = 8;
 constexpr uint32_t SPARE_SIGNATURE = 0x92755;
 constexpr uint32_t SPARE_SIGNATURE_ALT = 0x1FA11FA1;
@@ -110,7 +109,7 @@ bool CT_ReadData(FSAAPI_CONTEXT* context, void* destination, uint32_t size, uint
 uint32_t CT_GetSliceFailoverCount(FSAAPI_CONTEXT* context, uint32_t slice)
 {
     FsaApiEntryExit trace("CT_GetSliceFailoverCount");
-    unsigned char block[SPARE_BLOCK_SIZE] = {};
+    unsigned char block[FSA_BLOCK_SIZE] = {};
     if (!CT_ReadData(context, block, sizeof block, slice, SPARE_BLOCK))
         return 0;
     const FsaByteReader in(block, sizeof block);

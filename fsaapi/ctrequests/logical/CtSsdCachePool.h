@@ -57,10 +57,6 @@ static_assert(sizeof(TembraFeatures) == 16, "feature record is 16 bytes");
 
 FSA_STATUS CT_StartTembraBgCheck(FSAAPI_CONTEXT* context);
 
-// The list's results beside success: empty, and filling the whole room.
-constexpr FSA_STATUS FSA_STS_TEMBRA_LIST_EMPTY = static_cast<FSA_STATUS>(642);
-constexpr FSA_STATUS FSA_STS_TEMBRA_LIST_UNENDED = static_cast<FSA_STATUS>(643);
-
 // Reads the caching logical drives into `list`, which has room for `*count`
 // 32-bit words. On return `*count` is the number of non-zero words before
 // the first zero word: 642 (and a count of 0) when the list is empty, 643

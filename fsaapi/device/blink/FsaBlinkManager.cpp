@@ -64,11 +64,6 @@ private:
     CMutexHandle* mutex_;
 };
 
-bool sameDrive(const FSA_STORAGE_DEVICE& a, const FSA_STORAGE_DEVICE& b)
-{
-    return a.bus == b.bus && a.target == b.target && a.lun == b.lun;
-}
-
 // One blink read of `slice` at a random block below `bound`. The read runs
 // under the adapter's API mutex, as the container exchange needs, and is
 // left out while a call holds that mutex: a blink read is worth less than
@@ -183,7 +178,7 @@ tag_Blinker_Control_Entry* FSA_BLINK_MANAGER::LocateDeviceEntry(const FSA_STORAG
 {
     MutexHold hold(Mutex);
     for (tag_Blinker_Control_Entry* entry = Head; entry != nullptr; entry = entry->Next)
-        if (sameDrive(entry->Device, *device))
+        if (FsaSameDevice(entry->Device, *device))
             return entry;
     return nullptr;
 }

@@ -113,7 +113,7 @@ FSA_STATUS FsaApiInternalEnumChannels(FSA_HANDLE handle, void* userData, FSA_CHA
             return FSA_STS_BAD_PARAMETER;
         EnhancedGetBusInfo_CSS busInfo;
         if (SCSI_GetBusInfo(context, &busInfo) != FSA_STS_SUCCESS)
-            return FSA_STS_RAW_SRB_NOT_SUPPORTED;
+            return FSA_STS_NOT_IMPLEMENTED;
         // The answer cannot name more buses than the adapter's per-bus arrays hold.
         const uint32_t busCount =
             std::min(FsaByteReader(busInfo.bytes, sizeof busInfo.bytes).u32(BUS_INFO_COUNT), FSA_MAX_BUSES);

@@ -7,23 +7,13 @@
 
 namespace {
 
-// No adapter has more devices than this; a firmware that keeps naming
-// devices the walk passes over is cut off after as many steps.
-constexpr unsigned FSA_MAX_WALK_STEPS = 4096;
-
-FSAAPI_CHANNEL_MODE channelModeOf(const FSAAPI_CONTEXT* context, uint32_t bus)
-{
-    constexpr uint32_t buses = sizeof context->m_busMode / sizeof context->m_busMode[0];
-    return bus < buses ? context->m_busMode[bus] : FSA_CHANNEL_MODE_NONE;
-}
-
 // Runs one walk step after another until one yields a device (or a
 // failure) rather than a device the walk passes over; a place the walk
 // goes on from twice ends it.
 FSA_STATUS describeDevice(FSAAPI_CONTEXT* context, int next, const FSA_STORAGE_DEVICE* device,
                           FSA_STORAGE_DEVICE_INFO* info)
 {
-    if (FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_CONFIG_SNAPSHOT))
+    if (FsaHasConfigSnapshot(context->m_generalInfo))
         return FsaStorageDeviceInfoFromSnapshot(context, next, device, info);
     FsaDeviceInfoStep step = FsaStorageDeviceInfoFromProbe(context, next, device, info);
     FsaWalkPlaces places;
@@ -67,7 +57,7 @@ FSA_STATUS FsaApiInternalGetStorageDeviceInfoForChanMode(FSA_HANDLE handle, int 
         // Devices on buses of another mode are passed over; a place passed
         // over twice ends the walk.
         FsaWalkPlaces places;
-        for (unsigned steps = 1; next != 0 && status == FSA_STS_SUCCESS && channelModeOf(context, info->device.bus) != mode;
+        for (unsigned steps = 1; next != 0 && status == FSA_STS_SUCCESS && PCK_ChannelModeOf(context, info->device.bus) != mode;
              ++steps) {
             if (steps >= FSA_MAX_WALK_STEPS || !places.enter(info->device))
                 return FSA_STS_NO_MORE_DEVICES;

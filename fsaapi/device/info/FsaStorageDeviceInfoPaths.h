@@ -8,6 +8,9 @@
 
 class FSAAPI_CONTEXT;
 
+// Device word 0 of an enclosure processor.
+constexpr uint32_t DEVICE_TYPE_ENCLOSURE = 3;
+
 // One step of the device walk: the record of the device found, or the
 // status; with `walkOn` set the device found is one the walk passes over and
 // the step is to be repeated from `from` (with `next` set).
@@ -22,8 +25,5 @@ FSA_STATUS FsaStorageDeviceInfoFromSnapshot(FSAAPI_CONTEXT* context, int next, c
 FsaDeviceInfoStep FsaStorageDeviceInfoFromProbe(FSAAPI_CONTEXT* context, int next, const FSA_STORAGE_DEVICE* device,
                                                 FSA_STORAGE_DEVICE_INFO* info);
 
-// 64-bit value of eight bytes at `offset`, most significant first.
-class FsaByteReader;
-uint64_t FsaStorageDeviceBigEndian64(const FsaByteReader& in, size_t offset);
 // The low and high halves of a 64-bit value into two record words.
 void FsaStorageDeviceSplit64(uint64_t value, uint32_t* low, uint32_t* high);

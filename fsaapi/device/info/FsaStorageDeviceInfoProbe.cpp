@@ -22,54 +22,12 @@
 
 namespace {
 
-// Fields of the probe record.
-enum : uint32_t {
-    PROBE_INQUIRY = 0,
-    PROBE_REVISION = 24,
-    PROBE_SLOT = 32,
-    PROBE_PERIPHERAL = 36,
-    PROBE_REMOVABLE = 44,
-    PROBE_VENDOR_SPECIFIC = 60,
-    PROBE_IDENT_WORD = 76,
-    PROBE_FLAGS = 80,
-    PROBE_BUS = 92,
-    PROBE_TARGET = 96,
-    PROBE_LUN = 100,
-    PROBE_TRANSFER_FLAGS = 104,
-    PROBE_WIDE = 105,
-    PROBE_RATE_FACTOR = 106,
-    PROBE_OFFSET = 107,
-    PROBE_SPEED = 112,
-    PROBE_BUS_TYPE = 116,
-    PROBE_DEVICE_TYPE = 120,
-    PROBE_WWN = 124,
-    PROBE_QUEUE = 148,
-    PROBE_ENCLOSURE = 152,
-};
-enum : uint8_t {
-    PROBE_MEDIA_READY = 1u << 1,     // PROBE_FLAGS
-    TRANSFER_CLASS_FAST = 1u << 0,   // PROBE_TRANSFER_FLAGS
-    TRANSFER_CLASS_MEDIUM = 1u << 2, // PROBE_TRANSFER_FLAGS
-    TRANSFER_SYNCHRONOUS = 1u << 5,  // PROBE_TRANSFER_FLAGS
-    PERIPHERAL_QUALIFIER = 0xE0,
-    PERIPHERAL_TYPE = 0x1F,
-};
 enum : uint32_t {
     PROBE_ENCLOSURE_VERSION = 4,     // the enclosure value is carried above this version
     CAPACITY_ANSWER_SIZE = 24,
     FINGERPRINT_SIZE = 4,
-    FSA_OPT2_DIRECT_ACCESS_FLAG = 27, // fsaSupportedOptions2
-    FSA_OPT3_DEVICE_STATE = 2,        // fsaSupportedOptions3
-    FSA_OPT3_DEVICE_FLAGS = 6,        // fsaSupportedOptions3
-    TYPE_DIRECT_ACCESS = 0,
-    TYPE_PROCESSOR = 3,
-    TYPE_ENCLOSURE_SERVICES = 14,
-    DEVICE_TYPE_ENCLOSURE = 3,        // device word 0 of an enclosure processor
-    SLICE_PASS_THROUGH = 7,
-    SLICE_DOS = 3,
     LUN_LAST_NARROW = 7,
 };
-constexpr int NO_SLICE = -1;
 
 void resetFixedFields(const FSAAPI_CONTEXT* context, FSA_STORAGE_DEVICE_INFO* info)
 {
@@ -216,7 +174,7 @@ uint64_t worldWideName(FSAAPI_CONTEXT* context, uint32_t handle, const EnhancedG
     if (info->mediaReady == 0)
         return 0;
     if (info->device.reserved == DEVICE_TYPE_ENCLOSURE)
-        return FsaStorageDeviceBigEndian64(FsaByteReader(probe.bytes, sizeof probe.bytes), PROBE_WWN);
+        return FsaByteReader(probe.bytes, sizeof probe.bytes).be64(PROBE_WWN);
     unsigned char fingerprint[FINGERPRINT_SIZE] = {};
     if (SCSI_sendfib(context, handle, GetDeviceFingerPrint, fingerprint, sizeof fingerprint, 0) != FSA_STS_SUCCESS)
         return 0;
@@ -283,7 +241,7 @@ FsaDeviceInfoStep describeDisk(FSAAPI_CONTEXT* context, int next, uint32_t handl
     const int slice = CT_GetSliceFromDriveHandle(context, static_cast<int>(handle), 0, nullptr);
     uint64_t size = 0, maxSize = 0;
     uint32_t sliceType = 0;
-    if (slice != NO_SLICE)
+    if (slice != CT_NO_SLICE)
         CT_GetSliceInfo(context, static_cast<uint32_t>(slice), &size, &maxSize, nullptr, nullptr, nullptr, &sliceType);
     info->blockCountLow = answer.u32(0);
     info->blockSize = answer.u32(4);
@@ -291,7 +249,7 @@ FsaDeviceInfoStep describeDisk(FSAAPI_CONTEXT* context, int next, uint32_t handl
     FsaStorageDeviceSplit64(maxSize, &info->capacityBLow, &info->capacityBHigh);
     info->blinking = context->m_blinkManager != nullptr && context->m_blinkManager->IsDriveBlinking(&info->device) ? 1 : 0;
     info->writeCacheState = writeCacheState(context, handle);
-    if (slice == NO_SLICE) {
+    if (slice == CT_NO_SLICE) {
         if (next == 0) {
             step.status = FSA_STS_DEVICE_NOT_FOUND;
             return step;
@@ -300,7 +258,7 @@ FsaDeviceInfoStep describeDisk(FSAAPI_CONTEXT* context, int next, uint32_t handl
         SCSI_GetStandardID(context, &step.from, handle);
         return step;
     }
-    if (sliceType == SLICE_PASS_THROUGH) {
+    if (sliceType == CT_SLICE_KIND_JBOD) {
         info->deviceState = 3;
         info->deviceUsage = 5;
         info->failoverCount = 0;
@@ -313,7 +271,7 @@ FsaDeviceInfoStep describeDisk(FSAAPI_CONTEXT* context, int next, uint32_t handl
         markNotUsable(info, 3);
         return step;
     }
-    info->deviceUsage = bootRecord == 1 ? 1 : (sliceType == SLICE_DOS ? 2 : 0);
+    info->deviceUsage = bootRecord == 1 ? 1 : (sliceType == CT_SLICE_TYPE_DOS ? 2 : 0);
     info->failoverCount = CT_GetSliceFailoverCount(context, static_cast<uint32_t>(slice));
     info->taskActive = AIF_GetTaskListForScsi(context, handle, nullptr) != 0 ? 1 : 0;
     return step;

@@ -15,16 +15,12 @@ namespace {
 
 enum : uint32_t {
     CT_GET_DEVICE_IDENTIFY = 265,
-    FSA_OPT2_DIRECT_ACCESS_FLAG = 27, // fsaSupportedOptions2: flag directly accessible devices
-    FSA_OPT3_DEVICE_STATE = 2,        // fsaSupportedOptions3: state and option words
-    FSA_OPT3_DEVICE_FLAGS = 6,        // fsaSupportedOptions3: the further device flags
     FSA_OPT3_UNUSED_FLAG = 16,        // fsaSupportedOptions3: flag devices nothing uses
     FSA_OPT3_DEVICE_FLAGS_B = 17,     // fsaSupportedOptions3: the further device flags (second form)
     FSA_OPT4_IDENTIFY = 3,            // fsaSupportedOptions4: the identify request
     FSA_OPT4_EXTRA_WORDS = 8,         // fsaSupportedOptions4: six further words
     PERIPHERAL_TYPE_MASK = 0x1F,
     PERIPHERAL_QUALIFIED = 32,        // peripheral bytes from here on carry a qualifier
-    DEVICE_TYPE_ENCLOSURE = 3,        // device word 0 of an enclosure processor
     WWN_NAA_IEEE = 0x50,
     EXPANDER_BUS = 2,
 };
@@ -102,7 +98,7 @@ void fill(FSAAPI_CONTEXT* context, const FsaQorIoPhyDevInfo& entry, FSA_STORAGE_
     FsaStorageDeviceSplit64(in.u64(PHYDEV_SLICE_SIZE), &info->capacityALow, &info->capacityAHigh);
     info->writeCacheState = writeCacheState(in.u8(PHYDEV_WRITE_CACHE));
     info->worldWideName = info->device.reserved == DEVICE_TYPE_ENCLOSURE || in.u8(PHYDEV_WWN_BYTES) == WWN_NAA_IEEE
-                              ? FsaStorageDeviceBigEndian64(in, PHYDEV_WWN_BYTES)
+                              ? in.be64(PHYDEV_WWN_BYTES)
                               : in.u64(PHYDEV_WWN);
     info->queueValue = in.u32(PHYDEV_QUEUE);
     const bool unused = FsaBit(general.fsaSupportedOptions3, FSA_OPT3_UNUSED_FLAG) && info->deviceUsage == 0;
@@ -147,14 +143,6 @@ void fill(FSAAPI_CONTEXT* context, const FsaQorIoPhyDevInfo& entry, FSA_STORAGE_
 }
 
 } // namespace
-
-uint64_t FsaStorageDeviceBigEndian64(const FsaByteReader& in, size_t offset)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < 8; ++i)
-        value = (value << 8) | in.u8(offset + i);
-    return value;
-}
 
 void FsaStorageDeviceSplit64(uint64_t value, uint32_t* low, uint32_t* high)
 {

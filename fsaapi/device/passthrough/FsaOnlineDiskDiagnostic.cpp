@@ -163,19 +163,12 @@ FSA_STATUS judge(uint32_t type, const FsaScsiOutcome& outcome, const unsigned ch
     }
 }
 
-FsaCallNeeds diagnosticNeeds()
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Write;
-    return needs;
-}
-
 } // namespace
 
 FSA_STATUS FsaOnlineDiskDiagnostic(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, uint32_t type,
                                    DISK_DIAGNOSTIC_STATE* state)
 {
-    return FsaApiCall("FsaOnlineDiskDiagnostic", handle, diagnosticNeeds(), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
+    return FsaApiCall("FsaOnlineDiskDiagnostic", handle, FsaCallNeedsOf(FsaCallKind::Write), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
         if (state == nullptr || device == nullptr)
             return FSA_STS_BAD_PARAMETER;
         std::memset(state, 0, sizeof *state);

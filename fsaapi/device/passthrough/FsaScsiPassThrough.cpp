@@ -60,13 +60,6 @@ bool readOnlyCommand(const unsigned char* cdb, uint32_t length)
     }
 }
 
-FsaCallNeeds passThroughNeeds()
-{
-    FsaCallNeeds needs;
-    needs.pauseCheck = false;
-    return needs;
-}
-
 } // namespace
 
 bool FsaScsiCommandMayWrite(const unsigned char* cdb, uint32_t cdbLength, uint32_t direction)
@@ -81,7 +74,7 @@ FSA_STATUS FsaSendScsiCommand(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* devic
                               uint32_t direction, int senseWanted, uint32_t* senseLength, unsigned char* senseBuffer,
                               uint32_t senseBufferSize, uint32_t* scsiStatus, uint32_t* requestStatus)
 {
-    return FsaApiCall("FsaSendScsiCommand", handle, passThroughNeeds(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaSendScsiCommand", handle, FsaCallNeedsOf(FsaCallKind::Read, false), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         const FSA_GENERAL_INFO2& info = context->m_generalInfo;
         if (context->m_paused != 0 && !FsaBit(info.fsaSupportedOptions2, FSA_OPT2_SW_METADATA))
             return FSA_STS_CONTROLLER_PAUSED;

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr FSA_STATUS FSA_STS_DRIVE_IN_USE_BY_PARTITION = 20;
-constexpr FSA_STATUS FSA_STS_UNKNOWN_OPERATION = 92;
-
 constexpr uint32_t DEVICE_ACTION_ENABLE = 5;
 constexpr uint32_t DEVICE_ACTION_DOWN = 6;
 constexpr uint32_t NEXUS_MODE_QUERY = 0;
@@ -76,9 +73,9 @@ FSA_STATUS nexusControl(FSAAPI_CONTEXT* context, uint32_t handle, uint32_t mode,
 FSA_STATUS zeroDrive(FSAAPI_CONTEXT* context, uint32_t operation, uint32_t handle, int slice)
 {
     if (operation == FSA_SDO_ZERO_UNLESS_DOS && SCSI_hasDosPartition(context, slice))
-        return FSA_STS_DRIVE_IN_USE_BY_PARTITION;
+        return FSA_STS_DRIVE_ALREADY_INITIALIZED;
     if (operation <= FSA_SDO_ZERO_UNLESS_MBR && CT_MbrExists(context, static_cast<uint32_t>(slice)) != 0)
-        return FSA_STS_DRIVE_IN_USE_BY_PARTITION;
+        return FSA_STS_DRIVE_ALREADY_INITIALIZED;
     checkNoJob(context, handle);
     PCK_CheckAndRemoveActiveCtrs(context, handle, operation == FSA_SDO_ZERO_DELETING ? 1 : 0, 0);
     SCSI_StartZero(context, handle);
@@ -140,16 +137,8 @@ FSA_STATUS changeDrive(FSAAPI_CONTEXT* context, uint32_t operation, FSA_SDO_DATA
             return SCSI_SetATAPassword(context, handle, data->text);
         return SCSI_ClearATAPassword(context, handle, data->text);
     default:
-        return FSA_STS_UNKNOWN_OPERATION;
+        return FSA_STS_INVALID_REQUEST;
     }
-}
-
-FsaCallNeeds deviceCallNeeds()
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Read;
-    needs.pauseCheck = false;
-    return needs;
 }
 
 } // namespace
@@ -157,7 +146,7 @@ FsaCallNeeds deviceCallNeeds()
 FSA_STATUS FsaStorageDevice2(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, uint32_t operation,
                              FSA_SDO_DATA* data, uint32_t* inOut)
 {
-    return FsaApiCall("FsaStorageDevice2", handle, deviceCallNeeds(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaStorageDevice2", handle, FsaCallNeedsOf(FsaCallKind::Read, false), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (device == nullptr)
             return FSA_STS_BAD_PARAMETER;
         const bool needsData = operation == FSA_SDO_BLINK_DRIVE || operation == FSA_SDO_SECURE_ERASE ||
@@ -193,7 +182,7 @@ FSA_STATUS FsaStorageDevice2(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device
         if (operation == FSA_SDO_REMOVE_DEAD_PARTITIONS)
             PCK_ValidateChannelMode(context, FSA_CHANNEL_MODE_SCSI, device, 1);
         if (operation > FSA_SDO_ATA_PASSWORD)
-            return FSA_STS_UNKNOWN_OPERATION;
+            return FSA_STS_INVALID_REQUEST;
         return changeDrive(context, operation, data, inOut, driveHandle, slice);
     });
 }

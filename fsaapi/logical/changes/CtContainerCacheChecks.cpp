@@ -13,14 +13,13 @@
 namespace {
 
 constexpr uint32_t INFO_BUFFER_SIZE = 4096;
-constexpr unsigned OPT3_THIRD_COUNT = 28; // fsaSupportedOptions3
 
 } // namespace
 
 bool CtContainerIsHidden(const FSAAPI_CONTEXT* context, uint32_t container)
 {
     const FSA_GENERAL_INFO2& info = context->m_generalInfo;
-    const bool thirdCount = ((info.fsaSupportedOptions3 >> OPT3_THIRD_COUNT) & 1u) != 0 &&
+    const bool thirdCount = ((info.fsaSupportedOptions3 >> FSA_OPT3_THIRD_COUNT) & 1u) != 0 &&
                             (info.controllerModeCode == 1 || info.controllerModeCode == 4);
     return container >= (thirdCount ? info.thirdContainerCount : info.fsaMaxAccessibleContainers);
 }

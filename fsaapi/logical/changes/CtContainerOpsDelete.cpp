@@ -38,11 +38,8 @@
 
 namespace {
 
-constexpr uint32_t BLOCK_BYTES = 512;
 constexpr uint32_t SEGMENTS_PER_REQUEST = 20;
 constexpr uint32_t SSD_LIST_ROOM = 256;
-// The word of a snapshot drive's description record that names its source.
-constexpr uint32_t CTTYPE_PAIR_SOURCE = 548;
 // fsaSupportedOptions3: the controller deletes stretches of drives in one request.
 constexpr uint32_t OPT3_DELETE_PARTITIONS = 1u << 3;
 
@@ -105,12 +102,6 @@ bool inSsdCacheList(FSAAPI_CONTEXT* context, uint32_t container)
     return std::find(list.begin(), list.begin() + count, container) != list.begin() + count;
 }
 
-void refreshCaches(FSAAPI_CONTEXT* context)
-{
-    CT_InvalidateCache(context);
-    CT_UpdateCache(context);
-}
-
 // The unique identifier of the drive owning `partition` as its first owner.
 uint32_t ownerUid(FSAAPI_CONTEXT* context, const Partition& partition)
 {
@@ -137,7 +128,7 @@ bool ownedBy(FSAAPI_CONTEXT* context, const Partition& partition, uint32_t conta
 // had live entries (it is then gone); false when it has none left.
 bool removeLiveEntries(FSAAPI_CONTEXT* context, uint32_t container, uint32_t uid, bool secondOwner)
 {
-    refreshCaches(context);
+    CT_RefreshCache(context);
     std::vector<uint32_t> zeroed;
     {
         FsaPartitionCacheLock lock(context);
@@ -186,8 +177,8 @@ void removeDeadMembers(FSAAPI_CONTEXT* context, const InfoRecord& record)
         if (member.memberSize == 0)
             continue; // a missing member: nothing left on a drive to clear
         const uint32_t handle = SCSI_GetInternalID(context, &member.device);
-        const uint64_t start = member.memberStart / BLOCK_BYTES;
-        const uint64_t blocks = member.memberSize / BLOCK_BYTES;
+        const uint64_t start = member.memberStart / FSA_BLOCK_SIZE;
+        const uint64_t blocks = member.memberSize / FSA_BLOCK_SIZE;
         if (!batched) {
             CT_ClearDeadPartition(context, handle, start, blocks);
             continue;
@@ -258,7 +249,7 @@ FSA_STATUS deleteDrive(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* address
             return FSA_STS_CO_RECONFIGURE_PARTNER;
     }
     if ((code == 10 || code == 11) && (usage == FSA_CU_UNKNOWN || CtUsageHoldsData(usage)))
-        return FSA_STS_CO_DRIVE_HOLDS_DATA;
+        return FSA_STS_CONTAINER_HOLDS_DATA;
 
     // Whether the controller knows the drive: asked directly, since the
     // state check also fails (as if the drive existed) for a number beyond
@@ -307,7 +298,7 @@ FSA_STATUS deleteDrive(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* address
     } else if (!byPartitions) {
         const uint8_t major = context->m_generalInfo.firmwareRevision.major;
         if (major <= 2 && CT_CheckConflicts(context, number) == 0)
-            return FSA_STS_CO_CONFLICTS;
+            return FSA_STS_CONTAINER_NOT_VALID;
         const bool byUid = major > 2 && info.containerType != FSA_CT_PASS_THROUGH;
         CT_DestroyContainer(context, byUid ? uid : number, static_cast<uint32_t>(force), byUid ? 1u : 0u);
     } else if (partnerGone(context, record)) {

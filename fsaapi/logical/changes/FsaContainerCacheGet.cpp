@@ -35,9 +35,6 @@ enum : uint32_t {
     QLD_WRITE_CACHE_MODE = 156,
 };
 
-// The description words naming the drive a snapshot or morph is built on.
-enum : uint32_t { CTTYPE_RELATED_1 = 540, CTTYPE_RELATED_2 = 544 };
-
 // The partition record's cache bytes.
 enum : uint32_t { PARTITION_WRITE_CACHE = 136, PARTITION_READ_CACHE = 137 };
 

@@ -15,7 +15,6 @@
 
 enum : FSA_STATUS {
     FSA_STS_CONTAINER_LOCKED = 42,
-    FSA_STS_HIDDEN_CONTAINER = 401,
 };
 
 // Sets the read cache (settings[0], sent only when its bit 0 is set) and

@@ -115,7 +115,7 @@ FSA_STATUS promote(FSAAPI_CONTEXT* context, uint32_t number)
         }
     }
     if (highestFree > info.fsaMaxContainerNumber || highestFree < info.fsaMaxAccessibleContainers)
-        return FSA_STS_CO_NO_FREE_NUMBER;
+        return FSA_STS_NO_FREE_HIDDEN_NUMBER;
     CT_Promote(context, number);
     return FSA_STS_SUCCESS;
 }
@@ -157,7 +157,8 @@ FSA_STATUS synchronise(FSAAPI_CONTEXT* context, uint32_t number)
             CT_Scrub2Container(context, number);
         return FSA_STS_SUCCESS;
     }
-    return unmet(context, number, PCK_CTR_SNAPSHOT) ? FSA_STS_CO_SYNC_NOT_POSSIBLE : FSA_STS_CO_SYNC_TASK_RUNNING;
+    return unmet(context, number, PCK_CTR_SNAPSHOT) ? static_cast<FSA_STATUS>(FSA_STS_CO_SYNC_NOT_POSSIBLE)
+                                                  : FSA_STS_JOB_RUNNING;
 }
 
 FSA_STATUS setLabel(FSAAPI_CONTEXT* context, uint32_t number, const FSA_CONTAINER_OP_ARGS* args)
@@ -230,13 +231,13 @@ FSA_STATUS runOperation(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* addres
     case 5:
         check(context, number, 0xD41800000ull);
         if (usesHostData(context, number))
-            return FSA_STS_CO_DRIVE_HOLDS_DATA;
+            return FSA_STS_CONTAINER_HOLDS_DATA;
         [[fallthrough]];
     case 6:
         check(context, number, 0xD41800000ull);
         [[fallthrough]];
     case FSA_CO_ZERO_ALWAYS:
-    case 8:
+    case FSA_CO_CLEAR:
         check(context, number, 0xD41884058ull);
         [[fallthrough]];
     case 29:
@@ -245,7 +246,7 @@ FSA_STATUS runOperation(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* addres
         return promote(context, number);
     case 10:
     case 11:
-    case 12:
+    case FSA_CO_DELETE:
     case FSA_CO_DELETE_UNCONDITIONAL:
         return CtContainerDelete(context, address, operation);
     case 14:
@@ -253,11 +254,11 @@ FSA_STATUS runOperation(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* addres
     case 15:
         check(context, number, PCK_CTR_NOT_PASS_THROUGH);
         if (usesHostData(context, argWord(args)))
-            return FSA_STS_CO_DRIVE_HOLDS_DATA;
+            return FSA_STS_CONTAINER_HOLDS_DATA;
         [[fallthrough]];
     case 16:
         check(context, number, PCK_CTR_NOT_PASS_THROUGH);
-        return FSA_STS_CO_NOT_IMPLEMENTED;
+        return FSA_STS_NOT_IMPLEMENTED;
     case 18:
         check(context, number, 0x4108400Cull);
         CT_AddLevel(context, number);
@@ -265,7 +266,7 @@ FSA_STATUS runOperation(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* addres
     case 19:
     case 20:
         return changeUserFlags(context, number, args, operation == 19);
-    case 21:
+    case FSA_CO_BUILD:
         return synchronise(context, number);
     case FSA_CO_SET_LABEL:
         return setLabel(context, number, args);
@@ -280,7 +281,7 @@ FSA_STATUS runOperation(FSAAPI_CONTEXT* context, const tag_FSA_CONTAINER* addres
     case 30:
         return snapshotSlots(context, args);
     default: // 17, 27 and 28
-        return FSA_STS_CO_NOT_IMPLEMENTED;
+        return FSA_STS_NOT_IMPLEMENTED;
     }
 }
 
@@ -292,7 +293,7 @@ FSA_STATUS FsaContainer(FSA_HANDLE handle, const tag_FSA_CONTAINER* container, u
     return FsaApiCall("FsaContainer", handle, FsaCallNeeds{FsaCallKind::Write},
                       [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (operation > HIGHEST_CODE || operation == 24)
-            return FSA_STS_CO_UNKNOWN_OPERATION;
+            return FSA_STS_INVALID_REQUEST;
         if (container == nullptr)
             return FSA_STS_BAD_PARAMETER;
         return runOperation(context, container, operation, args);

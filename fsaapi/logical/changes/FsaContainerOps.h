@@ -8,13 +8,14 @@
 #include <cstdint>
 
 // Named operation codes.
-enum : uint32_t {
-    FSA_CO_SET_DELAY = 4,
-    FSA_CO_ZERO_ALWAYS = 7,
-    FSA_CO_DELETE_UNCONDITIONAL = 13,
-    FSA_CO_SET_LABEL = 22,
-    FSA_CO_RESTORE_CONTAINER = 26,
-};
+constexpr uint32_t FSA_CO_SET_DELAY = 4;
+constexpr uint32_t FSA_CO_ZERO_ALWAYS = 7;
+constexpr uint32_t FSA_CO_CLEAR = 8;
+constexpr uint32_t FSA_CO_DELETE = 12;
+constexpr uint32_t FSA_CO_DELETE_UNCONDITIONAL = 13;
+constexpr uint32_t FSA_CO_BUILD = 21;
+constexpr uint32_t FSA_CO_SET_LABEL = 22;
+constexpr uint32_t FSA_CO_RESTORE_CONTAINER = 26;
 
 // The operation argument block (24 bytes). Word 0 is the operation's value
 // (a delay, a destination number, a flag mask or a logical-drive number);

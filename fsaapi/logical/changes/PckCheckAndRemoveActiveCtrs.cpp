@@ -20,12 +20,6 @@ constexpr uint32_t LIST_BYTES = 1536;
 constexpr uint32_t LIST_ENTRIES = LIST_BYTES / sizeof(tag_FSA_CONTAINER);
 
 // The lists are gone; the cache is made to show what the adapter has now.
-void refreshCache(FSAAPI_CONTEXT* context)
-{
-    CT_InvalidateCache(context);
-    CT_UpdateCache(context);
-}
-
 } // namespace
 
 FSA_STATUS PCK_CheckAndRemoveActiveCtrs(FSAAPI_CONTEXT* context, uint32_t deviceHandle, int removeAllowed, int forced)
@@ -40,7 +34,7 @@ FSA_STATUS PCK_CheckAndRemoveActiveCtrs(FSAAPI_CONTEXT* context, uint32_t device
     SCSI_GetStandardID(context, &device, deviceHandle);
     try {
         // 12 deletes whatever the drive holds; 13 also forces it.
-        const uint32_t operation = forced != 0 ? static_cast<uint32_t>(FSA_CO_DELETE_UNCONDITIONAL) : 12u;
+        const uint32_t operation = forced != 0 ? FSA_CO_DELETE_UNCONDITIONAL : FSA_CO_DELETE;
         bool deletedOne = false;
         tag_FSA_CONTAINER deleted{};
         for (;;) {
@@ -61,13 +55,13 @@ FSA_STATUS PCK_CheckAndRemoveActiveCtrs(FSAAPI_CONTEXT* context, uint32_t device
             deleted = first;
             deletedOne = true;
             // The lists are read again from what the adapter has now.
-            refreshCache(context);
+            CT_RefreshCache(context);
         }
     } catch (...) {
         lost.reset();
         kept.reset();
         try {
-            refreshCache(context);
+            CT_RefreshCache(context);
         } catch (...) {
             // The first failure is the one reported.
         }
@@ -75,6 +69,6 @@ FSA_STATUS PCK_CheckAndRemoveActiveCtrs(FSAAPI_CONTEXT* context, uint32_t device
     }
     lost.reset();
     kept.reset();
-    refreshCache(context);
+    CT_RefreshCache(context);
     return FSA_STS_SUCCESS;
 }

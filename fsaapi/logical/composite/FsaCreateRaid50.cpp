@@ -8,6 +8,7 @@
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
+#include "fsaapi/logical/changes/FsaContainerOps.h"
 #include "fsaapi/logical/creation/CtFinishCreatedDrive.h"
 #include "fsaapi/logical/info/CtPhantomContainer.h"
 #include "fsaapi/logical/creation/FsaCreateContainer.h"
@@ -22,10 +23,6 @@ constexpr uint32_t ENTRY_OFFSET = 40;
 constexpr uint32_t ENTRY_SIZE = 8;
 constexpr uint32_t SIZE_HIGH_OFFSET = 1064;
 constexpr uint32_t MAX_ENTRIES = (SIZE_HIGH_OFFSET - ENTRY_OFFSET) / ENTRY_SIZE;
-constexpr uint32_t BUILD_NONE = 5;
-constexpr uint32_t BUILD_QUICK = 3;
-constexpr uint32_t CO_BUILD = 21;
-constexpr uint32_t CO_CLEAR = 8;
 
 uint32_t legsOf(uint32_t perLeg, uint32_t total, FSA_STATUS refusal)
 {
@@ -38,7 +35,7 @@ void build(FSAAPI_CONTEXT* context, uint32_t kind, uint32_t number, uint32_t per
            const FSA_CREATE_RAID50_OPTIONS& options, bool quick, uint64_t usableBlocks)
 {
     if (total > MAX_ENTRIES)
-        FsaThrow(static_cast<FSA_STATUS>(24));
+        FsaThrow(FSA_STS_TOO_MANY_MEMBERS);
     unsigned char request[CT_CREATE_CONTAINER_SIZE] = {};
     FsaByteWriter out(request, sizeof request);
     out.u32(0, kind);
@@ -50,7 +47,7 @@ void build(FSAAPI_CONTEXT* context, uint32_t kind, uint32_t number, uint32_t per
     out.u32(28, options.stripeSize / options.blockSize);
     out.u16(32, static_cast<uint16_t>(total / perLeg));
     out.u16(34, static_cast<uint16_t>(perLeg));
-    out.u32(36, options.noBuild != 0 ? BUILD_NONE : (quick ? BUILD_QUICK : 0));
+    out.u32(36, options.noBuild != 0 ? CT_BUILD_NONE : (quick ? CT_BUILD_QUICK : 0));
     for (uint32_t i = 0; i < total; ++i) {
         const FSA_STORAGE_DEVICE_SPACE& chunk = options.chunks[i];
         const uint32_t handle = SCSI_GetInternalID(context, &chunk.device);
@@ -86,7 +83,7 @@ FSA_STATUS create(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* container, uint32_
     PCK_ValidateUserChunkSize(context, &options.stripeSize);
     const FSA_GENERAL_INFO2& info = context->m_generalInfo;
     if (total > info.maxLogicalDriveMembers)
-        return static_cast<FSA_STATUS>(24);
+        return FSA_STS_TOO_MANY_MEMBERS;
     CtCheckPartitionRoom(context, total);
     const uint32_t number = CT_GetNextFreeContainer(context, 0, 0);
     PCK_ValidateFreeSpace(context, options.chunks, total, 0, options.blockSize);
@@ -96,7 +93,7 @@ FSA_STATUS create(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* container, uint32_
     else if (isRaid60(type))
         CT_CreateRAID60(context, number, perLeg, total, options, quick);
     else
-        return static_cast<FSA_STATUS>(22);
+        return FSA_STS_INVALID_CONTAINER_TYPE;
 
     const bool clear = type == FSA_CT_RAID50_CLEAR || type == FSA_CT_RAID60_CLEAR;
     CtAfterCreate after;
@@ -104,7 +101,7 @@ FSA_STATUS create(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* container, uint32_
     after.noBuild = options.noBuild;
     after.expose = options.exposeToOs != 0 && number < info.fsaMaxAccessibleContainers;
     after.cache = options.cacheParams;
-    after.initOperation = quick ? 0 : (clear ? CO_CLEAR : CO_BUILD);
+    after.initOperation = quick ? 0 : (clear ? FSA_CO_CLEAR : FSA_CO_BUILD);
     return CtFinishCreatedDrive(context, number, container, after);
 }
 

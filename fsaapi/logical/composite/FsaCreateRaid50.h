@@ -21,7 +21,6 @@ enum : uint32_t {
 };
 
 enum : FSA_STATUS {
-    FSA_STS_RAID50_LEGS = 543,
     FSA_STS_RAID60_LEGS = 608,
 };
 

@@ -27,14 +27,6 @@ namespace {
 
 constexpr uint32_t MIRROR_SETTLE_MS = 1000;
 constexpr uint64_t MIN_GROWTH_BYTES = 0x2000000; // 32 MiB
-constexpr uint32_t SECTOR = 512;
-
-FsaCallNeeds writeCall()
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Write;
-    return needs;
-}
 
 // The drive is built of other logical drives (the condition "must be
 // multilevel" holds).
@@ -100,7 +92,7 @@ FSA_STATUS mirrorFromVolume(FSAAPI_CONTEXT* context, tag_FSA_CONTAINER* containe
     const uint32_t members = record.memberCount();
     if (!multilevel(context, number)) {
         if (members > 1)
-            return static_cast<FSA_STATUS>(24);
+            return FSA_STS_TOO_MANY_MEMBERS;
         if (count > 2)
             return FSA_STS_TOO_MANY_MIRROR_DRIVES;
         if (count == 0)
@@ -186,7 +178,7 @@ FSA_STATUS mirror(FSAAPI_CONTEXT* context, uint32_t operation, tag_FSA_CONTAINER
 FSA_STATUS FsaCreateMirrorFromVolume(FSA_HANDLE handle, tag_FSA_CONTAINER* container, uint32_t count,
                                      const FSA_STORAGE_DEVICE* drives)
 {
-    return FsaApiCall("FsaCreateMirrorFromVolume", handle, writeCall(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaCreateMirrorFromVolume", handle, FsaCallNeedsOf(FsaCallKind::Write), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         return mirrorFromVolume(context, container, count, drives);
     });
 }
@@ -206,7 +198,7 @@ FSA_STATUS FsaMirror(FSA_HANDLE handle, uint32_t operation, tag_FSA_CONTAINER* c
 FSA_STATUS FsaGrowPrimaryVolumeSet(FSA_HANDLE handle, const tag_FSA_CONTAINER* container,
                                    const FSA_STORAGE_DEVICE_SPACE* space, uint32_t, uint32_t blockSize)
 {
-    return FsaApiCall("FsaGrowPrimaryVolumeSet", handle, writeCall(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaGrowPrimaryVolumeSet", handle, FsaCallNeedsOf(FsaCallKind::Write), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (container == nullptr || space == nullptr)
             return FSA_STS_BAD_PARAMETER;
         const uint32_t number = container->containerNumber;
@@ -214,10 +206,10 @@ FSA_STATUS FsaGrowPrimaryVolumeSet(FSA_HANDLE handle, const tag_FSA_CONTAINER* c
         PCK_ValidateFreeSpace(context, space, 1, 1, blockSize);
         if (space->length < MIN_GROWTH_BYTES)
             return FSA_STS_CHUNK_TOO_SMALL;
-        if (space->length / SECTOR > UINT32_MAX)
+        if (space->length / FSA_BLOCK_SIZE > UINT32_MAX)
             return FSA_STS_BAD_PARAMETER; // the request's block count is 32 bits
         const uint32_t slice = sliceOf(context, space->device);
-        CT_VolumeAdd(context, number, slice, static_cast<uint32_t>(space->length / SECTOR));
+        CT_VolumeAdd(context, number, slice, static_cast<uint32_t>(space->length / FSA_BLOCK_SIZE));
         faos_ExposeExtendedContainer(context, number);
         return FSA_STS_SUCCESS;
     });

@@ -31,11 +31,9 @@ constexpr uint32_t CT_STATUS_STRIPE_SET_MADE = 322;
 constexpr uint32_t CT_STATUS_VOLUME_SET_MADE = 7;
 
 enum : FSA_STATUS {
-    FSA_STS_MEMBERS_DIFFER = 421,
     FSA_STS_MEMBER_SIZES_DIFFER = 25,
     FSA_STS_MEMBER_OPEN = 547,
     FSA_STS_MEMBER_LOCKED = 495,
-    FSA_STS_MEMBER_HOLDS_DATA = 93,
     FSA_STS_SECONDARY_REFUSED = 210,
 };
 
@@ -73,12 +71,12 @@ FSA_STATUS checkUsage(FSAAPI_CONTEXT* context, uint32_t count, const tag_FSA_CON
         case 13:
             return FSA_STS_MEMBER_OPEN;
         case 16:
-            return FSA_STS_MEMBERS_DIFFER;
+            return FSA_STS_CONTAINER_NOT_VALID;
         default:
             return PCK_ContainerIsRet(context, members[i].containerNumber, PCK_CTR_NOT_LOCKED, nullptr) ==
                            FsaCheckStatus::ContainerLocked
-                       ? FSA_STS_MEMBER_LOCKED
-                       : FSA_STS_MEMBER_HOLDS_DATA;
+                       ? static_cast<FSA_STATUS>(FSA_STS_MEMBER_LOCKED)
+                       : FSA_STS_CONTAINER_HOLDS_DATA;
         }
     }
     return FSA_STS_SUCCESS;
@@ -144,11 +142,11 @@ FSA_STATUS CheckMContainerValidity(FSA_HANDLE handle, const tag_FSA_CONTAINER* c
         if (i == 0)
             firstType = type;
         else if (type != firstType)
-            return FSA_STS_MEMBERS_DIFFER;
+            return FSA_STS_CONTAINER_NOT_VALID;
         partitions += buffer.info()->numberOfElements;
     }
     if (firstType == 1 && partitions > MIRROR_PARTITION_LIMIT)
-        return static_cast<FSA_STATUS>(24);
+        return FSA_STS_TOO_MANY_MEMBERS;
     return FSA_STS_SUCCESS;
 }
 
@@ -184,9 +182,9 @@ FSA_STATUS FinishCreateSecondaryContainer(FSAAPI_CONTEXT* context, tag_FSA_CONTA
     if (count == 0 || members == nullptr || newAddress == nullptr)
         FsaThrow(FSA_STS_BAD_PARAMETER);
     if (count > context->m_generalInfo.maxLogicalDriveMembers)
-        FsaThrow(static_cast<FSA_STATUS>(24));
+        FsaThrow(FSA_STS_TOO_MANY_MEMBERS);
     if (type != 2 && type != 3)
-        FsaThrow(static_cast<FSA_STATUS>(22));
+        FsaThrow(FSA_STS_INVALID_CONTAINER_TYPE);
     uint32_t lowest = UINT32_MAX;
     for (uint32_t i = 0; i < count; ++i) {
         PCK_ContainerIs(context, members[i].containerNumber, MEMBER_CHECKS, FSA_THROW_ON_FAILURE);

@@ -29,7 +29,7 @@ FSA_STATUS VerifySourceContainers(FSAAPI_CONTEXT* context, uint32_t newType, uin
             const uint32_t container = addresses[i].containerNumber;
             if (CT_CheckConflicts(context, container) == 0 ||
                 PCK_ContainerIs(context, container, tests, FSA_RETURN_ON_FAILURE) != 0)
-                return FSA_STS_SOURCE_CONTAINER_UNUSABLE;
+                return FSA_STS_CONTAINER_NOT_VALID;
         }
     } catch (FSA_STATUS status) {
         return status;

@@ -9,10 +9,6 @@
 
 class FSAAPI_CONTEXT;
 
-enum : FSA_STATUS {
-    FSA_STS_SOURCE_CONTAINER_UNUSABLE = 421,
-};
-
 // 1 when each of the `count` logical drives at `addresses` exists and may
 // become part of a drive of type `newType`; 421 for the first that may
 // not; a raised status as it is.

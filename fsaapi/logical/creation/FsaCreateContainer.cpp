@@ -19,10 +19,7 @@
 namespace {
 
 enum : FSA_STATUS {
-    FSA_STS_TOO_MANY_MEMBERS = 24,
     FSA_STS_PARTITION_TABLE_FULL = 89,
-    FSA_STS_TOO_FEW_CHUNKS = 90,
-    FSA_STS_CREATE_FAILED = 522,
 };
 
 enum : unsigned {
@@ -143,7 +140,7 @@ FSA_STATUS createLogicalDrive(FSA_HANDLE handle, FSAAPI_CONTEXT* context, tag_FS
 {
     // A code beyond the layouts would go out as a plain volume.
     if (raidType < 0 || raidType > FSA_CREATE_HIGHEST_RAID_TYPE)
-        FsaThrow(static_cast<FSA_STATUS>(22));
+        FsaThrow(FSA_STS_INVALID_CONTAINER_TYPE);
     checkArguments(container, name, groupCount, chunkCount, options);
     FSA_GENERAL_INFO2 refreshed;
     FsaGetGeneralInformation2Ex(handle, 0, &refreshed, 0);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t QORIO_TASK_MORPH = 3;
 constexpr uint32_t QORIO_NO_PHYSICAL_DEVICE = 0xFFFFFFFFu;
 constexpr uint32_t SEGMENT_LIST_HEAD = 8;
 
@@ -132,7 +131,7 @@ void CT_ConvertCtrInfo(FSAAPI_CONTEXT* context, const QORIO_LOGDEV_INFO_S* recor
 {
     FsaApiEntryExit trace("CT_ConvertCtrInfo");
     if (info == nullptr || infoSize < FSA_CONTAINER_INFO_EXTND_MIN_SIZE)
-        FsaThrow(FSA_STS_INFO_BUFFER_TOO_SMALL);
+        FsaThrow(FSA_STS_BUFFER_TOO_SMALL);
     const FsaByteReader r = record->reader();
     const uint32_t containerNum = r.u32(QLD_CONTAINER_NUM);
     const uint32_t hLogDev = r.u32(QLD_H_LOG_DEV);

@@ -10,16 +10,7 @@
 
 namespace {
 
-constexpr uint32_t QORIO_TASK_MORPH = 3;
 constexpr uint32_t QORIO_NO_HANDLE = 0xFFFFFFFFu;
-
-enum : uint32_t {
-    SEGMENT_H_PHY_DEV = 0,
-    SEGMENT_H_LOG_DEV = 4,
-    SEGMENT_CHILD_OFFSET = 10,
-    SEGMENT_START_BLOCK = 16,
-    SEGMENT_NUM_BLOCKS = 24,
-};
 
 // The member kind of a drive by the snapshot's device kind.
 uint32_t memberKind(uint8_t deviceKind)
@@ -157,7 +148,7 @@ void CT_ConvertOnlineCtrInfo(FSAAPI_CONTEXT* context, const FsaQorIoLogDevInfo* 
 {
     FsaApiEntryExit trace("CT_ConvertOnlineCtrInfo");
     if (info == nullptr || infoSize < FSA_CONTAINER_INFO_EXTND_MIN_SIZE)
-        FsaThrow(FSA_STS_INFO_BUFFER_TOO_SMALL);
+        FsaThrow(FSA_STS_BUFFER_TOO_SMALL);
     const FsaByteReader r = logDev->reader();
     trace.logToFileV("Converting container hLogDev:%x  containerNum:%d", r.u32(QLD_H_LOG_DEV),
                      static_cast<int32_t>(r.u32(QLD_CONTAINER_NUM)));

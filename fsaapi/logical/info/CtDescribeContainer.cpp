@@ -28,16 +28,13 @@
 
 namespace {
 
-constexpr uint64_t SECTOR = 512;
+constexpr uint64_t SECTOR = FSA_BLOCK_SIZE;
 constexpr uint32_t NO_SLICE = 0xFFFFFFFFu;
 constexpr unsigned FSA_OPT2_BAD_STRIPES = 24; // fsaSupportedOptions2
 constexpr uint32_t JOB_KIND_MORPH = 3;
 
 enum : uint32_t {
     CTTYPE_FLAG_BYTE_17 = 17,
-    CTTYPE_RELATED_3 = 548,
-    CTTYPE_RELATED_4 = 552,
-    CTTYPE_RELATED_5 = 556,
     CTTYPE_SNAPSHOT_DEAD = 557,
     CTTYPE_SNAPSHOT_FLAG_B = 558,
     CTTYPE_SNAPSHOT_FLAG_A = 559,
@@ -72,8 +69,6 @@ uint32_t mirrorStatusOf(uint32_t mirrorState)
     default: return 0;
     }
 }
-
-bool onDrive(const Partition& p) { return p.startSector() != 0 || p.containerType() == CT_TYPE_PASS_THROUGH; }
 
 // The partition indexes of a container record come from the adapter: one
 // that lies outside its partition table is a broken answer (6), never a
@@ -134,7 +129,7 @@ DriveState stateOf(FSAAPI_CONTEXT* context, uint32_t number, uint32_t typeCode, 
             continue;
         Partition p;
         table.read(entry, &p);
-        if (onDrive(p)) {
+        if (CtPartitionOnDrive(p)) {
             if (!state.overLogicalDrives)
                 state.memberOfAnother = p.memberCount2() != 0;
             break;
@@ -179,7 +174,7 @@ private:
     void checkRoom(uint32_t count) const
     {
         if (FsaContainerInfoSizeFor(count) > size_)
-            FsaThrow(FSA_STS_INFO_BUFFER_TOO_SMALL);
+            FsaThrow(FSA_STS_BUFFER_TOO_SMALL);
     }
 
     FSAAPI_CONTEXT* context_;
@@ -485,7 +480,7 @@ bool Describer::members()
             CT_MoveCreationInfo2(&p, info_);
             creation = false;
         }
-        if (onDrive(p)) {
+        if (CtPartitionOnDrive(p)) {
             uint64_t size = 0, maxSize = 0, start = 0;
             uint32_t handle = FSA_NO_DEVICE_HANDLE, a = 0, b = 0;
             CT_GetSliceInfo(context_, p.slice(), &size, &maxSize, &start, &handle, &a, &b);

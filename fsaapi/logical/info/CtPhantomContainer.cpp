@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint64_t SECTOR = 512;
+constexpr uint64_t SECTOR = FSA_BLOCK_SIZE;
 constexpr uint32_t SCRATCH_RECORD_SIZE = 9800;
 constexpr uint32_t PLACEHOLDER_ADDRESS = 255;
 
@@ -142,7 +142,7 @@ private:
     void tooSmall()
     {
         lock_->release();
-        FsaThrow(FSA_STS_INFO_BUFFER_TOO_SMALL);
+        FsaThrow(FSA_STS_BUFFER_TOO_SMALL);
     }
 
     FSAAPI_CONTEXT* context_;
@@ -579,7 +579,7 @@ bool CT_GetPhantomContainer2(FSAAPI_CONTEXT* context, uint32_t container, FSA_CO
 {
     FsaApiEntryExit trace("CT_GetPhantomContainer2");
     if (info == nullptr || size < FSA_CONTAINER_INFO_EXTND_MIN_SIZE)
-        FsaThrow(FSA_STS_INFO_BUFFER_TOO_SMALL);
+        FsaThrow(FSA_STS_BUFFER_TOO_SMALL);
     PhantomDescriber describer(context, container, info, size, 0);
     return describer.run();
 }

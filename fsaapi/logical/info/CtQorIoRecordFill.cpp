@@ -13,8 +13,6 @@
 namespace {
 
 constexpr unsigned FSA_OPT2_CONTAINER_OPTION_BITS = 10; // fsaSupportedOptions2
-constexpr uint32_t QORIO_FAULT_NOT_AVAILABLE = 3;
-constexpr uint32_t QORIO_SECTOR = 512;
 constexpr uint32_t QORIO_LARGE_SECTOR = 4096;
 
 uint32_t bit(uint32_t word, unsigned n) { return (word >> n) & 1u; }
@@ -113,7 +111,7 @@ void CtFillFromQorIoRecord(FSAAPI_CONTEXT* context, const FsaByteReader& r, FSA_
     info->creationSerialNumber0 = serial;
     CtSetCreationDate(info, r.u32(QLD_CREATION_TIME), r.u16(QLD_CREATION_YEAR));
     info->creationMethod = static_cast<uint8_t>(r.u32(QLD_CREATION_METHOD));
-    info->chunkSize = r.u32(QLD_STRIPE_SIZE) * (blockSize == QORIO_SECTOR ? QORIO_SECTOR : QORIO_LARGE_SECTOR);
+    info->chunkSize = r.u32(QLD_STRIPE_SIZE) * (blockSize == FSA_BLOCK_SIZE ? FSA_BLOCK_SIZE : QORIO_LARGE_SECTOR);
 
     info->slaveHalfOfMirror = 0;
     info->mirrorPartner = FsaContainerTag(FSA_CONTAINER_NONE, 0, 0);

@@ -33,7 +33,6 @@ constexpr uint32_t FSA_CONTAINER_NONE = 0xFFFFFFFFu;
 
 // Statuses of the logical-drive information calls.
 enum : FSA_STATUS {
-    FSA_STS_INFO_BUFFER_TOO_SMALL = 5,   // the buffer cannot hold the record and its members
     FSA_STS_NO_SUCH_PARTITION = 13,      // no such partition, or no further one
     FSA_STS_NO_MORE_CONTAINERS = 17,     // no further logical drive
     FSA_STS_UNKNOWN_CONTAINER_TYPE = 61, // a firmware type the record cannot describe
@@ -253,6 +252,11 @@ enum : uint32_t {
     QLD_BAD_UNIT_COUNT = 264,
     QLD_NAME = 296,
     QLD_POWER_WORDS = 328,
+};
+// Values of the record's words.
+enum : uint32_t {
+    QORIO_FAULT_NOT_AVAILABLE = 3, // QLD_FAULT_STATE
+    QORIO_TASK_MORPH = 3,          // QLD_TASK_TYPE
 };
 
 // The byte offset of member entry `index` in an extended record, and the

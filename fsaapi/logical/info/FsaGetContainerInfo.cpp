@@ -14,13 +14,6 @@
 
 namespace {
 
-FsaCallNeeds readCall()
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Read;
-    return needs;
-}
-
 // The largest member count one logical drive of any adapter is described with.
 constexpr uint32_t MAX_DESCRIBED_MEMBERS = 4096;
 
@@ -59,7 +52,7 @@ FSA_STATUS CtGetMostContainerInfo(FSAAPI_CONTEXT* context, uint32_t next, const 
                                   FSA_CONTAINER_INFO* info, uint32_t size)
 {
     if (info == nullptr || size < FSA_CONTAINER_INFO_MIN_SIZE)
-        return FSA_STS_INFO_BUFFER_TOO_SMALL;
+        return FSA_STS_BUFFER_TOO_SMALL;
     const uint32_t members = std::min(std::max(context->m_generalInfo.maxLogicalDriveMembers, 1u), MAX_DESCRIBED_MEMBERS);
     std::vector<unsigned char> buffer;
     try {
@@ -77,7 +70,7 @@ FSA_STATUS CtGetMostContainerInfo(FSAAPI_CONTEXT* context, uint32_t next, const 
     const uint32_t count = extended->numberOfElements;
     const uint64_t needed = FSA_CONTAINER_INFO_HEAD_SIZE + static_cast<uint64_t>(count == 0 ? 1 : count) * FSA_CONTAINER_MEMBER_SIZE;
     if (needed > size)
-        return FSA_STS_INFO_BUFFER_TOO_SMALL;
+        return FSA_STS_BUFFER_TOO_SMALL;
     const size_t bytes = static_cast<size_t>(count) * FSA_CONTAINER_MEMBER_SIZE;
     if (bytes != 0)
         std::memcpy(reinterpret_cast<unsigned char*>(info) + FSA_CONTAINER_INFO_HEAD_SIZE,
@@ -88,7 +81,7 @@ FSA_STATUS CtGetMostContainerInfo(FSAAPI_CONTEXT* context, uint32_t next, const 
 FSA_STATUS FsaGetMostContainerInfo2(FSA_HANDLE handle, uint32_t next, const tag_FSA_CONTAINER* address,
                                     FSA_CONTAINER_INFO_EXTND* info, uint32_t size)
 {
-    return FsaApiCall("FsaGetMostContainerInfo2", handle, readCall(), [&](FSAAPI_CONTEXT* context) {
+    return FsaApiCall("FsaGetMostContainerInfo2", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) {
         return CtGetMostContainerInfo2(context, next, address, info, size);
     });
 }
@@ -96,7 +89,7 @@ FSA_STATUS FsaGetMostContainerInfo2(FSA_HANDLE handle, uint32_t next, const tag_
 FSA_STATUS FsaNewGetMostContainerInfo2(FSA_HANDLE handle, uint32_t next, const tag_FSA_CONTAINER* address,
                                        FSA_CONTAINER_INFO_EXTND* info, uint32_t size)
 {
-    return FsaApiCall("FsaNewGetMostContainerInfo2", handle, readCall(), [&](FSAAPI_CONTEXT* context) {
+    return FsaApiCall("FsaNewGetMostContainerInfo2", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) {
         return CtNewGetMostContainerInfo2(context, next, address, info, size);
     });
 }
@@ -104,7 +97,7 @@ FSA_STATUS FsaNewGetMostContainerInfo2(FSA_HANDLE handle, uint32_t next, const t
 FSA_STATUS FsaGetMostContainerInfo(FSA_HANDLE handle, uint32_t next, const tag_FSA_CONTAINER* address,
                                    FSA_CONTAINER_INFO* info, uint32_t size)
 {
-    return FsaApiCall("FsaGetMostContainerInfo", handle, readCall(), [&](FSAAPI_CONTEXT* context) {
+    return FsaApiCall("FsaGetMostContainerInfo", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) {
         return CtGetMostContainerInfo(context, next, address, info, size);
     });
 }
@@ -112,7 +105,7 @@ FSA_STATUS FsaGetMostContainerInfo(FSA_HANDLE handle, uint32_t next, const tag_F
 FSA_STATUS FsaGetExtendedInfo2(FSA_HANDLE handle, uint32_t /*next*/, const tag_FSA_CONTAINER* /*address*/,
                                FSA_CONTAINER_INFO_EXTND* info, uint32_t /*size*/)
 {
-    return FsaApiCall("FsaGetExtendedInfo2", handle, readCall(), [&](FSAAPI_CONTEXT* context) {
+    return FsaApiCall("FsaGetExtendedInfo2", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) {
         if (info != nullptr)
             CtFillOsDeviceName(context, info->container.containerNumber, info->osDeviceName);
         return FSA_STS_SUCCESS;
@@ -122,7 +115,7 @@ FSA_STATUS FsaGetExtendedInfo2(FSA_HANDLE handle, uint32_t /*next*/, const tag_F
 FSA_STATUS FsaGetExtendedInfo(FSA_HANDLE handle, uint32_t /*next*/, const tag_FSA_CONTAINER* /*address*/,
                               FSA_CONTAINER_INFO* info, uint32_t /*size*/)
 {
-    return FsaApiCall("FsaGetExtendedInfo", handle, readCall(), [&](FSAAPI_CONTEXT* context) {
+    return FsaApiCall("FsaGetExtendedInfo", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) {
         if (info != nullptr)
             fillOlderName(context, info);
         return FSA_STS_SUCCESS;
@@ -132,7 +125,7 @@ FSA_STATUS FsaGetExtendedInfo(FSA_HANDLE handle, uint32_t /*next*/, const tag_FS
 FSA_STATUS FsaGetContainerInfo2(FSA_HANDLE handle, uint32_t next, const tag_FSA_CONTAINER* address,
                                 FSA_CONTAINER_INFO_EXTND* info, uint32_t size)
 {
-    return FsaApiCall("FsaGetContainerInfo2", handle, readCall(), [&](FSAAPI_CONTEXT* context) {
+    return FsaApiCall("FsaGetContainerInfo2", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) {
         const FSA_STATUS status = CtGetMostContainerInfo2(context, next, address, info, size);
         if (status == FSA_STS_SUCCESS)
             CtFillOsDeviceName(context, info->container.containerNumber, info->osDeviceName);
@@ -143,7 +136,7 @@ FSA_STATUS FsaGetContainerInfo2(FSA_HANDLE handle, uint32_t next, const tag_FSA_
 FSA_STATUS FsaGetContainerInfo(FSA_HANDLE handle, uint32_t next, const tag_FSA_CONTAINER* address,
                                FSA_CONTAINER_INFO* info, uint32_t size)
 {
-    return FsaApiCall("FsaGetContainerInfo", handle, readCall(), [&](FSAAPI_CONTEXT* context) {
+    return FsaApiCall("FsaGetContainerInfo", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) {
         const FSA_STATUS status = CtGetMostContainerInfo(context, next, address, info, size);
         if (status == FSA_STS_SUCCESS)
             fillOlderName(context, info);

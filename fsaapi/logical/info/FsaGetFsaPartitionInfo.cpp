@@ -16,28 +16,8 @@
 
 namespace {
 
-constexpr uint32_t SECTOR = 512;
 constexpr uint32_t NO_SLICE = 0xFFFFFFFFu;
 constexpr uint32_t FIRMWARE_PASS_THROUGH = 8;
-
-enum : uint32_t {
-    SEGMENT_FLAGS = 8, // 16 bits: bit 1 being rebuilt, bit 2 dead
-    SEGMENT_CHILD_OFFSET = 10,
-    SEGMENT_START_BLOCK = 16,
-    SEGMENT_NUM_BLOCKS = 24,
-};
-
-FsaCallNeeds readCall()
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Read;
-    return needs;
-}
-
-bool snapshotAdapter(const FSAAPI_CONTEXT* context)
-{
-    return FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_CONFIG_SNAPSHOT);
-}
 
 uint32_t partitionTypeOf(const FSA_PARTITION_CACHE_ELEMENT& element)
 {
@@ -72,8 +52,8 @@ void describe(FSAAPI_CONTEXT* context, const FSA_PARTITION_CACHE_ELEMENT& elemen
     const Partition& p = element.partition;
     std::memset(info, 0, sizeof *info);
     SCSI_GetStandardID(context, &info->partition.device, p.slice());
-    info->partition.memberStart = p.startSector() * SECTOR;
-    info->partition.memberSize = p.sectorCount() * SECTOR;
+    info->partition.memberStart = p.startSector() * FSA_BLOCK_SIZE;
+    info->partition.memberSize = p.sectorCount() * FSA_BLOCK_SIZE;
     info->partitionType = partitionTypeOf(element);
     const uint32_t type = p.containerType();
     info->containerType = CT_GetFsaCtrType(type);
@@ -118,7 +98,7 @@ size_t selectEntry(FSAAPI_CONTEXT* context, FsaPartitionCache& cache, uint32_t n
     const auto matches = [&](size_t i) {
         const Partition& p = entries[i].partition;
         return address->memberStart == 0 ||
-               (p.startSector() * SECTOR == address->memberStart && p.sectorCount() * SECTOR == address->memberSize);
+               (p.startSector() * FSA_BLOCK_SIZE == address->memberStart && p.sectorCount() * FSA_BLOCK_SIZE == address->memberSize);
     };
     const auto chosen = [&](size_t i) { return address->memberStart != 0 && next != 0 ? nextOnDrive(entries, i + 1) : i; };
     bool indexed = false;
@@ -228,8 +208,8 @@ FSA_STATUS fromSnapshot(FSAAPI_CONTEXT* context, uint32_t next, const FSA_PARTIT
 FSA_STATUS FsaGetFsaPartitionInfo(FSA_HANDLE handle, uint32_t next, const FSA_PARTITION* address,
                                   FSA_PARTITION_INFO* info)
 {
-    return FsaApiCall("FsaGetFsaPartitionInfo", handle, readCall(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
-        if (snapshotAdapter(context))
+    return FsaApiCall("FsaGetFsaPartitionInfo", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+        if (FsaHasConfigSnapshot(context->m_generalInfo))
             return fromSnapshot(context, next, address, info);
         if (info == nullptr)
             return FSA_STS_BAD_PARAMETER;
@@ -240,7 +220,7 @@ FSA_STATUS FsaGetFsaPartitionInfo(FSA_HANDLE handle, uint32_t next, const FSA_PA
 FSA_STATUS FsaNewGetFsaPartitionInfo(FSA_HANDLE handle, uint32_t next, const FSA_PARTITION* address,
                                      FSA_PARTITION_INFO* info)
 {
-    return FsaApiCall("FsaNewGetFsaPartitionInfo", handle, readCall(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaNewGetFsaPartitionInfo", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         return fromSnapshot(context, next, address, info);
     });
 }

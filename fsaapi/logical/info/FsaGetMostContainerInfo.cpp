@@ -20,7 +20,6 @@
 namespace {
 
 constexpr uint32_t QORIO_ONLINE = 1;
-constexpr uint32_t QORIO_FAULT_NOT_AVAILABLE = 3;
 
 // Starts a description: the head cleared, then the defaults.
 void startRecord(FSA_CONTAINER_INFO_EXTND* info)
@@ -37,7 +36,7 @@ FSA_STATUS convertRecord(FSAAPI_CONTEXT* context, const unsigned char* bytes, FS
     QORIO_LOGDEV_INFO_S record;
     std::memcpy(record.bytes, bytes, sizeof record.bytes);
     if (FsaContainerInfoSizeFor(record.reader().u32(QLD_NUM_CHILDREN)) > size)
-        return FSA_STS_INFO_BUFFER_TOO_SMALL;
+        return FSA_STS_BUFFER_TOO_SMALL;
     if (online)
         CT_ConvertOnlineCtrInfo(context, logDev, info, size);
     else
@@ -145,7 +144,7 @@ FSA_STATUS CtNewGetMostContainerInfo2(FSAAPI_CONTEXT* context, uint32_t next, co
                                       FSA_CONTAINER_INFO_EXTND* info, uint32_t size)
 {
     if (info == nullptr || size < FSA_CONTAINER_INFO_EXTND_MIN_SIZE)
-        return FSA_STS_INFO_BUFFER_TOO_SMALL;
+        return FSA_STS_BUFFER_TOO_SMALL;
     if (address == nullptr && next == 0)
         return FSA_STS_BAD_PARAMETER;
     startRecord(info);
@@ -169,8 +168,8 @@ FSA_STATUS CtGetMostContainerInfo2(FSAAPI_CONTEXT* context, uint32_t next, const
                                    FSA_CONTAINER_INFO_EXTND* info, uint32_t size)
 {
     if (info == nullptr || size < FSA_CONTAINER_INFO_EXTND_MIN_SIZE)
-        return FSA_STS_INFO_BUFFER_TOO_SMALL;
-    if (FsaBit(context->m_generalInfo.fsaSupportedOptions3, FSA_OPT3_CONFIG_SNAPSHOT))
+        return FSA_STS_BUFFER_TOO_SMALL;
+    if (FsaHasConfigSnapshot(context->m_generalInfo))
         return CtNewGetMostContainerInfo2(context, next, address, info, size);
     if (address == nullptr && next == 0)
         return FSA_STS_BAD_PARAMETER;

@@ -58,7 +58,7 @@ void takeSnapshot(FSAAPI_CONTEXT* context, int kind, const FA_COPY_ON_WRITE* cow
         snapshot(context, kind, *cow, ctr, second);
         return;
     default:
-        FsaThrow(static_cast<FSA_STATUS>(31));
+        FsaThrow(FSA_STS_NOT_SUPPORTED);
     }
 }
 

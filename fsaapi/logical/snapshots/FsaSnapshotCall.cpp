@@ -8,18 +8,6 @@
 
 namespace {
 
-constexpr FSA_STATUS FSA_STS_UNKNOWN_OPERATION = static_cast<FSA_STATUS>(92);
-
-// Read-only opens take no part in snapshots; the pause is checked after
-// the open mode.
-FsaCallNeeds snapshotCall()
-{
-    FsaCallNeeds needs;
-    needs.kind = FsaCallKind::Read;
-    needs.pauseCheck = false;
-    return needs;
-}
-
 bool changesDrives(uint32_t operation)
 {
     return operation != FSA_SO_SIZE_ESTIMATE && operation != FSA_SO_STATISTICS;
@@ -30,14 +18,17 @@ bool changesDrives(uint32_t operation)
 FSA_STATUS FsaSnapshot(FSA_HANDLE handle, uint32_t operation, const tag_FSA_CONTAINER* container,
                        const tag_FSA_CONTAINER* second, void* out, uint32_t chunkBytes)
 {
-    return FsaApiCall("FsaSnapshot", handle, snapshotCall(), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    // Read-only opens take no part in snapshots; the pause is checked after
+    // the open mode.
+    return FsaApiCall("FsaSnapshot", handle, FsaCallNeedsOf(FsaCallKind::Read, false),
+                      [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (context->m_access == FSA_ACC_READ_ONLY)
             return FSA_STS_NEEDS_READ_ACCESS;
         if (context->m_paused != 0)
             return FSA_STS_CONTROLLER_PAUSED;
         PCK_ValidateUserChunkSize(context, &chunkBytes);
         if (operation > FSA_SO_LAST)
-            return FSA_STS_UNKNOWN_OPERATION;
+            return FSA_STS_INVALID_REQUEST;
         if (changesDrives(operation) && context->m_access == FSA_ACC_LL_READ_ONLY)
             return FSA_STS_NEEDS_READ_WRITE;
         if (container == nullptr)

@@ -17,11 +17,6 @@ constexpr uint64_t CHECKS_FIRST = 0xD00800000ull;
 constexpr uint64_t CHECKS_SECOND = 0x40004450ull;
 constexpr FSA_STATUS FSA_STS_NO_SNAPSHOT_SUPPORT = static_cast<FSA_STATUS>(472);
 constexpr FSA_STATUS FSA_STS_OTHER_ADAPTER = static_cast<FSA_STATUS>(509);
-constexpr FSA_STATUS FSA_STS_NO_HIDDEN_NUMBER = static_cast<FSA_STATUS>(388);
-// The related drives of a snapshot pair's records that name the source and
-// the snapshot (the words at 540 and 544 name the hidden backing drives).
-constexpr uint32_t CTTYPE_PAIR_SOURCE = 548;
-constexpr uint32_t CTTYPE_PAIR_SNAPSHOT = 552;
 
 void checkBoth(FSAAPI_CONTEXT* context, uint32_t source, uint32_t snapshot, uint64_t tests)
 {
@@ -53,7 +48,7 @@ FSA_STATUS FsaSnapshotCreate(FSAAPI_CONTEXT* context, uint32_t operation, const 
     checkBoth(context, from, old, CHECKS_SECOND);
     const uint32_t hidden = CT_GetNextFreeContainer(context, 1, 0);
     if (hidden < context->m_generalInfo.fsaMaxAccessibleContainers)
-        return FSA_STS_NO_HIDDEN_NUMBER;
+        return FSA_STS_NO_FREE_HIDDEN_NUMBER;
 
     FAOS_CTR_REMOVE_BASE* removal = nullptr;
     const FSA_STATUS prepared = FsaPrepareCtrForRemoval(context, old, 0, 0, &removal);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t BLOCK_BYTES = 512;
 constexpr uint64_t MINIMUM_BACKING_BYTES = 0xA00000; // 10 MiB
 constexpr uint64_t BACKING_HEADER_BLOCKS = 8;
 constexpr FSA_STATUS FSA_STS_BAD_CHUNK = static_cast<FSA_STATUS>(26);
@@ -40,16 +39,16 @@ FSA_STATUS FsaSnapshotSizeEstimate(FSAAPI_CONTEXT* context, uint32_t container, 
 {
     if (out == nullptr)
         return FSA_STS_BAD_PARAMETER;
-    const uint64_t chunkBlocks = chunkBytes / BLOCK_BYTES;
+    const uint64_t chunkBlocks = chunkBytes / FSA_BLOCK_SIZE;
     if (chunkBlocks == 0)
         return FSA_STS_BAD_CHUNK;
     // The whole 64-bit block count: a drive of 2 TiB or more needs its full bitmap.
-    const uint64_t blocks = CT_GetContainerSize(context, container) / BLOCK_BYTES;
-    const uint64_t bitmapBlocks = ceilDiv(ceilDiv(blocks / chunkBlocks, 8), BLOCK_BYTES);
+    const uint64_t blocks = CT_GetContainerSize(context, container) / FSA_BLOCK_SIZE;
+    const uint64_t bitmapBlocks = ceilDiv(ceilDiv(blocks / chunkBlocks, 8), FSA_BLOCK_SIZE);
     FSA_SNAPSHOT_SIZE size{};
     size.minimumBytes = MINIMUM_BACKING_BYTES;
-    size.fullBytes = (blocks + bitmapBlocks + BACKING_HEADER_BLOCKS) * BLOCK_BYTES;
-    size.copyUnitBytes = copyUnitBlocks(blocks) * BLOCK_BYTES;
+    size.fullBytes = (blocks + bitmapBlocks + BACKING_HEADER_BLOCKS) * FSA_BLOCK_SIZE;
+    size.copyUnitBytes = copyUnitBlocks(blocks) * FSA_BLOCK_SIZE;
     *out = size;
     return FSA_STS_SUCCESS;
 }

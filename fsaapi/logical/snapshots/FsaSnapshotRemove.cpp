@@ -25,13 +25,6 @@
 
 namespace {
 
-// The words of a pair's description record: the two hidden drives (the
-// first backs the snapshot), then the source and the snapshot.
-constexpr uint32_t CTTYPE_PAIR_BACKING = CTTYPE_RELATED_1;
-constexpr uint32_t CTTYPE_PAIR_HIDDEN = CTTYPE_RELATED_2;
-constexpr uint32_t CTTYPE_PAIR_SOURCE = 548;
-constexpr uint32_t CTTYPE_PAIR_SNAPSHOT = 552;
-
 constexpr uint32_t BACKING_CHECKS = 50;
 constexpr uint32_t BACKING_CHECK_INTERVAL_MS = 20;
 // A source whose disk the host never presented completes with this.
@@ -126,8 +119,7 @@ void clearHiddenLeftovers(FSAAPI_CONTEXT* context, const SnapshotPair& pair)
             gone[count++] = hidden;
     }
     CT_ReConfig(context, 1);
-    CT_InvalidateCache(context);
-    CT_UpdateCache(context);
+    CT_RefreshCache(context);
     for (uint32_t i = 0; i < count; ++i) {
         CtSendContainerEvent(context, FSA_EM_CONTAINER_DELETE, gone[i]);
         SignalWatchDog();

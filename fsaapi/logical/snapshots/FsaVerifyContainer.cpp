@@ -18,13 +18,6 @@ constexpr uint32_t VERIFY_STOP_CHECKS = 500;
 constexpr FSA_STATUS FSA_STS_VERIFY_RUNNING = static_cast<FSA_STATUS>(505);
 constexpr FSA_STATUS FSA_STS_VERIFY_NOT_RUNNING = static_cast<FSA_STATUS>(506);
 
-FsaCallNeeds callOf(FsaCallKind kind)
-{
-    FsaCallNeeds needs;
-    needs.kind = kind;
-    return needs;
-}
-
 FSA_STATUS setPriority(FSAAPI_CONTEXT* context, const FSA_VERIFY_PARAMS* params)
 {
     if (params == nullptr)
@@ -69,7 +62,7 @@ FSA_STATUS stopVerify(FSAAPI_CONTEXT* context)
 
 FSA_STATUS FsaVerifyContainer2(FSA_HANDLE handle, int action, const FSA_VERIFY_PARAMS* params)
 {
-    return FsaApiCall("FsaVerifyContainer2", handle, callOf(FsaCallKind::Write), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaVerifyContainer2", handle, FsaCallNeedsOf(FsaCallKind::Write), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         switch (action) {
         case FSA_VERIFY_START:
             return startVerify(context, params);
@@ -85,7 +78,7 @@ FSA_STATUS FsaVerifyContainer2(FSA_HANDLE handle, int action, const FSA_VERIFY_P
 
 FSA_STATUS FsaVerifyContainer(FSA_HANDLE handle, int on)
 {
-    return FsaApiCall("FsaVerifyContainer", handle, callOf(FsaCallKind::Write), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
+    return FsaApiCall("FsaVerifyContainer", handle, FsaCallNeedsOf(FsaCallKind::Write), [&](FSAAPI_CONTEXT*) -> FSA_STATUS {
         FSA_VERIFY_PARAMS params{};
         params.priority = 1;
         return FsaVerifyContainer2(handle, on != 0 ? FSA_VERIFY_START : FSA_VERIFY_STOP, &params);
@@ -94,7 +87,7 @@ FSA_STATUS FsaVerifyContainer(FSA_HANDLE handle, int on)
 
 FSA_STATUS FsaVerifyContainerGetInfo(FSA_HANDLE handle, FSA_VERIFY_INFO* infoOut)
 {
-    return FsaApiCall("FsaVerifyContainerGetInfo", handle, callOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaVerifyContainerGetInfo", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (infoOut == nullptr)
             return FSA_STS_BAD_PARAMETER;
         *infoOut = FSA_VERIFY_INFO{};
@@ -114,7 +107,7 @@ FSA_STATUS FsaVerifyContainerGetInfo(FSA_HANDLE handle, FSA_VERIFY_INFO* infoOut
 
 FSA_STATUS FsaVerifyContainerGetInfo2(FSA_HANDLE handle, FSA_VERIFY_INFO* infoOut, FSA_VERIFY_PARAMS* paramsOut)
 {
-    return FsaApiCall("FsaVerifyContainerGetInfo2", handle, callOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+    return FsaApiCall("FsaVerifyContainerGetInfo2", handle, FsaCallNeedsOf(FsaCallKind::Read), [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
         if (infoOut == nullptr || paramsOut == nullptr)
             return FSA_STS_BAD_PARAMETER;
         FSA_VERIFY_PARAMS params{};

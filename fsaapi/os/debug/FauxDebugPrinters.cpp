@@ -1,5 +1,6 @@
 #include "fsaapi/os/debug/FauxDebugPrinters.h"
 
+#include "common/records/aacraid/AacFibLayout.h"
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "fsaapi/base/tracing/FsaCodeNames.h"
 #include "fsaapi/os/container/FaosContainerOs.h"
@@ -12,6 +13,8 @@
 
 namespace {
 
+namespace FibCommand = StructureLayouts::AacLayout::FibCommand;
+
 struct FAUX_NAME {
     int32_t code;
     const char* name;
@@ -19,9 +22,43 @@ struct FAUX_NAME {
 
 // The FIB commands the debug lines name; the names are the code-name
 // table's.
-constexpr uint32_t NamedFibCommands[] = {1,   2,   100, 101, 102, 103, 104, 105, 107, 108, 109, 110,
-                                         120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 300, 301,
-                                         302, 303, 500, 550, 600, 700, 701, 702, 703, 704, 709};
+constexpr uint32_t NamedFibCommands[] = {
+    FibCommand::TestCommandResponse,
+    FibCommand::TestAdapterCommand,
+    FibCommand::LastTestCommand,
+    FibCommand::ReinitHostNormCommandQueue,
+    FibCommand::ReinitHostHighCommandQueue,
+    FibCommand::ReinitHostHighRespQueue,
+    FibCommand::ReinitHostNormRespQueue,
+    FibCommand::ReinitAdapNormCommandQueue,
+    FibCommand::ReinitAdapHighCommandQueue,
+    FibCommand::ReinitAdapHighRespQueue,
+    FibCommand::ReinitAdapNormRespQueue,
+    FibCommand::InterfaceShutdown,
+    FibCommand::DmaCommandFib,
+    FibCommand::StartProfile,
+    FibCommand::TermProfile,
+    FibCommand::SpeedTest,
+    FibCommand::TakeABreakPt,
+    FibCommand::RequestPerfData,
+    FibCommand::SetInterruptDefTimer,
+    FibCommand::SetInterruptDefCount,
+    FibCommand::GetInterruptDefStatus,
+    FibCommand::LastCommCommand,
+    FibCommand::NuFileSystem,
+    FibCommand::UFS,
+    FibCommand::HostFileSystem,
+    FibCommand::LastFileSystemCommand,
+    FibCommand::ContainerCommand,
+    FibCommand::ClusterCommand,
+    FibCommand::ScsiPortCommand,
+    FibCommand::AifRequest,
+    FibCommand::CheckRevision,
+    FibCommand::FsaHostShutdown,
+    FibCommand::RequestAdapterInfo,
+    FibCommand::IsAdapterPaused,
+    FibCommand::LastMiscCommand,
+};
 
 constexpr FAUX_NAME StructTypeNames[] = {{1, "TFib"}, {2, "TQe"}, {3, "TCtPerf"}};
 

@@ -77,7 +77,7 @@ FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& comma
         out.u32(SRB_DATA_LENGTH, command.dataLength);
     }
     if (Platform::current().ioctl(context->m_osComm->fd, FSACTL_SEND_RAW_SRB, record) != 0)
-        return errno == ENOTTY ? FSA_STS_RAW_SRB_NOT_SUPPORTED : FSA_STS_UX_IOCTL_FAILED;
+        return errno == ENOTTY ? FSA_STS_NOT_IMPLEMENTED : FSA_STS_UX_IOCTL_FAILED;
     const FsaByteReader reply(record + requestSize, SrbReply::RecordSize);
     if (reply.u32(REPLY_STATUS) != 0)
         return FSA_STS_FAILURE;

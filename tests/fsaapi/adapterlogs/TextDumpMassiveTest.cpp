@@ -112,7 +112,7 @@ TEST_F(TextDumpMassive, ARefusedPieceFailsTheDumpAndTheLogsEndEndsIt)
     const struct {
         uint32_t refusal;
         FSA_STATUS status;
-    } cases[] = {{152, FSA_STS_NVLOG_FAILED}, {151, FSA_STS_SUCCESS}};
+    } cases[] = {{152, FSA_STS_HISTORY_LOG_READ_FAILED}, {151, FSA_STS_SUCCESS}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);
         model.historyRefusal = c.refusal;

@@ -126,7 +126,7 @@ TEST_F(ChannelEnumTest, Refusals)
         adapter.adapter->setDeviceControlHandler(command, [](const Sim::AacAdapter::DeviceControl&, Sim::Aac::Bytes) {
             return 5u;
         });
-    EXPECT_EQ(FsaEnumChannels(adapter.handle(), &seen, collect), FSA_STS_RAW_SRB_NOT_SUPPORTED);
+    EXPECT_EQ(FsaEnumChannels(adapter.handle(), &seen, collect), FSA_STS_NOT_IMPLEMENTED);
     EXPECT_TRUE(seen.empty());
 }
 

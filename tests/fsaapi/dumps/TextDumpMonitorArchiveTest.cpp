@@ -148,8 +148,8 @@ TEST_F(TextDumpMonitorArchiveTest, ARefusedReadFailsTheDumpAndTheLogsEndEndsIt)
         FSA_STATUS status;
         size_t linesPrinted;
     } cases[] = {
-        {"every read refused", 0, 152, FSA_STS_NVLOG_FAILED, 0},
-        {"refused after the first chunk", 430, 152, FSA_STS_NVLOG_FAILED, 43},
+        {"every read refused", 0, 152, FSA_STS_HISTORY_LOG_READ_FAILED, 0},
+        {"refused after the first chunk", 430, 152, FSA_STS_HISTORY_LOG_READ_FAILED, 43},
         {"the log ends after the first chunk", 430, 151, FSA_STS_SUCCESS, 43},
         {"read whole", UINT32_MAX, 152, FSA_STS_SUCCESS, 191},
     };

@@ -60,7 +60,7 @@ TEST_F(DedicatedFibRequestsTest, BackupUnitAnswerDecidesResultAndValue)
     } cases[] = {
         {2, 0, 218, FSA_STS_SUCCESS, 77}, {5, 0, 218, FSA_STS_SUCCESS, 77}, {1, 0, 218, FSA_STS_SUCCESS, 0},
         {2, 1, 218, FSA_STS_CT_BAD_STATUS, 0}, {2, 0, 219, FSA_STS_BAD_PARAMETER, 0},
-        {2, 0, 144, FSA_STS_BACKUP_UNIT_BUSY, 0}, {2, 0, 220, FSA_STS_FAILURE, 0},
+        {2, 0, 144, FSA_STS_VALUE_ALREADY_SET, 0}, {2, 0, 220, FSA_STS_FAILURE, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code * 100 + c.operation);

@@ -225,8 +225,8 @@ TEST_F(FlashUpdateTest, StepStatusesEndTheUpdateAsTheFlashAnswers)
         FSA_STATUS expected;
         uint32_t last; // the last request sent
     } cases[] = {
-        {Flash::Identify, 1, 10004, 0, 1, FSA_STS_FLASH_IDENTIFY_FAILED, Flash::Identify},
-        {Flash::Identify, 1, 5, 9, 1, FSA_STS_FLASH_IDENTIFY_FAILED, Flash::Identify},
+        {Flash::Identify, 1, 10004, 0, 1, FSA_STS_PCI_IDS_FAILED, Flash::Identify},
+        {Flash::Identify, 1, 5, 9, 1, FSA_STS_PCI_IDS_FAILED, Flash::Identify},
         // Done, but with no identity in the answer: not this adapter.
         {Flash::Identify, 1, 5, 0, 1, FSA_STS_FLASH_WRONG_ADAPTER, Flash::Identify},
         {Flash::Begin, 1, 10004, 0, 1, FSA_STS_NOT_SUPPORTED, Flash::Begin},

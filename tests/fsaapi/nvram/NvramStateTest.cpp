@@ -115,7 +115,7 @@ TEST_F(NvramStateTest, ChangingOperationsNeedAWritableHandleAndTheAdapterKind)
     adapter->m_access = FSA_ACC_READ_ONLY;
     for (uint32_t operation : {FSA_NVO_START_BATT_RECONDITION, FSA_NVO_NEW_BATTERY})
         EXPECT_EQ(run(operation, &record), FSA_STS_NEEDS_READ_WRITE) << operation;
-    EXPECT_EQ(run(7, &record), FSA_STS_NVRAM_UNKNOWN_OPERATION);
+    EXPECT_EQ(run(7, &record), FSA_STS_INVALID_REQUEST);
     adapter->m_access = FSA_ACC_UTILITY;
 
     FSA_GENERAL_INFO2& general = adapter->m_generalInfo;

@@ -284,7 +284,7 @@ TEST_F(OsScsiTest, RawRequestFailures)
     EXPECT_TRUE(adapter.adapter->requests().empty());
 
     const std::pair<std::pair<int, uint32_t>, FSA_STATUS> rows[] = {
-        {{ENOTTY, 0}, FSA_STS_RAW_SRB_NOT_SUPPORTED},
+        {{ENOTTY, 0}, FSA_STS_NOT_IMPLEMENTED},
         {{EIO, 0}, FSA_STS_UX_IOCTL_FAILED},
         {{0, 3}, FSA_STS_FAILURE},
         {{0, 0}, FSA_STS_SUCCESS},
@@ -296,7 +296,6 @@ TEST_F(OsScsiTest, RawRequestFailures)
     }
     EXPECT_EQ(Sim::Aac::Bytes(rawRecords.back()).size(), 108u);
 }
-
 
 TEST(OsServicesTest, LocalBiasFollowsDaylightSavingTime)
 {

@@ -1,5 +1,5 @@
 // The bounds-checked reader and writer of request and answer bytes: words
-// are little-endian at any offset, and an access that does not fit the
+// are little-endian at any offset (big-endian where asked), and an access that does not fit the
 // buffer raises the failure status it was given.
 #include "fsaapi/base/fib/FsaBytes.h"
 #include "tests/support/rigs/FsaTestAdapter.h"
@@ -24,6 +24,17 @@ TEST(ByteReaderTest, WordsAreLittleEndianAtEveryOffset)
     EXPECT_EQ(-1159921937, in.s32(7));
     EXPECT_EQ(0xDCFEEFCDAB896745ull, in.u64(2));
     EXPECT_EQ(0xBADCFEEFCDAB8967ull, in.u64(3));
+}
+
+TEST(ByteReaderTest, BigEndianWordsReadMostSignificantFirstAndRaiseOutside)
+{
+    const FsaByteReader in(Bytes, sizeof Bytes, FSA_STS_BAD_PARAMETER);
+    EXPECT_EQ(0x23456789u, in.be32(1));
+    EXPECT_EQ(0xEFFEDCBAu, in.be32(7));
+    EXPECT_EQ(0x456789ABCDEFFEDCull, in.be64(2));
+    EXPECT_EQ(FSA_STS_BAD_PARAMETER, FsaRaisedStatus([&] { in.be32(8); }));
+    EXPECT_EQ(FSA_STS_BAD_PARAMETER, FsaRaisedStatus([&] { in.be64(4); }));
+    EXPECT_EQ(FSA_STS_BAD_PARAMETER, FsaRaisedStatus([&] { in.be64(SIZE_MAX - 3); }));
 }
 
 TEST(ByteReaderTest, AWordThatDoesNotFitRaisesTheGivenFailure)

@@ -151,7 +151,7 @@ TEST_F(OsDebugFile, RefusesLinksAndFilesThatAreNotRegular)
 
 TEST_F(OsDebugFile, InUseAndEmptyingFollowTheLevelAndTheOpenFile)
 {
-    EXPECT_EQ(FsaUxDbgFileInUse(), FSA_STS_UX_DBG_FILE_NOT_USED); // level 0
+    EXPECT_EQ(FsaUxDbgFileInUse(), FSA_STS_FAILURE); // level 0
     EXPECT_FALSE(sim->exists(DebugFile));
 
     turnOn(2);
@@ -168,7 +168,7 @@ TEST_F(OsDebugFile, InUseAndEmptyingFollowTheLevelAndTheOpenFile)
     const int fd = fauxDbgFileOpen("a");
     ASSERT_GE(fd, 0);
     EXPECT_EQ(fauxDbgFileGetHandle(), fd);
-    EXPECT_EQ(FsaUxDbgFileInUse(), FSA_STS_UX_DBG_FILE_NOT_USED);
+    EXPECT_EQ(FsaUxDbgFileInUse(), FSA_STS_FAILURE);
     FsaUxDbgFilePrintf(FAUX_DBG_DEBUG, 1, "held\n");
     EXPECT_EQ(fauxDbgFileIsOpened(), 1);
     fauxDbgFileClose();

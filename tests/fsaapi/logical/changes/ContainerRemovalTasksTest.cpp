@@ -130,16 +130,15 @@ TEST_F(ContainerRemovalTasksTest, SourceDrivesMustExistAndBeFreeOfJobsForAStripe
     const tag_FSA_CONTAINER good[] = {one, two};
     EXPECT_EQ(VerifySourceContainers(adapter.context.get(), 3, 2, good), FSA_STS_SUCCESS);
     const tag_FSA_CONTAINER withMissing[] = {one, missing};
-    EXPECT_EQ(VerifySourceContainers(adapter.context.get(), 2, 2, withMissing), FSA_STS_SOURCE_CONTAINER_UNUSABLE);
+    EXPECT_EQ(VerifySourceContainers(adapter.context.get(), 2, 2, withMissing), FSA_STS_CONTAINER_NOT_VALID);
     const tag_FSA_CONTAINER stripe[] = {{5, 0, Owner}};
-    EXPECT_EQ(VerifySourceContainers(adapter.context.get(), 2, 1, stripe), FSA_STS_SOURCE_CONTAINER_UNUSABLE)
+    EXPECT_EQ(VerifySourceContainers(adapter.context.get(), 2, 1, stripe), FSA_STS_CONTAINER_NOT_VALID)
         << "a drive built on logical drives";
 
     jobs.add({31, 101, 2});
     EXPECT_EQ(VerifySourceContainers(adapter.context.get(), 2, 2, good), FSA_STS_SUCCESS) << "a mirror's source may run a job";
-    EXPECT_EQ(VerifySourceContainers(adapter.context.get(), 3, 2, good), FSA_STS_SOURCE_CONTAINER_UNUSABLE);
+    EXPECT_EQ(VerifySourceContainers(adapter.context.get(), 3, 2, good), FSA_STS_CONTAINER_NOT_VALID);
 }
-
 
 TEST_F(ContainerRemovalTasksTest, AMorphingDrivesSourceDestinationAndItselfAreCovered)
 {

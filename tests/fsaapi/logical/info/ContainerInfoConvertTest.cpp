@@ -286,7 +286,7 @@ TEST_F(ContainerInfoConvertTest, SegmentListStaysInsideTheCallersBuffer)
                                     reinterpret_cast<FSA_CONTAINER_INFO_EXTND*>(small.data()),
                                     static_cast<uint32_t>(small.size()));
               }),
-              FSA_STS_INFO_BUFFER_TOO_SMALL);
+              FSA_STS_BUFFER_TOO_SMALL);
 }
 
 // A list that counts one segment more than it carries, in one FIB or in

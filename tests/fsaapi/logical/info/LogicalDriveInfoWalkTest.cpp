@@ -383,8 +383,8 @@ TEST_F(LogicalDriveInfoWalkTest, RefusalsAndBufferSizes)
     const tag_FSA_CONTAINER one{1, 0, 0}, two{2, 0, 0};
     EXPECT_EQ(get(0, &one), FSA_STS_CONTAINER_NOT_FOUND);
     EXPECT_EQ(get(0, nullptr), FSA_STS_BAD_PARAMETER);
-    EXPECT_EQ(get(0, &two, FSA_CONTAINER_INFO_EXTND_MIN_SIZE - 1), FSA_STS_INFO_BUFFER_TOO_SMALL);
-    EXPECT_EQ(get(0, &two, FSA_CONTAINER_INFO_EXTND_MIN_SIZE), FSA_STS_INFO_BUFFER_TOO_SMALL) << "two members";
+    EXPECT_EQ(get(0, &two, FSA_CONTAINER_INFO_EXTND_MIN_SIZE - 1), FSA_STS_BUFFER_TOO_SMALL);
+    EXPECT_EQ(get(0, &two, FSA_CONTAINER_INFO_EXTND_MIN_SIZE), FSA_STS_BUFFER_TOO_SMALL) << "two members";
     EXPECT_EQ(get(0, &two, FsaContainerInfoSizeFor(2)), FSA_STS_SUCCESS);
 
     drive(5, 9, {1}, 10); // a firmware type the record cannot describe
@@ -419,11 +419,11 @@ TEST_F(LogicalDriveInfoWalkTest, OlderFormCarriesTheSharedHeadAndTheMembers)
     older.assign(FSA_CONTAINER_INFO_MIN_SIZE, 0xEE);
     record = reinterpret_cast<FSA_CONTAINER_INFO*>(older.data());
     EXPECT_EQ(FsaGetMostContainerInfo(adapter.handle(), 0, &two, record, static_cast<uint32_t>(older.size())),
-              FSA_STS_INFO_BUFFER_TOO_SMALL);
+              FSA_STS_BUFFER_TOO_SMALL);
     std::memcpy(&head, record->head, sizeof record->head);
     EXPECT_EQ(head.numberOfElements, 2u);
     EXPECT_EQ(FsaGetMostContainerInfo(adapter.handle(), 0, &two, record, FSA_CONTAINER_INFO_MIN_SIZE - 1),
-              FSA_STS_INFO_BUFFER_TOO_SMALL);
+              FSA_STS_BUFFER_TOO_SMALL);
 }
 
 TEST_F(LogicalDriveInfoWalkTest, QorIoListsAddOfflineDrivesAndAreRebuiltAtTheStart)
@@ -489,7 +489,7 @@ TEST_F(LogicalDriveInfoWalkTest, SnapshotAdaptersAreDescribedFromTheSnapshot)
                                    {0x01000003, 0xFFFFFFFF, 2, 0, 1}};
     ASSERT_EQ(FsaGetQorIoConfig(adapter.context.get()), FSA_STS_SUCCESS);
     EXPECT_EQ(FsaNewGetMostContainerInfo2(adapter.handle(), 0, &three_, info(), FsaContainerInfoSizeFor(2)),
-              FSA_STS_INFO_BUFFER_TOO_SMALL);
+              FSA_STS_BUFFER_TOO_SMALL);
     EXPECT_EQ(FsaNewGetMostContainerInfo2(adapter.handle(), 0, &three_, info(), FsaContainerInfoSizeFor(3)),
               FSA_STS_SUCCESS);
     EXPECT_EQ(info()->numberOfElements, 3u);

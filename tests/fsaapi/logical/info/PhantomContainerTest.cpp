@@ -210,7 +210,7 @@ TEST_F(PhantomContainerTest, BrokenMemberPlacesAreRefusedNotFollowed)
     } catch (FSA_STATUS status) {
         thrown = status;
     }
-    EXPECT_EQ(thrown, FSA_STS_INFO_BUFFER_TOO_SMALL);
+    EXPECT_EQ(thrown, FSA_STS_BUFFER_TOO_SMALL);
 }
 
 TEST_F(PhantomContainerTest, SnapshotSidesFromTheLink)
@@ -331,8 +331,8 @@ TEST_F(PhantomContainerTest, NumbersNothingNamesAndBuffersTooSmall)
     EXPECT_FALSE(phantom(4));
     EXPECT_EQ(info()->container.containerNumber, FSA_CONTAINER_NONE);
     EXPECT_EQ(DeadPartitionStatusOf([&] { return phantom(3, FSA_CONTAINER_INFO_EXTND_MIN_SIZE + 72) ? 1 : 0; }),
-              FSA_STS_INFO_BUFFER_TOO_SMALL);
-    EXPECT_EQ(DeadPartitionStatusOf([&] { return phantom(3, 600) ? 1 : 0; }), FSA_STS_INFO_BUFFER_TOO_SMALL);
+              FSA_STS_BUFFER_TOO_SMALL);
+    EXPECT_EQ(DeadPartitionStatusOf([&] { return phantom(3, 600) ? 1 : 0; }), FSA_STS_BUFFER_TOO_SMALL);
 }
 
 TEST_F(PhantomContainerTest, TakenNumbersAndTheNextFreeOne)

@@ -92,7 +92,7 @@ FSA_STATUS readTaskList(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device,
     descriptors.assign(1, FSA_TASK_DESCRIPTOR{});
     count = 1;
     FSA_STATUS status = FsaGetTaskList(handle, device, nullptr, descriptors.data(), &count, DescriptorSize);
-    if (status != FSA_STS_AIF_BUFFER_TOO_SMALL)
+    if (status != FSA_STS_BUFFER_TOO_SMALL)
         return status;
     descriptors.assign(std::min(count, MaxDescriptors), FSA_TASK_DESCRIPTOR{});
     return FsaGetTaskList(handle, device, nullptr, descriptors.data(), &count,

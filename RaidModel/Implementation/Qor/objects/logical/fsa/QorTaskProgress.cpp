@@ -78,7 +78,7 @@ void QorGetLogicalDriveProgress(FSA_HANDLE handle, const QorLogicalDriveInfo* in
         uint32_t count = 1;
         FSA_STATUS status = FsaGetTaskList(handle, nullptr, &container, tasks.data(), &count,
                                            static_cast<uint32_t>(sizeof(FSA_TASK_DESCRIPTOR)));
-        if (status == FSA_STS_INFO_BUFFER_TOO_SMALL) {
+        if (status == FSA_STS_BUFFER_TOO_SMALL) {
             try {
                 tasks.assign(count, FSA_TASK_DESCRIPTOR{});
             } catch (const std::bad_alloc&) {
