@@ -14,6 +14,8 @@ constexpr uint32_t ContinueData = 83;
 constexpr uint32_t StopData = 84;
 constexpr uint32_t NoSuchProcessor = 16;
 constexpr uint32_t PageToken = 0x3C00;
+// The enclosure command that answers how many processors the adapter manages.
+constexpr uint32_t ProcessorCount = 1;
 
 struct Reply {
     uint32_t status = 0;
@@ -33,7 +35,7 @@ Reply answer(AacEnclosureModel& model, const AacEnclosureRequest& request)
 {
     Reply reply;
     reply.parameters = request.parameters;
-    if (request.command() == 1) {
+    if (request.command() == ProcessorCount) {
         reply.data.resize(4);
         Aac::Bytes(reply.data).u32(0, static_cast<uint32_t>(model.processors.size()));
         return reply;
