@@ -104,10 +104,10 @@ Ret QorAdapter::getTembraContainerList(int* list, int* count)
         if (!tembra3Supported(call, "Tembra 3.0 is not supported by this controller"))
             return;
         const FSA_STATUS status = FsaGetTembraIndexList(m_hAdapter, list, count);
-        if (status == FSA_STS_SUCCESS || status == FSA_STS_DSET_TEMBRA_NONE)
+        if (status == FSA_STS_SUCCESS || status == FSA_STS_TEMBRA_LIST_EMPTY)
             return;
         call.check(__LINE__,
-                   status == FSA_STS_DSET_TEMBRA_FULL ? "FsaGetTembraIndexList():FSA_TEMBRA_LIST_OVERFLOW"
+                   status == FSA_STS_TEMBRA_LIST_UNENDED ? "FsaGetTembraIndexList():FSA_TEMBRA_LIST_OVERFLOW"
                                                       : "FsaGetTembraIndexList()",
                    status);
     });
