@@ -692,6 +692,10 @@ TEST(WrapperCommandLine, FreshWaitsForTheRunThatHoldsTheMachine)
 {
     StandIns standIns;
     const TestSupport::ScratchDir& scratch = standIns.scratch;
+    // Each lock taken takes a moment, as on a busy machine: the wrapper's
+    // hold on the build folder is a flock seen well before it reaches the
+    // machine.
+    executable(scratch, "bin/flock", "#!/bin/sh\nsleep 0.5\nPATH=/usr/bin:/bin exec flock \"$@\"\n");
     ASSERT_EQ(::mkdir(scratch.path("build/veldran-sim").c_str(), 0755), 0);
     // The stand-in program says what it found of the machine's files.
     const std::string state = scratch.path("state/veldran");
@@ -709,9 +713,14 @@ TEST(WrapperCommandLine, FreshWaitsForTheRunThatHoldsTheMachine)
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     const std::string errors = scratch.path("errors");
+    const std::string waiting = "veldran: waiting for another run on the simulated machine \"mixed\" to end.\n";
     const pid_t fresh = start({"/bin/bash", wrapperScript(), "--simulated", "--fresh", "LIST"},
                               standIns.settings({"XDG_STATE_HOME=" + scratch.path("state")}), errors);
-    const bool waits = becomes([&] { return hasChildRunning(fresh, "flock"); });
+    // The build folder's hold is a flock too: the wait on the machine is
+    // the one after the line that says so.
+    const bool waits = becomes([&] {
+        return readAll(errors).find(waiting) != std::string::npos && hasChildRunning(fresh, "flock");
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const bool keptWhileHeld = ::access((state + "/mixed.runs").c_str(), F_OK) == 0 &&
                                ::access((state + "/mixed.var-log").c_str(), F_OK) == 0;
@@ -723,7 +732,7 @@ TEST(WrapperCommandLine, FreshWaitsForTheRunThatHoldsTheMachine)
     EXPECT_TRUE(keptWhileHeld) << "the machine's files went while another run held it";
     EXPECT_EQ(readAll(scratch.path("found")), "") << "the program started on the old state";
     EXPECT_EQ(readAll(scratch.path("given")), "--state=" + state + "/mixed.runs mixed LIST\n");
-    const std::string said = readAll(errors), waiting = "veldran: waiting for another run on the simulated machine \"mixed\" to end.\n";
+    const std::string said = readAll(errors);
     EXPECT_NE(said.find(waiting), std::string::npos) << said;
     EXPECT_EQ(said.find(waiting), said.rfind(waiting)) << said;
 }
