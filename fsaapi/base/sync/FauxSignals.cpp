@@ -126,5 +126,3 @@ void faux_catchLeftOverSignal(int signal)
     FsaUxDbgFilePrintf(FAUX_DBG_SIGNAL, 1, "-- faux_catchLeftOverSignal: %s\n", name != nullptr ? name : "unknown");
     callIfSet(exitFunction);
 }
-
-void faux_killAifThread(pthread_t thread) { (void)pthread_kill(thread, SIGHUP); }

@@ -9,8 +9,6 @@
 // kill. It writes no trace line.
 #pragma once
 
-#include <pthread.h>
-
 // What the handler does after the entry's callback.
 enum FAUX_SIGNAL_DISPOSITION : int {
     FAUX_SIG_DEFAULT = 0,   // restore the default action and send the signal again
@@ -54,9 +52,6 @@ void faux_cleanUpCurses();
 // Traces the signal's name ("unknown" when it is not in the table) and
 // calls the exit function if one is set. Not for use inside a handler.
 void faux_catchLeftOverSignal(int signal);
-
-// Sends SIGHUP to `thread`.
-void faux_killAifThread(pthread_t thread);
 
 // The table's name of `signal`, or none (also for 0).
 const char* faux_mbSignalName(int signal);
