@@ -362,6 +362,7 @@ TEST(ScriptWords, AWordAScriptDoesNotTakeIsRefusedBeforeAnythingIsInstalled)
         {"check-calls", {"--plants", "--bogus"}, "check-calls: unknown option --bogus"},
         {"check-calls", {"build/test", "extra"}, "check-calls: takes one BUILD folder: extra"},
         {"check-kernel-calls", {"--bogus"}, "check-kernel-calls: unknown option --bogus"},
+        {"check-kernel-calls", {"--plants", "--bogus"}, "check-kernel-calls: unknown option --bogus"},
         {"check-kernel-calls", {"build/test", "extra"}, "check-kernel-calls: takes one BUILD folder: extra"},
         {"check-layers", {"--bogus"}, "check-layers: unknown argument --bogus"},
         {"check-layers", {"--plants", "x"}, "check-layers: unknown argument x"},
