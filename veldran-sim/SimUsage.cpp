@@ -34,7 +34,9 @@ constexpr char Help[] =
     "TMPDIR names the folder the run's simulated root is made in (/tmp\n"
     "unless set). The exit code is the program's; 2 when a word of\n"
     "veldran-sim's own is wrong (no such machine, no state file name), when\n"
-    "the kept state cannot be read, or when a run that changed the machine\n"
+    "FILE's folder cannot be made or FILE held, when the kept state cannot\n"
+    "be read, when the temporary folder cannot hold the simulated machine\n"
+    "whole (a full file system), or when a run that changed the machine\n"
     "and would have ended with 0 cannot be kept (said after the program's\n"
     "outcome line, and before the run when FILE cannot be written); 1 when\n"
     "this help or the list of machines cannot be written whole.\n";

@@ -44,9 +44,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -350,11 +352,28 @@ int main(int argc, char** argv)
     Sim::holdRunEndingSignals();
     {
         // The simulated root lives for the run and is removed after it,
-        // also when a signal ends the run.
-        Sim::Environment environment;
+        // also when a signal ends the run. A machine the temporary folder
+        // cannot hold whole (a full file system) is refused, never run as
+        // the part of it that was written.
+        std::unique_ptr<Sim::Environment> made;
+        try {
+            made = std::make_unique<Sim::Environment>();
+        }
+        catch (const std::system_error& unmade) {
+            std::fprintf(stderr, "veldran-sim: %s\n", Sim::unusableTemporaryFolder(unmade.what()).c_str());
+            return 2;
+        }
+        Sim::Environment& environment = *made;
         Sim::SimulatedRunRoot root(environment.kernel().root(), madeLogFolder);
         Sim::Machines::BuiltMachine machine;
-        if (!Sim::Machines::buildNamedMachine(machineName, environment.kernel(), machine, error)) {
+        bool built = false;
+        try {
+            built = Sim::Machines::buildNamedMachine(machineName, environment.kernel(), machine, error);
+        }
+        catch (const std::system_error& unwritten) {
+            error = Sim::unusableTemporaryFolder(unwritten.what());
+        }
+        if (!built) {
             std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
             return 2;
         }

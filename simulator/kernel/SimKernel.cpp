@@ -14,7 +14,7 @@
 #include <iterator>
 #include <linux/fs.h>
 #include <sstream>
-#include <stdexcept>
+#include <system_error>
 #include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
@@ -67,12 +67,12 @@ std::string makeTemporaryRoot()
     if (!failed)
         temporary = fs::canonical(temporary, failed);
     if (failed)
-        throw std::runtime_error("cannot create the simulated root");
+        throw std::system_error(failed, "the simulated root cannot be made");
     std::string pattern = (temporary / "veldran-sim-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr)
-        throw std::runtime_error("cannot create the simulated root");
+        throw std::system_error(errno, std::generic_category(), "the simulated root cannot be made");
     static const bool handlerSet = std::atexit(removeLeftRoots) == 0;
     (void)handlerSet;
     LiveRoots& live = liveRoots();
@@ -199,26 +199,64 @@ Kernel::KeptCall& Kernel::record(CallKind kind, uint32_t path, unsigned long req
     return call;
 }
 
-void Kernel::addDirectory(const std::string& path) { fs::create_directories(full(path)); }
+namespace {
+
+// What the simulated machine is built of that could not be written: the
+// machine would be less than described.
+[[noreturn]] void unwritten(const std::string& path, std::error_code failed)
+{
+    throw std::system_error(failed, "the simulated machine's " + path + " cannot be written");
+}
+
+[[noreturn]] void unwritten(const std::string& path) { unwritten(path, std::error_code(errno, std::generic_category())); }
+
+void madeFolders(const fs::path& folder, const std::string& path)
+{
+    std::error_code failed;
+    fs::create_directories(folder, failed);
+    if (failed)
+        unwritten(path, failed);
+}
+
+} // namespace
+
+void Kernel::addDirectory(const std::string& path) { madeFolders(full(path), path); }
 
 void Kernel::addFile(const std::string& path, const std::string& contents)
 {
     const fs::path target(full(path));
-    fs::create_directories(target.parent_path());
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out << contents;
-    if (!out)
-        throw std::runtime_error("cannot write simulated file " + path);
+    madeFolders(target.parent_path(), path);
+    // A full file system may take the open and refuse the bytes, or refuse
+    // them only as the file is closed: the file counts once it is closed.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        unwritten(path);
+    for (std::size_t done = 0; done < contents.size();) {
+        const ssize_t put = ::write(fd, contents.data() + done, contents.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            const int refusal = put < 0 ? errno : ENOSPC;
+            ::close(fd);
+            unwritten(path, std::error_code(refusal, std::generic_category()));
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::close(fd) != 0)
+        unwritten(path);
 }
 
 void Kernel::addSymlink(const std::string& path, const std::string& target)
 {
     const fs::path link(full(path));
-    fs::create_directories(link.parent_path());
-    std::error_code ignored;
-    fs::remove(link, ignored);
+    madeFolders(link.parent_path(), path);
+    std::error_code failed;
+    fs::remove(link, failed);
+    failed.clear();
     // An absolute target points inside the simulated root.
-    fs::create_symlink(!target.empty() && target[0] == '/' ? full(target) : target, link);
+    fs::create_symlink(!target.empty() && target[0] == '/' ? full(target) : target, link, failed);
+    if (failed)
+        unwritten(path, failed);
 }
 
 void Kernel::removePath(const std::string& path)
@@ -815,7 +853,11 @@ int Kernel::mknod(const std::string& path, mode_t mode, dev_t device)
         errno = ENOENT;
         return -1;
     }
-    std::ofstream(path, std::ios::binary).flush();
+    // The node's file, made as the kernel makes it: refused on a full file
+    // system.
+    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (made < 0 || ::close(made) != 0)
+        return -1;
     std::shared_ptr<Device> answer;
     if (S_ISCHR(mode)) {
         auto it = characterDevices_.find(device);

@@ -27,13 +27,16 @@ namespace Sim {
 
 class Kernel : public Platform::Kernel {
 public:
-    // Creates a fresh temporary root; removes it again on destruction.
+    // Creates a fresh temporary root (std::system_error when it cannot be
+    // made); removes it again on destruction.
     Kernel();
     ~Kernel() override;
     Kernel(const Kernel&) = delete;
     Kernel& operator=(const Kernel&) = delete;
 
-    // --- building the simulated machine (paths are absolute kernel paths)
+    // --- building the simulated machine (paths are absolute kernel paths);
+    // what cannot be written whole (a full file system) throws
+    // std::system_error naming the path and the reason
     void addDirectory(const std::string& path);
     void addFile(const std::string& path, const std::string& contents);
     void addSymlink(const std::string& path, const std::string& target);

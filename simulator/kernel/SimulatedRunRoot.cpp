@@ -228,18 +228,23 @@ void SimulatedRunRoot::endBy(int signal) const
     ::_exit(128 + signal);
 }
 
-bool usableTemporaryFolder(std::string& error)
+std::string unusableTemporaryFolder(const std::string& reason)
 {
     const char* named = std::getenv("TMPDIR");
     const std::string shown = named != nullptr && named[0] != '\0' ? std::string("TMPDIR ") + named : "/tmp";
+    return "the temporary folder (" + shown + ") cannot be used: " + reason;
+}
+
+bool usableTemporaryFolder(std::string& error)
+{
     std::error_code failed;
     const fs::path temporary = fs::temp_directory_path(failed);
     if (failed) {
-        error = "the temporary folder (" + shown + ") cannot be used: " + failed.message();
+        error = unusableTemporaryFolder(failed.message());
         return false;
     }
     if (::access(temporary.c_str(), W_OK | X_OK) != 0) {
-        error = "the temporary folder (" + shown + ") cannot be used: " + std::strerror(errno);
+        error = unusableTemporaryFolder(std::strerror(errno));
         return false;
     }
     return true;

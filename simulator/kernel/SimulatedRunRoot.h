@@ -69,6 +69,9 @@ void holdRunEndingSignals();
 // Whether the temporary folder (TMPDIR, else /tmp) is a folder a run can
 // make its root in; false with `error` naming it and what is wrong.
 bool usableTemporaryFolder(std::string& error);
+// The refusal of the temporary folder, named as the user gave it, for
+// `reason` (a root that could not be made or written whole).
+std::string unusableTemporaryFolder(const std::string& reason);
 
 // Removes the roots of runs in the temporary folder whose process is gone:
 // their lock file is held by no one and older than a minute. Roots without

@@ -9,12 +9,16 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <pthread.h>
 #include <thread>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -265,6 +269,35 @@ TEST(Seam, MknodForARegisteredNumberOpensToItsDevice)
 
     ASSERT_EQ(k.unlink(node), 0);
     EXPECT_EQ(k.open(node, O_RDWR), -1);
+}
+
+// A file of the simulated machine is written whole or refused with its
+// path and the file system's reason: a full disk may take the bytes into
+// a buffer and refuse them only as the file is closed. The process's
+// file-size limit (with its signal ignored) stands in for the full disk.
+TEST(Seam, AMachineFileNotWrittenWholeIsRefusedByPath)
+{
+    Sim::Environment sim;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{4, 4};
+        if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(3);
+        sim->addFile("/sys/fits", "1\n");
+        try {
+            sim->addFile("/sys/class/too-long", "more than four bytes\n");
+        }
+        catch (const std::system_error& refused) {
+            const std::string said = refused.what();
+            ::_exit(refused.code().value() == EFBIG && said.find("/sys/class/too-long") != std::string::npos ? 0 : 4);
+        }
+        ::_exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(sim->readFile("/sys/fits"), "1\n");
 }
 
 TEST(Seam, SleepsMoveTheVirtualClockWithoutWaiting)

@@ -327,11 +327,15 @@ bool largeCount(const std::string& name, unsigned& count)
 }
 
 // Why `name`, which begins with "large-", names no large machine: a count
-// in range written with leading zeros is refused for them (its one
-// spelling named), any other for the range.
+// that is no number (none, or other than digits) is refused for that, a
+// count in range written with leading zeros for them (its one spelling
+// named), any other for the range.
 std::string largeRefusal(const std::string& name)
 {
     const std::string digits = name.substr(std::string("large-").size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        return "a large machine's drive count is not a number: " + name + " (large-N, N from " +
+               std::to_string(LargeMinimum) + " to " + std::to_string(LargeMaximum) + ")";
     const std::size_t first = digits.find_first_not_of('0');
     unsigned count = 0;
     if (digits.size() > 1 && digits[0] == '0' && first != std::string::npos &&

@@ -506,14 +506,21 @@ TEST(MachineCatalog, NamesAreCheckedAndLargeMachinesGrowAsTheyShould)
     std::string error;
     // A count has one spelling: large-8's machine is never reached as
     // another, and a count in range written otherwise is refused for its
-    // leading zeros.
+    // leading zeros. A count that is no number is refused for that, not
+    // for the range.
     const std::string range = "a large machine has from 8 to 256 drives: ";
     const std::string zeros = "a large machine's drive count is written without leading zeros: ";
+    const std::string notANumber = "a large machine's drive count is not a number: ";
+    const std::string form = " (large-N, N from 8 to 256)";
     const std::pair<const char*, std::string> refused[] = {
         {"large-7", range + "large-7"},
         {"large-257", range + "large-257"},
-        {"large-", range + "large-"},
-        {"large-0016x", range + "large-0016x"},
+        {"large-", notANumber + "large-" + form},
+        {"large-8x", notANumber + "large-8x" + form},
+        {"large-0016x", notANumber + "large-0016x" + form},
+        {"large--8", notANumber + "large--8" + form},
+        {"large-+8", notANumber + "large-+8" + form},
+        {"large-99999999999", range + "large-99999999999"},
         {"large-1000", range + "large-1000"},
         {"large-0", range + "large-0"},
         {"large-00", range + "large-00"},

@@ -1,7 +1,8 @@
 // What a veldran-sim run leaves in its temporary folder (TMPDIR, a scratch
 // folder of the test's own here): nothing when a signal ends it, roots of
-// runs whose process is gone cleared when the next run starts, and no kept
-// /var/log folder after a run that wrote nothing there.
+// runs whose process is gone cleared when the next run starts, no kept
+// /var/log folder after a run that wrote nothing there, and no run at all
+// on a machine the folder could not hold whole.
 #include "tests/machines/SimulatedProgram.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,36 @@ TEST(SimulatedRunRoots, AnUnusableTemporaryFolderIsRefusedByName)
         EXPECT_NE(std::string::npos, slurp(scratch.path("err")).find("the temporary folder (TMPDIR " + temporary + ")"))
             << slurp(scratch.path("err"));
     }
+}
+
+// A temporary folder that takes the machine's files but not their bytes
+// (a full file system; here the run's file-size limit, its signal
+// ignored) is refused by name with the reason, with the program's own exit
+// code: the program does not run on the part of the machine that was
+// written, and the root goes.
+TEST(SimulatedRunRoots, ATemporaryFolderThatCannotHoldTheMachineIsRefused)
+{
+    TestSupport::ScratchDir temporary;
+    // Both streams in a pipe: the limit holds for the run's writes to any
+    // file.
+    const std::string command = "(trap '' XFSZ; ulimit -f 0; TMPDIR=" + shellWord(temporary.path()) + " exec " +
+                                shellWord(VELDRAN_SIM_PATH) + " mixed LIST) 2>&1";
+    FILE* run = ::popen(command.c_str(), "r");
+    ASSERT_NE(nullptr, run);
+    std::string said;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, run)) > 0;)
+        said.append(buffer, got);
+    const int status = ::pclose(run);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(2, WEXITSTATUS(status)) << said;
+    EXPECT_EQ(0u, said.find("veldran-sim: the temporary folder (TMPDIR " + temporary.path() +
+                            ") cannot be used: the simulated machine's /"))
+        << said;
+    EXPECT_NE(std::string::npos, said.find(" cannot be written: " + std::string(std::strerror(EFBIG)) + "\n"))
+        << said;
+    EXPECT_EQ(std::string::npos, said.find("Controllers Found")) << said;
+    EXPECT_EQ(std::vector<std::string>(), rootsIn(temporary.path()));
 }
 
 } // namespace
