@@ -84,7 +84,11 @@ bool LogicalDrive::isLogicalDriveInUse() const
     if (!volumes || volumes->beginDevice() == volumes->endDevice())
         return false;
     const Common::shared_ptr<Core::Device>& first = *volumes->beginDevice();
-    return first && first->hasAttributeAndIs(ATTR_NAME_VOLUME_IN_USE, ATTR_VALUE_VOLUME_IN_USE_TRUE);
+    // A volume whose use cannot be known counts as used: a change that
+    // checks this is refused rather than made to a drive that may be
+    // mounted.
+    return first && (first->hasAttributeAndIs(ATTR_NAME_VOLUME_IN_USE, ATTR_VALUE_VOLUME_IN_USE_TRUE) ||
+                     first->hasAttributeAndIs(ATTR_NAME_VOLUME_IN_USE, ATTR_VALUE_VOLUME_IN_USE_UNKNOWN));
 }
 
 std::string LogicalDrive::toStringImpl() const

@@ -54,7 +54,8 @@ public:
     void AddState(const std::string& state);
     // False for the statuses that rule out configuration changes.
     static bool IsStatusOK(LogicalDrive* drive);
-    // The first storage volume associated with the drive is in use.
+    // The first storage volume associated with the drive is in use, or its
+    // use cannot be known (no mount table could be read).
     bool isLogicalDriveInUse() const;
     // Whether `other` is the other half of a split mirror with this drive,
     // still alike enough to be joined again, judged from the published

@@ -122,6 +122,9 @@ Kernel::Kernel() : root_(makeTemporaryRoot())
     ++kernelEpoch;
     for (const char* dir : {"/sys", "/proc", "/dev", "/etc", "/var/log", "/var/lock", "/tmp", "/usr/share"})
         addDirectory(dir);
+    // The process's own mount list, as procfs gives it: the kernel's file
+    // systems, no simulated disk among them.
+    addFile("/proc/self/mounts", "sysfs /sys sysfs rw,nosuid,nodev,noexec 0 0\nproc /proc proc rw,nosuid,nodev,noexec 0 0\n");
 }
 
 Kernel::~Kernel()

@@ -27,8 +27,9 @@ namespace Sim {
 
 class Kernel : public Platform::Kernel {
 public:
-    // Creates a fresh temporary root (std::system_error when it cannot be
-    // made); removes it again on destruction.
+    // Creates a fresh temporary root with procfs mounted (the process's
+    // list of mounts in it; std::system_error when it cannot be made);
+    // removes it again on destruction.
     Kernel();
     ~Kernel() override;
     Kernel(const Kernel&) = delete;
@@ -100,7 +101,8 @@ public:
     // --- a kernel without /proc
     // Takes procfs away, as on a system that has none mounted or in a
     // container whose /proc is another pid namespace's: the tree's /proc is
-    // an empty folder from here on, and no descriptor is opened again or
+    // an empty folder from here on (its /proc/devices and the process's
+    // list of mounts, /proc/self/mounts, gone with it), and no descriptor is opened again or
     // named through the process's links to its descriptors (reopen() and
     // openedPath() fail with ENOENT, but for a folder's name, found by its
     // parents). realPath() still answers.

@@ -13,6 +13,7 @@ namespace SysMod {
 namespace Discovery {
 
 Common::map<std::string, std::string> s_PartitionMountMap;
+bool s_PartitionMountsKnown = false;
 
 namespace {
 
@@ -63,12 +64,13 @@ bool mountOf(const std::string& line, std::string& device, std::string& mountPoi
     return true;
 }
 
-void addMountTable(const std::string& path, bool swapOnly)
+// False when the table cannot be opened.
+bool addMountTable(const std::string& path, bool swapOnly)
 {
     // Read through the kernel seam, a line at a time.
     std::FILE* table = Platform::openStream(path, "r");
     if (table == nullptr)
-        return;
+        return false;
     char* text = nullptr;
     std::size_t capacity = 0;
     for (ssize_t length; (length = ::getline(&text, &capacity, table)) >= 0;) {
@@ -89,6 +91,7 @@ void addMountTable(const std::string& path, bool swapOnly)
     }
     std::free(text);
     std::fclose(table);
+    return true;
 }
 
 } // namespace
@@ -96,7 +99,13 @@ void addMountTable(const std::string& path, bool swapOnly)
 void RefreshPartitionMountMap()
 {
     s_PartitionMountMap.clear();
-    addMountTable(Platform::path("/etc/mtab"), false);
+    // What is mounted: /etc/mtab, or where there is none to read, the
+    // kernel's own list of this process's mounts. With neither (no /proc,
+    // or another pid namespace's) no mount is known, which is not "none
+    // mounted". /etc/fstab says what may be mounted, not what is; a
+    // system without one is ordinary.
+    s_PartitionMountsKnown = addMountTable(Platform::path("/etc/mtab"), false) ||
+                             addMountTable(Platform::path("/proc/self/mounts"), false);
     addMountTable(Platform::path("/etc/fstab"), true);
 }
 

@@ -86,6 +86,9 @@ std::string inUse(OpenDeviceNode& node, const Record& adapter, const std::string
             return "UNKNOWN";
         return info.num_opens < 2 ? "NO" : "YES";
     }
+    // Without a table of what is mounted a mounted disk would look unused.
+    if (!s_PartitionMountsKnown)
+        return "UNKNOWN";
     return partitionMounted(nodePath) ? "YES" : "NO";
 }
 

@@ -16,6 +16,9 @@ namespace Discovery {
 // Device name of a mount entry (/dev/sda1) to its mount points joined by
 // ","; rebuilt by every DiscoverStorageVolumes.
 extern Common::map<std::string, std::string> s_PartitionMountMap;
+// False when the last rebuild found no table of what is mounted to read:
+// the map then holds no mounts, whatever is mounted.
+extern bool s_PartitionMountsKnown;
 
 struct StorageVolumeInformation {
     static constexpr uint16_t Size = 0x01;
@@ -51,8 +54,8 @@ bool GetStorageVolumeInformation(const std::string& volumeInfo, StorageVolumeInf
 // Replaces the list with the volume's mounted extents; their count.
 unsigned DiscoverStorageExtents(const std::string& volumeInfo, Common::list<StorageExtentInfo>& extents);
 
-// Rebuilds s_PartitionMountMap from /etc/mtab and the swap entries of
-// /etc/fstab.
+// Rebuilds s_PartitionMountMap from /etc/mtab (or, where it cannot be
+// opened, /proc/self/mounts) and the swap entries of /etc/fstab.
 void RefreshPartitionMountMap();
 
 } // namespace Discovery

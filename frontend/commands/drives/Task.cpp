@@ -11,6 +11,7 @@
 #include "RaidModel/Interface/records/controller/Progress.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
+#include "frontend/checks/MountChecks.h"
 #include "frontend/messages/DisplayTexts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
@@ -390,7 +391,11 @@ int Task::startLogicalDriveTask(NexlorPlugin* library, LogicalDrive* drive, cons
             failedLogicalDrive(task.c_str());
             return 2;
         }
-        if (drive->unixmountpoint != "none" && drive->unixmountpoint != "unknown") {
+        if (mountsUnknown(*drive)) {
+            std::printf("The selected logical device cannot be altered: %s.\n", MountsUnknownText);
+            return 2;
+        }
+        if (drive->unixmountpoint != "none") {
             std::printf("The selected logical device is mounted on %s and cannot be altered.\n",
                         drive->unixmountpoint.c_str());
             return 2;

@@ -1,6 +1,7 @@
 // CREATE: the free segment each drive gives to the new logical drive, and
 // the members of a RAID volume.
 #include "frontend/checks/ControllerChecks.h"
+#include "frontend/checks/MountChecks.h"
 #include "frontend/commands/logical/Create.h"
 
 #include "RaidLib/types/LogicalDriveSpec.h"
@@ -221,7 +222,10 @@ int Create::searchRaidVolumeLogicalDrives(NexlorPlugin* library)
         const std::string& mount = drive->unixmountpoint;
         if (mount == "empty") {
             possiblyMounted = true;
-        } else if (mount != "none" && mount != "unknown") {
+        } else if (mountsUnknown(*drive)) {
+            std::fprintf(stdout, "Logical device #%u cannot be altered: %s.\n", number, MountsUnknownText);
+            return 2;
+        } else if (mount != "none") {
             std::fprintf(stdout, "Logical device #%u is mounted on %s and cannot be altered.\n", number,
                          mount.c_str());
             return 2;

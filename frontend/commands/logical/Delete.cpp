@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
+#include "frontend/checks/MountChecks.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/output/OutputStreams.h"
 #include "frontend/prompts/Prompts.h"
@@ -303,7 +304,10 @@ int Delete::validateLDBeforeDelete(Adapter* controller, LogicalDrive* drive)
                      n);
         yes = userwarning("Are you sure to delete the logical device?\n") &&
               userwarningYesNo("Are you sure to continue and delete the logical device?\n");
-    } else if (mount == "none" || mount == "unknown") {
+    } else if (mountsUnknown(*drive)) {
+        std::fprintf(stderr, "Logical device %d cannot be deleted: %s.\n", n, MountsUnknownText);
+        return 1;
+    } else if (mount == "none") {
         if (partitioned && drive->getState() != 1)
             std::fprintf(stderr, "WARNING: logical device %d may contain a partition.\n", n);
         std::fprintf(stderr, "All data in logical device %d will be lost.\n", n);

@@ -1,11 +1,13 @@
 // The aacraid device-node check: the adapter's SCSI host from sysfs (or the
-// older procfs layout), the driver's major number from /proc/devices, and
-// the node made, replaced or removed to match.
+// older procfs layout), the driver's major number from /proc/devices (or,
+// where no /proc gives it, the node's number from the driver's sysfs class
+// entry), and the node made, replaced or removed to match.
 #include "fsaapi/os/adapter/FauxDeviceNode.h"
 
 #include "fsaapi/os/adapter/FauxAdapterName.h"
 #include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/os/services/FauxTextFile.h"
+#include "common/streams/UnansweredDeviceList.h"
 #include "platform/Kernel.h"
 
 #include <algorithm>
@@ -129,11 +131,13 @@ HostLookup hostFromProcfs(int number, int& host, bool& unreadable)
     return HostLookup::Stop;
 }
 
-// The major number of the last /proc/devices line naming "aac", or -1.
-int aacMajor()
+// The major number of the last /proc/devices line naming "aac", or -1;
+// `unreadable` set when there is no /proc/devices to read.
+int aacMajor(bool& unreadable)
 {
     std::string text;
-    if (!faux_ReadTextFile(Platform::path("/proc/devices"), 65536, text))
+    unreadable = !faux_ReadTextFile(Platform::path("/proc/devices"), 65536, text);
+    if (unreadable)
         return -1;
     int major = -1;
     size_t start = 0;
@@ -151,6 +155,29 @@ int aacMajor()
         start = end + 1;
     }
     return major;
+}
+
+// The node's number as the driver's class entry gives it without /proc
+// ("MAJOR:MINOR" in /sys/class/aac/aacN/dev); false when there is none.
+bool sysfsNodeNumber(int number, unsigned& major, unsigned& minor)
+{
+    std::string line;
+    if (!faux_ReadFirstLine(Platform::path("/sys/class/aac/aac" + std::to_string(number) + "/dev"), 80, line))
+        return false;
+    const char* text = line.c_str();
+    char* colon = nullptr;
+    const unsigned long high = std::strtoul(text, &colon, 10);
+    if (colon == text || *colon != ':' || colon[1] < '0' || colon[1] > '9')
+        return false;
+    char* end = nullptr;
+    const unsigned long low = std::strtoul(colon + 1, &end, 10);
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
+        ++end;
+    if (*end != '\0' || high >= 4096 || low >= (1ul << 20))
+        return false;
+    major = static_cast<unsigned>(high);
+    minor = static_cast<unsigned>(low);
+    return true;
 }
 
 } // namespace
@@ -182,19 +209,28 @@ void faux_CheckDeviceNode(const char* path, FAUX_COMM_CONTEXT* communication)
     if (lookup == HostLookup::Found && communication != nullptr)
         communication->scsiHostNumber = host;
 
-    const int major = aacMajor();
-    if (major < 0)
-        return;
+    bool devicesUnreadable = false;
+    const int listed = aacMajor(devicesUnreadable);
+    unsigned major = static_cast<unsigned>(listed);
+    unsigned minor = static_cast<unsigned>(number);
     struct stat info;
+    if (listed < 0 && !(devicesUnreadable && sysfsNodeNumber(number, major, minor))) {
+        // An adapter the driver has, whose node is not there and whose
+        // number nothing without /proc tells, cannot be reached: it is
+        // named so, not left out of the listing unsaid.
+        if (devicesUnreadable && lookup == HostLookup::Found && kernel.lstat(path, info) != 0 && errno == ENOENT)
+            Common::noteUnansweredDevice(Platform::unrooted(path) + " (no /proc/devices)");
+        return;
+    }
     if (kernel.lstat(path, info) == 0) {
-        if (S_ISCHR(info.st_mode) && static_cast<int>(::major(info.st_rdev)) == major)
+        if (S_ISCHR(info.st_mode) && ::major(info.st_rdev) == major)
             return;
         if (kernel.unlink(path) != 0)
             return;
     } else if (errno != ENOENT) {
         return;
     }
-    kernel.mknod(path, S_IFCHR, makedev(static_cast<unsigned>(major), static_cast<unsigned>(number)));
+    kernel.mknod(path, S_IFCHR, makedev(major, minor));
 }
 
 bool CheckForBelvarDriver(const char* listPath, const char* modelText, const char* vendorText)

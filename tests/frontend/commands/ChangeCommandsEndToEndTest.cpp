@@ -38,6 +38,61 @@ TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterKeepsAMountedLogicalDrive)
     EXPECT_TRUE(contains(run({"GETCONFIG", "2", "LD"}).out, "Logical Device Number 0\n"));
 }
 
+// Where no mount table can be read (no /etc/mtab, and /proc unmounted so
+// that the kernel's list of the process's mounts is gone too) a drive's
+// mounts cannot be known: every change that checks them is refused with
+// that reason and the mount refusal's exit code, and nothing is changed;
+// with a table to read, a mounted drive is refused as mounted. A listing
+// goes on all the same.
+TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterKeepsADriveWhoseMountsCannotBeKnown)
+{
+    struct Change {
+        std::vector<std::string> words;
+        const char* unknown;  // the refusal without a mount table
+        const char* mounted;  // the refusal with /dev/sda on /data
+    } const changes[] = {
+        {{"DELETE", "2", "LOGICALDRIVE", "0", "noprompt"},
+         "Logical device 0 cannot be deleted: its mounts cannot be known (no mount table can be read).\n",
+         "Logical device 0 is mounted on /data and cannot be deleted.\n"},
+        {{"CREATE", "2", "LOGICALDRIVE", "RVOLUME", "0", "1", "noprompt"},
+         "Logical device #0 cannot be altered: its mounts cannot be known (no mount table can be read).\n",
+         "Logical device #0 is mounted on /data and cannot be altered.\n"},
+        {{"TASK", "START", "2", "LOGICALDRIVE", "0", "CLEAR", "noprompt"},
+         "The selected logical device cannot be altered: its mounts cannot be known (no mount table can be read).\n",
+         "The selected logical device is mounted on /data and cannot be altered.\n"},
+    };
+    struct Table {
+        const char* name;
+        bool mtab;       // /etc/mtab lists /dev/sda on /data
+        bool procListed; // /proc/self/mounts does
+        bool proc;
+    } const tables[] = {
+        {"no table", false, false, false},
+        {"/etc/mtab without /proc", true, false, false},
+        {"/proc/self/mounts without /etc/mtab", false, true, true},
+    };
+    for (const Table& t : tables) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(t.name) + ": " + c.words[0]);
+            build();
+            if (t.mtab)
+                sim->kernel().addFile("/etc/mtab", "/dev/sda /data ext4 rw 0 0\n");
+            if (t.procListed)
+                sim->kernel().addFile("/proc/self/mounts", "/dev/sda /data ext4 rw 0 0\n");
+            if (!t.proc)
+                sim->kernel().unmountProc();
+            const RunResult before = run({"GETCONFIG", "2", "LD"});
+            ASSERT_EQ(before.exitCode, 0) << before.out << before.err;
+            ASSERT_TRUE(contains(before.out, "Logical Device Number 0\n")) << before.out;
+            const RunResult refused = run(c.words);
+            EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
+            const char* expected = t.mtab || t.procListed ? c.mounted : c.unknown;
+            EXPECT_TRUE(contains(refused.out + refused.err, expected)) << refused.out << refused.err;
+            EXPECT_EQ(run({"GETCONFIG", "2", "LD"}).out, before.out);
+        }
+    }
+}
+
 TEST_F(ChangeCommandsEndToEnd, FrameworkControllerDeletesALogicalDrive)
 {
     machine.frameworkControllers[0]->clearRequests();

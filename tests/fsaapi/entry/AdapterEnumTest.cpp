@@ -1,4 +1,5 @@
 #include "fsaapi/entry/FsaAdapterEnum.h"
+#include "common/streams/UnansweredDeviceList.h"
 #include "fsaapi/context/FauxCommContext.h"
 #include "simulator/aac/AacDriverTree.h"
 
@@ -111,6 +112,56 @@ TEST_F(AdapterEnumTest, MissingNodeIsMadeWithTheDriversMajorAndAStrayNodeRemoved
     for (const auto& call : sim->calls())
         made = made || (call.what == "mknod" && call.path == "/dev/aac2" && call.value == makedev(Sim::AacMajor, 2));
     EXPECT_TRUE(made);
+}
+
+// Without /proc (none mounted, or procfs with the process's entries only)
+// the driver's number is not in /proc/devices: the node is made from what
+// the driver's class device gives in sysfs, and an adapter that nothing
+// gives a number for is named as not reached, never left out unsaid.
+TEST_F(AdapterEnumTest, WithoutProcDevicesTheNodeComesFromSysfsOrTheAdapterIsNamed)
+{
+    struct Case {
+        const char* name;
+        bool unmountProc;           // else procfs without /proc/devices
+        bool classEntry;            // /sys/class/aac/aac2/dev is there
+        std::vector<std::string> found;
+    } const cases[] = {
+        {"no /proc, the class entry", true, true, {"aac0", "aac2"}},
+        {"procfs of the process's entries only, the class entry", false, true, {"aac0", "aac2"}},
+        {"no /proc, no class entry", true, false, {"aac0"}},
+        {"procfs of the process's entries only, no class entry", false, false, {"aac0"}},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // In a process of its own: the names of the unreached are the
+        // process's.
+        EXPECT_EXIT(
+            {
+                if (c.unmountProc)
+                    sim->unmountProc();
+                else
+                    sim->removePath("/proc/devices");
+                if (!c.classEntry)
+                    sim->removePath("/sys/class/aac/aac2");
+                Seen seen;
+                LocalEnumAdapters(0, &seen, collect);
+                struct stat info {};
+                const bool made = sim->stat(Platform::path("/dev/aac2"), info) == 0;
+                const bool right = !made || (S_ISCHR(info.st_mode) && major(info.st_rdev) == Sim::AacMajor &&
+                                             minor(info.st_rdev) == 2u);
+                // aac0's node is there already; a host of the driver whose
+                // node is missing and has no number is named (host 5, whose
+                // adapter has no class device, and host 7 without one).
+                std::vector<std::string> unreached = {"/dev/aac1 (no /proc/devices)"};
+                if (!c.classEntry)
+                    unreached.push_back("/dev/aac2 (no /proc/devices)");
+                const bool ok = seen.names == c.found && made == c.classEntry && right &&
+                                Common::unansweredDevices() == unreached;
+                ::_exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // The hosts are taken in number order (host10 after host7, whatever the

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -18,14 +19,18 @@ struct ProcRun {
     std::string eventLog;
 };
 
-// `words` on the named machine built afresh, with /proc or without it.
-ProcRun runOn(const std::string& machineName, const std::vector<std::string>& words, bool withProc)
+// `words` on the named machine built afresh, with /proc or without it,
+// after `change` to its kernel.
+ProcRun runOn(const std::string& machineName, const std::vector<std::string>& words, bool withProc,
+              const std::function<void(Sim::Kernel&)>& change = {})
 {
     UtilFreeHandleResources();
     Sim::Environment sim;
     Sim::Machines::BuiltMachine machine = MachineRun::buildNamedMachine(machineName, sim.kernel());
     if (!withProc)
         sim->unmountProc();
+    if (change)
+        change(sim.kernel());
     ProcRun run;
     run.outcome = MachineRun::runOnBuiltMachine(words);
     if (sim->exists("/var/log/QelmEvt.log"))
@@ -73,6 +78,34 @@ TEST(WithoutProc, NamesTheControllerOnlyProcDevicesLeadsTo)
     EXPECT_EXIT(
         {
             const ProcRun without = runOn("framework-aac", {"LIST"}, false);
+            std::fflush(stderr);
+            ::_exit(without.outcome.out.find("Controllers Found: 0") != std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "Device /dev/aac0 \\(no /proc/devices\\) did not answer\\.");
+}
+
+// A firmware-API adapter whose node is not made yet: without /proc the
+// node's number comes from the driver's class device in sysfs, so the
+// listing is that of a run with /proc; where sysfs has none either the
+// adapter is named as unreached (in a process of its own, as the names are
+// the process's), not left out unsaid.
+TEST(WithoutProc, FindsTheFirmwareAdapterBySysfsOrNamesIt)
+{
+    const auto noNode = [](Sim::Kernel& kernel) { kernel.removePath("/dev/aac0"); };
+    const ProcRun with = runOn("firmware-cage", {"LIST"}, true, noNode);
+    ASSERT_EQ(with.outcome.exitCode, 0) << with.outcome.out;
+    ASSERT_NE(with.outcome.out.find("Controller 1:"), std::string::npos) << with.outcome.out;
+    const ProcRun bySysfs = runOn("firmware-cage", {"LIST"}, false, noNode);
+    EXPECT_EQ(bySysfs.outcome.exitCode, with.outcome.exitCode);
+    EXPECT_EQ(bySysfs.outcome.out, with.outcome.out);
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const ProcRun without = runOn("firmware-cage", {"LIST"}, false, [&](Sim::Kernel& kernel) {
+                noNode(kernel);
+                kernel.removePath("/sys/class/aac");
+            });
             std::fflush(stderr);
             ::_exit(without.outcome.out.find("Controllers Found: 0") != std::string::npos ? 0 : 1);
         },

@@ -56,6 +56,18 @@ struct DeletionTree {
     SchemaTest::DevicePtr other;
 };
 
+// The last deletable drive is the storage volume of a drive whose in-use
+// value is `inUse`.
+void usedBy(DeletionTree& tree, const char* inUse)
+{
+    auto volume = attach(tree.root, SchemaTest::logicalDrive(9));
+    volume->Receive(Core::Attribute("ATTR_NAME_VOLUME_IN_USE", inUse));
+    Common::shared_ptr<Core::DeviceAssociation> association(
+        new Core::DeviceAssociation("ASSOCIATION_STORAGE_VOLUME_DEVICE"));
+    association->receive(SchemaTest::DevicePtr(volume));
+    tree.last->receive(association);
+}
+
 struct Case {
     const char* what;
     bool ofLast; // the drive judged: the last deletable one, else drive 1
@@ -190,14 +202,11 @@ TEST(LogicalDriveDeletionFilters, EachTestsRefusal)
          },
          "", "", ""},
         {"12 in use by the system", true,
-         [](DeletionTree& tree) {
-             auto volume = attach(tree.root, SchemaTest::logicalDrive(9));
-             volume->Receive(Core::Attribute("ATTR_NAME_VOLUME_IN_USE", "ATTR_VALUE_VOLUME_IN_USE_TRUE"));
-             Common::shared_ptr<Core::DeviceAssociation> association(
-                 new Core::DeviceAssociation("ASSOCIATION_STORAGE_VOLUME_DEVICE"));
-             association->receive(SchemaTest::DevicePtr(volume));
-             tree.last->receive(association);
-         },
+         [](DeletionTree& tree) { usedBy(tree, "ATTR_VALUE_VOLUME_IN_USE_TRUE"); },
+         "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS", "", ""},
+        // No mount table to read: it may be mounted.
+        {"12 of use unknown", true,
+         [](DeletionTree& tree) { usedBy(tree, "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN"); },
          "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS", "", ""},
     };
     for (const auto& c : cases) {

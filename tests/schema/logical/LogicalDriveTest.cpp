@@ -130,6 +130,12 @@ TEST(LogicalDriveVolume, InUseFollowsTheFirstAssociatedVolumeOnly)
     auto second = attach(root, logicalDrive(3));
     associate(*second, {unused, used});
     EXPECT_FALSE(second->isLogicalDriveInUse());
+    // A volume whose use cannot be known (no mount table to read) is not
+    // taken as unused.
+    const DevicePtr unknown = volume(Volume::ATTR_VALUE_VOLUME_IN_USE_UNKNOWN);
+    auto third = attach(root, logicalDrive(4));
+    associate(*third, {unknown, unused});
+    EXPECT_TRUE(third->isLogicalDriveInUse());
 }
 
 } // namespace

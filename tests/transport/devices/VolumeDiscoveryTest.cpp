@@ -142,9 +142,62 @@ TEST(PartitionMountMap, TheTablesAreReadAsTheyAreWritten)
                                                             {"/dev/sdb3", ""},
                                                             {"/dev/sdb4", "swap"},
                                                             {"/dev/sdb5", "swap"}}));
-    // A table the kernel does not let be read adds nothing.
+    EXPECT_TRUE(s_PartitionMountsKnown);
+    // Where /etc/mtab cannot be opened the kernel's own list of the
+    // process's mounts is read; where that is gone too (no /proc) nothing
+    // is known mounted, and the map says so. /etc/fstab missing is
+    // ordinary: it tells what may be mounted, not what is.
     sim->failOpen("/etc/mtab", EACCES);
+    sim->addFile("/proc/self/mounts", "/dev/sdb7 /srv xfs rw 0 0\n");
+    EXPECT_EQ(mounts(), (std::map<std::string, std::string>{
+                            {"/dev/sdb4", "swap"}, {"/dev/sdb5", "swap"}, {"/dev/sdb7", "/srv"}}));
+    EXPECT_TRUE(s_PartitionMountsKnown);
+    sim->unmountProc();
     EXPECT_EQ(mounts(), (std::map<std::string, std::string>{{"/dev/sdb4", "swap"}, {"/dev/sdb5", "swap"}}));
+    EXPECT_FALSE(s_PartitionMountsKnown);
+    sim->failOpen("/etc/mtab", 0);
+    sim->removePath("/etc/fstab");
+    EXPECT_EQ(mounts().size(), 3u);
+    EXPECT_TRUE(s_PartitionMountsKnown);
+}
+
+// Without a table of what is mounted a disk is not taken as unused: its
+// in-use text is unknown, whatever /etc/fstab holds; with either table it
+// is read from the table.
+TEST(VolumeDiscoveryMounts, WithoutAMountTableTheInUseTextIsUnknown)
+{
+    struct Case {
+        const char* name;
+        bool mtab, proc;
+        const char* inUse;
+    } const cases[] = {
+        {"/etc/mtab", true, true, "YES"},
+        {"/etc/mtab without /proc", true, false, "YES"},
+        {"/proc/self/mounts alone", false, true, "YES"},
+        {"neither", false, false, "UNKNOWN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim::Environment fresh;
+        Sim::Kernel& k = fresh.kernel();
+        Sim::PciFunction ahci{"0000:00:1f.2", "0x010601", "0xabcd", "0x0303", "0xabcd", "0x0c03", "ahci"};
+        const std::string folder = Sim::addPciFunction(k, ahci);
+        const std::string host = Sim::addScsiHost(k, folder + "/ata1", "host0", "ahci");
+        const std::string disk =
+            Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:0:0", "0"), {"sda", "1000", "0", "ATA", "Disk", ""});
+        Sim::addPartition(k, disk, "sda1", "2048", "500");
+        k.addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("SN")));
+        if (c.mtab)
+            k.addFile("/etc/mtab", "/dev/sda1 /data ext4 rw 0 0\n");
+        k.addFile("/proc/self/mounts", "/dev/sda1 /data ext4 rw 0 0\n");
+        if (!c.proc)
+            k.unmountProc();
+        Common::list<std::string> volumes;
+        ASSERT_EQ(1u, DiscoverStorageVolumes(handleWith({{2, "010601"}, {3, fresh->root() + folder}, {11, "ahci"},
+                                                         {20, "5"}, {23, "DUMB_HBA"}}),
+                                             volumes));
+        EXPECT_EQ(c.inUse, handleField(volumes.front(), 26));
+    }
 }
 
 TEST_F(VolumeDiscovery, FiltersByAdapterDriverAndFolder)

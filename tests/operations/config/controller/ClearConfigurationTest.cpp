@@ -120,13 +120,16 @@ TEST(ClearConfigurationFilter, OfferedOnAConfiguredControllerOutOfHbaMode)
                   .getValueFor("ATTR_NAME_UNAVAILABLE_REASON_COMMENT"));
 }
 
+// A volume whose use cannot be known (no mount table to read) refuses as a
+// mounted one does.
 TEST(ClearConfiguration, AMountedVolumeRefusesUnlessForced)
 {
+    for (const char* inUse : {"ATTR_VALUE_VOLUME_IN_USE_TRUE", "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN"})
     for (const char* forced : {"", "no", "ATTR_VALUE_CLEAR_CONFIGURATION_FORCED_TRUE"}) {
-        SCOPED_TRACE(forced);
+        SCOPED_TRACE(std::string(inUse) + " " + forced);
         Rig rig;
         rig.clearsWithOneRequest();
-        auto mounted = rig.volume(rig.dataArray({2}), 9, {{"ATTR_NAME_VOLUME_IN_USE", "ATTR_VALUE_VOLUME_IN_USE_TRUE"}}, true);
+        auto mounted = rig.volume(rig.dataArray({2}), 9, {{"ATTR_NAME_VOLUME_IN_USE", inUse}}, true);
         DeletionRig::associate(rig.data->getDevicePtr()->beginChild()->get()->getDevicePtr(),
                                "ASSOCIATION_STORAGE_VOLUME_DEVICE", {mounted->getDevicePtr()});
         const bool force = forced[0] != '\0';

@@ -305,7 +305,7 @@ TEST(DriveErase, WhatTheFilterOrThePatternTableRefusesSendsNothing)
     struct Case {
         const char* what;
         const char* pattern;
-        bool mounted;      // a mounted logical drive instead of a drive
+        const char* inUse; // a logical drive of this use instead of a drive
         Attributes drive;  // the physical drive's attributes
         const char* status;
         const char* reason;
@@ -313,26 +313,28 @@ TEST(DriveErase, WhatTheFilterOrThePatternTableRefusesSendsNothing)
     };
     const char* Failure = "ATTR_VALUE_STATUS_FAILURE";
     const Case cases[] = {
-        {"an array member", "ATTR_VALUE_ERASE_PATTERN_2", false,
+        {"an array member", "ATTR_VALUE_ERASE_PATTERN_2", nullptr,
          {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}}, Failure,
          "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_IS_CONFIGURED", ""},
-        {"a spare", "ATTR_VALUE_ERASE_PATTERN_2", false,
+        {"a spare", "ATTR_VALUE_ERASE_PATTERN_2", nullptr,
          {{"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_SPARE"}, {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"}}, Failure,
          "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_IS_CONFIGURED", ""},
-        {"a mounted logical drive", "ATTR_VALUE_ERASE_PATTERN_2", true, {}, Failure,
+        {"a mounted logical drive", "ATTR_VALUE_ERASE_PATTERN_2", "ATTR_VALUE_VOLUME_IN_USE_TRUE", {}, Failure,
          "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS", ""},
-        {"a pattern outside the table", "SOMETHING_ELSE", false, Unassigned, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "",
+        // No mount table to read: it may be mounted.
+        {"a logical drive of unknown use", "ATTR_VALUE_ERASE_PATTERN_2", "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN", {}, Failure,
+         "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS", ""},
+        {"a pattern outside the table", "SOMETHING_ELSE", nullptr, Unassigned, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "",
          "ATTR_NAME_ERASE_PATTERN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;
         DevicePtr target;
-        if (c.mounted) {
+        if (c.inUse != nullptr) {
             auto array = rig.array(0, PhysicalDriveMap(32));
             auto drive = erasable(rig, array, 1);
-            auto user = rig.logicalDrive(rig.array(1, PhysicalDriveMap(32)), 9,
-                                         {{"ATTR_NAME_VOLUME_IN_USE", "ATTR_VALUE_VOLUME_IN_USE_TRUE"}});
+            auto user = rig.logicalDrive(rig.array(1, PhysicalDriveMap(32)), 9, {{"ATTR_NAME_VOLUME_IN_USE", c.inUse}});
             associate(drive->getDevicePtr(), "ASSOCIATION_STORAGE_VOLUME_DEVICE", {user->getDevicePtr()});
             target = drive->getDevicePtr();
         } else {

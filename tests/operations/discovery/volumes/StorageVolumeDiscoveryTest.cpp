@@ -78,7 +78,8 @@ TEST_F(VolumesBehindAnAdapter, VolumesExtentsAndDrivesOfAGenericAdapter)
     EXPECT_EQ("1000", sda->getValueFor("ATTR_NAME_USEABLE_BLOCKS"));
     const auto& sdf = found.at("/dev/sdf");
     EXPECT_EQ("ATTR_VALUE_VOLUME_BUS_TYPE_OTHER", sdf->getValueFor("ATTR_NAME_VOLUME_BUS_TYPE"));
-    EXPECT_EQ("ATTR_VALUE_VOLUME_IN_USE_FALSE", sdf->getValueFor("ATTR_NAME_VOLUME_IN_USE"));
+    // Its node does not open: whether it is used cannot be told.
+    EXPECT_EQ("ATTR_VALUE_VOLUME_IN_USE_UNKNOWN", sdf->getValueFor("ATTR_NAME_VOLUME_IN_USE"));
     EXPECT_EQ("UID-F", sdf->getValueFor("ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER"));
 
     // Extents: the mounted partition with both mount points and the swap
@@ -126,7 +127,8 @@ TEST_F(VolumesBehindAnAdapter, BusWordsInUseWordsAndIdentityKeys)
     } const cases[] = {
         {"SCSIPT", "YES", "ID-1", "", "ATTR_VALUE_VOLUME_BUS_TYPE_SCSI", "ATTR_VALUE_VOLUME_IN_USE_TRUE", "ID-1"},
         {"raid", "NO", "ID-2", "", "ATTR_VALUE_VOLUME_BUS_TYPE_OTHER", "ATTR_VALUE_VOLUME_IN_USE_FALSE", "ID-2"},
-        {"RAID", "UNKNOWN", "", " S3 ", "ATTR_VALUE_VOLUME_BUS_TYPE_RAID", "ATTR_VALUE_VOLUME_IN_USE_FALSE", "VSN_S3"},
+        // Use that cannot be read is not said to be none.
+        {"RAID", "UNKNOWN", "", " S3 ", "ATTR_VALUE_VOLUME_BUS_TYPE_RAID", "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN", "VSN_S3"},
         {"ATA", "YES", "", "", "ATTR_VALUE_VOLUME_BUS_TYPE_ATA", "ATTR_VALUE_VOLUME_IN_USE_TRUE", "CHK_"},
         {"NVME", "yes", "ID-5", "", "ATTR_VALUE_VOLUME_BUS_TYPE_NVME", "ATTR_VALUE_VOLUME_IN_USE_FALSE", "ID-5"},
     };

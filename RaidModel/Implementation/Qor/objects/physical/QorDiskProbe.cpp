@@ -122,7 +122,11 @@ EnumLogicalDriveHasPartition qorDiskPartitionFlag(const std::string& device)
 std::string qorUnixMountPoint(const std::string& device)
 {
     Platform::Kernel& kernel = Platform::current();
-    const int fd = kernel.open(Platform::path("/etc/mtab"), O_RDONLY | O_CLOEXEC);
+    // /etc/mtab, or where there is none to open the kernel's own list of
+    // this process's mounts; with neither the mounts cannot be known.
+    int fd = kernel.open(Platform::path("/etc/mtab"), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fd = kernel.open(Platform::path("/proc/self/mounts"), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return "unknown";
     if (device.empty()) {

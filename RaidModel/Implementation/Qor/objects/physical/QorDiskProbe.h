@@ -18,7 +18,8 @@ EnumLogicalDriveHasPartition qorDiskPartitionFlag(const std::string& device);
 // The same judgement of a disk's first bytes (`length` of them).
 EnumLogicalDriveHasPartition qorPartitionFlagOfBytes(const unsigned char* bytes, size_t length);
 
-// The mount point of `device` from /etc/mtab: "unknown" when the table
-// cannot be opened or read, "empty" for an empty device name, "none" when
+// The mount point of `device` from /etc/mtab (or, where it cannot be
+// opened, /proc/self/mounts): "unknown" when no table can be opened or the
+// one opened cannot be read, "empty" for an empty device name, "none" when
 // no line names the device.
 std::string qorUnixMountPoint(const std::string& device);

@@ -180,20 +180,23 @@ TEST(DeleteArray, AnArrayTheFilterRefusesIsRefusedWithNothingSent)
 {
     struct Case {
         const char* name;
-        bool inUse;
+        const char* inUse; // the volume's in-use value; none for no volume
         const char* reason;
     };
-    for (const Case& c : {Case{"a logical drive in use", true, NotDeleteable},
-                          Case{"a write-back caching array", false, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_IS_WRITEBACK"}}) {
+    // A volume whose use cannot be known (no mount table to read) is not
+    // taken as unused.
+    for (const Case& c : {Case{"a logical drive in use", "ATTR_VALUE_VOLUME_IN_USE_TRUE", NotDeleteable},
+                          Case{"a logical drive of unknown use", "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN", NotDeleteable},
+                          Case{"a write-back caching array", nullptr, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_IS_WRITEBACK"}}) {
         SCOPED_TRACE(c.name);
         Rig rig;
         rig.offerDefaults();
         Common::shared_ptr<Schema::Array> array;
-        if (c.inUse) {
+        if (c.inUse != nullptr) {
             array = rig.arrayOf({0}, "ATTR_VALUE_ARRAY_TYPE_DATA", {});
             auto drive = rig.volume(array, 0, {}, true);
             auto volume = rig.volume(rig.arrayOf({1}, "ATTR_VALUE_ARRAY_TYPE_DATA", {}), 9,
-                                     {{"ATTR_NAME_VOLUME_IN_USE", "ATTR_VALUE_VOLUME_IN_USE_TRUE"}}, true);
+                                     {{"ATTR_NAME_VOLUME_IN_USE", c.inUse}}, true);
             DeletionRig::associate(drive->getDevicePtr(), "ASSOCIATION_STORAGE_VOLUME_DEVICE", {volume->getDevicePtr()});
         } else {
             array = rig.arrayOf({0}, "ATTR_VALUE_ARRAY_TYPE_CACHE", {});

@@ -1,7 +1,8 @@
 // Deleting several logical drives of a firmware-API controller with one
 // firmware request. The caller's list of drive numbers is screened (drives
 // that do not exist, lie beyond the numbering limit or, with force option
-// 1, are reconfiguring, mounted or partitioned are refused), the rest go
+// 1, are reconfiguring, mounted, of mounts unknown or partitioned are
+// refused), the rest go
 // out in one request, and the list comes back holding every number that
 // was not deleted: the refused ones, then those the firmware kept.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
@@ -31,8 +32,9 @@ constexpr size_t MostPerRequest = 256;
 
 bool reconfiguring(int state) { return state == 4 || state == 6 || state == 9; }
 
-// Force option 1: drives that are reconfiguring, mounted or partitioned
-// are spared.
+// Force option 1: drives that are reconfiguring, mounted (or whose mounts
+// cannot be known, no mount table being readable) or partitioned are
+// spared.
 bool spared(const LogicalDrive& drive)
 {
     const int state = static_cast<int>(drive.getState());
@@ -42,7 +44,7 @@ bool spared(const LogicalDrive& drive)
     const std::string& mount = drive.unixmountpoint;
     if (mount == "empty")
         return partitioned;
-    if (mount == "none" || mount == "unknown")
+    if (mount == "none")
         return partitioned && state != 1;
     return true;
 }

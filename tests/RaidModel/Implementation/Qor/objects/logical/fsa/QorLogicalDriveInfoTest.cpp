@@ -114,7 +114,14 @@ TEST(QorDiskProbeTest, OnlyABlockDeviceUnderDevIsRead)
 TEST(QorDiskProbeTest, MountPointOfTheDeviceItselfFromWholeLines)
 {
     Sim::Environment sim;
+    // No /etc/mtab: the kernel's list of the process's mounts, and with no
+    // /proc either the mounts cannot be known.
+    EXPECT_EQ(qorUnixMountPoint("/dev/sdb"), "none");
+    sim->addFile("/proc/self/mounts", "/dev/sdb /proc-listed ext4 rw 0 0\n");
+    EXPECT_EQ(qorUnixMountPoint("/dev/sdb"), "/proc-listed");
+    sim->unmountProc();
     EXPECT_EQ(qorUnixMountPoint("/dev/sdb"), "unknown");
+    EXPECT_EQ(qorUnixMountPoint(""), "unknown");
     // The device's partition comes first; the device's own line follows,
     // split across the reads of the table.
     std::string table = "/dev/sdb1 /boot ext4 rw 0 0\n";
