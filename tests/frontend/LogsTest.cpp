@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -33,6 +34,21 @@
 using namespace FrontendTest;
 
 namespace {
+
+// Another user, with a group of his own: nobody.
+constexpr uid_t Nobody = 65534;
+
+// The folders from the kernel root `root` down to `folder` (a path under
+// it) opened to others, as a machine's own are, so that another user's
+// process reaches the files there.
+void openToOthers(const std::string& root, const std::string& folder)
+{
+    ::chmod(root.c_str(), 0755);
+    for (size_t at = 1; at <= folder.size(); ++at) {
+        if (at == folder.size() || folder[at] == '/')
+            ::chmod((root + folder.substr(0, at)).c_str(), 0755);
+    }
+}
 
 class Logs : public testing::Test {
 protected:
@@ -198,24 +214,109 @@ TEST_F(Logs, ALogsAccessListIsKeptWhenReplacedAndRolledOver)
     }
 }
 
-// Another process holds the event log's lock and keeps it (any reader of
-// the log may take it): the run waits a bounded time, names the log once
-// as not written, and does its command; the log is as it was.
-TEST_F(Logs, ALogAnotherProcessHoldsLockedIsNamedAndTheRunGoesOn)
+// A user who may only read the default event log (nobody; the log 0644
+// in a folder only the administrator writes in) locks it and keeps it: the
+// runs lock a file of their own beside it, which he cannot open, so the
+// entries go in at once and nothing is said.
+TEST_F(Logs, AReaderHoldingTheEventLogLockedNeitherDelaysNorKeepsOutAnEntry)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's process is started by the administrator only";
     const std::string before = "0\nSat Dec 19 12:00:00 2026  x\n";
     world.kernel().addFile("/var/log/QelmEvt.log", before);
     const std::string log = Platform::path("/var/log/QelmEvt.log");
-    TestSupport::HeldLock held(log);
+    ASSERT_EQ(::chmod(log.c_str(), 0644), 0);
+    openToOthers(world.kernel().root(), "/var/log");
+    TestSupport::HeldLock held(log, Nobody);
     ASSERT_TRUE(held.holds());
+    const auto start = std::chrono::steady_clock::now();
     const RunResult run = world.run({"veldran", "GETVERSION"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_LT(took, std::chrono::seconds(5)) << "a reader's lock is not waited for";
+    const std::vector<std::string> lines = eventLog();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "2");
+    EXPECT_EQ(lines[1], "Sat Dec 19 12:00:00 2026  x");
+    // The runs' own lock is the administrator's alone.
+    const std::string lock = log + ".lock";
+    struct stat info {};
+    ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(TestSupport::HeldLock(lock, Nobody).holds());
+}
+
+// Where another user can still hold the runs' lock (his log in his own
+// folder, whose lock file is his as the log is), a run waits for it a
+// bounded time, names the log once as not written, and does its command;
+// the log is as it was.
+TEST_F(Logs, ALogAnotherProcessHoldsLockedIsNamedAndTheRunGoesOn)
+{
+    const bool root = ::geteuid() == 0;
+    const std::string before = "0\nSat Dec 19 12:00:00 2026  x\n";
+    world.kernel().addFile("/home/nobody/veldran.log", before);
+    const std::string log = Platform::path("/home/nobody/veldran.log");
+    if (root) {
+        openToOthers(world.kernel().root(), "/home/nobody");
+        ASSERT_EQ(::chown(Platform::path("/home/nobody").c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chown(log.c_str(), Nobody, Nobody), 0);
+    }
+    // His lock file, made by a run before.
+    EXPECT_EQ(world.run({"veldran", "GETVERSION", "eventlog", log}).exitCode, 0);
+    const std::string written = world.file("/home/nobody/veldran.log");
+    TestSupport::HeldLock held(log + ".lock", root ? Nobody : ::geteuid());
+    ASSERT_TRUE(held.holds());
+    const RunResult run = world.run({"veldran", "GETVERSION", "eventlog", log});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Command completed successfully."), std::string::npos) << run.out;
     const std::string said = "The log file " + log +
                              " could not be written: another process held its lock for 10 seconds; it is left as "
                              "it was.\n";
     EXPECT_EQ(run.err, said);
-    EXPECT_EQ(world.file("/var/log/QelmEvt.log"), before);
+    EXPECT_EQ(world.file("/home/nobody/veldran.log"), written);
+}
+
+// A roll-over in another user's folder (nobody's), where he has put a link
+// at the backup's name to a file of the administrator's in a folder of the
+// administrator's alone: the backup takes the name in his folder in place
+// of the link, and the administrator's file keeps its text, owner and mode.
+TEST_F(Logs, ALinkAtTheBackupsNameIsReplacedNeverWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's folder is made by the administrator only";
+    const std::string before = std::to_string(LogRollOverCount) + "\nSat Dec 19 12:00:00 2026  his text\n";
+    world.kernel().addFile("/rootonly/keys", "the administrator's keys\n");
+    world.kernel().addFile("/home/nobody/veldran.log", before);
+    const std::string keys = Platform::path("/rootonly/keys");
+    const std::string log = Platform::path("/home/nobody/veldran.log");
+    const std::string backup = Platform::path("/home/nobody/veldran.bak");
+    ASSERT_EQ(::chmod(Platform::path("/rootonly").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(keys.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(Platform::path("/home/nobody").c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chown(log.c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chmod(log.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(keys.c_str(), backup.c_str()), 0);
+    ASSERT_EQ(::lchown(backup.c_str(), Nobody, Nobody), 0);
+    const RunResult run = world.run({"veldran", "GETVERSION", "eventlog", log});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(world.file("/rootonly/keys"), "the administrator's keys\n");
+    struct stat info {};
+    ASSERT_EQ(::lstat(keys.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_gid, 0u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(::lstat(backup.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link itself is replaced";
+    EXPECT_EQ(info.st_uid, Nobody);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(world.file("/home/nobody/veldran.bak"), before);
+    const std::vector<std::string> lines = linesOf(world.file("/home/nobody/veldran.log"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "1");
 }
 
 TEST_F(Logs, ADefaultLogWithoutACounterStartsAfresh)
@@ -477,12 +578,15 @@ TEST_F(Logs, ALogFolderTurnedIntoALinkMidwayWritesNothingElsewhere)
             for (const std::string& his : {home, logs, logs + "/ev.log"})
                 ASSERT_EQ(::chown(his.c_str(), 1234, 1234), 0);
         }
-        FolderExchange swap(FolderExchange::At::Making, [&] {
-            if (folder)
-                FolderExchange::folderToLink(logs, closed, 1234);
-            else
-                FolderExchange::fileToLink(logs + "/ev.log", closed + "/ev.log");
-        });
+        FolderExchange swap(
+            FolderExchange::At::Making,
+            [&] {
+                if (folder)
+                    FolderExchange::folderToLink(logs, closed, 1234);
+                else
+                    FolderExchange::fileToLink(logs + "/ev.log", closed + "/ev.log");
+            },
+            "ev.log.new");
         useUserEventLog = true;
         userEventLog = logs + "/ev.log";
         testing::internal::CaptureStderr();
