@@ -7,6 +7,7 @@
 #include "frontend/output/OutputStreams.h"
 #include "frontend/settings/Globals.h"
 #include "platform/Kernel.h"
+#include "simulator/kernel/AnswerAlteringKernel.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/support/AccessLists.h"
 #include "tests/support/ChildRun.h"
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -211,6 +213,96 @@ TEST_F(Logs, ALogsAccessListIsKeptWhenReplacedAndRolledOver)
             EXPECT_EQ(info.st_mode & 0777, 0640u) << file;
         }
         EXPECT_EQ(eventLog().size(), counter == 0 ? 3u : 2u);
+    }
+}
+
+// At every step a writer takes on an unfinished file of its own (a change
+// of its owner, access list or mode, a write), a process of nobody's tries
+// to open that file for reading: `opened` counts the times it could.
+class UnfinishedFileProbe : public Sim::AnswerAlteringKernel {
+public:
+    UnfinishedFileProbe() : Sim::AnswerAlteringKernel([](unsigned long, const std::vector<Sim::AnswerSpan>&) {}) {}
+    int changeOwner(int fd, uid_t owner, gid_t group) override
+    {
+        const int done = Sim::AnswerAlteringKernel::changeOwner(fd, owner, group);
+        probe(fd);
+        return done;
+    }
+    int changeMode(int fd, mode_t mode) override
+    {
+        const int done = Sim::AnswerAlteringKernel::changeMode(fd, mode);
+        probe(fd);
+        return done;
+    }
+    int setFileAttribute(int fd, const std::string& name, const std::string& value) override
+    {
+        const int done = Sim::AnswerAlteringKernel::setFileAttribute(fd, name, value);
+        probe(fd);
+        return done;
+    }
+    int removeFileAttribute(int fd, const std::string& name) override
+    {
+        const int done = Sim::AnswerAlteringKernel::removeFileAttribute(fd, name);
+        probe(fd);
+        return done;
+    }
+    ssize_t write(int fd, const void* buffer, size_t length) override
+    {
+        probe(fd);
+        return Sim::AnswerAlteringKernel::write(fd, buffer, length);
+    }
+    int probes = 0;
+    int opened = 0;
+
+private:
+    void probe(int fd)
+    {
+        char path[4096] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t got = ::readlink(link.c_str(), path, sizeof path - 1);
+        if (got <= 0 || std::string(path, static_cast<size_t>(got)).find(".new-") == std::string::npos)
+            return;
+        ++probes;
+        const pid_t reader = ::fork();
+        if (reader == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                ::_exit(2);
+            ::_exit(::open(path, O_RDONLY | O_CLOEXEC) >= 0 ? 0 : 1);
+        }
+        int status = 0;
+        if (reader > 0 && ::waitpid(reader, &status, 0) == reader && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            ++opened;
+    }
+};
+
+// A log whose access list denies nobody, a member of its group, rewritten
+// and rolled over: at no step of the new log or of its backup, from its
+// making to its move, can nobody open the unfinished file, as the old
+// log's list kept him out of the old one (the list is on it before its
+// mode opens it to the group).
+TEST_F(Logs, NobodyTheAccessListKeepsOutCannotOpenAnUnfinishedLog)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's process is started by the administrator only";
+    const std::string list = TestSupport::listDenyingNobody();
+    for (const long counter : {0L, LogRollOverCount}) {
+        SCOPED_TRACE(counter);
+        world.startLogs();
+        world.kernel().addFile("/var/log/QelmEvt.log", std::to_string(counter) + "\nSat Dec 19 12:00:00 2026  x\n");
+        const std::string log = Platform::path("/var/log/QelmEvt.log");
+        openToOthers(world.kernel().root(), "/var/log");
+        ASSERT_EQ(::chown(log.c_str(), 0, Nobody), 0);
+        ASSERT_EQ(::chmod(log.c_str(), 0640), 0);
+        if (!TestSupport::setAccessList(log, list))
+            GTEST_SKIP() << "the file system here keeps no access lists: " << std::strerror(errno);
+        UnfinishedFileProbe probe;
+        {
+            Sim::KernelOverride probed(probe);
+            EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "entry"), 1);
+        }
+        EXPECT_GE(probe.probes, counter == 0 ? 3 : 6);
+        EXPECT_EQ(probe.opened, 0);
+        EXPECT_EQ(TestSupport::accessListOf(log), list);
     }
 }
 
