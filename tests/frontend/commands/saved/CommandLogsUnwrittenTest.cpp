@@ -269,6 +269,12 @@ TEST_F(CommandLogs, AFullDiskFailsTheConsoleLogsCommandsWithWholeLinesKept)
             }
             EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
             EXPECT_FALSE(has(result.out, "Command completed successfully.")) << result.out;
+            // The log was opened: its write failed.
+            EXPECT_FALSE(has(result.out + result.err, "could not be opened")) << result.out << result.err;
+            if (c.words[1] == "GETLOGS") {
+                EXPECT_TRUE(has(result.out + result.err, "The write operation for the structure dump failed."))
+                    << result.out << result.err;
+            }
             EXPECT_EQ(occurrences(result.err, "could not be written"), 1u) << result.err;
             EXPECT_TRUE(has(result.err, said(log, "No space left on device", room != 0))) << result.err;
             const std::string kept = fileContent(log);
