@@ -40,6 +40,13 @@ const char* baseName(const char* path)
 const char* scopeName(const char* name) { return name != nullptr ? name : "???" "()"; }
 
 // Writes an entry built in one text with one write.
+// A debug file's lock, given up when the write ends, by return or by
+// exception.
+struct HeldFile {
+    osFileWriter& file;
+    ~HeldFile() { file.UnLock(); }
+};
+
 void writeEntry(osFileWriter& file, const std::string& entry)
 {
     file.Write(entry.data(), static_cast<unsigned>(entry.size()));
@@ -186,7 +193,11 @@ void StorDebugInfo::TraceVPrintf(uint64_t mask, const char* fmt, va_list args, b
     std::lock_guard<std::recursive_mutex> guard(state_);
     if (!traceFile_.IsOpen() || !FlagsEnabled(mask) || fmt == nullptr)
         return;
-    osFileLockGrabber fileLock(traceFile_);
+    // A trace file another process keeps locked past the wait is left
+    // without the line.
+    if (!traceFile_.Lock())
+        return;
+    const HeldFile held{traceFile_};
     traceFile_.SeekEnd();
     entry_.clear();
     if (dateLine)
@@ -220,8 +231,13 @@ bool StorDebugInfo::beginErrorEntry()
         errorFile_.Close();
         return false;
     }
-    // Opened to append: every write lands at the end without a seek.
-    errorFile_.Lock();
+    // Opened to append: every write lands at the end without a seek. An
+    // error file another process keeps locked past the wait takes no
+    // entry.
+    if (!errorFile_.Lock()) {
+        errorFile_.Close();
+        return false;
+    }
     entry_.clear();
     return true;
 }
@@ -293,16 +309,17 @@ void StorDebugInfo::EventPrintf(const char* text)
         eventFile_.Open(eventPath.c_str(), "r+");
     if (!eventFile_.IsOpen())
         return;
-    osFileLockGrabber fileLock(eventFile_);
+    if (!eventFile_.Lock())
+        return;
     eventFile_.SeekEnd();
     if (eventFile_.Size() <= EventWriteLimit) {
+        const HeldFile held{eventFile_};
         eventFile_.WriteText(text);
         eventFile_.Flush();
         return;
     }
     eventFile_.WriteText("<!-- File size limit exceeded.  Event logging stopped. -->\n");
     eventFile_.Flush();
-    fileLock.UnLock();
     eventFile_.Close();
 }
 

@@ -76,6 +76,7 @@ bool osFileWriter::OpenUnbuffered(const char* path, const char* mode, bool follo
     if (descriptor < 0)
         return false;
     fd = descriptor;
+    path_ = path;
     appending_ = mode[0] == 'a';
     return true;
 }
@@ -85,6 +86,8 @@ bool osFileWriter::Close()
     // fclose flushes what the stream still holds: a write the disk refuses
     // shows only here.
     bool closed = true;
+    // The lock goes before the descriptor it may be held on.
+    lock_.forget();
     if (stream != nullptr)
         closed = std::fclose(stream) == 0;
     else if (fd != -1)
@@ -224,9 +227,14 @@ bool osFileWriter::Exists(const char* path, uint64_t* size)
     return true;
 }
 
-void osFileWriter::Lock() { lockWhole(fd, LOCK_EX); }
+bool osFileWriter::Lock()
+{
+    if (fd == -1)
+        return false;
+    return lock_.take(fd, path_);
+}
 
-void osFileWriter::UnLock() { lockWhole(fd, LOCK_UN); }
+void osFileWriter::UnLock() { lock_.release(); }
 
 osFileLockGrabber::osFileLockGrabber(FILE* stream) : fd(Platform::streamDescriptor(stream))
 {

@@ -4,10 +4,13 @@
 // operation does nothing (or returns 0/false) while the writer is closed.
 #pragma once
 
+#include "common/streams/LogLock.h"
+
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 class osFileWriter {
 public:
@@ -66,8 +69,12 @@ public:
     static bool Exists(const char* path, uint64_t* size);
     static bool Exists(const char* path) { return Exists(path, nullptr); }
 
-    // Exclusive advisory lock on the whole file, waiting until granted.
-    void Lock();
+    // The file's lock among the runs of the program (Common::LogLock: a
+    // lock file of theirs beside it, which a user who may only read the
+    // file cannot take, or else the file itself), waited for a bounded
+    // time: false when the writer is closed or another process held the
+    // lock through the whole wait (then nothing is to be written).
+    bool Lock();
     void UnLock();
 
     FILE* stream = nullptr;
@@ -79,6 +86,8 @@ private:
     static constexpr std::size_t BufferSize = 4096;
     std::unique_ptr<char[]> buffer_;
     bool appending_ = false;
+    std::string path_; // the name opened, for the lock's wait
+    Common::LogLock lock_;
 };
 
 // Holds the exclusive advisory lock of a file from construction to

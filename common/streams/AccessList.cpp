@@ -34,22 +34,26 @@ AccessList AccessList::unknown()
     return AccessList();
 }
 
-void AccessList::giveTo(int fd) const
+void AccessList::giveTo(int fd, mode_t mode) const
 {
     // A file without a list has none: one it took from its folder's
-    // default goes, and its mode (the old file's) is its access.
+    // default goes before the mode (the old file's) is its access.
     if (kind_ == Kind::None) {
         if (Platform::current().removeFileAttribute(fd, AccessAttribute) != 0) {
             // None there (ENODATA), or none kept by the file system.
         }
-        return;
+    } else if (kind_ != Kind::Read || Platform::current().setFileAttribute(fd, AccessAttribute, list_) != 0) {
+        // A list that is not known, or that the file cannot take: the file
+        // is opened to its owner alone, so that nobody the old list may
+        // have kept out (a member of its group, or a user it named, whom
+        // the others' bits would let in) reads it.
+        mode &= ~static_cast<mode_t>(S_IRWXG | S_IRWXO);
     }
-    if (kind_ == Kind::Read && Platform::current().setFileAttribute(fd, AccessAttribute, list_) == 0)
-        return;
-    struct stat info {};
-    if (Platform::current().fstat(fd, info) == 0 && (info.st_mode & S_IRWXG) != 0 &&
-        Platform::current().changeMode(fd, info.st_mode & 07777 & ~static_cast<mode_t>(S_IRWXG)) != 0) {
-        // A file system without permissions keeps none to clear.
+    // Under the list given the group's bits are its mask, as they were on
+    // the old file.
+    if (Platform::current().changeMode(fd, mode & 0777) != 0) {
+        // A file system without permissions (or one that refuses them)
+        // keeps the mode the file was made with.
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 namespace Common {
 
@@ -18,11 +19,13 @@ public:
     static AccessList unknown();
 
     // Gives the open file `fd` (written in place of the file the list is
-    // of, with that file's mode already) this list, or none when that file
-    // had none. A list that is not known, or that `fd` cannot take, leaves
-    // the file's group bits clear, so that nobody the old list may have
-    // kept out reads it through them.
-    void giveTo(int fd) const;
+    // of, and open to its writer alone until now) this list, or none when
+    // that file had none, and then that file's permissions `mode`: the
+    // list is there before the mode opens the file to anyone. A list that
+    // is not known, or that `fd` cannot take, leaves the group's and
+    // others' bits clear, so that nobody the old list may have kept out
+    // reads it through them.
+    void giveTo(int fd, mode_t mode) const;
 
 private:
     enum class Kind { None, Read, Unknown };

@@ -8,7 +8,6 @@
 #include <cstdarg>
 #include <fcntl.h>
 #include <cstdio>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace Common {
@@ -51,7 +50,7 @@ bool AppendedLog::add(const std::string& line)
     // appending meanwhile loses nothing to the cut (a file system that
     // keeps no locks is written unlocked).
     // A log another process holds past the wait is left as it is.
-    if (!lockLog(fd_, path_)) {
+    if (!lock_.take(fd_, path_)) {
         sayLogUnwritten(shown_, EWOULDBLOCK);
         return false;
     }
@@ -72,9 +71,11 @@ bool AppendedLog::add(const std::string& line)
     if (failure != 0 && done > 0)
         while (Platform::current().truncate(fd_, before.st_size) != 0 && errno == EINTR) {
         }
-    Platform::current().lockFile(fd_, LOCK_UN);
-    if (failure == 0)
+    lock_.release();
+    if (failure == 0) {
+        noteLogWritten(shown_);
         return true;
+    }
     sayLogUnwritten(shown_, failure);
     return false;
 }
@@ -96,6 +97,7 @@ bool AppendedLog::addFormatted(const char* form, ...)
 
 void AppendedLog::close()
 {
+    lock_.forget();
     if (fd_ >= 0)
         Platform::current().close(fd_);
     fd_ = -1;

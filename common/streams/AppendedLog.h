@@ -11,6 +11,7 @@
 //     log.addFormatted("%s   %s.\n", stamp, text);
 #pragma once
 
+#include "common/streams/LogLock.h"
 #include "common/streams/NamedFile.h"
 
 #include <cerrno>
@@ -38,7 +39,7 @@ public:
     // Why the log did not open, as an errno (ENOENT before any open).
     int error() const { return error_; }
     // Appends `line` whole; false when the log is closed or could not take
-    // it (then left as it was, and named once).
+    // it (then left without it, and named once, see UnwrittenLogs.h).
     bool add(const std::string& line);
     // add() of the text printf makes of `form` and the values after it.
     bool addFormatted(const char* form, ...) __attribute__((format(printf, 2, 3)));
@@ -54,6 +55,7 @@ private:
     std::string shown_; // the name messages give it
     int fd_ = -1;
     int error_ = ENOENT;
+    LogLock lock_;
 };
 
 } // namespace Common

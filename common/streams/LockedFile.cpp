@@ -61,6 +61,7 @@ LockedFile::~LockedFile()
     if (fd_ >= 0 && made_ && Platform::current().fstat(fd_, now) == 0 && now.st_size == 0 &&
         stillNamed(folder_, name_, now, false))
         Platform::current().unlinkAt(folder_, name_);
+    lock_.forget();
     if (fd_ >= 0)
         Platform::current().close(fd_);
     if (folder_ >= 0)
@@ -116,20 +117,23 @@ bool LockedFile::open(mode_t mode, Opening opening)
     // A file system that keeps no locks is written as it was before
     // locks: unlocked. One another process holds past the wait is not
     // written (EWOULDBLOCK).
-    if (!lockLog(fd, path_)) {
+    if (!lock_.take(fd, path_)) {
         error_ = EWOULDBLOCK;
+        lock_.forget();
         Platform::current().close(fd);
         return true;
     }
     // The holder before may have put a new file in the name (or removed
     // the one it made): this one is then no longer the file.
     if (!stillNamed(folder_, name_, info_, true)) {
+        lock_.forget();
         Platform::current().close(fd);
         return false;
     }
     resolved_ = foundPath(fd, path_);
     if (resolved_.empty()) {
         error_ = errno != 0 ? errno : ENOENT;
+        lock_.forget();
         Platform::current().close(fd);
         return true;
     }

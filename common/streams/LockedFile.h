@@ -1,10 +1,11 @@
 // A regular file held under an exclusive lock for a read-modify-write
-// that other runs of the program may do at the same time. The lock is an
-// advisory one on the file itself (through the kernel seam), and it is
-// held on the file the name still names once it is granted: a holder that
-// puts a new file in the name (a Common::ReplacedFile committed while the
-// lock is held) hands the name over whole, and a writer that was waiting
-// on the old file opens the new one and waits again.
+// that other runs of the program may do at the same time. The lock is the
+// log's lock (see LogLock.h: a lock file of the runs' own beside it, one
+// that a user who may only read the file cannot take), and it is held on
+// the file the name still names once it is granted: a holder that puts a
+// new file in the name (a Common::ReplacedFile committed while the lock is
+// held) hands the name over whole, and a writer that was waiting meanwhile
+// opens the new one.
 //
 //     Common::LockedFile log(path, 0666, Common::LockedFile::MadeWhenMissing);
 //     std::string was;
@@ -14,6 +15,8 @@
 // A file whose folder takes no new file can be rewritten in place
 // instead, under the same lock (rewrite()).
 #pragma once
+
+#include "common/streams/LogLock.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -95,6 +98,7 @@ private:
     int error_ = 0;
     bool writable_ = false;
     bool made_ = false;
+    LogLock lock_;
 };
 
 } // namespace Common

@@ -1,8 +1,10 @@
 #include "common/streams/LogLock.h"
 
+#include "common/streams/NamedFile.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <set>
 #include <sys/file.h>
 
@@ -15,19 +17,148 @@ std::set<std::string>& heldLogs()
     return logs;
 }
 
+// Tries to make or open the lock file a few times when another run makes
+// or removes one at the same moment.
+constexpr int LockFileTries = 4;
+
+// The permissions of a new lock file: its owner's, and reading (all a
+// lock needs) for the group and for others only where they may write the
+// log as well.
+mode_t lockFileMode(const struct stat& log)
+{
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if ((log.st_mode & S_IWGRP) != 0)
+        mode |= S_IRGRP;
+    if ((log.st_mode & S_IWOTH) != 0)
+        mode |= S_IROTH;
+    return mode;
+}
+
+// The lock file beside the log `name` in `folder`: the one there (a
+// regular file only, never through a link), or one made now, exclusively,
+// that stands for the log (its owner, group, and no access for anyone who
+// may not write the log). -1 when there is none to be had.
+int lockFileIn(int folder, const std::string& name, const struct stat& log)
+{
+    const std::string lockName = Common::logLockName(name);
+    for (int tries = 0; tries < LockFileTries; ++tries) {
+        int fd = Platform::current().openAt(folder, lockName,
+                                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        bool made = false;
+        if (fd < 0 && errno == ENOENT) {
+            // Made with no permission beyond its owner's; those it stands
+            // for are given before anyone else could open it.
+            fd = Platform::current().openAt(folder, lockName,
+                                            O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == EEXIST)
+                continue; // made by another run just now: open that one
+            made = fd >= 0;
+        }
+        if (fd < 0)
+            return -1;
+        struct stat info {};
+        if (Platform::current().fstat(fd, info) != 0 || !S_ISREG(info.st_mode)) {
+            Platform::current().close(fd);
+            return -1;
+        }
+        if (made) {
+            if ((info.st_uid != log.st_uid || info.st_gid != log.st_gid) &&
+                Platform::current().changeOwner(fd, log.st_uid, log.st_gid) != 0 && info.st_gid != log.st_gid &&
+                Platform::current().changeOwner(fd, static_cast<uid_t>(-1), log.st_gid) != 0) {
+                // Not a member of the log's group: the lock file keeps the
+                // writer's, and the group's bit is not given.
+            }
+            if (Platform::current().changeMode(fd, lockFileMode(log)) != 0) {
+                // A file system without permissions keeps the mode made.
+            }
+        }
+        return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 namespace Common {
 
-bool lockLog(int fd, const std::string& path)
+std::string logLockName(const std::string& name)
 {
-    const bool heldBefore = heldLogs().count(path) != 0;
-    const int locked = Platform::current().lockFileWithin(fd, LOCK_EX, heldBefore ? 0 : LogLockWaitMicroseconds);
-    if (locked == 0 || errno != EWOULDBLOCK)
+    return name + ".lock";
+}
+
+int LogLock::openLockFile(int fd, const std::string& path, bool& named)
+{
+    named = false;
+    struct stat log {};
+    if (Platform::current().fstat(fd, log) != 0)
+        return -1;
+    // The folder the log is in now, its links resolved: every name that
+    // leads to the log finds the one lock file beside it.
+    const std::string resolved = foundPath(fd, path);
+    if (resolved.empty())
+        return -1;
+    std::string name;
+    const int folder = openFolderOf(resolved, name);
+    if (folder < 0)
+        return -1;
+    struct stat there {};
+    int lockFd = -1;
+    named = Platform::current().statAt(folder, name, there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            there.st_dev == log.st_dev && there.st_ino == log.st_ino && S_ISREG(there.st_mode);
+    if (named)
+        lockFd = lockFileIn(folder, name, log);
+    Platform::current().close(folder);
+    return lockFd;
+}
+
+bool LogLock::take(int fd, const std::string& path)
+{
+    release();
+    struct stat log {};
+    const bool known = Platform::current().fstat(fd, log) == 0;
+    if (fd != logFd_ || !known || log.st_dev != logDevice_ || log.st_ino != logInode_) {
+        forget();
+        logFd_ = fd;
+        logDevice_ = known ? log.st_dev : 0;
+        logInode_ = known ? log.st_ino : 0;
+        named_ = false;
+        lockFd_ = known ? openLockFile(fd, path, named_) : -1;
+    }
+    // A log another run has put a new file in the place of since has no
+    // lines to keep: its writer finds the name taken and opens the new
+    // one (nor is a lock another process holds on the old one waited for).
+    if (!named_)
         return true;
+    const int locked = lockFd_ >= 0 ? lockFd_ : fd;
+    const bool heldBefore = heldLogs().count(path) != 0;
+    if (Platform::current().lockFileWithin(locked, LOCK_EX, heldBefore ? 0 : LogLockWaitMicroseconds) == 0) {
+        heldFd_ = locked;
+        return true;
+    }
+    if (errno != EWOULDBLOCK)
+        return true; // a file system that keeps no locks
     heldLogs().insert(path);
     errno = EWOULDBLOCK;
     return false;
+}
+
+void LogLock::release()
+{
+    if (heldFd_ >= 0)
+        Platform::current().lockFile(heldFd_, LOCK_UN);
+    heldFd_ = -1;
+}
+
+void LogLock::forget()
+{
+    release();
+    if (lockFd_ >= 0)
+        Platform::current().close(lockFd_);
+    lockFd_ = -1;
+    logFd_ = -1;
+    logDevice_ = 0;
+    logInode_ = 0;
+    named_ = false;
 }
 
 void forgetHeldLogs()

@@ -1,26 +1,67 @@
 // The lock a run takes on a log while it adds to it (the event and error
-// logs, the play log, the saved configuration's log, the console log), so
-// that runs at once keep every line. The lock is advisory, and any process
-// that may read the log may take it too and keep it: the wait for it is
-// bounded, far beyond what one run's write of an entry takes, and a log
-// still held after it is left unwritten (and named once, see
-// UnwrittenLogs.h) while the run goes on with its command.
+// logs, the play log, the saved configuration's log, the console log, the
+// debug files), so that runs at once keep every line.
+//
+// The runs of the program do not lock the log itself, which anyone who may
+// read it can lock too and keep: they lock a file of their own beside it,
+// "<name>.lock" in the log's own folder, made exclusively (never through a
+// link) with the log's owner and group and no permission for anyone who
+// may not write the log. A user who may only read a log can then neither
+// delay a run nor keep its line out. Where that file cannot be had (a
+// folder the run may not write in, a name taken by something that is no
+// regular file, a lock file the run may not open) the log itself is
+// locked, as is a log whose folder another user may write in and whose
+// lock file he may so have made: the wait is bounded there, far beyond
+// what one run's write of an entry takes, and a log still held after it is
+// left unwritten (and named once, see UnwrittenLogs.h) while the run goes
+// on with its command.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <sys/stat.h>
 
 namespace Common {
 
 // Ten seconds: one entry's write holds the lock for milliseconds.
 constexpr uint64_t LogLockWaitMicroseconds = 10000000;
 
-// Takes the exclusive lock of the open log `fd` (named `path`). True when
-// it is held now, or when the file system keeps no locks (the log is then
-// written unlocked); false (errno EWOULDBLOCK) when another process held
-// it through the whole wait. A log whose wait ran out once in the run is
-// tried once, without waiting, from then on.
-bool lockLog(int fd, const std::string& path);
+// What a log's lock file is named beside the log `name`.
+std::string logLockName(const std::string& name);
+
+class LogLock {
+public:
+    LogLock() = default;
+    ~LogLock() { forget(); }
+    LogLock(const LogLock&) = delete;
+    LogLock& operator=(const LogLock&) = delete;
+
+    // Takes the exclusive lock of the open log `fd` (named `path`). True
+    // when it is held now, or when the file system keeps no locks (the log
+    // is then written unlocked); false (errno EWOULDBLOCK) when another
+    // process held it through the whole wait. A log whose wait ran out
+    // once in the run is tried once, without waiting, from then on. The
+    // lock file found is kept open for the next take of the same log.
+    bool take(int fd, const std::string& path);
+    // Gives the lock up; the lock file stays open for the next take. Called
+    // before the log's descriptor is closed.
+    void release();
+    // Gives the lock up and closes the lock file.
+    void forget();
+
+private:
+    // Opens the lock file of the log `fd` (found as `path`), or -1 when
+    // the log itself is to be locked. `named`: false when the log no
+    // longer has a name (another file took it), and nothing is locked.
+    static int openLockFile(int fd, const std::string& path, bool& named);
+
+    int logFd_ = -1;  // the log the lock file was found for
+    dev_t logDevice_ = 0;
+    ino_t logInode_ = 0;
+    int lockFd_ = -1; // its lock file, -1 when the log itself is locked
+    int heldFd_ = -1; // the descriptor locked now, -1 when none
+    bool named_ = false; // the log still had its name when found
+};
 
 // A new run: every log is waited for again.
 void forgetHeldLogs();

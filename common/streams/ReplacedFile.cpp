@@ -137,26 +137,46 @@ ReplacedFile::ReplacedFile(const LockedFile& locked, mode_t mode) : target_(lock
     make(mode);
 }
 
-ReplacedFile::ReplacedFile(const LockedFile& locked, const std::string& name, mode_t mode) : target_(name)
+ReplacedFile::ReplacedFile(const LockedFile& locked, const std::string& name, mode_t mode)
+    : target_(name), links_(NamedFile::Links::Refused), heldFolder_(true)
 {
     if (!locked.isOpen()) {
         error_ = EBADF;
         return;
     }
     std::string lockedName;
-    const int folder = openFolderHolding(locked.resolvedPath(), locked.info(), lockedName);
-    if (folder < 0) {
+    folder_ = openFolderHolding(locked.resolvedPath(), locked.info(), lockedName);
+    if (folder_ < 0) {
         error_ = errno != 0 ? errno : ESTALE;
         return;
     }
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
-        Platform::current().close(folder);
         error_ = EINVAL;
         return;
     }
     target_ = locked.resolvedPath().substr(0, locked.resolvedPath().size() - lockedName.size()) + name;
-    if (findIn(folder, name, NamedFile::Links::Followed))
-        make(mode);
+    name_ = name;
+    // The name itself, never where a link at it leads: a regular file or
+    // a link there is replaced as a name of this folder, and nothing
+    // outside the folder is written or looked at.
+    struct stat entry {};
+    if (Platform::current().statAt(folder_, name_, entry, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
+            error_ = S_ISDIR(entry.st_mode) ? EISDIR : EINVAL;
+            return;
+        }
+        replaced_ = entry;
+        replaces_ = true;
+    } else if (errno != ENOENT) {
+        error_ = errno != 0 ? errno : ENOENT;
+        return;
+    }
+    // It stands for the locked file, whatever it replaces: that file's
+    // owner, group, permissions and access list, not the old one's.
+    standsFor_ = locked.info();
+    standsForList_ = AccessList::of(locked.descriptor());
+    standing_ = true;
+    make(mode);
 }
 
 bool ReplacedFile::findIn(int folder, const std::string& name, NamedFile::Links links)
@@ -220,7 +240,7 @@ void ReplacedFile::make(mode_t mode)
     for (int tries = 0; tries < NameTries && fd_ < 0; ++tries) {
         temporary_ = temporaryName(name_, made++, alone);
         fd_ = Platform::current().openAt(folder_, temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                         replaces_ ? 0600 : mode);
+                                         replaces_ || standing_ ? 0600 : mode);
         failure = fd_ < 0 ? errno : 0;
         if (failure == ENAMETOOLONG && !alone)
             alone = true;
@@ -246,10 +266,14 @@ void ReplacedFile::make(mode_t mode)
         device_ = info.st_dev;
         inode_ = info.st_ino;
     }
-    if (replaces_) {
-        keepOwnerAndMode(replaced_);
-        replacedAccessList().giveTo(fd_);
-    }
+    // Nothing is written before the new file has the access it keeps: it
+    // is its writer's alone (0600) until its owner, its access list and
+    // then its mode are given, so that nobody the old file (or the file it
+    // stands for) kept out can open it meanwhile.
+    if (standing_)
+        keepAccess(standsFor_, standsForList_);
+    else if (replaces_)
+        keepAccess(replaced_, replacedAccessList());
 }
 
 AccessList ReplacedFile::replacedAccessList() const
@@ -264,15 +288,7 @@ AccessList ReplacedFile::replacedAccessList() const
     return list;
 }
 
-void ReplacedFile::keepAccessOf(const LockedFile& locked)
-{
-    if (fd_ < 0 || !locked.isOpen())
-        return;
-    keepOwnerAndMode(locked.info());
-    AccessList::of(locked.descriptor()).giveTo(fd_);
-}
-
-void ReplacedFile::keepOwnerAndMode(const struct stat& replaced)
+void ReplacedFile::keepAccess(const struct stat& replaced, const AccessList& list)
 {
     struct stat info {};
     if (Platform::current().fstat(fd_, info) != 0)
@@ -287,12 +303,10 @@ void ReplacedFile::keepOwnerAndMode(const struct stat& replaced)
             // Not a member: the group stays the writer's as well.
         }
     }
-    // Set after the owner, which clears the set-id bits; those are not
-    // kept on a file written anew.
-    if (Platform::current().changeMode(fd_, replaced.st_mode & 0777) != 0) {
-        // A file system without permissions (or one that refuses them)
-        // keeps the mode the file was made with.
-    }
+    // After the owner, which clears the set-id bits (those are not kept on
+    // a file written anew): the list first, then the mode, which opens
+    // the file to its group and to others only once the list is there.
+    list.giveTo(fd_, replaced.st_mode & 0777);
 }
 
 ReplacedFile::~ReplacedFile()

@@ -67,9 +67,14 @@ public:
     // the name. `locked` stays locked until this one is committed or given
     // up.
     explicit ReplacedFile(const LockedFile& locked, mode_t mode = 0644);
-    // A file beside the one `locked` holds, in the same folder: `name` (no
-    // folder in it) is looked up there as a name given, through a link at
-    // it or not.
+    // A copy that stands for the file `locked` holds (its backup), named
+    // `name` (no folder in it) beside it, in the folder it was locked in:
+    // whatever has the name there, a regular file or a symbolic link, is
+    // replaced as a name of that folder (a link itself, never where it
+    // leads; a folder, device, pipe or socket is refused), and the new
+    // file has `locked`'s owner, group, permissions and access list from
+    // its making on (as far as the process may give them), as the file
+    // itself moved to the name would.
     ReplacedFile(const LockedFile& locked, const std::string& name, mode_t mode = 0644);
     // A file of the program's own named `name` (no folder in it) in the
     // folder held open as `folder` (a descriptor of it, O_PATH is enough;
@@ -90,12 +95,6 @@ public:
     int descriptor() const { return fd_; }
     // The name as given, for messages.
     const std::string& path() const { return target_; }
-    // Gives the new file the owner, group, permissions and access list of
-    // the file `locked` holds (as far as the process may give them), in
-    // place of those of the file it replaces or of a new one's: a copy
-    // that stands for that file (its backup) is kept from those that file
-    // kept out, as the file itself moved to the name would be.
-    void keepAccessOf(const LockedFile& locked);
 
     // Appends `length` bytes; false (and the file spoilt) when they could
     // not all be written.
@@ -129,7 +128,9 @@ private:
     static ssize_t streamWrite(void* cookie, const char* data, std::size_t length);
     void fail(int error);
     void discard();
-    void keepOwnerAndMode(const struct stat& replaced);
+    // Gives the new file the owner and group of `replaced`, then `list`
+    // and its permissions.
+    void keepAccess(const struct stat& replaced, const AccessList& list);
     // The access list of the file replaced, asked through a descriptor of
     // its own in the folder held.
     AccessList replacedAccessList() const;
@@ -144,6 +145,9 @@ private:
     bool replaces_ = false;
     bool lockedFile_ = false; // replaces a locked file: that one only
     bool heldFolder_ = false; // the name is in a folder the caller held, not found from a path
+    bool standing_ = false;   // a copy that stands for another file: its access, not the replaced one's
+    struct stat standsFor_ {};
+    AccessList standsForList_;
     dev_t device_ = 0; // the made file, so that only it is ever removed
     ino_t inode_ = 0;
     int fd_ = -1;

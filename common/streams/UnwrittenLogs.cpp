@@ -15,6 +15,13 @@ std::set<std::string>& failedLogs()
     return logs;
 }
 
+// The logs this run added a line to.
+std::set<std::string>& writtenLogs()
+{
+    static std::set<std::string> logs;
+    return logs;
+}
+
 } // namespace
 
 namespace Common {
@@ -24,17 +31,26 @@ bool firstFailureOf(const std::string& path)
     return failedLogs().insert(path).second;
 }
 
+void noteLogWritten(const std::string& path)
+{
+    writtenLogs().insert(path);
+}
+
 void sayLogUnwritten(const std::string& path, int error)
 {
     if (!firstFailureOf(path))
         return;
-    std::fprintf(stderr, "The log file %s could not be written: %s; it is left as it was.\n",
-                 Platform::shownPath(path).c_str(), writtenFileErrorText(error).c_str());
+    // Where lines of this run went in before, the log holds them.
+    const char* left = writtenLogs().count(path) != 0 ? "it keeps the lines this run added before it"
+                                                       : "it is left as it was";
+    std::fprintf(stderr, "The log file %s could not be written: %s; %s.\n", Platform::shownPath(path).c_str(),
+                 writtenFileErrorText(error).c_str(), left);
 }
 
 void forgetUnwrittenLogs()
 {
     failedLogs().clear();
+    writtenLogs().clear();
     forgetHeldLogs();
 }
 

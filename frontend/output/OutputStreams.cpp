@@ -100,13 +100,14 @@ LogCheck rewrittenInPlace(Common::LockedFile& file, const std::string& was, cons
 LogCheck keepBackup(const Common::LockedFile& log, const std::string& path, const std::string& contents, mode_t mode,
                     int& error)
 {
-    // Beside the log, in the very folder it was locked in. It stands for
-    // the log moved to the name: the log's owner, group, permissions and
-    // access list, not the old backup's nor the writer's (made unreadable
-    // to all but the writer until it has them).
-    Common::ReplacedFile copy(log, path.substr(path.rfind('/') + 1), 0600);
+    // Beside the log, in the very folder it was locked in, as a name of
+    // that folder: an old backup there is replaced, and so is a link at
+    // the name, never followed. It stands for the log moved to the name:
+    // the log's owner, group, permissions and access list, not the old
+    // backup's nor the writer's, from its making on.
+    const std::string name = path.substr(path.rfind('/') + 1);
+    Common::ReplacedFile copy(log, name, 0600);
     if (copy.isOpen()) {
-        copy.keepAccessOf(log);
         if (copy.write(contents) && copy.commit())
             return LogCheck::Ready;
         error = copy.error();
@@ -114,8 +115,15 @@ LogCheck keepBackup(const Common::LockedFile& log, const std::string& path, cons
     }
     error = copy.error();
     if (refusesNewFiles(error)) {
+        // Rewritten where it is only when it is a plain file of that name
+        // in the log's folder with no other name: one reached through a
+        // link, or a file another name shares, is left alone.
         Common::LockedFile backup(path, mode, Common::LockedFile::Existing);
         std::string was;
+        if (backup.isOpen() && (backup.resolvedPath() != path || backup.info().st_nlink != 1)) {
+            error = backup.resolvedPath() != path ? ELOOP : EMLINK;
+            return LogCheck::Unwritten;
+        }
         // A backup larger than any log is not read either.
         if (backup.isOpen() && backup.writable() && backup.read(was, LogSizeLimit) &&
             rewrittenInPlace(backup, was, contents, error) == LogCheck::Ready)
@@ -152,6 +160,8 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
         sayDamaged(path, error);
     if (check != LogCheck::Ready)
         result = 2;
+    else if (!entry.empty())
+        Common::noteLogWritten(path);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "frontend/output/OutputStreams.h"
 #include "frontend/settings/Globals.h"
 #include "platform/Kernel.h"
+#include "simulator/kernel/AnswerAlteringKernel.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/support/AccessLists.h"
 #include "tests/support/ChildRun.h"
@@ -19,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,6 +36,21 @@
 using namespace FrontendTest;
 
 namespace {
+
+// Another user, with a group of his own: nobody.
+constexpr uid_t Nobody = 65534;
+
+// The folders from the kernel root `root` down to `folder` (a path under
+// it) opened to others, as a machine's own are, so that another user's
+// process reaches the files there.
+void openToOthers(const std::string& root, const std::string& folder)
+{
+    ::chmod(root.c_str(), 0755);
+    for (size_t at = 1; at <= folder.size(); ++at) {
+        if (at == folder.size() || folder[at] == '/')
+            ::chmod((root + folder.substr(0, at)).c_str(), 0755);
+    }
+}
 
 class Logs : public testing::Test {
 protected:
@@ -198,24 +216,199 @@ TEST_F(Logs, ALogsAccessListIsKeptWhenReplacedAndRolledOver)
     }
 }
 
-// Another process holds the event log's lock and keeps it (any reader of
-// the log may take it): the run waits a bounded time, names the log once
-// as not written, and does its command; the log is as it was.
-TEST_F(Logs, ALogAnotherProcessHoldsLockedIsNamedAndTheRunGoesOn)
+// At every step a writer takes on an unfinished file of its own (a change
+// of its owner, access list or mode, a write), a process of nobody's tries
+// to open that file for reading: `opened` counts the times it could.
+class UnfinishedFileProbe : public Sim::AnswerAlteringKernel {
+public:
+    UnfinishedFileProbe() : Sim::AnswerAlteringKernel([](unsigned long, const std::vector<Sim::AnswerSpan>&) {}) {}
+    int changeOwner(int fd, uid_t owner, gid_t group) override
+    {
+        const int done = Sim::AnswerAlteringKernel::changeOwner(fd, owner, group);
+        probe(fd);
+        return done;
+    }
+    int changeMode(int fd, mode_t mode) override
+    {
+        const int done = Sim::AnswerAlteringKernel::changeMode(fd, mode);
+        probe(fd);
+        return done;
+    }
+    int setFileAttribute(int fd, const std::string& name, const std::string& value) override
+    {
+        const int done = Sim::AnswerAlteringKernel::setFileAttribute(fd, name, value);
+        probe(fd);
+        return done;
+    }
+    int removeFileAttribute(int fd, const std::string& name) override
+    {
+        const int done = Sim::AnswerAlteringKernel::removeFileAttribute(fd, name);
+        probe(fd);
+        return done;
+    }
+    ssize_t write(int fd, const void* buffer, size_t length) override
+    {
+        probe(fd);
+        return Sim::AnswerAlteringKernel::write(fd, buffer, length);
+    }
+    int probes = 0;
+    int opened = 0;
+
+private:
+    void probe(int fd)
+    {
+        char path[4096] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t got = ::readlink(link.c_str(), path, sizeof path - 1);
+        if (got <= 0 || std::string(path, static_cast<size_t>(got)).find(".new-") == std::string::npos)
+            return;
+        ++probes;
+        const pid_t reader = ::fork();
+        if (reader == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                ::_exit(2);
+            ::_exit(::open(path, O_RDONLY | O_CLOEXEC) >= 0 ? 0 : 1);
+        }
+        int status = 0;
+        if (reader > 0 && ::waitpid(reader, &status, 0) == reader && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            ++opened;
+    }
+};
+
+// A log whose access list denies nobody, a member of its group, rewritten
+// and rolled over: at no step of the new log or of its backup, from its
+// making to its move, can nobody open the unfinished file, as the old
+// log's list kept him out of the old one (the list is on it before its
+// mode opens it to the group).
+TEST_F(Logs, NobodyTheAccessListKeepsOutCannotOpenAnUnfinishedLog)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's process is started by the administrator only";
+    const std::string list = TestSupport::listDenyingNobody();
+    for (const long counter : {0L, LogRollOverCount}) {
+        SCOPED_TRACE(counter);
+        world.startLogs();
+        world.kernel().addFile("/var/log/QelmEvt.log", std::to_string(counter) + "\nSat Dec 19 12:00:00 2026  x\n");
+        const std::string log = Platform::path("/var/log/QelmEvt.log");
+        openToOthers(world.kernel().root(), "/var/log");
+        ASSERT_EQ(::chown(log.c_str(), 0, Nobody), 0);
+        ASSERT_EQ(::chmod(log.c_str(), 0640), 0);
+        if (!TestSupport::setAccessList(log, list))
+            GTEST_SKIP() << "the file system here keeps no access lists: " << std::strerror(errno);
+        UnfinishedFileProbe probe;
+        {
+            Sim::KernelOverride probed(probe);
+            EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "entry"), 1);
+        }
+        EXPECT_GE(probe.probes, counter == 0 ? 3 : 6);
+        EXPECT_EQ(probe.opened, 0);
+        EXPECT_EQ(TestSupport::accessListOf(log), list);
+    }
+}
+
+// A user who may only read the default event log (nobody; the log 0644
+// in a folder only the administrator writes in) locks it and keeps it: the
+// runs lock a file of their own beside it, which he cannot open, so the
+// entries go in at once and nothing is said.
+TEST_F(Logs, AReaderHoldingTheEventLogLockedNeitherDelaysNorKeepsOutAnEntry)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's process is started by the administrator only";
     const std::string before = "0\nSat Dec 19 12:00:00 2026  x\n";
     world.kernel().addFile("/var/log/QelmEvt.log", before);
     const std::string log = Platform::path("/var/log/QelmEvt.log");
-    TestSupport::HeldLock held(log);
+    ASSERT_EQ(::chmod(log.c_str(), 0644), 0);
+    openToOthers(world.kernel().root(), "/var/log");
+    TestSupport::HeldLock held(log, Nobody);
     ASSERT_TRUE(held.holds());
+    const auto start = std::chrono::steady_clock::now();
     const RunResult run = world.run({"veldran", "GETVERSION"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_LT(took, std::chrono::seconds(5)) << "a reader's lock is not waited for";
+    const std::vector<std::string> lines = eventLog();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "2");
+    EXPECT_EQ(lines[1], "Sat Dec 19 12:00:00 2026  x");
+    // The runs' own lock is the administrator's alone.
+    const std::string lock = log + ".lock";
+    struct stat info {};
+    ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(TestSupport::HeldLock(lock, Nobody).holds());
+}
+
+// Where another user can still hold the runs' lock (his log in his own
+// folder, whose lock file is his as the log is), a run waits for it a
+// bounded time, names the log once as not written, and does its command;
+// the log is as it was.
+TEST_F(Logs, ALogAnotherProcessHoldsLockedIsNamedAndTheRunGoesOn)
+{
+    const bool root = ::geteuid() == 0;
+    const std::string before = "0\nSat Dec 19 12:00:00 2026  x\n";
+    world.kernel().addFile("/home/nobody/veldran.log", before);
+    const std::string log = Platform::path("/home/nobody/veldran.log");
+    if (root) {
+        openToOthers(world.kernel().root(), "/home/nobody");
+        ASSERT_EQ(::chown(Platform::path("/home/nobody").c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(::chown(log.c_str(), Nobody, Nobody), 0);
+    }
+    // His lock file, made by a run before.
+    EXPECT_EQ(world.run({"veldran", "GETVERSION", "eventlog", log}).exitCode, 0);
+    const std::string written = world.file("/home/nobody/veldran.log");
+    TestSupport::HeldLock held(log + ".lock", root ? Nobody : ::geteuid());
+    ASSERT_TRUE(held.holds());
+    const RunResult run = world.run({"veldran", "GETVERSION", "eventlog", log});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Command completed successfully."), std::string::npos) << run.out;
     const std::string said = "The log file " + log +
                              " could not be written: another process held its lock for 10 seconds; it is left as "
                              "it was.\n";
     EXPECT_EQ(run.err, said);
-    EXPECT_EQ(world.file("/var/log/QelmEvt.log"), before);
+    EXPECT_EQ(world.file("/home/nobody/veldran.log"), written);
+}
+
+// A roll-over in another user's folder (nobody's), where he has put a link
+// at the backup's name to a file of the administrator's in a folder of the
+// administrator's alone: the backup takes the name in his folder in place
+// of the link, and the administrator's file keeps its text, owner and mode.
+TEST_F(Logs, ALinkAtTheBackupsNameIsReplacedNeverWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's folder is made by the administrator only";
+    const std::string before = std::to_string(LogRollOverCount) + "\nSat Dec 19 12:00:00 2026  his text\n";
+    world.kernel().addFile("/rootonly/keys", "the administrator's keys\n");
+    world.kernel().addFile("/home/nobody/veldran.log", before);
+    const std::string keys = Platform::path("/rootonly/keys");
+    const std::string log = Platform::path("/home/nobody/veldran.log");
+    const std::string backup = Platform::path("/home/nobody/veldran.bak");
+    ASSERT_EQ(::chmod(Platform::path("/rootonly").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(keys.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(Platform::path("/home/nobody").c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chown(log.c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chmod(log.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(keys.c_str(), backup.c_str()), 0);
+    ASSERT_EQ(::lchown(backup.c_str(), Nobody, Nobody), 0);
+    const RunResult run = world.run({"veldran", "GETVERSION", "eventlog", log});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(world.file("/rootonly/keys"), "the administrator's keys\n");
+    struct stat info {};
+    ASSERT_EQ(::lstat(keys.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_gid, 0u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(::lstat(backup.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link itself is replaced";
+    EXPECT_EQ(info.st_uid, Nobody);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+    EXPECT_EQ(world.file("/home/nobody/veldran.bak"), before);
+    const std::vector<std::string> lines = linesOf(world.file("/home/nobody/veldran.log"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "1");
 }
 
 TEST_F(Logs, ADefaultLogWithoutACounterStartsAfresh)
@@ -477,12 +670,15 @@ TEST_F(Logs, ALogFolderTurnedIntoALinkMidwayWritesNothingElsewhere)
             for (const std::string& his : {home, logs, logs + "/ev.log"})
                 ASSERT_EQ(::chown(his.c_str(), 1234, 1234), 0);
         }
-        FolderExchange swap(FolderExchange::At::Making, [&] {
-            if (folder)
-                FolderExchange::folderToLink(logs, closed, 1234);
-            else
-                FolderExchange::fileToLink(logs + "/ev.log", closed + "/ev.log");
-        });
+        FolderExchange swap(
+            FolderExchange::At::Making,
+            [&] {
+                if (folder)
+                    FolderExchange::folderToLink(logs, closed, 1234);
+                else
+                    FolderExchange::fileToLink(logs + "/ev.log", closed + "/ev.log");
+            },
+            "ev.log.new");
         useUserEventLog = true;
         userEventLog = logs + "/ev.log";
         testing::internal::CaptureStderr();

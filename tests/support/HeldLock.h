@@ -1,12 +1,15 @@
 // An exclusive lock on a file held by another process (a forked child that
 // opened the file for reading, as any reader of it may), until the holder
-// goes:
+// goes; as another user (`as`, nobody say: the child takes that user's id
+// and group before it opens the file) where the test runs as the
+// administrator:
 //
 //     TestSupport::HeldLock held(path);
 //     ASSERT_TRUE(held.holds());
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/types.h>
@@ -19,7 +22,7 @@ namespace TestSupport {
 
 class HeldLock {
 public:
-    explicit HeldLock(const std::string& path)
+    explicit HeldLock(const std::string& path, uid_t as = ::geteuid())
     {
         int ready[2];
         if (::pipe(ready) != 0)
@@ -27,6 +30,8 @@ public:
         holder_ = ::fork();
         if (holder_ == 0) {
             ::close(ready[0]);
+            if (as != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(as) != 0 || ::setuid(as) != 0))
+                ::_exit(1);
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             const char said = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
             if (::write(ready[1], &said, 1) != 1)

@@ -5,6 +5,7 @@
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/RaidLib/DebugFilesFixture.h"
 #include "tests/support/FullDiskKernel.h"
+#include "tests/support/HeldLock.h"
 
 #include <gmock/gmock.h>
 
@@ -31,6 +32,7 @@ void DebugFiles::makeFile(const std::string& name, uint64_t size)
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::SizeIs;
 
@@ -190,10 +192,13 @@ TEST_F(DebugFiles, ErrorEntriesAppendToTheFileAndNeverGoThroughALink)
     EXPECT_EQ(sim->readFile("/etc/passwd"), "root\n");
 }
 
-TEST_F(DebugFiles, ErrorEntryWaitsForTheFileLockAndLeavesItFree)
+// Another run holding the error file's lock (the runs' lock file beside
+// it): the entry waits for it, then goes in and gives the lock up.
+TEST_F(DebugFiles, ErrorEntryWaitsForTheRunsLockAndLeavesItFree)
 {
     sim->addFile("/var/log/qorerror.txt", "");
-    const int holder = ::open(Platform::path("/var/log/qorerror.txt").c_str(), O_RDWR | O_CLOEXEC);
+    sim->addFile("/var/log/qorerror.txt.lock", "");
+    const int holder = ::open(Platform::path("/var/log/qorerror.txt.lock").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     std::thread writer([] { QorErrorPrintf("f", 1, "after the lock"); });
@@ -204,6 +209,63 @@ TEST_F(DebugFiles, ErrorEntryWaitsForTheFileLockAndLeavesItFree)
     EXPECT_NE(file("qorerror.txt").find("after the lock"), std::string::npos);
     EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << "the entry gave the lock up";
     ::close(holder);
+}
+
+// The trace and error files made by hand by the administrator (0644, as
+// touch makes them), each locked and kept by a user who may only read them
+// (nobody): the runs lock a file of their own beside each, which he cannot
+// open, so every line goes in at once.
+TEST_F(DebugFiles, AReaderHoldingTheDebugFilesLockedNeitherDelaysNorKeepsOutALine)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's process is started by the administrator only";
+    constexpr uid_t Nobody = 65534;
+    for (const char* folder : {"", "/var", "/var/log"})
+        ASSERT_EQ(::chmod((sim->root() + folder).c_str(), 0755), 0);
+    for (const char* name : {"qortrace.txt", "qorerror.txt"}) {
+        sim->addFile(std::string("/var/log/") + name, "");
+        ASSERT_EQ(::chmod(Platform::path(std::string("/var/log/") + name).c_str(), 0644), 0);
+    }
+    TestSupport::HeldLock trace(Platform::path("/var/log/qortrace.txt"), Nobody);
+    TestSupport::HeldLock error(Platform::path("/var/log/qorerror.txt"), Nobody);
+    ASSERT_TRUE(trace.holds() && error.holds());
+    const auto start = std::chrono::steady_clock::now();
+    {
+        StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "Nexlor::getSystemConfig()");
+        QorErrorPrintf("f", 1, "an error");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "a reader's lock is not waited for";
+    EXPECT_THAT(file("qortrace.txt"), HasSubstr("Nexlor::getSystemConfig() OUT"));
+    EXPECT_THAT(file("qorerror.txt"), HasSubstr("an error"));
+    for (const char* name : {"qortrace.txt.lock", "qorerror.txt.lock"}) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(Platform::path(std::string("/var/log/") + name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+        EXPECT_FALSE(TestSupport::HeldLock(Platform::path(std::string("/var/log/") + name), Nobody).holds()) << name;
+    }
+}
+
+// The runs' lock of the trace file kept by another process: the line
+// waits a bounded time and is left out, later lines of the run are tried
+// once without waiting, and the traced operation goes on.
+TEST_F(DebugFiles, ATraceFileWhoseLockIsKeptIsWaitedForABoundedTime)
+{
+    sim->addFile("/var/log/qortrace.txt", "");
+    sim->addFile("/var/log/qortrace.txt.lock", "");
+    TestSupport::HeldLock held(Platform::path("/var/log/qortrace.txt.lock"));
+    ASSERT_TRUE(held.holds());
+    const auto start = std::chrono::steady_clock::now();
+    bool ran = false;
+    {
+        StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "Nexlor::getSystemConfig()");
+        QorTracePrintf("inside");
+        ran = true;
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(ran);
+    EXPECT_GE(took, std::chrono::seconds(9));
+    EXPECT_LT(took, std::chrono::seconds(20)) << "one wait, not one a line";
+    EXPECT_EQ(file("qortrace.txt"), "");
 }
 
 // An entry the error file cannot take whole (a nearly full disk) is taken

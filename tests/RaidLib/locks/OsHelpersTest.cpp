@@ -179,13 +179,20 @@ TEST(osFileLockGrabber, HoldsAnExclusiveLockAgainstOtherOpens)
     EXPECT_EQ(::flock(other.fd, LOCK_EX | LOCK_NB), 0) << "released at the end of the scope";
     ASSERT_EQ(::flock(other.fd, LOCK_UN), 0);
 
+    // A writer's own lock is the runs' lock file beside the file, not the
+    // file itself, which any reader may lock.
     osFileWriter unbuffered;
     ASSERT_TRUE(unbuffered.OpenUnbuffered(path.c_str(), "a+"));
-    unbuffered.Lock();
-    EXPECT_NE(::flock(other.fd, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(unbuffered.Lock());
+    EXPECT_EQ(::flock(other.fd, LOCK_EX | LOCK_NB), 0) << "the file itself is not locked";
+    ASSERT_EQ(::flock(other.fd, LOCK_UN), 0);
+    const int lockFile = ::open((path + ".lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lockFile, 0);
+    EXPECT_NE(::flock(lockFile, LOCK_EX | LOCK_NB), 0);
     unbuffered.Close();
     EXPECT_FALSE(unbuffered.IsOpen());
-    EXPECT_EQ(::flock(other.fd, LOCK_EX | LOCK_NB), 0) << "the close gives up the lock";
+    EXPECT_EQ(::flock(lockFile, LOCK_EX | LOCK_NB), 0) << "the close gives up the lock";
+    ::close(lockFile);
 }
 
 TEST(osThreadLocker, IsRecursiveAndExcludesOtherThreads)

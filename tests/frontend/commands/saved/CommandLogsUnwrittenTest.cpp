@@ -83,9 +83,12 @@ std::vector<std::string> unstamped(const std::string& log)
     return lines;
 }
 
-std::string said(const std::string& log, const std::string& reason)
+// `kept`: lines of the run went into the log before the one it could not
+// take.
+std::string said(const std::string& log, const std::string& reason, bool kept = false)
 {
-    return "The log file " + log + " could not be written: " + reason + "; it is left as it was.\n";
+    return "The log file " + log + " could not be written: " + reason +
+           (kept ? "; it keeps the lines this run added before it.\n" : "; it is left as it was.\n");
 }
 
 } // namespace
@@ -119,8 +122,8 @@ TEST_F(CommandLogs, AFullDiskLeavesOutWholeEntriesAndNamesTheLogOnce)
             }
             EXPECT_EQ(result.exitCode, roomy.exitCode) << result.out;
             EXPECT_EQ(occurrences(result.err, "could not be written"), 1u) << result.err;
-            EXPECT_TRUE(has(result.err, said(log, "No space left on device"))) << result.err;
             const std::string kept = fileContent(log);
+            EXPECT_TRUE(has(result.err, said(log, "No space left on device", !kept.empty()))) << result.err;
             EXPECT_EQ(kept.size(), room == 0 ? 0 : lastEntry) << kept;
             EXPECT_EQ(unstamped(kept), unstamped(entries.substr(0, kept.size())));
         }
@@ -155,26 +158,40 @@ TEST_F(CommandLogs, AFileSizeLimitLeavesThePlayLogAsItWas)
     EXPECT_TRUE(fileContent(log) == before) << "the log grew to " << fileContent(log).size() << " bytes";
 }
 
-// Another process holds the play log's lock and keeps it: PLAYCONFIG
-// waits a bounded time, names the log once as not written, and plays the
-// whole file, ending as it would; the log is as it was.
+// Another run holds the play log's lock (the runs' lock file beside it)
+// and keeps it: PLAYCONFIG waits a bounded time, names the log once as not
+// written, and plays the whole file, ending as it would; the log is as it
+// was. A process that locks the log itself, as any reader of it may, keeps
+// nothing out.
 TEST_F(CommandLogs, APlayLogAnotherProcessHoldsLockedIsNamedAndThePlaybackGoesOn)
 {
     const RunResult roomy = run(command("PLAYCONFIG", Platform::path("/tmp/roomy/play.log")));
-    const std::string log = Platform::path("/var/log/held.log");
-    const std::string before = "an earlier playback's line\n";
-    std::ofstream(log, std::ios::binary) << before;
-    TestSupport::HeldLock held(log);
-    ASSERT_TRUE(held.holds());
-    const RunResult result = run(command("PLAYCONFIG", log));
-    EXPECT_EQ(result.exitCode, roomy.exitCode) << result.out << result.err;
-    std::string out = result.out;
-    const std::size_t named = out.find(log);
-    ASSERT_NE(named, std::string::npos) << out;
-    EXPECT_EQ(out.replace(named, log.size(), Platform::path("/tmp/roomy/play.log")), roomy.out);
-    EXPECT_EQ(occurrences(result.err, "could not be written"), 1u) << result.err;
-    EXPECT_TRUE(has(result.err, said(log, "another process held its lock for 10 seconds"))) << result.err;
-    EXPECT_EQ(fileContent(log), before);
+    for (const bool runsLock : {true, false}) {
+        SCOPED_TRACE(runsLock ? "the runs' lock" : "the log itself");
+        const std::string log = Platform::path(runsLock ? "/var/log/held.log" : "/var/log/read.log");
+        const std::string before = "an earlier playback's line\n";
+        std::ofstream(log, std::ios::binary) << before;
+        std::ofstream(log + ".lock", std::ios::binary);
+        TestSupport::HeldLock held(runsLock ? log + ".lock" : log);
+        ASSERT_TRUE(held.holds());
+        const RunResult result = run(command("PLAYCONFIG", log));
+        EXPECT_EQ(result.exitCode, roomy.exitCode) << result.out << result.err;
+        std::string out = result.out;
+        const std::size_t named = out.find(log);
+        ASSERT_NE(named, std::string::npos) << out;
+        EXPECT_EQ(out.replace(named, log.size(), Platform::path("/tmp/roomy/play.log")), roomy.out);
+        if (runsLock) {
+            EXPECT_EQ(occurrences(result.err, "could not be written"), 1u) << result.err;
+            EXPECT_TRUE(has(result.err, said(log, "another process held its lock for 10 seconds"))) << result.err;
+            EXPECT_EQ(fileContent(log), before);
+        } else {
+            EXPECT_EQ(occurrences(result.err, "could not be written"), 0u) << result.err;
+            const std::string after = fileContent(log);
+            ASSERT_EQ(after.compare(0, before.size(), before), 0) << after;
+            EXPECT_EQ(unstamped(after.substr(before.size())),
+                      unstamped(fileContent(Platform::path("/tmp/roomy/play.log"))));
+        }
+    }
 }
 
 namespace {
@@ -252,8 +269,14 @@ TEST_F(CommandLogs, AFullDiskFailsTheConsoleLogsCommandsWithWholeLinesKept)
             }
             EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
             EXPECT_FALSE(has(result.out, "Command completed successfully.")) << result.out;
+            // The log was opened: its write failed.
+            EXPECT_FALSE(has(result.out + result.err, "could not be opened")) << result.out << result.err;
+            if (c.words[1] == "GETLOGS") {
+                EXPECT_TRUE(has(result.out + result.err, "The write operation for the structure dump failed."))
+                    << result.out << result.err;
+            }
             EXPECT_EQ(occurrences(result.err, "could not be written"), 1u) << result.err;
-            EXPECT_TRUE(has(result.err, said(log, "No space left on device"))) << result.err;
+            EXPECT_TRUE(has(result.err, said(log, "No space left on device", room != 0))) << result.err;
             const std::string kept = fileContent(log);
             EXPECT_LE(kept.size(), room);
             EXPECT_TRUE(kept.empty() || kept.back() == '\n') << kept;

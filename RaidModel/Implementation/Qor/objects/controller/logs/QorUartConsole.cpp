@@ -47,6 +47,8 @@ namespace {
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr int CannotCollect = 162;
+// The log opened, but a line of it could not be written.
+constexpr int CannotWrite = 164;
 constexpr uint64_t UartLogType = 7;
 constexpr const char* Closing = "]]></ControllerLog>\n";
 constexpr unsigned long ClosingLength = 20;
@@ -117,9 +119,9 @@ Common::shared_ptr<Common::AppendedLogStream> appendingLog(const std::string& pa
 void failUnwrittenLog(Ret& ret, int line)
 {
     ret.ReturnCode = -5;
-    ret.APIReturnCode = CannotCollect;
+    ret.APIReturnCode = CannotWrite;
     QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***",
-                   "cannot write the UART log to its file", CannotCollect);
+                   "cannot write the UART log to its file", CannotWrite);
 }
 
 } // namespace
