@@ -737,7 +737,8 @@ TEST_F(PlaybackOntoBlankRig, SparesComeBackAsSaved)
 
 // Sizes and ratios SAVECONFIG writes come back as saved: a spanned volume
 // of two or three members (each holds a part of its size, not all of it),
-// one made at the largest size its drives give, RAID 6 of five and seven
+// one made at the largest size its drives give, a framework logical drive
+// made so, RAID 6 of five and seven
 // drives (whose members hold their share of the size over all members
 // less two), and a framework controller's cache ratio, set from the saved
 // percentages.
@@ -767,6 +768,11 @@ TEST_F(PlaybackOntoBlankRig, SizesAndTheCacheRatioComeBackAsSaved)
          {"<LogicalDrive [^>]* raidLevel=\"16\""}, made},
         {"RAID 6 of seven drives", "firmware-cage", {create("1", "20480", "6", 7)}, {deleteFirst},
          {"<LogicalDrive [^>]* raidLevel=\"16\""}, made},
+        // Saved as whole MB, the framework logical drive that filled its
+        // array is made to fill it again, not up to a MB short.
+        {"a framework logical drive at the largest size", "mixed", {create("1", "MAX", "5", 3)},
+         {deleteFirst, deleteSecond}, {"<Array [^>]*controllerID=\"0\"[^>]* unUsedSpace=\"0\""},
+         "Controller 0   Logical Drive 0   Logical drive created successfully. \n"},
         {"a framework controller's cache ratio", "mixed",
          {create("1", "20480", "5", 3), {"SETCACHE", "1", "CACHERATIO", "60", "40"}}, {deleteFirst, deleteSecond},
          {"controllerID=\"0\" [^>]* readCachePercentage=\"60\" writeCachePercentage=\"40\""},
