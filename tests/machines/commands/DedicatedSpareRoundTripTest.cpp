@@ -142,25 +142,20 @@ TEST_F(DedicatedSpareRoundTrip, AFirmwareSpareComesBackOnTheLogicalDriveMadeFrom
     }
 }
 
-// The saved logical drive the spare protects is not made (a size unit the
-// playback does not know, passed over under either force option): the
-// spare has no logical drive to go to and is left out, not given to the
-// logical drive the controller numbered as the saved one, and the
-// playback goes on to the end, as a problem.
+// The saved logical drive the spare protects is not made (a member the
+// adapter holds as a spare by now, passed over under either force
+// option): the spare has no logical drive to go to and is left out, not
+// given to the logical drive the controller numbered as the saved one,
+// and the playback goes on to the end, as a problem.
 TEST_F(DedicatedSpareRoundTrip, ASpareWhoseLogicalDriveWasNotMadeIsLeftOut)
 {
     for (const char* force : {"LOGICALSIZE", "ALL"}) {
         SCOPED_TRACE(force);
         // L0 and L2 saved, L2 played back as logical drive 1.
         savedThenBlank(3, {1}, 2);
-        std::string text = readWholeFile(folder + "saved.xml");
-        const std::size_t drive = text.find("name=\"L2\"");
-        ASSERT_NE(std::string::npos, drive);
-        const std::size_t start = text.rfind("<LogicalDrive ", drive);
-        const std::size_t unit = text.find("sizeUnit=\"MB\"", start);
-        ASSERT_LT(unit, text.find('>', start));
-        text.replace(unit, 13, "sizeUnit=\"PB\"");
-        writeWholeFile(folder + "saved.xml", text);
+        // Drive 5, a member of L2, a spare of the adapter's.
+        const MachineRun::Outcome spare = run({"SETSTATE", "1", "DEVICE", "0", "5", "HSP"});
+        ASSERT_EQ(0, spare.exitCode) << spare.out;
 
         const MachineRun::Outcome played = play({"FORCE", force});
         EXPECT_EQ(1, played.exitCode) << played.out;

@@ -438,6 +438,21 @@ protected:
     // reverse order when `reversed`) onto the blank machine and saves it
     // again.
     void playedAndSavedAgain(bool reversed);
+    using Command = std::vector<std::string>;
+    // A configuration made by commands on a machine, saved, played onto
+    // the machine once `blanking` has run on it and saved again.
+    struct RoundTrip {
+        const char* what;
+        const char* machine;
+        std::vector<Command> commands;  // after the first controller's logical drives are deleted
+        std::vector<Command> blanking;  // of the machine played onto
+        std::vector<const char*> saved; // patterns the first save holds
+        const char* line;               // once in the playback log
+        std::pair<std::string, std::string> edit = {}; // of the saved file before it is played
+    };
+    // The playback succeeds without an error line, logs `line` once, and
+    // the second save is the first.
+    void playsBackAsSaved(const RoundTrip& c);
     std::string savedText;
     std::unique_ptr<Sim::Environment> second;
     Sim::Machines::BuiltMachine blankMachine;
@@ -646,6 +661,41 @@ TEST_F(PlaybackOntoBlankRig, ControllersInAnotherOrderPlayBackTheSame)
     playedAndSavedAgain(true);
 }
 
+void PlaybackOntoBlankRig::playsBackAsSaved(const RoundTrip& c)
+{
+    SCOPED_TRACE(c.what);
+    Sim::Machines::MachineSpec spec;
+    std::string error;
+    ASSERT_TRUE(Sim::Machines::describeMachine(c.machine, spec, error)) << error;
+    std::vector<Command> commands{{"DELETE", "1", "LOGICALDRIVE", "ALL"}};
+    commands.insert(commands.end(), c.commands.begin(), c.commands.end());
+    saveThenBlank(spec, spec, commands);
+    for (const char* pattern : c.saved)
+        ASSERT_TRUE(std::regex_search(savedText, std::regex(pattern))) << pattern;
+    for (Command command : c.blanking) {
+        command.push_back("noprompt");
+        ASSERT_EQ(0, run(command)) << out;
+    }
+    if (!c.edit.first.empty()) {
+        std::string edited = savedText;
+        const std::size_t at = edited.find(c.edit.first);
+        ASSERT_NE(std::string::npos, at);
+        writeWholeFile(folder + "saved.xml", edited.replace(at, c.edit.first.size(), c.edit.second));
+    }
+
+    ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"}))
+        << out << readWholeFile(folder + "play.log");
+    const std::string log = readWholeFile(folder + "play.log");
+    EXPECT_EQ(1u, countOf(log, c.line)) << log;
+    EXPECT_EQ(std::string::npos, log.find("Error in")) << log;
+    ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
+    EXPECT_EQ(std::vector<std::string>{},
+              differences(systemPart(savedText), systemPart(readWholeFile(folder + "again.xml"))));
+    UtilFreeHandleResources();
+    blankMachine = Sim::Machines::BuiltMachine();
+    second.reset();
+}
+
 // A spare made by commands on a machine, saved, played onto the machine
 // with its logical drives deleted and saved again: the same file. An
 // array's auto-replace spare comes back in auto-replace mode, not as a
@@ -655,7 +705,6 @@ TEST_F(PlaybackOntoBlankRig, ControllersInAnotherOrderPlayBackTheSame)
 // of the drives it is made of.
 TEST_F(PlaybackOntoBlankRig, SparesComeBackAsSaved)
 {
-    using Command = std::vector<std::string>;
     const Command deleteFirst = {"DELETE", "1", "LOGICALDRIVE", "ALL"};
     const std::vector<Command> bothDeleted = {deleteFirst, {"DELETE", "2", "LOGICALDRIVE", "ALL"}};
     const std::vector<Command> autoReplace = {
@@ -666,15 +715,7 @@ TEST_F(PlaybackOntoBlankRig, SparesComeBackAsSaved)
         "<HardDrive [^>]*controllerID=\"0\" channelID=\"0\" deviceID=\"6\"[^>]* state=\"4\"[^>]* spareType=\"4\""};
     const char* arraySpareLine =
         "Controller 0  Array 0  Physical Drive 6   Dedicated hot spare has been created successfully.\n";
-    struct Case {
-        const char* what;
-        const char* machine;
-        std::vector<Command> commands;  // after the logical drives are deleted
-        std::vector<Command> blanking;  // of the machine played onto
-        std::vector<const char*> saved; // patterns the first save holds
-        const char* line;               // in the playback log
-        std::pair<std::string, std::string> edit = {}; // of the saved file before it is played
-    } const cases[] = {
+    const RoundTrip cases[] = {
         {"an auto-replace spare", "large-8", autoReplace, bothDeleted, autoReplaceSaved, arraySpareLine},
         {"an auto-replace spare, its mode named \"Roaming\"", "large-8", autoReplace, bothDeleted, autoReplaceSaved,
          arraySpareLine, {"spareRebuildMode=\"Auto Replace\"", "spareRebuildMode=\"Roaming\""}},
@@ -690,39 +731,55 @@ TEST_F(PlaybackOntoBlankRig, SparesComeBackAsSaved)
           "spareType=\"2\"[^>]* assignedTo=\"0\""},
          "Controller 0   Physical Drive 6   Dedicated hot spare has been created successfully.\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Sim::Machines::MachineSpec spec;
-        std::string error;
-        ASSERT_TRUE(Sim::Machines::describeMachine(c.machine, spec, error)) << error;
-        std::vector<Command> commands{deleteFirst};
-        commands.insert(commands.end(), c.commands.begin(), c.commands.end());
-        saveThenBlank(spec, spec, commands);
-        for (const char* pattern : c.saved)
-            ASSERT_TRUE(std::regex_search(savedText, std::regex(pattern))) << pattern;
-        for (Command command : c.blanking) {
-            command.push_back("noprompt");
-            ASSERT_EQ(0, run(command)) << out;
-        }
-        if (!c.edit.first.empty()) {
-            std::string edited = savedText;
-            const std::size_t at = edited.find(c.edit.first);
-            ASSERT_NE(std::string::npos, at);
-            writeWholeFile(folder + "saved.xml", edited.replace(at, c.edit.first.size(), c.edit.second));
-        }
+    for (const RoundTrip& c : cases)
+        playsBackAsSaved(c);
+}
 
-        ASSERT_EQ(0, run({"PLAYCONFIG", folder + "saved.xml", folder + "play.log"}))
-            << out << readWholeFile(folder + "play.log");
-        const std::string log = readWholeFile(folder + "play.log");
-        EXPECT_EQ(1u, countOf(log, c.line)) << log;
-        EXPECT_EQ(std::string::npos, log.find("Error in")) << log;
-        ASSERT_EQ(0, run({"SAVECONFIG", folder + "again.xml", folder + "save.log"})) << out;
-        EXPECT_EQ(std::vector<std::string>{},
-                  differences(systemPart(savedText), systemPart(readWholeFile(folder + "again.xml"))));
-        UtilFreeHandleResources();
-        blankMachine = Sim::Machines::BuiltMachine();
-        second.reset();
-    }
+// Sizes and ratios SAVECONFIG writes come back as saved: a spanned volume
+// of two or three members (each holds a part of its size, not all of it),
+// one made at the largest size its drives give, a framework logical drive
+// made so, RAID 6 of five and seven
+// drives (whose members hold their share of the size over all members
+// less two), and a framework controller's cache ratio, set from the saved
+// percentages.
+TEST_F(PlaybackOntoBlankRig, SizesAndTheCacheRatioComeBackAsSaved)
+{
+    const Command deleteFirst = {"DELETE", "1", "LOGICALDRIVE", "ALL"};
+    const Command deleteSecond = {"DELETE", "2", "LOGICALDRIVE", "ALL"};
+    const char* made = "Controller 0   Logical Drive 0   Logical drive has been applied successfully. \n";
+    auto create = [](const char* controller, const char* size, const char* level, unsigned drives, unsigned first = 0) {
+        Command command = {"CREATE", controller, "LOGICALDRIVE", size, level};
+        for (unsigned i = first; i < first + drives; ++i)
+            command.insert(command.end(), {"0", std::to_string(i)});
+        return command;
+    };
+    const RoundTrip cases[] = {
+        {"a spanned volume of two members", "firmware-cage", {create("1", "20480", "volume", 2)}, {deleteFirst},
+         {"<LogicalDrive [^>]* raidLevel=\"13\" size=\"20470\""}, made},
+        {"a spanned volume of three members", "firmware-cage", {create("1", "20480", "volume", 3)}, {deleteFirst},
+         {"<LogicalDrive [^>]* raidLevel=\"13\" size=\"20470\""}, made},
+        {"a spanned volume at the largest size", "firmware-cage", {create("1", "MAX", "volume", 2)}, {deleteFirst},
+         {"<LogicalDrive [^>]* raidLevel=\"13\""}, made},
+        {"a spanned volume on the adapter beside a framework controller", "mixed",
+         {deleteSecond, create("2", "409600", "volume", 2, 3)}, {deleteFirst, deleteSecond},
+         {"<LogicalDrive [^>]*controllerID=\"1\" logicalDriveID=\"0\" raidLevel=\"13\" size=\"409590\""},
+         "Controller 1   Logical Drive 0   Logical drive has been applied successfully. \n"},
+        {"RAID 6 of five drives", "firmware-cage", {create("1", "20480", "6", 5)}, {deleteFirst},
+         {"<LogicalDrive [^>]* raidLevel=\"16\""}, made},
+        {"RAID 6 of seven drives", "firmware-cage", {create("1", "20480", "6", 7)}, {deleteFirst},
+         {"<LogicalDrive [^>]* raidLevel=\"16\""}, made},
+        // Saved as whole MB, the framework logical drive that filled its
+        // array is made to fill it again, not up to a MB short.
+        {"a framework logical drive at the largest size", "mixed", {create("1", "MAX", "5", 3)},
+         {deleteFirst, deleteSecond}, {"<Array [^>]*controllerID=\"0\"[^>]* unUsedSpace=\"0\""},
+         "Controller 0   Logical Drive 0   Logical drive created successfully. \n"},
+        {"a framework controller's cache ratio", "mixed",
+         {create("1", "20480", "5", 3), {"SETCACHE", "1", "CACHERATIO", "60", "40"}}, {deleteFirst, deleteSecond},
+         {"controllerID=\"0\" [^>]* readCachePercentage=\"60\" writeCachePercentage=\"40\""},
+         "Controller 0   CacheRatio Value  has been applied successfully.\n"},
+    };
+    for (const RoundTrip& c : cases)
+        playsBackAsSaved(c);
 }
 
 namespace {

@@ -154,6 +154,25 @@ Line spareLine(const std::string& text, const SavedController& c)
 // drives stand on arrays), of a logical drive on a firmware-API one.
 const char* memberOwner(const SavedController& c) { return c.framework ? "<Array " : "<LogicalDrive "; }
 
+// `text` with the first `legs` logical drives of controller `c` (they
+// follow one another) held by a RAID volume of their controller, `extra`
+// after them inside it.
+std::string inRaidVolume(const std::string& text, const SavedController& c, unsigned legs, const std::string& extra = "")
+{
+    const Line first = lineOf(text, text.find(c.start), "<LogicalDrive ");
+    std::size_t end = first.at;
+    for (unsigned leg = 0; leg < legs; ++leg) {
+        const Line last = lineOf(text, end, "</LogicalDrive>");
+        end = last.at + last.size;
+    }
+    const std::string controller = std::to_string(std::stoul(c.number) - 1);
+    const std::string volume = "<LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"" +
+                               controller +
+                               "\" logicalDriveID=\"9\" raidLevel=\"14\" size=\"40940\" sizeUnit=\"MB\" "
+                               "stripeSize=\"1\" name=\"Volume\" blockSize=\"512\">\n";
+    return std::string(text).insert(end, extra + "</LogicalDrive>\n").insert(first.at, volume);
+}
+
 const std::vector<Shape>& shapes()
 {
     static const std::vector<Shape> all = {
@@ -251,6 +270,43 @@ const std::vector<Shape>& shapes()
              return inLine(t, member, " deviceID=\"" + valueIn(t, member, "deviceID") + "\"", spare);
          },
          true},
+        // Shapes no controller of the family makes, which the playback
+        // refuses before the first change: a level the family has no
+        // layout for (a spanned volume on the framework family, RAID 4 on
+        // the firmware API's), a logical drive without its block size, a
+        // RAID volume of one leg, or of one and a leg outside it (on the
+        // framework family, which has none, the reader refuses them).
+        {"a RAID level its family has no layout for",
+         [](const std::string& t, const SavedController& c) {
+             const Line drive = lineOf(t, t.find(c.start), "<LogicalDrive ");
+             return inLine(t, drive, " raidLevel=\"" + valueIn(t, drive, "raidLevel") + "\"",
+                           c.framework ? " raidLevel=\"13\"" : " raidLevel=\"4\"");
+         }},
+        // The first logical drive of each machine's framework controller
+        // is a mirror of two drives or a RAID 5 of eight, of its
+        // firmware-API adapter a RAID 5 of three or more: a RAID 1ZDQ
+        // takes three, a RAID 1 two.
+        {"a member count its level does not take",
+         [](const std::string& t, const SavedController& c) {
+             const Line drive = lineOf(t, t.find(c.start), "<LogicalDrive ");
+             return inLine(t, drive, " raidLevel=\"" + valueIn(t, drive, "raidLevel") + "\"",
+                           c.framework ? " raidLevel=\"20\"" : " raidLevel=\"1\"");
+         }},
+        {"a logical drive without its block size",
+         [](const std::string& t, const SavedController& c) {
+             return withoutAttribute(t, lineOf(t, t.find(c.start), "<LogicalDrive "), "blockSize");
+         }},
+        {"a RAID volume of one leg",
+         [](const std::string& t, const SavedController& c) { return inRaidVolume(t, c, 1); }},
+        {"a RAID volume of a leg outside it",
+         [](const std::string& t, const SavedController& c) {
+             const std::string controller = std::to_string(std::stoul(c.number) - 1);
+             const Line second = lineOf(t, lineOf(t, t.find(c.start), "</LogicalDrive>").at, "<LogicalDrive ");
+             return inRaidVolume(t, c, 1,
+                                 "<Chunk typeName=\"Chunk\" nexlorType=\"9\" controllerID=\"" + controller +
+                                     "\" logicalDriveID=\"" + valueIn(t, second, "logicalDriveID") +
+                                     "\" chunkID=\"0\"/>\n");
+         }},
     };
     return all;
 }
@@ -386,9 +442,12 @@ const std::vector<Setting>& settings()
     auto member = [](const std::string& t, const SavedController& c) { return firstMember(t, c, memberOwner(c)); };
     static const std::vector<Setting> all = {
         {"the controller's number", controller, "controllerID", {"0x1", "1abc", "-1"}},
-        {"a logical drive's level", logicalDrive, "raidLevel", {"-1", "24", "5x", "0x5"}},
+        // 3: a level neither family has a layout for; 17: RAID 60, of
+        // fewer members than eight.
+        {"a logical drive's level", logicalDrive, "raidLevel", {"-1", "24", "5x", "0x5", "3", "17"}},
         {"a logical drive's size", logicalDrive, "size", {"-0.5", "-0.4", "-1e-3", "-0", "+1e3"}},
-        {"a logical drive's size unit", logicalDrive, "sizeUnit", {}},
+        // A size is saved in MB only.
+        {"a logical drive's size unit", logicalDrive, "sizeUnit", {"GB", "TB", "PB"}},
         {"a logical drive's stripe", logicalDrive, "stripeSize", {"-1", "4294967296", "256k"}},
         {"a spare's state", spareLine, "state", {"0x4", "-1", "4294967296", "1e30"}},
         {"a spare's type", spareLine, "spareType", {"-1", "3", "5", "2.0"}},

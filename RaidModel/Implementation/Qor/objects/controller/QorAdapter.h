@@ -440,6 +440,9 @@ public:
     // capability offers on `arrayDevice` for the level, stripe size and
     // sectors of `spec`; 0 where the description names none.
     uint64_t largestDataLogicalDrive(const LogicalDriveSpec& spec, Common::shared_ptr<Core::Device> arrayDevice);
+    // The framework's value of a RAID level its logical drives are made
+    // at ("ATTR_VALUE_RAID_5"); null for a level the family does not make.
+    static const char* frameworkRaidLevel(int32_t level);
     // Makes an array of the drives at `drives` (a caching array for type 1)
     // and answers its refreshed framework device; empty when no array was
     // made, with the reason in the error file. `text` and `ret` carry

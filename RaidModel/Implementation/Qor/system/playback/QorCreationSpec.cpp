@@ -38,15 +38,6 @@ Ret refusedSpecification(int code, int line)
     return ret;
 }
 
-std::vector<HardDrive*> dataMembers(const LogicalDrive& saved)
-{
-    std::vector<HardDrive*> members;
-    for (HardDrive* drive : saved.getHardDriveVector())
-        if (drive != nullptr && drive->getSpareType() != SPARE_DEDICATED)
-            members.push_back(drive);
-    return members;
-}
-
 } // namespace
 
 Ret QorSystem::createLogical(Adapter* adapter, LogicalDrive* saved)
@@ -87,7 +78,7 @@ Ret QorSystem::createUserSizeLogical(Adapter* adapter, LogicalDrive* saved)
             return refusedSpecification(code, __LINE__);
     } else {
         std::vector<unsigned long> members;
-        for (HardDrive* drive : dataMembers(*saved)) {
+        for (HardDrive* drive : QorPlaybackMembers::dataMembersOf(*saved)) {
             members.push_back(static_cast<unsigned long>(drive->getAddr().getChannelID()));
             members.push_back(static_cast<unsigned long>(drive->getAddr().getDeviceID()));
         }
@@ -167,7 +158,7 @@ int QorSystem::buildLogicalDriveSpec(Adapter* adapter, LogicalDrive* saved, unsi
 
     if (m_chunkSize != 0 && (m_force == 1 || m_force == 2)) {
         uint64_t savedSmallest = 0;
-        for (HardDrive* drive : dataMembers(*saved))
+        for (HardDrive* drive : QorPlaybackMembers::dataMembersOf(*saved))
             savedSmallest = savedSmallest == 0 ? drive->maxUsableBlocks : std::min(savedSmallest, drive->maxUsableBlocks);
         uint64_t liveSmallest = 0;
         bool firstLive = true;

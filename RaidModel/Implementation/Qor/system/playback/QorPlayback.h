@@ -9,6 +9,7 @@
 #include "RaidModel/Implementation/Qor/system/playback/QorPlaybackCounterparts.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 class Adapter;
@@ -21,6 +22,18 @@ public:
         : system_(system), saved_(saved), live_(live), result_(result)
     {
     }
+
+    // --- the shapes of the saved file no controller of the family it is
+    // played on makes (a level, member count, RAID volume, size unit or
+    // block size SAVECONFIG never writes), found for every saved
+    // controller before the first change: false (each traced) when the
+    // file holds one, under any force option; the file is then refused
+    // whole, as one the reader refuses. ---
+    bool shapesCanBeMade();
+    // What the playback throws, its log closed, for such a file.
+    struct ShapeRefused : std::runtime_error {
+        ShapeRefused() : std::runtime_error("saved configuration of a shape no controller makes") {}
+    };
 
     // --- the checks that need no controller's answer, made for every
     // saved controller before the first change: false (the result -1 and

@@ -199,7 +199,13 @@ const SettingRow SecondGroup[] = {
      "Latency Value  has been applied successfully", "Latency Value has been applied successfully", false,
      "Latency Value apply action failed", nullptr, false, nullptr, nullptr, false},
     {nullptr,
-     [](const Adapter& s, const Adapter& l) { return s.getCacheRatio() == l.getCacheRatio(); },
+     // The ratio as the percentages the file saves and the setter takes:
+     // the framework back end reads the controller's ratio into those and
+     // leaves the ratio's text unfilled.
+     [](const Adapter& s, const Adapter& l) {
+         return s.getReadCachePercentage() == l.getReadCachePercentage() &&
+                s.getWriteCachePercentage() == l.getWriteCachePercentage();
+     },
      [](Adapter& s, Adapter& l) {
          return l.setCacheRatio(static_cast<unsigned int>(s.getReadCachePercentage()),
                                 static_cast<unsigned int>(s.getWriteCachePercentage()));

@@ -63,6 +63,16 @@ uint64_t wholeCylinderRequest(uint64_t saved, int32_t sectors, uint64_t largest)
     return rounded;
 }
 
+// The blocks to ask for the last logical drive of a saved array: its
+// saved size is the drive cut down to whole MB, and when the largest drive
+// the array offers (`largest`, 0 when unknown) lies within the MB above
+// the request, the drive was made at that largest size (its array full,
+// or the controller's largest logical drive reached).
+uint64_t fillingRequest(uint64_t request, uint64_t largest, uint64_t blocksPerMB)
+{
+    return largest > request && largest - request < blocksPerMB ? largest : request;
+}
+
 uint64_t logicalNumber(const LogicalDrive& drive)
 {
     return drive.getAddr().getLogicalDriveID();
@@ -149,7 +159,8 @@ bool QorPlayback::createArrays(Adapter& saved)
         }
         const int32_t kind = array.arrayType == "Data" ? 0 : array.arrayType == "Cache" ? 1 : 0;
         const uint64_t blockSize = drivesBlockSize(*arrayDevice);
-        for (LogicalDrive* drive : saved.logicalDrivesOn(array)) {
+        const std::vector<LogicalDrive*> onArray = saved.logicalDrivesOn(array);
+        for (LogicalDrive* drive : onArray) {
             if (drive->blockSize == 0 || drive->blockSize > BytesPerMB || blockSize > BytesPerMB) {
                 // No whole number of blocks in a MB: refused like an
                 // unknown size unit.
@@ -171,9 +182,12 @@ bool QorPlayback::createArrays(Adapter& saved)
             spec.initMethod = drive->getInitMethod();
             spec.usableBlocks = (BytesPerMB / blockSize) * drive->size;
             spec.driveKind = kind;
-            if (kind == 0)
-                spec.usableBlocks = wholeCylinderRequest(spec.usableBlocks, spec.sectors,
-                                                         live->largestDataLogicalDrive(spec, arrayDevice));
+            if (kind == 0) {
+                const uint64_t largest = live->largestDataLogicalDrive(spec, arrayDevice);
+                spec.usableBlocks = wholeCylinderRequest(spec.usableBlocks, spec.sectors, largest);
+                if (drive == onArray.back())
+                    spec.usableBlocks = fillingRequest(spec.usableBlocks, largest, BytesPerMB / blockSize);
+            }
             const Ret answer = live->createlogicalDriveForBrisnelController(spec, arrayDevice);
             result_ = answer;
             if (answer.ReturnCode == 0) {

@@ -3,6 +3,7 @@
 #include "RaidLib/types/Addr.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/system/System.h"
 
@@ -35,6 +36,15 @@ bool hasDevice(const std::vector<HardDrive*>& drives, uint64_t device)
 {
     return std::any_of(drives.begin(), drives.end(),
                        [device](const HardDrive* drive) { return drive->getDeviceID() == device; });
+}
+
+std::vector<HardDrive*> dataMembersOf(const LogicalDrive& drive)
+{
+    std::vector<HardDrive*> members;
+    for (HardDrive* member : drive.getHardDriveVector())
+        if (member != nullptr && member->getSpareType() != SPARE_DEDICATED)
+            members.push_back(member);
+    return members;
 }
 
 std::vector<HardDrive*> membersOf(Array& array)

@@ -14,6 +14,7 @@
 class Adapter;
 class Array;
 class HardDrive;
+class LogicalDrive;
 class System;
 
 namespace QorPlaybackMembers {
@@ -31,6 +32,10 @@ std::vector<HardDrive*> hardDrivesOf(const Adapter& adapter);
 
 // Whether one of `drives` has the device number `device`.
 bool hasDevice(const std::vector<HardDrive*>& drives, uint64_t device);
+
+// The data members of a saved logical drive: its drives but its
+// dedicated spares.
+std::vector<HardDrive*> dataMembersOf(const LogicalDrive& drive);
 
 // The member drives of an array: the drives its chunks lie on.
 std::vector<HardDrive*> membersOf(Array& array);

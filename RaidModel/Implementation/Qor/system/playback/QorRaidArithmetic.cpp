@@ -154,9 +154,14 @@ int QorSystem::set_raid6_chunksize(unsigned long long targetSize, unsigned long 
     get_raid6_params(params, driveCount, level);
     // A row whose factors are not known counts as a missing row: nothing
     // to divide by.
-    if (params[0] != driveCount || driveCount == 0 || params[2] == 0)
+    if (params[0] != driveCount || driveCount <= 2 || params[2] == 0)
         return SpecNotAllowed;
-    chunkSize = (targetSize / params[2]) * (params[2] + params[1]) / driveCount;
+    // Whatever the stripe cycle, two members' worth of every stripe holds
+    // parity: the data is spread over the other members. (The factors'
+    // cycle (P + Q) / Q over the members gives that share only for some
+    // counts; for 5, 7, 9 and 11 members it made each chunk too large, and
+    // the drive made larger than asked for.)
+    chunkSize = ceilDiv(targetSize, driveCount - 2);
     return SpecOk;
 }
 
@@ -184,10 +189,12 @@ int QorSystem::chunkSizeForLevel(EnumRaidLevel level)
     case RAID_0:
         return spread(n) ? SpecOk : SpecNotAllowed;
     case RAID_1:
-    case RAID_SPANNED_VOLUME:
     case RAID_SIMPLE_VOLUME:
         m_chunkSize = s;
         return SpecOk;
+    // A spanned volume joins its members end to end: each holds a part.
+    case RAID_SPANNED_VOLUME:
+        return spread(n) ? SpecOk : SpecNotAllowed;
     case RAID_1E:
         if (!spread(n))
             return SpecNotAllowed;
@@ -225,10 +232,9 @@ int QorSystem::chunkSizeForLevel(EnumRaidLevel level)
             return spread(n - k) ? SpecOk : SpecNotAllowed;
         const EnumRaidLevel single = level == RAID_60 ? RAID_6 : RAID_6_REED_SOLOMON;
         int code = check_raid6_limits(static_cast<unsigned int>(perSpan), static_cast<EnumStripeSize>(m_stripeSize), single);
+        // Each leg holds its share of the size.
         if (code == SpecOk)
-            code = set_raid6_chunksize(s, m_chunkSize, static_cast<unsigned int>(perSpan), single);
-        if (code == SpecOk)
-            m_chunkSize /= k;
+            code = set_raid6_chunksize(ceilDiv(s, k), m_chunkSize, static_cast<unsigned int>(perSpan), single);
         return code;
     }
     case RAID_6:

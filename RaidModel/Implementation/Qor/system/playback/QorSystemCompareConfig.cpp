@@ -107,6 +107,12 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
         return finish();
     }
     QorPlayback playback(*this, *saved, *live, result);
+    // Refused as the reader refuses a file: by what it throws, before any
+    // line of the walk.
+    if (!playback.shapesCanBeMade()) {
+        closeFileHandle(m_playbackLog);
+        throw QorPlayback::ShapeRefused();
+    }
 
     if (slotIDFlag && !assignDeviceIDfromSlotID(*saved, *live)) {
         result.ReturnCode = -1;

@@ -126,6 +126,12 @@ int32_t walkCapability(const CapabilityPtr& capability, const RaidLevelRow& leve
 
 } // namespace
 
+const char* QorAdapter::frameworkRaidLevel(int32_t level)
+{
+    const RaidLevelRow* row = raidLevelRow(level);
+    return row == nullptr ? nullptr : row->value;
+}
+
 uint64_t QorAdapter::largestDataLogicalDrive(const LogicalDriveSpec& spec, Common::shared_ptr<Core::Device> arrayDevice)
 {
     const RaidLevelRow* level = raidLevelRow(spec.raidLevel);

@@ -106,8 +106,8 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
     const std::string firstController = full.substr(full.find("<Controller"), full.find("</Controller>") + 13 - full.find("<Controller"));
     const std::string twoControllers =
         replaced(full, "</Controller>", "</Controller>\n" + replaced(firstController, "controllerID=\"0\"", "controllerID=\"1\""));
-    // A level the arithmetic does not build: refused before the adapter
-    // is asked.
+    // A level the arithmetic does not build: refused whole before
+    // anything is made, under any force option.
     const std::string raid3 = replaced(full, "raidLevel=\"5\"", "raidLevel=\"3\"");
     const std::string alarm = replaced(full, "alarmState=\"0\"", "alarmState=\"2\"");
     // The two logical drives as the second-level drives of a RAID volume.
@@ -115,7 +115,7 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
     const std::size_t last = full.rfind("</LogicalDrive>") + 15;
     const std::string volume = full.substr(0, first) +
                                "<LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"0\" "
-                               "logicalDriveID=\"2\" raidLevel=\"14\" name=\"Volume\" size=\"0\" sizeUnit=\"MB\" stripeSize=\"1\">" +
+                               "logicalDriveID=\"2\" raidLevel=\"14\" name=\"Volume\" size=\"0\" sizeUnit=\"MB\" stripeSize=\"1\" blockSize=\"512\">" +
                                full.substr(first, last - first) + "</LogicalDrive>" + full.substr(last);
     // A drive placed at an enclosure and slot the adapter does not have.
     const std::string slotted = replaced(full, "<HardDrive ", "<HardDrive enclosureID=\"2\" slotID=\"5\" ");
@@ -139,18 +139,15 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         {"controller count", true, false, false, &twoControllers, 0, -1, "Unequal adapters : The adapters from input XML varies", 0},
         {"controller count, LOGICALSIZE", true, false, false, &twoControllers, 2, -1, "Unequal adapters", 0},
         {"controller count, ALL", true, false, false, &twoControllers, 1, -9, "Unequal adapters", 2},
-        {"size unit", true, false, false, &unknownUnit, 0, -2, "Logical Drive 0   Error in creating logical drive due to invalid input size unit. \n", 0},
-        // Logical drive 0, not made, had the dedicated spare: the spare has
-        // no logical drive to go to and is left out, never given to the
-        // logical drive made from the saved logical drive 1.
-        {"size unit, LOGICALSIZE", true, false, false, &unknownUnit, 2, -9,
-         "Logical Drive 0   Error in creating logical drive due to invalid input size unit. \n", 1, "Physical Drive 5"},
-        {"size unit, ALL", true, false, false, &unknownUnit, 1, -9, "invalid input size unit", 1, "Physical Drive 5"},
-        {"level without a layout", true, false, false, &raid3, 0, -2, "Logical Drive 0   Error in creating logical drive. \n", 0},
-        {"level without a layout, LOGICALSIZE", true, false, false, &raid3, 2, -9,
-         "Logical Drive 0   Error in creating logical drive. \n", 1, "Physical Drive 5"},
-        {"level without a layout, ALL", true, false, false, &raid3, 1, -9,
-         "Logical Drive 1   Logical drive has been applied successfully. \n", 1, "Physical Drive 5"},
+        // A size in a unit the file is never saved in, a level without a
+        // layout: no step is taken, the settings neither.
+        {"size unit", true, false, false, &unknownUnit, 0, -13, "     Exception Captured. \n", 0, "Controller 0"},
+        {"size unit, LOGICALSIZE", true, false, false, &unknownUnit, 2, -13, "     Exception Captured. \n", 0, "Controller 0"},
+        {"size unit, ALL", true, false, false, &unknownUnit, 1, -13, "     Exception Captured. \n", 0, "Controller 0"},
+        {"level without a layout", true, false, false, &raid3, 0, -13, "     Exception Captured. \n", 0, "Controller 0"},
+        {"level without a layout, LOGICALSIZE", true, false, false, &raid3, 2, -13, "     Exception Captured. \n", 0,
+         "Controller 0"},
+        {"level without a layout, ALL", true, false, false, &raid3, 1, -13, "     Exception Captured. \n", 0, "Controller 0"},
         {"a setting the adapter refuses", true, false, false, &alarm, 0, -5, "Controller 0   alarm state apply action failed. \n", 0},
         {"a setting the adapter refuses, LOGICALSIZE", true, false, false, &alarm, 2, -5, "alarm state apply action failed", 0},
         {"a setting the adapter refuses, ALL", true, false, false, &alarm, 1, -9, "alarm state apply action failed", 2},
