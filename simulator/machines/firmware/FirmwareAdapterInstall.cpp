@@ -409,7 +409,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     else if (controller.failure == ControllerFailure::TimesOut)
         adapter->failFib(Aac::ContainerCommand, ETIMEDOUT);
 
-    addFirmwareAdapterServices(*adapter);
+    addFirmwareAdapterServices(*adapter, table.model());
     addFirmwareAdapterLogs(*adapter, controller);
     // Its flash, which takes images made for the vendor and type it
     // reports (those user images are made for by default).

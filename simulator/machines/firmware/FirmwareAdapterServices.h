@@ -10,6 +10,7 @@ namespace Sim {
 
 class AacAdapter;
 class AacDriveSlices;
+struct AacPartitionTableModel;
 
 namespace Machines {
 struct ControllerSpec;
@@ -18,10 +19,11 @@ struct ControllerSpec;
 namespace Machines {
 
 // Joins the adapter's dynamic properties (it takes and keeps them), its
-// tunable performance modes, its drives' power management, its SAS phys
-// and the pause and release of its I/O to `adapter`, whose container commands are
-// answered as before.
-void addFirmwareAdapterServices(AacAdapter& adapter);
+// tunable performance modes, its drives' power management (each logical
+// drive's timers kept in `table`, its partition table), its SAS phys and
+// the pause and release of its I/O to `adapter`, whose container commands
+// are answered as before.
+void addFirmwareAdapterServices(AacAdapter& adapter, AacPartitionTableModel& table);
 
 // The adapter's drive error table, dead-drive log (the failed drives of
 // `controller`) and event log; `adapter` already holds its drives.
