@@ -153,7 +153,8 @@ TEST(FirmwareAdapterSettings, TheDeadDriveLogListsTheFailedDrivesUntilCleared)
     EXPECT_TRUE(contains(before.out, "<deadDriveEntry adapterID=\"2\" channelID=\"0\" deviceID=\"3\"")) << before.out;
     EXPECT_TRUE(contains(before.out, "<deadDriveEntry adapterID=\"2\" channelID=\"0\" deviceID=\"4\"")) << before.out;
     EXPECT_EQ(run({"GETLOGS", "3", "DEVICE", "clear", "5", "ALL"}).exitCode, 0);
-    EXPECT_TRUE(contains(run({"GETLOGS", "3", "DEAD"}).out, "<deadDriveEntry ")) << "a device log clear clears no dead drive";
+    EXPECT_TRUE(contains(run({"GETLOGS", "3", "DEAD"}).out, "<deadDriveEntry "))
+        << "a device log clear clears no dead drive";
     EXPECT_EQ(run({"GETLOGS", "3", "DEAD", "clear"}).exitCode, 0);
     EXPECT_FALSE(contains(run({"GETLOGS", "3", "DEAD"}).out, "<deadDriveEntry "));
 }
