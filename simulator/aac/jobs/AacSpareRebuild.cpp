@@ -148,6 +148,22 @@ struct AacSpareRebuild::State {
         jobs->add(job);
     }
 
+    // The rebuild of `container` ends (done, or its spare failed): its job
+    // leaves the list, and its partitions are no longer marked as being
+    // rebuilt.
+    void abandon(uint32_t container)
+    {
+        const auto rebuild = running.find(container);
+        if (rebuild == running.end())
+            return;
+        jobs->remove(JobIdBase + container);
+        for (size_t entry : rebuild->second) {
+            AacPartitionRecord& record = table->table[entry];
+            record.u32(Field::StateFlags, record.field<uint32_t>(Field::StateFlags) & ~Rebuilding);
+        }
+        running.erase(rebuild);
+    }
+
     // A report of logical drive `container`'s jobs: its rebuild moves on,
     // and ends once it is done.
     void step(uint32_t container)
@@ -160,12 +176,7 @@ struct AacSpareRebuild::State {
         if (job.done < job.total) {
             jobs->set(job);
         } else {
-            jobs->remove(job.id);
-            for (size_t entry : rebuild->second) {
-                AacPartitionRecord& record = table->table[entry];
-                record.u32(Field::StateFlags, record.field<uint32_t>(Field::StateFlags) & ~Rebuilding);
-            }
-            running.erase(rebuild);
+            abandon(container);
         }
         adapter->countOwnChange();
     }
@@ -204,9 +215,12 @@ void AacSpareRebuild::memberFailed(uint32_t handle)
     std::vector<uint32_t> taken;
     for (size_t entry = 1; entry < state.table->table.size(); ++entry) {
         AacPartitionRecord& record = state.table->table[entry];
-        if (!live(record) || record.field<uint32_t>(Field::DeviceCookie) != handle ||
-            (record.field<uint32_t>(Field::StateFlags) & Rebuilding) != 0)
+        if (!live(record) || record.field<uint32_t>(Field::DeviceCookie) != handle)
             continue;
+        // A spare that fails while it is being rebuilt ends its rebuild;
+        // another spare may take its place.
+        if ((record.field<uint32_t>(Field::StateFlags) & Rebuilding) != 0)
+            state.abandon(topContainer(record));
         const uint32_t type = record.field<uint32_t>(Field::Type);
         if (!survives(type, state.failedMembers(record)))
             continue;

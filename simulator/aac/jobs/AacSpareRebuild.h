@@ -11,7 +11,8 @@
 // a step further, a change of the adapter's own (so a kept machine keeps
 // the run that saw it). Once it is done the job leaves the list and the
 // partition is an ordinary member: the logical drive is whole again, the
-// spare its member, the failed drive none.
+// spare its member, the failed drive none. A spare that fails while it is
+// rebuilt ends the rebuild; another spare may take over from it.
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"

@@ -165,6 +165,18 @@ void DriveChangesBmicController::noteWrittenConfiguration(uint16_t logicalDrive,
 
 void DriveChangesBmicController::startRebuilds(uint16_t drive)
 {
+    // A spare that fails while it rebuilds ends its rebuilds; another spare
+    // may take over the drive they rebuilt.
+    std::vector<uint16_t> rebuiltAgain;
+    for (auto rebuild = rebuilds_.begin(); rebuild != rebuilds_.end();)
+        if (rebuild->second.spare == drive) {
+            rebuiltAgain.push_back(rebuild->second.failed);
+            rebuild = rebuilds_.erase(rebuild);
+        } else {
+            ++rebuild;
+        }
+    for (uint16_t failed : rebuiltAgain)
+        startRebuilds(failed);
     std::vector<uint16_t> taken;
     for (const auto& entry : layouts_) {
         const LogicalDriveLayout& layout = entry.second;

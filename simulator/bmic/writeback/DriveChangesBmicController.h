@@ -28,7 +28,8 @@
 // is done the spare is a data drive of the logical drive in the failed
 // drive's place and a spare no more, and the drive reads OK again. A
 // configuration the host writes that no longer holds the failed drive or
-// the spare ends the rebuild.
+// the spare ends the rebuild, and so does the spare failing (another spare
+// may then take over).
 #pragma once
 
 #include "simulator/bmic/writeback/WriteBackBmicController.h"

@@ -2,8 +2,9 @@
 // after a run that fails the member (SETSTATE DDD), each GETSTATUS run
 // shows the rebuild further on, until it ends; the logical drive is then
 // optimal, the spare its member and a spare no more, and the failed drive
-// none of its members. A logical drive with no spare to take over stays
-// degraded, and nothing rebuilds.
+// none of its members; a spare that fails while it rebuilds gives way to
+// another. A logical drive with no spare to take over stays degraded, and
+// nothing rebuilds.
 #include "tests/machines/SimulatedProgram.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,10 @@ struct Case {
     std::vector<std::vector<std::string>> prepared; // runs before the failure (a spare given)
     const char* logicalDrive;
     const char* failed;
-    const char* spare; // none: nothing takes over
+    const char* spare; // the one that takes over in the end; none: nothing takes over
+    // A spare that fails once the first run saw it rebuilding, so that
+    // `spare` takes over from it; none: no spare fails.
+    const char* failedSpare = nullptr;
 };
 
 // The device's state in a GETCONFIG PD listing.
@@ -95,6 +99,10 @@ TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
          {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "noprompt"}}, "1", "3", "7"},
         {"the array's spare on the framework-family mirror", "mixed", "1", &Framework, {}, "0", "1", "8"},
         {"the array's spare behind aacraid", "framework-aac", "1", &Framework, {}, "1", "2", "5"},
+        {"a dedicated spare that fails gives way to a global one", "firmware-cage", "1", &FirmwareApi,
+         {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "noprompt"}}, "0", "0", "7", "5"},
+        {"an array's spare that fails gives way to its other one", "framework-aac", "1", &Framework,
+         {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "ARRAY", "1", "noprompt"}}, "1", "2", "7", "5"},
         {"no spare of the firmware-API mirror", "mixed", "2", &FirmwareApi, {}, "1", "3", nullptr},
         {"no spare of the framework-family mirror", "framework-aac", "1", &Framework, {}, "0", "0", nullptr},
     };
@@ -137,6 +145,12 @@ TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
                 EXPECT_TRUE(seen.empty() || shown > seen.back()) << task;
                 seen.push_back(shown);
             }
+            if (!ended && runs == 0 && c.failedSpare != nullptr) {
+                const Outcome spareFails = run({"SETSTATE", n, "DEVICE", "0", c.failedSpare, "DDD", "noprompt"});
+                ASSERT_EQ(spareFails.exitCode, 0) << spareFails.out << spareFails.err;
+                // The rebuild starts again on the other spare.
+                seen.clear();
+            }
         }
         EXPECT_TRUE(ended);
         EXPECT_GE(seen.size(), 2u) << "the rebuild is seen on its way";
@@ -150,6 +164,10 @@ TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
         const Outcome drives = run({"GETCONFIG", n, "PD"});
         EXPECT_EQ(stateOf(drives.out, c.spare), "Online") << drives.out;
         EXPECT_EQ(stateOf(drives.out, c.failed), "Failed") << drives.out;
+        if (c.failedSpare != nullptr) {
+            EXPECT_EQ(stateOf(drives.out, c.failedSpare), "Failed") << drives.out;
+            EXPECT_FALSE(contains(block, c.family->member(c.failedSpare))) << block;
+        }
     }
 }
 
