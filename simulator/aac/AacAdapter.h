@@ -153,6 +153,9 @@ public:
     // made, named or deleted, a spare, a setting, a task), counted by the
     // answers that say so; safe to read from any thread.
     uint64_t configurationChanges() const { return configurationChanges_.load(); }
+    // A change the firmware made of its own while it answered (a task of
+    // its own that moved on), counted with those it took.
+    void countOwnChange() { ++configurationChanges_; }
 
 private:
     // `recorded` is the FIB's bytes as kept when the ioctl came in, while

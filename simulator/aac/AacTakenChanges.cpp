@@ -2,6 +2,7 @@
 
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/aac/AacCtStatus.h"
+#include "simulator/aac/physical/AacDriveLogs.h"
 #include "simulator/aac/physical/AacSasPhyCounters.h"
 #include "simulator/aac/services/AacHardwareServices.h"
 #include "simulator/aac/services/AacNvram.h"
@@ -164,6 +165,9 @@ constexpr TakenChange TakenChanges[] = {
     {Aac::AifRequest, 106, Any, Any, Answer::JobStatus, 1},
     {Aac::AifRequest, 109, Any, Any, Answer::JobStatus, 1},
     {Aac::AifRequest, 110, Any, Any, Answer::JobStatus, 1},
+    // The drive error table and the dead-drive log cleared.
+    {Aac::ContainerCommand, AacDriveLogs::VmDriveLogs, 1, Any, Answer::CtStatus, AacCtStatus::Ok},
+    {Aac::ContainerCommand, AacDriveLogs::VmDriveLogs, 5, Any, Answer::CtStatus, AacCtStatus::Ok},
     // The event log cleared.
     {AacNvram::ResetLogCommand, Any, Any, Any, Answer::FirstWord, 0},
 };

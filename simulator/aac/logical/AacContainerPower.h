@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Sim {
@@ -23,6 +24,9 @@ public:
     static constexpr uint32_t Set = 2;
 
     explicit AacContainerPower(AacAdapter& adapter, AacPartitionTableModel* table = nullptr);
+    // The settings made and answered on `adapter`, whose handler keeps
+    // them (and `table`, which must outlive the adapter's handlers).
+    static std::shared_ptr<AacContainerPower> install(AacAdapter& adapter, AacPartitionTableModel* table);
 
     struct Settings {
         uint32_t version = 0;
@@ -36,6 +40,9 @@ public:
         Settings record;
     };
     std::vector<Request> requests;
+
+private:
+    AacContainerAnswer answer(AacAdapter& adapter, AacPartitionTableModel* table, const AacContainerRequest& in);
 };
 
 } // namespace Sim

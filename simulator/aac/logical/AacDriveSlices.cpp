@@ -49,6 +49,30 @@ bool AacDriveSlices::setCapacity(uint32_t handle, uint32_t blocks) const
     return true;
 }
 
+namespace {
+
+// A copy of `found`, when there is one.
+bool copied(const AacDriveSlice* found, AacDriveSlice& drive)
+{
+    if (found != nullptr)
+        drive = *found;
+    return found != nullptr;
+}
+
+} // namespace
+
+bool AacDriveSlices::driveOfSlice(int32_t slice, AacDriveSlice& drive) const
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return copied(state_->bySlice(slice), drive);
+}
+
+bool AacDriveSlices::driveOfHandle(uint32_t handle, AacDriveSlice& drive) const
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return copied(state_->byHandle(handle), drive);
+}
+
 AacDriveSlices::AacDriveSlices(AacAdapter& adapter)
 {
     const std::shared_ptr<State> state = state_;

@@ -37,6 +37,12 @@ public:
     // Sets the capacity the drive `handle` gives (0: none, so the firmware
     // reports the drive failed); false for a handle it does not know.
     bool setCapacity(uint32_t handle, uint32_t blocks) const;
+    // The drive of `slice` as it stands now (its capacity 0 once it
+    // failed); false for a slice it does not
+    // know.
+    bool driveOfSlice(int32_t slice, AacDriveSlice& drive) const;
+    // The same of the drive of device handle `handle`.
+    bool driveOfHandle(uint32_t handle, AacDriveSlice& drive) const;
     // The raw reads of `slice` so far, and the blocks they asked for.
     unsigned reads(int32_t slice) const;
     std::vector<uint32_t> readBlocks(int32_t slice) const;

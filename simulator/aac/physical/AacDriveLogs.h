@@ -1,7 +1,10 @@
 // The drive logs of a simulated firmware-API adapter (container command
 // VM_DrvErrTblLog): the drive error table in its old form (count 2,
 // entries 3) and its new form (size 14, table 12), and the dead-drive log
-// (count 6, header 7, entries 8). Answers larger than one page are paged.
+// (count 6, header 7, entries 8), and their clears (the error table, whole
+// or one counter of one drive or of all, 1; the dead-drive log, 5), which
+// empty what the later reads answer. Answers larger than one page are
+// paged.
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
@@ -34,6 +37,7 @@ public:
 
 private:
     AacContainerAnswer answer(const AacContainerRequest& request);
+    void clearErrors(uint32_t drive, uint32_t counter);
 };
 
 } // namespace Sim

@@ -30,11 +30,19 @@ constexpr std::size_t LastFailureReason = 102, DeviceFlags = 103;
 constexpr uint8_t PresentAndWorking = 0x03, FailedByCommand = 0x04;
 // Sense Logical Drive Configuration: the fault-tolerance mode and the data
 // drives of the first 128.
-constexpr std::size_t FaultToleranceMode = 12, DriveAssignmentMap = 98, MapBytes = 16;
+constexpr std::size_t FaultToleranceMode = 12, BlocksPerDrive = 78, DriveAssignmentMap = 98, SpareAssignmentMap = 114,
+                      MapBytes = 16;
 // Sense Logical Drive Status: the unit status and the failed drives of the
 // first 128.
 constexpr std::size_t UnitStatus = 0, DriveFailureMap = 539;
-constexpr uint8_t UnitOk = 0, UnitFailed = 1, UnitInterimRecovery = 3;
+constexpr uint8_t UnitOk = 0, UnitFailed = 1, UnitInterimRecovery = 3, UnitRecovering = 5;
+// Its rebuild: the blocks left to rebuild (32-bit, and 64-bit beside), the
+// drive being rebuilt (a byte, FFh for none, and a word) and the map of
+// drives replacing a failed one.
+constexpr std::size_t BlocksLeftToRecover = 421, BigBlocksLeftToRecover = 988, DriveRebuilding = 987,
+                      ExtendedDriveRebuilding = 1002, ReplacementDriveMap = 811;
+// A rebuild moves on a tenth of the member's blocks with each status read.
+constexpr uint64_t RebuildSteps = 10;
 
 // How many failed data drives a fault-tolerance mode survives: none for
 // RAID 0, one for mirrors and single parity, two for double parity.
@@ -55,6 +63,26 @@ void clearBit(std::vector<uint8_t>& block, std::size_t map, uint16_t drive)
 {
     if (drive < 128 && block.size() > map + drive / 8)
         block[map + drive / 8] = static_cast<uint8_t>(block[map + drive / 8] & ~(1u << (drive % 8)));
+}
+
+void setBit(std::vector<uint8_t>& block, std::size_t map, uint16_t drive)
+{
+    if (drive < 128 && block.size() > map + drive / 8)
+        block[map + drive / 8] = static_cast<uint8_t>(block[map + drive / 8] | (1u << (drive % 8)));
+}
+
+std::vector<uint16_t> drivesOf(const std::vector<uint8_t>& block, std::size_t map)
+{
+    std::vector<uint16_t> drives;
+    for (uint16_t drive = 0; drive < MapBytes * 8; ++drive)
+        if ((block[map + drive / 8] >> (drive % 8)) & 1)
+            drives.push_back(drive);
+    return drives;
+}
+
+bool holds(const std::vector<uint16_t>& drives, uint16_t drive)
+{
+    return std::find(drives.begin(), drives.end(), drive) != drives.end();
 }
 
 } // namespace
@@ -104,14 +132,135 @@ void DriveChangesBmicController::hideUnseen(const std::vector<uint8_t>& cdb, std
 
 void DriveChangesBmicController::learnLayout(uint16_t logicalDrive, const std::vector<uint8_t>& configuration)
 {
-    if (configuration.size() < DriveAssignmentMap + MapBytes)
+    if (configuration.size() < SpareAssignmentMap + MapBytes)
         return;
     LogicalDriveLayout layout;
     layout.faultToleranceMode = le16At(configuration.data(), FaultToleranceMode);
-    for (uint16_t drive = 0; drive < MapBytes * 8; ++drive)
-        if ((configuration[DriveAssignmentMap + drive / 8] >> (drive % 8)) & 1)
-            layout.dataDrives.push_back(drive);
+    layout.blocksPerDrive = le32At(configuration.data(), BlocksPerDrive);
+    layout.dataDrives = drivesOf(configuration, DriveAssignmentMap);
+    layout.spareDrives = drivesOf(configuration, SpareAssignmentMap);
     layouts_[logicalDrive] = layout;
+}
+
+void DriveChangesBmicController::noteWrittenConfiguration(uint16_t logicalDrive, const std::vector<uint8_t>& record)
+{
+    const auto rebuild = rebuilds_.find(logicalDrive);
+    if (rebuild == rebuilds_.end() || record.size() < SpareAssignmentMap + MapBytes)
+        return;
+    const std::vector<uint16_t> data = drivesOf(record, DriveAssignmentMap);
+    const std::vector<uint16_t> spares = drivesOf(record, SpareAssignmentMap);
+    if (holds(data, rebuild->second.failed) && holds(spares, rebuild->second.spare))
+        return;
+    const uint16_t spare = rebuild->second.spare;
+    rebuilds_.erase(rebuild);
+    bool used = false;
+    for (const auto& other : rebuilds_)
+        used = used || other.second.spare == spare;
+    for (const auto& other : replaced_)
+        for (const auto& replacement : other.second)
+            used = used || replacement.second == spare;
+    if (!used)
+        takenSpares_.erase(spare);
+}
+
+void DriveChangesBmicController::startRebuilds(uint16_t drive)
+{
+    // A spare that fails while it rebuilds ends its rebuilds; another spare
+    // may take over the drive they rebuilt.
+    std::vector<uint16_t> rebuiltAgain;
+    for (auto rebuild = rebuilds_.begin(); rebuild != rebuilds_.end();)
+        if (rebuild->second.spare == drive) {
+            rebuiltAgain.push_back(rebuild->second.failed);
+            rebuild = rebuilds_.erase(rebuild);
+        } else {
+            ++rebuild;
+        }
+    for (uint16_t failed : rebuiltAgain)
+        startRebuilds(failed);
+    std::vector<uint16_t> taken;
+    for (const auto& entry : layouts_) {
+        const LogicalDriveLayout& layout = entry.second;
+        if (!holds(layout.dataDrives, drive) || rebuilds_.count(entry.first) != 0)
+            continue;
+        unsigned failedMembers = 0;
+        for (uint16_t member : layout.dataDrives)
+            failedMembers += failed_.count(member) != 0 ? 1 : 0;
+        if (failedMembers > tolerated(layout.faultToleranceMode))
+            continue;
+        // A spare already taking over the drive for another logical drive
+        // of its array, else the first that works.
+        std::vector<uint16_t> order;
+        for (uint16_t spare : taken)
+            if (holds(layout.spareDrives, spare))
+                order.push_back(spare);
+        order.insert(order.end(), layout.spareDrives.begin(), layout.spareDrives.end());
+        for (uint16_t spare : order) {
+            if (failed_.count(spare) != 0 || takenSpares_.count(spare) != 0 || holds(layout.dataDrives, spare))
+                continue;
+            Rebuild rebuild;
+            rebuild.failed = drive;
+            rebuild.spare = spare;
+            rebuild.left = layout.blocksPerDrive;
+            rebuilds_[entry.first] = rebuild;
+            if (!holds(taken, spare))
+                taken.push_back(spare);
+            break;
+        }
+    }
+    takenSpares_.insert(taken.begin(), taken.end());
+}
+
+void DriveChangesBmicController::showRebuild(uint16_t logicalDrive, std::vector<uint8_t>& status)
+{
+    const auto found = rebuilds_.find(logicalDrive);
+    const auto layout = layouts_.find(logicalDrive);
+    if (found == rebuilds_.end() || layout == layouts_.end() || status.size() < ExtendedDriveRebuilding + 2)
+        return;
+    Rebuild& rebuild = found->second;
+    const uint64_t step = std::max<uint64_t>(1, (layout->second.blocksPerDrive + RebuildSteps - 1) / RebuildSteps);
+    rebuild.left = rebuild.left > step ? rebuild.left - step : 0;
+    tookChange();
+    if (rebuild.left == 0) {
+        // The spare is the logical drive's data drive in the failed one's
+        // place; the drive reads OK.
+        replaced_[logicalDrive][rebuild.failed] = rebuild.spare;
+        LogicalDriveLayout& members = layout->second;
+        std::replace(members.dataDrives.begin(), members.dataDrives.end(), rebuild.failed, rebuild.spare);
+        members.spareDrives.erase(std::remove(members.spareDrives.begin(), members.spareDrives.end(), rebuild.spare),
+                                  members.spareDrives.end());
+        rebuilds_.erase(found);
+        for (const auto& replacement : replaced_[logicalDrive])
+            clearBit(status, DriveFailureMap, replacement.first);
+        bool failing = false;
+        for (uint16_t member : members.dataDrives)
+            failing = failing || failed_.count(member) != 0;
+        if (!failing)
+            status[UnitStatus] = UnitOk;
+        return;
+    }
+    status[UnitStatus] = UnitRecovering;
+    status[DriveRebuilding] = rebuild.spare < 0xFF ? static_cast<uint8_t>(rebuild.spare) : 0xFF;
+    putLe16(status.data(), ExtendedDriveRebuilding, rebuild.spare);
+    putLe32(status.data(), BlocksLeftToRecover, static_cast<uint32_t>(rebuild.left));
+    putLe32(status.data(), BigBlocksLeftToRecover, static_cast<uint32_t>(rebuild.left));
+    putLe32(status.data(), BigBlocksLeftToRecover + 4, static_cast<uint32_t>(rebuild.left >> 32));
+    setBit(status, ReplacementDriveMap, rebuild.spare);
+}
+
+void DriveChangesBmicController::showReplacements(uint16_t logicalDrive, std::vector<uint8_t>& configuration) const
+{
+    if (configuration.size() < SpareAssignmentMap + MapBytes)
+        return;
+    for (const auto& drive : replaced_)
+        for (const auto& replacement : drive.second)
+            clearBit(configuration, SpareAssignmentMap, replacement.second);
+    const auto replaced = replaced_.find(logicalDrive);
+    if (replaced == replaced_.end())
+        return;
+    for (const auto& replacement : replaced->second) {
+        clearBit(configuration, DriveAssignmentMap, replacement.first);
+        setBit(configuration, DriveAssignmentMap, replacement.second);
+    }
 }
 
 void DriveChangesBmicController::showFailedMembers(uint16_t logicalDrive, std::vector<uint8_t>& status) const
@@ -149,8 +298,13 @@ ScsiAnswer DriveChangesBmicController::answer(const ScsiExchange& exchange)
     if (cdb[0] == BmicCdb::Write) {
         // The drive is named in the first word of the request, least
         // significant byte first.
-        if (opcode == BmicOpcode::FailPhysicalDrive && exchange.dataOut.size() >= 2)
-            failed_.insert(le16At(exchange.dataOut.data(), 0));
+        if (opcode == BmicOpcode::FailPhysicalDrive && exchange.dataOut.size() >= 2) {
+            const uint16_t drive = le16At(exchange.dataOut.data(), 0);
+            failed_.insert(drive);
+            startRebuilds(drive);
+        }
+        if (opcode == BmicOpcode::SetLogicalDriveConfiguration || opcode == BmicOpcode::ChangeLogicalDriveConfiguration)
+            noteWrittenConfiguration(bmicDriveIndex(cdb), exchange.dataOut);
         // A pause and the resume after it: the rescan finds every drive
         // inserted since.
         if (opcode == BmicOpcode::PauseBackgroundActivity)
@@ -167,9 +321,11 @@ ScsiAnswer DriveChangesBmicController::answer(const ScsiExchange& exchange)
     if (opcode == BmicOpcode::IdentifyController || opcode == BmicOpcode::SenseBusParameters)
         hideUnseen(cdb, reply.dataIn);
     if (opcode == BmicOpcode::SenseLogicalDriveConfiguration) {
+        showReplacements(logicalDrive, reply.dataIn);
         learnLayout(logicalDrive, reply.dataIn);
     } else if (opcode == BmicOpcode::SenseLogicalDriveStatus) {
         showFailedMembers(logicalDrive, reply.dataIn);
+        showRebuild(logicalDrive, reply.dataIn);
     } else if (opcode == BmicOpcode::IdentifyPhysicalDevice) {
         // The drive's index: its low byte in CDB byte 2, its high byte in byte 9.
         const uint16_t drive = bmicPhysicalDrive(cdb);

@@ -17,6 +17,19 @@
 // Configuration answer, 50h, gave it) reads the drive in its failure map,
 // with its unit status degraded (interim recovery) while its fault
 // tolerance covers its failed drives and failed once it does not.
+//
+// A failed data drive of a logical drive whose fault tolerance still
+// covers it is rebuilt on a spare of the drive (one the drive's
+// configuration lists, not failed itself): while it rebuilds, the drive's
+// status reads recovering, the spare the drive being rebuilt and its
+// replacement, and the blocks left to rebuild go down by a tenth of the
+// member's blocks with each status read (each a change of the
+// controller's own, so a kept machine keeps the run that saw it). Once it
+// is done the spare is a data drive of the logical drive in the failed
+// drive's place and a spare no more, and the drive reads OK again. A
+// configuration the host writes that no longer holds the failed drive or
+// the spare ends the rebuild, and so does the spare failing (another spare
+// may then take over).
 #pragma once
 
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
@@ -42,7 +55,9 @@ protected:
 
     struct LogicalDriveLayout {
         std::vector<uint16_t> dataDrives;
+        std::vector<uint16_t> spareDrives;
         uint16_t faultToleranceMode = 0;
+        uint32_t blocksPerDrive = 0;
     };
     // The logical drives by number, as their last configuration answers
     // gave them.
@@ -52,12 +67,37 @@ private:
     void learnLayout(uint16_t logicalDrive, const std::vector<uint8_t>& configuration);
     void showFailedMembers(uint16_t logicalDrive, std::vector<uint8_t>& status) const;
     void hideUnseen(const std::vector<uint8_t>& cdb, std::vector<uint8_t>& reply) const;
+    // Drive `drive` failed: the logical drives it was a data drive of start
+    // their rebuilds on their spares.
+    void startRebuilds(uint16_t drive);
+    // A status read of `logicalDrive`: its rebuild moves on, and ends once
+    // it is done; the status shows it while it runs.
+    void showRebuild(uint16_t logicalDrive, std::vector<uint8_t>& status);
+    // A configuration the host wrote for `logicalDrive`: a rebuild whose
+    // failed drive or spare it no longer holds ends unfinished, its spare
+    // free for another.
+    void noteWrittenConfiguration(uint16_t logicalDrive, const std::vector<uint8_t>& record);
+    // The configuration of `logicalDrive` with the spares that took over
+    // its failed drives in their places, and no spare that took over.
+    void showReplacements(uint16_t logicalDrive, std::vector<uint8_t>& configuration) const;
+
+    struct Rebuild {
+        uint16_t failed = 0;
+        uint16_t spare = 0;
+        uint64_t left = 0;
+    };
 
     mutable std::mutex mutex_;
     std::set<uint16_t> failed_;
     std::set<uint16_t> unseen_;
     bool paused_ = false;
     std::map<uint16_t, LogicalDriveLayout> layouts_;
+    // The rebuilds running, and the failed drive each finished one
+    // replaced and by which spare, by logical drive.
+    std::map<uint16_t, Rebuild> rebuilds_;
+    std::map<uint16_t, std::map<uint16_t, uint16_t>> replaced_;
+    // The spares taking over or that took over a failed drive.
+    std::set<uint16_t> takenSpares_;
 };
 
 } // namespace Sim

@@ -19,6 +19,7 @@
 #include "simulator/aac/jobs/AacJobService.h"
 #include "simulator/aac/logical/AacContainerMoves.h"
 #include "simulator/aac/jobs/AacScrubJob.h"
+#include "simulator/aac/jobs/AacSpareRebuild.h"
 #include "simulator/aac/logical/AacLogicalDriveCommands.h"
 #include "simulator/aac/logical/AacMemberState.h"
 #include "simulator/aac/jobs/AacMorphJob.h"
@@ -336,7 +337,9 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     std::vector<std::pair<uint32_t, uint32_t>> capacities;
     for (uint16_t n = 0; n < controller.drives.size(); ++n)
         capacities.emplace_back(handleOf(n), static_cast<uint32_t>(controller.drives[n].blocks));
-    addDriveStateRequests(*adapter, slices, capacities);
+    // A member that fails is rebuilt on a spare of its logical drive.
+    addDriveStateRequests(*adapter, slices, capacities,
+                          AacSpareRebuild::install(*adapter, table.model(), states, spareSlices, jobs, slices));
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
         AacDriveSlice slice;
         slice.handle = handleOf(n);
@@ -409,7 +412,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     else if (controller.failure == ControllerFailure::TimesOut)
         adapter->failFib(Aac::ContainerCommand, ETIMEDOUT);
 
-    addFirmwareAdapterServices(*adapter);
+    addFirmwareAdapterServices(*adapter, table.model());
     addFirmwareAdapterLogs(*adapter, controller);
     // Its flash, which takes images made for the vendor and type it
     // reports (those user images are made for by default).

@@ -2,6 +2,7 @@
 
 #include "simulator/aac/AacAdapter.h"
 #include "simulator/aac/AacContainerRouter.h"
+#include "simulator/aac/logical/AacContainerPower.h"
 #include "simulator/aac/services/AacKeptProperties.h"
 #include "simulator/aac/services/AacPauseService.h"
 #include "simulator/aac/services/AacPerformanceModes.h"
@@ -52,18 +53,22 @@ void addPerformanceModes(AacAdapter& adapter)
 // through the power properties: the flags (12 and 13, in the byte at 92:
 // drives spun down and their timers), the stay-awake period (14, and 18
 // for the newer form that carries its switch and days) and the spin-up
-// limits (15). All start off.
+// limits (15). All start off. Each logical drive takes its own timers,
+// kept in its members' partition records, where its description reads
+// them.
 constexpr unsigned PowerManagementOption = 2;
 constexpr unsigned PowerProperties[] = {12, 13, 14, 15, 18};
 constexpr size_t PowerFlags = 92;
 constexpr uint8_t DrivesSpinDown = 0x01, DriveTimers = 0x02;
 
-void addPowerManagement(AacAdapterModel& model)
+void addPowerManagement(AacAdapter& adapter, AacPartitionTableModel& table)
 {
+    AacAdapterModel& model = adapter.model();
     model.options3 |= 1u << PowerManagementOption;
     for (unsigned property : PowerProperties)
         model.dynamicProperties[PresenceBytes + property / 8] |= static_cast<uint8_t>(1u << (property % 8));
     model.dynamicProperties[PowerFlags] = DrivesSpinDown | DriveTimers;
+    AacContainerPower::install(adapter, &table);
 }
 
 // The adapter's SAS phys, each reporting its own number and no errors,
@@ -81,7 +86,7 @@ void addPhys(AacAdapter& adapter)
 
 } // namespace
 
-void addFirmwareAdapterServices(AacAdapter& adapter)
+void addFirmwareAdapterServices(AacAdapter& adapter, AacPartitionTableModel& table)
 {
     adapter.model().options2 |= 1u << DynamicPropertiesOption;
     AacContainerRouter router(adapter);
@@ -89,7 +94,7 @@ void addFirmwareAdapterServices(AacAdapter& adapter)
     router.adopt({AacVmSetDynAdapProps});
     addPerformanceModes(adapter);
     router.adopt({AacPerformanceModes::GetParameters, AacPerformanceModes::SetParameters});
-    addPowerManagement(adapter.model());
+    addPowerManagement(adapter, table);
     addPhys(adapter);
     // It pauses and releases its I/O, as a rescan asks.
     AacPauseService::install(adapter);

@@ -1,7 +1,9 @@
 // A firmware-API adapter's drive-state requests: the target device control
 // request (80) with its action word, down (6) or enable (5), for the drive
-// its device handle names.
+// its device handle names. A member taken down is rebuilt on a spare that
+// serves its logical drive.
 #include "simulator/aac/AacAdapter.h"
+#include "simulator/aac/jobs/AacSpareRebuild.h"
 #include "simulator/aac/logical/AacDriveSlices.h"
 #include "simulator/machines/firmware/FirmwareAdapterServices.h"
 
@@ -19,12 +21,13 @@ constexpr uint32_t StatusOk = 0, StatusBadHandle = 10001, StatusNotSupported = 1
 } // namespace
 
 void addDriveStateRequests(AacAdapter& adapter, const AacDriveSlices& slices,
-                           const std::vector<std::pair<uint32_t, uint32_t>>& capacities)
+                           const std::vector<std::pair<uint32_t, uint32_t>>& capacities,
+                           std::shared_ptr<AacSpareRebuild> rebuilds)
 {
     const std::map<uint32_t, uint32_t> byHandle(capacities.begin(), capacities.end());
     // A copy shares the slices' state, which the adapter keeps.
     const AacDriveSlices drives = slices;
-    adapter.setDeviceControlHandler(TargetDeviceControl, [byHandle, drives](const AacAdapter::DeviceControl& request,
+    adapter.setDeviceControlHandler(TargetDeviceControl, [byHandle, drives, rebuilds](const AacAdapter::DeviceControl& request,
                                                                            Aac::Bytes data) {
         if (data.size() < 4)
             return StatusBadLength;
@@ -33,7 +36,10 @@ void addDriveStateRequests(AacAdapter& adapter, const AacDriveSlices& slices,
             return StatusBadHandle;
         switch (data.u32(0)) {
         case ActionDown:
-            return drives.setCapacity(drive->first, 0) ? StatusOk : StatusBadHandle;
+            if (!drives.setCapacity(drive->first, 0))
+                return StatusBadHandle;
+            rebuilds->memberFailed(drive->first);
+            return StatusOk;
         case ActionEnable:
             return drives.setCapacity(drive->first, drive->second) ? StatusOk : StatusBadHandle;
         default:

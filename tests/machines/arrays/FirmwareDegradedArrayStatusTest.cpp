@@ -1,5 +1,6 @@
-// A firmware-API logical drive that lost a member keeps the member's place
-// on a stand-in drive the adapter does not know. GETSTATUS reads the task
+// A firmware-API logical drive that lost a member, with no spare to take
+// over, keeps the member's place on a stand-in drive the adapter does not
+// know. GETSTATUS reads the task
 // lists of the drives that are there and succeeds; PHYERRORLOG DEVICE ALL
 // names the failed drive that is there and not the stand-in.
 #include "tests/machines/MachineRun.h"
@@ -23,8 +24,8 @@ TEST(FirmwareDegradedArray, StatusAndPhyErrorLogPassOverTheMissingMembersStandIn
     };
     const Case cases[] = {
         {"failing", "3", {}, "channel: 0 device: 3\n"},
-        {"mixed", "2", {"SETSTATE", "2", "DEVICE", "0", "1", "DDD", "noprompt"}, "channel: 0 device: 1\n"},
-        {"firmware-cage", "1", {"SETSTATE", "1", "DEVICE", "0", "1", "DDD", "noprompt"}, "channel: 0 device: 1\n"},
+        {"mixed", "2", {"SETSTATE", "2", "DEVICE", "0", "3", "DDD", "noprompt"}, "channel: 0 device: 3\n"},
+        {"firmware-cage", "1", {"SETSTATE", "1", "DEVICE", "0", "3", "DDD", "noprompt"}, "channel: 0 device: 3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.machine) + " controller " + c.controller);

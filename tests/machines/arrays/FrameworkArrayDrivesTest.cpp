@@ -107,6 +107,9 @@ TEST_F(FrameworkArrayDrives, ShrinkIsNotOfferedWithoutKrxSupport)
 
 TEST_F(FrameworkArrayDrives, HealReplacesTheFailedMember)
 {
+    // The array's spare taken away first: it would take the member's place
+    // itself, and no heal runs while it rebuilds.
+    listing({"SETSTATE", "1", "DEVICE", "0", "8", "RDY", "noprompt"});
     listing({"SETSTATE", "1", "DEVICE", "0", "1", "DDD", "noprompt"});
     const MachineRun::Outcome heal = MachineRun::runOnBuiltMachine({"MODIFY", "1", "ARRAY", "0", "HEAL", "0", "9", "noprompt"});
     EXPECT_EQ(0, heal.exitCode) << heal.out;

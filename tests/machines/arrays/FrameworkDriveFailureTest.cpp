@@ -1,7 +1,7 @@
 // Failing a drive of the mixed machine's framework-family controller
 // through the program: the controller is sent Fail Physical Drive for the
-// drive, and the drive reads failed afterwards; a failed member leaves its
-// mirror degraded.
+// drive, and the drive reads failed afterwards; a failed member with no
+// spare leaves its mirror degraded.
 #include "fsaapi/handles/FsaHandleTable.h"
 #include "tests/machines/MachineRun.h"
 #include "simulator/bmic/writeback/DriveChangesBmicController.h"
@@ -50,6 +50,8 @@ TEST_F(FrameworkDriveFailure, AnUnassignedDriveReadsFailedOnceTheControllerFaile
 
 TEST_F(FrameworkDriveFailure, AFailedMirrorMemberLeavesItsLogicalDriveDegraded)
 {
+    // Without its array's spare, which would take the member's place.
+    ASSERT_EQ(0, MachineRun::runOnBuiltMachine({"SETSTATE", "1", "DEVICE", "0", "8", "RDY", "noprompt"}).exitCode);
     const MachineRun::Outcome failing =
         MachineRun::runOnBuiltMachine({"SETSTATE", "1", "DEVICE", "0", "1", "DDD", "noprompt"});
     EXPECT_EQ(0, failing.exitCode) << failing.out;

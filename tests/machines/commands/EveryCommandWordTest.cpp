@@ -1001,7 +1001,8 @@ const std::vector<Row>& rows()
         // refuses EXPAND and SHRINK on this family before the library is
         // asked (the library's expansion, and its shrink refused without
         // KRX support, are shown by the framework array drives test); a
-        // heal after a member failed puts free drive 9 in its place.
+        // heal after a member failed (its array's spare taken away first,
+        // so that no rebuild runs) puts free drive 9 in its place.
         {"MODIFY", F::Framework, {},
          {{{"MODIFY", "1", "ARRAY", "0", "EXPAND", "0", "9", "noprompt"}, 2, NotSupported},
           {{"GETCONFIG", "1", "AR", "0"}, 0, "   Device 1 ", "   Device 9 "}}},
@@ -1009,7 +1010,8 @@ const std::vector<Row>& rows()
          {{{"MODIFY", "1", "ARRAY", "1", "SHRINK", "0", "5", "noprompt"}, 2, NotSupported},
           {{"GETCONFIG", "1", "AR", "1"}, 0, "   Device 5 "}}},
         {"MODIFY", F::Framework, {},
-         {{{"SETSTATE", "1", "DEVICE", "0", "1", "DDD", "noprompt"}, 0, Done},
+         {{{"SETSTATE", "1", "DEVICE", "0", "8", "RDY", "noprompt"}, 0, Done},
+          {{"SETSTATE", "1", "DEVICE", "0", "1", "DDD", "noprompt"}, 0, Done},
           {{"MODIFY", "1", "ARRAY", "0", "HEAL", "0", "9", "noprompt"}, 0, "Modifying array: 0\n"},
           {{"GETCONFIG", "1", "AR", "0"}, 0, "   Device 9                                 : Present", "   Device 1 "},
           {{"GETCONFIG", "1", "LD", "0"}, 0, "   Status of Logical Device                 : Optimal\n"}}},
@@ -1322,11 +1324,16 @@ const std::vector<Row>& rows()
           {{"GETCONFIG", "1", "LD", "0"}, 0, "   Status of Logical Device                 : Optimal\n"}},
          bypassedOnce},
         {"SETSTATE", F::FirmwareApi, {},
+         {{{"SETSTATE", "2", "DEVICE", "0", "3", "DDD", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "2", "PD"}, 0, "      Device #3\n         Device is a Hard drive\n         State                              : Failed\n"},
+          {{"GETCONFIG", "2", "LD", "1"}, 0, "   Status of Logical Device                 : Degraded\n"},
+          {{"SETSTATE", "2", "DEVICE", "0", "3", "RDY", "noprompt"}, 0, Done},
+          {{"GETCONFIG", "2", "PD"}, 0, "      Device #3\n         Device is a Hard drive\n         State                              : Online\n"}}},
+        // A member of a logical drive with a spare: the spare takes over.
+        {"SETSTATE", F::FirmwareApi, {},
          {{{"SETSTATE", "2", "DEVICE", "0", "0", "DDD", "noprompt"}, 0, Done},
-          {{"GETCONFIG", "2", "PD"}, 0, "      Device #0\n         Device is a Hard drive\n         State                              : Failed\n"},
-          {{"GETCONFIG", "2", "LD", "0"}, 0, "   Status of Logical Device                 : Degraded\n"},
-          {{"SETSTATE", "2", "DEVICE", "0", "0", "RDY", "noprompt"}, 0, Done},
-          {{"GETCONFIG", "2", "PD"}, 0, "      Device #0\n         Device is a Hard drive\n         State                              : Online\n"}}},
+          {{"GETCONFIG", "2", "LD", "0"}, 0, "   Status of Logical Device                 : Degraded, Rebuilding\n"},
+          {{"GETCONFIG", "2", "PD"}, 0, "      Device #5\n         Device is a Hard drive\n         State                              : Rebuilding\n"}}},
         {"SETSTATE", F::FirmwareApi, {},
          {{{"SETSTATE", "2", "DEVICE", "0", "5", "RDY", "noprompt"}, 0, Done},
           {{"GETCONFIG", "2", "PD"}, 0, "Device #5\n", "Dedicated Hot-Spare"}}},
