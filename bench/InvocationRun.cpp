@@ -1,4 +1,5 @@
 #include "bench/InvocationRun.h"
+#include "simulator/kernel/SimulatedRunRoot.h"
 
 #include "RaidModel/Implementation/Qor/system/QorLib.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
@@ -20,6 +21,7 @@
 #include <new>
 #include <sstream>
 #include <sys/resource.h>
+#include <system_error>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -277,7 +279,14 @@ InvocationResult runInvocation(const std::string& machine, const std::vector<std
     if (child == 0) {
         ::close(channel[0]);
         ::dup2(fileno(errors), 2);
-        const int status = runChild(machine, words, commandCache, channel[1]);
+        int status = 4;
+        try {
+            status = runChild(machine, words, commandCache, channel[1]);
+        } catch (const std::system_error& unmade) {
+            // The simulated machine could not be written whole (a full
+            // temporary folder): the run is refused, as veldran-sim does.
+            std::fprintf(stderr, "veldran-bench: %s\n", Sim::unusableTemporaryFolder(unmade.what()).c_str());
+        }
         std::fflush(stderr);
         ::_exit(status);
     }
