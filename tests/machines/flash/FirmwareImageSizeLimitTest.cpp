@@ -63,12 +63,12 @@ TEST_F(FirmwareImageSizeLimit, AFileOverTheLargestImageIsRefusedUnreadAndNothing
         std::function<std::size_t()> sent;
     };
     const Kind kinds[] = {
-        {"drive behind the firmware-API adapter", LargestDriveImage,
+        {"drive behind the firmware-API adapter", LargestWriteBufferImage,
          [](const std::string& path) {
              return std::vector<std::string>{"IMAGEUPDATE", "2", "DEVICE", "0", "0", "16384", path, "7", "noprompt"};
          },
          [this] { return firmwareApiDrivePieces(); }},
-        {"drive behind the framework-family controller", LargestDriveImage,
+        {"drive behind the framework-family controller", LargestWriteBufferImage,
          [](const std::string& path) {
              return std::vector<std::string>{"IMAGEUPDATE", "1", "DEVICE", "0", "0", "32768", path, "7", "noprompt"};
          },
@@ -100,7 +100,7 @@ TEST_F(FirmwareImageSizeLimit, AFileOverTheLargestImageIsRefusedUnreadAndNothing
 // size in the operation's own tests.)
 TEST_F(FirmwareImageSizeLimit, AFileAtTheLargestImageIsNotRefusedForItsSize)
 {
-    const std::string drive = sparseFile("drive.bin", LargestDriveImage);
+    const std::string drive = sparseFile("drive.bin", LargestWriteBufferImage);
     const std::string nvram = sparseFile("nvram.bin", 0xFFFF);
     const std::vector<std::vector<std::string>> commands = {
         {"IMAGEUPDATE", "2", "DEVICE", "0", "0", "16384", drive, "7", "noprompt"},
