@@ -1,7 +1,8 @@
 // A name given for an image read whole that stands for no regular file: a
 // FIFO no one ever opens for writing, a device that reads without end
-// (/dev/zero) and a folder, to each reader through the program on "mixed"
-// as a user runs it. Each is refused at once, before anything is read,
+// (/dev/zero) and a folder, to each reader (and to PLAYCONFIG, which reads
+// a saved configuration whole) through the program on "mixed" as a user
+// runs it. Each is refused at once, before anything is read,
 // with its name and exit 1; no controller or drive takes anything, and
 // RESTORE leaves every logical drive where it was. A run that waited on
 // the FIFO is let go by opening it for writing, and fails the case.
@@ -67,10 +68,11 @@ protected:
 
 TEST_F(ImageNamesOfNoFile, EachReaderRefusesTheNameAtOnceAndSendsNothing)
 {
-    // Names the first-family ROMUPDATE takes as they are (a base name ends
-    // in "01.ufi"); the others read any name.
-    const std::string fifo = scratch.path("image01.ufi");
-    const std::string folder = scratch.path("folder01.ufi");
+    // Names the first-family ROMUPDATE takes as they are (they hold
+    // "01.ufi") and PLAYCONFIG takes for saved configurations (they hold
+    // ".xml"); the others read any name.
+    const std::string fifo = scratch.path("image01.ufi.xml");
+    const std::string folder = scratch.path("folder01.ufi.xml");
     ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
     ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
     const struct {
@@ -86,7 +88,7 @@ TEST_F(ImageNamesOfNoFile, EachReaderRefusesTheNameAtOnceAndSendsNothing)
         const char* what;
         std::function<std::vector<std::string>(const std::string&)> command;
         std::function<std::size_t()> sent;
-        bool takesAnyName;
+        bool takesAnyName; // false: a name of its own form only (no /dev/zero)
     };
     const Reader readers[] = {
         {"ROMUPDATE, framework family",
@@ -116,6 +118,11 @@ TEST_F(ImageNamesOfNoFile, EachReaderRefusesTheNameAtOnceAndSendsNothing)
         {"SEEPROM UPDATE",
          [](const std::string& path) { return std::vector<std::string>{"SEEPROM", "1", "UPDATE", path}; },
          [this] { return controllerRequests(NvramPassThrough); }, true},
+        {"PLAYCONFIG, a saved configuration read whole",
+         [this](const std::string& path) {
+             return std::vector<std::string>{"PLAYCONFIG", path, scratch.path("play.log")};
+         },
+         [] { return std::size_t(0); }, false},
         {"RESTORE",
          [](const std::string& path) { return std::vector<std::string>{"RESTORE", "2", path, "noprompt"}; },
          // A deleted logical drive is a change the adapter takes.
