@@ -3,6 +3,7 @@
 #include "common/streams/NamedFile.h"
 #include "platform/Kernel.h"
 #include "platform/KernelStreams.h"
+#include "platform/SameNode.h"
 #include "platform/ShownPath.h"
 
 #include <cerrno>
@@ -19,18 +20,24 @@ int openRegularFile(const std::string& path, int& error)
         error = named.found() == NamedFile::Found::Nothing || named.error() == ENOLINK ? ENOENT : named.error();
         return -1;
     }
-    // O_NONBLOCK: where the descriptor cannot be reopened (no /proc) the
-    // name is opened once more, and whatever stands there by then must not
-    // hold the run either; a regular file reads the same either way.
-    const int fd = named.open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // The regular file found is opened by its name, without waiting
+    // (O_NONBLOCK: whatever stands at the name by then must not hold the
+    // run; a regular file reads the same either way), and kept only when
+    // the descriptor opened is that very file.
+    Platform::Kernel& kernel = Platform::current();
+    const int fd = kernel.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = errno != 0 ? errno : EIO;
         return -1;
     }
     struct stat opened {};
-    Platform::Kernel& kernel = Platform::current();
-    if (kernel.fstat(fd, opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (kernel.fstat(fd, opened) != 0)
+        error = errno != 0 ? errno : EIO;
+    else if (!S_ISREG(opened.st_mode))
         error = S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
+    else if (!Platform::sameNode(opened, named.info()))
+        error = ESTALE;
+    if (error != 0) {
         kernel.close(fd);
         return -1;
     }

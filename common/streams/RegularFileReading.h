@@ -4,9 +4,9 @@
 // the links on the way, never the program) without opening what it names,
 // so that a FIFO no one writes to does not hold the run in open() and a
 // device node (/dev/zero, a tape's rewinding node) is never opened; the
-// regular file found is then opened through the descriptor that was
-// checked, and the descriptor opened is checked once more, so that the file
-// checked is the file read.
+// regular file found is then opened without waiting, and the descriptor
+// opened is checked to be that very regular file, so that the file checked
+// is the file read.
 //
 //     int error = 0;
 //     const int fd = Common::openRegularFile(path, error);
@@ -20,7 +20,8 @@ namespace Common {
 
 // A descriptor open for reading (O_CLOEXEC), or -1 with `error` set: EISDIR
 // for a folder, EINVAL for a device node, a pipe or a socket, ENOENT for a
-// name that names nothing (a link to nothing included), the kernel's own
+// name that names nothing (a link to nothing included), ESTALE for a name
+// given to another file between the look-up and the open, the kernel's own
 // errno otherwise (EACCES, ENOTDIR, ELOOP, ...).
 int openRegularFile(const std::string& path, int& error);
 
