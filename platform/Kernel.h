@@ -149,6 +149,9 @@ public:
     // offset moved (lseek: the new offset, or -1 with errno).
     virtual int truncate(int fd, off_t length);
     virtual off_t seek(int fd, off_t offset, int whence);
+    // Makes the reads of the open file `fd` wait for data again, as on a
+    // file opened without O_NONBLOCK (fcntl F_SETFL): 0, or -1 with errno.
+    virtual int waitForData(int fd);
     // A record lock on part of an open file (fcntl with F_SETLK, F_SETLKW
     // or F_GETLK and `record`): 0, or -1 with errno.
     virtual int lockRecord(int fd, int command, struct flock& record);

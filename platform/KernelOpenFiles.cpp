@@ -13,6 +13,12 @@ int Kernel::truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
 off_t Kernel::seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 
+int Kernel::waitForData(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags < 0 ? -1 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
 int Kernel::lockRecord(int fd, int command, struct flock& record) { return ::fcntl(fd, command, &record); }
 
 bool Kernel::fileSizeLimit(uint64_t& bytes)

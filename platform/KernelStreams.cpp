@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace Platform {
 
@@ -110,9 +111,22 @@ std::FILE* openStream(const std::string& path, const char* mode)
         errno = EINVAL;
         return nullptr;
     }
-    const int fd = current().open(path, flags);
+    // Opened without waiting: a FIFO no one writes to would otherwise hold
+    // the open until a writer comes. A pipe (or a terminal) is then read
+    // as a stream is, each read waiting for its data; a FIFO opened while
+    // it had no writer reads as empty.
+    Kernel& kernel = current();
+    const int fd = kernel.open(path, flags | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
+    struct stat info {};
+    if (kernel.fstat(fd, info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) &&
+        kernel.waitForData(fd) != 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
+        const int error = errno;
+        kernel.close(fd);
+        errno = error;
+        return nullptr;
+    }
     std::FILE* stream = descriptorStream(fd, mode);
     if (stream == nullptr) {
         const int error = errno;

@@ -349,6 +349,9 @@ int main(int argc, char** argv)
     const std::string madeLogFolder = !logFolder.empty() && ::lstat(logFolder.c_str(), &seen) != 0 ? logFolder : "";
 
     int status = 0;
+    // The kept /var/log folder as it was checked, held while the run
+    // writes there.
+    int keptLogs = -1;
     Sim::holdRunEndingSignals();
     {
         // The simulated root lives for the run and is removed after it,
@@ -388,7 +391,8 @@ int main(int argc, char** argv)
             return 2;
         }
         if (!statePath.empty()) {
-            if (!Sim::Machines::keepLogFolder(environment.kernel().root(), logFolder, error)) {
+            keptLogs = Sim::Machines::keepLogFolder(environment.kernel().root(), logFolder, error);
+            if (keptLogs < 0) {
                 std::fprintf(stderr, "veldran-sim: %s\n", error.c_str());
                 return 2;
             }
@@ -440,6 +444,8 @@ int main(int argc, char** argv)
         for (const std::string& note : notes)
             std::fprintf(stderr, "veldran-sim: %s\n", note.c_str());
     }
+    if (keptLogs >= 0)
+        ::close(keptLogs);
     if (!madeLogFolder.empty())
         ::rmdir(madeLogFolder.c_str()); // refused unless empty
     return status;

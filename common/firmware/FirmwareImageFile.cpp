@@ -1,22 +1,25 @@
 #include "common/firmware/FirmwareImageFile.h"
 
+#include "common/streams/RegularFileReading.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 FirmwareImageFile::FirmwareImageFile(const char* path, uint64_t largest)
 {
     if (path == nullptr)
         return;
-    Platform::Kernel& kernel = Platform::current();
-    fd_ = kernel.open(path, O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
+    int error = 0;
+    fd_ = Common::openRegularFile(path, error);
+    if (fd_ < 0) {
+        if (Common::noRegularFile(error))
+            outcome_ = Outcome::NotSized;
         return;
+    }
     outcome_ = Outcome::NotSized;
     struct stat info {};
-    if (kernel.fstat(fd_, info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+    if (Platform::current().fstat(fd_, info) != 0 || info.st_size < 0)
         return;
     if (static_cast<uint64_t>(info.st_size) > largest) {
         outcome_ = Outcome::TooLarge;

@@ -3,8 +3,9 @@
 // Every image reader of the back end (drive firmware, enclosure and
 // expander firmware, SEEPROM and NVRAM images) and of the framework's flash
 // operations (controller, SEP and deferred drive images) goes through this
-// one: the file is opened through the kernel seam, its size is the size of
-// the regular file it is, and the image is every one of those bytes. A read
+// one: only a regular file is opened (a FIFO, a device node or a folder is
+// refused unopened, without waiting for a FIFO's writer), its size is the
+// size of the regular file it is, and the image is every one of those bytes. A read
 // that ends early (a file that shrank while it was read, a failing disk)
 // is no image: nothing of it may reach a device. A file larger than any
 // image the device can take is refused by the size of the descriptor it
@@ -13,10 +14,11 @@
 
 #include <cstdint>
 
-// The largest drive firmware image: WRITE BUFFER carries the buffer offset
-// and the length in 24-bit fields, so no drive can be sent an image above
-// 16 MiB.
-constexpr uint64_t LargestDriveImage = uint64_t(1) << 24;
+// The largest drive firmware image WRITE BUFFER can carry: it holds the
+// buffer offset and the length in 24-bit fields, so no drive flashed by it
+// can be sent an image above 16 MiB. (A drive flashed by ATA DOWNLOAD
+// MICROCODE has the bound of that command's 16-bit block counts.)
+constexpr uint64_t LargestWriteBufferImage = uint64_t(1) << 24;
 
 // The parameter-check code (a Ret of -2 carries it in SignedReturnValue)
 // of an image file refused as larger than any image its device can take.
@@ -27,7 +29,8 @@ public:
     enum class Outcome {
         Opened,
         NotOpened,
-        // No regular file: a pipe, a folder or a device gives no size.
+        // No regular file (a pipe, a folder or a device gives no size):
+        // refused unopened.
         NotSized,
         // A regular file of more than the largest image asked for: unread.
         TooLarge,

@@ -4,6 +4,7 @@
 // flash update only once it is whole and consistent.
 #include "fsaapi/flash/FsaFlash.h"
 
+#include "common/streams/RegularFileReading.h"
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/flash/FsaUfiFileName.h"
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -30,14 +30,12 @@ public:
     PartFile& operator=(const PartFile&) = delete;
 
     // Opens a regular file at `name` for reading (anything else, such as a
-    // FIFO or a device node, is refused).
+    // FIFO or a device node, is refused unopened).
     bool open(const std::string& name)
     {
         close();
-        struct stat info {};
-        if (Platform::current().stat(name, info) != 0 || !S_ISREG(info.st_mode))
-            return false;
-        fd_ = Platform::current().open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        int error = 0;
+        fd_ = Common::openRegularFile(name, error);
         return fd_ >= 0;
     }
     void close()

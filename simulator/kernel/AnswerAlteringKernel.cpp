@@ -229,6 +229,7 @@ int AnswerAlteringKernel::folderEntries(int folder, std::vector<std::string>& na
 }
 int AnswerAlteringKernel::truncate(int fd, off_t length) { return active().truncate(fd, length); }
 off_t AnswerAlteringKernel::seek(int fd, off_t offset, int whence) { return active().seek(fd, offset, whence); }
+int AnswerAlteringKernel::waitForData(int fd) { return active().waitForData(fd); }
 bool AnswerAlteringKernel::fileSizeLimit(uint64_t& bytes) { return active().fileSizeLimit(bytes); }
 pid_t AnswerAlteringKernel::processId() { return active().processId(); }
 int AnswerAlteringKernel::raiseSignal(int signal) { return active().raiseSignal(signal); }

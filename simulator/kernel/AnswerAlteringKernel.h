@@ -81,6 +81,7 @@ public:
     int folderEntries(int folder, std::vector<std::string>& names) override;
     int truncate(int fd, off_t length) override;
     off_t seek(int fd, off_t offset, int whence) override;
+    int waitForData(int fd) override;
     int lockRecord(int fd, int command, struct flock& record) override;
     bool fileSizeLimit(uint64_t& bytes) override;
     pid_t processId() override;

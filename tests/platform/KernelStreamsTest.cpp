@@ -3,6 +3,7 @@
 #include "simulator/kernel/KernelOverride.h"
 #include "simulator/kernel/SimKernel.h"
 #include "tests/support/FullDiskKernel.h"
+#include "tests/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <future>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +106,47 @@ TEST(KernelStreams, AStreamOnAFullDiskFailsWithTheKernelsError)
     EXPECT_EQ(std::fgetc(stream), 'c');
     EXPECT_EQ(std::ftell(stream), 3);
     EXPECT_EQ(std::fclose(stream), 0);
+}
+
+// A FIFO is opened without waiting for a writer: one no one writes to
+// reads as empty at once; one a writer holds is read as a pipe, each read
+// waiting for its data. (An open that waited is let go by a writer, and
+// fails the test.)
+TEST(KernelStreams, AFifoIsOpenedWithoutWaitingAndReadAsAPipe)
+{
+    Sim::Environment sim;
+    TestSupport::ScratchDir scratch;
+    const std::string fifo = scratch.path("fifo");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    std::future<std::FILE*> opening =
+        std::async(std::launch::async, [&fifo] { return Platform::openStream(fifo, "r"); });
+    if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the open waited for a writer";
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    std::FILE* unwritten = opening.get();
+    ASSERT_NE(unwritten, nullptr);
+    char line[64] = {};
+    EXPECT_EQ(std::fgets(line, sizeof line, unwritten), nullptr);
+    EXPECT_TRUE(std::feof(unwritten));
+    EXPECT_EQ(std::fclose(unwritten), 0);
+
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    std::FILE* written = Platform::openStream(fifo, "r");
+    ASSERT_NE(written, nullptr);
+    std::thread late([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(10, ::write(writer, "late line\n", 10));
+        ::close(writer);
+    });
+    EXPECT_NE(std::fgets(line, sizeof line, written), nullptr);
+    EXPECT_STREQ(line, "late line\n");
+    late.join();
+    EXPECT_EQ(std::fgets(line, sizeof line, written), nullptr);
+    EXPECT_EQ(std::fclose(written), 0);
 }
 
 } // namespace

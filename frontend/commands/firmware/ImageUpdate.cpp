@@ -6,6 +6,7 @@
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "common/streams/RegularFileReading.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/settings/Globals.h"
@@ -234,11 +235,25 @@ bool ImageUpdate::chunkFits(Adapter* controller) const
     return false;
 }
 
-bool ImageUpdate::readImage(PhysicalDevice* target) const
+bool ImageUpdate::imageIsRegularFile() const
+{
+    int error = 0;
+    const int fd = Common::openRegularFile(imagePath, error);
+    if (fd >= 0)
+        Platform::current().close(fd);
+    if (!Common::noRegularFile(error))
+        return true;
+    std::printf("%s\n", Common::unreadFileText(imagePath, error).c_str());
+    return false;
+}
+
+int ImageUpdate::readImage(PhysicalDevice* target) const
 {
     returnCodes = target->readDriveFirmwareFile(imagePath.c_str(), target->getImageBuffer());
-    sayImageTooLarge(returnCodes, imagePath);
-    return returnCodes.GetReturnCode() == 0;
+    // The refusal named with its file is the one line said of it.
+    if (sayImageTooLarge(returnCodes, imagePath))
+        return 1;
+    return returnCodes.GetReturnCode() == 0 ? 0 : 5;
 }
 
 void ImageUpdate::rescanIfAsked(NexlorPlugin* library, Adapter* controller) const
@@ -280,6 +295,8 @@ int ImageUpdate::updateHardDrive(NexlorPlugin* library, Adapter* controller, Har
 {
     if (!chunkFits(controller))
         return 2;
+    if (!imageIsRegularFile())
+        return 1;
     if (!confirmed())
         return 2;
     const int type = static_cast<int>(drive->getInterfaceType());
@@ -287,8 +304,8 @@ int ImageUpdate::updateHardDrive(NexlorPlugin* library, Adapter* controller, Har
         put("interface type not supported");
         return 2;
     }
-    if (!readImage(drive))
-        return 5;
+    if (const int unread = readImage(drive))
+        return unread;
     const bool second = isBrisnelController(controller);
     const bool quiesce = !second && !noquiesce;
     if (quiesce) {
@@ -336,11 +353,13 @@ int ImageUpdate::updateTapeDrive(NexlorPlugin* library, Adapter* controller, Phy
             "specification/datasheet for buffer ID details. \n");
         return 2;
     }
+    if (!imageIsRegularFile())
+        return 1;
     put("Updating a device with a wrong buffer ID may prevent tape drive from booting up. \n");
     if (!confirmed())
         return 2;
-    if (!readImage(tape))
-        return 5;
+    if (const int unread = readImage(tape))
+        return unread;
     const int32_t used = !isBrisnelController(controller) && !modeGiven ? 7 : mode;
     returnCodes = upgradeSas(tape, imagePath.c_str(), chunkSize, static_cast<uint8_t>(used),
                              static_cast<uint8_t>(bufferId));

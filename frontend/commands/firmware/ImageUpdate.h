@@ -37,8 +37,12 @@ private:
     int updateTapeDrive(NexlorPlugin* library, Adapter* controller, PhysicalDevice* tape);
     // The chunk-size check against the controller's pass-through limit.
     bool chunkFits(Adapter* controller) const;
-    // The image read into the device's buffer; false when it failed.
-    bool readImage(PhysicalDevice* device) const;
+    // Whether the image names a regular file; the named refusal is
+    // printed when it does not.
+    bool imageIsRegularFile() const;
+    // The image read into the device's buffer: 0, or the command's outcome
+    // when it failed (1 after a named refusal of the file, 5 otherwise).
+    int readImage(PhysicalDevice* device) const;
     void rescanIfAsked(NexlorPlugin* library, Adapter* controller) const;
     void printSucceeded(Adapter* controller) const;
 

@@ -3,6 +3,7 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "common/streams/RegularFileReading.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/messages/ResultMessages.h"
@@ -11,7 +12,7 @@
 #include "frontend/prompts/Prompts.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
-#include "platform/KernelStreams.h"
+#include "platform/Kernel.h"
 
 #include <cctype>
 #include <cstdio>
@@ -24,12 +25,14 @@ constexpr const char* NoOsUpdates = "Controller %d does not support firmware upd
 constexpr size_t VersionPartLimit = 32;
 
 
-bool readable(const std::string& path)
+// Whether `path` names a regular file that opens for reading; `error`
+// says why not.
+bool readable(const std::string& path, int& error)
 {
-    FILE* file = Platform::openStream(path.c_str(), "rb");
-    if (file == nullptr)
+    const int fd = Common::openRegularFile(path, error);
+    if (fd < 0)
         return false;
-    std::fclose(file);
+    Platform::current().close(fd);
     return true;
 }
 
@@ -191,10 +194,21 @@ bool RomUpdate::selectable(Adapter* controller, bool forAll)
 
 bool RomUpdate::chooseImagePath(bool secondFamily)
 {
+    refused = false;
+    int error = 0;
+    // A name that stands for no regular file is no image, whatever name
+    // might be tried after it.
+    const auto refuse = [&] {
+        refused = Common::noRegularFile(error);
+        if (refused)
+            std::printf("%s\n", Common::unreadFileText(path, error).c_str());
+        return refused;
+    };
     if (secondFamily) {
         path = baseName;
-        if (!readable(path)) {
-            std::fprintf(stdout, "%s does not exist.\n", path.c_str());
+        if (!readable(path, error)) {
+            if (!refuse())
+                std::fprintf(stdout, "%s does not exist.\n", path.c_str());
             return false;
         }
         if (path.find(".bin") == std::string::npos) {
@@ -208,13 +222,20 @@ bool RomUpdate::chooseImagePath(bool secondFamily)
     path = baseName;
     if (path.find("01.ufi") == std::string::npos)
         path += "01.ufi";
-    if (readable(path))
+    if (readable(path, error))
         return true;
+    if (refuse())
+        return false;
     for (bool upper : {true, false}) {
         const std::string variant = caseVariant(path, upper);
-        if (readable(variant)) {
+        if (readable(variant, error)) {
             path = variant;
             return true;
+        }
+        if (Common::noRegularFile(error)) {
+            path = variant;
+            refuse();
+            return false;
         }
     }
     std::fprintf(stdout, "%s does not exist.\n", path.c_str());
@@ -245,8 +266,9 @@ int RomUpdate::updateOne(NexlorPlugin* library, Adapter* controller)
         std::fputs("You must restart the system for firmware updates to take effect.\n", stdout);
     } else {
         std::fputs("Failed\n", stdout);
-        sayImageTooLarge(returnCodes, path);
-        std::fprintf(stdout, "%s\n", getErrorMessage(commandWord.c_str(), returnCodes).c_str());
+        // The refusal named with its file is the one line said of it.
+        if (!sayImageTooLarge(returnCodes, path))
+            std::fprintf(stdout, "%s\n", getErrorMessage(commandWord.c_str(), returnCodes).c_str());
     }
     std::fputs("\n", stdout);
 
@@ -293,7 +315,7 @@ int RomUpdate::execute(NexlorPlugin* library)
     }
     Adapter* first = Frontend::controllerAt(library, selected.front());
     if (!chooseImagePath(isBrisnelController(first)))
-        return 2;
+        return refused ? 1 : 2;
     std::fputs("\n", stdout);
     if (!userwarning("\nAre you sure you want to continue?\n"))
         return 2;

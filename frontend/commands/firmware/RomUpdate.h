@@ -24,6 +24,8 @@ public:
     // (with the message printed) when there is none to use.
     bool chooseImagePath(bool secondFamily);
     const std::string& imagePath() const { return path; }
+    // Whether the last choice failed on a name that is no regular file.
+    bool imageRefused() const { return refused; }
 
 private:
     // True when the controller is selected; prints why it is not.
@@ -35,6 +37,7 @@ private:
     bool allControllers = false;
     std::string baseName;
     std::string path;
+    bool refused = false;
     bool skip = false;
     bool newVersion = false;
     bool force = false;

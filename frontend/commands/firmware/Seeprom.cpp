@@ -3,13 +3,14 @@
 #include "RaidLib/plugin/NexlorPlugin.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "common/streams/RegularFileReading.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/commands/controller/SwitchWords.h"
 #include "frontend/messages/ResultMessages.h"
 #include "frontend/prompts/Prompts.h"
 #include "frontend/settings/Globals.h"
-#include "platform/KernelStreams.h"
+#include "platform/Kernel.h"
 
 #include <cstdio>
 #include <vector>
@@ -81,12 +82,17 @@ int Seeprom::execute(NexlorPlugin* library)
         returnCodes = controller->invokeCPLDCommand(static_cast<EnumCpldCommand>(CpldSeepromUpdate),
                                                     static_cast<EnumUARTControlSubCommand>(SubCommandOn));
     } else {
-        FILE* image = Platform::openStream(path.c_str(), "rb");
-        if (image == nullptr) {
+        int error = 0;
+        const int image = Common::openRegularFile(path, error);
+        if (image < 0 && Common::noRegularFile(error)) {
+            std::printf("%s\n", Common::unreadFileText(path, error).c_str());
+            return 1;
+        }
+        if (image < 0) {
             std::printf("%s does not exist.\n", path.c_str());
             return 2;
         }
-        std::fclose(image);
+        Platform::current().close(image);
         if (path.find(".bin") == std::string::npos) {
             std::fputs(".bin extension not found in the input provided.Please provide the absolute path of the image "
                        "with (.bin file) for firmware update.\n",

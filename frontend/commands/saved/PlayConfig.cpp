@@ -7,8 +7,8 @@
 #include "frontend/commands/saved/ConfigFileArgument.h"
 #include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
+#include "common/streams/RegularFileReading.h"
 #include "platform/Kernel.h"
-#include "platform/KernelStreams.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -167,7 +167,10 @@ int PlayConfig::execute(NexlorPlugin* library)
     debugExecuting(Word);
     Common::AppendedLog log;
     log.open(logFile);
-    FILE* xml = Platform::openStream(xmlFile.c_str(), "rb");
+    // A saved configuration is a regular file read whole: a FIFO, a device
+    // or a folder is refused unopened.
+    int xmlError = 0;
+    FILE* xml = Common::openRegularStream(xmlFile, xmlError);
     if (!log.isOpen()) {
         std::printf("\n%s \n", "Unable to find log file");
         if (Common::refusedUnopened(log.error()))
@@ -179,6 +182,8 @@ int PlayConfig::execute(NexlorPlugin* library)
     if (xml == nullptr) {
         logLine(log, "Cannot read input XML file");
         std::printf("\n%s \n", "Cannot open input XML file");
+        if (Common::noRegularFile(xmlError))
+            std::printf("%s\n", Common::unreadFileText(xmlFile, xmlError).c_str());
         return 20;
     }
     std::string text;

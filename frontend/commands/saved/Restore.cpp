@@ -5,6 +5,7 @@
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "common/streams/RegularFileReading.h"
 #include "frontend/checks/ControllerChecks.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/prompts/Prompts.h"
@@ -76,16 +77,22 @@ int Restore::execute(NexlorPlugin* library)
     if (!userwarning("WARNING: All data and partitions on all configured logical devices will be lost!\nDo you wish to "
                      "continue?\n"))
         return 2;
-    std::unique_ptr<std::FILE, FileCloser> file(Platform::openStream(path.c_str(), "rb"));
+    // Only a regular file is an image: a FIFO, a device (whose zeros would
+    // read as an image) or a folder is refused before anything is read.
+    int error = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(Common::openRegularStream(path, error));
     if (file == nullptr) {
-        std::printf("Cannot open \"%s\"\n", path.c_str());
+        if (Common::noRegularFile(error))
+            std::printf("%s\n", Common::unreadFileText(path, error).c_str());
+        else
+            std::printf("Cannot open \"%s\"\n", path.c_str());
         return 1;
     }
     // BACKUP writes an image and nothing more: a longer file is no image
     // of a controller's, and none of it reaches one.
     struct stat info {};
     const int descriptor = Platform::streamDescriptor(file.get());
-    if (descriptor >= 0 && Platform::current().fstat(descriptor, info) == 0 && S_ISREG(info.st_mode) &&
+    if (descriptor >= 0 && Platform::current().fstat(descriptor, info) == 0 &&
         static_cast<unsigned long long>(info.st_size) > Frontend::ConfigurationImageSize) {
         std::printf("The file \"%s\" is larger than a configuration image (%lu bytes); it is not read.\n",
                     path.c_str(), Frontend::ConfigurationImageSize);

@@ -271,31 +271,48 @@ std::string keptFilesFolder(const std::string& path)
     return besideRuns(path, ".kept-files");
 }
 
-bool keepLogFolder(const std::string& root, const std::string& folder, std::string& error)
+int keepLogFolder(const std::string& root, const std::string& folder, std::string& error)
 {
     namespace fs = std::filesystem;
-    struct stat kept {};
-    if (::lstat(folder.c_str(), &kept) != 0) {
-        if (errno != ENOENT || ::mkdir(folder.c_str(), 0700) != 0 || ::lstat(folder.c_str(), &kept) != 0) {
-            error = "cannot keep the machine's /var/log in " + folder + ": " + std::strerror(errno);
-            return false;
-        }
+    const std::string failure = "cannot keep the machine's /var/log in " + folder + ": ";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = failure + std::strerror(errno);
+        return -1;
     }
-    // A folder of the user's own, not a link to one elsewhere.
-    if (!S_ISDIR(kept.st_mode)) {
-        error = "cannot keep the machine's /var/log in " + folder + ": it is not a folder";
-        return false;
+    // A folder of the user's own, not a link to one elsewhere: the folder
+    // checked is the one held, and the run's /var/log reaches it through
+    // the held descriptor, whatever becomes of its name meanwhile (another
+    // user who may write beside it can put a link in its place).
+    const int held =
+        aboveStandardStreams(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (held < 0) {
+        error = failure + (errno == ELOOP || errno == ENOTDIR ? "it is not a folder" : std::strerror(errno));
+        return -1;
+    }
+    struct stat kept {};
+    if (::fstat(held, &kept) != 0 || !S_ISDIR(kept.st_mode)) {
+        error = failure + "it is not a folder";
+        ::close(held);
+        return -1;
+    }
+    const std::string through = "/proc/self/fd/" + std::to_string(held);
+    struct stat reached {};
+    if (::stat(through.c_str(), &reached) != 0 || reached.st_dev != kept.st_dev || reached.st_ino != kept.st_ino) {
+        error = failure + "the folder cannot be reached through its descriptor (is /proc mounted?)";
+        ::close(held);
+        return -1;
     }
     const fs::path log = fs::path(root) / "var" / "log";
     std::error_code failed;
     fs::remove_all(log, failed);
     if (!failed)
-        fs::create_directory_symlink(fs::absolute(folder, failed), log, failed);
+        fs::create_directory_symlink(through, log, failed);
     if (failed) {
-        error = "cannot keep the machine's /var/log in " + folder + ": " + failed.message();
-        return false;
+        error = failure + failed.message();
+        ::close(held);
+        return -1;
     }
-    return true;
+    return held;
 }
 
 } // namespace Machines

@@ -81,8 +81,12 @@ std::string keptFilesFolder(const std::string& path);
 // Makes the simulated root's /var/log (under `root`) the kept folder
 // `folder`, made for its owner alone when missing, so that what a run
 // writes there (its logs, the default support archive) outlives the run.
-// What the root's /var/log held is dropped.
-bool keepLogFolder(const std::string& root, const std::string& folder, std::string& error);
+// What the root's /var/log held is dropped. The folder is checked through
+// the descriptor it is opened as (a link at its name is refused), and the
+// root's /var/log reaches it through that descriptor, never by its name
+// again: the descriptor is returned, to be held while the run writes
+// there (-1, with `error`, when the folder cannot be kept).
+int keepLogFolder(const std::string& root, const std::string& folder, std::string& error);
 
 } // namespace Machines
 } // namespace Sim

@@ -560,6 +560,44 @@ TEST_F(KeptState, TheMachinesVarLogOutlivesTheRun)
     EXPECT_TRUE(contains(refused.err, "is not a folder")) << refused.err;
 }
 
+// The kept /var/log is reached through the folder the run checked, never
+// by its name again: another user who may write beside it and puts a link
+// in its place while the run writes there (here while the console waits
+// for its next line) has nothing written where the link points; the run's
+// logs go on in the folder it checked.
+TEST_F(KeptState, AKeptFolderExchangedForALinkMidRunIsNotWrittenThrough)
+{
+    ASSERT_FALSE(folder.path.empty());
+    const std::string kept = Sim::Machines::keptLogFolder(state());
+    const std::string moved = folder.path + "/moved.var-log";
+    const std::string elsewhere = folder.path + "/elsewhere";
+    ASSERT_EQ(0, ::mkdir(elsewhere.c_str(), 0700));
+    int input[2];
+    ASSERT_EQ(0, ::pipe2(input, O_CLOEXEC));
+    const pid_t console =
+        startSimulated({"--state=" + state(), "mixed", "UARTLOG", "1", "CONSOLE"}, input[0], -1, "", folder.path);
+    ::close(input[0]);
+    ASSERT_GT(console, 0);
+    // The run is writing in the kept folder once the console's log is there.
+    struct stat seen {};
+    for (int i = 0; i < 600 && ::stat((kept + "/Controller_1_log.txt").c_str(), &seen) != 0; ++i)
+        ::usleep(50000);
+    const bool started = ::stat((kept + "/Controller_1_log.txt").c_str(), &seen) == 0;
+    const bool exchanged =
+        started && ::rename(kept.c_str(), moved.c_str()) == 0 && ::symlink(elsewhere.c_str(), kept.c_str()) == 0;
+    const std::string lines = "help\nexit\n";
+    EXPECT_EQ(static_cast<ssize_t>(lines.size()), ::write(input[1], lines.data(), lines.size()));
+    ::close(input[1]);
+    int status = 0;
+    ASSERT_EQ(console, ::waitpid(console, &status, 0));
+    ASSERT_TRUE(started) << "the console's log was never made in the kept folder";
+    ASSERT_TRUE(exchanged);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << "a log was written where the link points";
+    EXPECT_TRUE(contains(slurp(moved + "/Controller_1_log.txt"), "Commands: help, show, exit"));
+    EXPECT_EQ(0, ::stat((moved + "/QelmEvt.log").c_str(), &seen));
+}
+
 // SAVECONFIG and PLAYCONFIG name their files in the kept folder, where
 // they are after the run, not in the run's root that is gone by then.
 TEST_F(KeptState, TheConfigurationLogsAreNamedWhereTheyAreKept)

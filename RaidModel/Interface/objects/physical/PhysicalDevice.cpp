@@ -283,6 +283,11 @@ Ret PhysicalDevice::imageFrom(const char* path)
     return readDriveFirmwareFile(path, imageBuffer);
 }
 
+uint64_t PhysicalDevice::largestFirmwareImage() const
+{
+    return LargestWriteBufferImage;
+}
+
 Ret PhysicalDevice::readDriveFirmwareFile(const char* path, Buffer& buffer)
 {
     // Whatever happens below, the image buffer no longer holds a known
@@ -291,7 +296,7 @@ Ret PhysicalDevice::readDriveFirmwareFile(const char* path, Buffer& buffer)
         imageBufferPath.clear();
     StorDebugTracer trace(address.getNexlorType(), StorDebugTracer::Operation,
                           "PhysicalDevice::readDriveFirmwareFile()");
-    FirmwareImageFile file(path, LargestDriveImage);
+    FirmwareImageFile file(path, largestFirmwareImage());
     if (file.outcome() == FirmwareImageFile::Outcome::TooLarge) {
         QorErrorPrintf("RaidModel/Interface/PhysicalDevice", __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
                        "The image file is larger than any drive firmware image", ImageFileTooLarge);

@@ -69,8 +69,12 @@ public:
     virtual Ret upgradeFirmware(const char* path, bool force);
     Ret identifyDevice(bool start, uint32_t seconds) override;
     // Reads the whole file into `buffer`: -5 with API code 591 when it cannot
-    // be opened, -2 when it cannot be sized, -3 when it is empty.
+    // be opened, -2 when it cannot be sized or is larger than
+    // largestFirmwareImage(), -3 when it is empty.
     virtual Ret readDriveFirmwareFile(const char* path, Buffer& buffer);
+    // The largest image the device's download method can carry: WRITE
+    // BUFFER's 24-bit fields unless the device says otherwise.
+    virtual uint64_t largestFirmwareImage() const;
     // Downloads the image file into the drive. On a firmware-API controller
     // a SAS drive is sent the image by WRITE BUFFER (flashSasDevice); on a
     // framework-family controller the back end's drive hands the image to

@@ -134,6 +134,9 @@ public:
     // chunks of `chunkSize` bytes as DOWNLOAD MICROCODE with sub-command
     // `mode`.
     virtual Ret flashSataHarddrive(const char* path, unsigned long chunkSize, unsigned char mode);
+    // A SATA drive is flashed by DOWNLOAD MICROCODE, whose 16-bit block
+    // counts bound its image; any other by WRITE BUFFER.
+    uint64_t largestFirmwareImage() const override;
 
 protected:
     // A SAS drive of a framework-family controller: the framework's drive

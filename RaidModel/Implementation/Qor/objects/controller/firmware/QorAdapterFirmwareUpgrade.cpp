@@ -11,6 +11,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorImageFile.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
+#include "common/streams/RegularFileReading.h"
 #include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
 #include "fsaapi/adapter/FsaGeneralInformation.h"
@@ -18,7 +19,6 @@
 #include "platform/Kernel.h"
 
 #include <cerrno>
-#include <fcntl.h>
 
 #include <memory>
 #include <new>
@@ -37,7 +37,9 @@ bool readable(const char* path)
 {
     if (path == nullptr)
         return false;
-    const int fd = Platform::current().open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Only a regular file is an image; anything else is refused unopened.
+    int error = 0;
+    const int fd = Common::openRegularFile(path, error);
     if (fd < 0)
         return false;
     Platform::current().close(fd);

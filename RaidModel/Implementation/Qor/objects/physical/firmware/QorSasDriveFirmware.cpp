@@ -57,7 +57,7 @@ Ret flashThroughOperation(const Common::shared_ptr<Core::Device>& device, const 
     QorFrameworkWrite::OperationPtr operation = QorFrameworkWrite::take(device, name, ret);
     if (!operation)
         return ret;
-    const QorImageFile::Image image = QorImageFile::read(path, LargestDriveImage);
+    const QorImageFile::Image image = QorImageFile::read(path, LargestWriteBufferImage);
     switch (image.outcome) {
     case QorImageFile::Outcome::Read:
         break;

@@ -31,6 +31,7 @@
 #include "common/text/Conversion.h"
 #include "common/records/NormalisedSense.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
+#include "transport/scsi/FirmwareDownloadCommands.h"
 #include "core/devicemodel/Device.h"
 
 #include <cstring>
@@ -95,7 +96,7 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
             return ret;
         // The file is read before any argument is set, so a refusal leaves
         // nothing on the shared operation object.
-        const QorImageFile::Image image = QorImageFile::read(path, LargestDriveImage);
+        const QorImageFile::Image image = QorImageFile::read(path, SCSIATADownloadMicrocode::MaxBytes);
         if (image.outcome == QorImageFile::Outcome::TooLarge)
             return QorImageFile::tooLarge(SourceFile, __LINE__, "The image file is larger than any drive firmware image");
         if (image.outcome == QorImageFile::Outcome::NotOpened) {
@@ -156,6 +157,14 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
     if (ret.ReturnCode == 0)
         QorTracePrintf(" scsiPassThruCommand- successful");
     return ret;
+}
+
+uint64_t QorHardDrive::largestFirmwareImage() const
+{
+    const EnumChannelType type = getInterfaceType();
+    if (type == CHANNEL_TYPE_SATA || type == CHANNEL_TYPE_SATA_SSD)
+        return SCSIATADownloadMicrocode::MaxBytes;
+    return HardDrive::largestFirmwareImage();
 }
 
 Ret QorHardDrive::flashSataHarddrive(const char* path, unsigned long chunkSize, unsigned char mode)

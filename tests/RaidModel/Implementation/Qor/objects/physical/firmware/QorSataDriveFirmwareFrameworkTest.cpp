@@ -268,7 +268,7 @@ TEST(QorImageFile, HoldsTheFileAndOneZeroByteAndHandsThemOver)
     FILE* file = std::fopen(path.c_str(), "wb");
     std::fputs("ABC", file);
     std::fclose(file);
-    QorImageFile::Image image = QorImageFile::read(path.c_str(), LargestDriveImage);
+    QorImageFile::Image image = QorImageFile::read(path.c_str(), LargestWriteBufferImage);
     ASSERT_EQ(QorImageFile::Outcome::Read, image.outcome);
     EXPECT_EQ(3u, image.size);
     EXPECT_EQ((std::vector<unsigned char>{'A', 'B', 'C', 0}), *image.bytes);
@@ -288,10 +288,10 @@ TEST(QorImageFile, HoldsTheFileAndOneZeroByteAndHandsThemOver)
     EXPECT_EQ(image.bytes, bytes->second.second.get<QorImageFile::Bytes>());
     EXPECT_EQ("3", operation.getArgValue("ATTR_NAME_BUFFER_SIZE"));
 
-    EXPECT_EQ(QorImageFile::Outcome::NotOpened, QorImageFile::read((sim->root() + "/none").c_str(), LargestDriveImage).outcome);
-    EXPECT_EQ(QorImageFile::Outcome::NotSized, QorImageFile::read(sim->root().c_str(), LargestDriveImage).outcome);
+    EXPECT_EQ(QorImageFile::Outcome::NotOpened, QorImageFile::read((sim->root() + "/none").c_str(), LargestWriteBufferImage).outcome);
+    EXPECT_EQ(QorImageFile::Outcome::NotSized, QorImageFile::read(sim->root().c_str(), LargestWriteBufferImage).outcome);
     sim->shortenReads(path, 2);
-    const QorImageFile::Image cut = QorImageFile::read(path.c_str(), LargestDriveImage);
+    const QorImageFile::Image cut = QorImageFile::read(path.c_str(), LargestWriteBufferImage);
     EXPECT_EQ(QorImageFile::Outcome::ShortRead, cut.outcome);
     EXPECT_FALSE(cut.bytes);
     EXPECT_EQ(0u, cut.size);
