@@ -810,6 +810,7 @@ constexpr ApiText apiTexts[] = {
     {1057, "Key Manager no connection"},
     {1058, "Not logged in"},
     {1059, "The maximum strip size has been exceeded. Please select fewer number of drives, or an even number of drives, and try again."},
+    {1060, "A logical device's mounts cannot be known (no mount table can be read)."},
     {1065, "Cache mode change is not supported."},
 };
 

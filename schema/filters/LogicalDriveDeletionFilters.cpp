@@ -217,6 +217,7 @@ Core::FilterReturn FilterDeleteableLogicalDrive::applyImpl(Common::shared_ptr<Co
     // 12
     const auto* logicalDrive = dynamic_cast<const Schema::LogicalDrive*>(device.get());
     if (logicalDrive != nullptr && logicalDrive->isLogicalDriveInUse())
-        refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS");
+        refuse(result, logicalDrive->isLogicalDriveUseUnknown() ? "ATTR_VALUE_UNAVAILABLE_REASON_MOUNTS_UNKNOWN"
+                                                                : "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS");
     return result;
 }

@@ -75,20 +75,40 @@ bool LogicalDrive::IsStatusOK(LogicalDrive* drive)
     return true;
 }
 
+namespace {
+
+// The in-use text of the first storage volume associated with the drive;
+// empty without one.
+std::string firstVolumeUse(const Core::Device& drive)
+{
+    using namespace Interface::StorageMod::StorageVolume;
+    if (!drive.hasAssociation(ASSOCIATION_STORAGE_VOLUME_DEVICE))
+        return std::string();
+    const Common::shared_ptr<Core::DeviceAssociation> volumes =
+        drive.getAssociation(ASSOCIATION_STORAGE_VOLUME_DEVICE);
+    if (!volumes || volumes->beginDevice() == volumes->endDevice())
+        return std::string();
+    const Common::shared_ptr<Core::Device>& first = *volumes->beginDevice();
+    if (!first || !first->hasAttribute(ATTR_NAME_VOLUME_IN_USE))
+        return std::string();
+    return first->getValueFor(ATTR_NAME_VOLUME_IN_USE);
+}
+
+} // namespace
+
 bool LogicalDrive::isLogicalDriveInUse() const
 {
     using namespace Interface::StorageMod::StorageVolume;
-    if (!hasAssociation(ASSOCIATION_STORAGE_VOLUME_DEVICE))
-        return false;
-    const Common::shared_ptr<Core::DeviceAssociation> volumes = getAssociation(ASSOCIATION_STORAGE_VOLUME_DEVICE);
-    if (!volumes || volumes->beginDevice() == volumes->endDevice())
-        return false;
-    const Common::shared_ptr<Core::Device>& first = *volumes->beginDevice();
     // A volume whose use cannot be known counts as used: a change that
     // checks this is refused rather than made to a drive that may be
     // mounted.
-    return first && (first->hasAttributeAndIs(ATTR_NAME_VOLUME_IN_USE, ATTR_VALUE_VOLUME_IN_USE_TRUE) ||
-                     first->hasAttributeAndIs(ATTR_NAME_VOLUME_IN_USE, ATTR_VALUE_VOLUME_IN_USE_UNKNOWN));
+    const std::string use = firstVolumeUse(*this);
+    return use == ATTR_VALUE_VOLUME_IN_USE_TRUE || use == ATTR_VALUE_VOLUME_IN_USE_UNKNOWN;
+}
+
+bool LogicalDrive::isLogicalDriveUseUnknown() const
+{
+    return firstVolumeUse(*this) == Interface::StorageMod::StorageVolume::ATTR_VALUE_VOLUME_IN_USE_UNKNOWN;
 }
 
 std::string LogicalDrive::toStringImpl() const

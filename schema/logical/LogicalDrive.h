@@ -57,6 +57,9 @@ public:
     // The first storage volume associated with the drive is in use, or its
     // use cannot be known (no mount table could be read).
     bool isLogicalDriveInUse() const;
+    // The first storage volume's use cannot be known (no mount table could
+    // be read): the drive counts as in use, refused for that reason.
+    bool isLogicalDriveUseUnknown() const;
     // Whether `other` is the other half of a split mirror with this drive,
     // still alike enough to be joined again, judged from the published
     // attributes of both drives and of their array controller.

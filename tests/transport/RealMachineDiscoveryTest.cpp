@@ -104,7 +104,13 @@ TEST(RealMachineDiscovery, ListsThisMachinesStorageFunctionsAndTheirBlockDevices
         for (const std::string& volume : volumes) {
             nodes.insert(handleField(volume, 4));
             EXPECT_TRUE(isBelow(handleField(volume, 3), handleField(adapter, 3))) << handleField(volume, 3);
-            EXPECT_EQ("UNKNOWN", handleField(volume, 26)); // the node was not opened
+            // The node was not opened: the use is the mount table's, unknown
+            // only where no table could be read.
+            const std::string use = handleField(volume, 26);
+            if (s_PartitionMountsKnown)
+                EXPECT_TRUE(use == "YES" || use == "NO") << use;
+            else
+                EXPECT_EQ("UNKNOWN", use);
         }
         EXPECT_EQ(blockDevicesBelow(handleField(adapter, 3)), nodes) << handleField(adapter, 3);
     }

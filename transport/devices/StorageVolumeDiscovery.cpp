@@ -77,19 +77,30 @@ bool partitionMounted(const std::string& node)
     return false;
 }
 
-std::string inUse(OpenDeviceNode& node, const Record& adapter, const std::string& nodePath)
+// Whether the disk is in use as the mount table tells it, which needs no
+// open node. Without a table of what is mounted a mounted disk would look
+// unused: its use is then unknown.
+std::string mountedUse(const std::string& nodePath)
 {
-    if (adapter[HandleField::DeviceType] == "ARRAY_CONTROLLER" && adapter[HandleField::DriverName] == "cciss") {
-        LogvolInfo_struct info = {};
-        unsigned int error = 0;
-        if (!SendIOCTL(node.fd, static_cast<int>(CCISS_GETLUNINFO), &info, error))
-            return "UNKNOWN";
-        return info.num_opens < 2 ? "NO" : "YES";
-    }
-    // Without a table of what is mounted a mounted disk would look unused.
     if (!s_PartitionMountsKnown)
         return "UNKNOWN";
     return partitionMounted(nodePath) ? "YES" : "NO";
+}
+
+// The cciss driver counts the opens of a logical unit (the asker's among
+// them); where it answers, that count decides. A node that will not open
+// (a unit set offline) or a driver that does not answer leaves the mount
+// table to judge.
+std::string inUse(OpenDeviceNode& node, const Record& adapter, const std::string& nodePath)
+{
+    if (node.isOpen() && adapter[HandleField::DeviceType] == "ARRAY_CONTROLLER" &&
+        adapter[HandleField::DriverName] == "cciss") {
+        LogvolInfo_struct info = {};
+        unsigned int error = 0;
+        if (SendIOCTL(node.fd, static_cast<int>(CCISS_GETLUNINFO), &info, error))
+            return info.num_opens < 2 ? "NO" : "YES";
+    }
+    return mountedUse(nodePath);
 }
 
 // The world-wide name of the IDENTIFY data: its four words in order, each
@@ -230,7 +241,6 @@ unsigned DiscoverStorageVolumes(const std::string& adapterInfo, Common::list<std
         Record volume;
         volume[HandleField::UniqueKey] = path;
         volume[HandleField::DriverName] = driver;
-        volume[HandleField::InUse] = "UNKNOWN";
         volume[HandleField::NodePath] = nodeOf(entry.baseName());
         volume[HandleField::AccessName] = volume[HandleField::NodePath];
         const std::string deviceFolder = olderLayout ? path : FMItem(path + "/device").canonicalName();
@@ -255,11 +265,9 @@ unsigned DiscoverStorageVolumes(const std::string& adapterInfo, Common::list<std
             // not answer, so that its volume and drive are judged so.
             if (!node.isOpen())
                 noteCommandError(volume[HandleField::NodePath], volume[HandleField::Address], node.error);
-            if (node.isOpen()) {
-                volume[HandleField::InUse] = inUse(node, adapter, volume[HandleField::NodePath]);
-                if (driver != "nvme")
-                    identity = identify(node, adapter, volume);
-            }
+            volume[HandleField::InUse] = inUse(node, adapter, volume[HandleField::NodePath]);
+            if (node.isOpen() && driver != "nvme")
+                identity = identify(node, adapter, volume);
         }
         if (driver == "nvme")
             identifyNvme(deviceFolder, volume);

@@ -84,7 +84,8 @@ inline constexpr HandleFieldRow HandleFieldRows[HandleFieldCount] = {
     {24, "ParentAddress", "an aacraid controller's own address",
      "the address of the device it is reached through (same forms as field 21)", ""},
     {25, "Model", "", "", "vendor (padded to 8 characters) and model, or the node when either is missing"},
-    {26, "InUse", "", "", "\"YES\", \"NO\" or \"UNKNOWN\": a partition mounted, or the unit opened elsewhere"},
+    {26, "InUse", "", "",
+     "\"YES\", \"NO\" or \"UNKNOWN\" (no mount table to read): a partition mounted, or the unit opened elsewhere"},
 };
 
 // The index of the field of that name; a name the table lacks stops the

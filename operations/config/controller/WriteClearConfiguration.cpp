@@ -31,6 +31,7 @@ using DevicePtr = Common::shared_ptr<Core::Device>;
 constexpr const char* Forced = "ATTR_NAME_CLEAR_CONFIGURATION_FORCED";
 constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 constexpr const char* HasMountedVolumes = "ATTR_VALUE_OPERATION_FAILURE_REASON_HAS_MOUNTED_VOLUMES";
+constexpr const char* MountsUnknown = "ATTR_VALUE_OPERATION_FAILURE_REASON_MOUNTS_UNKNOWN";
 constexpr const char* ClearSupported = "ATTR_NAME_CLEAR_CONTROLLER_CONFIG_SUPPORTED";
 constexpr const char* ClearSupportedTrue = "ATTR_VALUE_CLEAR_CONTROLLER_CONFIG_SUPPORTED_TRUE";
 constexpr const char* PredictiveSpareRebuild = "ATTR_NAME_PREDICTIVE_SPARE_REBUILD";
@@ -62,12 +63,16 @@ public:
     }
 };
 
-bool anyInUse(const Common::list<DevicePtr>& drives)
+// The failure reason of the first drive in use (or whose use cannot be
+// known); null when none is.
+const char* inUseReason(const Common::list<DevicePtr>& drives)
 {
-    return std::any_of(drives.begin(), drives.end(), [](const DevicePtr& drive) {
+    for (const DevicePtr& drive : drives) {
         const auto* logical = dynamic_cast<const Schema::LogicalDrive*>(drive.get());
-        return logical != nullptr && logical->isLogicalDriveInUse();
-    });
+        if (logical != nullptr && logical->isLogicalDriveInUse())
+            return logical->isLogicalDriveUseUnknown() ? MountsUnknown : HasMountedVolumes;
+    }
+    return nullptr;
 }
 
 // With predictive spare rebuild on, the spare mode goes back to its
@@ -168,9 +173,10 @@ Core::OperationReturn WriteClearConfiguration::visit(Core::Device& controller, B
         return Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
     const Common::list<DevicePtr> drives = logicalDriveFinder(self);
 
-    if (!hasArgument(Forced) && anyInUse(drives)) {
+    const char* inUse = hasArgument(Forced) ? nullptr : inUseReason(drives);
+    if (inUse != nullptr) {
         result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
-        result.Receive(Core::Attribute(FailureReason, HasMountedVolumes));
+        result.Receive(Core::Attribute(FailureReason, inUse));
         return result;
     }
     resetSpareMode(self, result);

@@ -211,6 +211,11 @@ private:
             return;
         }
         const auto* logical = dynamic_cast<const Schema::LogicalDrive*>(&drive);
+        if (logical != nullptr && logical->isLogicalDriveUseUnknown()) {
+            refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_MOUNTS_UNKNOWN",
+                   "The logical drive's mounts cannot be known (no mount table can be read)");
+            return;
+        }
         if (logical != nullptr && logical->isLogicalDriveInUse()) {
             refuse(result, "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS", "The logical drive is mounted (Linux only)");
             return;

@@ -107,8 +107,8 @@ Core::OperationReturn DiscoverStorageVolume::discover(Core::Device& parent, Conc
         }
         publishAttribute(*volume, ATTR_NAME_DRIVE_ACCESS_NAME, fields[Field::AccessName]);
         publishAttribute(*volume, ATTR_NAME_VOLUME_BUS_TYPE, busTypeOf(fields[Field::InterfaceType]));
-        // A volume whose use cannot be read (no table of what is mounted,
-        // or the driver's open count not answered) is not said to be unused.
+        // A volume whose use cannot be known (no table of what is mounted to
+        // read) is not said to be unused.
         const std::string& inUse = fields[Field::InUse];
         publishAttribute(*volume, ATTR_NAME_VOLUME_IN_USE,
                          inUse == "YES"       ? ATTR_VALUE_VOLUME_IN_USE_TRUE

@@ -108,6 +108,7 @@ TEST(RetMessage, TextsOfLibraryCodesApiStatusesAndFallbacks)
         {-5, 901, 0, "Argument Missing."},
         {-5, 986, 0, "Has Logical Volumes. All logical volumes must be removed before performing "
                      "this operation\t."},
+        {-5, 1060, 0, "A logical device's mounts cannot be known (no mount table can be read)."},
         {-5, 1065, 0, "Cache mode change is not supported."},
         {-5, 619, 0, "API failure occurred (0x26b)"},
         {-5, 900, 0, "API failure occurred (0x384)"},

@@ -12,6 +12,7 @@
 #include "simulator/aac/services/AacFlashImage.h"
 #include "simulator/aac/services/AacFlashMemory.h"
 #include "simulator/kernel/SimBytes.h"
+#include "simulator/kernel/FakeSysfs.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,87 @@ TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterKeepsADriveWhoseMountsCannotBeKnow
             EXPECT_TRUE(contains(refused.out + refused.err, expected)) << refused.out << refused.err;
             EXPECT_EQ(run({"GETCONFIG", "2", "LD"}).out, before.out);
         }
+    }
+}
+
+// On the framework family the host's volume of logical drive 0 is one its
+// node will not open (a unit set offline), so that the mount table alone
+// tells its use. Where no table can be read (no /etc/mtab, and /proc without
+// the process's list of mounts) deleting the drive, its array or the whole
+// configuration is refused saying the drive's mounts cannot be known, with
+// the exit code of the refusal of a mounted drive, and nothing is sent;
+// with a table that lists it the refusal is the mounted one, and with one
+// that does not the drive is deleted.
+TEST_F(ChangeCommandsEndToEnd, FrameworkControllerKeepsADriveWhoseMountsCannotBeKnown)
+{
+    const char* const unknown = "A logical device's mounts cannot be known (no mount table can be read).\n";
+    struct Change {
+        std::vector<std::string> words;
+        const char* mounted; // the refusal of a mounted drive
+    } const changes[] = {
+        {{"DELETE", "1", "LOGICALDRIVE", "0", "noprompt"}, "In use by os.\n"},
+        {{"DELETE", "1", "ARRAY", "0", "noprompt"}, "Not all logical drives deleteable.\n"},
+        {{"SETCONFIG", "1", "DEFAULT", "noprompt"}, "Has mounted volumes\n"},
+    };
+    enum class Use { Unknown, Mounted, Unmounted };
+    struct Table {
+        const char* name;
+        const char* mtab; // nullptr: no /etc/mtab, nor the process's list of mounts
+        Use use;
+    } const tables[] = {
+        {"no table", nullptr, Use::Unknown},
+        {"mounted", "/dev/cciss/c0d1p1 /data ext4 rw 0 0\n", Use::Mounted},
+        {"not mounted", "/dev/sda1 / ext4 rw 0 0\n", Use::Unmounted},
+    };
+    for (const Change& c : changes) {
+        const std::vector<std::string>& words = c.words;
+        int mountedExit = -1;
+        int unknownExit = -1;
+        for (const Table& t : tables) {
+            SCOPED_TRACE(std::string(t.name) + ": " + words[0] + " " + words[2]);
+            build();
+            Sim::Kernel& k = sim->kernel();
+            Sim::BlockDevice block;
+            block.name = "cciss!c0d1";
+            block.size = "2000000";
+            block.uniqueId = "600C0DE0514000000000000000000000";
+            const std::string folder =
+                Sim::addBlockDevice(k, "/sys/devices/pci0000:10/0000:10:00.0/cciss0/c0d1", block);
+            Sim::addPartition(k, folder, "cciss!c0d1p1", "2048", "1000000");
+            if (t.mtab != nullptr)
+                k.addFile("/etc/mtab", t.mtab);
+            else
+                k.removePath("/proc/self/mounts");
+            machine.frameworkControllers[0]->clearRequests();
+            const RunResult result = run(words);
+            unsigned writes = 0;
+            for (const Sim::BmicController::Request& request : machine.frameworkControllers[0]->requests())
+                writes += request.direction == Sim::BmicController::Direction::Out ? 1 : 0;
+            switch (t.use) {
+            case Use::Unmounted:
+                EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+                EXPECT_TRUE(contains(result.out, "Command completed successfully.\n")) << result.out;
+                EXPECT_GT(writes, 0u);
+                break;
+            case Use::Mounted:
+                mountedExit = result.exitCode;
+                EXPECT_NE(result.exitCode, 0) << result.out << result.err;
+                EXPECT_TRUE(contains(result.out, c.mounted)) << result.out;
+                EXPECT_EQ(writes, 0u);
+                break;
+            case Use::Unknown:
+                unknownExit = result.exitCode;
+                EXPECT_NE(result.exitCode, 0) << result.out << result.err;
+                EXPECT_TRUE(contains(result.out, unknown)) << result.out;
+                EXPECT_FALSE(contains(result.out, c.mounted)) << result.out;
+                EXPECT_EQ(writes, 0u);
+                // A listing goes on all the same, the drive still there.
+                EXPECT_TRUE(contains(run({"GETCONFIG", "1", "LD"}).out, "Logical Device Number 0\n"));
+                break;
+            }
+        }
+        // The same exit code as the refusal of a mounted drive.
+        EXPECT_EQ(unknownExit, mountedExit);
     }
 }
 

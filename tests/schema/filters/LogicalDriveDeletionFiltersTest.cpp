@@ -204,10 +204,14 @@ TEST(LogicalDriveDeletionFilters, EachTestsRefusal)
         {"12 in use by the system", true,
          [](DeletionTree& tree) { usedBy(tree, "ATTR_VALUE_VOLUME_IN_USE_TRUE"); },
          "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS", "", ""},
-        // No mount table to read: it may be mounted.
+        // No mount table to read: it may be mounted, and the refusal says
+        // its mounts cannot be known.
         {"12 of use unknown", true,
          [](DeletionTree& tree) { usedBy(tree, "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN"); },
-         "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS", "", ""},
+         "ATTR_VALUE_UNAVAILABLE_REASON_MOUNTS_UNKNOWN", "", ""},
+        {"12 not in use", true,
+         [](DeletionTree& tree) { usedBy(tree, "ATTR_VALUE_VOLUME_IN_USE_FALSE"); },
+         "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

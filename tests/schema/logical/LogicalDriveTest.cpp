@@ -131,11 +131,18 @@ TEST(LogicalDriveVolume, InUseFollowsTheFirstAssociatedVolumeOnly)
     associate(*second, {unused, used});
     EXPECT_FALSE(second->isLogicalDriveInUse());
     // A volume whose use cannot be known (no mount table to read) is not
-    // taken as unused.
+    // taken as unused, and is told apart from one known to be in use.
     const DevicePtr unknown = volume(Volume::ATTR_VALUE_VOLUME_IN_USE_UNKNOWN);
     auto third = attach(root, logicalDrive(4));
     associate(*third, {unknown, unused});
     EXPECT_TRUE(third->isLogicalDriveInUse());
+    EXPECT_TRUE(third->isLogicalDriveUseUnknown());
+    auto fourth = attach(root, logicalDrive(5));
+    associate(*fourth, {unused, unknown});
+    EXPECT_FALSE(fourth->isLogicalDriveInUse());
+    EXPECT_FALSE(fourth->isLogicalDriveUseUnknown());
+    for (const auto& drive : {none, first, second})
+        EXPECT_FALSE(drive->isLogicalDriveUseUnknown());
 }
 
 } // namespace

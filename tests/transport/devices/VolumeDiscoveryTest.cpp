@@ -1,6 +1,7 @@
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/kernel/SimKernel.h"
+#include "simulator/kernel/SimDevice.h"
 #include "tests/support/rigs/HandleBuilder.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <linux/cciss_ioctl.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -107,11 +109,12 @@ TEST_F(VolumeDiscovery, ListsTheAdaptersDisksWithTheirSlots)
     for (const auto& slot : slots)
         EXPECT_EQ(slot.second, handleField(disk, slot.first)) << "slot " << slot.first;
 
-    // A node that does not open keeps the in-use text unknown.
+    // A node that does not open is judged by the mount table alone: no
+    // partition of it is mounted.
     const std::string unopened = byName(volumes, "/dev/sdf");
     EXPECT_EQ("UID-F", handleField(unopened, 18));
     EXPECT_EQ("/dev/sdf", handleField(unopened, 25));
-    EXPECT_EQ("UNKNOWN", handleField(unopened, 26));
+    EXPECT_EQ("NO", handleField(unopened, 26));
     EXPECT_EQ("OTHER", handleField(unopened, 22));
 
     EXPECT_EQ("/,/also", s_PartitionMountMap["/dev/sda1"]);
@@ -161,41 +164,143 @@ TEST(PartitionMountMap, TheTablesAreReadAsTheyAreWritten)
     EXPECT_TRUE(s_PartitionMountsKnown);
 }
 
-// Without a table of what is mounted a disk is not taken as unused: its
-// in-use text is unknown, whatever /etc/fstab holds; with either table it
-// is read from the table.
-TEST(VolumeDiscoveryMounts, WithoutAMountTableTheInUseTextIsUnknown)
+// The mount tables a case gives: /etc/mtab and the kernel's list of the
+// process's mounts (nullptr: no such file), and whether procfs is mounted.
+struct MountTables {
+    const char* name;
+    const char* mtab;
+    const char* procMounts;
+    bool proc;
+};
+
+void giveTables(Sim::Kernel& kernel, const MountTables& tables)
 {
+    if (tables.mtab != nullptr)
+        kernel.addFile("/etc/mtab", tables.mtab);
+    if (tables.procMounts != nullptr)
+        kernel.addFile("/proc/self/mounts", tables.procMounts);
+    else
+        kernel.removePath("/proc/self/mounts");
+    if (!tables.proc)
+        kernel.unmountProc();
+}
+
+// A disk's use is read from the mount table, which needs no open node: an
+// offline unit (the kernel lists it, its node will not open) is judged as
+// one that opens. Only where no table can be read (no /etc/mtab, and /proc
+// unmounted or its list of mounts unreadable) is the use unknown, whatever
+// /etc/fstab holds.
+TEST(VolumeDiscoveryMounts, ADisksUseIsReadFromTheMountTableOpenOrOffline)
+{
+    const char* const mounted = "/dev/sda1 /data ext4 rw 0 0\n";
+    const char* const other = "/dev/sdb1 / ext4 rw 0 0\n";
+    const MountTables tables[] = {
+        {"mounted in /etc/mtab", mounted, other, true},
+        {"mounted in /etc/mtab without /proc", mounted, nullptr, false},
+        {"mounted in /proc/self/mounts alone", nullptr, mounted, true},
+        {"not mounted in /etc/mtab", other, mounted, true},
+        {"not mounted in /proc/self/mounts alone", nullptr, other, true},
+        {"no table: /proc unmounted", nullptr, mounted, false},
+        {"no table: /proc without the list of mounts", nullptr, nullptr, true},
+    };
+    for (const MountTables& t : tables) {
+        for (const bool offline : {false, true}) {
+            SCOPED_TRACE(std::string(t.name) + (offline ? ", offline" : ", opens"));
+            Sim::Environment fresh;
+            Sim::Kernel& k = fresh.kernel();
+            Sim::PciFunction ahci{"0000:00:1f.2", "0x010601", "0xabcd", "0x0303", "0xabcd", "0x0c03", "ahci"};
+            const std::string folder = Sim::addPciFunction(k, ahci);
+            const std::string host = Sim::addScsiHost(k, folder + "/ata1", "host0", "ahci");
+            const std::string disk = Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:0:0", "0"),
+                                                         {"sda", "1000", "0", "ATA", "Disk", ""});
+            Sim::addPartition(k, disk, "sda1", "2048", "500");
+            k.addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("SN")));
+            if (offline)
+                k.failOpen("/dev/sda", ENXIO);
+            k.addFile("/etc/fstab", "/dev/sda1 /data ext4 defaults 0 2\n");
+            giveTables(k, t);
+            Common::list<std::string> volumes;
+            ASSERT_EQ(1u, DiscoverStorageVolumes(handleWith({{2, "010601"}, {3, fresh->root() + folder}, {11, "ahci"},
+                                                             {20, "5"}, {23, "DUMB_HBA"}}),
+                                                 volumes));
+            const bool known = t.mtab != nullptr || (t.proc && t.procMounts != nullptr);
+            const char* const listing = t.mtab != nullptr ? t.mtab : t.procMounts;
+            const char* expected = !known ? "UNKNOWN" : listing == mounted ? "YES" : "NO";
+            EXPECT_EQ(expected, handleField(volumes.front(), 26));
+        }
+    }
+}
+
+// A cciss logical unit's block node: it answers the driver's logical-unit
+// information with its count of opens (the asker's among them), or, where
+// `answers` is false, refuses it as a driver without the request would.
+class CcissUnitNode : public Sim::Device {
+public:
+    CcissUnitNode(bool answers, unsigned opens) : answers_(answers), opens_(opens) {}
+    int ioctl(unsigned long request, void* argument, int& error) override
+    {
+        if (!answers_ || request != CCISS_GETLUNINFO) {
+            error = ENOTTY;
+            return -1;
+        }
+        auto* info = static_cast<LogvolInfo_struct*>(argument);
+        *info = LogvolInfo_struct();
+        info->num_opens = opens_;
+        return 0;
+    }
+
+private:
+    bool answers_;
+    unsigned opens_;
+};
+
+// On cciss the driver's count of opens decides where it is answered, with a
+// mount table or without; where the request fails, or the unit's node will
+// not open, the mount table judges, and without one the use is unknown.
+TEST(VolumeDiscoveryMounts, ACcissUnitIsJudgedByItsOpenCountWhereTheDriverAnswers)
+{
+    const char* const mounted = "/dev/cciss/c0d0p1 /data ext4 rw 0 0\n";
+    const char* const other = "/dev/sda1 / ext4 rw 0 0\n";
+    const MountTables mountedTable{"mounted", mounted, nullptr, true};
+    const MountTables otherTable{"not mounted", other, nullptr, true};
+    const MountTables noTable{"no table", nullptr, nullptr, false};
+    enum class Node { Answers, Refuses, Offline };
     struct Case {
-        const char* name;
-        bool mtab, proc;
+        Node node;
+        unsigned opens;
+        const MountTables& tables;
         const char* inUse;
     } const cases[] = {
-        {"/etc/mtab", true, true, "YES"},
-        {"/etc/mtab without /proc", true, false, "YES"},
-        {"/proc/self/mounts alone", false, true, "YES"},
-        {"neither", false, false, "UNKNOWN"},
+        {Node::Answers, 1, mountedTable, "NO"},
+        {Node::Answers, 2, otherTable, "YES"},
+        {Node::Answers, 1, noTable, "NO"},
+        {Node::Answers, 2, noTable, "YES"},
+        {Node::Refuses, 0, mountedTable, "YES"},
+        {Node::Refuses, 0, otherTable, "NO"},
+        {Node::Refuses, 0, noTable, "UNKNOWN"},
+        {Node::Offline, 0, mountedTable, "YES"},
+        {Node::Offline, 0, otherTable, "NO"},
+        {Node::Offline, 0, noTable, "UNKNOWN"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.tables.name) + ", node " + std::to_string(static_cast<int>(c.node)) + ", opens " +
+                     std::to_string(c.opens));
         Sim::Environment fresh;
         Sim::Kernel& k = fresh.kernel();
-        Sim::PciFunction ahci{"0000:00:1f.2", "0x010601", "0xabcd", "0x0303", "0xabcd", "0x0c03", "ahci"};
-        const std::string folder = Sim::addPciFunction(k, ahci);
-        const std::string host = Sim::addScsiHost(k, folder + "/ata1", "host0", "ahci");
-        const std::string disk =
-            Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:0:0", "0"), {"sda", "1000", "0", "ATA", "Disk", ""});
-        Sim::addPartition(k, disk, "sda1", "2048", "500");
-        k.addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("SN")));
-        if (c.mtab)
-            k.addFile("/etc/mtab", "/dev/sda1 /data ext4 rw 0 0\n");
-        k.addFile("/proc/self/mounts", "/dev/sda1 /data ext4 rw 0 0\n");
-        if (!c.proc)
-            k.unmountProc();
+        Sim::PciFunction cciss{"0000:10:00.0", "0x010400", "0xabcd", "0x3230", "0xabcd", "0x3234", "cciss"};
+        const std::string folder = Sim::addPciFunction(k, cciss);
+        const std::string block =
+            Sim::addBlockDevice(k, folder + "/cciss0/c0d0", {"cciss!c0d0", "2000000", "0", "", "", "UID-0"});
+        Sim::addPartition(k, block, "cciss!c0d0p1", "2048", "500");
+        k.addNode("/dev/cciss/c0d0", std::make_shared<CcissUnitNode>(c.node == Node::Answers, c.opens));
+        if (c.node == Node::Offline)
+            k.failOpen("/dev/cciss/c0d0", ENXIO);
+        giveTables(k, c.tables);
         Common::list<std::string> volumes;
-        ASSERT_EQ(1u, DiscoverStorageVolumes(handleWith({{2, "010601"}, {3, fresh->root() + folder}, {11, "ahci"},
-                                                         {20, "5"}, {23, "DUMB_HBA"}}),
-                                             volumes));
+        ASSERT_EQ(1u, DiscoverStorageVolumes(
+                          handleWith({{2, "010400"}, {3, fresh->root() + folder}, {11, "cciss"}, {23, "ARRAY_CONTROLLER"}}),
+                          volumes));
+        EXPECT_EQ("/dev/cciss/c0d0", handleField(volumes.front(), 16));
         EXPECT_EQ(c.inUse, handleField(volumes.front(), 26));
     }
 }

@@ -7,6 +7,7 @@
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/creation/ArrayConfigurationVocabulary.h"
 #include "operations/config/module/ConfigModuleOperationNames.h"
+#include "operations/config/module/ConfigModuleVocabulary.h"
 #include "operations/config/logical/WriteDeleteLogicalDrive.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/logical/LogicalDrive.h"
@@ -20,6 +21,7 @@ namespace Operations {
 namespace {
 
 namespace Text = Interface::ConfigMod::ArrayConfiguration;
+namespace Reason = Interface::ConfigMod::UnavailableOperationReason;
 namespace Status = Interface::KAVUMod::OperationReturn;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using DevicePtr = Common::shared_ptr<Core::Device>;
@@ -94,7 +96,9 @@ public:
         for (const DevicePtr& drive : drives) {
             const auto* logical = dynamic_cast<const Schema::LogicalDrive*>(drive.get());
             if (logical != nullptr && logical->isLogicalDriveInUse()) {
-                result = Text::ATTR_VALUE_UNAVAILABLE_REASON_NOT_ALL_LOGICAL_DRIVES_DELETEABLE;
+                result = logical->isLogicalDriveUseUnknown()
+                             ? Reason::ATTR_VALUE_UNAVAILABLE_REASON_MOUNTS_UNKNOWN
+                             : Text::ATTR_VALUE_UNAVAILABLE_REASON_NOT_ALL_LOGICAL_DRIVES_DELETEABLE;
                 return result;
             }
         }

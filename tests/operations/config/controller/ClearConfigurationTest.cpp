@@ -121,11 +121,19 @@ TEST(ClearConfigurationFilter, OfferedOnAConfiguredControllerOutOfHbaMode)
 }
 
 // A volume whose use cannot be known (no mount table to read) refuses as a
-// mounted one does.
+// mounted one does, saying that its mounts cannot be known.
 TEST(ClearConfiguration, AMountedVolumeRefusesUnlessForced)
 {
-    for (const char* inUse : {"ATTR_VALUE_VOLUME_IN_USE_TRUE", "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN"})
+    struct Use {
+        const char* inUse;
+        const char* reason;
+    } const uses[] = {
+        {"ATTR_VALUE_VOLUME_IN_USE_TRUE", "ATTR_VALUE_OPERATION_FAILURE_REASON_HAS_MOUNTED_VOLUMES"},
+        {"ATTR_VALUE_VOLUME_IN_USE_UNKNOWN", "ATTR_VALUE_OPERATION_FAILURE_REASON_MOUNTS_UNKNOWN"},
+    };
+    for (const Use& use : uses)
     for (const char* forced : {"", "no", "ATTR_VALUE_CLEAR_CONFIGURATION_FORCED_TRUE"}) {
+        const char* inUse = use.inUse;
         SCOPED_TRACE(std::string(inUse) + " " + forced);
         Rig rig;
         rig.clearsWithOneRequest();
@@ -140,8 +148,7 @@ TEST(ClearConfiguration, AMountedVolumeRefusesUnlessForced)
             EXPECT_EQ(1u, rig.sent(0x6E).size());
         } else {
             EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", result.getValueFor("ATTR_NAME_STATUS"));
-            EXPECT_EQ("ATTR_VALUE_OPERATION_FAILURE_REASON_HAS_MOUNTED_VOLUMES",
-                      result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
+            EXPECT_EQ(use.reason, result.getValueFor("ATTR_NAME_OPERATION_FAILURE_REASON"));
             EXPECT_TRUE(rig.bmic->requests().empty());
         }
     }

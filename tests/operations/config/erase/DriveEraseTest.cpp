@@ -321,9 +321,10 @@ TEST(DriveErase, WhatTheFilterOrThePatternTableRefusesSendsNothing)
          "ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_IS_CONFIGURED", ""},
         {"a mounted logical drive", "ATTR_VALUE_ERASE_PATTERN_2", "ATTR_VALUE_VOLUME_IN_USE_TRUE", {}, Failure,
          "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS", ""},
-        // No mount table to read: it may be mounted.
+        // No mount table to read: it may be mounted, and the refusal says
+        // its mounts cannot be known.
         {"a logical drive of unknown use", "ATTR_VALUE_ERASE_PATTERN_2", "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN", {}, Failure,
-         "ATTR_VALUE_UNAVAILABLE_REASON_IN_USE_BY_OS", ""},
+         "ATTR_VALUE_UNAVAILABLE_REASON_MOUNTS_UNKNOWN", ""},
         {"a pattern outside the table", "SOMETHING_ELSE", nullptr, Unassigned, "ATTR_VALUE_STATUS_ARGUMENT_INVALID", "",
          "ATTR_NAME_ERASE_PATTERN"},
     };

@@ -78,8 +78,9 @@ TEST_F(VolumesBehindAnAdapter, VolumesExtentsAndDrivesOfAGenericAdapter)
     EXPECT_EQ("1000", sda->getValueFor("ATTR_NAME_USEABLE_BLOCKS"));
     const auto& sdf = found.at("/dev/sdf");
     EXPECT_EQ("ATTR_VALUE_VOLUME_BUS_TYPE_OTHER", sdf->getValueFor("ATTR_NAME_VOLUME_BUS_TYPE"));
-    // Its node does not open: whether it is used cannot be told.
-    EXPECT_EQ("ATTR_VALUE_VOLUME_IN_USE_UNKNOWN", sdf->getValueFor("ATTR_NAME_VOLUME_IN_USE"));
+    // Its node does not open: the mount table, which lists none of it, says
+    // it is not in use.
+    EXPECT_EQ("ATTR_VALUE_VOLUME_IN_USE_FALSE", sdf->getValueFor("ATTR_NAME_VOLUME_IN_USE"));
     EXPECT_EQ("UID-F", sdf->getValueFor("ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER"));
 
     // Extents: the mounted partition with both mount points and the swap

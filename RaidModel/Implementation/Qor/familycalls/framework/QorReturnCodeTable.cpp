@@ -175,6 +175,12 @@ constexpr QorReturnCodeRow rows[] = {
     {"ATTR_VALUE_OPERATION_FAILURE_REASON_KEY_MANAGER_NO_CONNECTION", 1057},
     {"ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_NOT_LOGGED_IN", 1058},
     {"ATTR_VALUE_OPERATION_FAILURE_REASON_MAX_STRIP_SIZE_EXCEEDED", 1059},
+    // A logical drive whose storage volume's mounts cannot be known (no
+    // mount table could be read), as a refusal of the change and as the
+    // failure of clearing the configuration: a code of its own, in a gap of
+    // the numbering, so that the refusal names its cause.
+    {"ATTR_VALUE_UNAVAILABLE_REASON_MOUNTS_UNKNOWN", 1060},
+    {"ATTR_VALUE_OPERATION_FAILURE_REASON_MOUNTS_UNKNOWN", 1060},
     {"ATTR_VALUE_UNAVAILABLE_REASON_CACHE_MODE_CHANGE_NOT_SUPPORTED", 1065},
     {"ATTR_VALUE_UNAVAILABLE_REASON_MAX", 0},
 };

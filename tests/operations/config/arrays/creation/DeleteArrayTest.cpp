@@ -184,9 +184,10 @@ TEST(DeleteArray, AnArrayTheFilterRefusesIsRefusedWithNothingSent)
         const char* reason;
     };
     // A volume whose use cannot be known (no mount table to read) is not
-    // taken as unused.
+    // taken as unused: the refusal says its mounts cannot be known.
     for (const Case& c : {Case{"a logical drive in use", "ATTR_VALUE_VOLUME_IN_USE_TRUE", NotDeleteable},
-                          Case{"a logical drive of unknown use", "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN", NotDeleteable},
+                          Case{"a logical drive of unknown use", "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN",
+                               "ATTR_VALUE_UNAVAILABLE_REASON_MOUNTS_UNKNOWN"},
                           Case{"a write-back caching array", nullptr, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_IS_WRITEBACK"}}) {
         SCOPED_TRACE(c.name);
         Rig rig;
@@ -217,7 +218,7 @@ TEST(DeleteArrayFilter, LogicalDrivesInUseAndWriteBackCaches)
         const char* name;
         const char* arrayType;
         Attributes drive;
-        bool inUse;
+        const char* inUse; // the drive's volume's in-use value; none for no volume
         const char* reason;
     };
     const char* Cache = "ATTR_VALUE_ARRAY_TYPE_CACHE";
@@ -226,19 +227,23 @@ TEST(DeleteArrayFilter, LogicalDrivesInUseAndWriteBackCaches)
     Attributes failedPairing = writeBack;
     failedPairing.emplace_back("ATTR_NAME_LU_CACHE_STATE", "ATTR_VALUE_LU_CACHE_STATE_PAIR_FAIL_AT_POWERUP");
     const std::vector<Case> cases = {
-        {"a data array at rest", Data, {}, false, ""},
-        {"a logical drive in use", Data, {}, true, NotDeleteable},
-        {"a write-back caching array", Cache, writeBack, false, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_IS_WRITEBACK"},
-        {"a write-back caching array whose pairing failed", Cache, failedPairing, false, ""},
-        {"a write-back drive of a data array", Data, writeBack, false, ""},
+        {"a data array at rest", Data, {}, nullptr, ""},
+        {"a logical drive in use", Data, {}, "ATTR_VALUE_VOLUME_IN_USE_TRUE", NotDeleteable},
+        {"a logical drive whose volume is unused", Data, {}, "ATTR_VALUE_VOLUME_IN_USE_FALSE", ""},
+        // No mount table to read: the refusal says the mounts cannot be known.
+        {"a logical drive of unknown use", Data, {}, "ATTR_VALUE_VOLUME_IN_USE_UNKNOWN",
+         "ATTR_VALUE_UNAVAILABLE_REASON_MOUNTS_UNKNOWN"},
+        {"a write-back caching array", Cache, writeBack, nullptr, "ATTR_VALUE_UNAVAILABLE_REASON_CACHE_IS_WRITEBACK"},
+        {"a write-back caching array whose pairing failed", Cache, failedPairing, nullptr, ""},
+        {"a write-back drive of a data array", Data, writeBack, nullptr, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
         auto array = rig.arrayOf({0}, c.arrayType, {});
         auto drive = rig.volume(array, 0, c.drive, true);
-        if (c.inUse) {
-            auto volume = rig.volume(rig.arrayOf({1}, Data, {}), 9, {{"ATTR_NAME_VOLUME_IN_USE", "ATTR_VALUE_VOLUME_IN_USE_TRUE"}}, true);
+        if (c.inUse != nullptr) {
+            auto volume = rig.volume(rig.arrayOf({1}, Data, {}), 9, {{"ATTR_NAME_VOLUME_IN_USE", c.inUse}}, true);
             DeletionRig::associate(drive->getDevicePtr(), "ASSOCIATION_STORAGE_VOLUME_DEVICE", {volume->getDevicePtr()});
         }
         const Core::FilterReturn result = Operations::WriteDeleteArray().pFilter()->applyImpl(array->getDevicePtr());

@@ -36,21 +36,26 @@ TEST(ReturnCodes, TableCodes)
         {"ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_AVAILABLE_WITH_ZORVIKORVANE", 1045},
         {"ATTR_VALUE_OPERATION_FAILURE_REASON_UNABLE_TO_RETRIEVE_CONTROLLER_KEY", 1050},
         {"ATTR_VALUE_OPERATION_FAILURE_REASON_MAX_STRIP_SIZE_EXCEEDED", 1059},
+        // A drive whose mounts cannot be known, refused or failed: one code
+        // of its own, in a gap of the numbering.
+        {"ATTR_VALUE_UNAVAILABLE_REASON_MOUNTS_UNKNOWN", 1060},
+        {"ATTR_VALUE_OPERATION_FAILURE_REASON_MOUNTS_UNKNOWN", 1060},
         {"ATTR_VALUE_UNAVAILABLE_REASON_CACHE_MODE_CHANGE_NOT_SUPPORTED", 1065},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.code, getFsaReturnCode(c.text)) << c.text;
 
-    // The numbered codes are unique and leave exactly the unused ones out.
+    // The numbered codes are unique (but for the two texts of a drive whose
+    // mounts cannot be known) and leave exactly the unused ones out.
     std::set<FSA_STATUS> numbered;
     for (const auto& row : returnCodeMap) {
-        if (row.second >= 901) {
+        if (row.second >= 901 && row.first != "ATTR_VALUE_OPERATION_FAILURE_REASON_MOUNTS_UNKNOWN") {
             EXPECT_TRUE(numbered.insert(row.second).second) << row.first;
         }
     }
-    for (FSA_STATUS unused : {902, 918, 926, 940, 1011, 1049, 1060, 1061, 1062, 1063, 1064})
+    for (FSA_STATUS unused : {902, 918, 926, 940, 1011, 1049, 1061, 1062, 1063, 1064})
         EXPECT_EQ(0u, numbered.count(unused)) << unused;
-    EXPECT_EQ(154u, numbered.size());
+    EXPECT_EQ(155u, numbered.size());
     EXPECT_EQ(1065, *numbered.rbegin());
 }
 
@@ -60,7 +65,7 @@ TEST(ReturnCodes, TextsOutsideTheTableAreFailures)
     std::size_t size = returnCodeMap.size();
     IntializeReturnCodesForBrisnelController();
     EXPECT_EQ(size, returnCodeMap.size());
-    EXPECT_EQ(167u, size);
+    EXPECT_EQ(169u, size);
 
     // Never success for a failure the table does not know.
     EXPECT_EQ(6, getFsaReturnCode("ATTR_VALUE_UNAVAILABLE_REASON_SOMETHING_NEW"));
