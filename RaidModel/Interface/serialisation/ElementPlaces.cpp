@@ -2,8 +2,8 @@
 
 #include "RaidLib/text/SimpleXmlParser.h"
 
-#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,11 @@ bool standsWhereWritten(const char* name, const char* within)
         return named(name, "Chunk") || named(name, "LogicalDrive");
     if (named(within, "HardDrive"))
         return named(name, "Chunk") || named(name, "SASPhy");
+    // A controller stands in the system alone: the controller's reader
+    // ends at the first controller end tag, so one inside it would leave
+    // out what follows.
+    if (named(name, "Controller"))
+        return named(within, "System");
     // A chunk stands in those three only; a logical drive in its
     // controller, or in the logical drive it is a leg of (above).
     if (named(name, "LogicalDrive"))
@@ -40,9 +45,10 @@ void refuseElementsOutOfPlace(const SimpleXmlParser& parser)
     // `text`, where the scan ended each name in place), and those of the
     // attributes of the element whose start tag is being read (copied: the
     // byte after an attribute without a value is put back by the next
-    // step).
+    // step), looked up by name so that the check takes time linear in
+    // the file however many attributes one element gives.
     std::vector<const char*> open;
-    std::vector<std::string> attributes;
+    std::set<std::string> attributes;
     while (scan.parseNext()) {
         const char* name = scan.getTagName();
         if (name == nullptr)
@@ -54,9 +60,8 @@ void refuseElementsOutOfPlace(const SimpleXmlParser& parser)
             attributes.clear();
         }
         if (const char* attribute = scan.getAttrName()) {
-            if (std::find(attributes.begin(), attributes.end(), attribute) != attributes.end())
+            if (!attributes.emplace(attribute).second)
                 throw SimpleXmlException('<', scan.offset());
-            attributes.emplace_back(attribute);
         }
         if (scan.isTagEnd() && !open.empty()) {
             open.pop_back();

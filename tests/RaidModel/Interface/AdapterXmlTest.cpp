@@ -333,4 +333,51 @@ TEST(AdapterXml, ControllerWrittenAndReadBackWritesTheSameText)
     source.deleteAllChildren();
 }
 
+// A connector whose address places it (channel, device and phy) writes
+// each of those numbers once, in both attribute sets: given twice, the text
+// would be refused on read. The whole tree read back holds the same numbers
+// and writes the same text.
+TEST(AdapterXml, ConnectorWithAnAddressWritesEachNumberOnceAndReadsBack)
+{
+    Adapter source;
+    auto* connector = new SASConnector();
+    connector->setConnectorID(1);
+    connector->setChannelID(2);
+    connector->setDeviceID(3);
+    connector->setPhyID(4);
+    Addr2 at;
+    at.setChannelID(2);
+    at.setDeviceID(3);
+    at.setSASPhyID(4);
+    connector->setAddr(at);
+    source.addChild(connector);
+
+    const std::string first = fullTree(source);
+    const std::size_t start = first.find("<SASConnector ");
+    ASSERT_NE(start, std::string::npos) << first;
+    for (bool userConfig : {false, true}) {
+        char* text = nullptr;
+        XMLWriter writer(&text);
+        if (userConfig)
+            connector->writeToXML(&writer);
+        else
+            connector->writeTo(&writer);
+        const std::string attributes = text == nullptr ? std::string() : text;
+        for (const char* name : {" channelID=\"", " deviceID=\"", " phyID=\""}) {
+            const std::size_t once = attributes.find(name);
+            ASSERT_NE(once, std::string::npos) << name << attributes;
+            EXPECT_EQ(attributes.find(name, once + 1), std::string::npos) << name << attributes;
+        }
+    }
+    ReadController read(first);
+    const SASConnector* back = read.adapter.getSASConnector(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getChannelID(), 2u);
+    EXPECT_EQ(back->getDeviceID(), 3u);
+    EXPECT_EQ(back->getPhyID(), 4u);
+    EXPECT_EQ(back->getAddr().getDeviceID(), 3u);
+    EXPECT_EQ(fullTree(read.adapter), first);
+    source.deleteAllChildren();
+}
+
 }  // namespace

@@ -32,6 +32,22 @@ bool wholeIn(const XmlAttributeList_C& list, const char* name, int64_t low, int6
 constexpr int64_t LowestLevel = RAID_0;
 constexpr int64_t HighestLevel = RAID_61;
 
+// The stripes the writer writes: a firmware-API adapter's mirror and
+// volumes stand on no stripe (1); every other level, and every level on a
+// framework-family controller, on one of 16 KB to 1024 KB, a power of two.
+// The playback makes any other as a logical drive without a stripe.
+bool stripeAsWritten(int64_t stripe, EnumRaidLevel level, bool framework)
+{
+    const bool unstriped = level == RAID_1 || level == RAID_SPANNED_VOLUME || level == RAID_RAID_VOLUME ||
+                           level == RAID_SIMPLE_VOLUME;
+    if (!framework && unstriped)
+        return stripe == STRIPE_NOT_APPLICABLE;
+    for (int64_t written = 16; written <= 1024; written *= 2)
+        if (stripe == written)
+            return true;
+    return false;
+}
+
 // None, global, dedicated or auto-replace.
 bool spareTypeAsWritten(const XmlAttributeList_C& list)
 {
@@ -73,15 +89,23 @@ void Adapter::refuseSettingsNotAsWritten(const SimpleXmlParser& parser)
         const uint64_t number = node->getAddr().getLogicalDriveID();
         if (!wholeIn(a, "raidLevel", LowestLevel, HighestLevel))
             refuseFile(parser, "logical drive's level not as written", number);
-        if (!wholeIn(a, "stripeSize", 0, INT32_MAX))
+        const auto* logicalDrive = static_cast<const LogicalDrive*>(node);
+        if (!wholeIn(a, "stripeSize", 0, INT32_MAX) ||
+            !stripeAsWritten(logicalDrive->stripeSize, logicalDrive->getRaidLevel(), framework))
             refuseFile(parser, "logical drive's stripe not as written", number);
         // The user configuration gives the size in its unit, the whole
-        // tree as the data space.
-        if (!a.Exists("dataSpace") && !(a.Exists("size") && a.Exists("sizeUnit")))
+        // tree as the data space alone (read as its whole MB). The
+        // playback makes the size: the data space without it in a user
+        // configuration would be played as the whole free space.
+        if (a.Exists("size") ? !a.Exists("sizeUnit") : (a.Exists("sizeUnit") || !a.Exists("dataSpace")))
             refuseFile(parser, "logical drive's size not as written", number);
+        // The writer writes no size below 1 MB; a size of 0 would be made
+        // as the whole free space. (The data space is what the whole tree
+        // writes back as the size.)
+        if (logicalDrive->size == 0 || logicalDrive->dataSpace < LogicalDrive::BlocksPerMB)
+            refuseFile(parser, "logical drive's size below what is written", number);
         // Only a firmware-API adapter's RAID volume holds logical drives
         // (its legs, which hold none).
-        const auto* logicalDrive = static_cast<const LogicalDrive*>(node);
         if (!logicalDrive->getSecondLevelLogicalVector().empty() &&
             (framework || logicalDrive->getRaidLevel() != RAID_RAID_VOLUME ||
              !node->getParent()->isInstanceOf("Adapter")))
@@ -98,6 +122,8 @@ void Adapter::refuseSettingsNotAsWritten(const SimpleXmlParser& parser)
             refuseFile(parser, "spare without its owners", device);
     }
     refuseMembersNotOnRecords(parser);
+    refuseBlockSizesNotOfMembers(parser);
+    refuseSparesNotOfFamily(parser);
 }
 
 void Adapter::refuseMembersNotOnRecords(const SimpleXmlParser& parser)
@@ -122,11 +148,10 @@ void Adapter::refuseMembersNotOnRecords(const SimpleXmlParser& parser)
                 continue; // refused as a member of a drive the file lacks
             const HardDrive* drive = *place;
             // The member is one of its drive's records, by its chunk
-            // number. (A drive saved without any record is left to the
-            // rules that place such members.)
+            // number; a drive saved without any record holds none.
             RaidObjectList records;
             drive->getChildren(records, "Chunk", false, true);
-            if (!records.empty() && std::none_of(records.begin(), records.end(), [&at](const RaidObject* record) {
+            if (std::none_of(records.begin(), records.end(), [&at](const RaidObject* record) {
                     return record->getAddr().getChunkID() == at.getChunkID();
                 }))
                 refuseFile(parser, "member on no record of its drive", at.getDeviceID());
