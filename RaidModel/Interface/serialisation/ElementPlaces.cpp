@@ -2,6 +2,7 @@
 
 #include "RaidLib/text/SimpleXmlParser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -23,11 +24,6 @@ bool standsWhereWritten(const char* name, const char* within)
         return named(name, "Chunk") || named(name, "LogicalDrive");
     if (named(within, "HardDrive"))
         return named(name, "Chunk") || named(name, "SASPhy");
-    // A controller stands in the system alone: the controller's reader
-    // ends at the first controller end tag, so one inside it would leave
-    // out what follows.
-    if (named(name, "Controller"))
-        return named(within, "System");
     // A chunk stands in those three only; a logical drive in its
     // controller, or in the logical drive it is a leg of (above).
     if (named(name, "LogicalDrive"))
@@ -55,6 +51,11 @@ void refuseElementsOutOfPlace(const SimpleXmlParser& parser)
             continue;
         if (scan.isTagStart()) {
             if (!standsWhereWritten(name, open.empty() ? nullptr : open.back()))
+                throw SimpleXmlException('<', scan.offset());
+            // The controller's reader ends at the first controller end
+            // tag: a controller inside one would leave out what follows.
+            if (named(name, "Controller") &&
+                std::any_of(open.begin(), open.end(), [](const char* outer) { return named(outer, "Controller"); }))
                 throw SimpleXmlException('<', scan.offset());
             open.push_back(name);
             attributes.clear();

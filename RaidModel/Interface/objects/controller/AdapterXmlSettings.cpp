@@ -100,9 +100,8 @@ void Adapter::refuseSettingsNotAsWritten(const SimpleXmlParser& parser)
         if (a.Exists("size") ? !a.Exists("sizeUnit") : (a.Exists("sizeUnit") || !a.Exists("dataSpace")))
             refuseFile(parser, "logical drive's size not as written", number);
         // The writer writes no size below 1 MB; a size of 0 would be made
-        // as the whole free space. (The data space is what the whole tree
-        // writes back as the size.)
-        if (logicalDrive->size == 0 || logicalDrive->dataSpace < LogicalDrive::BlocksPerMB)
+        // as the whole free space.
+        if (a.Exists("size") && logicalDrive->size == 0)
             refuseFile(parser, "logical drive's size below what is written", number);
         // Only a firmware-API adapter's RAID volume holds logical drives
         // (its legs, which hold none).
@@ -148,10 +147,13 @@ void Adapter::refuseMembersNotOnRecords(const SimpleXmlParser& parser)
                 continue; // refused as a member of a drive the file lacks
             const HardDrive* drive = *place;
             // The member is one of its drive's records, by its chunk
-            // number; a drive saved without any record holds none.
+            // number: a drive saved without any record holds none. (A
+            // member that gives no chunk number, on a drive saved without
+            // any record, is left to the rules that place such members.)
             RaidObjectList records;
             drive->getChildren(records, "Chunk", false, true);
-            if (std::none_of(records.begin(), records.end(), [&at](const RaidObject* record) {
+            if ((!records.empty() || at.getChunkID() != Addr::UnsetChunk) &&
+                std::none_of(records.begin(), records.end(), [&at](const RaidObject* record) {
                     return record->getAddr().getChunkID() == at.getChunkID();
                 }))
                 refuseFile(parser, "member on no record of its drive", at.getDeviceID());
