@@ -2,11 +2,12 @@
 // checked once its element is read: its number, each logical drive's
 // level, size and stripe, each drive's state and spare type and a spare's
 // owners, each member's record. The writer writes each of them under its
-// own name, as a whole number in the range below; a file that lacks one,
-// gives it under another name (another letter case) or out of that range
-// would be played with a default in its place (a RAID 0, the whole free
-// space, no spare, a member left out), and is refused before anything is
-// made of it. Attributes the playback does not need are not looked at
+// own name, as a whole number in the range below (a size of 1 MB or more,
+// a stripe the writer writes for the level); a file that lacks one, gives
+// it under another name (another letter case) or out of that range would
+// be played with a default in its place (a RAID 0, the whole free space,
+// no stripe, no spare, a member left out), and is refused before anything
+// is made of it. Attributes the playback does not need are not looked at
 // here, so files that lack or add them still play.
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 
@@ -35,7 +36,7 @@ constexpr int64_t HighestLevel = RAID_61;
 // The stripes the writer writes: a firmware-API adapter's mirror and
 // volumes stand on no stripe (1); every other level, and every level on a
 // framework-family controller, on one of 16 KB to 1024 KB, a power of two.
-// The playback makes any other as a logical drive without a stripe.
+// A file giving another would be made with another stripe, or none.
 bool stripeAsWritten(int64_t stripe, EnumRaidLevel level, bool framework)
 {
     const bool unstriped = level == RAID_1 || level == RAID_SPANNED_VOLUME || level == RAID_RAID_VOLUME ||
