@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/objects/physical/SASConnector.h"
+#include "RaidModel/Interface/records/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "RaidModel/Interface/search/SASPhySearch.h"
 
@@ -334,9 +335,10 @@ TEST(AdapterXml, ControllerWrittenAndReadBackWritesTheSameText)
 }
 
 // A connector whose address places it (channel, device and phy) writes
-// each of those numbers once, in both attribute sets: given twice, the text
-// would be refused on read. The whole tree read back holds the same numbers
-// and writes the same text.
+// each of those numbers once, in both attribute sets, and so does its lane
+// (which the whole tree writes): given twice, the text would be refused on
+// read. The connector read back holds the same numbers and writes the same
+// text.
 TEST(AdapterXml, ConnectorWithAnAddressWritesEachNumberOnceAndReadsBack)
 {
     Adapter source;
@@ -350,25 +352,37 @@ TEST(AdapterXml, ConnectorWithAnAddressWritesEachNumberOnceAndReadsBack)
     at.setDeviceID(3);
     at.setSASPhyID(4);
     connector->setAddr(at);
-    source.addChild(connector);
+    auto* lane = new SASLaneInfo();
+    lane->setChannelID(2);
+    lane->setDeviceID(5);
+    lane->setPhyID(6);
+    at.setDeviceID(5);
+    at.setSASPhyID(6);
+    lane->setAddr(at);
 
-    const std::string first = fullTree(source);
-    const std::size_t start = first.find("<SASConnector ");
-    ASSERT_NE(start, std::string::npos) << first;
-    for (bool userConfig : {false, true}) {
+    auto writtenBy = [](const RaidObject& node, bool userConfig) {
         char* text = nullptr;
         XMLWriter writer(&text);
         if (userConfig)
-            connector->writeToXML(&writer);
+            node.writeToXML(&writer);
         else
-            connector->writeTo(&writer);
-        const std::string attributes = text == nullptr ? std::string() : text;
+            node.writeTo(&writer);
+        return text == nullptr ? std::string() : std::string(text);
+    };
+    for (const auto& [node, userConfig] : {std::make_pair<const RaidObject*, bool>(connector, false),
+                                           std::make_pair<const RaidObject*, bool>(connector, true),
+                                           std::make_pair<const RaidObject*, bool>(lane, false)}) {
+        const std::string attributes = writtenBy(*node, userConfig);
         for (const char* name : {" channelID=\"", " deviceID=\"", " phyID=\""}) {
             const std::size_t once = attributes.find(name);
             ASSERT_NE(once, std::string::npos) << name << attributes;
             EXPECT_EQ(attributes.find(name, once + 1), std::string::npos) << name << attributes;
         }
     }
+    delete lane;
+
+    source.addChild(connector);
+    const std::string first = fullTree(source);
     ReadController read(first);
     const SASConnector* back = read.adapter.getSASConnector(0);
     ASSERT_NE(back, nullptr);
