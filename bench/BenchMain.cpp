@@ -7,9 +7,13 @@
 // child process, and prints what each sent, its CPU and wall time (median
 // of the runs), its peak memory and its file-system calls, and checks that
 // the controller measured lists the whole machine (N drives, N/8 arrays,
-// N/4 logical drives). --smoke runs N = 8 once.
+// N/4 logical drives). Then it reads a saved configuration whose one
+// element carries 25,000, 50,000 and 200,000 extra attributes, and prints
+// the read's CPU time. --smoke runs N = 8 once, and the read of 25,000
+// attributes.
 #include "bench/BenchReport.h"
 #include "bench/InvocationRun.h"
+#include "bench/SavedFileRead.h"
 #include "frontend/entry/CommandTable.h"
 #include "simulator/machines/description/MachineCatalog.h"
 
@@ -29,6 +33,7 @@ struct Options {
     std::string csv;
     std::string kindsCsv;
     std::size_t repeatsShown = 10;
+    bool smoke = false;
 };
 
 bool numberOf(const std::string& text, unsigned long low, unsigned long high, unsigned& value)
@@ -51,6 +56,7 @@ bool parseOptions(int argc, char** argv, Options& options)
         if (word == "--smoke") {
             options.sizes = {Sim::Machines::LargeMinimum};
             options.runs = 1;
+            options.smoke = true;
         } else if (word.rfind("--sizes=", 0) == 0) {
             options.sizes.clear();
             std::istringstream list(valueOf("--sizes="));
@@ -171,6 +177,10 @@ int main(int argc, char** argv)
     Bench::printTable(stdout, rows);
     Bench::printKinds(stdout, rows);
     Bench::printRepeats(stdout, rows, options.repeatsShown);
+    const std::vector<std::size_t> attributeCounts =
+        options.smoke ? std::vector<std::size_t>{25000} : std::vector<std::size_t>{25000, 50000, 200000};
+    const std::vector<Bench::SavedFileReadRow> reads = Bench::measureSavedFileReads(attributeCounts, options.runs);
+    Bench::printSavedFileReads(stdout, reads);
     std::fflush(stdout);
 
     int status = 0;
@@ -182,6 +192,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "veldran-bench: cannot write %s\n", options.kindsCsv.c_str());
         status = 1;
     }
+    // A saved file the reader refuses was not measured.
+    for (const Bench::SavedFileReadRow& read : reads)
+        if (!read.read) {
+            std::fprintf(stderr, "veldran-bench: the saved file of %zu extra attributes was refused\n",
+                         read.attributes);
+            status = 1;
+        }
     // A run that did not report back, or whose listing misses part of its
     // machine, fails the benchmark; a command the program does not have yet
     // does not.

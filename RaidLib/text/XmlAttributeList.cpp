@@ -53,6 +53,10 @@ void XmlAttributeList_C::Append(const char* name, const char* value)
 {
     if (name == nullptr)
         return;
+    // A full list doubles its room: grown by one entry at a time, an
+    // element of many attributes would be copied once for each of them.
+    if (entries_.capacity - entries_.count * EntrySize < EntrySize)
+        entries_.AllocTo(entries_.capacity < EntrySize ? EntrySize : entries_.capacity * 2);
     // A pair that finds no room even after growing is dropped.
     entries_.Insert(-1, SimpleXmlAttribute_S{name, value == nullptr ? "" : value});
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,10 @@ void refuseElementsOutOfPlace(const SimpleXmlParser& parser)
     // `text`, where the scan ended each name in place), and those of the
     // attributes of the element whose start tag is being read (copied: the
     // byte after an attribute without a value is put back by the next
-    // step).
+    // step), looked up by name so that the check takes time linear in
+    // the file however many attributes one element gives.
     std::vector<const char*> open;
-    std::vector<std::string> attributes;
+    std::set<std::string> attributes;
     while (scan.parseNext()) {
         const char* name = scan.getTagName();
         if (name == nullptr)
@@ -50,13 +52,17 @@ void refuseElementsOutOfPlace(const SimpleXmlParser& parser)
         if (scan.isTagStart()) {
             if (!standsWhereWritten(name, open.empty() ? nullptr : open.back()))
                 throw SimpleXmlException('<', scan.offset());
+            // The controller's reader ends at the first controller end
+            // tag: a controller inside one would leave out what follows.
+            if (named(name, "Controller") &&
+                std::any_of(open.begin(), open.end(), [](const char* outer) { return named(outer, "Controller"); }))
+                throw SimpleXmlException('<', scan.offset());
             open.push_back(name);
             attributes.clear();
         }
         if (const char* attribute = scan.getAttrName()) {
-            if (std::find(attributes.begin(), attributes.end(), attribute) != attributes.end())
+            if (!attributes.emplace(attribute).second)
                 throw SimpleXmlException('<', scan.offset());
-            attributes.emplace_back(attribute);
         }
         if (scan.isTagEnd() && !open.empty()) {
             open.pop_back();

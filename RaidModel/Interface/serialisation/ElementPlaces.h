@@ -1,13 +1,14 @@
 // Where the elements of a saved configuration stand: a logical drive holds
 // chunks and the logical drives nested in it, an array holds chunks, a hard
 // drive holds chunks (its records) and SAS phys, a chunk holds nothing and
-// stands in a hard drive, a logical drive or an array, and a logical drive
-// stands in its controller or in a logical drive. The readers pass over
+// stands in a hard drive, a logical drive or an array, a logical drive
+// stands in its controller or in a logical drive, and no controller stands
+// in a controller. The readers pass over
 // what stands elsewhere, or read it as their own, so a file with a
 // member's or a record's element name damaged, a drive's record moved out
 // of its drive, or a logical drive moved into a channel, a SAS phy or
-// connector or out of its controller, would be played as another
-// configuration.
+// connector or out of its controller, or a controller inside a controller,
+// would be played as another configuration.
 #pragma once
 
 class SimpleXmlParser;

@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/objects/physical/SASConnector.h"
+#include "RaidModel/Interface/records/physical/SASLaneInfo.h"
 #include "RaidModel/Interface/records/physical/SASPhy.h"
 #include "RaidModel/Interface/search/SASPhySearch.h"
 
@@ -330,6 +331,66 @@ TEST(AdapterXml, ControllerWrittenAndReadBackWritesTheSameText)
     ReadController read(first);
     EXPECT_EQ(fullTree(read.adapter), first);
     EXPECT_EQ(read.adapter.getPrimaryBootVolume(), "Logical Drive 1 <boot> & \"main\" &lt;x&gt;");
+    source.deleteAllChildren();
+}
+
+// A connector whose address places it (channel, device and phy) writes
+// each of those numbers once, in both attribute sets, and so does its lane
+// (which the whole tree writes): given twice, the text would be refused on
+// read. The connector read back holds the same numbers and writes the same
+// text.
+TEST(AdapterXml, ConnectorWithAnAddressWritesEachNumberOnceAndReadsBack)
+{
+    Adapter source;
+    auto* connector = new SASConnector();
+    connector->setConnectorID(1);
+    connector->setChannelID(2);
+    connector->setDeviceID(3);
+    connector->setPhyID(4);
+    Addr2 at;
+    at.setChannelID(2);
+    at.setDeviceID(3);
+    at.setSASPhyID(4);
+    connector->setAddr(at);
+    auto* lane = new SASLaneInfo();
+    lane->setChannelID(2);
+    lane->setDeviceID(5);
+    lane->setPhyID(6);
+    at.setDeviceID(5);
+    at.setSASPhyID(6);
+    lane->setAddr(at);
+
+    auto writtenBy = [](const RaidObject& node, bool userConfig) {
+        char* text = nullptr;
+        XMLWriter writer(&text);
+        if (userConfig)
+            node.writeToXML(&writer);
+        else
+            node.writeTo(&writer);
+        return text == nullptr ? std::string() : std::string(text);
+    };
+    for (const auto& [node, userConfig] : {std::make_pair<const RaidObject*, bool>(connector, false),
+                                           std::make_pair<const RaidObject*, bool>(connector, true),
+                                           std::make_pair<const RaidObject*, bool>(lane, false)}) {
+        const std::string attributes = writtenBy(*node, userConfig);
+        for (const char* name : {" channelID=\"", " deviceID=\"", " phyID=\""}) {
+            const std::size_t once = attributes.find(name);
+            ASSERT_NE(once, std::string::npos) << name << attributes;
+            EXPECT_EQ(attributes.find(name, once + 1), std::string::npos) << name << attributes;
+        }
+    }
+    delete lane;
+
+    source.addChild(connector);
+    const std::string first = fullTree(source);
+    ReadController read(first);
+    const SASConnector* back = read.adapter.getSASConnector(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getChannelID(), 2u);
+    EXPECT_EQ(back->getDeviceID(), 3u);
+    EXPECT_EQ(back->getPhyID(), 4u);
+    EXPECT_EQ(back->getAddr().getDeviceID(), 3u);
+    EXPECT_EQ(fullTree(read.adapter), first);
     source.deleteAllChildren();
 }
 

@@ -159,11 +159,12 @@ void buildController(TestSystem& system, unsigned long id)
         drive->getChunk(0)->setArrayConsumer(array);
     }
 
-    auto* outer = new BasicLogicalDrive(controller, nullptr, 1, LD_STATE_OPTIMAL, RAID_RAID_VOLUME, 0, 0,
+    auto* outer = new BasicLogicalDrive(controller, nullptr, 1, LD_STATE_OPTIMAL, RAID_RAID_VOLUME, 500000, 0,
                                         false, LD_CACHE_ON, false, false);
     controller->addChild(outer);
-    auto* nested = new BasicLogicalDrive(controller, nullptr, 2, LD_STATE_OPTIMAL, RAID_0, 0, 0,
+    auto* nested = new BasicLogicalDrive(controller, nullptr, 2, LD_STATE_OPTIMAL, RAID_0, 500000, 0,
                                          false, LD_CACHE_ON, false, false);
+    nested->stripeSize = static_cast<EnumStripeSize>(256);
     outer->addChild(nested);
     // The nested drive's extent is consumed by the drive above it.
     addMember(first, nested, 1000000, 500000, outer);

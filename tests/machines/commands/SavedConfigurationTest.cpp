@@ -836,19 +836,22 @@ TEST_F(PlaybackOntoBlankRig, ASizeOfNoWholeCylinderSurvivesEveryRoundTrip)
     }
 }
 
-// A framework logical drive saved with 4096-byte blocks on an array of
-// 512-byte drives (an edited file, or one of another machine): the
-// controller makes it in its drives' blocks, of the megabytes saved, not
-// of as many 512-byte blocks as the saved size has 4096-byte ones.
+// A framework logical drive saved with 4096-byte blocks, as its drives
+// were (a file of another machine), played onto an array of 512-byte
+// drives: the controller makes it in its drives' blocks, of the megabytes
+// saved, not of as many 512-byte blocks as the saved size has 4096-byte
+// ones. (A logical drive saved in other blocks than its own drives' is
+// refused.)
 TEST_F(PlaybackOntoBlankRig, ALogicalDriveSavedInOtherBlocksThanItsDrivesKeepsItsSize)
 {
     saveThenBlank(mixedMachine(false, false), mixedMachine(false, true));
     const std::string size = logicalDriveSizes(systemPart(savedText)).at(0);
     std::string edited = savedText;
     const std::string saved = " blockSize=\"512\"";
-    const std::size_t at = edited.find(saved, edited.find("<LogicalDrive "));
-    ASSERT_NE(std::string::npos, at);
-    edited.replace(at, saved.size(), " blockSize=\"4096\"");
+    // Every block size of the framework controller, its first.
+    const std::size_t end = edited.find("</Controller>");
+    for (std::size_t at = edited.find(saved); at < end; at = edited.find(saved, at))
+        edited.replace(at, saved.size(), " blockSize=\"4096\"");
     ASSERT_EQ("4096", logicalDriveAttributes(systemPart(edited), "blockSize").at(0));
     writeWholeFile(folder + "saved.xml", edited);
 

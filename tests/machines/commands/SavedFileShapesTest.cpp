@@ -3,8 +3,11 @@
 // that names nothing or whose element's name is damaged, a drive's record
 // damaged or moved out of its drive, a member or logical drive given
 // twice, an attribute given twice, a logical drive moved out of its
-// controller or into another, a member on no record of its drive or on a
-// spare), or whose settings are not as the writer writes them (removed,
+// controller or into another, a controller inside the controller, a member
+// on no record of its drive or on a spare or on a drive without records, a
+// size given as the data space, a block size other than the drives', a
+// spare of a type its family does not make or other than its array's
+// mode), or whose settings are not as the writer writes them (removed,
 // renamed in another letter case, out of range), is refused by PLAYCONFIG
 // before anything is made, on controllers of both families and under
 // FORCE ALL too; the file itself still plays whole.
@@ -91,12 +94,24 @@ std::string withoutAttribute(const std::string& text, const Line& line, const st
 }
 
 // The shapes, each an edit of the saved file at controller `c`; those of a
-// spare are made where the controller holds one.
+// spare are made where the controller holds one, the others where
+// `applies` says so (on every controller when it is not given).
 struct Shape {
     const char* what;
     std::function<std::string(const std::string&, const SavedController&)> edit;
     bool ofSpare = false;
+    std::function<bool(const std::string&, const SavedController&)> applies = {};
 };
+
+// The text of controller `c`'s element.
+std::string controllerText(const std::string& text, const SavedController& c)
+{
+    const std::size_t start = text.find(c.start);
+    return text.substr(start, text.find("</Controller>", start) - start);
+}
+
+bool onFramework(const std::string&, const SavedController& c) { return c.framework; }
+bool onFirmwareApi(const std::string&, const SavedController& c) { return !c.framework; }
 
 // The first logical drive of controller `c`, from its start tag through
 // its end tag.
@@ -171,6 +186,58 @@ std::string inRaidVolume(const std::string& text, const SavedController& c, unsi
                                "\" logicalDriveID=\"9\" raidLevel=\"14\" size=\"40940\" sizeUnit=\"MB\" "
                                "stripeSize=\"1\" name=\"Volume\" blockSize=\"512\">\n";
     return std::string(text).insert(end, extra + "</LogicalDrive>\n").insert(first.at, volume);
+}
+
+// `text` with `element` (a start tag, an empty element or an end tag)
+// put in before the line of the first `mark` from controller `c`'s start.
+std::string insertedBefore(const std::string& text, const SavedController& c, const std::string& mark,
+                           const std::string& element)
+{
+    return std::string(text).insert(lineOf(text, text.find(c.start), mark).at, element + "\n");
+}
+
+// `text` with the lines of the element that begins at `from` (the line
+// of its start tag) on that begin with `prefix` left out, up to its end tag
+// `end`.
+std::string withoutLinesIn(const std::string& text, const Line& from, const std::string& prefix,
+                           const std::string& end)
+{
+    std::string edited = text.substr(0, from.at + from.size);
+    std::size_t at = from.at + from.size;
+    while (at < text.size()) {
+        const std::size_t next = text.find('\n', at) + 1;
+        const std::string line = text.substr(at, next - at);
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos && line.compare(first, end.size(), end) == 0)
+            break;
+        if (first == std::string::npos || line.compare(first, prefix.size(), prefix) != 0)
+            edited += line;
+        at = next;
+    }
+    return edited + text.substr(at);
+}
+
+// The line of the hard drive of controller `c` at the place `member`
+// names.
+Line driveOf(const std::string& text, const SavedController& c, const Line& member)
+{
+    const std::string place = " channelID=\"" + valueIn(text, member, "channelID") + "\" deviceID=\"" +
+                              valueIn(text, member, "deviceID") + "\"";
+    std::size_t at = text.find(c.start);
+    for (;;) {
+        const Line drive = lineOf(text, at, "<HardDrive ");
+        if (drive.at == std::string::npos || text.substr(drive.at, drive.size).find(place) != std::string::npos)
+            return drive;
+        at = drive.at + drive.size;
+    }
+}
+
+// The line of the array `spare` serves on controller `c` (its first).
+Line servedArray(const std::string& text, const SavedController& c, const Line& spare)
+{
+    const std::string served = valueIn(text, spare, "assignedTo");
+    return lineOf(text, text.find(c.start),
+                  "arrayID=\"" + served.substr(0, served.find(',')) + "\" size=");
 }
 
 const std::vector<Shape>& shapes()
@@ -307,6 +374,105 @@ const std::vector<Shape>& shapes()
                                      "\" logicalDriveID=\"" + valueIn(t, second, "logicalDriveID") +
                                      "\" chunkID=\"0\"/>\n");
          }},
+        // The controller's reader ends at the first controller end tag:
+        // what follows would be left out.
+        {"an empty controller before the controller's logical drives",
+         [](const std::string& t, const SavedController& c) {
+             return insertedBefore(t, c, "<LogicalDrive ", "<Controller></Controller>");
+         }},
+        {"an empty controller element between its logical drives",
+         [](const std::string& t, const SavedController& c) {
+             const Line first = lineOf(t, t.find(c.start), "<LogicalDrive ");
+             const Line end = lineOf(t, first.at, "</LogicalDrive>");
+             return std::string(t).insert(end.at + end.size, "<Controller/>\n");
+         }},
+        {"a controller around a logical drive",
+         [](const std::string& t, const SavedController& c) {
+             const std::string moved = firstLogicalDrive(t, c);
+             const std::size_t at = t.find(moved);
+             return std::string(t).replace(at, moved.size(), "<Controller>\n" + moved + "</Controller>\n");
+         }},
+        // The playback makes the size; without it, the whole free space.
+        {"a logical drive's size given as its data space",
+         [](const std::string& t, const SavedController& c) {
+             const Line drive = lineOf(t, t.find(c.start), "<LogicalDrive ");
+             const std::string size = valueIn(t, drive, "size");
+             return inLine(t, drive, " size=\"" + size + "\"",
+                           " dataSpace=\"" + std::to_string(std::stoull(size) * 2048) + "\"");
+         }},
+        // Made with the stripe counted in other blocks.
+        {"a logical drive's block size other than its drives'",
+         [](const std::string& t, const SavedController& c) {
+             return inLine(t, lineOf(t, t.find(c.start), "<LogicalDrive "), " blockSize=\"512\"",
+                           " blockSize=\"4096\"");
+         }},
+        // Made on the other members alone.
+        {"a member on a drive without any record",
+         [](const std::string& t, const SavedController& c) {
+             return withoutLinesIn(t, driveOf(t, c, firstMember(t, c, memberOwner(c))), "<Chunk ", "</HardDrive>");
+         }},
+        // A firmware-API adapter's mirror stands on no stripe.
+        {"a firmware-API mirror with a stripe",
+         [](const std::string& t, const SavedController& c) {
+             return inLine(t, lineOf(t, t.find(c.start), " raidLevel=\"1\""), " stripeSize=\"1\"",
+                           " stripeSize=\"256\"");
+         },
+         false,
+         [](const std::string& t, const SavedController& c) {
+             return !c.framework && controllerText(t, c).find(" raidLevel=\"1\"") != std::string::npos;
+         }},
+        // The firmware API makes no auto-replace spare: the drive would be
+        // left Ready (its record in the logical drive it served is taken
+        // out too, as no member stands on a spare of another type).
+        {"an auto-replace spare on the firmware API",
+         [](const std::string& t, const SavedController& c) {
+             const Line spare = spareLine(t, c);
+             const std::string place = " channelID=\"" + valueIn(t, spare, "channelID") + "\" deviceID=\"" +
+                                       valueIn(t, spare, "deviceID") + "\"";
+             std::string edited = inLine(t, spare, " spareType=\"2\"", " spareType=\"4\"");
+             // The spare's record among a logical drive's chunks (not
+             // among its drive's own).
+             const std::size_t end = edited.find("</Controller>", edited.find(c.start));
+             int inLogicalDrive = 0;
+             for (std::size_t at = edited.find(c.start); at < end;) {
+                 const std::size_t next = edited.find('\n', at) + 1;
+                 const std::string line = edited.substr(at, next - at);
+                 if (line.find("<LogicalDrive ") != std::string::npos)
+                     ++inLogicalDrive;
+                 if (line.find("</LogicalDrive>") != std::string::npos)
+                     --inLogicalDrive;
+                 if (inLogicalDrive > 0 && line.find("<Chunk ") != std::string::npos &&
+                     line.find(place) != std::string::npos)
+                     return edited.erase(at, next - at);
+                 at = next;
+             }
+             ADD_FAILURE() << "no record of the spare in a logical drive";
+             return edited;
+         },
+         true, onFirmwareApi},
+        // The framework family makes no global spare, and no spare without
+        // a type; a spare's type is its array's spare mode.
+        {"a global spare on the framework",
+         [](const std::string& t, const SavedController& c) {
+             return inLine(t, spareLine(t, c), " spareType=\"2\"", " spareType=\"1\"");
+         },
+         true, onFramework},
+        {"a framework spare of no spare type",
+         [](const std::string& t, const SavedController& c) {
+             return inLine(t, spareLine(t, c), " spareType=\"2\"", " spareType=\"0\"");
+         },
+         true, onFramework},
+        {"an auto-replace spare of a dedicated spares' array",
+         [](const std::string& t, const SavedController& c) {
+             return inLine(t, spareLine(t, c), " spareType=\"2\"", " spareType=\"4\"");
+         },
+         true, onFramework},
+        {"a dedicated spare of an auto-replace array",
+         [](const std::string& t, const SavedController& c) {
+             return inLine(t, servedArray(t, c, spareLine(t, c)), " spareRebuildMode=\"Dedicated\"",
+                           " spareRebuildMode=\"Auto Replace\"");
+         },
+         true, onFramework},
     };
     return all;
 }
@@ -359,7 +525,7 @@ protected:
     {
         for (const SavedController& at : controllers) {
             for (const Shape& shape : shapes()) {
-                if (shape.ofSpare && !at.spare)
+                if ((shape.ofSpare && !at.spare) || (shape.applies && !shape.applies(saved, at)))
                     continue;
                 const std::string text = shape.edit(saved, at);
                 ASSERT_NE(text, saved) << shape.what;
@@ -445,10 +611,19 @@ const std::vector<Setting>& settings()
         // 3: a level neither family has a layout for; 17: RAID 60, of
         // fewer members than eight.
         {"a logical drive's level", logicalDrive, "raidLevel", {"-1", "24", "5x", "0x5", "3", "17"}},
-        {"a logical drive's size", logicalDrive, "size", {"-0.5", "-0.4", "-1e-3", "-0", "+1e3"}},
+        // The writer writes no size below 1 MB: 0 is the whole free space.
+        {"a logical drive's size",
+         logicalDrive,
+         "size",
+         {"-0.5", "-0.4", "-1e-3", "-0", "+1e3", "0", "0.4", ".5", "5e-1", "1e-3", "+0", "00"}},
         // A size is saved in MB only.
         {"a logical drive's size unit", logicalDrive, "sizeUnit", {"GB", "TB", "PB"}},
-        {"a logical drive's stripe", logicalDrive, "stripeSize", {"-1", "4294967296", "256k"}},
+        // Those of the first logical drives, a firmware-API RAID 5 and a
+        // framework mirror, are powers of two from 16 to 1024.
+        {"a logical drive's stripe",
+         logicalDrive,
+         "stripeSize",
+         {"-1", "4294967296", "256k", "0", "1", "2", "3", "8", "255", "2048"}},
         {"a spare's state", spareLine, "state", {"0x4", "-1", "4294967296", "1e30"}},
         {"a spare's type", spareLine, "spareType", {"-1", "3", "5", "2.0"}},
         {"a spare's owners", spareLine, "assignedTo", {"0x0", "-1"}},

@@ -313,7 +313,8 @@ public:
     // `parser` whose number, logical drives' levels, sizes or stripes,
     // drives' states, spare types or spares' owners are not given as the
     // writer writes them, a logical drive nested where the writer nests
-    // none, or a member that is no data record of its drive.
+    // none, a member that is no data record of its drive, a block size
+    // other than its members', or a spare its family does not make.
     void refuseSettingsNotAsWritten(const SimpleXmlParser& parser);
     const std::vector<RaidSupportInfo>& getRaidSupportInfo() const { return raidSupportInfo; }
     void addRaidSupportInfo(const RaidSupportInfo& info) { raidSupportInfo.push_back(info); }
@@ -368,6 +369,16 @@ protected:
     // one on a spare that does not serve its logical drive: the playback
     // would leave it out. The file is refused.
     void refuseMembersNotOnRecords(const SimpleXmlParser& parser);
+    // A logical drive whose block size is not its member drives' (the
+    // drives of its array on a framework-family controller): it would be
+    // made with another stripe than the file gives. The file is refused.
+    void refuseBlockSizesNotOfMembers(const SimpleXmlParser& parser);
+    // A spare of a type its family does not make (a global spare on a
+    // framework-family controller, an auto-replace one on a firmware-API
+    // adapter), or, on a framework-family controller, a hot spare of no
+    // spare type or of a type other than its arrays' spare mode: the
+    // playback would make another spare, or none. The file is refused.
+    void refuseSparesNotOfFamily(const SimpleXmlParser& parser);
     // Says `what` (with `value`) in the error file and refuses the file
     // with the parser's exception.
     [[noreturn]] void refuseFile(const SimpleXmlParser& parser, const char* what, uint64_t value) const;

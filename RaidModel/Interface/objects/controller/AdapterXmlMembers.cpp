@@ -3,8 +3,10 @@
 // stands once in its logical drive or array; no logical drive or array is
 // given twice, and no drive or logical drive is a member of two arrays. A playback makes its logical
 // drives of the members it finds, once for each time a member is found:
-// such a file would be played as another configuration. It is refused
-// before anything is made of it.
+// such a file would be played as another configuration. A logical drive's
+// block size is its member drives' too: the playback makes the stripe in
+// blocks of the size the file gives. Such a file is refused before
+// anything is made of it.
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
@@ -75,5 +77,35 @@ void Adapter::refuseMembersNotPlacedOnce(const SimpleXmlParser& parser)
         for (const RaidObject* drive : array->getMemberLogicalDrives())
             if (!members.insert(drive).second)
                 refuseFile(parser, "logical drive placed in arrays twice", drive->getAddr().getLogicalDriveID());
+    }
+}
+
+void Adapter::refuseBlockSizesNotOfMembers(const SimpleXmlParser& parser)
+{
+    // A block size of 0 is one the file does not give.
+    auto refuseOtherThan = [this, &parser](const LogicalDrive& logicalDrive, const HardDrive& member) {
+        if (logicalDrive.blockSize != 0 && member.blockSize != 0 && member.blockSize != logicalDrive.blockSize)
+            refuseFile(parser, "logical drive's block size other than its members'",
+                       logicalDrive.getAddr().getLogicalDriveID());
+    };
+    if (isBrisnelController(this)) {
+        for (const Array* array : arrays)
+            for (const LogicalDrive* logicalDrive : logicalDrivesOn(*array))
+                for (const HardDrive* member : array->getDataHardDrives())
+                    if (member != nullptr)
+                        refuseOtherThan(*logicalDrive, *member);
+        return;
+    }
+    RaidObjectList logicalDrives;
+    getChildren(logicalDrives, "LogicalDrive", true, true);
+    for (const RaidObject* node : logicalDrives) {
+        RaidObjectList chunks;
+        node->getChildren(chunks, "Chunk", false, true);
+        for (const RaidObject* chunk : chunks)
+            for (const HardDrive* drive : hardDrives)
+                if (drive->getAddr().getChannelID() == chunk->getAddr().getChannelID() &&
+                    drive->getAddr().getDeviceID() == chunk->getAddr().getDeviceID() &&
+                    chunk->getAddr().getDeviceID() != Addr::Unset)
+                    refuseOtherThan(*static_cast<const LogicalDrive*>(node), *drive);
     }
 }

@@ -2,11 +2,12 @@
 // checked once its element is read: its number, each logical drive's
 // level, size and stripe, each drive's state and spare type and a spare's
 // owners, each member's record. The writer writes each of them under its
-// own name, as a whole number in the range below; a file that lacks one,
-// gives it under another name (another letter case) or out of that range
-// would be played with a default in its place (a RAID 0, the whole free
-// space, no spare, a member left out), and is refused before anything is
-// made of it. Attributes the playback does not need are not looked at
+// own name, as a whole number in the range below (a size of 1 MB or more,
+// a stripe the writer writes for the level); a file that lacks one, gives
+// it under another name (another letter case) or out of that range would
+// be played with a default in its place (a RAID 0, the whole free space,
+// no stripe, no spare, a member left out), and is refused before anything
+// is made of it. Attributes the playback does not need are not looked at
 // here, so files that lack or add them still play.
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 
@@ -31,6 +32,22 @@ bool wholeIn(const XmlAttributeList_C& list, const char* name, int64_t low, int6
 // The levels a logical drive is written with (RAID 0 to RAID 61).
 constexpr int64_t LowestLevel = RAID_0;
 constexpr int64_t HighestLevel = RAID_61;
+
+// The stripes the writer writes: a firmware-API adapter's mirror and
+// volumes stand on no stripe (1); every other level, and every level on a
+// framework-family controller, on one of 16 KB to 1024 KB, a power of two.
+// A file giving another would be made with another stripe, or none.
+bool stripeAsWritten(int64_t stripe, EnumRaidLevel level, bool framework)
+{
+    const bool unstriped = level == RAID_1 || level == RAID_SPANNED_VOLUME || level == RAID_RAID_VOLUME ||
+                           level == RAID_SIMPLE_VOLUME;
+    if (!framework && unstriped)
+        return stripe == STRIPE_NOT_APPLICABLE;
+    for (int64_t written = 16; written <= 1024; written *= 2)
+        if (stripe == written)
+            return true;
+    return false;
+}
 
 // None, global, dedicated or auto-replace.
 bool spareTypeAsWritten(const XmlAttributeList_C& list)
@@ -73,15 +90,22 @@ void Adapter::refuseSettingsNotAsWritten(const SimpleXmlParser& parser)
         const uint64_t number = node->getAddr().getLogicalDriveID();
         if (!wholeIn(a, "raidLevel", LowestLevel, HighestLevel))
             refuseFile(parser, "logical drive's level not as written", number);
-        if (!wholeIn(a, "stripeSize", 0, INT32_MAX))
+        const auto* logicalDrive = static_cast<const LogicalDrive*>(node);
+        if (!wholeIn(a, "stripeSize", 0, INT32_MAX) ||
+            !stripeAsWritten(logicalDrive->stripeSize, logicalDrive->getRaidLevel(), framework))
             refuseFile(parser, "logical drive's stripe not as written", number);
         // The user configuration gives the size in its unit, the whole
-        // tree as the data space.
-        if (!a.Exists("dataSpace") && !(a.Exists("size") && a.Exists("sizeUnit")))
+        // tree as the data space alone (read as its whole MB). The
+        // playback makes the size: the data space without it in a user
+        // configuration would be played as the whole free space.
+        if (a.Exists("size") ? !a.Exists("sizeUnit") : (a.Exists("sizeUnit") || !a.Exists("dataSpace")))
             refuseFile(parser, "logical drive's size not as written", number);
+        // The writer writes no size below 1 MB; a size of 0 would be made
+        // as the whole free space.
+        if (a.Exists("size") && logicalDrive->size == 0)
+            refuseFile(parser, "logical drive's size below what is written", number);
         // Only a firmware-API adapter's RAID volume holds logical drives
         // (its legs, which hold none).
-        const auto* logicalDrive = static_cast<const LogicalDrive*>(node);
         if (!logicalDrive->getSecondLevelLogicalVector().empty() &&
             (framework || logicalDrive->getRaidLevel() != RAID_RAID_VOLUME ||
              !node->getParent()->isInstanceOf("Adapter")))
@@ -98,6 +122,8 @@ void Adapter::refuseSettingsNotAsWritten(const SimpleXmlParser& parser)
             refuseFile(parser, "spare without its owners", device);
     }
     refuseMembersNotOnRecords(parser);
+    refuseBlockSizesNotOfMembers(parser);
+    refuseSparesNotOfFamily(parser);
 }
 
 void Adapter::refuseMembersNotOnRecords(const SimpleXmlParser& parser)
@@ -122,11 +148,13 @@ void Adapter::refuseMembersNotOnRecords(const SimpleXmlParser& parser)
                 continue; // refused as a member of a drive the file lacks
             const HardDrive* drive = *place;
             // The member is one of its drive's records, by its chunk
-            // number. (A drive saved without any record is left to the
-            // rules that place such members.)
+            // number: a drive saved without any record holds none. (A
+            // member that gives no chunk number, on a drive saved without
+            // any record, is left to the rules that place such members.)
             RaidObjectList records;
             drive->getChildren(records, "Chunk", false, true);
-            if (!records.empty() && std::none_of(records.begin(), records.end(), [&at](const RaidObject* record) {
+            if ((!records.empty() || at.getChunkID() != Addr::UnsetChunk) &&
+                std::none_of(records.begin(), records.end(), [&at](const RaidObject* record) {
                     return record->getAddr().getChunkID() == at.getChunkID();
                 }))
                 refuseFile(parser, "member on no record of its drive", at.getDeviceID());

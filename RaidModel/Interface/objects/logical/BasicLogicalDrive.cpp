@@ -294,6 +294,12 @@ void BasicLogicalDrive::readAttributes()
         dataSpace = a.GetU64("dataSpace");
     else if (has("size"))
         dataSpace = savedSizeInBlocks(size, sizeUnit, dataSpace);
+    // The whole tree gives the data space alone; the size the playback
+    // makes is then its whole MB, as the user configuration would say it.
+    if (has("dataSpace") && !has("size") && !has("sizeUnit")) {
+        size = dataSpace / BlocksPerMB;
+        sizeUnit = 0;
+    }
     if (has("paritySpace"))
         paritySpace = a.GetU64("paritySpace");
     if (has("blockedAccess"))

@@ -74,11 +74,18 @@ const char* SASConnector::serializedName() const { return "SASConnector"; }
 
 void SASConnector::writeOwnAttributes(Writer* writer) const
 {
-    writer->writeInt("channelID", static_cast<int>(channelID));
-    writer->writeInt("deviceID", static_cast<int>(deviceID));
+    // The address is written before (writeAddr), with the numbers it
+    // holds under these same names; each is written once, and the reader
+    // takes both the address and the field from it.
+    const Addr2& at = getAddr();
+    if (at.getChannelID() == Addr::Unset)
+        writer->writeInt("channelID", static_cast<int>(channelID));
+    if (at.getDeviceID() == Addr::Unset)
+        writer->writeInt("deviceID", static_cast<int>(deviceID));
     writer->writeInt("laneID", static_cast<int>(laneID));
     writer->writeString("SASaddress", SASaddress);
-    writer->writeInt("phyID", static_cast<int>(phyID));
+    if (at.getSASPhyID() == Addr::Unset)
+        writer->writeInt("phyID", static_cast<int>(phyID));
     writer->writeInt("connectorID", static_cast<int>(connectorID));
     writer->writeInt("connectorType", static_cast<int>(connectorType));
     writer->writeString("connectorName", connectorName);

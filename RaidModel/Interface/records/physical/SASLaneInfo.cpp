@@ -47,11 +47,17 @@ const char* SASLaneInfo::serializedName() const { return "SASLaneInfo"; }
 void SASLaneInfo::writeTo(Writer* writer) const
 {
     RaidObject::writeTo(writer);
-    writer->writeUInt("channelID", channelID);
-    writer->writeUInt("deviceID", deviceID);
+    // The address is written before, with the numbers it holds under
+    // these same names: each is written once.
+    const Addr2& at = getAddr();
+    if (at.getChannelID() == Addr::Unset)
+        writer->writeUInt("channelID", channelID);
+    if (at.getDeviceID() == Addr::Unset)
+        writer->writeUInt("deviceID", deviceID);
     writer->writeUInt("laneID", laneID);
     writer->writeString("SASaddress", SASaddress);
-    writer->writeUInt("phyID", phyID);
+    if (at.getSASPhyID() == Addr::Unset)
+        writer->writeUInt("phyID", phyID);
     writer->writeBool("bLaneHBACapable", bLaneHBACapable);
     writer->writeBool("bLaneRAIDCapable", bLaneRAIDCapable);
     writer->writeBool("bLaneTransitMode", bLaneTransitMode);

@@ -115,7 +115,7 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
     const std::size_t last = full.rfind("</LogicalDrive>") + 15;
     const std::string volume = full.substr(0, first) +
                                "<LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"0\" "
-                               "logicalDriveID=\"2\" raidLevel=\"14\" name=\"Volume\" size=\"0\" sizeUnit=\"MB\" stripeSize=\"1\" blockSize=\"512\">" +
+                               "logicalDriveID=\"2\" raidLevel=\"14\" name=\"Volume\" size=\"1\" sizeUnit=\"MB\" stripeSize=\"1\" blockSize=\"512\">" +
                                full.substr(first, last - first) + "</LogicalDrive>" + full.substr(last);
     // A drive placed at an enclosure and slot the adapter does not have.
     const std::string slotted = replaced(full, "<HardDrive ", "<HardDrive enclosureID=\"2\" slotID=\"5\" ");
