@@ -3,6 +3,7 @@
 #include "simulator/aac/AacRawSrbRecord.h"
 #include "simulator/bmic/BmicCdb.h"
 #include "simulator/bmic/BmicOpcodes.h"
+#include "simulator/bmic/CissStatus.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/scsi/SgDevice.h"
 
@@ -182,7 +183,7 @@ int AacRawSrb::answer(Aac::Bytes srb, int& error)
         moved = static_cast<uint32_t>(copyUpTo(data, record.sgLength, answer.dataIn));
     // A device that took a write in part (a data under-run with the bytes
     // it left): the SRB ends in a data under-run with the bytes it moved.
-    if ((record.flags & DataOut) && answer.commandStatus == 2 && answer.residualOverride >= 0) {
+    if ((record.flags & DataOut) && answer.commandStatus == CissStatus::DataUnderrun && answer.residualOverride >= 0) {
         moved = std::min(moved, record.sgLength - std::min<uint32_t>(record.sgLength,
                                                                       static_cast<uint32_t>(answer.residualOverride)));
         srb.u32(reply + Aac::SrbReply::SrbStatus, 0x12);

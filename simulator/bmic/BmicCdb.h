@@ -34,8 +34,10 @@ inline uint16_t bmicPhysicalDrive(const std::vector<uint8_t>& cdb)
     return static_cast<uint16_t>(cdb[BmicCdb::Parameter] | (cdb[BmicCdb::IndexHigh] << 8));
 }
 
-// The parameter of a command to physical drive `number`: its low byte on
-// top.
+// The address of a command to physical drive `number` (its identify
+// record among them): the parameter carries the number's low byte on top
+// (CDB byte 2), the drive index its high byte (CDB byte 9).
 constexpr uint32_t bmicPhysicalDriveParameter(uint16_t number) { return uint32_t(number & 0xFF) << 24; }
+constexpr uint16_t bmicPhysicalDriveIndex(uint16_t number) { return static_cast<uint16_t>(number & 0xFF00); }
 
 } // namespace Sim

@@ -1,6 +1,7 @@
 #include "simulator/bmic/BmicController.h"
 
 #include "simulator/bmic/BmicCdb.h"
+#include "simulator/bmic/CissStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@ constexpr uint8_t Inquiry = 0x12;
 // bytes the fault names.
 bool takenInPart(const BmicController::Fault& fault)
 {
-    return fault.commandStatus == 2 && fault.dataLength != 0 && fault.scsiStatus == 0 && fault.failErrno == 0 &&
-           fault.hostStatus == 0;
+    return fault.commandStatus == CissStatus::DataUnderrun && fault.dataLength != 0 && fault.scsiStatus == 0 &&
+           fault.failErrno == 0 && fault.hostStatus == 0;
 }
 
 } // namespace
@@ -269,7 +270,7 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
     if (cdb.size() < 10 || (cdb[0] != BmicCdb::Read && cdb[0] != BmicCdb::Write)) {
         answer.status = ScsiStatus::CheckCondition;
         answer.sense = fixedSense(SenseKey::IllegalRequest, 0x20, 0); // invalid command operation code
-        answer.commandStatus = 1;
+        answer.commandStatus = CissStatus::TargetStatus;
         return answer;
     }
     Request request;
@@ -310,7 +311,7 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
         if (!known) {
             answer.status = ScsiStatus::CheckCondition;
             answer.sense = fixedSense(SenseKey::IllegalRequest, 0x24, 0); // invalid field in CDB
-            answer.commandStatus = 1;
+            answer.commandStatus = CissStatus::TargetStatus;
             return answer;
         }
     }
@@ -333,9 +334,9 @@ ScsiAnswer BmicController::answer(const ScsiExchange& exchange)
         answer.sense = fault->sense;
         answer.commandStatus = fault->commandStatus;
         answer.hostStatus = fault->hostStatus;
-        if (fault->commandStatus == 2)
+        if (fault->commandStatus == CissStatus::DataUnderrun)
             data.resize(std::min<size_t>(data.size(), fault->dataLength));
-        if (fault->commandStatus == 2 && kept.direction == Direction::Out)
+        if (fault->commandStatus == CissStatus::DataUnderrun && kept.direction == Direction::Out)
             answer.residualOverride =
                 static_cast<int>(kept.bufferSize - std::min<uint32_t>(kept.bufferSize, fault->dataLength));
         if (fault->scsiStatus != 0 && !fault->dataWithStatus)
@@ -350,7 +351,7 @@ BmicController::Fault checkCondition(uint8_t key, uint8_t asc, uint8_t ascq)
     BmicController::Fault fault;
     fault.scsiStatus = ScsiStatus::CheckCondition;
     fault.sense = fixedSense(key, asc, ascq);
-    fault.commandStatus = 1; // target status
+    fault.commandStatus = CissStatus::TargetStatus;
     return fault;
 }
 

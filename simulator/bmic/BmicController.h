@@ -9,6 +9,7 @@
 // device report is set it also answers that report (CDB C3h).
 #pragma once
 
+#include "simulator/bmic/CissStatus.h"
 #include "simulator/kernel/RecordLog.h"
 #include "simulator/scsi/ScsiTarget.h"
 
@@ -44,9 +45,10 @@ public:
         int failErrno = 0;           // the pass-through itself fails
         uint8_t scsiStatus = 0;      // ScsiStatus::CheckCondition with `sense`
         std::vector<uint8_t> sense;
-        uint16_t commandStatus = 0;  // CISS command status (2 underrun, 3 overrun)
+        uint16_t commandStatus = 0;  // a CissStatus (DataUnderrun, DataOverrun, ...)
         // Bytes of the model's answer still moved, or of a write taken, on
-        // an underrun (status 2); the rest is the residual the paths report.
+        // an underrun (CissStatus::DataUnderrun); the rest is the residual
+        // the paths report.
         uint32_t dataLength = 0;
         uint32_t hostStatus = 0;     // SG_IO host status (bsg transport status)
         // The model's answer still moves beside a SCSI status, as a
@@ -164,7 +166,7 @@ private:
 // failed and CISS command status 0.
 inline bool bmicAccepted(const ScsiAnswer& reply)
 {
-    return reply.status == ScsiStatus::Good && reply.failErrno == 0 && reply.commandStatus == 0;
+    return reply.status == ScsiStatus::Good && reply.failErrno == 0 && reply.commandStatus == CissStatus::Success;
 }
 
 // Sense data of CHECK CONDITION for a fault.

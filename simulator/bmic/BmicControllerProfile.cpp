@@ -1,5 +1,6 @@
 #include "simulator/bmic/BmicControllerProfile.h"
 
+#include "simulator/bmic/BmicCdb.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -201,11 +202,9 @@ void BmicControllerProfile::applyTo(BmicController& controller) const
     controller.setBlock(BmicOpcode::SenseBusParameters, busParameters(noBox));
     for (const BmicBoxProfile& box : boxes)
         controller.setBlock(BmicOpcode::SenseBusParameters, box.bus, 0, busParameters(box));
-    // The identify record carries the index's low byte in CDB byte 2 and its
-    // high byte in byte 9.
     for (const auto& device : physicalDevices)
-        controller.setBlock(BmicOpcode::IdentifyPhysicalDevice, uint32_t(device.first & 0xFF) << 24,
-                            static_cast<uint16_t>(device.first & 0xFF00), device.second);
+        controller.setBlock(BmicOpcode::IdentifyPhysicalDevice, bmicPhysicalDriveParameter(device.first),
+                            bmicPhysicalDriveIndex(device.first), device.second);
     if (physicalDeviceReport) {
         std::vector<BmicController::ReportEntry> entries;
         for (uint16_t n : drivesPresent)

@@ -1,5 +1,6 @@
 #include "simulator/bmic/CissDevice.h"
 
+#include "simulator/bmic/CissStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ int CissDevice::passthrough(unsigned long request, Command& command, uint32_t ma
     const uint8_t direction = static_cast<uint8_t>(type >> 6);
     std::shared_ptr<ScsiTarget> target = model_->atLun(lun);
     if (!target) {
-        command.error_info.CommandStatus = InvalidCommand;
+        command.error_info.CommandStatus = CissStatus::Invalid; // a LUN the model does not hold
         return 0;
     }
     exchange.via.assign("ciss", 4);
@@ -63,7 +64,7 @@ int CissDevice::passthrough(unsigned long request, Command& command, uint32_t ma
     if (answer.failErrno != 0)
         return -answer.failErrno;
     if (answer.takesMilliseconds > exchange.timeoutMilliseconds) {
-        command.error_info.CommandStatus = CommandTimedOut;
+        command.error_info.CommandStatus = CissStatus::Timeout;
         return 0;
     }
     // The residual counts the bytes of the buffer not moved: of a read, the

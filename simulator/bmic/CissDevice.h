@@ -31,10 +31,6 @@ public:
     std::vector<Record> records() const;
     unsigned registrations() const;
 
-    // Command status for a LUN the model does not hold.
-    static constexpr uint16_t InvalidCommand = 4;
-    static constexpr uint16_t CommandTimedOut = 0x0B;
-
 private:
     template <typename Command>
     int passthrough(unsigned long request, Command& command, uint32_t mallocSize);

@@ -92,8 +92,8 @@ std::shared_ptr<AreaDisk> ConfigurationAreaDrives::addDrive(uint16_t number, uin
     std::vector<uint8_t> identify(DriveIdentifyBytes, 0);
     putLe(identify.data(), RisStartingLba, 8, startLba);
     putLe(identify.data(), RisSize, 4, blocks);
-    controller_.setBlock(BmicOpcode::IdentifyPhysicalDevice, bmicPhysicalDriveParameter(number), static_cast<uint16_t>(number & 0xFF00),
-                         identify);
+    controller_.setBlock(BmicOpcode::IdentifyPhysicalDevice, bmicPhysicalDriveParameter(number),
+                         bmicPhysicalDriveIndex(number), identify);
     addPresent(number);
     return disk;
 }

@@ -1,5 +1,6 @@
 #include "simulator/bmic/ControllerConsole.h"
 
+#include "simulator/bmic/CissStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ std::shared_ptr<ControllerConsole> ControllerConsole::attachTo(BmicController& c
             return false;
         fault.scsiStatus = ScsiStatus::CheckCondition;
         fault.sense = fixedSense(SenseKey::IllegalRequest, 0x24, 0); // invalid field in CDB
-        fault.commandStatus = 1;
+        fault.commandStatus = CissStatus::TargetStatus;
         return true;
     });
     return console;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "simulator/bmic/BmicController.h"
+#include "simulator/bmic/CissStatus.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ namespace Sim {
 inline BmicController::Fault underrun(uint32_t moved)
 {
     BmicController::Fault fault;
-    fault.commandStatus = 2;
+    fault.commandStatus = CissStatus::DataUnderrun;
     fault.dataLength = moved;
     return fault;
 }

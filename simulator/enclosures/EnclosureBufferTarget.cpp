@@ -1,5 +1,6 @@
 #include "simulator/enclosures/EnclosureBufferTarget.h"
 
+#include "simulator/bmic/CissStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 namespace Sim {
@@ -51,7 +52,7 @@ ScsiAnswer EnclosureBufferTarget::imageRefused(uint32_t information)
     answer.sense[0] |= 0x80; // the INFORMATION field is valid
     // The controller carrying the command marks the refusal with its
     // command status FFh.
-    answer.commandStatus = 0x00FF;
+    answer.commandStatus = CissStatus::CheckCondition;
     putBe32(answer.sense.data(), 3, information);
     return answer;
 }

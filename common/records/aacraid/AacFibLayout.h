@@ -42,75 +42,83 @@ static_assert(at("Command") == 4 && at("StructType") == 6 && at("Flags") == 7 &&
               "the FIB header places");
 } // namespace Fib
 
-// The FIB commands: those the senders use and those the trace names.
+// The FIB commands, each once by name and code: the senders use them and
+// the trace names them. The list makes the constants below and the trace's
+// table of names (AAC_FIB_COMMANDS(X) expands X(name, code) for each).
+// RequestPowerBackupInfo reads the power-backup information, and reads or
+// sets the PBSI settings.
+#define AAC_FIB_COMMANDS(X) \
+    X(TestCommandResponse, 1) \
+    X(TestAdapterCommand, 2) \
+    X(LastTestCommand, 100) \
+    X(ReinitHostNormCommandQueue, 101) \
+    X(ReinitHostHighCommandQueue, 102) \
+    X(ReinitHostHighRespQueue, 103) \
+    X(ReinitHostNormRespQueue, 104) \
+    X(ReinitAdapNormCommandQueue, 105) \
+    X(ReinitAdapHighCommandQueue, 107) \
+    X(ReinitAdapHighRespQueue, 108) \
+    X(ReinitAdapNormRespQueue, 109) \
+    X(InterfaceShutdown, 110) \
+    X(DmaCommandFib, 120) \
+    X(StartProfile, 121) \
+    X(TermProfile, 122) \
+    X(SpeedTest, 123) \
+    X(TakeABreakPt, 124) \
+    X(RequestPerfData, 125) \
+    X(SetInterruptDefTimer, 126) \
+    X(SetInterruptDefCount, 127) \
+    X(GetInterruptDefStatus, 128) \
+    X(LastCommCommand, 129) \
+    X(NuFileSystem, 300) \
+    X(UFS, 301) \
+    X(HostFileSystem, 302) \
+    X(LastFileSystemCommand, 303) \
+    X(ContainerCommand, 500) \
+    X(ContainerCommand64, 501) \
+    X(RawIo, 502) \
+    X(ClusterCommand, 550) \
+    X(ScsiPortCommand, 600) \
+    X(ScsiPortCommandU64, 601) \
+    X(SataPortCommandU64, 602) \
+    X(SasSmpPassThrough, 603) \
+    X(SasRequestPhyInfo, 612) \
+    X(AifRequest, 700) \
+    X(CheckRevision, 701) \
+    X(FsaHostShutdown, 702) \
+    X(RequestAdapterInfo, 703) \
+    X(IsAdapterPaused, 704) \
+    X(SendHostTime, 705) \
+    X(RequestSupplementAdapterInfo, 706) \
+    X(RequestSupplementAdapterInfoExt, 707) \
+    X(RequestConnectorMap, 708) \
+    X(LastMiscCommand, 709) \
+    X(OnLineDiagnostic, 800) \
+    X(FduAdapterTest, 801) \
+    X(RequestCompatibilityId, 802) \
+    X(AdapterEnvironmentInfo, 803) \
+    X(NvsramEventLog, 900) \
+    X(ResetNvsramEventLogPointers, 901) \
+    X(EnableEventLog, 902) \
+    X(DisableEventLog, 903) \
+    X(EncryptedKeyTransportFIB, 904) \
+    X(GetMfgPcbaSN, 906) \
+    X(GenFIBExecuteWithLargeTransfer, 907) \
+    X(AtaPassThruFIB, 908) \
+    X(SasExpanderRequest, 910) \
+    X(InternalLogInfoRequest, 911) \
+    X(InternalLogDataRequest, 912) \
+    X(BackupUnitOperation, 913) \
+    X(EqualizerInfoRequest, 914) \
+    X(HardwareDiagnosticRequest, 915) \
+    X(RequestPowerBackupInfo, 916) \
+    X(HardwareLogRequest, 918) \
+    X(PciSerdesRequest, 919)
+
 namespace FibCommand {
-constexpr uint16_t TestCommandResponse = 1;
-constexpr uint16_t TestAdapterCommand = 2;
-constexpr uint16_t LastTestCommand = 100;
-constexpr uint16_t ReinitHostNormCommandQueue = 101;
-constexpr uint16_t ReinitHostHighCommandQueue = 102;
-constexpr uint16_t ReinitHostHighRespQueue = 103;
-constexpr uint16_t ReinitHostNormRespQueue = 104;
-constexpr uint16_t ReinitAdapNormCommandQueue = 105;
-constexpr uint16_t ReinitAdapHighCommandQueue = 107;
-constexpr uint16_t ReinitAdapHighRespQueue = 108;
-constexpr uint16_t ReinitAdapNormRespQueue = 109;
-constexpr uint16_t InterfaceShutdown = 110;
-constexpr uint16_t DmaCommandFib = 120;
-constexpr uint16_t StartProfile = 121;
-constexpr uint16_t TermProfile = 122;
-constexpr uint16_t SpeedTest = 123;
-constexpr uint16_t TakeABreakPt = 124;
-constexpr uint16_t RequestPerfData = 125;
-constexpr uint16_t SetInterruptDefTimer = 126;
-constexpr uint16_t SetInterruptDefCount = 127;
-constexpr uint16_t GetInterruptDefStatus = 128;
-constexpr uint16_t LastCommCommand = 129;
-constexpr uint16_t NuFileSystem = 300;
-constexpr uint16_t UFS = 301;
-constexpr uint16_t HostFileSystem = 302;
-constexpr uint16_t LastFileSystemCommand = 303;
-constexpr uint16_t ContainerCommand = 500;
-constexpr uint16_t ContainerCommand64 = 501;
-constexpr uint16_t RawIo = 502;
-constexpr uint16_t ClusterCommand = 550;
-constexpr uint16_t ScsiPortCommand = 600;
-constexpr uint16_t ScsiPortCommandU64 = 601;
-constexpr uint16_t SataPortCommandU64 = 602;
-constexpr uint16_t SasSmpPassThrough = 603;
-constexpr uint16_t SasRequestPhyInfo = 612;
-constexpr uint16_t AifRequest = 700;
-constexpr uint16_t CheckRevision = 701;
-constexpr uint16_t FsaHostShutdown = 702;
-constexpr uint16_t RequestAdapterInfo = 703;
-constexpr uint16_t IsAdapterPaused = 704;
-constexpr uint16_t SendHostTime = 705;
-constexpr uint16_t RequestSupplementAdapterInfo = 706;
-constexpr uint16_t RequestSupplementAdapterInfoExt = 707;
-constexpr uint16_t RequestConnectorMap = 708;
-constexpr uint16_t LastMiscCommand = 709;
-constexpr uint16_t OnLineDiagnostic = 800;
-constexpr uint16_t FduAdapterTest = 801;
-constexpr uint16_t RequestCompatibilityId = 802;
-constexpr uint16_t AdapterEnvironmentInfo = 803;
-constexpr uint16_t NvsramEventLog = 900;
-constexpr uint16_t ResetNvsramEventLogPointers = 901;
-constexpr uint16_t EnableEventLog = 902;
-constexpr uint16_t DisableEventLog = 903;
-constexpr uint16_t EncryptedKeyTransportFIB = 904;
-constexpr uint16_t GetMfgPcbaSN = 906;
-constexpr uint16_t GenFIBExecuteWithLargeTransfer = 907;
-constexpr uint16_t AtaPassThruFIB = 908;
-constexpr uint16_t SasExpanderRequest = 910;
-constexpr uint16_t InternalLogInfoRequest = 911;
-constexpr uint16_t InternalLogDataRequest = 912;
-constexpr uint16_t BackupUnitOperation = 913;
-constexpr uint16_t EqualizerInfoRequest = 914;
-constexpr uint16_t HardwareDiagnosticRequest = 915;
-// Reads the power-backup information, and reads or sets the PBSI settings.
-constexpr uint16_t RequestPowerBackupInfo = 916;
-constexpr uint16_t HardwareLogRequest = 918;
-constexpr uint16_t PciSerdesRequest = 919;
+#define AAC_FIB_COMMAND_CONSTANT(name, code) constexpr uint16_t name = code;
+AAC_FIB_COMMANDS(AAC_FIB_COMMAND_CONSTANT)
+#undef AAC_FIB_COMMAND_CONSTANT
 } // namespace FibCommand
 
 } // namespace AacLayout

@@ -1,4 +1,5 @@
-// The names of the FIB commands.
+// The names of the FIB commands: every command of the FIB command list,
+// named as it is spelt there.
 #include "fsaapi/base/tracing/FsaCodeNames.h"
 #include "common/records/aacraid/AacFibLayout.h"
 
@@ -7,63 +8,9 @@ namespace {
 namespace FibCommand = StructureLayouts::AacLayout::FibCommand;
 
 constexpr FSA_CODE_NAME Names[] = {
-    {FibCommand::TestCommandResponse, "TestCommandResponse"},
-    {FibCommand::TestAdapterCommand, "TestAdapterCommand"},
-    {FibCommand::LastTestCommand, "LastTestCommand"},
-    {FibCommand::ReinitHostNormCommandQueue, "ReinitHostNormCommandQueue"},
-    {FibCommand::ReinitHostHighCommandQueue, "ReinitHostHighCommandQueue"},
-    {FibCommand::ReinitHostHighRespQueue, "ReinitHostHighRespQueue"},
-    {FibCommand::ReinitHostNormRespQueue, "ReinitHostNormRespQueue"},
-    {FibCommand::ReinitAdapNormCommandQueue, "ReinitAdapNormCommandQueue"},
-    {FibCommand::ReinitAdapHighCommandQueue, "ReinitAdapHighCommandQueue"},
-    {FibCommand::ReinitAdapHighRespQueue, "ReinitAdapHighRespQueue"},
-    {FibCommand::ReinitAdapNormRespQueue, "ReinitAdapNormRespQueue"},
-    {FibCommand::InterfaceShutdown, "InterfaceShutdown"},
-    {FibCommand::DmaCommandFib, "DmaCommandFib"},
-    {FibCommand::StartProfile, "StartProfile"},
-    {FibCommand::TermProfile, "TermProfile"},
-    {FibCommand::SpeedTest, "SpeedTest"},
-    {FibCommand::TakeABreakPt, "TakeABreakPt"},
-    {FibCommand::RequestPerfData, "RequestPerfData"},
-    {FibCommand::SetInterruptDefTimer, "SetInterruptDefTimer"},
-    {FibCommand::SetInterruptDefCount, "SetInterruptDefCount"},
-    {FibCommand::GetInterruptDefStatus, "GetInterruptDefStatus"},
-    {FibCommand::LastCommCommand, "LastCommCommand"},
-    {FibCommand::NuFileSystem, "NuFileSystem"},
-    {FibCommand::UFS, "UFS"},
-    {FibCommand::HostFileSystem, "HostFileSystem"},
-    {FibCommand::LastFileSystemCommand, "LastFileSystemCommand"},
-    {FibCommand::ContainerCommand, "ContainerCommand"},
-    {FibCommand::ContainerCommand64, "ContainerCommand64"},
-    {FibCommand::RawIo, "RawIo"},
-    {FibCommand::ClusterCommand, "ClusterCommand"},
-    {FibCommand::ScsiPortCommand, "ScsiPortCommand"},
-    {FibCommand::ScsiPortCommandU64, "ScsiPortCommandU64"},
-    {FibCommand::SataPortCommandU64, "SataPortCommandU64"},
-    {FibCommand::SasSmpPassThrough, "SasSmpPassThrough"},
-    {FibCommand::SasRequestPhyInfo, "SasRequestPhyInfo"},
-    {FibCommand::AifRequest, "AifRequest"},
-    {FibCommand::CheckRevision, "CheckRevision"},
-    {FibCommand::FsaHostShutdown, "FsaHostShutdown"},
-    {FibCommand::RequestAdapterInfo, "RequestAdapterInfo"},
-    {FibCommand::IsAdapterPaused, "IsAdapterPaused"},
-    {FibCommand::SendHostTime, "SendHostTime"},
-    {FibCommand::RequestSupplementAdapterInfo, "RequestSupplementAdapterInfo"},
-    {FibCommand::RequestSupplementAdapterInfoExt, "RequestSupplementAdapterInfoExt"},
-    {FibCommand::RequestConnectorMap, "RequestConnectorMap"},
-    {FibCommand::LastMiscCommand, "LastMiscCommand"},
-    {FibCommand::OnLineDiagnostic, "OnLineDiagnostic"},
-    {FibCommand::FduAdapterTest, "FduAdapterTest"},
-    {FibCommand::RequestCompatibilityId, "RequestCompatibilityId"},
-    {FibCommand::AdapterEnvironmentInfo, "AdapterEnvironmentInfo"},
-    {FibCommand::NvsramEventLog, "NvsramEventLog"},
-    {FibCommand::ResetNvsramEventLogPointers, "ResetNvsramEventLogPointers"},
-    {FibCommand::EnableEventLog, "EnableEventLog"},
-    {FibCommand::DisableEventLog, "DisableEventLog"},
-    {FibCommand::EncryptedKeyTransportFIB, "EncryptedKeyTransportFIB"},
-    {FibCommand::GetMfgPcbaSN, "GetMfgPcbaSN"},
-    {FibCommand::GenFIBExecuteWithLargeTransfer, "GenFIBExecuteWithLargeTransfer"},
-    {FibCommand::AtaPassThruFIB, "AtaPassThruFIB"},
+#define FIB_COMMAND_ROW(name, code) {FibCommand::name, #name},
+    AAC_FIB_COMMANDS(FIB_COMMAND_ROW)
+#undef FIB_COMMAND_ROW
 };
 
 } // namespace

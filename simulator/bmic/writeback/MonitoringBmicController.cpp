@@ -2,6 +2,7 @@
 
 #include "simulator/bmic/BmicCdb.h"
 #include "simulator/bmic/BmicOpcodes.h"
+#include "simulator/bmic/CissStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ void refuse(ScsiAnswer& reply, uint8_t asc)
 {
     reply.status = ScsiStatus::CheckCondition;
     reply.sense = fixedSense(SenseKey::IllegalRequest, asc, 0);
-    reply.commandStatus = 1;
+    reply.commandStatus = CissStatus::TargetStatus;
     reply.dataIn.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "simulator/bmic/BmicCdb.h"
 #include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/BmicVolumeSizes.h"
+#include "simulator/bmic/CissStatus.h"
 #include "simulator/kernel/SimBytes.h"
 
 #include <algorithm>
@@ -228,7 +229,7 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         if (!joinOrSplit(driveIndex, exchange.dataOut)) {
             reply.status = ScsiStatus::CheckCondition;
             reply.sense = fixedSense(SenseKey::IllegalRequest, 0x26, 0x00); // invalid field in parameter list
-            reply.commandStatus = 1;
+            reply.commandStatus = CissStatus::TargetStatus;
         }
         break;
     case BmicOpcode::LabelLogicalDrive: {
@@ -239,7 +240,7 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         else if (made == madeLabels_.end() && !noteLabel(driveIndex, exchange.dataOut)) {
             reply.status = ScsiStatus::CheckCondition;
             reply.sense = fixedSense(SenseKey::IllegalRequest, 0x26, 0x00); // invalid field in parameter list
-            reply.commandStatus = 1;
+            reply.commandStatus = CissStatus::TargetStatus;
         }
         break;
     }

@@ -1,5 +1,7 @@
 #include "simulator/machines/description/MachineCatalog.h"
 
+#include "simulator/bmic/CissStatus.h"
+
 #include <cstdio>
 
 namespace Sim {
@@ -248,9 +250,9 @@ MachineSpec failing()
     // many sectors that SMART RETURN STATUS reports the threshold exceeded.
     array.drives[7].smartThresholdExceeded = true;
     // Its SAS drive 0 refuses the firmware piece at offset 32768 (the
-    // second of the default transfer size) with command status 4.
+    // second of the default transfer size) as an invalid command.
     array.drives[0].refusedFirmwarePieceOffset = 32768;
-    array.drives[0].refusedFirmwarePieceCommandStatus = 4;
+    array.drives[0].refusedFirmwarePieceCommandStatus = CissStatus::Invalid;
     // It takes 4096 of the 16384 bytes of the second segment of its own
     // firmware image, so an image of more than one segment is not flashed.
     array.partlyTakenFirmwareSegment = 2;

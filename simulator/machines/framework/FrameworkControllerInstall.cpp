@@ -11,6 +11,7 @@
 #include "simulator/bmic/BmicControllerProfile.h"
 #include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/BmicVolumeSizes.h"
+#include "simulator/bmic/CissStatus.h"
 #include "simulator/kernel/FakeSysfs.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/bmic/writeback/DriveEraseBmicController.h"
@@ -612,7 +613,7 @@ void takeFirmwareSegmentInPart(BmicController& bmic, unsigned segment, uint32_t 
         const unsigned number = (request.parameter & 0xFF) | ((request.parameter >> 8) & 0xFF00);
         if (number != segment)
             return false;
-        fault.commandStatus = 2;
+        fault.commandStatus = CissStatus::DataUnderrun;
         fault.dataLength = taken;
         return true;
     });
@@ -684,7 +685,7 @@ FrameworkControllerParts buildFrameworkControllerParts(const ControllerSpec& con
         bmic->injectFaultFor(BmicOpcode::IdentifyController, checkCondition(SenseKey::IllegalRequest, 0x24, 0x00));
     else if (controller.failure == ControllerFailure::TimesOut) {
         BmicController::Fault timeout;
-        timeout.commandStatus = CissDevice::CommandTimedOut;
+        timeout.commandStatus = CissStatus::Timeout;
         bmic->injectFault(timeout, BmicController::Forever);
     }
     return parts;

@@ -1,5 +1,6 @@
 #include "simulator/machines/framework/FrameworkDriveRevisions.h"
 
+#include "simulator/bmic/BmicCdb.h"
 #include "simulator/bmic/BmicControllerProfile.h"
 
 #include <algorithm>
@@ -17,10 +18,9 @@ constexpr std::size_t RevisionAt = BmicField::PhysicalDevice::FirmwareRevision, 
 
 void followDriveRevision(SimDisk& disk, const std::shared_ptr<BmicController>& controller, uint16_t number)
 {
-    // The identify record is addressed by the drive's number: its low byte
-    // in the parameter's top byte, its high byte in the drive index.
-    const uint32_t parameter = uint32_t(number & 0xFF) << 24;
-    const auto index = static_cast<uint16_t>(number & 0xFF00);
+    // The identify record is addressed by the drive's number.
+    const uint32_t parameter = bmicPhysicalDriveParameter(number);
+    const uint16_t index = bmicPhysicalDriveIndex(number);
     // Held weakly: the controller's storage model holds the disk.
     const std::weak_ptr<BmicController> held = controller;
     disk.onNewRevision = [held, parameter, index](const std::string& revision) {

@@ -1,5 +1,6 @@
 #include "simulator/machines/framework/FrameworkPortModes.h"
 
+#include "simulator/bmic/BmicCdb.h"
 #include "simulator/bmic/BmicControllerProfile.h"
 #include "simulator/kernel/SimBytes.h"
 
@@ -37,10 +38,6 @@ constexpr std::size_t PhysicalPort = 112, ConnectorMode = 1946, Connectors = 194
 constexpr uint8_t NoPort = 0xFF;
 } // namespace Drive
 
-// The identify record of a drive: its index's low byte in the parameter's
-// top byte, its high byte as the drive index.
-uint32_t driveParameter(uint16_t drive) { return uint32_t(drive & 0xFF) << 24; }
-uint16_t driveIndex(uint16_t drive) { return static_cast<uint16_t>(drive & 0xFF00); }
 
 std::string portNameAt(const std::vector<uint8_t>& block, std::size_t offset)
 {
@@ -71,8 +68,9 @@ void answerDrives(BmicController& controller, const std::vector<uint16_t>& drive
                   const std::vector<uint8_t>& subsystem, ModeOf modeOf, bool attach)
 {
     for (uint16_t n : drives) {
-        std::vector<uint8_t> record =
-            controller.blockOf(BmicOpcode::IdentifyPhysicalDevice, driveParameter(n), driveIndex(n));
+        const uint32_t parameter = bmicPhysicalDriveParameter(n);
+        const uint16_t index = bmicPhysicalDriveIndex(n);
+        std::vector<uint8_t> record = controller.blockOf(BmicOpcode::IdentifyPhysicalDevice, parameter, index);
         const int port = portOf(subsystem, record);
         if (port < 0 || record.size() < Drive::Connectors + Drive::ConnectorCount)
             continue;
@@ -80,7 +78,7 @@ void answerDrives(BmicController& controller, const std::vector<uint16_t>& drive
         if (attach)
             for (std::size_t i = 0; i < Drive::ConnectorCount; ++i)
                 record[Drive::Connectors + i] = i == 0 ? static_cast<uint8_t>(port) : Drive::NoPort;
-        controller.setBlock(BmicOpcode::IdentifyPhysicalDevice, driveParameter(n), driveIndex(n), record);
+        controller.setBlock(BmicOpcode::IdentifyPhysicalDevice, parameter, index, record);
     }
 }
 

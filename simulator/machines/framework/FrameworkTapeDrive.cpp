@@ -1,5 +1,6 @@
 #include "simulator/machines/framework/FrameworkTapeDrive.h"
 
+#include "simulator/bmic/BmicCdb.h"
 #include "simulator/bmic/BmicControllerProfile.h"
 #include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/machines/devices/DriveAnswers.h"
@@ -45,10 +46,9 @@ std::shared_ptr<SimTapeDrive> giveTapeDrive(BuiltMachine& machine, std::size_t f
     entry[ReportFlagsAt] |= TapeFlag;
     report.push_back(entry);
     controller.setPhysicalDeviceReport(report);
-    // Both records carry the device number's low byte in CDB byte 2 and
-    // its high byte in byte 9.
-    const uint32_t parameter = uint32_t(number & 0xFF) << 24;
-    const auto driveIndex = static_cast<uint16_t>(number & 0xFF00);
+    // Both records are addressed by the device's number.
+    const uint32_t parameter = bmicPhysicalDriveParameter(number);
+    const uint16_t driveIndex = bmicPhysicalDriveIndex(number);
     controller.setBlock(BmicOpcode::IdentifyPhysicalDevice, parameter, driveIndex, bmicPhysicalDevice(identity, DrivePlace()));
     std::vector<uint8_t> passThrough(PassThroughInquiryBytes, 0);
     std::copy(inquiry.begin(), inquiry.end(), passThrough.begin() + InquiryAt);

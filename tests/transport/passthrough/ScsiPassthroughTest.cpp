@@ -1,4 +1,5 @@
 #include "simulator/bmic/CissDevice.h"
+#include "simulator/bmic/CissStatus.h"
 #include "simulator/scsi/SgDevice.h"
 #include "simulator/kernel/SimKernel.h"
 #include "platform/Kernel.h"
@@ -430,7 +431,7 @@ TEST_F(CissPath, ACommandThatOutlastsItsTimeoutFailsAsATimeOut)
     std::vector<unsigned char> data(16);
     EXPECT_FALSE(send("/dev/cciss/c0d0", TransferIn, 10, data)); // 10 s is raised to 30 s
     EXPECT_EQ(error, static_cast<uint32_t>(ETIMEDOUT));
-    EXPECT_EQ(commandStatus, Sim::CissDevice::CommandTimedOut);
+    EXPECT_EQ(commandStatus, Sim::CissStatus::Timeout);
     EXPECT_TRUE(send("/dev/cciss/c0d0", TransferIn, 60, data));
     EXPECT_EQ(error, 0u);
     EXPECT_EQ(commandStatus, 0);

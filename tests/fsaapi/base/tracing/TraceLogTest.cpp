@@ -193,6 +193,30 @@ TEST_F(TraceLogTest, FibLinesNameCommandSubcommandAndResult)
               std::string::npos);
 }
 
+// Every FIB command the adapters take is named in the FIB trace, the
+// backup-unit, power-backup, internal-log, PCIe and expander requests too;
+// a number that is no command stays unnamed.
+TEST_F(TraceLogTest, FibLinesNameEveryCommand)
+{
+    sim->addFile("/var/log/fsafibs.txt", "");
+    const struct {
+        uint16_t command;
+        const char* named;
+    } cases[] = {{913, "BackupUnitOperation(913)"},  {919, "PciSerdesRequest(919)"},
+                 {910, "SasExpanderRequest(910)"},   {916, "RequestPowerBackupInfo(916)"},
+                 {911, "InternalLogInfoRequest(911)"}, {918, "HardwareLogRequest(918)"},
+                 {908, "AtaPassThruFIB(908)"},       {999, "Unknown(999)"}};
+    for (const auto& c : cases) {
+        std::vector<unsigned char> fib(FSA_FIB_SIZE, 0);
+        fib[FIB_COMMAND] = static_cast<unsigned char>(c.command & 0xFF);
+        fib[FIB_COMMAND + 1] = static_cast<unsigned char>(c.command >> 8);
+        { FsaApiFibDebugger trace(fib.data(), static_cast<uint32_t>(fib.size())); }
+        const std::vector<std::string> lines = linesOf(sim->readFile("/var/log/fsafibs.txt"));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(std::string(" ") + c.named + " - "), std::string::npos) << lines.back();
+    }
+}
+
 // The FIB trace reads the request's names from a copy it overwrites at
 // once, and keeps only the command word: a trace made on the heap over a
 // FIB that carries a password frees no block holding it, and its line
