@@ -15,6 +15,7 @@
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorImageFile.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
@@ -66,10 +67,8 @@ Ret QorAdapter::seepromUpdate(char* path, bool force)
     }
     BMICDevice* transport = dynamic_cast<BMICDevice*>(device.get());
     if (force && (!device->hasOperation(SaveManufacturingData) || transport == nullptr)) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = 1;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",
-                       "Manufacturing data cannot be saved on this controller", 1);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret,
+                                         "Manufacturing data cannot be saved on this controller", 1);
         return ret;
     }
     QorFrameworkWrite::OperationPtr operation = QorFrameworkWrite::take(device, FlashNvram, ret);
