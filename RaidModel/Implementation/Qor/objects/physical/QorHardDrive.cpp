@@ -5,6 +5,7 @@
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorShortAnswer.h"
 #include "RaidModel/Interface/tree/ClassName.h"
@@ -122,9 +123,7 @@ Ret QorHardDrive::GetSataIdentifyWord(unsigned long word, unsigned long* value)
         return ret;
     }
     if (getInterfaceType() != CHANNEL_TYPE_SATA) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "Hard drive is not SATA", 0);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret, "Hard drive is not SATA");
         return ret;
     }
     SCSICommand command;

@@ -4,6 +4,7 @@
 // controller.
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorScsiCommand.h"
 #include "RaidLib/commands/SATACommand.h"
 #include "RaidLib/commands/SCSICommand.h"
@@ -400,9 +401,7 @@ void QorPhysicalDeviceAttach::doSataPassThru(SATACommand& command, Ret& ret)
         return;
     }
     if (status == 31) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = 31;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "FsaSendATACommand", 31);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret, "FsaSendATACommand", 31);
         return;
     }
     ret.ReturnCode = -5;

@@ -9,6 +9,7 @@
 
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidLib/debug/StorDebug.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Interface/tree/ModelEnums.h"
@@ -83,10 +84,8 @@ Ret QorAdapter::deleteMultipleLogicalDrives(std::vector<unsigned int>& list, Enu
         return ret;
     }
     if (getFeature(featDeleteContainerAll) != 1) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",
-                       "FeatDeleteContainerAll is not supported on this controller.", 0);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret,
+                                         "FeatDeleteContainerAll is not supported on this controller.");
         return ret;
     }
     if (static_cast<int32_t>(force) < 0 || static_cast<int32_t>(force) > 1) {

@@ -4,6 +4,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorGeneralInfoFields.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorSASConnector.h"
@@ -185,10 +186,8 @@ Ret QorAdapter::clearControllerSASPhyErrorLogInfo(AddrCollection* list)
                            "QorAdapter::clearControllerSASPhyErrorLogInfo");
     Ret ret(0);
     if (m_generalInfo.fsaMaxNumberPorts == 0) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",
-                       "clearControllerSASPhyErrorLogInfo() not supported\n", 0);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret,
+                                         "clearControllerSASPhyErrorLogInfo() not supported\n");
         return ret;
     }
     auto clear = [&](uint32_t id) {

@@ -7,6 +7,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorDeviceInfoFields.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
@@ -304,10 +305,7 @@ Ret QorAdapter::getDeadDriveLog(VStream* stream, unsigned long* size, bool local
         QorLogText::put(*stream, ">\n</ControllerLog>\n");
         QorLogText::finish(*stream, size, ret, SourceFile, __LINE__, "getDeadDriveLog(): vs");
         if (ret.ReturnCode == 0) {
-            ret.ReturnCode = -1;
-            ret.SignedReturnValue = version;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "Dead drive log version",
-                           version);
+            QorOperationChecks::notSupported(SourceFile, __LINE__, ret, "Dead drive log version", version);
         }
         return ret;
     }
