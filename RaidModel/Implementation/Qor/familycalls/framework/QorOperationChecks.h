@@ -16,7 +16,7 @@ class Device;
 namespace QorOperationChecks {
 
 // A failed check: -2 with `value` and the "Bad Parameter" line.
-void badParameter(const char* source, int line, Ret& ret, const char* text, int value);
+void badParameter(const char* source, int line, Ret& ret, const char* text, int value = 0);
 // The same failure as a fresh result.
 Ret badParameter(const char* source, int line, const char* text, int value);
 // What the controller or device does not offer: -1 with `value` and the

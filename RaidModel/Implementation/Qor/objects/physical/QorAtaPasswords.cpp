@@ -15,6 +15,7 @@
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
@@ -41,10 +42,7 @@ bool passwordFits(const char* password, Ret& ret)
     const size_t length = password != nullptr ? strnlen(password, SCSICommand::MaxAtaPasswordLength + 1) : 0;
     if (length >= 1 && length <= SCSICommand::MaxAtaPasswordLength)
         return true;
-    ret.ReturnCode = -2;
-    ret.SignedReturnValue = 0;
-    QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                   "The password must be 1 to 32 characters", 0);
+    QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "The password must be 1 to 32 characters");
     return false;
 }
 

@@ -17,6 +17,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/QorLogText.h"
 #include "RaidModel/Interface/writers/CSVWriter.h"
@@ -163,10 +164,8 @@ Ret QorAdapter::getAdapterStatsLog(VStream* xml, VStream* csv, int format, unsig
     const bool wantXml = format == 0 || format == 2;
     const bool wantCsv = format == 1 || format == 2;
     if ((wantXml && xml == nullptr) || (wantCsv && csv == nullptr)) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = format;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "No output stream for the statistics format", format);
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "No output stream for the statistics format",
+                                         format);
         return ret;
     }
     try {

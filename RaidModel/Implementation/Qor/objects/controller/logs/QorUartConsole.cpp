@@ -21,6 +21,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/translations/QorCdataText.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/framework/QorDiagnosticsLibrary.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
@@ -277,10 +278,8 @@ void QorAdapter::firmwareUartLog(VStream& stream, unsigned long* size, Ret& ret)
 {
     const unsigned long capacity = stream.getCapacity();
     if (capacity < ClosingRoom) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = static_cast<int32_t>(capacity);
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "Buffer too small for the UART log", ret.SignedReturnValue);
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "Buffer too small for the UART log",
+                                         static_cast<int32_t>(capacity));
         return;
     }
     const std::time_t now = Platform::current().wallClock();

@@ -98,10 +98,7 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
         if (image.outcome == QorImageFile::Outcome::TooLarge)
             return QorImageFile::tooLarge(SourceFile, __LINE__, "The image file is larger than any drive firmware image");
         if (image.outcome == QorImageFile::Outcome::NotOpened) {
-            ret.ReturnCode = -2;
-            ret.SignedReturnValue = 0;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "File doesnt exist drive",
-                           0);
+            QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "File doesnt exist drive");
             return ret;
         }
         if (image.outcome == QorImageFile::Outcome::NotSized)

@@ -112,10 +112,8 @@ void QorAdapter::initConnectionMap(FSA_GENERAL_INFO2* info, Ret& ret)
     const size_t lanesAt = EntriesAt + ConnectorEntrySize * connectors;
     // Entries the map's own size does not hold are not read.
     if (size < EntriesAt || lanesAt + LaneEntrySize * lanes > size) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = static_cast<int32_t>(size);
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "connector map entries beyond the map's size", static_cast<int>(size));
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "connector map entries beyond the map's size",
+                                         static_cast<int32_t>(size));
         setConnectorMap(nullptr);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
@@ -49,9 +50,7 @@ void QorPhysicalDeviceAttach::doBruteForceBlink(bool on, Ret& ret)
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
                           "QorPhysicalDeviceAttach::doBruteForceBlink()");
     if (pQorAdapter == nullptr) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "pQorAdapter==NULL", 0);
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "pQorAdapter==NULL");
         return;
     }
     FSA_SDO_DATA parameters{};
@@ -73,9 +72,7 @@ void QorPhysicalDeviceAttach::doSesBlink(bool on, Ret& ret)
     try {
         RaidObject* parent = pSesElement != nullptr ? pSesElement->getParent() : nullptr;
         if (parent == nullptr || !parent->isInstanceOf("SES2EnclosureDevice")) {
-            ret.ReturnCode = -2;
-            ret.SignedReturnValue = 0;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "pSesElement parent", 0);
+            QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "pSesElement parent");
             return;
         }
         ret = static_cast<SES2EnclosureDevice*>(parent)->blinkElement(on, *pSesElement);
