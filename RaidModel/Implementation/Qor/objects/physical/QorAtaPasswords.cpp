@@ -108,10 +108,7 @@ Ret QorHardDrive::firmwarePassword(const char* password, bool set)
             code = PasswordExists;
         else if (!set && status == FSA_STS_BAD_PARAMETER)
             code = NoPassword;
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = code;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaStorageDevice2(x,x,x,x,x)",
-                       code);
+        fsaApiError(SourceFile, __LINE__, ret, "FsaStorageDevice2(x,x,x,x,x)", code);
     });
     return ret;
 }

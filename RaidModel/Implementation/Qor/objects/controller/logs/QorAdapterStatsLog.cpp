@@ -17,6 +17,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/QorLogText.h"
@@ -190,9 +191,7 @@ void QorAdapter::frameworkStatsLog(VStream* xml, VStream* csv, unsigned long* xm
     QorFrameworkWrite::set(*operation, "ATTR_NAME_PMS_DATA_TYPE", "ATTR_VALUE_PMS_DATA_TYPE_RAW");
     const Core::OperationReturn result = device->perform(operation);
     if (!result) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = 6;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "getAdapterStatsLog()", 6);
+        fsaApiError(SourceFile, __LINE__, ret, "getAdapterStatsLog()", 6);
         return;
     }
     const CompositePtr tree = statisticsTree(result);

@@ -89,10 +89,8 @@ Ret QorAdapter::deleteMultipleLogicalDrives(std::vector<unsigned int>& list, Enu
         return ret;
     }
     if (static_cast<int32_t>(force) < 0 || static_cast<int32_t>(force) > 1) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = InvalidForceOption;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
-                       "Invalid forceOption passed in deleteMultipleLogicalDrives()", InvalidForceOption);
+        fsaApiError(SourceFile, __LINE__, ret, "Invalid forceOption passed in deleteMultipleLogicalDrives()",
+                    InvalidForceOption);
         return ret;
     }
     runGuardedFsaBody(SourceFile, __LINE__, this, ret, [&](FsaCallScope& call) {

@@ -6,6 +6,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
@@ -59,10 +60,7 @@ void QorPhysicalDeviceAttach::doBruteForceBlink(bool on, Ret& ret)
     const FSA_STATUS status =
         FsaStorageDevice2(pQorAdapter->getAdapterHandle(), &devInfo.device, FSA_SDO_BLINK_DRIVE, &parameters, nullptr);
     if (status != FSA_STS_SUCCESS) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = static_cast<int32_t>(status);
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
-                       "FsaStorageDevice2(x,x,FSA_SDO_BLINK_DRIVE,x,x)", static_cast<int>(status));
+        fsaApiError(SourceFile, __LINE__, ret, "FsaStorageDevice2(x,x,FSA_SDO_BLINK_DRIVE,x,x)", status);
     }
 }
 
@@ -104,10 +102,7 @@ void QorPhysicalDeviceAttach::doSafteBlink(bool on, Ret& ret)
         request->parameter[1] = static_cast<uint32_t>(fsaSafteSlotNum);
         const FSA_STATUS status = FsaEnclosureMgt(grabber.getHandle(), request.get());
         if (status != FSA_STS_SUCCESS) {
-            ret.ReturnCode = -5;
-            ret.APIReturnCode = static_cast<int32_t>(status);
-            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaEnclosureMgt()",
-                           static_cast<int>(status));
+            fsaApiError(SourceFile, __LINE__, ret, "FsaEnclosureMgt()", status);
         }
     } catch (...) {
         caughtException(ret);
