@@ -1,6 +1,6 @@
 #include "schema/devices/NumberedChild.h"
 
-#include "core/module/KAVUModVocabulary.h"
+#include "core/devicemodel/DeviceType.h"
 
 namespace Schema {
 
@@ -17,8 +17,7 @@ std::string parentKeyText(const Core::Device& device, const char* prefix, const 
 bool sameTypeAndNumber(const Core::Device& device, const Core::Device& other, const char* type,
                        const char* numberName)
 {
-    return other.hasAttributeAndIs(Interface::KAVUMod::Device::ATTR_NAME_TYPE, type) &&
-           device.hasAttribute(numberName) && other.hasAttribute(numberName) &&
+    return Core::isType(other, type) && device.hasAttribute(numberName) && other.hasAttribute(numberName) &&
            other.getValueFor(numberName) == device.getValueFor(numberName);
 }
 

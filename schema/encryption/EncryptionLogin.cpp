@@ -1,5 +1,7 @@
 #include "schema/encryption/EncryptionLogin.h"
 
+#include "core/operations/OperationFailure.h"
+
 namespace EncryptionLogin {
 
 bool takeSecret(Core::DeviceOperation& operation, const char* name, std::string& secret)
@@ -17,13 +19,6 @@ bool takePassword(Core::DeviceOperation& operation, std::string& password)
     return takeSecret(operation, PasswordArgument, password);
 }
 
-void fail(Core::OperationReturn& result, const char* reason)
-{
-    result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
-    if (reason != nullptr)
-        result.Receive(Core::Attribute("ATTR_NAME_OPERATION_FAILURE_REASON", reason));
-}
-
 bool loginWith(Encryption& encryption, Encryption::eRole role, std::string& password, bool& loggedInHere,
                Core::OperationReturn& result)
 {
@@ -32,7 +27,7 @@ bool loginWith(Encryption& encryption, Encryption::eRole role, std::string& pass
     if (in)
         loggedInHere = true;
     else
-        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD");
     return in;
 }
 

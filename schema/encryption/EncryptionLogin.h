@@ -23,9 +23,6 @@ bool takeSecret(Core::DeviceOperation& operation, const char* name, std::string&
 // The password argument taken the same way.
 bool takePassword(Core::DeviceOperation& operation, std::string& password);
 
-// Replaces `result` by a failure carrying `reason` as its failure reason.
-void fail(Core::OperationReturn& result, const char* reason);
-
 // Logs `role` in with `password`, which is wiped afterwards. On success
 // `loggedInHere` becomes true; a refused password makes `result` a failure
 // with the reason "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_PASSWORD".

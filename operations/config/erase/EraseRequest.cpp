@@ -1,6 +1,7 @@
 #include "operations/config/erase/EraseRequest.h"
 
 #include "core/module/KAVUModVocabulary.h"
+#include "core/operations/OperationFailure.h"
 #include "schema/devices/DeviceCommandReturn.h"
 #include "schema/devices/WholeRecord.h"
 #include "schema/logical/LogicalDrive.h"
@@ -44,11 +45,6 @@ bool arrayOf(const Common::WireBytes& buffer, const BMICDevice& transport, Targe
     return buffer.has(offset, words * 2);
 }
 
-void fail(Core::OperationReturn& result)
-{
-    result = Core::OperationReturn(Status::ATTR_VALUE_STATUS_FAILURE);
-}
-
 } // namespace
 
 bool addressable(const BMICDevice& transport, Target target, unsigned short number)
@@ -63,7 +59,7 @@ void send(BMICDevice& transport, Target target, unsigned short number, uint16_t 
     if (!result)
         return;
     if (!addressable(transport, target, number)) {
-        fail(result);
+        result = Core::failure();
         return;
     }
     SenseControllerCommand<SenseDriveEraseProgressTrait> sense;
@@ -76,7 +72,7 @@ void send(BMICDevice& transport, Target target, unsigned short number, uint16_t 
     const bool physical = arrayOf(buffer, transport, Target::PhysicalDrive, physicalOffset, physicalWords);
     const bool logical = arrayOf(buffer, transport, Target::LogicalDrive, logicalOffset, logicalWords);
     if (!(target == Target::PhysicalDrive ? physical : logical)) {
-        fail(result);
+        result = Core::failure();
         return;
     }
     for (std::size_t n = 0; physical && n < physicalWords; ++n)
@@ -94,7 +90,7 @@ void sendFor(Core::Device& device, BMICDevice& transport, uint16_t word, Core::O
     if (device.hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_LOGICAL_DRIVE")) {
         auto* drive = dynamic_cast<Schema::LogicalDrive*>(&device);
         if (drive == nullptr) {
-            fail(result);
+            result = Core::failure();
             return;
         }
         send(transport, Target::LogicalDrive, drive->logicalDriveNumber(), word, result);
@@ -102,7 +98,7 @@ void sendFor(Core::Device& device, BMICDevice& transport, uint16_t word, Core::O
     }
     auto* drive = dynamic_cast<Schema::PhysicalDrive*>(&device);
     if (drive == nullptr) {
-        fail(result);
+        result = Core::failure();
         return;
     }
     send(transport, Target::PhysicalDrive, drive->physicalDriveNumber(), word, result);

@@ -3,6 +3,7 @@
 #include "common/containers/Algorithms.h"
 #include "common/text/Conversion.h"
 #include "core/devicemodel/DeviceAssociation.h"
+#include "core/operations/OperationFailure.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/creation/ArrayConfigurationVocabulary.h"
@@ -38,22 +39,12 @@ namespace F = Schema::LogicalDriveConfigField;
 using Interface::KAVUMod::Device::ATTR_NAME_TYPE;
 using Interface::KAVUMod::Device::ATTR_NAME_UNIQUE_ID;
 
-constexpr const char* StatusFailure = "ATTR_VALUE_STATUS_FAILURE";
-constexpr const char* FailureReason = "ATTR_NAME_OPERATION_FAILURE_REASON";
 constexpr const char* CreatedDriveNumbers = Interface::ConfigMod::ArrayConfiguration::ATTR_NAME_CREATED_DRIVE_NUMBERS;
 constexpr const char* PlaintextArgument = "ATTR_NAME_ENCRYPTION_CREATE_PLAINTEXT_VOLUME";
 constexpr const char* PlaintextTrue = "ATTR_VALUE_ENCRYPTION_CREATE_PLAINTEXT_VOLUME_TRUE";
 constexpr std::size_t IdentifyConfiguredLogicalDrives = StructureLayouts::IdentifyControllerLayout::at("bConfiguredLogicalDrives");
 constexpr std::size_t IdentifyExtendedLogicalUnitCount = StructureLayouts::IdentifyControllerLayout::at("wExtendedLogicalUnitCount");
 constexpr uint8_t HiddenBit = 0x02;
-
-// Replaces the return by a failure carrying `reason` (none when null).
-void fail(Core::OperationReturn& result, const char* reason)
-{
-    result = Core::OperationReturn(StatusFailure);
-    if (reason != nullptr)
-        result.Receive(Core::Attribute(FailureReason, reason));
-}
 
 Common::WireBytes fieldsOf(WriteCreateLogicalDrive::Record& record)
 {
@@ -134,7 +125,7 @@ Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
     Common::shared_ptr<Core::Device> controller = storageArrayControllerFinder(arrayPtr);
     auto* arrayController = dynamic_cast<Schema::ArrayController*>(controller.get());
     if (arrayController == nullptr) {
-        fail(result, nullptr);
+        result = Core::failure();
         return result;
     }
     Encryption encryption(controller);
@@ -161,11 +152,11 @@ Core::OperationReturn WriteCreateLogicalDrive::visit(Schema::Array& array)
     }
     wipeSecret(password);
     if (plaintext && encryption.IsLoggedIn() && !encryption.CheckTimeoutNotExpired())
-        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT");
     // The right to return a volume to plaintext is asked of the controller
     // here too, not only by the capability, before anything is written.
     if (result && plaintext && !encryption.CanDo(Encryption::CAN_SET_REKEY))
-        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_INSUFFICIENT_PRIVILEGE");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_INSUFFICIENT_PRIVILEGE");
 
     std::unique_ptr<WriteCreateLogicalDrive> history(new WriteCreateLogicalDrive());
     std::vector<unsigned short> standing;
@@ -284,7 +275,7 @@ bool WriteCreateLogicalDrive::bindCache(Schema::Array& array, const Common::shar
     std::string unused;
     if (SetupCaching(array, primary, number, unused, result))
         return true;
-    fail(result, nullptr);
+    result = Core::failure();
     // The cache drive cannot stand alone: it is taken back.
     takeBack(array, number, written);
     return false;
@@ -312,13 +303,13 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
     // A short record cannot be filled field by field: refuse it before
     // anything is written.
     if (!WholeRecord::arrived(sense)) {
-        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
         return;
     }
     Record record(sense.payload.bytes(), sense.payload.size());
     Common::WireBytes fields = fieldsOf(record);
     if (fields.le16(F::AssignedDrives) != 0) {
-        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_NO_DRIVES");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_NO_DRIVES");
         return;
     }
 
@@ -372,7 +363,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
     const unsigned short units = arrayTransport.maxPhysicalUnits();
     const bool spares = IsSpareSupportedForRAIDLevel(controller, record);
     if (!dataDriveMapField().fitsIn(fields, units) || (spares && !spareDriveMapField().fitsIn(fields, units))) {
-        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
         return;
     }
     dataDriveMapField().store(fields, units, placedMap(array.dataDriveList(), units));
@@ -394,7 +385,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
             ++log2;
     fields.set8(F::LogicalDriveAlignment, log2);
     if (!Schema::LogicalDrive::SetDataOffset(array, record, nextOffset)) {
-        fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
         return;
     }
 
@@ -421,7 +412,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         if (reason == InvalidSectors)
             DeviceCommandReturn::ArgumentProblem(InvalidSectors, "ATTR_NAME_SECTORS", result);
         else
-            fail(result, reason.c_str());
+            result = Core::failure(reason.c_str());
         return;
     }
     if (IsIOBypassDefaultForCurrentConfig(array.getDevicePtr(), controller))
@@ -456,12 +447,12 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
     for (unsigned short volume = 0; volume < volumes && result; ++volume) {
         fields.setLe32(F::Signature, Schema::LogicalDrive::GenerateSignature(number));
         if (!Schema::LogicalDrive::Stamp(controller, arrayTransport, record)) {
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
             break;
         }
         SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(number, record.bytes(), record.size());
         if (!DeviceCommandReturn::executeCommand(set, arrayTransport, result)) {
-            fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_UNKNOWN_ERROR");
             break;
         }
         created.set(number);
@@ -472,7 +463,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
         SetupLogicalDriveName(array, number, result);
         SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> reread(number);
         if (!DeviceCommandReturn::executeCommand(reread, arrayTransport, result) || !result) {
-            fail(result, nullptr);
+            result = Core::failure();
             // The drive is on the controller but the creation fails, with no
             // number to name it and nothing to undo: it is taken back, as a
             // caching drive is when its binding fails.
@@ -492,7 +483,7 @@ void WriteCreateLogicalDrive::createVolumes(Schema::Array& array, const Common::
             offset += blocksPerDrive;
             if (!AlignLogicalDriveOffset(array, offset, blocksPerDrive, alignment) ||
                 !Schema::LogicalDrive::SetDataOffset(array, record, offset)) {
-                fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_ALL_VOLUMES_CREATED");
+                result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_NOT_ALL_VOLUMES_CREATED");
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #include "operations/encryption/volumes/EncryptionUnitLogin.h"
 
+#include "core/operations/OperationFailure.h"
 #include "schema/encryption/EncryptionLogin.h"
 
 #include <string>
@@ -24,18 +25,18 @@ void handleLogin(Core::DeviceOperation& operation, Encryption& encryption, bool&
     const bool given = EncryptionLogin::takePassword(operation, password);
     if (encryption.IsLoggedIn()) {
         if (encryption.LoginHasTimedOut())
-            EncryptionLogin::fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT");
+            result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_TIMEOUT");
         wipeSecret(password);
         return;
     }
     if (!given) {
-        EncryptionLogin::fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_NOT_LOGGED_IN");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_ENCRYPTION_NOT_LOGGED_IN");
         return;
     }
     const Encryption::eRole role = chosenRole(operation);
     if (encryption.ExceededLoginAttempts(role)) {
         wipeSecret(password);
-        EncryptionLogin::fail(result, "ATTR_VALUE_OPERATION_FAILURE_REASON_LOGIN_ATTEMPTS_EXCEEDED");
+        result = Core::failure("ATTR_VALUE_OPERATION_FAILURE_REASON_LOGIN_ATTEMPTS_EXCEEDED");
         return;
     }
     EncryptionLogin::loginWith(encryption, role, password, loggedInHere, result);

@@ -4,8 +4,8 @@
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 #include "schema/controllers/ArrayController.h"
 #include "schema/devices/DeviceCommandReturn.h"
-#include "schema/encryption/EncryptionLogin.h"
 #include "core/filters/FilterRefusal.h"
+#include "core/operations/OperationFailure.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ Core::OperationReturn run(Core::DeviceOperation& operation, const Common::shared
         return result;
     Schema::ArrayController* controller = EncryptionUnitSteps::controllerOf(device);
     if (controller == nullptr) {
-        EncryptionLogin::fail(result, nullptr);
+        result = Core::failure();
         return result;
     }
     if (before && !before(*controller, result))

@@ -2,6 +2,7 @@
 
 #include "common/text/Conversion.h"
 #include "core/capabilities/Capability.h"
+#include "core/devicemodel/DeviceType.h"
 #include "core/search/DeviceFinder.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/arrays/transformations/ArrayDriveArguments.h"
@@ -19,11 +20,11 @@ namespace Operations {
 
 namespace {
 
+using Core::isType;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using CapabilityPtr = Common::shared_ptr<Core::Capability>;
 namespace Ret = Interface::KAVUMod::OperationReturn;
 
-constexpr const char* Type = "ATTR_NAME_TYPE";
 constexpr const char* LogicalDriveType = "ATTR_VALUE_TYPE_LOGICAL_DRIVE";
 constexpr const char* PhysicalDriveType = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
 constexpr const char* UniqueId = "ATTR_NAME_UNIQUE_ID";
@@ -75,8 +76,6 @@ Schema::ArrayController* controllerToSend(const DevicePtr& device, Core::Operati
     }
     return controller;
 }
-
-bool isType(const Core::Device& device, const char* type) { return device.hasAttributeAndIs(Type, type); }
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include "operations/encryption/volumes/EncryptionUnitSteps.h"
 #include "operations/encryption/volumes/VolatileKeyPhysicalDriveSteps.h"
+#include "core/devicemodel/DeviceType.h"
 #include "schema/search/ControllerFinders.h"
 #include "schema/filters/FilterChain.h"
 #include "schema/encryption/Encryption.h"
@@ -22,14 +23,12 @@ namespace Operations {
 
 namespace {
 
+using Core::isType;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using EncryptionUnitSteps::refuse;
 
-constexpr const char* Type = "ATTR_NAME_TYPE";
 constexpr const char* Status = "ATTR_NAME_STATUS";
 constexpr const char* NotApplicable = "ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE";
-
-bool isType(const Core::Device& device, const char* type) { return device.hasAttributeAndIs(Type, type); }
 
 class WriteSetEncryptionDriveOptionsFilter : public Core::Filter {
 public:

@@ -7,6 +7,7 @@
 #include "operations/encryption/volumes/WriteSetEncryptionRekey.h"
 
 #include "core/devicemodel/Device.h"
+#include "core/devicemodel/DeviceType.h"
 #include "core/filters/Filter.h"
 #include "schema/controllers/ArrayControllerVocabulary.h"
 #include "schema/search/ControllerFinders.h"
@@ -24,11 +25,11 @@ namespace Operations {
 
 namespace {
 
+using Core::isType;
 namespace Ctl = Interface::StorageMod::ArrayController;
 
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
-constexpr const char* Type = "ATTR_NAME_TYPE";
 constexpr const char* Status = "ATTR_NAME_STATUS";
 constexpr const char* ControllerType = "ATTR_VALUE_TYPE_ARRAY_CONTROLLER";
 constexpr const char* ArrayType = "ATTR_VALUE_TYPE_ARRAY";
@@ -64,8 +65,6 @@ public:
         return FilterIsCacheVolumeStatusOK().applyImpl(drive);
     }
 };
-
-bool isType(const Core::Device& device, const char* type) { return device.hasAttributeAndIs(Type, type); }
 
 bool encrypted(const Core::Device& drive) { return drive.hasAttributeAndIs(Encryption, EncryptionOn); }
 

@@ -2,6 +2,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorDriveIndex.h"
 #include "RaidModel/Interface/tree/ClassName.h"
@@ -98,10 +99,7 @@ unsigned long QorSystem::getControllerCount(Nexlor*, Ret& ret)
         if (status == FSA_STS_ADAPTER_NOT_FOUND && !m_frameworkControllers.empty())
             status = FSA_STS_SUCCESS;
         if (status != FSA_STS_SUCCESS && status != FsaEnumFinished) {
-            ret.ReturnCode = -5;
-            ret.APIReturnCode = status;
-            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaEnumAdapters()",
-                           status);
+            fsaApiError(SourceFile, __LINE__, ret, "FsaEnumAdapters()", status);
         }
         // After 1071 the records already include the framework family.
         if (status == FSA_STS_BELVAR_CONTROLLER_SEEN)

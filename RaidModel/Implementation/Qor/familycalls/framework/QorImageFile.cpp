@@ -1,7 +1,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorImageFile.h"
 
-#include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/types/Ret.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "core/attributes/Attribute.h"
 #include "core/devicemodel/DeviceOperation.h"
 
@@ -49,10 +49,7 @@ Image read(const char* path, uint64_t largest)
 
 Ret tooLarge(const char* sourceFile, int line, const char* what)
 {
-    QorErrorPrintf(sourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***", what, ImageFileTooLarge);
-    Ret ret(-2);
-    ret.SignedReturnValue = ImageFileTooLarge;
-    return ret;
+    return QorOperationChecks::badParameter(sourceFile, line, what, ImageFileTooLarge);
 }
 
 void setArguments(Core::DeviceOperation& operation, const Image& image)

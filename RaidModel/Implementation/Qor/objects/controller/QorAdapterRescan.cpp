@@ -5,6 +5,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorAdapterChildBuilder.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkCall.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
@@ -66,10 +67,7 @@ Ret QorAdapter::scanForDrives(bool asynchronous)
             return ret;
         const FSA_STATUS status = FsaPauseResumeIo(grabber.getHandle(), asynchronous ? 1 : 0);
         if (status != FSA_STS_SUCCESS) {
-            ret.ReturnCode = -5;
-            ret.APIReturnCode = static_cast<int32_t>(status);
-            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaPauseResumeIo(x,x)",
-                           static_cast<int>(status));
+            fsaApiError(SourceFile, __LINE__, ret, "FsaPauseResumeIo(x,x)", status);
             return ret;
         }
         if (!asynchronous)

@@ -7,6 +7,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
@@ -249,10 +250,8 @@ Ret QorAdapter::setTaskPriority(unsigned long taskId, EnumPriorityLevel level)
             return;
         const uint32_t function = details.Task.TaskType;
         if (!taskSupportsSettingItsPriority(static_cast<FSA_TASK_FUNCTION>(function))) {
-            ret.ReturnCode = -1;
-            ret.SignedReturnValue = 0;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",
-                           "!taskSupportsSettingItsPriority(taskInfo.taskDesc.taskFunction)", 0);
+            QorOperationChecks::notSupported(SourceFile, __LINE__, ret,
+                                             "!taskSupportsSettingItsPriority(taskInfo.taskDesc.taskFunction)");
             return;
         }
         FSA_HANDLE handle = call.openWriteHandle(__LINE__);

@@ -1,6 +1,7 @@
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 
 #include "RaidLib/debug/StorDebug.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
@@ -56,9 +57,13 @@ FsaCallScope::~FsaCallScope() = default;
 
 bool FsaCallScope::badParameter(int line, const char* text, int value)
 {
-    ret_.ReturnCode = -2;
-    ret_.SignedReturnValue = value;
-    QorErrorPrintf(source_, line, "*** Bad Parameter: %s, paramValue=%d ***", text, value);
+    QorOperationChecks::badParameter(source_, line, ret_, text, value);
+    return false;
+}
+
+bool FsaCallScope::notSupported(int line, const char* text, int value)
+{
+    QorOperationChecks::notSupported(source_, line, ret_, text, value);
     return false;
 }
 

@@ -38,6 +38,9 @@ public:
     // A failed parameter check: -2 with `value`, the "Bad Parameter" line.
     // Always false, so a body can write `return call.badParameter(...)`.
     bool badParameter(int line, const char* text, int value);
+    // What the controller does not offer: -1 with `value`, the "Not
+    // Supported" line. Always false, as above.
+    bool notSupported(int line, const char* text, int value = 0);
     // Opens the read-write handle on the object's controller; without one
     // the result is -6 with the "Busy" line and the answer null. The handle
     // stays open until the scope ends.

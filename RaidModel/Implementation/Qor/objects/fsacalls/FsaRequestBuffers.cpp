@@ -4,6 +4,7 @@
 #include "RaidLib/types/Ret.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
@@ -35,17 +36,10 @@ template <class T> T* allocateRecords(unsigned long count, int line, const char*
     }
 }
 
-void badParameter(Ret& ret, int line, const char* text, int value)
-{
-    ret.ReturnCode = -2;
-    ret.SignedReturnValue = value;
-    QorErrorPrintf(SourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***", text, value);
-}
-
 // The refusal of a whole chunk list: reported, then thrown.
 [[noreturn]] void refuseChunks(Ret& ret, int line, const char* text)
 {
-    badParameter(ret, line, text, 0);
+    QorOperationChecks::badParameter(SourceFile, line, ret, text, 0);
     throw FsaThrownReturnCode{-2};
 }
 
@@ -117,7 +111,7 @@ FsaStorageDeviceArrayGrabber::FsaStorageDeviceArrayGrabber(Adapter* adapter, con
         const char* failure = nullptr;
         const QorPhysicalDeviceAttach* attachment = memberAttachment(adapter, chunks[i], failure);
         if (attachment == nullptr) {
-            badParameter(ret, __LINE__, failure, static_cast<int>(i));
+            QorOperationChecks::badParameter(SourceFile, __LINE__, ret, failure, static_cast<int>(i));
             failed = true;
             continue;
         }

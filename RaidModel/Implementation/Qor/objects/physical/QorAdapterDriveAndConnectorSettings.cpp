@@ -6,6 +6,7 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Interface/tree/ModelEnums.h"
@@ -50,13 +51,6 @@ const char* portModeValue(EnumConnFunctionalMode mode)
     }
 }
 
-void notSupported(int line, Ret& ret, const char* text)
-{
-    ret = Ret(-1);
-    ret.SignedReturnValue = 0;
-    QorErrorPrintf(SourceFile, line, "*** Not Supported: %s, value=%d ***", text, 0);
-}
-
 // A framework body of the frame: any exception is -13.
 template <class Body>
 void guarded(int line, Ret& ret, Body&& body)
@@ -76,8 +70,7 @@ Ret QorAdapter::setGlobalPhysicalDevicesWriteCachePolicy(EnumGlobalPhysicalDevic
         "QorAdapter::setGlobalPhysicalDevicesWriteCachePolicy()", SourceFile, __LINE__, this,
         [&](FsaCallScope& call) {
             if (getFeature(featGlobalPhysicalDevicesWriteCachePolicy) != 1) {
-                notSupported(__LINE__, call.result(),
-                             "Controller Global Physical Devices Write Cache policy is not supported");
+                call.notSupported(__LINE__, "Controller Global Physical Devices Write Cache policy is not supported");
                 return;
             }
             if (static_cast<int>(policy) == getGlobalPhysicalDevicesWriteCachePolicy()) {
@@ -105,7 +98,7 @@ Ret QorAdapter::setConnectorFunctionalMode(unsigned int connectorID, EnumConnFun
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::setConnectorFunctionalMode()");
     Ret ret(0);
     if (getFeature(featOstquinSupport) == 0) {
-        notSupported(__LINE__, ret, "!getFeature(FeatHBAMode)");
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret, "!getFeature(FeatHBAMode)");
         return ret;
     }
     if (!isFrameworkFamilyObject(this)) {

@@ -7,6 +7,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorAttributeText.h"
 #include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Interface/records/enclosures/ExpanderInfo.h"
@@ -162,10 +163,7 @@ Ret QorAdapter::smpPassThrough(unsigned char function, unsigned int expander, Sm
                 return ret;
         }
         if (status != FSA_STS_SUCCESS) {
-            ret.ReturnCode = -5;
-            ret.APIReturnCode = static_cast<int32_t>(status);
-            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaSendSMPCommand()",
-                           static_cast<int>(status));
+            fsaApiError(SourceFile, __LINE__, ret, "FsaSendSMPCommand()", status);
             return ret;
         }
         // The response is what arrived, never the room behind it.

@@ -15,6 +15,7 @@
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorAttachmentCalls.h"
@@ -41,10 +42,7 @@ bool passwordFits(const char* password, Ret& ret)
     const size_t length = password != nullptr ? strnlen(password, SCSICommand::MaxAtaPasswordLength + 1) : 0;
     if (length >= 1 && length <= SCSICommand::MaxAtaPasswordLength)
         return true;
-    ret.ReturnCode = -2;
-    ret.SignedReturnValue = 0;
-    QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                   "The password must be 1 to 32 characters", 0);
+    QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "The password must be 1 to 32 characters");
     return false;
 }
 
@@ -110,10 +108,7 @@ Ret QorHardDrive::firmwarePassword(const char* password, bool set)
             code = PasswordExists;
         else if (!set && status == FSA_STS_BAD_PARAMETER)
             code = NoPassword;
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = code;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaStorageDevice2(x,x,x,x,x)",
-                       code);
+        fsaApiError(SourceFile, __LINE__, ret, "FsaStorageDevice2(x,x,x,x,x)", code);
     });
     return ret;
 }

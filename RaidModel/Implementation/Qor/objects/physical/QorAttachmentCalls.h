@@ -6,6 +6,7 @@
 
 #include "RaidLib/types/Ret.h"
 #include "RaidLib/debug/StorDebug.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 #include "RaidModel/Interface/tree/RaidObject.h"
@@ -64,16 +65,12 @@ Ret runOnAttachment(const RaidObject& device, const char* source, int line, cons
     Ret ret(0);
     try {
         QorPhysicalDeviceAttach* attachment = qorAttachmentOf(device);
-        if (attachment == nullptr) {
-            ret.ReturnCode = -2;
-            ret.SignedReturnValue = 0;
-            QorErrorPrintf(source, line, "*** Bad Parameter: %s, paramValue=%d ***", missingText, 0);
-        } else {
+        if (attachment == nullptr)
+            QorOperationChecks::badParameter(source, line, ret, missingText, 0);
+        else
             call(*attachment, ret);
-        }
     } catch (...) {
-        ret.ReturnCode = -13;
-        QorErrorPrintf(source, line, "*** Exception Caught ***");
+        fsaCallCaughtException(source, line, ret);
     }
     return ret;
 }

@@ -5,6 +5,7 @@
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorShortAnswer.h"
 #include "RaidModel/Interface/tree/ClassName.h"
@@ -108,23 +109,17 @@ Ret QorHardDrive::GetSataIdentifyWord(unsigned long word, unsigned long* value)
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorHardDrive::GetAtaIdentifyWord()");
     Ret ret(0);
     if (value == nullptr) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "*word is NULL", 0);
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "*word is NULL");
         return ret;
     }
     // The identify data holds 256 words: a larger index would read past it.
     if (word >= IdentifyWords) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = static_cast<int32_t>(word > INT32_MAX ? INT32_MAX : word);
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "word index",
-                       ret.SignedReturnValue);
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "word index",
+                                         static_cast<int32_t>(word > INT32_MAX ? INT32_MAX : word));
         return ret;
     }
     if (getInterfaceType() != CHANNEL_TYPE_SATA) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "Hard drive is not SATA", 0);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret, "Hard drive is not SATA");
         return ret;
     }
     SCSICommand command;

@@ -4,6 +4,8 @@
 // controller.
 #include "RaidModel/Implementation/Qor/objects/physical/QorPhysicalDeviceAttach.h"
 
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorScsiCommand.h"
 #include "RaidLib/commands/SATACommand.h"
 #include "RaidLib/commands/SCSICommand.h"
@@ -154,10 +156,8 @@ void QorPhysicalDeviceAttach::doScsiPassThru(SCSICommand& command, Ret& ret)
     if (limit == 0)
         limit = DefaultPassthroughLimit;
     if (rule.hasData && buffer.length > limit) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = PassthroughTooLong;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
-                       "dataLength is greater than getMaxPassthroughBufferSize()", PassthroughTooLong);
+        fsaApiError(SourceFile, __LINE__, ret, "dataLength is greater than getMaxPassthroughBufferSize()",
+                    PassthroughTooLong);
         QorExtraErrorPrintf("dataLength: %d\tgetMaxPassthroughBufferSize(): %d", static_cast<int>(buffer.length),
                             static_cast<int>(limit));
         ret.UnsignedReturnValue = limit;
@@ -221,10 +221,7 @@ void QorPhysicalDeviceAttach::fsaScsiPassThru(SCSICommand& command, unsigned cha
         }
         return;
     }
-    ret.ReturnCode = -5;
-    ret.APIReturnCode = static_cast<int32_t>(status);
-    QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaSendScsiCommand()",
-                   static_cast<int>(status));
+    fsaApiError(SourceFile, __LINE__, ret, "FsaSendScsiCommand()", status);
     ret.ReturnCode = 6;
     dumpCommand(command, senseKey);
 }
@@ -392,21 +389,14 @@ void QorPhysicalDeviceAttach::doSataPassThru(SATACommand& command, Ret& ret)
     }
     if (status == FSA_STS_SUCCESS) {
         if (command.getDirection() == 0 && length < command.getReadData().length && length <= asked) {
-            ret.ReturnCode = -5;
-            ret.APIReturnCode = 5;
-            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaSendATACommand()", 5);
+            fsaApiError(SourceFile, __LINE__, ret, "FsaSendATACommand()", 5);
             ret.UnsignedReturnValue = length;
         }
         return;
     }
     if (status == 31) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = 31;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "FsaSendATACommand", 31);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret, "FsaSendATACommand", 31);
         return;
     }
-    ret.ReturnCode = -5;
-    ret.APIReturnCode = static_cast<int32_t>(status);
-    QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaSendATACommand()",
-                   static_cast<int>(status));
+    fsaApiError(SourceFile, __LINE__, ret, "FsaSendATACommand()", status);
 }

@@ -9,6 +9,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/QorLogText.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"
@@ -42,10 +43,7 @@ Ret QorHardDrive::getSmartInfoById(char* id, char* value, unsigned long& length)
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorHardDrive::getSmartInfoById()");
     Ret ret(0);
     if (length == 0 || value == nullptr) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "Buffer must be greater than zero in size", 0);
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "Buffer must be greater than zero in size");
         return ret;
     }
     VStream stream(value, length);

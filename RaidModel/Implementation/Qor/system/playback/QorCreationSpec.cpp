@@ -7,6 +7,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/tree/ModelEnums.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Implementation/Qor/system/playback/QorPlaybackMembers.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
@@ -31,11 +32,8 @@ constexpr unsigned long long Raid6MemberUnit = 2048;
 // A building step refused the saved drive: the controller is not called.
 Ret refusedSpecification(int code, int line)
 {
-    Ret ret(-2);
-    ret.SignedReturnValue = code;
-    QorErrorPrintf(SourceFile, line, "*** Bad Parameter: %s, paramValue=%d ***",
-                   "the logical drive specification could not be built", code);
-    return ret;
+    return QorOperationChecks::badParameter(SourceFile, line, "the logical drive specification could not be built",
+                                            code);
 }
 
 } // namespace

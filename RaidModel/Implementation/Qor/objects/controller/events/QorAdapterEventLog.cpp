@@ -74,10 +74,7 @@ Ret QorAdapter::getEventLog(VStream* stream, unsigned long* size)
     const FSA_STATUS status = FsaGetNvramEventLog(m_hAdapter, table.get(),
                                                   FSA_NVRAM_EVENT_LOG_ENTRIES * sizeof(FSA_EVENT_LOG_ENTRY));
     if (status != FSA_STS_SUCCESS) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = status;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaGetNvsramEventLog(x, x, x)",
-                       status);
+        fsaApiError(SourceFile, __LINE__, ret, "FsaGetNvsramEventLog(x, x, x)", status);
         return ret;
     }
     using QorLogText::attribute;

@@ -52,10 +52,7 @@ void flashOnFramework(const QorFrameworkWrite::DevicePtr& device, const char* pa
     if (!operation)
         return;
     if (!readable(path)) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = FSA_STS_NOT_SUPPORTED;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "File doesnt exists \n",
-                       FSA_STS_NOT_SUPPORTED);
+        fsaApiError(SourceFile, __LINE__, ret, "File doesnt exists \n", FSA_STS_NOT_SUPPORTED);
         return;
     }
     QorFrameworkWrite::set(*operation, FileArgument, path != nullptr ? path : "");

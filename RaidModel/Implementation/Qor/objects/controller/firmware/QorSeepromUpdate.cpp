@@ -13,8 +13,10 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorImageFile.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorReturnCodes.h"
 #include "core/devicemodel/Device.h"
 #include "core/operations/OperationReturn.h"
@@ -66,10 +68,8 @@ Ret QorAdapter::seepromUpdate(char* path, bool force)
     }
     BMICDevice* transport = dynamic_cast<BMICDevice*>(device.get());
     if (force && (!device->hasOperation(SaveManufacturingData) || transport == nullptr)) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = 1;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",
-                       "Manufacturing data cannot be saved on this controller", 1);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret,
+                                         "Manufacturing data cannot be saved on this controller", 1);
         return ret;
     }
     QorFrameworkWrite::OperationPtr operation = QorFrameworkWrite::take(device, FlashNvram, ret);
@@ -82,10 +82,7 @@ Ret QorAdapter::seepromUpdate(char* path, bool force)
     case QorImageFile::Outcome::TooLarge:
         return QorImageFile::tooLarge(SourceFile, __LINE__, "The image file is larger than any NVRAM image");
     case QorImageFile::Outcome::NotOpened:
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = FileMissing;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "File doesnt exists \n",
-                       FileMissing);
+        fsaApiError(SourceFile, __LINE__, ret, "File doesnt exists \n", FileMissing);
         return ret;
     case QorImageFile::Outcome::NotSized:
     case QorImageFile::Outcome::ShortRead:
@@ -112,10 +109,7 @@ Ret QorAdapter::seepromUpdate(char* path, bool force)
         }
         if (!WholeRecord::arrived(save)) {
             say("Failed to save Manufacturing Data\n");
-            ret.ReturnCode = -5;
-            ret.APIReturnCode = FSA_STS_FAILURE;
-            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
-                           "The manufacturing data came back short", FSA_STS_FAILURE);
+            fsaApiError(SourceFile, __LINE__, ret, "The manufacturing data came back short", FSA_STS_FAILURE);
             return ret;
         }
     }

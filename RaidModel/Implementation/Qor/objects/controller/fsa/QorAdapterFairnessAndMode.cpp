@@ -31,18 +31,12 @@ constexpr int CacheContainerExists = -20;
 constexpr int RaidLogicalDriveExists = -21;
 constexpr int HotSparesExist = -22;
 
-void refuse(FsaCallScope& call, int line, FSA_STATUS status, const char* text)
-{
-    call.result() = Ret(-5);
-    call.result().APIReturnCode = static_cast<int32_t>(status);
-    QorErrorPrintf(SourceFile, line, "*** FSA API Error: %s fsaStatus=%d ***", text, static_cast<int>(status));
-}
-
 bool fairnessOffered(QorAdapter& adapter, FsaCallScope& call)
 {
     if (adapter.getFeature(featFairnessParamSupport) == 1)
         return true;
-    refuse(call, __LINE__, FSA_STS_NOT_SUPPORTED, "Fairness settings is not supported on the controller.");
+    fsaApiError(SourceFile, __LINE__, call.result(),
+                "Fairness settings is not supported on the controller.", FSA_STS_NOT_SUPPORTED);
     return false;
 }
 
@@ -105,11 +99,13 @@ Ret QorAdapter::setFairnessMode(EnumFairnessMode mode)
             return;
         const uint32_t value = static_cast<uint32_t>(mode);
         if (value != FairnessDisabled && value != FairnessEnabled) {
-            refuse(call, __LINE__, InvalidFairnessMode, "Invalid fairnessMode passed as input.");
+            fsaApiError(SourceFile, __LINE__, call.result(),
+                        "Invalid fairnessMode passed as input.", InvalidFairnessMode);
             return;
         }
         if (value == getFairnessMode()) {
-            refuse(call, __LINE__, SameFairnessMode, "Input fairness mode is same as existing mode.");
+            fsaApiError(SourceFile, __LINE__, call.result(),
+                        "Input fairness mode is same as existing mode.", SameFairnessMode);
             return;
         }
         FSA_HANDLE handle = call.openWriteHandle(__LINE__);
@@ -124,7 +120,8 @@ Ret QorAdapter::setFairnessParameters(FairnessParamDetails& params)
         if (!fairnessOffered(*this, call))
             return;
         if (getFairnessMode() == FairnessDisabled) {
-            refuse(call, __LINE__, FairnessIsDisabled, "Cannot set fairness parametes if fairness mode is disabled.");
+            fsaApiError(SourceFile, __LINE__, call.result(),
+                        "Cannot set fairness parametes if fairness mode is disabled.", FairnessIsDisabled);
             return;
         }
         keepCurrent(params.readIo256KTo512K, getFairnessReadIo256KTo512K());
@@ -146,13 +143,11 @@ Ret QorAdapter::setFunctionalMode(EnumFunctionalMode mode)
 {
     return runFsaCall("QorAdapter::setFunctionalMode()", SourceFile, __LINE__, this, [&](FsaCallScope& call) {
         if (getFeature(featHBAMode) == 0) {
-            call.result() = Ret(-1);
-            call.result().SignedReturnValue = 0;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "!getFeature(FeatHBAMode)", 0);
+            call.notSupported(__LINE__, "!getFeature(FeatHBAMode)");
             return;
         }
         if (getSupportedFunctionalModes() != 0 && !isFunctionalModeSupported(mode)) {
-            refuse(call, __LINE__, ModeNotSupported, "FsaSetFunctionalMode()");
+            fsaApiError(SourceFile, __LINE__, call.result(), "FsaSetFunctionalMode()", ModeNotSupported);
             return;
         }
         if (mode == getFunctionalMode()) {

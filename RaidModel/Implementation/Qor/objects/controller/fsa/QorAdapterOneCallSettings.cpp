@@ -33,15 +33,6 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorAdapter";
 constexpr uint32_t DeviceCachePolicyOption = 1u << 15; // SupportedOptions2
 constexpr int32_t AlarmDisabled = 2;
 
-bool notSupported(FsaCallScope& call, int line, const char* text)
-{
-    Ret& ret = call.result();
-    ret.ReturnCode = -1;
-    ret.SignedReturnValue = 0;
-    QorErrorPrintf(SourceFile, line, "*** Not Supported: %s, value=%d ***", text, 0);
-    return false;
-}
-
 // A setting already as asked: code 0 with the notice's code, the text as a
 // trace entry.
 void notice(FsaCallScope& call, const char* text, FSA_STATUS code)
@@ -304,7 +295,7 @@ Ret QorAdapter::setCopyBack(bool on)
     Ret ret(0);
     runGuardedFsaBody(SourceFile, __LINE__, this, ret, [&](FsaCallScope& call) {
         if (getFeature(featCopyBack) == 0)
-            return static_cast<void>(notSupported(call, __LINE__, "!getFeature(FeatCopyBack)"));
+            return static_cast<void>(call.notSupported(__LINE__, "!getFeature(FeatCopyBack)"));
         FSA_HANDLE handle = call.openWriteHandle(__LINE__);
         if (handle != nullptr)
             call.check(__LINE__, "FsaSetCopyback()", FsaSetCopyback(handle, on ? 1 : 0));
@@ -340,8 +331,8 @@ Ret QorAdapter::setGlobalMaxSASPhyLinkRate(EnumGlobalMaxSASPhyLinkRate rate)
     return runFsaCall("QorAdapter::setGlobalMaxSASPhyLinkRateState()", SourceFile, __LINE__, this,
                       [&](FsaCallScope& call) {
                           if (getFeature(featGlobalMaxSASPhyLinkRate) != 1)
-                              return static_cast<void>(notSupported(
-                                  call, __LINE__, "Controller Global Max SAS Phy Link rate is not supported"));
+                              return static_cast<void>(call.notSupported(
+                                  __LINE__, "Controller Global Max SAS Phy Link rate is not supported"));
                           if (static_cast<int>(rate) == getGlobalMaxSASPhyLinkRate())
                               return notice(call, "Controller Global Max SAS Phy Link rate is already the requested rate",
                                             687);
@@ -358,7 +349,7 @@ Ret QorAdapter::setMonitorLogSeverityLevel(EnumHistoryBufferLogSevLevel level)
                       [&](FsaCallScope& call) {
                           if (getFeature(featSmartHistoryLog) != 1)
                               return static_cast<void>(
-                                  notSupported(call, __LINE__, "Smart history buffer logging is not supported"));
+                                  call.notSupported(__LINE__, "Smart history buffer logging is not supported"));
                           if (level == getMonitorLogSeverityLevel())
                               return notice(call, "There is no change in the monitor log severity level", 685);
                           if (static_cast<int32_t>(level) > static_cast<int32_t>(getMaxMonitorLogSeverityLevel()))
@@ -376,7 +367,7 @@ Ret QorAdapter::setDDRCachePreservation(bool on)
 {
     return runFsaCall("QorAdapter::setDDRCachePreservation()", SourceFile, __LINE__, this, [&](FsaCallScope& call) {
         if (getFeature(featDDRCachePreservation) != 1)
-            return static_cast<void>(notSupported(call, __LINE__, "Controller DDR cache preservation is not supported"));
+            return static_cast<void>(call.notSupported(__LINE__, "Controller DDR cache preservation is not supported"));
         if (on == getDdrCachePreservationEnabled())
             return notice(call, "Controller DDR cache preservation is already in the requested state", 675);
         if (getFeature(featTB3Supported) == 1) {

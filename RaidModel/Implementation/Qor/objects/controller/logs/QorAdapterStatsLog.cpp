@@ -17,6 +17,8 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/QorLogText.h"
 #include "RaidModel/Interface/writers/CSVWriter.h"
@@ -163,10 +165,8 @@ Ret QorAdapter::getAdapterStatsLog(VStream* xml, VStream* csv, int format, unsig
     const bool wantXml = format == 0 || format == 2;
     const bool wantCsv = format == 1 || format == 2;
     if ((wantXml && xml == nullptr) || (wantCsv && csv == nullptr)) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = format;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "No output stream for the statistics format", format);
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "No output stream for the statistics format",
+                                         format);
         return ret;
     }
     try {
@@ -191,9 +191,7 @@ void QorAdapter::frameworkStatsLog(VStream* xml, VStream* csv, unsigned long* xm
     QorFrameworkWrite::set(*operation, "ATTR_NAME_PMS_DATA_TYPE", "ATTR_VALUE_PMS_DATA_TYPE_RAW");
     const Core::OperationReturn result = device->perform(operation);
     if (!result) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = 6;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "getAdapterStatsLog()", 6);
+        fsaApiError(SourceFile, __LINE__, ret, "getAdapterStatsLog()", 6);
         return;
     }
     const CompositePtr tree = statisticsTree(result);

@@ -21,6 +21,8 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/translations/QorCdataText.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/framework/QorDiagnosticsLibrary.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
@@ -231,10 +233,8 @@ void QorAdapter::frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret
         {
             TeeOutputStream tee(false);
             if (!log) {
-                ret.ReturnCode = -5;
-                ret.APIReturnCode = CannotCollect;
-                QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
-                               "cannot open file for outstream for logging UART log", CannotCollect);
+                fsaApiError(SourceFile, __LINE__, ret, "cannot open file for outstream for logging UART log",
+                            CannotCollect);
                 return false;
             }
             tee.addStream(log);
@@ -254,10 +254,7 @@ void QorAdapter::frameworkUartLog(VStream& stream, unsigned long* size, Ret& ret
                 ret.ReturnCode = -3;
                 QorErrorPrintf(SourceFile, __LINE__, "*** Resource Error: %s ***", "couldnt allocate the memory");
             } else {
-                ret.ReturnCode = -5;
-                ret.APIReturnCode = CannotCollect;
-                QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
-                               "cannot open file to collect logs", CannotCollect);
+                fsaApiError(SourceFile, __LINE__, ret, "cannot open file to collect logs", CannotCollect);
             }
             return false;
         }
@@ -277,10 +274,8 @@ void QorAdapter::firmwareUartLog(VStream& stream, unsigned long* size, Ret& ret)
 {
     const unsigned long capacity = stream.getCapacity();
     if (capacity < ClosingRoom) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = static_cast<int32_t>(capacity);
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "Buffer too small for the UART log", ret.SignedReturnValue);
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "Buffer too small for the UART log",
+                                         static_cast<int32_t>(capacity));
         return;
     }
     const std::time_t now = Platform::current().wallClock();
@@ -295,9 +290,7 @@ void QorAdapter::firmwareUartLog(VStream& stream, unsigned long* size, Ret& ret)
     uint32_t selector = 0xFFFFFFFFu;
     const FSA_STATUS status = FsaDiagnostic(m_hAdapter, 0, &selector, &QorAdapter::fsaUartDumpCallBack, &stream);
     if (status != FSA_STS_SUCCESS) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = status;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaDiagnostic()", status);
+        fsaApiError(SourceFile, __LINE__, ret, "FsaDiagnostic()", status);
         return;
     }
     // A dump piece the stream could not take after all leaves no usable

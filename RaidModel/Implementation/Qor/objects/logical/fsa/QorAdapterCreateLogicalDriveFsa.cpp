@@ -97,15 +97,6 @@ int initialisationCode(int32_t method)
 
 int priorityCode(int32_t priority) { return priority == 0 ? 0 : (priority == 1 ? 1 : 2); }
 
-bool notSupported(FsaCallScope& call, int line, const char* text, int32_t value)
-{
-    Ret& ret = call.result();
-    ret.ReturnCode = -1;
-    ret.SignedReturnValue = value;
-    QorErrorPrintf(SourceFile, line, "*** Not Supported: %s, value=%d ***", text, value);
-    return false;
-}
-
 const QorPhysicalDeviceAttach* attachmentOf(const HardDrive* drive)
 {
     const Serializable* attachment = drive->getAttachment();
@@ -242,7 +233,7 @@ bool FirmwareCreation::cacheSettings(CacheSettings& cache)
         return true;
     cache.words[3] = spec_.ssdWriteCache == 2 ? 1 : 0;
     if (spec_.ssdWritePolicy < 0 || spec_.ssdWritePolicy > 4)
-        return notSupported(call_, __LINE__, "not supported write back cache setting", spec_.ssdWritePolicy);
+        return call_.notSupported(__LINE__, "not supported write back cache setting", spec_.ssdWritePolicy);
     cache.policy = spec_.ssdWritePolicy;
     return true;
 }
@@ -386,7 +377,7 @@ void FirmwareCreation::run()
         return;
     }
     if (row->feature >= 0 && adapter_.getFeature(static_cast<FeatureEnum>(row->feature)) == 0) {
-        notSupported(call_, __LINE__, row->refusal, 0);
+        call_.notSupported(__LINE__, row->refusal);
         return;
     }
     CacheSettings cache;

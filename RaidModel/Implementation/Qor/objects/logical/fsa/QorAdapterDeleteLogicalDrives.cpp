@@ -9,6 +9,7 @@
 
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidLib/debug/StorDebug.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorBasicLogicalDrive.h"
 #include "RaidModel/Interface/tree/ModelEnums.h"
@@ -83,17 +84,13 @@ Ret QorAdapter::deleteMultipleLogicalDrives(std::vector<unsigned int>& list, Enu
         return ret;
     }
     if (getFeature(featDeleteContainerAll) != 1) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",
-                       "FeatDeleteContainerAll is not supported on this controller.", 0);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret,
+                                         "FeatDeleteContainerAll is not supported on this controller.");
         return ret;
     }
     if (static_cast<int32_t>(force) < 0 || static_cast<int32_t>(force) > 1) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = InvalidForceOption;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
-                       "Invalid forceOption passed in deleteMultipleLogicalDrives()", InvalidForceOption);
+        fsaApiError(SourceFile, __LINE__, ret, "Invalid forceOption passed in deleteMultipleLogicalDrives()",
+                    InvalidForceOption);
         return ret;
     }
     runGuardedFsaBody(SourceFile, __LINE__, this, ret, [&](FsaCallScope& call) {

@@ -24,14 +24,6 @@ constexpr FSA_STATUS DirtyData = 639;
 constexpr FSA_STATUS DirtyDataOfAll = 640;
 constexpr int32_t InProgress = 2;
 
-void notSupported(FsaCallScope& call, int line, const char* text)
-{
-    Ret& ret = call.result();
-    ret.ReturnCode = -1;
-    ret.SignedReturnValue = 0;
-    QorErrorPrintf(SourceFile, line, "*** Not Supported: %s, value=%d ***", text, 0);
-}
-
 // One request on a read-write handle, after `allowed()` (false: refused,
 // with what it put into the result).
 template <class Allowed, class Send>
@@ -54,8 +46,7 @@ bool QorAdapter::tembra3Supported(FsaCallScope& call, const char* text)
 {
     if (getFeature(featTB3Supported) != 0)
         return true;
-    notSupported(call, __LINE__, text);
-    return false;
+    return call.notSupported(__LINE__, text);
 }
 
 Ret QorAdapter::setDirtyPageThresholdValue(unsigned long value)
@@ -144,8 +135,7 @@ Ret QorAdapter::setTembraWrite(bool on)
         [&](FsaCallScope& call) {
             if (getFeature(featTembraSupport) != 0 || getFeature(featTB3Supported) != 0)
                 return true;
-            notSupported(call, __LINE__, "!getFeature(FeatTembraSupport)");
-            return false;
+            return call.notSupported(__LINE__, "!getFeature(FeatTembraSupport)");
         },
         [&](FSA_HANDLE handle) { return FsaSetTembraWrite(handle, on ? 1 : 0); });
 }

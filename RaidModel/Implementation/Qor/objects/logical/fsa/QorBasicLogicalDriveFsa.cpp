@@ -9,6 +9,7 @@
 #include "RaidLib/types/Addr.h"
 #include "RaidLib/types/ChunkSpec.h"
 #include "RaidLib/debug/StorDebug.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaRequestBuffers.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
@@ -261,9 +262,7 @@ Ret QorBasicLogicalDrive::createSnapshot(const Addr& target, bool backup)
                             [&](FsaCallScope& call, const tag_FSA_CONTAINER& container) {
         RaidObject* object = controller != nullptr ? controller->getChild(target, true) : nullptr;
         if (controller == nullptr || controller->getFeature(featSnapshot) == 0) {
-            call.result().ReturnCode = -1;
-            call.result().SignedReturnValue = 0;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "FeatSnapshot", 0);
+            QorOperationChecks::notSupported(SourceFile, __LINE__, call.result(), "FeatSnapshot");
             return;
         }
         if (object == nullptr || !object->isInstanceOf("QorBasicLogicalDrive")) {

@@ -22,6 +22,7 @@
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorCapabilityChooser.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
@@ -85,10 +86,7 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
     if (isBrisnelController(m_pQorAdapter)) {
         const std::string interface = m_pDevice ? m_pDevice->getValueFor("ATTR_NAME_INTERFACE") : std::string();
         if (!isSataInterface(interface)) {
-            ret.ReturnCode = -1;
-            ret.SignedReturnValue = getInterfaceType();
-            QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", NotSata,
-                           ret.SignedReturnValue);
+            QorOperationChecks::notSupported(SourceFile, __LINE__, ret, NotSata, getInterfaceType());
             return ret;
         }
         QorFrameworkWrite::OperationPtr operation = QorFrameworkWrite::take(m_pDevice, FlashOperation, ret);
@@ -100,10 +98,7 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
         if (image.outcome == QorImageFile::Outcome::TooLarge)
             return QorImageFile::tooLarge(SourceFile, __LINE__, "The image file is larger than any drive firmware image");
         if (image.outcome == QorImageFile::Outcome::NotOpened) {
-            ret.ReturnCode = -2;
-            ret.SignedReturnValue = 0;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "File doesnt exist drive",
-                           0);
+            QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "File doesnt exist drive");
             return ret;
         }
         if (image.outcome == QorImageFile::Outcome::NotSized)
@@ -148,9 +143,7 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
                            static_cast<int>(word));
     }
     if (getInterfaceType() != CHANNEL_TYPE_SATA) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = getInterfaceType();
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", NotSata, ret.SignedReturnValue);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret, NotSata, getInterfaceType());
         return ret;
     }
     ret = flashSataHarddrive(path, chunkSize, mode);

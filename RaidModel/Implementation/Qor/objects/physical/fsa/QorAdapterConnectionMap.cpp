@@ -4,6 +4,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/controller/fsa/QorGeneralInfoFields.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorMemberDrives.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorSASConnector.h"
@@ -111,10 +112,8 @@ void QorAdapter::initConnectionMap(FSA_GENERAL_INFO2* info, Ret& ret)
     const size_t lanesAt = EntriesAt + ConnectorEntrySize * connectors;
     // Entries the map's own size does not hold are not read.
     if (size < EntriesAt || lanesAt + LaneEntrySize * lanes > size) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = static_cast<int32_t>(size);
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "connector map entries beyond the map's size", static_cast<int>(size));
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "connector map entries beyond the map's size",
+                                         static_cast<int32_t>(size));
         setConnectorMap(nullptr);
         return;
     }
@@ -185,10 +184,8 @@ Ret QorAdapter::clearControllerSASPhyErrorLogInfo(AddrCollection* list)
                            "QorAdapter::clearControllerSASPhyErrorLogInfo");
     Ret ret(0);
     if (m_generalInfo.fsaMaxNumberPorts == 0) {
-        ret.ReturnCode = -1;
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",
-                       "clearControllerSASPhyErrorLogInfo() not supported\n", 0);
+        QorOperationChecks::notSupported(SourceFile, __LINE__, ret,
+                                         "clearControllerSASPhyErrorLogInfo() not supported\n");
         return ret;
     }
     auto clear = [&](uint32_t id) {

@@ -2,6 +2,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/tree/ClassName.h"
@@ -83,9 +84,7 @@ Ret QorChannelAttach::identifyDevice(bool on)
     Ret ret(0);
     try {
         if (m_pChannel == nullptr) {
-            ret.ReturnCode = -2;
-            ret.SignedReturnValue = 0;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "pChannel==NULL", 0);
+            QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "pChannel==NULL");
             return ret;
         }
         RaidObjectList drives;

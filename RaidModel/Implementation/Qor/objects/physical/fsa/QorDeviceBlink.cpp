@@ -6,6 +6,8 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 #include "RaidModel/Interface/objects/enclosures/SES2EnclosureDevice.h"
@@ -49,9 +51,7 @@ void QorPhysicalDeviceAttach::doBruteForceBlink(bool on, Ret& ret)
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation,
                           "QorPhysicalDeviceAttach::doBruteForceBlink()");
     if (pQorAdapter == nullptr) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "pQorAdapter==NULL", 0);
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "pQorAdapter==NULL");
         return;
     }
     FSA_SDO_DATA parameters{};
@@ -60,10 +60,7 @@ void QorPhysicalDeviceAttach::doBruteForceBlink(bool on, Ret& ret)
     const FSA_STATUS status =
         FsaStorageDevice2(pQorAdapter->getAdapterHandle(), &devInfo.device, FSA_SDO_BLINK_DRIVE, &parameters, nullptr);
     if (status != FSA_STS_SUCCESS) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = static_cast<int32_t>(status);
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
-                       "FsaStorageDevice2(x,x,FSA_SDO_BLINK_DRIVE,x,x)", static_cast<int>(status));
+        fsaApiError(SourceFile, __LINE__, ret, "FsaStorageDevice2(x,x,FSA_SDO_BLINK_DRIVE,x,x)", status);
     }
 }
 
@@ -73,9 +70,7 @@ void QorPhysicalDeviceAttach::doSesBlink(bool on, Ret& ret)
     try {
         RaidObject* parent = pSesElement != nullptr ? pSesElement->getParent() : nullptr;
         if (parent == nullptr || !parent->isInstanceOf("SES2EnclosureDevice")) {
-            ret.ReturnCode = -2;
-            ret.SignedReturnValue = 0;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "pSesElement parent", 0);
+            QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "pSesElement parent");
             return;
         }
         ret = static_cast<SES2EnclosureDevice*>(parent)->blinkElement(on, *pSesElement);
@@ -107,10 +102,7 @@ void QorPhysicalDeviceAttach::doSafteBlink(bool on, Ret& ret)
         request->parameter[1] = static_cast<uint32_t>(fsaSafteSlotNum);
         const FSA_STATUS status = FsaEnclosureMgt(grabber.getHandle(), request.get());
         if (status != FSA_STS_SUCCESS) {
-            ret.ReturnCode = -5;
-            ret.APIReturnCode = static_cast<int32_t>(status);
-            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaEnclosureMgt()",
-                           static_cast<int>(status));
+            fsaApiError(SourceFile, __LINE__, ret, "FsaEnclosureMgt()", status);
         }
     } catch (...) {
         caughtException(ret);

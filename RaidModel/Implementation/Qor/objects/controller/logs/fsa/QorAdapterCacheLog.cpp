@@ -5,6 +5,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/fsa/QorStatisticsRender.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
@@ -139,10 +140,9 @@ Ret QorAdapter::getAdapterCacheLog(VStream* stream, unsigned long* size, unsigne
             return ret;
         const View view(reinterpret_cast<const unsigned char*>(buffer.get()), delivered);
         if (static_cast<int>(type) == SingleLogicalDrive && ldIndex >= view.ldRecordsReadable()) {
-            ret.ReturnCode = -2;
-            ret.SignedReturnValue = static_cast<int32_t>(ldIndex);
-            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                           "Logical drive index beyond the controller's statistics", static_cast<int>(ldIndex));
+            QorOperationChecks::badParameter(SourceFile, __LINE__, ret,
+                                             "Logical drive index beyond the controller's statistics",
+                                             static_cast<int32_t>(ldIndex));
             return ret;
         }
         using QorLogText::attribute;

@@ -4,6 +4,7 @@
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
 #include "RaidLib/debug/StorDebug.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidLib/text/VStream.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
@@ -41,16 +42,6 @@ template <size_t N>
 bool listed(const int (&types)[N], int type)
 {
     return std::find(std::begin(types), std::end(types), type) != std::end(types);
-}
-
-// A log whose reader this controller object does not carry.
-Ret readerMissing(int line, int type)
-{
-    Ret ret(-1);
-    ret.SignedReturnValue = type;
-    QorErrorPrintf(SourceFile, line, "*** Not Supported: %s, value=%d ***", "No reader for this controller log type",
-                   type);
-    return ret;
 }
 
 // The internal log information record as the firmware answers it: the
@@ -95,7 +86,8 @@ Ret QorAdapter::readControllerLog(EnumLogTypeRequest type, VStream& stream, unsi
     case StatisticsLog:
         return getAdapterStatsLog(&stream, nullptr, 0, &size, nullptr);
     default:
-        return readerMissing(__LINE__, type);
+        // A log whose reader this controller object does not carry.
+        return QorOperationChecks::notSupported(SourceFile, __LINE__, "No reader for this controller log type", type);
     }
 }
 

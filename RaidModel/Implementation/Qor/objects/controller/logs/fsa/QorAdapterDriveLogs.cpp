@@ -7,6 +7,8 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorDeviceInfoFields.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/QorLogText.h"
 #include "RaidModel/Implementation/Qor/objects/logical/QorDriveAddresses.h"
@@ -130,10 +132,7 @@ Ret QorAdapter::getDeviceLog(VStream* stream, unsigned long* size)
         uint32_t delivered = 0;
         const FSA_STATUS status = FsaGetDriveErrorTable2(m_hAdapter, tableSize, table.get(), &delivered);
         if (status != FSA_STS_SUCCESS) {
-            ret.ReturnCode = -5;
-            ret.APIReturnCode = status;
-            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaGetDriveErrorTable2()",
-                           status);
+            fsaApiError(SourceFile, __LINE__, ret, "FsaGetDriveErrorTable2()", status);
             return ret;
         }
         // Only the bytes the adapter answered are the table: the size it
@@ -189,10 +188,7 @@ Ret QorAdapter::getDeviceLog(VStream* stream, unsigned long* size)
         uint32_t count = OldTableEntries;
         const FSA_STATUS status = FsaGetDriveErrorTable(m_hAdapter, &count, table.get());
         if (status != FSA_STS_SUCCESS) {
-            ret.ReturnCode = -5;
-            ret.APIReturnCode = status;
-            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaGetDriveErrorTable()",
-                           status);
+            fsaApiError(SourceFile, __LINE__, ret, "FsaGetDriveErrorTable()", status);
             return ret;
         }
         // The count is of the entries answered whole.
@@ -287,9 +283,7 @@ Ret QorAdapter::getDeadDriveLog(VStream* stream, unsigned long* size, bool local
     uint32_t length = 0;
     FSA_STATUS status = FsaGetDeadDriveLog2(m_hAdapter, header, nullptr, &length);
     if (status != FSA_STS_SUCCESS && status != 5) {
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = status;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaGetDeadDriveLog()", status);
+        fsaApiError(SourceFile, __LINE__, ret, "FsaGetDeadDriveLog()", status);
         return ret;
     }
     const Bytes head(header, sizeof header);
@@ -304,10 +298,7 @@ Ret QorAdapter::getDeadDriveLog(VStream* stream, unsigned long* size, bool local
         QorLogText::put(*stream, ">\n</ControllerLog>\n");
         QorLogText::finish(*stream, size, ret, SourceFile, __LINE__, "getDeadDriveLog(): vs");
         if (ret.ReturnCode == 0) {
-            ret.ReturnCode = -1;
-            ret.SignedReturnValue = version;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "Dead drive log version",
-                           version);
+            QorOperationChecks::notSupported(SourceFile, __LINE__, ret, "Dead drive log version", version);
         }
         return ret;
     }
@@ -334,10 +325,7 @@ Ret QorAdapter::getDeadDriveLog(VStream* stream, unsigned long* size, bool local
         length = static_cast<uint32_t>(bytes);
         status = FsaGetDeadDriveLog2(m_hAdapter, header, entries.get(), &length);
         if (status != FSA_STS_SUCCESS) {
-            ret.ReturnCode = -5;
-            ret.APIReturnCode = status;
-            QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaGetDeadDriveLog()",
-                           status);
+            fsaApiError(SourceFile, __LINE__, ret, "FsaGetDeadDriveLog()", status);
             stream->Discard();
             return ret;
         }

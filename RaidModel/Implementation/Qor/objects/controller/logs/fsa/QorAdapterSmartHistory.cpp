@@ -339,9 +339,7 @@ Ret QorAdapter::getSmartHistoryLog(VStream* stream, unsigned long* size)
     const Ret dictionary = getQORHistoryLogDictionary(kind);
     auto failed = [&](FSA_STATUS code, const char* text) {
         releaseDictionary();
-        ret.ReturnCode = -5;
-        ret.APIReturnCode = code;
-        QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", text, code);
+        fsaApiError(SourceFile, __LINE__, ret, text, code);
         return ret;
     };
     if (dictionary.ReturnCode != 0) {

@@ -7,6 +7,7 @@
 
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
+#include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
 #include "RaidModel/Implementation/Qor/objects/controller/logs/fsa/QorStatisticsRender.h"
 #include "RaidModel/Interface/writers/CSVWriter.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
@@ -206,9 +207,7 @@ bool QorAdapter::fetchStatistics(char* buffer, unsigned long size, unsigned long
     delivered = std::min<unsigned long>(answered, size);
     if (status == FSA_STS_SUCCESS)
         return true;
-    ret.ReturnCode = -5;
-    ret.APIReturnCode = status;
-    QorErrorPrintf(SourceFile, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***", "FsaGetControllerStats()", status);
+    fsaApiError(SourceFile, __LINE__, ret, "FsaGetControllerStats()", status);
     return false;
 }
 
