@@ -23,6 +23,7 @@ inline constexpr uint8_t ReadCapacity10 = 0x25;
 inline constexpr uint8_t Read10 = 0x28;
 inline constexpr uint8_t Write10 = 0x2A;
 inline constexpr uint8_t WriteAndVerify10 = 0x2E;
+inline constexpr uint8_t Verify10 = 0x2F;
 inline constexpr uint8_t ReadDefectData10 = 0x37;
 inline constexpr uint8_t WriteBuffer = 0x3B;
 inline constexpr uint8_t ReadBuffer = 0x3C;
@@ -37,6 +38,7 @@ inline constexpr uint8_t AtaPassThrough16 = 0x85;
 inline constexpr uint8_t Read16 = 0x88;
 inline constexpr uint8_t Write16 = 0x8A;
 inline constexpr uint8_t WriteAndVerify16 = 0x8E;
+inline constexpr uint8_t Verify16 = 0x8F;
 // SERVICE ACTION IN(16): READ CAPACITY(16) is its service action 10h.
 inline constexpr uint8_t ServiceActionIn16 = 0x9E;
 inline constexpr uint8_t ReportLuns = 0xA0;
