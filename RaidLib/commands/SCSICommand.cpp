@@ -1,13 +1,18 @@
 #include "RaidLib/commands/SCSICommand.h"
 
+#include "common/bytes/WireBytes.h"
 #include "common/records/InquiryCdbLayout.h"
 #include "common/records/LogSenseCdbLayout.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace {
+
+namespace Op = StructureLayouts::ScsiOperation;
+namespace ServiceAction = StructureLayouts::ScsiServiceAction;
 
 constexpr unsigned long DefaultSense = 255;
 constexpr unsigned long LongSense = 512;
@@ -26,11 +31,8 @@ void copyCdb(unsigned char* to, const std::array<unsigned char, N>& cdb)
     std::memcpy(to, cdb.data(), N);
 }
 
-void putBigEndian(unsigned char* at, unsigned long value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        at[i] = static_cast<unsigned char>(value >> (8 * (width - 1 - i)));
-}
+// The record's CDB, to write its big-endian fields.
+Common::WireBytes cdbBytes(Buffer& cdb) { return Common::WireBytes(cdb.data, static_cast<std::size_t>(cdb.length)); }
 
 // Zeroes bytes the compiler may not drop as dead stores.
 void wipeBytes(Buffer& buffer)
@@ -144,7 +146,7 @@ void SCSICommand::expectRead(unsigned long dataLength, unsigned long senseLength
 
 void SCSICommand::initTestUnitReady()
 {
-    newCdb(6);
+    newCdb(6)[0] = Op::TestUnitReady;
     withSense(DIRECTION_NO_TRANSFER, DefaultSense);
 }
 
@@ -167,42 +169,42 @@ void SCSICommand::initInquiry(uint8_t page)
 void SCSICommand::reportLuns12(uint8_t selectReport)
 {
     unsigned char* c = newCdb(12);
-    c[0] = 0xa0;
+    c[0] = Op::ReportLuns;
     c[2] = selectReport;
-    putBigEndian(c + 6, 32, 4);
+    cdbBytes(cdb).setBe(6, 4, 32);
     expectRead(32, LongSense);
 }
 
 void SCSICommand::initReadCapacity16()
 {
     unsigned char* c = newCdb(16);
-    c[0] = 0x9e;
-    c[1] = 0x10;
-    putBigEndian(c + 10, 32, 4);
+    c[0] = Op::ServiceActionIn16;
+    c[1] = ServiceAction::ReadCapacity16;
+    cdbBytes(cdb).setBe(10, 4, 32);
     expectRead(32, LongSense);
 }
 
 void SCSICommand::initReadCapacity10()
 {
-    newCdb(10)[0] = 0x25;
+    newCdb(10)[0] = Op::ReadCapacity10;
     expectRead(8, LongSense);
 }
 
 void SCSICommand::initReadDefectData12()
 {
     unsigned char* c = newCdb(12);
-    c[0] = 0xb7;
+    c[0] = Op::ReadDefectData12;
     c[1] = 0x0c;
-    putBigEndian(c + 6, 8, 4);
+    cdbBytes(cdb).setBe(6, 4, 8);
     expectRead(8, LongSense);
 }
 
 void SCSICommand::initReadDefectData10()
 {
     unsigned char* c = newCdb(10);
-    c[0] = 0x37;
+    c[0] = Op::ReadDefectData10;
     c[2] = 0x0c;
-    putBigEndian(c + 7, 4, 2);
+    cdbBytes(cdb).setBe(7, 2, 4);
     expectRead(4, LongSense);
 }
 
@@ -217,7 +219,7 @@ void SCSICommand::initLogSenseCommand(uint8_t page)
 void SCSICommand::initModeSense(uint8_t page)
 {
     unsigned char* c = newCdb(6);
-    c[0] = 0x1a;
+    c[0] = Op::ModeSense6;
     c[1] = 0x08;
     c[2] = page;
     c[4] = 0xfc;
@@ -227,7 +229,7 @@ void SCSICommand::initModeSense(uint8_t page)
 void SCSICommand::initModeSelect(uint8_t length, const unsigned char* data)
 {
     unsigned char* c = newCdb(6);
-    c[0] = 0x15;
+    c[0] = Op::ModeSelect6;
     c[1] = 0x11;
     c[4] = length;
     wipeSecret();
@@ -240,10 +242,10 @@ void SCSICommand::initModeSelect(uint8_t length, const unsigned char* data)
 void SCSICommand::initRead(unsigned long lba, unsigned long blocks, bool fua)
 {
     unsigned char* c = newCdb(10);
-    c[0] = 0x28;
+    c[0] = Op::Read10;
     c[1] = fua ? 0x08 : 0x00;
-    putBigEndian(c + 2, lba, 4);
-    putBigEndian(c + 7, blocks, 2);
+    cdbBytes(cdb).setBe(2, 4, lba);
+    cdbBytes(cdb).setBe(7, 2, blocks);
     expectRead(blocks * BlockSize, DefaultSense);
 }
 
@@ -251,10 +253,10 @@ void SCSICommand::initWrite(unsigned long lba, unsigned long blocks, const unsig
                             bool fua)
 {
     unsigned char* c = newCdb(10);
-    c[0] = 0x2a;
+    c[0] = Op::Write10;
     c[1] = fua ? 0x08 : 0x00;
-    putBigEndian(c + 2, lba, 4);
-    putBigEndian(c + 7, blocks, 2);
+    cdbBytes(cdb).setBe(2, 4, lba);
+    cdbBytes(cdb).setBe(7, 2, blocks);
     wipeSecret();
     sized(writeData, blocks * BlockSize);
     if (data != nullptr && writeData.length != 0)
@@ -265,9 +267,9 @@ void SCSICommand::initWrite(unsigned long lba, unsigned long blocks, const unsig
 void SCSICommand::initWriteBuffer(uint8_t mode, unsigned long length)
 {
     unsigned char* c = newCdb(10);
-    c[0] = 0x3b;
+    c[0] = Op::WriteBuffer;
     c[1] = mode;
-    putBigEndian(c + 6, length, 3);
+    cdbBytes(cdb).setBe(6, 3, length);
     withSense(DIRECTION_WRITE_WITH_SENSE, DefaultSense);
 }
 
@@ -281,10 +283,10 @@ void SCSICommand::initReadSES(uint8_t page, unsigned long size)
     // Every byte of the block is written.
     cdb.Alloc(6, false);
     unsigned char* c = cdb.data;
-    c[0] = 0x1c;
+    c[0] = Op::ReceiveDiagnosticResults;
     c[1] = 0x01;
     c[2] = page;
-    putBigEndian(c + 3, size, 2);
+    cdbBytes(cdb).setBe(3, 2, size);
     c[5] = 0;
     expectRead(size, DefaultSense);
 }
@@ -292,7 +294,7 @@ void SCSICommand::initReadSES(uint8_t page, unsigned long size)
 void SCSICommand::initAtaPassthrough12IdentifyDevice()
 {
     unsigned char* c = newCdb(12);
-    c[0] = 0xa1;
+    c[0] = Op::AtaPassThrough12;
     c[1] = AtaPioIn;
     c[2] = 0x0e;
     c[4] = 0x01;
@@ -303,7 +305,7 @@ void SCSICommand::initAtaPassthrough12IdentifyDevice()
 void SCSICommand::initATAReadLogExt()
 {
     unsigned char* c = newCdb(12);
-    c[0] = 0xa1;
+    c[0] = Op::AtaPassThrough12;
     c[1] = AtaPioIn;
     c[2] = 0x0a;
     c[4] = 0x01;
@@ -315,7 +317,7 @@ void SCSICommand::initATAReadLogExt()
 void SCSICommand::initRead(uint8_t features, uint8_t command, EnumDirection directionIN)
 {
     unsigned char* c = newCdb(12);
-    c[0] = 0xa1;
+    c[0] = Op::AtaPassThrough12;
     c[1] = AtaPioIn;
     c[2] = 0x0e;
     c[3] = features;
@@ -332,7 +334,7 @@ void SCSICommand::initRead(uint8_t features, uint8_t command, EnumDirection dire
 void SCSICommand::initAtaPassthrough12DownloadMicrocode(uint8_t subcommand, unsigned long blocks)
 {
     unsigned char* c = newCdb(12);
-    c[0] = 0xa1;
+    c[0] = Op::AtaPassThrough12;
     c[1] = AtaPioOut;
     c[2] = 0x06;
     c[3] = subcommand;
@@ -346,7 +348,7 @@ bool SCSICommand::buildPasswordCommand(const char* password, uint8_t command,
                                        unsigned long offset, unsigned long capacity)
 {
     unsigned char* c = newCdb(16);
-    c[0] = 0x85;
+    c[0] = Op::AtaPassThrough16;
     c[1] = AtaPioOut;
     c[2] = 0x02;
     c[6] = 0x02;

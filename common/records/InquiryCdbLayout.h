@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/bytes/WireBytes.h"
+#include "common/records/ScsiOperationCodes.h"
 #include "common/records/StructureLayout.h"
 
 #include <array>
@@ -34,7 +35,7 @@ constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 static_assert(at("Evpd") == 1 && at("PageCode") == 2 && at("AllocationLength") == 3,
               "the fields sit where the standard puts them");
 
-inline constexpr uint8_t OperationCode = 0x12;
+inline constexpr uint8_t OperationCode = ScsiOperation::Inquiry;
 inline constexpr uint8_t EvpdBit = 0x01;
 // The largest allocation length the block carries.
 inline constexpr uint32_t LongestAllocation = 0xFFFF;

@@ -7,6 +7,7 @@
 
 #include "common/bytes/WireBytes.h"
 #include "common/records/LogPageLayouts.h"
+#include "common/records/ScsiOperationCodes.h"
 #include "common/records/StructureLayout.h"
 
 #include <array>
@@ -39,7 +40,7 @@ constexpr std::size_t at(std::string_view name) { return field(name).offset; }
 static_assert(at("PageControlAndCode") == 2 && at("ParameterPointer") == 5 && at("AllocationLength") == 7,
               "the fields sit where the standard puts them");
 
-inline constexpr uint8_t OperationCode = 0x4D;
+inline constexpr uint8_t OperationCode = ScsiOperation::LogSense;
 
 // The page control, in its place in byte 2: which values the page holds.
 inline constexpr uint8_t ThresholdValues = 0x00;

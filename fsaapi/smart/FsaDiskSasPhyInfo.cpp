@@ -14,6 +14,7 @@
 #include "common/bytes/ByteReader.h"
 #include "common/records/ModeParameterLayouts.h"
 #include "common/records/PhyControlAndDiscoverPageLayout.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +59,7 @@ FSA_STATUS fromModePage(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, FSA
     namespace Mode = StructureLayouts::ModeParameterLayout;
     clear(first, second);
     std::vector<unsigned char> data(MODE_SENSE_SIZE), sense(MODE_SENSE_SIZE);
-    const unsigned char cdb[6] = {0x1A, 0x00, Page::PageCode, Page::Subpage, MODE_SENSE_SIZE, 0x00};
+    const unsigned char cdb[6] = {StructureLayouts::ScsiOperation::ModeSense6, 0x00, Page::PageCode, Page::Subpage, MODE_SENSE_SIZE, 0x00};
     uint32_t transferred = 0, senseLength = MODE_SENSE_SIZE, scsiStatus = 0, requestStatus = 0;
     const FSA_STATUS sent =
         FsaSendScsiCommand(handle, device, sizeof cdb, cdb, &transferred, data.data(), MODE_SENSE_SIZE,

@@ -2,6 +2,7 @@
 
 #include "simulator/drives/KeptSecret.h"
 #include "simulator/kernel/SimBytes.h"
+#include "simulator/scsi/SimScsiOperations.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ ScsiAnswer illegalRequest() { return checkConditionAnswer(SenseKey::IllegalReque
 
 ScsiAnswer unknownOperationCode() { return checkConditionAnswer(SenseKey::IllegalRequest, 0x20, 0); }
 
-constexpr uint8_t AtaPassThrough16 = 0x85, AtaPassThrough12 = 0xA1;
+namespace Op = ScsiOperation;
 
 template <class Key>
 ScsiAnswer lookUp(const std::map<Key, std::vector<uint8_t>>& pages, const Key& key)
@@ -67,46 +68,46 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
     if (refusesAtaPassThrough(exchange))
         return unknownOperationCode();
     switch (cdb[0]) {
-    case 0x00: // TEST UNIT READY
+    case Op::TestUnitReady:
         return ScsiAnswer();
-    case 0x03: // REQUEST SENSE
+    case Op::RequestSense:
         return withData(requestSense);
-    case 0x12: // INQUIRY
+    case Op::Inquiry:
         return (cdb[1] & 1) != 0 ? lookUp(vpdPages, cdb[2]) : withData(inquiry);
-    case 0x15: // MODE SELECT (6)
-    case 0x55: // MODE SELECT (10)
-    case 0x4C: // LOG SELECT
-    case 0x48: // SANITIZE
+    case Op::ModeSelect6:
+    case Op::ModeSelect10:
+    case Op::LogSelect:
+    case Op::Sanitize:
         return ScsiAnswer();
-    case 0x5A: // MODE SENSE (10)
+    case Op::ModeSense10:
         return withData(modeData);
-    case 0x4D: // LOG SENSE
+    case Op::LogSense:
         return lookUp(logPages, cdb[2]);
-    case 0xB7: // READ DEFECT DATA (12)
+    case Op::ReadDefectData12:
         return defectData12.empty() ? illegalRequest() : withData(defectData12);
-    case 0x37: // READ DEFECT DATA (10)
+    case Op::ReadDefectData10:
         return defectData10.empty() ? illegalRequest() : withData(defectData10);
-    case 0x25: { // READ CAPACITY (10)
+    case Op::ReadCapacity10: {
         std::vector<uint8_t> answer(8, 0);
         putBe(answer.data(), 0, 4, std::min<uint64_t>(blockCount == 0 ? 0 : blockCount - 1, 0xFFFFFFFFu));
         putBe(answer.data(), 4, 4, blockSize);
         return withData(answer);
     }
-    case 0x9E: { // READ CAPACITY (16)
+    case Op::ServiceActionIn16: { // READ CAPACITY (16)
         std::vector<uint8_t> answer(32, 0);
         putBe(answer.data(), 0, 8, blockCount == 0 ? 0 : blockCount - 1);
         putBe(answer.data(), 8, 4, blockSize);
         return withData(answer);
     }
-    case 0x28:
-    case 0x2A:
-        return answerBlocks(exchange, beWithin(cdb, 2, 4), static_cast<uint32_t>(beWithin(cdb, 7, 2)), cdb[0] == 0x2A);
-    case 0x88:
-    case 0x8A:
-        return answerBlocks(exchange, beWithin(cdb, 2, 8), static_cast<uint32_t>(beWithin(cdb, 10, 4)), cdb[0] == 0x8A);
-    case 0xA3: // REPORT SUPPORTED OPERATION CODES
+    case Op::Read10:
+    case Op::Write10:
+        return answerBlocks(exchange, beWithin(cdb, 2, 4), static_cast<uint32_t>(beWithin(cdb, 7, 2)), cdb[0] == Op::Write10);
+    case Op::Read16:
+    case Op::Write16:
+        return answerBlocks(exchange, beWithin(cdb, 2, 8), static_cast<uint32_t>(beWithin(cdb, 10, 4)), cdb[0] == Op::Write16);
+    case Op::MaintenanceIn: // REPORT SUPPORTED OPERATION CODES
         return withData(supportedOpcodes);
-    case 0x3B: { // WRITE BUFFER
+    case Op::WriteBuffer: {
         BufferWrite write = bufferWriteOf(exchange);
         if (refusesEveryPiece) {
             return checkConditionAnswer(SenseKey::IllegalRequest, 0x26, 0x00);
@@ -128,15 +129,15 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         tookChange();
         return ScsiAnswer();
     }
-    case 0x3C: // READ BUFFER
+    case Op::ReadBuffer:
         return lookUp(readBuffers, cdb.size() > 2 ? cdb[2] : uint8_t(0));
-    case 0x1C: // RECEIVE DIAGNOSTIC RESULTS
+    case Op::ReceiveDiagnosticResults:
         return lookUp(diagnosticPages, cdb.size() > 2 ? cdb[2] : uint8_t(0));
     case 0x26: // BMIC-form read of an enclosure processor
         return lookUp(bmicReads, cdb.size() > 6 ? cdb[6] : uint8_t(0));
-    case AtaPassThrough16:
+    case Op::AtaPassThrough16:
         return answerAta(exchange);
-    case AtaPassThrough12:
+    case Op::AtaPassThrough12:
         return answerAta12(exchange);
     default:
         return illegalRequest();
@@ -146,7 +147,7 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
 bool SimDisk::refusesAtaPassThrough(const ScsiExchange& exchange) const
 {
     return sas && !exchange.cdb.empty() &&
-           (exchange.cdb[0] == AtaPassThrough16 || exchange.cdb[0] == AtaPassThrough12);
+           (exchange.cdb[0] == Op::AtaPassThrough16 || exchange.cdb[0] == Op::AtaPassThrough12);
 }
 
 SimDisk::BufferWrite SimDisk::bufferWriteOf(const ScsiExchange& exchange)

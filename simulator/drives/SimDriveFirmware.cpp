@@ -1,6 +1,7 @@
 #include "simulator/drives/SimDriveFirmware.h"
 
 #include "simulator/kernel/SimBytes.h"
+#include "simulator/scsi/SimScsiOperations.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,8 +14,13 @@ namespace {
 // running offsets, activated at once or at the next activation) and the
 // activation; the drive offers no other WRITE BUFFER mode, and takes no
 // mode-specific bits with these.
-constexpr uint8_t WholeImageNotSaved = 0x04, WholeImage = 0x05, InPiecesNotSaved = 0x06, InPieces = 0x07,
-                  InPiecesEventsDeferred = 0x0D, InPiecesDeferred = 0x0E, ActivateDeferred = 0x0F;
+constexpr uint8_t WholeImageNotSaved = WriteBufferMode::DownloadAndActivate;
+constexpr uint8_t WholeImage = WriteBufferMode::DownloadSaveAndActivate;
+constexpr uint8_t InPiecesNotSaved = WriteBufferMode::DownloadWithOffsetsAndActivate;
+constexpr uint8_t InPieces = WriteBufferMode::DownloadWithOffsetsSaveAndActivate;
+constexpr uint8_t InPiecesEventsDeferred = WriteBufferMode::DownloadWithOffsetsSelectActivationSaveDefer;
+constexpr uint8_t InPiecesDeferred = WriteBufferMode::DownloadWithOffsetsSaveDeferActivate;
+constexpr uint8_t ActivateDeferred = WriteBufferMode::ActivateDeferred;
 constexpr uint8_t InvalidFieldInCdb = 0x24, InvalidFieldInParameters = 0x26, CommandSequenceError = 0x2C;
 
 std::string textAt(const std::vector<uint8_t>& bytes, std::size_t offset, std::size_t width)

@@ -1,14 +1,16 @@
 #include "simulator/drives/SimSataDisk.h"
 
+#include "simulator/scsi/SimScsiOperations.h"
+
 #include <algorithm>
 
 namespace Sim {
 
 namespace {
 
-constexpr uint8_t AtaPassThrough12 = 0xA1;
+using ScsiOperation::AtaPassThrough12;
 constexpr uint8_t AtaIdentifyDevice = 0xEC;
-constexpr uint8_t ModeSense6 = 0x1A;
+using ScsiOperation::ModeSense6;
 constexpr uint8_t CachingPage = 0x08;
 
 ScsiAnswer cut(std::vector<uint8_t> data, uint32_t room)

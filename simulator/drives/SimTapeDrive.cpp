@@ -1,5 +1,7 @@
 #include "simulator/drives/SimTapeDrive.h"
 
+#include "simulator/scsi/SimScsiOperations.h"
+
 namespace Sim {
 
 SimTapeDrive::SimTapeDrive()
@@ -14,7 +16,7 @@ ScsiAnswer SimTapeDrive::answer(const ScsiExchange& exchange)
 {
     // The refused one is recorded as it came, and is no change the drive
     // took.
-    const bool writeBuffer = !exchange.cdb.empty() && exchange.cdb[0] == 0x3B;
+    const bool writeBuffer = !exchange.cdb.empty() && exchange.cdb[0] == ScsiOperation::WriteBuffer;
     if (writeBuffer && pending.empty() && refusedWriteBuffer != 0 && bufferWrites.size() + 1 == refusedWriteBuffer) {
         bufferWrites.push_back(bufferWriteOf(exchange));
         return refusal;

@@ -2,6 +2,7 @@
 
 #include "simulator/bmic/CissStatus.h"
 #include "simulator/kernel/SimBytes.h"
+#include "simulator/scsi/SimScsiOperations.h"
 
 namespace Sim {
 
@@ -91,7 +92,7 @@ ScsiAnswer EnclosureBufferTarget::writeBuffer(const ScsiExchange& exchange)
     } else {
         bufferWrites.push_back(exchange.dataOut);
         tookChange();
-        if (download.mode == 0x0F) {
+        if (download.mode == WriteBufferMode::ActivateDeferred) {
             ++activations;
             if (onActivate)
                 onActivate();
@@ -108,14 +109,14 @@ ScsiAnswer EnclosureBufferTarget::answer(const ScsiExchange& exchange)
     if (cdb.empty())
         return checkConditionAnswer(SenseKey::IllegalRequest, 0x20, 0x00);
     switch (cdb[0]) {
-    case 0x00: // TEST UNIT READY
+    case ScsiOperation::TestUnitReady:
         ++readinessChecks;
         if (notReadyFor > 0) {
             --notReadyFor;
             return checkConditionAnswer(SenseKey::NotReady, 0x04, 0x01);
         }
         return ScsiAnswer();
-    case 0x3B: // WRITE BUFFER
+    case ScsiOperation::WriteBuffer:
         return writeBuffer(exchange);
     case 0x0A: // SEND
         if (cdb.size() >= 6 && cdb[3] == MemoryPage && exchange.dataOut.size() >= 4 &&

@@ -1,6 +1,7 @@
 #include "transport/passthrough/ATACommandHandler.h"
 
 #include "common/records/NormalisedSense.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <cstring>
 
@@ -39,7 +40,7 @@ bool ATACommandHandler::ConvertToSCSIRequest(const ATARequest& request, unsigned
     const bool dataIn = request.transfer == TransferIn;
     const bool dataOut = writesData(request.transfer);
     std::memset(cdb, 0, 16);
-    cdb[0] = 0x85;
+    cdb[0] = StructureLayouts::ScsiOperation::AtaPassThrough16;
     cdb[1] = dataIn ? 0x09 : dataOut ? 0x0B : 0x07;
     cdb[2] = dataIn ? 0x2E : 0x26;
     cdb[3] = r[0];

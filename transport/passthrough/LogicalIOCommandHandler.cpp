@@ -4,6 +4,7 @@
 #include "transport/passthrough/SCSICommandHandler.h"
 #include "transport/handles/StorageAdapterType.h"
 #include "common/bytes/WireBytes.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <cstring>
 
@@ -40,7 +41,7 @@ void buildReadWrite16Cdb(unsigned char (&cdb)[16], bool read, uint64_t lba, uint
 {
     std::memset(cdb, 0, sizeof cdb);
     Common::WireBytes bytes(cdb, sizeof cdb);
-    cdb[0] = read ? 0x88 : 0x8A;
+    cdb[0] = read ? StructureLayouts::ScsiOperation::Read16 : StructureLayouts::ScsiOperation::Write16;
     bytes.setBe64(2, lba);
     bytes.setBe32(10, blocks);
 }

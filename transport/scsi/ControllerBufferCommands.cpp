@@ -3,6 +3,7 @@
 #include "common/synchronization/Sleep.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "common/bytes/WireBytes.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,9 @@ using namespace Interface::SysMod::Command;
 using Common::WireBytes;
 
 namespace {
+
+namespace Op = StructureLayouts::ScsiOperation;
+namespace WriteBufferMode = StructureLayouts::WriteBufferMode;
 
 constexpr unsigned char SobSignature[4] = {0xA5, 0xA5, 0x5A, 0x5A};
 // The READ BUFFER length field is 24 bits wide.
@@ -47,7 +51,7 @@ unsigned char enclosureCdb(unsigned char (&cdb)[6], bool send, uint8_t page, uin
 bool ReadSOB::sendCommand(SCSIDevice& device, unsigned char* buffer, const unsigned& length)
 {
     const uint32_t wanted = length & LargestSob;
-    unsigned char cdb[10] = {0x3C, 0x05};
+    unsigned char cdb[10] = {Op::ReadBuffer, 0x05};
     Common::WireBytes command(cdb, sizeof cdb);
     command.setBe(6, 3, wanted);
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer, wanted))
@@ -169,7 +173,7 @@ bool WriteSwitchConfiguration::sendCommand(SCSIDevice& device)
     Common::WireBytes page(wire.bytes, sizeof wire.bytes);
     page.setBe16(2, m_page.reader().le16(2));
     page.setBe16(16, m_page.reader().le16(16));
-    unsigned char cdb[10] = {0x3B, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x60, 0x00};
+    unsigned char cdb[10] = {Op::WriteBuffer, WriteBufferMode::VendorSpecific, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x60, 0x00};
     if (!sendCdb(device, cdb, sizeof cdb, TransferOut, wire.bytes, sizeof wire.bytes))
         return false;
     waitUntilReady(device, 120, 2000);

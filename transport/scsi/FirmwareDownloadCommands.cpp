@@ -4,6 +4,7 @@
 #include "common/synchronization/Sleep.h"
 #include "common/bytes/WireBytes.h"
 #include "common/records/NormalisedSense.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <cctype>
 #include <cstring>
@@ -36,7 +37,7 @@ bool isLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
 SCSIWriteBuffer::SCSIWriteBuffer(unsigned char mode, unsigned char* buffer, const unsigned& length,
                                  unsigned char bufferId)
 {
-    m_cdb[0] = 0x3B;
+    m_cdb[0] = StructureLayouts::ScsiOperation::WriteBuffer;
     m_cdb[1] = mode;
     m_cdb[2] = bufferId;
     setIOBuffer(buffer, length, 0);
@@ -218,7 +219,7 @@ bool FlashSESFirmware::sendCommand(SCSIDevice& device)
 SCSIATADownloadMicrocode::SCSIATADownloadMicrocode(unsigned char subcommand, unsigned char* image,
                                                    const unsigned& length)
 {
-    m_cdb[0] = 0x85;
+    m_cdb[0] = StructureLayouts::ScsiOperation::AtaPassThrough16;
     m_cdb[1] = 0x0A; // PIO data-out
     m_cdb[2] = 0x06; // length in blocks, from the count field, to the device
     m_cdb[4] = subcommand;

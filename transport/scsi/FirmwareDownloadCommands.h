@@ -4,6 +4,7 @@
 // download is never left half done because of the image or the chunk size.
 #pragma once
 
+#include "common/records/ScsiOperationCodes.h"
 #include "common/synchronization/ProcessMutex.h"
 #include "transport/scsi/PieceDownload.h"
 
@@ -81,13 +82,13 @@ public:
 class FlashPhysicalDriveFirmware : public SCSIWriteBuffer {
 public:
     enum EnFlashType {
-        VendorSpecific = 1,
-        DownloadAndActivate = 4,
-        DownloadSaveAndActivate = 5,
-        DownloadWithOffsetsAndActivate = 6,
-        DownloadWithOffsetsSaveAndActivate = 7,
-        DownloadWithOffsetsSaveDeferActivate = 14,
-        ActivateDeferred = 15
+        VendorSpecific = StructureLayouts::WriteBufferMode::VendorSpecific,
+        DownloadAndActivate = StructureLayouts::WriteBufferMode::DownloadAndActivate,
+        DownloadSaveAndActivate = StructureLayouts::WriteBufferMode::DownloadSaveAndActivate,
+        DownloadWithOffsetsAndActivate = StructureLayouts::WriteBufferMode::DownloadWithOffsetsAndActivate,
+        DownloadWithOffsetsSaveAndActivate = StructureLayouts::WriteBufferMode::DownloadWithOffsetsSaveAndActivate,
+        DownloadWithOffsetsSaveDeferActivate = StructureLayouts::WriteBufferMode::DownloadWithOffsetsSaveDeferActivate,
+        ActivateDeferred = StructureLayouts::WriteBufferMode::ActivateDeferred
     };
     FlashPhysicalDriveFirmware(const EnFlashType& type, unsigned char* image, const unsigned& length,
                                const unsigned& chunkSize, unsigned char bufferId);
@@ -105,11 +106,11 @@ private:
 class FlashSESFirmware : public SCSIWriteBuffer {
 public:
     enum EnFlashType {
-        VendorSpecific = 1,
-        DownloadSaveAndActivate = 5,
-        DownloadWithOffsetsSaveAndActivate = 7,
-        DownloadWithOffsetsSaveDeferActivate = 14,
-        ActivateDeferred = 15,
+        VendorSpecific = StructureLayouts::WriteBufferMode::VendorSpecific,
+        DownloadSaveAndActivate = StructureLayouts::WriteBufferMode::DownloadSaveAndActivate,
+        DownloadWithOffsetsSaveAndActivate = StructureLayouts::WriteBufferMode::DownloadWithOffsetsSaveAndActivate,
+        DownloadWithOffsetsSaveDeferActivate = StructureLayouts::WriteBufferMode::DownloadWithOffsetsSaveDeferActivate,
+        ActivateDeferred = StructureLayouts::WriteBufferMode::ActivateDeferred,
         TextImageSaveAndActivate = 0x107,
         TextImageSaveDeferActivate = 0x10E
     };

@@ -2,6 +2,7 @@
 
 #include "common/bytes/ByteReader.h"
 #include "common/records/ModeParameterLayouts.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +14,7 @@ bool ModeSense10::sendCommand(SCSIDevice& device)
     m_header.clear();
     m_pages.clear();
     std::vector<unsigned char> buffer(Length, 0);
-    unsigned char cdb[10] = {0x5A, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x00, 0xFC, 0x00, 0x00};
+    unsigned char cdb[10] = {StructureLayouts::ScsiOperation::ModeSense10, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x00, 0xFC, 0x00, 0x00};
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, buffer.data(), Length))
         return false;
     Request().data = nullptr;

@@ -6,6 +6,7 @@
 #include "transport/scsi/FixedScsiCommand.h"
 #include "common/records/LogPageLayouts.h"
 #include "common/records/LogSenseCdbLayout.h"
+#include "common/records/ScsiOperationCodes.h"
 #include "common/bytes/WireBytes.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 using namespace Interface::SysMod::Command;
 
 namespace {
+
+namespace Op = StructureLayouts::ScsiOperation;
+namespace ServiceAction = StructureLayouts::ScsiServiceAction;
 
 // A CDB's bytes, for its big-endian fields.
 template <std::size_t N>
@@ -56,13 +60,13 @@ bool SCSIRequestSense::sendCommand(SCSIDevice& device)
     PassThrough(true);
     NoCache(true);
     const unsigned length = std::min(m_length, 255u);
-    unsigned char cdb[6] = {0x03, 0, 0, 0, static_cast<unsigned char>(length), 0};
+    unsigned char cdb[6] = {Op::RequestSense, 0, 0, 0, static_cast<unsigned char>(length), 0};
     return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, length);
 }
 
 bool ModeSelect6::sendCommand(SCSIDevice& device)
 {
-    unsigned char cdb[6] = {0x15, 0, 0, 0, m_length, 0};
+    unsigned char cdb[6] = {Op::ModeSelect6, 0, 0, 0, m_length, 0};
     return sendCdb(device, cdb, sizeof cdb, TransferOut, const_cast<unsigned char*>(m_data), m_length);
 }
 
@@ -70,7 +74,7 @@ bool SCSIModeSelect::sendCommand(SCSIDevice& device)
 {
     if (m_length > 0xFFFF)
         return false;
-    unsigned char cdb[10] = {0x55, static_cast<unsigned char>(((m_pageFormat & 1) << 4) | (m_savePages & 1))};
+    unsigned char cdb[10] = {Op::ModeSelect10, static_cast<unsigned char>(((m_pageFormat & 1) << 4) | (m_savePages & 1))};
     cdbBytes(cdb).setBe16(7, m_length);
     return sendCdb(device, cdb, sizeof cdb, TransferOut, m_buffer, m_length);
 }
@@ -79,7 +83,7 @@ bool SCSIModeSense::sendCommand(SCSIDevice& device)
 {
     if (m_length > 0xFFFF)
         return false;
-    unsigned char cdb[10] = {0x5A, 0x08, m_pageByte, m_subpage};
+    unsigned char cdb[10] = {Op::ModeSense10, 0x08, m_pageByte, m_subpage};
     cdbBytes(cdb).setBe16(7, m_length);
     return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
 }
@@ -88,7 +92,7 @@ bool SCSILogSelect::sendCommand(SCSIDevice& device)
 {
     if (m_length > 0xFFFF)
         return false;
-    unsigned char cdb[10] = {0x4C, static_cast<unsigned char>(((m_parameterCodeReset & 1) << 1) | (m_saveParameters & 1)),
+    unsigned char cdb[10] = {Op::LogSelect, static_cast<unsigned char>(((m_parameterCodeReset & 1) << 1) | (m_saveParameters & 1)),
                              static_cast<unsigned char>((m_pageControl << 6) | (m_page & 0x3F)), m_subpage};
     if (m_page == 0 && m_subpage == 0)
         cdbBytes(cdb).setBe16(7, m_length);
@@ -122,7 +126,7 @@ bool SCSIReadCapacity10::sendCommand(SCSIDevice& device)
 {
     namespace Capacity = StructureLayouts::ReadCapacity10Layout;
     unsigned char answer[Capacity::RecordSize] = {};
-    unsigned char cdb[10] = {0x25};
+    unsigned char cdb[10] = {Op::ReadCapacity10};
     cdbBytes(cdb).setBe32(2, m_lba);
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, sizeof answer))
         return false;
@@ -143,7 +147,7 @@ bool SCSIReadCapacity16::sendCommand(SCSIDevice& device)
     if (m_allocation > LongestAllocation)
         return false;
     unsigned char answer[LongestAllocation] = {};
-    unsigned char cdb[16] = {0x9E, 0x10};
+    unsigned char cdb[16] = {Op::ServiceActionIn16, ServiceAction::ReadCapacity16};
     cdbBytes(cdb).setBe64(2, m_lba);
     cdbBytes(cdb).setBe32(10, m_allocation);
     if (!sendCdb(device, cdb, sizeof cdb, TransferIn, answer, m_allocation))
@@ -169,8 +173,8 @@ bool BlockTransferCommand::sendCommand(SCSIDevice& device)
     if (m_blockSize == 0 || m_length % m_blockSize != 0)
         return false;
     const unsigned long long blocks = m_length / m_blockSize;
-    const bool sixteen = m_opcode == 0x88 || m_opcode == 0x8A;
-    const bool write = m_opcode == 0x2A || m_opcode == 0x8A;
+    const bool sixteen = m_opcode == Op::Read16 || m_opcode == Op::Write16;
+    const bool write = m_opcode == Op::Write10 || m_opcode == Op::Write16;
     unsigned char cdb[16] = {m_opcode};
     if (sixteen) {
         cdbBytes(cdb).setBe64(2, m_lba);
@@ -189,7 +193,7 @@ bool SCSISanitize::sendCommand(SCSIDevice& device)
     const unsigned char action = m_serviceAction & 0x1F;
     const bool noData = action == 0x02 || action == 0x03 || action == 0x1F;
     unsigned char overwrite[8] = {0x01, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00};
-    unsigned char cdb[10] = {0x48, static_cast<unsigned char>(0x80 | ((m_allowUnrestrictedExit & 1) << 5) | action)};
+    unsigned char cdb[10] = {Op::Sanitize, static_cast<unsigned char>(0x80 | ((m_allowUnrestrictedExit & 1) << 5) | action)};
     if (noData)
         return sendCdb(device, cdb, sizeof cdb, TransferNone, nullptr, 0);
     cdbBytes(cdb).setBe16(7, sizeof overwrite);
@@ -200,7 +204,7 @@ bool SCSIReportSupportedOpCodes::sendCommand(SCSIDevice& device)
 {
     PassThrough(true);
     NoCache(true);
-    unsigned char cdb[12] = {0xA3, 0x0C, static_cast<unsigned char>(m_reportingOptions & 7), m_opcode, 0,
+    unsigned char cdb[12] = {Op::MaintenanceIn, ServiceAction::ReportSupportedOperationCodes, static_cast<unsigned char>(m_reportingOptions & 7), m_opcode, 0,
                              m_serviceAction};
     cdbBytes(cdb).setBe32(6, m_length);
     return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
@@ -208,11 +212,11 @@ bool SCSIReportSupportedOpCodes::sendCommand(SCSIDevice& device)
 
 bool SCSIATAPassThrough::sendCommand(SCSIDevice& device)
 {
-    unsigned char cdb[16] = {0x85};
+    unsigned char cdb[16] = {Op::AtaPassThrough16};
     SCSIRequest& request = Request();
     request.transfer = TransferNone;
     fillCommand(cdb, request);
-    cdb[0] = 0x85;
+    cdb[0] = Op::AtaPassThrough16;
     if (m_sense != nullptr && m_senseLength != 0) {
         request.sense = m_sense;
         request.senseLength = m_senseLength;
@@ -224,7 +228,7 @@ bool ReadSEPSubComponentNVRAM::sendCommand(SCSIDevice& device)
 {
     if (m_length > 0xFFFFFF)
         return false;
-    unsigned char cdb[10] = {0x3C, 0x01, m_bufferId};
+    unsigned char cdb[10] = {Op::ReadBuffer, 0x01, m_bufferId};
     cdbBytes(cdb).setBe(6, 3, m_length);
     return sendCdb(device, cdb, sizeof cdb, TransferIn, m_buffer, m_length);
 }

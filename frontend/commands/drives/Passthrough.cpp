@@ -8,6 +8,7 @@
 #include "frontend/settings/Globals.h"
 #include "frontend/tree/TreeLookup.h"
 #include "platform/KernelStreams.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,21 +31,25 @@ constexpr DirectionWord Directions[] = {
     {"notransferwithsense", DIRECTION_NO_TRANSFER_WITH_SENSE},
 };
 
+namespace Op = StructureLayouts::ScsiOperation;
+
 // The operation codes whose direction is implied.
 struct ImpliedDirection {
     uint8_t opcode;
     EnumDirection direction;
 };
 constexpr ImpliedDirection ImpliedDirections[] = {
-    {0x00, DIRECTION_NO_TRANSFER}, {0x1B, DIRECTION_NO_TRANSFER},
-    {0x03, DIRECTION_READ},        {0x08, DIRECTION_READ},        {0x12, DIRECTION_READ},  {0x1A, DIRECTION_READ},
-    {0x1C, DIRECTION_READ},        {0x25, DIRECTION_READ},        {0x28, DIRECTION_READ},  {0x3C, DIRECTION_READ},
-    {0x4D, DIRECTION_READ},        {0x5A, DIRECTION_READ},        {0x5E, DIRECTION_READ},  {0x88, DIRECTION_READ},
-    {0xA0, DIRECTION_READ},        {0xA8, DIRECTION_READ},
-    {0x0A, DIRECTION_WRITE},       {0x15, DIRECTION_WRITE},       {0x1D, DIRECTION_WRITE}, {0x2A, DIRECTION_WRITE},
-    {0x2E, DIRECTION_WRITE},       {0x3B, DIRECTION_WRITE},       {0x4C, DIRECTION_WRITE}, {0x55, DIRECTION_WRITE},
-    {0x5F, DIRECTION_WRITE},       {0x85, DIRECTION_WRITE},       {0x8E, DIRECTION_WRITE}, {0xAA, DIRECTION_WRITE},
-    {0xAE, DIRECTION_WRITE},
+    {Op::TestUnitReady, DIRECTION_NO_TRANSFER}, {Op::StartStopUnit, DIRECTION_NO_TRANSFER},
+    {Op::RequestSense, DIRECTION_READ}, {Op::Read6, DIRECTION_READ}, {Op::Inquiry, DIRECTION_READ},
+    {Op::ModeSense6, DIRECTION_READ}, {Op::ReceiveDiagnosticResults, DIRECTION_READ},
+    {Op::ReadCapacity10, DIRECTION_READ}, {Op::Read10, DIRECTION_READ}, {Op::ReadBuffer, DIRECTION_READ},
+    {Op::LogSense, DIRECTION_READ}, {Op::ModeSense10, DIRECTION_READ}, {Op::PersistentReserveIn, DIRECTION_READ},
+    {Op::Read16, DIRECTION_READ}, {Op::ReportLuns, DIRECTION_READ}, {Op::Read12, DIRECTION_READ},
+    {Op::Write6, DIRECTION_WRITE}, {Op::ModeSelect6, DIRECTION_WRITE}, {Op::SendDiagnostic, DIRECTION_WRITE},
+    {Op::Write10, DIRECTION_WRITE}, {Op::WriteAndVerify10, DIRECTION_WRITE}, {Op::WriteBuffer, DIRECTION_WRITE},
+    {Op::LogSelect, DIRECTION_WRITE}, {Op::ModeSelect10, DIRECTION_WRITE},
+    {Op::PersistentReserveOut, DIRECTION_WRITE}, {Op::AtaPassThrough16, DIRECTION_WRITE},
+    {Op::WriteAndVerify16, DIRECTION_WRITE}, {Op::Write12, DIRECTION_WRITE}, {Op::WriteAndVerify12, DIRECTION_WRITE},
 };
 
 // How an operation code's transfer length is read from its CDB: the bytes
@@ -56,18 +61,20 @@ struct ImpliedLength {
     LengthRule rule;
 };
 constexpr ImpliedLength ImpliedLengths[] = {
-    {0x00, LengthRule::Zero},           {0x1B, LengthRule::Zero},
-    {0x03, LengthRule::Byte4},          {0x15, LengthRule::Byte4},           {0x1A, LengthRule::Byte4},
-    {0x08, LengthRule::Byte4Blocks},    {0x0A, LengthRule::Byte4Blocks},
-    {0x12, LengthRule::Bytes3To4},      {0x1C, LengthRule::Bytes3To4},       {0x1D, LengthRule::Bytes3To4},
-    {0x25, LengthRule::Eight},          {0x88, LengthRule::Eight},           {0x8E, LengthRule::Eight},
-    {0x28, LengthRule::Bytes7To8Blocks}, {0x2A, LengthRule::Bytes7To8Blocks}, {0x2E, LengthRule::Bytes7To8Blocks},
-    {0x3B, LengthRule::Bytes6To8},      {0x3C, LengthRule::Bytes6To8},
-    {0x4C, LengthRule::Bytes7To8},      {0x4D, LengthRule::Bytes7To8},       {0x55, LengthRule::Bytes7To8},
-    {0x5A, LengthRule::Bytes7To8},      {0x5E, LengthRule::Bytes7To8},       {0x5F, LengthRule::Bytes7To8},
-    {0x85, LengthRule::Byte6Blocks},
-    {0xA0, LengthRule::Bytes6To9},
-    {0xA8, LengthRule::Bytes7To9Blocks}, {0xAA, LengthRule::Bytes7To9Blocks}, {0xAE, LengthRule::Bytes7To9Blocks},
+    {Op::TestUnitReady, LengthRule::Zero}, {Op::StartStopUnit, LengthRule::Zero},
+    {Op::RequestSense, LengthRule::Byte4}, {Op::ModeSelect6, LengthRule::Byte4}, {Op::ModeSense6, LengthRule::Byte4},
+    {Op::Read6, LengthRule::Byte4Blocks}, {Op::Write6, LengthRule::Byte4Blocks}, {Op::Inquiry, LengthRule::Bytes3To4},
+    {Op::ReceiveDiagnosticResults, LengthRule::Bytes3To4}, {Op::SendDiagnostic, LengthRule::Bytes3To4},
+    {Op::ReadCapacity10, LengthRule::Eight}, {Op::Read16, LengthRule::Eight},
+    {Op::WriteAndVerify16, LengthRule::Eight}, {Op::Read10, LengthRule::Bytes7To8Blocks},
+    {Op::Write10, LengthRule::Bytes7To8Blocks}, {Op::WriteAndVerify10, LengthRule::Bytes7To8Blocks},
+    {Op::WriteBuffer, LengthRule::Bytes6To8}, {Op::ReadBuffer, LengthRule::Bytes6To8},
+    {Op::LogSelect, LengthRule::Bytes7To8}, {Op::LogSense, LengthRule::Bytes7To8},
+    {Op::ModeSelect10, LengthRule::Bytes7To8}, {Op::ModeSense10, LengthRule::Bytes7To8},
+    {Op::PersistentReserveIn, LengthRule::Bytes7To8}, {Op::PersistentReserveOut, LengthRule::Bytes7To8},
+    {Op::AtaPassThrough16, LengthRule::Byte6Blocks}, {Op::ReportLuns, LengthRule::Bytes6To9},
+    {Op::Read12, LengthRule::Bytes7To9Blocks}, {Op::Write12, LengthRule::Bytes7To9Blocks},
+    {Op::WriteAndVerify12, LengthRule::Bytes7To9Blocks},
 };
 
 void put(const char* text)

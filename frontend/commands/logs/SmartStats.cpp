@@ -13,6 +13,7 @@
 #include "common/records/LogPageLayouts.h"
 #include "common/records/LogSenseCdbLayout.h"
 #include "common/records/NormalisedSense.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,8 +28,9 @@ constexpr uint32_t SectorSize = 512;
 constexpr uint32_t LogAllocation = 512;
 constexpr const char* NotAvailable = "Not available";
 
+namespace Op = StructureLayouts::ScsiOperation;
+
 // ATA PASS-THROUGH (12) carrying SMART with its signature.
-constexpr uint8_t AtaPassThrough12 = 0xA1;
 constexpr uint8_t SmartCommand = 0xB0;
 constexpr uint8_t SmartReadData = 0xD0;
 constexpr uint8_t SmartReturnStatus = 0xDA;
@@ -51,8 +53,6 @@ namespace Defects = StructureLayouts::DefectListLayout;
 using StructureLayouts::LogParameterLayout::Parameter;
 constexpr std::size_t DefectHeader12 = StructureLayouts::DefectListHeader12Layout::RecordSize;
 constexpr std::size_t DefectHeader10 = StructureLayouts::DefectListHeader10Layout::RecordSize;
-constexpr uint8_t ReadDefectData10 = 0x37;
-constexpr uint8_t ReadDefectData12 = 0xB7;
 constexpr uint8_t GrownList = Defects::GrownList;
 constexpr uint8_t DefectFormat = Defects::PhysicalSectorFormat;
 
@@ -134,7 +134,7 @@ Reply send(HardDrive* drive, std::vector<uint8_t> cdb, uint32_t length, bool wit
 // non-data command.
 std::vector<uint8_t> smartCdb(uint8_t feature, uint8_t protocol, uint8_t flags)
 {
-    return {AtaPassThrough12, protocol, flags, feature, 1, 0, SmartSignatureMid, SmartSignatureHigh, 0, SmartCommand, 0, 0};
+    return {Op::AtaPassThrough12, protocol, flags, feature, 1, 0, SmartSignatureMid, SmartSignatureHigh, 0, SmartCommand, 0, 0};
 }
 
 // The drive's verdict of SMART RETURN STATUS, asked with the check-
@@ -386,7 +386,7 @@ void SmartStats::printGrownDefects(HardDrive* drive)
     const char* const name = "ElementsInGrownDefectList";
     // Each header counts only when it arrived whole; a cut (12) header
     // falls back to the (10) form.
-    const Reply header12 = send(drive, {ReadDefectData12, GrownList | DefectFormat, 0, 0, 0, 0, 0, 0, 0,
+    const Reply header12 = send(drive, {Op::ReadDefectData12, GrownList | DefectFormat, 0, 0, 0, 0, 0, 0, 0,
                                         static_cast<uint8_t>(DefectHeader12), 0, 0},
                                 DefectHeader12);
     const Defects::DefectListHeader list12 =
@@ -396,7 +396,7 @@ void SmartStats::printGrownDefects(HardDrive* drive)
         return;
     }
     const Reply header10 = send(
-        drive, {ReadDefectData10, 0, GrownList | DefectFormat, 0, 0, 0, 0, 0, static_cast<uint8_t>(DefectHeader10), 0},
+        drive, {Op::ReadDefectData10, 0, GrownList | DefectFormat, 0, 0, 0, 0, 0, static_cast<uint8_t>(DefectHeader10), 0},
         DefectHeader10);
     const Defects::DefectListHeader list10 =
         Defects::readHeader(header10.data.data(), header10.data.size(), Defects::Header::Ten);

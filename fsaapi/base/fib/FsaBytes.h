@@ -8,29 +8,11 @@
 #pragma once
 
 #include "common/bytes/ByteReader.h"
+#include "common/bytes/WireBytes.h"
 #include "fsaapi/base/FsaStatus.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-
-// A little-endian word stored into unaligned bytes: on a little-endian
-// host the bytes are the word and are copied as one; elsewhere it is laid
-// out byte by byte.
-namespace FsaLittleEndian {
-
-template <class Word>
-void store(unsigned char* bytes, Word value)
-{
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(bytes, &value, sizeof value);
-#else
-    for (size_t i = 0; i < sizeof value; ++i)
-        bytes[i] = static_cast<unsigned char>(static_cast<uint64_t>(value) >> (8 * i));
-#endif
-}
-
-} // namespace FsaLittleEndian
 
 // The checked byte reader with the API's failure: a read that the bytes do
 // not hold raises it instead of reading as 0.
@@ -75,48 +57,42 @@ private:
     FSA_STATUS failure_;
 };
 
+// The bounded writer with the API's failure: a write that leaves the
+// buffer raises it instead of changing nothing.
 class FsaByteWriter {
 public:
     FsaByteWriter(void* data, size_t size, FSA_STATUS failure = FSA_STS_FAILURE)
-        : data_(static_cast<unsigned char*>(data)), size_(data == nullptr ? 0 : size), failure_(failure)
+        : bytes_(static_cast<unsigned char*>(data), data == nullptr ? 0 : size), failure_(failure)
     {
     }
 
-    size_t size() const { return size_; }
-    FsaByteReader reader() const { return FsaByteReader(data_, size_, failure_); }
+    size_t size() const { return bytes_.size(); }
+    FsaByteReader reader() const { return FsaByteReader(bytes_.data(), bytes_.size(), failure_); }
 
-    void u8(size_t offset, uint8_t value) { le(offset, value); }
-    void u16(size_t offset, uint16_t value) { le(offset, value); }
-    void u32(size_t offset, uint32_t value) { le(offset, value); }
-    void u64(size_t offset, uint64_t value) { le(offset, value); }
+    void u8(size_t offset, uint8_t value) { written(bytes_.set8(offset, value)); }
+    void u16(size_t offset, uint16_t value) { written(bytes_.setLe16(offset, value)); }
+    void u32(size_t offset, uint32_t value) { written(bytes_.setLe32(offset, value)); }
+    void u64(size_t offset, uint64_t value) { written(bytes_.setLe64(offset, value)); }
 
     void copy(size_t offset, const void* in, size_t width)
     {
         check(offset, width);
-        if (width != 0)
-            std::memcpy(data_ + offset, in, width);
+        written(bytes_.copyIn(offset, in, width));
     }
     void clear(size_t offset, size_t width)
     {
         check(offset, width);
-        if (width != 0)
-            std::memset(data_ + offset, 0, width);
+        bytes_.zero(offset, width);
     }
 
 private:
-    void check(size_t offset, size_t width) const
+    void check(size_t offset, size_t width) const { written(bytes_.has(offset, width)); }
+    void written(bool done) const
     {
-        if (!(offset <= size_ && width <= size_ - offset))
+        if (!done)
             FsaThrow(failure_);
     }
-    template <class Word>
-    void le(size_t offset, Word value)
-    {
-        check(offset, sizeof(Word));
-        FsaLittleEndian::store(data_ + offset, value);
-    }
 
-    unsigned char* data_;
-    size_t size_;
+    Common::WireBytes bytes_;
     FSA_STATUS failure_;
 };

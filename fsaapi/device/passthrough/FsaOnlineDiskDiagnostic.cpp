@@ -10,6 +10,7 @@
 #include "common/records/LogPageLayouts.h"
 #include "common/records/LogSenseCdbLayout.h"
 #include "common/records/NormalisedSense.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <cstring>
 
@@ -35,12 +36,12 @@ bool commandFor(uint32_t type, Command& command)
     case 3:
     case 6: {
         static const unsigned char selfTest[] = {0, 0x80, 0x20, 0x40, 0, 0, 0x04};
-        command.cdb[0] = 0x1D;
+        command.cdb[0] = StructureLayouts::ScsiOperation::SendDiagnostic;
         command.cdb[1] = selfTest[type];
         return true;
     }
     case 4:
-        command.cdb[0] = 0x03;
+        command.cdb[0] = StructureLayouts::ScsiOperation::RequestSense;
         command.cdb[4] = SenseSize;
         command.dataLength = SenseSize;
         return true;

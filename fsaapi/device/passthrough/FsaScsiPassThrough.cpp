@@ -3,11 +3,13 @@
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
+#include "common/records/ScsiOperationCodes.h"
 #include "common/records/aacraid/AacSrbStatus.h"
 
 namespace {
 
 namespace Srb = StructureLayouts::AacLayout::SrbStatus;
+namespace Op = StructureLayouts::ScsiOperation;
 
 bool readOnlyAtaCommand(uint8_t command, uint8_t feature)
 {
@@ -28,32 +30,32 @@ bool readOnlyAtaCommand(uint8_t command, uint8_t feature)
 bool readOnlyCommand(const unsigned char* cdb, uint32_t length)
 {
     switch (cdb[0]) {
-    case 0x00: // TEST UNIT READY
-    case 0x03: // REQUEST SENSE
-    case 0x08: // READ(6)
-    case 0x12: // INQUIRY
-    case 0x1A: // MODE SENSE(6)
-    case 0x1C: // RECEIVE DIAGNOSTIC RESULTS
-    case 0x25: // READ CAPACITY(10)
-    case 0x28: // READ(10)
-    case 0x2F: // VERIFY(10)
-    case 0x37: // READ DEFECT DATA(10)
-    case 0x3C: // READ BUFFER
-    case 0x4D: // LOG SENSE
-    case 0x5A: // MODE SENSE(10)
-    case 0x5E: // PERSISTENT RESERVE IN
-    case 0x88: // READ(16)
-    case 0x8F: // VERIFY(16)
-    case 0xA0: // REPORT LUNS
-    case 0xA3: // MAINTENANCE IN
-    case 0xA8: // READ(12)
-    case 0xB7: // READ DEFECT DATA(12)
+    case Op::TestUnitReady:
+    case Op::RequestSense:
+    case Op::Read6:
+    case Op::Inquiry:
+    case Op::ModeSense6:
+    case Op::ReceiveDiagnosticResults:
+    case Op::ReadCapacity10:
+    case Op::Read10:
+    case Op::Verify10:
+    case Op::ReadDefectData10:
+    case Op::ReadBuffer:
+    case Op::LogSense:
+    case Op::ModeSense10:
+    case Op::PersistentReserveIn:
+    case Op::Read16:
+    case Op::Verify16:
+    case Op::ReportLuns:
+    case Op::MaintenanceIn:
+    case Op::Read12:
+    case Op::ReadDefectData12:
         return true;
-    case 0x9E: // SERVICE ACTION IN: READ CAPACITY(16)
-        return length > 1 && (cdb[1] & 0x1F) == 0x10;
-    case 0xA1: // ATA PASS-THROUGH(12)
+    case Op::ServiceActionIn16: // READ CAPACITY(16)
+        return length > 1 && (cdb[1] & 0x1F) == StructureLayouts::ScsiServiceAction::ReadCapacity16;
+    case Op::AtaPassThrough12:
         return length >= 12 && readOnlyAtaCommand(cdb[9], cdb[3]);
-    case 0x85: // ATA PASS-THROUGH(16)
+    case Op::AtaPassThrough16:
         return length >= 16 && readOnlyAtaCommand(cdb[14], cdb[4]);
     default:
         return false;

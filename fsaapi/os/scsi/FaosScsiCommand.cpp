@@ -7,6 +7,7 @@
 #include "fsaapi/context/FauxCommContext.h"
 #include "fsaapi/os/scsi/FaosScsiPaths.h"
 #include "fsaapi/os/scsi/FauxScsiGeneric.h"
+#include "common/records/ScsiOperationCodes.h"
 #include "common/records/aacraid/AacRawSrbLayout.h"
 #include "platform/Kernel.h"
 
@@ -45,7 +46,8 @@ static_assert(FSA_SCSI_MAX_CDB == Srb::CdbRoom, "every CDB the API takes fits th
 
 bool isAtaSecurityFreeze(const FSA_SCSI_COMMAND& command)
 {
-    return command.cdbLength == 12 && command.cdb[0] == 0xA1 && command.cdb[9] == 0xF4;
+    return command.cdbLength == 12 && command.cdb[0] == StructureLayouts::ScsiOperation::AtaPassThrough12 &&
+           command.cdb[9] == 0xF4;
 }
 
 FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command, const FaosScsiAddress& address)

@@ -4,6 +4,7 @@
 #include "transport/records/drivefirmware/FendrelLayout.h"
 #include "platform/Kernel.h"
 #include "common/bytes/WireBytes.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <zlib.h>
 
@@ -21,6 +22,7 @@ namespace Header = StructureLayouts::FendrelLayout::Header;
 namespace Status = StructureLayouts::FendrelLayout::Status;
 namespace Request = StructureLayouts::FendrelLayout::Request;
 namespace Package = StructureLayouts::FendrelLayout::Package;
+namespace WriteBufferMode = StructureLayouts::WriteBufferMode;
 using Common::WireBytes;
 
 // Where the status and request blocks begin in the package.
@@ -31,12 +33,13 @@ constexpr std::size_t SerialPrefixWidth = 16;
 
 bool singleCommandMode(int mode)
 {
-    return mode == 5 || mode == 10;
+    return mode == WriteBufferMode::DownloadSaveAndActivate || mode == WriteBufferMode::EchoBuffer;
 }
 
 bool deferredActivationMode(int mode)
 {
-    return mode == 13 || mode == 14;
+    return mode == WriteBufferMode::DownloadWithOffsetsSelectActivationSaveDefer ||
+           mode == WriteBufferMode::DownloadWithOffsetsSaveDeferActivate;
 }
 
 // The leading decimal number of a version text, 0 without one.

@@ -5,6 +5,7 @@
 
 #include "transport/records/drivefirmware/FendrelLayout.h"
 #include "common/bytes/WireBytes.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -147,7 +148,7 @@ void Fendrel::ScsiInstruction::setCdb(const unsigned char* cdb, uint8_t length)
 
 Fendrel::RequestSenseInstruction::RequestSenseInstruction(uint8_t allocationLength, bool descriptorFormat)
 {
-    const unsigned char cdb[6] = {0x03, static_cast<unsigned char>(descriptorFormat ? 1 : 0), 0, 0, allocationLength, 0};
+    const unsigned char cdb[6] = {StructureLayouts::ScsiOperation::RequestSense, static_cast<unsigned char>(descriptorFormat ? 1 : 0), 0, 0, allocationLength, 0};
     setCdb(cdb, sizeof cdb);
     bTimeout = ScsiTimeout;
     wFlags = 1;
@@ -159,7 +160,7 @@ Fendrel::WriteBufferInstruction::WriteBufferInstruction(uint8_t mode, uint64_t& 
                                                         uint64_t& remaining)
 {
     const uint64_t length = std::min(chunk, remaining);
-    unsigned char cdb[10] = {0x3B, mode, 0x00};
+    unsigned char cdb[10] = {StructureLayouts::ScsiOperation::WriteBuffer, mode, 0x00};
     WireBytes bytes(cdb, sizeof cdb);
     bytes.setBe(3, 3, offset);
     bytes.setBe(6, 3, length);
@@ -174,7 +175,7 @@ Fendrel::WriteBufferInstruction::WriteBufferInstruction(uint8_t mode, uint64_t& 
 
 Fendrel::StartStopUnitInstruction::StartStopUnitInstruction()
 {
-    const unsigned char cdb[6] = {0x1B, 0x00, 0x00, 0x00, 0x01, 0x00};
+    const unsigned char cdb[6] = {StructureLayouts::ScsiOperation::StartStopUnit, 0x00, 0x00, 0x00, 0x01, 0x00};
     setCdb(cdb, sizeof cdb);
     bTimeout = ScsiTimeout;
     wFlags = 1;
@@ -184,7 +185,7 @@ Fendrel::StartStopUnitInstruction::StartStopUnitInstruction()
 
 Fendrel::TestUnitReadyInstruction::TestUnitReadyInstruction()
 {
-    const unsigned char cdb[6] = {};
+    const unsigned char cdb[6] = {StructureLayouts::ScsiOperation::TestUnitReady};
     setCdb(cdb, sizeof cdb);
     bTimeout = ScsiTimeout;
     wFlags = 1;

@@ -5,6 +5,7 @@
 // neither), and every drive is then woken and awaited.
 #include "operations/flash/drives/PhysicalDriveWriteDeferredUpdate.h"
 
+#include "common/records/ScsiOperationCodes.h"
 #include "transport/cache/ConcreteTransports.h"
 #include "transport/scsi/FixedScsiCommand.h"
 #include "transport/records/scsi/InquiryLayout.h"
@@ -60,7 +61,9 @@ void PhysicalDriveWriteDeferredUpdate::PhysicalDriveFendrel::buildInstructions(c
 {
     Fendrel::buildInstructions(image, imageSize, mode, flashOption, chunkSize);
     auto* scsi = dynamic_cast<ConcreteSCSIDevice*>(m_device.get());
-    if ((mode == 5 || mode == 7) && m_device &&
+    namespace WriteBufferMode = StructureLayouts::WriteBufferMode;
+    if ((mode == WriteBufferMode::DownloadSaveAndActivate || mode == WriteBufferMode::DownloadWithOffsetsSaveAndActivate) &&
+        m_device &&
         m_device->hasAttributeAndIs("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_PHYSICAL_DRIVE") && scsi != nullptr) {
         _StandardInquiry standard{};
         ReportStandardInquiry inquiry(standard);

@@ -1,6 +1,7 @@
 #include "operations/flash/enclosures/WriteFlashSESFirmware.h"
 
 #include "common/text/Conversion.h"
+#include "common/records/ScsiOperationCodes.h"
 #include "common/streams/DebugLogger.h"
 #include "core/capabilities/Capability.h"
 #include "core/filters/Filter.h"
@@ -28,8 +29,7 @@ using Interface::FlashMod::FlashLogMask;
 using Interface::FlashMod::OperationReturn::ATTR_VALUE_STATUS_DEVICE_FLASH_ERROR;
 
 constexpr uint32_t DefaultTransferSize = 4096;
-constexpr unsigned char ActivateMode = 15;
-constexpr unsigned char DeferredThenActivateMode = 239;
+namespace WriteBufferMode = StructureLayouts::WriteBufferMode;
 
 // What a download mode sends: its flash type, whether the image goes in
 // pieces, and whether an activation follows a good download.
@@ -42,12 +42,14 @@ struct ModeRow {
 };
 
 constexpr ModeRow Modes[] = {
-    {1, FlashSESFirmware::VendorSpecific, true, true, false},
-    {5, FlashSESFirmware::DownloadSaveAndActivate, true, false, false},
-    {7, FlashSESFirmware::DownloadWithOffsetsSaveAndActivate, true, true, false},
-    {14, FlashSESFirmware::DownloadWithOffsetsSaveDeferActivate, true, true, false},
-    {ActivateMode, FlashSESFirmware::ActivateDeferred, false, false, false},
-    {DeferredThenActivateMode, FlashSESFirmware::DownloadWithOffsetsSaveDeferActivate, true, true, true},
+    {WriteBufferMode::VendorSpecific, FlashSESFirmware::VendorSpecific, true, true, false},
+    {WriteBufferMode::DownloadSaveAndActivate, FlashSESFirmware::DownloadSaveAndActivate, true, false, false},
+    {WriteBufferMode::DownloadWithOffsetsSaveAndActivate, FlashSESFirmware::DownloadWithOffsetsSaveAndActivate, true, true,
+     false},
+    {WriteBufferMode::DownloadWithOffsetsSaveDeferActivate, FlashSESFirmware::DownloadWithOffsetsSaveDeferActivate, true,
+     true, false},
+    {WriteBufferMode::ActivateDeferred, FlashSESFirmware::ActivateDeferred, false, false, false},
+    {WriteBufferMode::DeferredThenActivate, FlashSESFirmware::DownloadWithOffsetsSaveDeferActivate, true, true, true},
 };
 
 const ModeRow* modeRow(unsigned char mode)
@@ -122,7 +124,7 @@ Core::OperationReturn WriteFlashSESFirmware::visit(Schema::SEP& sep)
         DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING,
                                              Names::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, result);
     const unsigned char mode = Conversion::toNumber<unsigned char>(getArgValue(Names::ATTR_NAME_SCSI_WRITE_BUFFER_MODE));
-    if (mode != ActivateMode) {
+    if (mode != WriteBufferMode::ActivateDeferred) {
         for (const char* argument : {Names::ATTR_NAME_BUFFER_ADDRESS, Names::ATTR_NAME_BUFFER_SIZE})
             if (!hasArgument(argument))
                 DeviceCommandReturn::ArgumentProblem(Status::ATTR_VALUE_STATUS_ARGUMENT_MISSING, argument, result);

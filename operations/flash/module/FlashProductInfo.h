@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/operations/OperationReturn.h"
+#include "common/records/ScsiOperationCodes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace Operations {
 struct FlashProductInfo {
     // WRITE BUFFER mode 07h (offsets, save, activate), 0Eh (offsets, save,
     // defer activation) or EFh: 0Eh then an activating reset with 0Fh.
-    uint8_t flashMode = 0xEF;
+    uint8_t flashMode = StructureLayouts::WriteBufferMode::DeferredThenActivate;
     // Bytes per command in mode 0Eh.
     uint32_t transferSize = 4096;
     // The wait after a reset before the processor is spoken to again.
@@ -33,9 +34,9 @@ struct FlashProductInfo {
 };
 
 namespace FlashMode {
-constexpr uint8_t WithOffsets = 0x07;
-constexpr uint8_t Deferred = 0x0E;
-constexpr uint8_t DeferredThenReset = 0xEF;
+constexpr uint8_t WithOffsets = StructureLayouts::WriteBufferMode::DownloadWithOffsetsSaveAndActivate;
+constexpr uint8_t Deferred = StructureLayouts::WriteBufferMode::DownloadWithOffsetsSaveDeferActivate;
+constexpr uint8_t DeferredThenReset = StructureLayouts::WriteBufferMode::DeferredThenActivate;
 } // namespace FlashMode
 
 // One known product: its identification as the processor reports it (16

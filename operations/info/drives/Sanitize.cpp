@@ -11,6 +11,7 @@
 #include "schema/drives/PhysicalDrive.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
 #include "common/records/NormalisedSense.h"
+#include "common/records/ScsiOperationCodes.h"
 #include "transport/records/scsi/InquiryLayout.h"
 #include "transport/records/bmic/physical/PhysicalDriveStatusLayout.h"
 #include "transport/commands/ATACommand.h"
@@ -76,7 +77,6 @@ constexpr const char* MethodTexts[] = {
 };
 
 constexpr const char* VendorWord = "Zorvik ";
-constexpr unsigned char SanitizeOpcode = 0x48;
 
 void markNotSupported(Core::OperationReturn& result)
 {
@@ -266,7 +266,8 @@ void Sanitize::ReadDirectSAS()
                                         {1, &Sanitize::m_bOverwriteSupported}};
     std::array<unsigned char, 512> answer{};
     for (const Query& query : Queries) {
-        SCSIReportSupportedOpCodes report(answer.data(), 512, SanitizeOpcode, query.serviceAction, 2);
+        SCSIReportSupportedOpCodes report(answer.data(), 512, StructureLayouts::ScsiOperation::Sanitize,
+                                          query.serviceAction, 2);
         if (!report(scsi) || (answer[1] & 0x07) != 3)
             continue;
         m_bSanitizeEraseSupported = true;

@@ -1,5 +1,7 @@
 #include "simulator/aac/physical/AacSasPhyModePage.h"
 
+#include "simulator/scsi/SimScsiOperations.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -10,7 +12,8 @@ namespace {
 
 constexpr size_t HeaderSize = 4, BlockDescriptorLengthAt = 3;
 constexpr size_t PageHead = 8, PhyCountAt = 7, PhySize = 48;
-constexpr uint8_t ModeSense6 = 0x1A, PhyControlAndDiscover = 0x19, PhySubpage = 1;
+using ScsiOperation::ModeSense6;
+constexpr uint8_t PhyControlAndDiscover = 0x19, PhySubpage = 1;
 
 class PhyPageDrive : public ScsiTarget {
 public:

@@ -1,6 +1,7 @@
 #include "simulator/machines/devices/DriveHealth.h"
 
 #include "simulator/kernel/SimBytes.h"
+#include "simulator/scsi/SimScsiOperations.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -10,10 +11,10 @@ namespace Machines {
 
 namespace {
 
-constexpr uint8_t AtaPassThrough12 = 0xA1;
+using ScsiOperation::AtaPassThrough12;
 constexpr uint8_t ReadLogExt = 0x2F;
 constexpr uint8_t PhyEventCountersLog = 0x11;
-constexpr uint8_t ModeSense6 = 0x1A;
+using ScsiOperation::ModeSense6;
 // LOG SENSE's CDB byte 2 for the cumulative values of a page.
 constexpr uint8_t Cumulative = 0x40;
 // The phy descriptor of the port page after the page header, the

@@ -76,4 +76,32 @@ TEST(ByteWriterTest, WrittenWordsReadBackAndTouchOnlyTheirBytes)
     EXPECT_EQ(0, std::memcmp(expected, out, sizeof out));
 }
 
+TEST(ByteWriterTest, ACopyOrClearOutsideTheBufferRaisesTheGivenFailureAndChangesNothing)
+{
+    unsigned char out[8];
+    std::memset(out, 0x5A, sizeof out);
+    FsaByteWriter writer(out, sizeof out, FSA_STS_BAD_PARAMETER);
+    const unsigned char in[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const struct {
+        size_t offset;
+        size_t width;
+    } rows[] = {{0, 9}, {5, 4}, {8, 1}, {9, 0}, {SIZE_MAX, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.offset << "+" << row.width);
+        EXPECT_EQ(FSA_STS_BAD_PARAMETER, FsaRaisedStatus([&] { writer.copy(row.offset, in, row.width); }));
+        EXPECT_EQ(FSA_STS_BAD_PARAMETER, FsaRaisedStatus([&] { writer.clear(row.offset, row.width); }));
+    }
+    // Bytes from nowhere are refused too; an empty copy at the end is none.
+    EXPECT_EQ(FSA_STS_BAD_PARAMETER, FsaRaisedStatus([&] { writer.copy(0, nullptr, 4); }));
+    const unsigned char untouched[8] = {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A};
+    EXPECT_EQ(0, std::memcmp(untouched, out, sizeof out));
+    writer.copy(8, nullptr, 0);
+    writer.copy(6, in, 2);
+    writer.clear(0, 2);
+    const unsigned char expected[8] = {0x00, 0x00, 0x5A, 0x5A, 0x5A, 0x5A, 0x01, 0x02};
+    EXPECT_EQ(0, std::memcmp(expected, out, sizeof out));
+    // A writer over no buffer holds nothing.
+    EXPECT_EQ(FSA_STS_FAILURE, FsaRaisedStatus([] { FsaByteWriter(nullptr, 8).u8(0, 1); }));
+}
+
 } // namespace

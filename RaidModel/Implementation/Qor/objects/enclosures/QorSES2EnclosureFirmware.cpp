@@ -10,6 +10,7 @@
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
+#include "common/bytes/WireBytes.h"
 #include "common/firmware/FirmwareImageFile.h"
 #include "common/records/aacraid/AacSrbStatus.h"
 #include "fsaapi/enclosure/FsaEnclosureMgt.h"
@@ -58,14 +59,6 @@ bool equalWithoutCase(const char* a, const char* b)
         if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
             return false;
     return *a == '\0' && *b == '\0';
-}
-
-void putBigEndian(unsigned char* at, unsigned long value, int width)
-{
-    for (int i = width - 1; i >= 0; --i) {
-        at[i] = static_cast<unsigned char>(value);
-        value >>= 8;
-    }
 }
 
 Ret fsaFailure(int line, uint32_t status, const char* text)
@@ -206,11 +199,11 @@ Ret QorSES2EnclosureDevice::upgradeSASExpanderFirmware(const char* path, unsigne
     command.initSESDownloadMicrocode(chunkSize, mode);
     Buffer data(chunkSize);
     command.setWriteData(data);
-    unsigned char* cdb = command.getCdb().data;
-    cdb[2] = bufferID;
+    Common::WireBytes cdb(command.getCdb().data, command.getCdb().length);
+    cdb.set8(2, bufferID);
     auto send = [&](unsigned long offset, unsigned long length) {
-        putBigEndian(cdb + 3, offset, 3);
-        putBigEndian(cdb + 6, length, 3);
+        cdb.setBe(3, 3, offset);
+        cdb.setBe(6, 3, length);
         Buffer& out = command.getWriteData();
         out.Alloc(length, false);
         std::memcpy(out.data, image.data + offset, length);
@@ -260,8 +253,9 @@ Ret QorSES2EnclosureDevice::upgradeSASExpanderCPLDImage(const char* path, unsign
     auto send = [&](unsigned long offset, unsigned long count, unsigned long dataOffset, unsigned long dataCount) {
         std::fill(packet.begin(), packet.end(), 0);
         packet[0] = CpldPacketMark;
-        putBigEndian(&packet[1], offset, 4);
-        putBigEndian(&packet[5], count, 2);
+        Common::WireBytes header(packet.data(), packet.size());
+        header.setBe(1, 4, offset);
+        header.setBe(5, 2, count);
         if (dataCount != 0)
             std::memcpy(&packet[CpldHeaderSize], image.data + dataOffset, dataCount);
         return sendDiagnosticPage(static_cast<EnumSESPageCodes>(StringOutPage), packet.data(),

@@ -14,6 +14,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorImageFile.h"
 #include "common/text/Conversion.h"
+#include "common/records/ScsiOperationCodes.h"
 #include "core/devicemodel/Device.h"
 
 #include <string>
@@ -37,7 +38,9 @@ bool isSasInterface(const std::string& interface)
 // The WRITE BUFFER modes that download in pieces of a transfer size.
 bool takesTransferSize(unsigned char mode)
 {
-    return mode == 1 || mode == 7 || mode == 14 || mode == 239;
+    namespace Mode = StructureLayouts::WriteBufferMode;
+    return mode == Mode::VendorSpecific || mode == Mode::DownloadWithOffsetsSaveAndActivate ||
+           mode == Mode::DownloadWithOffsetsSaveDeferActivate || mode == Mode::DeferredThenActivate;
 }
 
 Ret badParameter(int line, int code, const char* text)
