@@ -1,10 +1,31 @@
+# The names of the files compiled as sources: every name the compilers
+# take as C or C++ to compile, as scripts/cxx_source.py reads them. CMake
+# knows only some of the C++ ones, so each is marked C++ (.c stays C).
+set(VELDRAN_SOURCE_GLOBS *.c *.cc *.cp *.cpp *.cxx *.c++ *.C *.CPP)
+
+# veldran_sources(VAR)
+# Every source below the current folder (recursively), in VAR.
+function(veldran_sources var)
+  set(globs "")
+  foreach(glob IN LISTS VELDRAN_SOURCE_GLOBS)
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${glob})
+  endforeach()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${globs})
+  list(REMOVE_DUPLICATES srcs)
+  foreach(src IN LISTS srcs)
+    if(NOT src MATCHES "\\.c$")
+      set_source_files_properties(${src} PROPERTIES LANGUAGE CXX)
+    endif()
+  endforeach()
+  set(${var} ${srcs} PARENT_SCOPE)
+endfunction()
+
 # veldran_layer(NAME [DEPS lib...] [SYSTEM_LIBS lib...])
-# One static library per folder, built from every .cpp/.c in that folder
+# One static library per folder, built from every source in that folder
 # (recursively); dependencies point down the layers only.
 function(veldran_layer name)
   cmake_parse_arguments(L "" "" "DEPS;SYSTEM_LIBS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  veldran_sources(srcs)
   foreach(ex IN LISTS L_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()
@@ -37,7 +58,7 @@ endfunction()
 # One GoogleTest executable per test folder; it links the simulated platform.
 function(veldran_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  veldran_sources(srcs)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} simulator sim_select GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
