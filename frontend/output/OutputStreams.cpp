@@ -108,8 +108,8 @@ LogCheck keepBackupInPlace(const std::string& path, const std::string& contents,
     // Rewritten where it is only when it is a plain file of that name in
     // the log's folder with no other name: one reached through a link, or
     // a file another name shares, is left alone.
+    // A backup that is not there keeps the folder's refusal as the reason.
     Common::LockedFile backup(path, mode, Common::LockedFile::Existing);
-    error = backup.error();
     std::string was;
     if (backup.isOpen() && (backup.linked() || backup.info().st_nlink != 1)) {
         error = backup.linked() ? ELOOP : EMLINK;
