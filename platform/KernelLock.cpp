@@ -1,11 +1,12 @@
 #include "platform/Kernel.h"
+#include "platform/RealClock.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <sys/file.h>
 #include <time.h>
 
-namespace {
+namespace Platform {
 
 uint64_t realMicroseconds()
 {
@@ -13,10 +14,6 @@ uint64_t realMicroseconds()
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
-
-} // namespace
-
-namespace Platform {
 
 // The descriptors of regular files are the process's own on Linux and in
 // the simulated tree alike.

@@ -48,11 +48,10 @@ bool AppendedLog::add(const std::string& line)
         return true;
     // Locked from the look at the end to the cut, so that another run
     // appending meanwhile loses nothing to the cut (a file system that
-    // keeps no locks is written unlocked).
-    // A log another process holds past the wait is left as it is.
+    // keeps no locks is written unlocked, and so is a log another process
+    // holds past the run's wait).
     if (!lock_.take(fd_, path_)) {
-        sayLogUnwritten(shown_, EWOULDBLOCK);
-        return false;
+        // Written as a program that takes no lock writes it.
     }
     struct stat before {};
     int failure = Platform::current().fstat(fd_, before) == 0 ? 0 : (errno != 0 ? errno : EIO);

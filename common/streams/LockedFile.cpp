@@ -14,7 +14,8 @@ namespace {
 
 // Times the name may be handed to another file while this one waits for
 // its lock before the wait is given up: each one is another run's
-// finished write.
+// finished write. All of them share the run's one wait for the lock (see
+// LogLock.h), however often the name is handed on.
 constexpr int HandOverLimit = 10000;
 
 // The open file is still the one the name (in the folder held) stands
@@ -115,17 +116,12 @@ bool LockedFile::open(mode_t mode, Opening opening)
         return true;
     }
     // A file system that keeps no locks is written as it was before
-    // locks: unlocked. One another process holds past the wait is not
-    // written (EWOULDBLOCK).
-    if (!lock_.take(fd, path_)) {
-        error_ = EWOULDBLOCK;
-        lock_.forget();
-        Platform::current().close(fd);
-        return true;
-    }
+    // locks: unlocked; so is one another process holds past the run's wait
+    // (the file just opened by its name, with no wait between).
+    const bool locked = lock_.take(fd, path_);
     // The holder before may have put a new file in the name (or removed
     // the one it made): this one is then no longer the file.
-    if (!stillNamed(folder_, name_, info_, true)) {
+    if (locked && !stillNamed(folder_, name_, info_, true)) {
         lock_.forget();
         Platform::current().close(fd);
         return false;
@@ -139,6 +135,7 @@ bool LockedFile::open(mode_t mode, Opening opening)
     }
     // Its size and owner as they are now that no other run changes them.
     Platform::current().fstat(fd, info_);
+    linked_ = !stillNamed(folder_, name_, info_, false);
     fd_ = fd;
     error_ = 0;
     return true;

@@ -31,7 +31,8 @@ public:
         Existing,        // a missing file is an error (ENOENT)
     };
     // Opens the file `path` names for reading, and for writing as well
-    // when the process may, then waits for its lock. The kernel resolves
+    // when the process may, then waits for its lock (see LogLock.h: past
+    // the run's wait the file is held unlocked). The kernel resolves
     // the name (see NamedFile): a link it refuses, or one that names no
     // file (ENOLINK), is refused, and anything but a regular file is
     // refused unopened (EISDIR for a folder, EINVAL otherwise). A missing
@@ -62,6 +63,14 @@ public:
     // The full path of the file locked in its own folder, the links that
     // lead to it resolved: the name a file put in its place takes.
     const std::string& resolvedPath() const { return resolved_; }
+    // The folder of path() as given, held (a descriptor of it, owned
+    // here), and the last name of path() in it.
+    int folder() const { return folder_; }
+    const std::string& name() const { return name_; }
+    // The name in that folder is not the file itself (a symbolic link
+    // that leads to it): a file put in the file's place would go in the
+    // link's target's folder.
+    bool linked() const { return linked_; }
 
     // The whole file when it holds at most `limit` bytes; false (error()
     // set) when it could not be read, EFBIG when it holds more: a file
@@ -98,6 +107,7 @@ private:
     int error_ = 0;
     bool writable_ = false;
     bool made_ = false;
+    bool linked_ = false;
     LogLock lock_;
 };
 

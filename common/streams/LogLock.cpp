@@ -2,18 +2,20 @@
 
 #include "common/streams/NamedFile.h"
 #include "platform/Kernel.h"
+#include "platform/RealClock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <set>
+#include <map>
 #include <sys/file.h>
 
 namespace {
 
-// The logs another process held through a whole wait in this run.
-std::set<std::string>& heldLogs()
+// The real time each log was waited for in this run, in microseconds.
+std::map<std::string, uint64_t>& waitedFor()
 {
-    static std::set<std::string> logs;
+    static std::map<std::string, uint64_t> logs;
     return logs;
 }
 
@@ -35,9 +37,12 @@ mode_t lockFileMode(const struct stat& log)
 }
 
 // The lock file beside the log `name` in `folder`: the one there (a
-// regular file only, never through a link), or one made now, exclusively,
-// that stands for the log (its owner, group, and no access for anyone who
-// may not write the log). -1 when there is none to be had.
+// regular file of the log's owner only, never through a link), or one
+// made now, exclusively, that stands for the log (its owner, group, and no
+// access for anyone who may not write the log). -1 when there is none to
+// be had: a lock file of another owner (one a user who may write in the
+// folder put there, say) is never taken, and one made here that could not
+// be given to the log's owner is removed again.
 int lockFileIn(int folder, const std::string& name, const struct stat& log)
 {
     const std::string lockName = Common::logLockName(name);
@@ -57,7 +62,8 @@ int lockFileIn(int folder, const std::string& name, const struct stat& log)
         if (fd < 0)
             return -1;
         struct stat info {};
-        if (Platform::current().fstat(fd, info) != 0 || !S_ISREG(info.st_mode)) {
+        if (Platform::current().fstat(fd, info) != 0 || !S_ISREG(info.st_mode) ||
+            (!made && info.st_uid != log.st_uid)) {
             Platform::current().close(fd);
             return -1;
         }
@@ -70,6 +76,15 @@ int lockFileIn(int folder, const std::string& name, const struct stat& log)
             }
             if (Platform::current().changeMode(fd, lockFileMode(log)) != 0) {
                 // A file system without permissions keeps the mode made.
+            }
+            // Not the log's owner's: no other run would take it.
+            if (Platform::current().fstat(fd, info) != 0 || info.st_uid != log.st_uid) {
+                struct stat there {};
+                if (Platform::current().statAt(folder, lockName, there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    there.st_dev == info.st_dev && there.st_ino == info.st_ino)
+                    Platform::current().unlinkAt(folder, lockName);
+                Platform::current().close(fd);
+                return -1;
             }
         }
         return fd;
@@ -92,19 +107,16 @@ int LogLock::openLockFile(int fd, const std::string& path, bool& named)
     struct stat log {};
     if (Platform::current().fstat(fd, log) != 0)
         return -1;
-    // The folder the log is in now, its links resolved: every name that
-    // leads to the log finds the one lock file beside it.
-    const std::string resolved = foundPath(fd, path);
-    if (resolved.empty())
-        return -1;
+    // The folder the log was named in, as given: a name that is a link
+    // has its lock beside the link, never beside the file it leads to.
     std::string name;
-    const int folder = openFolderOf(resolved, name);
+    const int folder = openFolderOf(path, name);
     if (folder < 0)
         return -1;
     struct stat there {};
     int lockFd = -1;
-    named = Platform::current().statAt(folder, name, there, AT_SYMLINK_NOFOLLOW) == 0 &&
-            there.st_dev == log.st_dev && there.st_ino == log.st_ino && S_ISREG(there.st_mode);
+    named = Platform::current().statAt(folder, name, there, 0) == 0 && there.st_dev == log.st_dev &&
+            there.st_ino == log.st_ino && S_ISREG(there.st_mode);
     if (named)
         lockFd = lockFileIn(folder, name, log);
     Platform::current().close(folder);
@@ -130,14 +142,21 @@ bool LogLock::take(int fd, const std::string& path)
     if (!named_)
         return true;
     const int locked = lockFd_ >= 0 ? lockFd_ : fd;
-    const bool heldBefore = heldLogs().count(path) != 0;
-    if (Platform::current().lockFileWithin(locked, LOCK_EX, heldBefore ? 0 : LogLockWaitMicroseconds) == 0) {
+    // One wait a run, however often the log is taken (another file put in
+    // its name while this one waited is waited for in what is left).
+    uint64_t& waited = waitedFor()[path];
+    const uint64_t left = waited >= LogLockWaitMicroseconds ? 0 : LogLockWaitMicroseconds - waited;
+    const uint64_t start = Platform::realMicroseconds();
+    const int taken = Platform::current().lockFileWithin(locked, LOCK_EX, left);
+    const int failure = errno;
+    waited = std::min(LogLockWaitMicroseconds, waited + (Platform::realMicroseconds() - start));
+    if (taken == 0) {
         heldFd_ = locked;
         return true;
     }
-    if (errno != EWOULDBLOCK)
+    if (failure != EWOULDBLOCK)
         return true; // a file system that keeps no locks
-    heldLogs().insert(path);
+    waited = LogLockWaitMicroseconds;
     errno = EWOULDBLOCK;
     return false;
 }
@@ -163,7 +182,7 @@ void LogLock::forget()
 
 void forgetHeldLogs()
 {
-    heldLogs().clear();
+    waitedFor().clear();
 }
 
 } // namespace Common

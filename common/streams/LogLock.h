@@ -4,17 +4,18 @@
 //
 // The runs of the program do not lock the log itself, which anyone who may
 // read it can lock too and keep: they lock a file of their own beside it,
-// "<name>.lock" in the log's own folder, made exclusively (never through a
-// link) with the log's owner and group and no permission for anyone who
-// may not write the log. A user who may only read a log can then neither
-// delay a run nor keep its line out. Where that file cannot be had (a
-// folder the run may not write in, a name taken by something that is no
-// regular file, a lock file the run may not open) the log itself is
-// locked, as is a log whose folder another user may write in and whose
-// lock file he may so have made: the wait is bounded there, far beyond
-// what one run's write of an entry takes, and a log still held after it is
-// left unwritten (and named once, see UnwrittenLogs.h) while the run goes
-// on with its command.
+// "<name>.lock" in the folder the log was named in (beside a link at that
+// name, never beside the file it leads to), made exclusively (never
+// through a link) with the log's owner and group and no permission for
+// anyone who may not write the log. A user who may only read a log can
+// then neither delay a run nor keep its line out. Where that file cannot
+// be had (a folder the run may not write in, a name taken by something
+// that is no regular file or by a file of another owner than the log's, a
+// lock file the run may not open) the log itself is locked. Either wait is
+// bounded, one wait a log a run however often the log is taken, far
+// beyond what one run's write of an entry takes: a log still held after it
+// is written unlocked, as a program that takes no lock writes it, and the
+// run goes on with its command.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +40,12 @@ public:
     // Takes the exclusive lock of the open log `fd` (named `path`). True
     // when it is held now, or when the file system keeps no locks (the log
     // is then written unlocked); false (errno EWOULDBLOCK) when another
-    // process held it through the whole wait. A log whose wait ran out
-    // once in the run is tried once, without waiting, from then on. The
-    // lock file found is kept open for the next take of the same log.
+    // process held it through what is left of the run's wait for `path`,
+    // and the caller writes it unlocked. The time waited is the run's: each
+    // take of the same log waits only for what the takes before left of
+    // the bound, and one whose wait ran out is tried once, without waiting,
+    // from then on. The lock file found is kept open for the next take of
+    // the same log.
     bool take(int fd, const std::string& path);
     // Gives the lock up; the lock file stays open for the next take. Called
     // before the log's descriptor is closed.
@@ -51,8 +55,8 @@ public:
 
 private:
     // Opens the lock file of the log `fd` (found as `path`), or -1 when
-    // the log itself is to be locked. `named`: false when the log no
-    // longer has a name (another file took it), and nothing is locked.
+    // the log itself is to be locked. `named`: false when `path` no longer
+    // leads to it (another file took the name), and nothing is locked.
     static int openLockFile(int fd, const std::string& path, bool& named);
 
     int logFd_ = -1;  // the log the lock file was found for

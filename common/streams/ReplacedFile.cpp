@@ -144,17 +144,24 @@ ReplacedFile::ReplacedFile(const LockedFile& locked, const std::string& name, mo
         error_ = EBADF;
         return;
     }
-    std::string lockedName;
-    folder_ = openFolderHolding(locked.resolvedPath(), locked.info(), lockedName);
-    if (folder_ < 0) {
-        error_ = errno != 0 ? errno : ESTALE;
-        return;
-    }
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
         error_ = EINVAL;
         return;
     }
-    target_ = locked.resolvedPath().substr(0, locked.resolvedPath().size() - lockedName.size()) + name;
+    // A descriptor of its own of the folder the locked file was named in
+    // (not the one a link at that name leads to), while the name there
+    // still leads to the locked file.
+    folder_ = Platform::current().openAt(locked.folder(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) {
+        error_ = errno != 0 ? errno : EBADF;
+        return;
+    }
+    struct stat named {};
+    if (Platform::current().statAt(folder_, locked.name(), named, 0) != 0 || !sameFile(named, locked.info())) {
+        error_ = ESTALE;
+        return;
+    }
+    target_ = locked.path().substr(0, locked.path().size() - locked.name().size()) + name;
     name_ = name;
     // The name itself, never where a link at it leads: a regular file or
     // a link there is replaced as a name of this folder, and nothing

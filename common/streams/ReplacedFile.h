@@ -67,14 +67,15 @@ public:
     // the name. `locked` stays locked until this one is committed or given
     // up.
     explicit ReplacedFile(const LockedFile& locked, mode_t mode = 0644);
-    // A copy that stands for the file `locked` holds (its backup), named
-    // `name` (no folder in it) beside it, in the folder it was locked in:
-    // whatever has the name there, a regular file or a symbolic link, is
-    // replaced as a name of that folder (a link itself, never where it
-    // leads; a folder, device, pipe or socket is refused), and the new
-    // file has `locked`'s owner, group, permissions and access list from
-    // its making on (as far as the process may give them), as the file
-    // itself moved to the name would.
+    // A file that stands for the file `locked` holds (a log started
+    // afresh in its place, say), named `name` (no folder in it) in the
+    // folder `locked` was named in (beside a link at its name, never where
+    // the link leads): whatever has the name there, a regular file or a
+    // symbolic link, is replaced as a name of that folder (a link itself,
+    // never where it leads; a folder, device, pipe or socket is refused),
+    // and the new file has `locked`'s owner, group, permissions and access
+    // list from its making on (as far as the process may give them), as
+    // the file itself would.
     ReplacedFile(const LockedFile& locked, const std::string& name, mode_t mode = 0644);
     // A file of the program's own named `name` (no folder in it) in the
     // folder held open as `folder` (a descriptor of it, O_PATH is enough;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -75,6 +76,12 @@ void sayDamaged(const std::string& path, int error)
                  Platform::shownPath(path).c_str(), Common::writtenFileErrorText(error).c_str());
 }
 
+// The last name of `path`, without its folder.
+std::string lastName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
 // The refusals of a folder that takes no new file (one made immutable,
 // or one the user may not write in) while its files may be writable.
 bool refusesNewFiles(int error)
@@ -92,44 +99,74 @@ LogCheck rewrittenInPlace(Common::LockedFile& file, const std::string& was, cons
     return rewritten == Common::LockedFile::Rewrite::Unchanged ? LogCheck::Unwritten : LogCheck::Damaged;
 }
 
-// The full log `contents` kept as a whole copy in its backup, the old
-// backup replaced (in a folder that takes no new file, one that is there
-// rewritten). The log itself keeps its name throughout, so that the runs
-// waiting for its lock find it there; whatever becomes of the backup, the
-// log is as it was unless Ready.
-LogCheck keepBackup(const Common::LockedFile& log, const std::string& path, const std::string& contents, mode_t mode,
-                    int& error)
+// The full log `contents` kept in its backup `path` in a folder that
+// takes no new file (nor a rename): a backup that is there is rewritten
+// in place. Whatever becomes of the backup, the log is as it was unless
+// Ready.
+LogCheck keepBackupInPlace(const std::string& path, const std::string& contents, mode_t mode, int& error)
 {
-    // Beside the log, in the very folder it was locked in, as a name of
-    // that folder: an old backup there is replaced, and so is a link at
-    // the name, never followed. It stands for the log moved to the name:
-    // the log's owner, group, permissions and access list, not the old
-    // backup's nor the writer's, from its making on.
-    const std::string name = path.substr(path.rfind('/') + 1);
-    Common::ReplacedFile copy(log, name, 0600);
-    if (copy.isOpen()) {
-        if (copy.write(contents) && copy.commit())
-            return LogCheck::Ready;
-        error = copy.error();
+    // Rewritten where it is only when it is a plain file of that name in
+    // the log's folder with no other name: one reached through a link, or
+    // a file another name shares, is left alone.
+    // A backup that is not there keeps the folder's refusal as the reason.
+    Common::LockedFile backup(path, mode, Common::LockedFile::Existing);
+    std::string was;
+    if (backup.isOpen() && (backup.linked() || backup.info().st_nlink != 1)) {
+        error = backup.linked() ? ELOOP : EMLINK;
         return LogCheck::Unwritten;
     }
-    error = copy.error();
-    if (refusesNewFiles(error)) {
-        // Rewritten where it is only when it is a plain file of that name
-        // in the log's folder with no other name: one reached through a
-        // link, or a file another name shares, is left alone.
-        Common::LockedFile backup(path, mode, Common::LockedFile::Existing);
-        std::string was;
-        if (backup.isOpen() && (backup.resolvedPath() != path || backup.info().st_nlink != 1)) {
-            error = backup.resolvedPath() != path ? ELOOP : EMLINK;
-            return LogCheck::Unwritten;
-        }
-        // A backup larger than any log is not read either.
-        if (backup.isOpen() && backup.writable() && backup.read(was, LogSizeLimit) &&
-            rewrittenInPlace(backup, was, contents, error) == LogCheck::Ready)
-            return LogCheck::Ready;
-    }
+    // A backup larger than any log is not read either.
+    if (backup.isOpen() && backup.writable() && backup.read(was, LogSizeLimit) &&
+        rewrittenInPlace(backup, was, contents, error) == LogCheck::Ready)
+        return LogCheck::Ready;
     return LogCheck::Unwritten;
+}
+
+// The full log `log` (holding `contents`) rolled over: the new log `next`
+// is written whole beside it, under the log's own name in the folder it
+// was named in, and only then is that name (a link too: never where it
+// leads) moved to the backup's, `backup`, and the new log moved to it.
+// The rename replaces whatever was at the backup's name (the old backup,
+// a link, a pipe, a socket) without opening it. `unwritten`: the file the
+// failure names.
+LogCheck rolledOver(Common::LockedFile& log, const std::string& backup, const std::string& contents,
+                    const std::string& next, int& error, std::string& unwritten)
+{
+    const mode_t mode = log.info().st_mode & 0777;
+    // It stands for the log: the log's owner, group, permissions and
+    // access list from its making on.
+    Common::ReplacedFile fresh(log, log.name(), 0600);
+    if (!fresh.isOpen()) {
+        error = fresh.error();
+        // Only in a folder that takes no new file are the backup and the
+        // log rewritten where they are; never a file a link leads to.
+        if (!refusesNewFiles(error) || !log.writable() || log.linked())
+            return LogCheck::Unopened;
+        const LogCheck kept = keepBackupInPlace(backup, contents, mode, error);
+        return kept == LogCheck::Ready ? rewrittenInPlace(log, contents, next, error) : kept;
+    }
+    if (!fresh.write(next) || !fresh.finish()) {
+        error = fresh.error();
+        return LogCheck::Unwritten;
+    }
+    // The name still leads to the log read (a run that waited past the
+    // bound holds no lock): only then is it moved.
+    struct stat named {};
+    if (Platform::current().statAt(log.folder(), log.name(), named, 0) != 0 ||
+        named.st_dev != log.info().st_dev || named.st_ino != log.info().st_ino) {
+        error = ESTALE;
+        return LogCheck::Unwritten;
+    }
+    if (Platform::current().renameAt(log.folder(), log.name(), lastName(backup)) != 0) {
+        error = errno != 0 ? errno : EIO;
+        unwritten = backup;
+        return LogCheck::Unwritten;
+    }
+    if (!fresh.commit()) {
+        error = fresh.error();
+        return LogCheck::Unwritten;
+    }
+    return LogCheck::Ready;
 }
 
 // Opens one log for a line (`entry` empty: the counter alone advances)
@@ -145,7 +182,8 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
         return;
     }
     int error = 0;
-    const LogCheck check = checkLogSize(path, userNamed, entry, error);
+    std::string unwritten;
+    const LogCheck check = checkLogSize(path, userNamed, entry, error, unwritten);
     // Said once a run, as the log's other refusals are.
     if (check == LogCheck::Refused && Common::firstFailureOf(path))
         std::fprintf(stderr, "The file %s is not a log of this program; it is left unchanged.\n",
@@ -155,7 +193,7 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
     if (check == LogCheck::Unopened && Common::refusedUnopened(error))
         sayRefused(path, Common::writtenFileErrorText(error));
     if (check == LogCheck::Unwritten)
-        Common::sayLogUnwritten(path, error);
+        Common::sayLogUnwritten(unwritten, error);
     if (check == LogCheck::Damaged)
         sayDamaged(path, error);
     if (check != LogCheck::Ready)
@@ -190,20 +228,19 @@ std::string backupLogPath(const std::string& path)
     return path.substr(0, dot) + ".bak";
 }
 
-LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::string& entry, int& error)
+LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::string& entry, int& error,
+                      std::string& unwritten)
 {
     error = 0;
+    unwritten = logPath;
     // Held from the read until the new log has the name: runs at once add
     // their entries one after another, and each is counted once. A log
-    // that is there but cannot be read is not started afresh over. The
-    // kernel resolves the name: the log is replaced in the file it names,
-    // and the links stay.
+    // that is there but cannot be read is not started afresh over.
     Common::LockedFile log(logPath, 0666, Common::LockedFile::MadeWhenMissing);
     std::string contents;
     if (!log.isOpen()) {
         error = log.error();
-        // Another process held it through the whole wait: not written.
-        return error == EWOULDBLOCK ? LogCheck::Unwritten : LogCheck::Unopened;
+        return LogCheck::Unopened;
     }
     // A file larger than any log the program writes is no log of its own,
     // whoever named it: refused unread, as reading it whole for an entry
@@ -212,25 +249,43 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
         error = log.error();
         return error == EFBIG ? LogCheck::Refused : LogCheck::Unopened;
     }
-    const std::string& path = log.resolvedPath();
     long counter = 0;
     size_t lineEnd = 0;
     const bool counted = !contents.empty() && readCounter(contents, counter, lineEnd);
     if (!contents.empty() && !counted && userNamed)
         return LogCheck::Refused;
+    bool rollOver = !contents.empty() && (!counted || counter >= LogRollOverCount);
+    // The backup sits beside the log's name as given, in the same folder.
+    const std::string backup = backupLogPath(logPath);
+    struct stat atBackup {};
+    if (rollOver &&
+        Platform::current().statAt(log.folder(), lastName(backup), atBackup, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(atBackup.st_mode)) {
+        // A folder there takes no rename: the log keeps its entries and
+        // takes this one too, and the backup is named once.
+        rollOver = false;
+        Common::sayLogUnwritten(backup, EISDIR);
+    }
     // The whole log is written anew beside the old one and put in its
     // place only once complete: a full disk, a size limit or a kill midway
     // leaves the old log as it was, and a counter that gains a digit never
     // overwrites the start of the first entry.
-    const bool rollOver = !contents.empty() && (!counted || counter >= LogRollOverCount);
-    std::string next = "0\n";
-    if (!contents.empty() && !rollOver) {
-        next = std::to_string(counter + 1) + "\n";
-        if (lineEnd != std::string::npos)
-            next.append(contents, lineEnd + 1, std::string::npos);
-    }
+    std::string next = rollOver || contents.empty() ? "0\n" : counted ? std::to_string(counter + 1) + "\n" : contents;
+    if (counted && !rollOver && lineEnd != std::string::npos)
+        next.append(contents, lineEnd + 1, std::string::npos);
     next += entry;
-    const mode_t mode = log.info().st_mode & 0777;
+    if (rollOver)
+        return rolledOver(log, backup, contents, next, error, unwritten);
+    // Through a link the kernel follows, the file it leads to is written
+    // where it is: nothing is made beside it, in a folder the log was not
+    // named in.
+    if (log.linked()) {
+        if (!log.writable()) {
+            error = EACCES;
+            return LogCheck::Unopened;
+        }
+        return rewrittenInPlace(log, contents, next, error);
+    }
     // The very file locked is replaced, in the folder it was locked in.
     Common::ReplacedFile file(log, 0666);
     if (!file.isOpen()) {
@@ -239,20 +294,9 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
         // where it is.
         if (!refusesNewFiles(error) || !log.writable())
             return LogCheck::Unopened;
-        const LogCheck kept = rollOver ? keepBackup(log, backupLogPath(path), contents, mode, error) : LogCheck::Ready;
-        return kept == LogCheck::Ready ? rewrittenInPlace(log, contents, next, error) : kept;
+        return rewrittenInPlace(log, contents, next, error);
     }
-    if (!file.write(next) || !file.finish()) {
-        error = file.error();
-        return LogCheck::Unwritten;
-    }
-    // The full log is started afresh only once its backup holds it.
-    if (rollOver) {
-        const LogCheck kept = keepBackup(log, backupLogPath(path), contents, mode, error);
-        if (kept != LogCheck::Ready)
-            return kept;
-    }
-    if (!file.commit()) {
+    if (!file.write(next) || !file.commit()) {
         error = file.error();
         return LogCheck::Unwritten;
     }

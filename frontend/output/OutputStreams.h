@@ -40,20 +40,25 @@ enum class LogCheck {
     Ready,     // counted (or started afresh, or rolled over) with the entry
     Refused,   // a user-named file that is not a counter log, or a file larger than LogSizeLimit: left alone
     Unopened,  // no regular file, there but unreadable, or none could be made beside it nor it rewritten
-    Unwritten, // not written whole, or its lock held by another process past the wait: as it was
+    Unwritten, // not written whole: as it was
     Damaged,   // rewritten in place (its folder takes no new file) and cut midway
 };
 // Advances the entry counter of the log at `path`, or rolls the log over
 // at 2500 entries, and adds `entry` (nothing when empty). The log is
 // locked from its read until its new text is in place, so that runs at
-// once keep every entry. The new log is written whole beside the old one
-// and then takes its place (through the symbolic links that name it), so
-// that a log is never cut: unless Ready (or Damaged) it is as it was, and
-// `error` holds the errno. Only a log whose folder takes no new file is
-// rewritten in place. `userNamed`: the file came from the command line.
+// once keep every entry (past the bound of the lock's wait it is written
+// unlocked). The new log is written whole beside the old one, in the
+// folder the log was named in, and then takes its place, so that a log
+// is never cut: unless Ready (or Damaged) it is as it was, `error` holds
+// the errno and `unwritten` names the file the failure is said of (the
+// log, or its backup). The roll-over moves the log's own name, a link
+// too, to the backup's. A log named through a link below the roll-over
+// is written where the link leads, in place, as is a log whose folder
+// takes no new file. `userNamed`: the file came from the command line.
 // A file larger than any log (LogSizeLimit) is refused unread, whatever
 // its name.
-LogCheck checkLogSize(const std::string& path, bool userNamed, const std::string& entry, int& error);
+LogCheck checkLogSize(const std::string& path, bool userNamed, const std::string& entry, int& error,
+                      std::string& unwritten);
 
 // Opens `path` for reading and writing (created or emptied) as CONFIGOUT;
 // null (and CONFIGOUT null, errno the reason) when it cannot be opened:

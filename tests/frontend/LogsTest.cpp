@@ -20,13 +20,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +54,20 @@ void openToOthers(const std::string& root, const std::string& folder)
         if (at == folder.size() || folder[at] == '/')
             ::chmod((root + folder.substr(0, at)).c_str(), 0755);
     }
+}
+
+// The names in `folder` (a real path), sorted.
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* entries = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(entries))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        ::closedir(entries);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class Logs : public testing::Test {
@@ -140,6 +158,84 @@ TEST_F(Logs, ALogNamedThroughALinkIsKeptWhereItLeads)
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0], "1");
     EXPECT_EQ(log[2].substr(26), "next");
+    // The lock beside the link; nothing made beside the file it leads to.
+    EXPECT_EQ(namesIn(Platform::path("/data")), std::vector<std::string>{"events.log"});
+    EXPECT_TRUE(world.kernel().exists("/home/events.log.lock"));
+}
+
+// A link at a log's name, planted by a user who may write in the log's
+// folder, to a file of the administrator's in a folder of his alone: the
+// file behind keeps its text, owner and mode, and nothing is made beside
+// it. A full log's roll-over moves the link itself to the backup's name
+// and starts the log afresh under its own; a file that is no log is
+// refused.
+TEST_F(Logs, ALinkAtALogsNameLeavesTheFileBehindAndItsFolderAlone)
+{
+    const bool root = ::geteuid() == 0;
+    const std::string accounts = "root:x:0:0:root:/root:/bin/sh\n";
+    struct Case {
+        const char* what;
+        const char* log;    // the link, in the sim's tree
+        const char* behind; // the administrator's file it leads to
+        std::string text;
+        bool userNamed;
+        bool rolled; // else refused
+    } cases[] = {
+        {"the default event log to the accounts", "/var/log/QelmEvt.log", "/closed1/passwd", accounts, false, true},
+        {"his log to a full counter", "/home/his/b.log", "/closed2/big.pid", "3012\n", true, true},
+        {"his log to the accounts", "/home/his/passwd.log", "/closed3/passwd", accounts, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.startLogs();
+        const std::string kernelFolder = std::string(c.behind).substr(0, std::string(c.behind).rfind('/'));
+        world.kernel().addFile(c.behind, c.text);
+        world.kernel().addDirectory("/home/his");
+        const std::string behind = Platform::path(c.behind);
+        const std::string link = Platform::path(c.log);
+        ASSERT_EQ(::chmod(Platform::path(kernelFolder).c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(behind.c_str(), 0644), 0);
+        ::unlink(link.c_str());
+        ASSERT_EQ(::symlink(behind.c_str(), link.c_str()), 0);
+        if (root) {
+            ASSERT_EQ(::chown(Platform::path("/home/his").c_str(), Nobody, Nobody), 0);
+            ASSERT_EQ(::lchown(link.c_str(), Nobody, Nobody), 0);
+        }
+        struct stat was {};
+        ASSERT_EQ(::stat(behind.c_str(), &was), 0);
+        std::vector<std::string> words = {"veldran", "GETVERSION"};
+        if (c.userNamed) {
+            words.push_back("eventlog");
+            words.push_back(link);
+        }
+        const RunResult run = world.run(words);
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_EQ(world.file(c.behind), c.text);
+        struct stat now {};
+        ASSERT_EQ(::stat(behind.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, was.st_ino);
+        EXPECT_EQ(now.st_uid, was.st_uid);
+        EXPECT_EQ(now.st_mode, was.st_mode);
+        EXPECT_EQ(namesIn(Platform::path(kernelFolder)),
+                  std::vector<std::string>{std::string(c.behind).substr(kernelFolder.size() + 1)});
+        const std::string backup = backupLogPath(link);
+        struct stat info {};
+        if (c.rolled) {
+            EXPECT_EQ(run.err, "");
+            ASSERT_EQ(::lstat(backup.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link itself is the backup";
+            ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            const std::vector<std::string> lines = linesOf(world.file(c.log));
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_EQ(lines[0], "1");
+        } else {
+            EXPECT_EQ(run.err, "The file " + link + " is not a log of this program; it is left unchanged.\n");
+            ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+            EXPECT_TRUE(S_ISLNK(info.st_mode));
+            EXPECT_NE(::lstat(backup.c_str(), &info), 0);
+        }
+    }
 }
 
 // Another user's log in the administrator's folder, named after eventlog:
@@ -276,10 +372,10 @@ private:
 };
 
 // A log whose access list denies nobody, a member of its group, rewritten
-// and rolled over: at no step of the new log or of its backup, from its
-// making to its move, can nobody open the unfinished file, as the old
-// log's list kept him out of the old one (the list is on it before its
-// mode opens it to the group).
+// and rolled over: at no step of the new log (its backup is the old log
+// moved), from its making to its move, can nobody open the unfinished
+// file, as the old log's list kept him out of the old one (the list is on
+// it before its mode opens it to the group).
 TEST_F(Logs, NobodyTheAccessListKeepsOutCannotOpenAnUnfinishedLog)
 {
     if (::geteuid() != 0)
@@ -300,7 +396,7 @@ TEST_F(Logs, NobodyTheAccessListKeepsOutCannotOpenAnUnfinishedLog)
             Sim::KernelOverride probed(probe);
             EXPECT_EQ(qelmprintf(QELM_EVENTLOG, "entry"), 1);
         }
-        EXPECT_GE(probe.probes, counter == 0 ? 3 : 6);
+        EXPECT_GE(probe.probes, 3);
         EXPECT_EQ(probe.opened, 0);
         EXPECT_EQ(TestSupport::accessListOf(log), list);
     }
@@ -342,10 +438,10 @@ TEST_F(Logs, AReaderHoldingTheEventLogLockedNeitherDelaysNorKeepsOutAnEntry)
 }
 
 // Where another user can still hold the runs' lock (his log in his own
-// folder, whose lock file is his as the log is), a run waits for it a
-// bounded time, names the log once as not written, and does its command;
-// the log is as it was.
-TEST_F(Logs, ALogAnotherProcessHoldsLockedIsNamedAndTheRunGoesOn)
+// folder, whose lock file is his as the log is), a run waits for it one
+// bounded time for all its entries, then writes them unlocked, as a
+// program that takes no lock would, and does its command.
+TEST_F(Logs, ALogAnotherProcessHoldsLockedIsWrittenAfterOneBound)
 {
     const bool root = ::geteuid() == 0;
     const std::string before = "0\nSat Dec 19 12:00:00 2026  x\n";
@@ -358,17 +454,165 @@ TEST_F(Logs, ALogAnotherProcessHoldsLockedIsNamedAndTheRunGoesOn)
     }
     // His lock file, made by a run before.
     EXPECT_EQ(world.run({"veldran", "GETVERSION", "eventlog", log}).exitCode, 0);
-    const std::string written = world.file("/home/nobody/veldran.log");
     TestSupport::HeldLock held(log + ".lock", root ? Nobody : ::geteuid());
     ASSERT_TRUE(held.holds());
+    const auto start = std::chrono::steady_clock::now();
     const RunResult run = world.run({"veldran", "GETVERSION", "eventlog", log});
+    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Command completed successfully."), std::string::npos) << run.out;
-    const std::string said = "The log file " + log +
-                             " could not be written: another process held its lock for 10 seconds; it is left as "
-                             "it was.\n";
-    EXPECT_EQ(run.err, said);
-    EXPECT_EQ(world.file("/home/nobody/veldran.log"), written);
+    EXPECT_EQ(run.err, "");
+    EXPECT_LT(took, std::chrono::seconds(15)) << "one bound for both entries";
+    const std::vector<std::string> lines = linesOf(world.file("/home/nobody/veldran.log"));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "4");
+}
+
+// The owner of a log's folder hands the log on, again and again, to a new
+// file he holds locked before he lets the old one go (the lock file's name
+// taken by a folder, so the log itself is locked): the run waits one
+// bound in all, however often the name is handed on, and does its command.
+TEST_F(Logs, AHandOverRelayHoldsARunNoLongerThanOneBound)
+{
+    world.kernel().addFile("/home/relay/v.log", "0\nSat Dec 19 12:00:00 2026  x\n");
+    world.kernel().addDirectory("/home/relay/v.log.lock");
+    const std::string log = Platform::path("/home/relay/v.log");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t relay = ::fork();
+    if (relay == 0) {
+        ::close(ready[0]);
+        int held = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+        if (held < 0 || ::flock(held, LOCK_EX) != 0 || ::write(ready[1], "y", 1) != 1)
+            ::_exit(1);
+        const std::string next = log + ".next";
+        for (int handOvers = 0; handOvers < 200; ++handOvers) {
+            ::usleep(200000);
+            const int fd = ::open(next.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0 || ::write(fd, "0\n", 2) != 2 || ::flock(fd, LOCK_EX) != 0 ||
+                ::rename(next.c_str(), log.c_str()) != 0)
+                ::_exit(1);
+            ::close(held);
+            held = fd;
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult run = world.run({"veldran", "GETVERSION", "eventlog", log});
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::kill(relay, SIGKILL);
+    ::waitpid(relay, nullptr, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Command completed successfully."), std::string::npos) << run.out;
+    EXPECT_LT(took, std::chrono::seconds(15)) << "the bound is the run's, not each hand-over's";
+}
+
+// Another user puts something at a full log's backup name in a sticky
+// folder everyone may write in. The roll-over's rename replaces what a
+// rename replaces there (a pipe, a socket) without opening it; a folder
+// it cannot replace, and the log then keeps its entries and takes the
+// run's too, while the backup is named once.
+TEST_F(Logs, TheRollOverReplacesWhatARenameCanAtTheBackupsName)
+{
+    const std::string full = std::to_string(LogRollOverCount) + "\nSat Dec 19 12:00:00 2026  old\n";
+    enum class Node { Pipe, Socket, Folder };
+    for (const Node node : {Node::Pipe, Node::Socket, Node::Folder}) {
+        SCOPED_TRACE(static_cast<int>(node));
+        const std::string folder = "/shared" + std::to_string(static_cast<int>(node));
+        world.kernel().addFile(folder + "/v.log", full);
+        ASSERT_EQ(::chmod(Platform::path(folder).c_str(), 01777), 0);
+        const std::string log = Platform::path(folder + "/v.log");
+        const std::string backup = Platform::path(folder + "/v.bak");
+        if (node == Node::Pipe) {
+            ASSERT_EQ(::mkfifo(backup.c_str(), 0666), 0);
+        } else if (node == Node::Socket) {
+            // Bound by its name in the folder, whatever the folder's path's
+            // length, in a child that changes its folder for it.
+            const TestSupport::ChildEnd bound = TestSupport::runInChild([&](int) {
+                const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::strcpy(address.sun_path, "v.bak");
+                return listener >= 0 && ::chdir(Platform::path(folder).c_str()) == 0 &&
+                               ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                           ? 0
+                           : 1;
+            });
+            ASSERT_TRUE(bound.exited && bound.exitCode == 0);
+        } else {
+            ASSERT_EQ(::mkdir(backup.c_str(), 0777), 0);
+        }
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::lchown(backup.c_str(), Nobody, Nobody), 0);
+        }
+        const RunResult run = world.run({"veldran", "GETVERSION", "eventlog", log});
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        const std::vector<std::string> lines = linesOf(world.file(folder + "/v.log"));
+        struct stat info {};
+        ASSERT_EQ(::lstat(backup.c_str(), &info), 0);
+        if (node != Node::Folder) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(world.file(folder + "/v.bak"), full);
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_EQ(lines[0], "1");
+        } else {
+            EXPECT_EQ(run.err, "The log file " + backup +
+                                   " could not be written: it is a folder, not a regular file; it is left as it "
+                                   "was.\n");
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            ASSERT_EQ(lines.size(), 4u);
+            EXPECT_EQ(lines[0], std::to_string(LogRollOverCount + 2));
+            EXPECT_EQ(lines[1], "Sat Dec 19 12:00:00 2026  old");
+        }
+        EXPECT_EQ(TestSupport::leftBeside(log), std::vector<std::string>{});
+    }
+}
+
+// The administrator's log in a sticky folder everyone may write in, where
+// a user who may only read the log has made the lock file's name his own
+// file and holds a lock on it, and on the log too where so asked: his
+// lock file is not the runs', and the log itself is waited for one bound
+// at most; the run's entries go in and nothing is said.
+TEST_F(Logs, ALockFileOfAnotherOwnerIsNotTakenAndKeepsNoEntryOut)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's file and process are made by the administrator only";
+    for (const bool logHeld : {false, true}) {
+        SCOPED_TRACE(logHeld ? "his lock on the log too" : "his lock file alone");
+        const std::string folder = logHeld ? "/shared/both" : "/shared/own";
+        world.kernel().addFile(folder + "/v.log", "0\nSat Dec 19 12:00:00 2026  x\n");
+        world.kernel().addFile(folder + "/v.log.lock", "");
+        openToOthers(world.kernel().root(), folder);
+        ASSERT_EQ(::chmod(Platform::path(folder).c_str(), 01777), 0);
+        const std::string log = Platform::path(folder + "/v.log");
+        const std::string lock = log + ".lock";
+        ASSERT_EQ(::chmod(log.c_str(), 0644), 0);
+        ASSERT_EQ(::chown(lock.c_str(), Nobody, Nobody), 0);
+        TestSupport::HeldLock onLock(lock, Nobody);
+        ASSERT_TRUE(onLock.holds());
+        std::unique_ptr<TestSupport::HeldLock> onLog;
+        if (logHeld) {
+            onLog = std::make_unique<TestSupport::HeldLock>(log, Nobody);
+            ASSERT_TRUE(onLog->holds());
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const RunResult run = world.run({"veldran", "GETVERSION", "eventlog", log});
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_LT(took, std::chrono::seconds(logHeld ? 15 : 5));
+        const std::vector<std::string> lines = linesOf(world.file(folder + "/v.log"));
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0], "2");
+        struct stat info {};
+        ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, Nobody) << "his file is left as it was";
+    }
 }
 
 // A roll-over in another user's folder (nobody's), where he has put a link

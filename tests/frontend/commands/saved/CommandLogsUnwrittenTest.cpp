@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -159,11 +160,11 @@ TEST_F(CommandLogs, AFileSizeLimitLeavesThePlayLogAsItWas)
 }
 
 // Another run holds the play log's lock (the runs' lock file beside it)
-// and keeps it: PLAYCONFIG waits a bounded time, names the log once as not
-// written, and plays the whole file, ending as it would; the log is as it
-// was. A process that locks the log itself, as any reader of it may, keeps
-// nothing out.
-TEST_F(CommandLogs, APlayLogAnotherProcessHoldsLockedIsNamedAndThePlaybackGoesOn)
+// and keeps it: PLAYCONFIG waits one bounded time for all its lines, then
+// writes them unlocked, and plays the whole file, ending as it would. A
+// process that locks the log itself, as any reader of it may, keeps
+// nothing out and is not waited for.
+TEST_F(CommandLogs, APlayLogAnotherProcessHoldsLockedIsWrittenAfterOneBound)
 {
     const RunResult roomy = run(command("PLAYCONFIG", Platform::path("/tmp/roomy/play.log")));
     for (const bool runsLock : {true, false}) {
@@ -174,23 +175,20 @@ TEST_F(CommandLogs, APlayLogAnotherProcessHoldsLockedIsNamedAndThePlaybackGoesOn
         std::ofstream(log + ".lock", std::ios::binary);
         TestSupport::HeldLock held(runsLock ? log + ".lock" : log);
         ASSERT_TRUE(held.holds());
+        const auto start = std::chrono::steady_clock::now();
         const RunResult result = run(command("PLAYCONFIG", log));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::seconds(runsLock ? 15 : 5));
         EXPECT_EQ(result.exitCode, roomy.exitCode) << result.out << result.err;
         std::string out = result.out;
         const std::size_t named = out.find(log);
         ASSERT_NE(named, std::string::npos) << out;
         EXPECT_EQ(out.replace(named, log.size(), Platform::path("/tmp/roomy/play.log")), roomy.out);
-        if (runsLock) {
-            EXPECT_EQ(occurrences(result.err, "could not be written"), 1u) << result.err;
-            EXPECT_TRUE(has(result.err, said(log, "another process held its lock for 10 seconds"))) << result.err;
-            EXPECT_EQ(fileContent(log), before);
-        } else {
-            EXPECT_EQ(occurrences(result.err, "could not be written"), 0u) << result.err;
-            const std::string after = fileContent(log);
-            ASSERT_EQ(after.compare(0, before.size(), before), 0) << after;
-            EXPECT_EQ(unstamped(after.substr(before.size())),
-                      unstamped(fileContent(Platform::path("/tmp/roomy/play.log"))));
-        }
+        EXPECT_EQ(occurrences(result.err, "could not be written"), 0u) << result.err;
+        const std::string after = fileContent(log);
+        ASSERT_EQ(after.compare(0, before.size(), before), 0) << after;
+        EXPECT_EQ(unstamped(after.substr(before.size())),
+                  unstamped(fileContent(Platform::path("/tmp/roomy/play.log"))));
     }
 }
 
