@@ -413,12 +413,16 @@ const char* getPMStateDisplayString(LogicalDrive* drive, int state)
     case LD_PM_STAY_AWAKE: return "Stay Awake";
     default: break;
     }
+    // The logical drive is in the state of its liveliest member. A member
+    // whose controller reports no power state for it (0: a controller that
+    // describes its drives by their probe records carries none) has not
+    // been slowed down or powered off: it counts as spinning.
     std::vector<HardDrive*> members;
     if (drive != nullptr)
         drive->getHardDrives(members);
     bool reduced = false;
     for (HardDrive* member : members) {
-        if (member->pmState == DrivePowerState::FullRpm)
+        if (member->pmState == DrivePowerState::FullRpm || member->pmState == DrivePowerState::Unreported)
             return "Active";
         reduced = reduced || member->pmState == DrivePowerState::ReducedRpm;
     }

@@ -18,6 +18,8 @@ constexpr size_t DescSize = 16;
 constexpr size_t ReportSize = 48;
 constexpr size_t RecordsOffset = 40; // from the start of the FIB
 constexpr size_t BroadcastDetailsCarried = 52;
+// The answer to a stop of a job the firmware does not stop.
+constexpr uint32_t NotStoppable = 8;
 
 bool isDeviceJob(uint32_t type) { return type >= 1 && type <= 99; }
 
@@ -99,7 +101,9 @@ struct AacJobService::State {
             break;
         case 104:
             status = standing(job);
-            if (status == 1)
+            if (status == 1 && !job->stoppable)
+                status = NotStoppable;
+            else if (status == 1)
                 job->state = 4;
             break;
         case 105:

@@ -24,6 +24,7 @@ struct AacJob {
     uint32_t word40 = 0;
     uint32_t word44 = 0;
     bool finished = false; // the service answers 5 (already finished)
+    bool stoppable = true; // a stop request is refused when false
     uint32_t finishValue = 0;
 };
 

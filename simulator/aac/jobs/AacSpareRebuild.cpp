@@ -16,7 +16,9 @@ using Field = AacPartitionField;
 // The spare list of every logical drive.
 constexpr uint32_t EveryLogicalDrive = 0x80000000u;
 constexpr uint32_t ReportsOfALogicalDrive = 101;
-constexpr uint32_t Running = 102;
+constexpr uint32_t Running = 102, Suspended = 101;
+// The answer of a spare list that took a spare.
+constexpr uint32_t SpareAssign = 41, SpareListChanged = 82;
 
 bool live(const AacPartitionRecord& record) { return (record.field<uint32_t>(Field::Flags) & Field::Live) != 0; }
 
@@ -61,9 +63,16 @@ struct AacSpareRebuild::State {
     std::shared_ptr<AacSpareSlices> spares;
     std::shared_ptr<AacJobService> jobs;
     AacDriveSlices slices;
-    // The partition-table entries each running rebuild moved, by the
-    // logical drive it rebuilds.
-    std::map<uint32_t, std::vector<size_t>> running;
+    // A partition-table entry a running rebuild moved onto its spare, and
+    // where it lay before: on the failed drive.
+    struct Moved {
+        size_t entry;
+        uint32_t slice;
+        uint32_t cookie;
+    };
+    // The entries each running rebuild moved, by the logical drive it
+    // rebuilds.
+    std::map<uint32_t, std::vector<Moved>> running;
 
     explicit State(const AacDriveSlices& shared) : slices(shared) {}
 
@@ -74,13 +83,15 @@ struct AacSpareRebuild::State {
     }
 
     // The members of the drive `record` belongs to (the same logical drive
-    // or leg) that lie on failed drives.
+    // or leg) that hold none of its data: those on failed drives, and those
+    // still being rebuilt on a spare.
     unsigned failedMembers(const AacPartitionRecord& record) const
     {
         unsigned failed = 0;
         for (const AacPartitionRecord& other : table->table)
             if (live(other) && other.field<uint16_t>(Field::Container) == record.field<uint16_t>(Field::Container) &&
-                failedDrive(other.field<uint32_t>(Field::DeviceCookie)))
+                (failedDrive(other.field<uint32_t>(Field::DeviceCookie)) ||
+                 (other.field<uint32_t>(Field::StateFlags) & Rebuilding) != 0))
                 ++failed;
         return failed;
     }
@@ -133,10 +144,10 @@ struct AacSpareRebuild::State {
         drives->globalSpares.erase(slice);
     }
 
-    void start(uint32_t container, uint32_t type, size_t entry)
+    void start(uint32_t container, uint32_t type, const Moved& moved)
     {
-        std::vector<size_t>& entries = running[container];
-        entries.push_back(entry);
+        std::vector<Moved>& entries = running[container];
+        entries.push_back(moved);
         if (entries.size() > 1)
             return;
         AacJob job;
@@ -145,6 +156,8 @@ struct AacSpareRebuild::State {
         job.target = container;
         job.state = Running;
         job.total = Steps;
+        // The firmware does not stop a rebuild of a redundant drive.
+        job.stoppable = false;
         jobs->add(job);
     }
 
@@ -157,11 +170,75 @@ struct AacSpareRebuild::State {
         if (rebuild == running.end())
             return;
         jobs->remove(JobIdBase + container);
-        for (size_t entry : rebuild->second) {
-            AacPartitionRecord& record = table->table[entry];
+        for (const Moved& moved : rebuild->second) {
+            AacPartitionRecord& record = table->table[moved.entry];
             record.u32(Field::StateFlags, record.field<uint32_t>(Field::StateFlags) & ~Rebuilding);
         }
         running.erase(rebuild);
+    }
+
+    // Logical drive `container` lost a member its rebuild read from: the
+    // rebuild ends unfinished, and the members it was rebuilding lie on
+    // their failed drives again, so that the drive reads failed; their
+    // spares are left free.
+    void lose(uint32_t container)
+    {
+        const auto rebuild = running.find(container);
+        if (rebuild == running.end())
+            return;
+        for (const Moved& moved : rebuild->second)
+            table->table[moved.entry].u32(Field::Slice, moved.slice).u32(Field::DeviceCookie, moved.cookie);
+        abandon(container);
+    }
+
+    // The members that lie on the failed drive of `handle` are rebuilt on
+    // the spares that serve their logical drives; a logical drive that can
+    // no longer keep its data loses its running rebuild.
+    void takeOver(uint32_t handle)
+    {
+        std::vector<uint32_t> taken;
+        for (size_t entry = 1; entry < table->table.size(); ++entry) {
+            AacPartitionRecord& record = table->table[entry];
+            if (!live(record) || record.field<uint32_t>(Field::DeviceCookie) != handle)
+                continue;
+            // A spare that fails while it is being rebuilt ends its rebuild;
+            // another spare may take its place.
+            if ((record.field<uint32_t>(Field::StateFlags) & Rebuilding) != 0)
+                abandon(topContainer(record));
+            const uint32_t type = record.field<uint32_t>(Field::Type);
+            if (!survives(type, failedMembers(record))) {
+                lose(topContainer(record));
+                continue;
+            }
+            uint32_t slice = 0;
+            AacDriveSlice spare;
+            if (!spareFor(record, taken, slice, spare))
+                continue;
+            if (std::count(taken.begin(), taken.end(), slice) == 0)
+                taken.push_back(slice);
+            const Moved moved{entry, record.field<uint32_t>(Field::Slice), handle};
+            record.u32(Field::Slice, slice);
+            record.u32(Field::DeviceCookie, spare.handle);
+            record.u32(Field::StateFlags, record.field<uint32_t>(Field::StateFlags) | Rebuilding);
+            start(topContainer(record), type, moved);
+        }
+        for (uint32_t slice : taken)
+            takeSpare(slice);
+    }
+
+    // Spares were given: every member on a failed drive that one of them
+    // now serves is rebuilt on it.
+    void sparesGiven()
+    {
+        std::vector<uint32_t> failed;
+        for (size_t entry = 1; entry < table->table.size(); ++entry) {
+            const AacPartitionRecord& record = table->table[entry];
+            const uint32_t handle = record.field<uint32_t>(Field::DeviceCookie);
+            if (live(record) && failedDrive(handle) && std::count(failed.begin(), failed.end(), handle) == 0)
+                failed.push_back(handle);
+        }
+        for (uint32_t handle : failed)
+            takeOver(handle);
     }
 
     // A report of logical drive `container`'s jobs: its rebuild moves on,
@@ -172,6 +249,8 @@ struct AacSpareRebuild::State {
         if (rebuild == running.end())
             return;
         AacJob job = jobs->job(JobIdBase + container);
+        if (job.state == Suspended)
+            return;
         job.done = std::min(job.total, job.done + StepPerReport);
         if (job.done < job.total) {
             jobs->set(job);
@@ -205,38 +284,26 @@ std::shared_ptr<AacSpareRebuild> AacSpareRebuild::install(AacAdapter& adapter, A
         if (answer)
             answer(fib);
     });
+    // A spare given to a logical drive, or to every one, takes over the
+    // failed members it serves.
+    const AacAdapter::ContainerHandler assign = adapter.containerHandler(AacVmContainerConfig, SpareAssign);
+    adapter.setContainerHandler(AacVmContainerConfig, SpareAssign, [state, assign](const AacContainerRequest& request) {
+        AacContainerAnswer answer;
+        if (assign)
+            answer = assign(request);
+        if (answer.ctStatus == SpareListChanged) {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->sparesGiven();
+        }
+        return answer;
+    });
     return rebuild;
 }
 
 void AacSpareRebuild::memberFailed(uint32_t handle)
 {
-    State& state = *state_;
-    std::lock_guard<std::mutex> lock(state.mutex);
-    std::vector<uint32_t> taken;
-    for (size_t entry = 1; entry < state.table->table.size(); ++entry) {
-        AacPartitionRecord& record = state.table->table[entry];
-        if (!live(record) || record.field<uint32_t>(Field::DeviceCookie) != handle)
-            continue;
-        // A spare that fails while it is being rebuilt ends its rebuild;
-        // another spare may take its place.
-        if ((record.field<uint32_t>(Field::StateFlags) & Rebuilding) != 0)
-            state.abandon(topContainer(record));
-        const uint32_t type = record.field<uint32_t>(Field::Type);
-        if (!survives(type, state.failedMembers(record)))
-            continue;
-        uint32_t slice = 0;
-        AacDriveSlice spare;
-        if (!state.spareFor(record, taken, slice, spare))
-            continue;
-        if (std::count(taken.begin(), taken.end(), slice) == 0)
-            taken.push_back(slice);
-        record.u32(Field::Slice, slice);
-        record.u32(Field::DeviceCookie, spare.handle);
-        record.u32(Field::StateFlags, record.field<uint32_t>(Field::StateFlags) | Rebuilding);
-        state.start(topContainer(record), type, entry);
-    }
-    for (uint32_t slice : taken)
-        state.takeSpare(slice);
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->takeOver(handle);
 }
 
 } // namespace Sim

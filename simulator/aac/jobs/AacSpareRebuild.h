@@ -12,7 +12,14 @@
 // the run that saw it). Once it is done the job leaves the list and the
 // partition is an ordinary member: the logical drive is whole again, the
 // spare its member, the failed drive none. A spare that fails while it is
-// rebuilt ends the rebuild; another spare may take over from it.
+// rebuilt ends the rebuild; another spare may take over from it. A member
+// being rebuilt holds none of the data yet: when another member fails and
+// the drive can no longer keep its data, the rebuild ends unfinished, the
+// member lies on its failed drive again and the logical drive has failed.
+// A spare given later to a degraded logical drive (its own or one of every
+// logical drive) takes over its failed member at once. A suspended rebuild
+// waits; a stop of one is refused, as the firmware does not stop the
+// rebuild of a redundant drive.
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"

@@ -41,8 +41,10 @@ constexpr uint8_t UnitOk = 0, UnitFailed = 1, UnitInterimRecovery = 3, UnitRecov
 // drives replacing a failed one.
 constexpr std::size_t BlocksLeftToRecover = 421, BigBlocksLeftToRecover = 988, DriveRebuilding = 987,
                       ExtendedDriveRebuilding = 1002, ReplacementDriveMap = 811;
-// A rebuild moves on a tenth of the member's blocks with each status read.
-constexpr uint64_t RebuildSteps = 10;
+// A rebuild moves on a fiftieth of the member's blocks with each status
+// read: the program reads a logical drive's status several times in one
+// run, so that a run that reads it sees it some 15 % further on.
+constexpr uint64_t RebuildSteps = 50;
 
 // How many failed data drives a fault-tolerance mode survives: none for
 // RAID 0, one for mirrors and single parity, two for double parity.
@@ -142,8 +144,40 @@ void DriveChangesBmicController::learnLayout(uint16_t logicalDrive, const std::v
     layouts_[logicalDrive] = layout;
 }
 
+void DriveChangesBmicController::releaseSpares(const std::vector<uint16_t>& spares)
+{
+    for (uint16_t spare : spares) {
+        bool used = false;
+        for (const auto& other : rebuilds_)
+            used = used || other.second.spare == spare;
+        for (const auto& other : replaced_)
+            for (const auto& replacement : other.second)
+                used = used || replacement.second == spare;
+        if (!used)
+            takenSpares_.erase(spare);
+    }
+}
+
+void DriveChangesBmicController::endRebuild(std::map<uint16_t, Rebuild>::iterator rebuild)
+{
+    const uint16_t spare = rebuild->second.spare;
+    rebuilds_.erase(rebuild);
+    releaseSpares({spare});
+}
+
 void DriveChangesBmicController::noteWrittenConfiguration(uint16_t logicalDrive, const std::vector<uint8_t>& record)
 {
+    // The record written names the drive's members itself (a drive deleted
+    // has none): the spares that took over members of the drive this
+    // number named are no longer laid over it.
+    const auto replaced = replaced_.find(logicalDrive);
+    if (replaced != replaced_.end()) {
+        std::vector<uint16_t> spares;
+        for (const auto& replacement : replaced->second)
+            spares.push_back(replacement.second);
+        replaced_.erase(replaced);
+        releaseSpares(spares);
+    }
     const auto rebuild = rebuilds_.find(logicalDrive);
     if (rebuild == rebuilds_.end() || record.size() < SpareAssignmentMap + MapBytes)
         return;
@@ -151,16 +185,7 @@ void DriveChangesBmicController::noteWrittenConfiguration(uint16_t logicalDrive,
     const std::vector<uint16_t> spares = drivesOf(record, SpareAssignmentMap);
     if (holds(data, rebuild->second.failed) && holds(spares, rebuild->second.spare))
         return;
-    const uint16_t spare = rebuild->second.spare;
-    rebuilds_.erase(rebuild);
-    bool used = false;
-    for (const auto& other : rebuilds_)
-        used = used || other.second.spare == spare;
-    for (const auto& other : replaced_)
-        for (const auto& replacement : other.second)
-            used = used || replacement.second == spare;
-    if (!used)
-        takenSpares_.erase(spare);
+    endRebuild(rebuild);
 }
 
 void DriveChangesBmicController::startRebuilds(uint16_t drive)
@@ -180,12 +205,21 @@ void DriveChangesBmicController::startRebuilds(uint16_t drive)
     std::vector<uint16_t> taken;
     for (const auto& entry : layouts_) {
         const LogicalDriveLayout& layout = entry.second;
-        if (!holds(layout.dataDrives, drive) || rebuilds_.count(entry.first) != 0)
+        if (!holds(layout.dataDrives, drive))
             continue;
+        // The drive being rebuilt is a failed data drive until its rebuild
+        // ends: a drive that cannot keep its data with this one gone as
+        // well has lost it, and its rebuild ends unfinished.
         unsigned failedMembers = 0;
         for (uint16_t member : layout.dataDrives)
             failedMembers += failed_.count(member) != 0 ? 1 : 0;
-        if (failedMembers > tolerated(layout.faultToleranceMode))
+        const auto running = rebuilds_.find(entry.first);
+        if (failedMembers > tolerated(layout.faultToleranceMode)) {
+            if (running != rebuilds_.end())
+                endRebuild(running);
+            continue;
+        }
+        if (running != rebuilds_.end())
             continue;
         // A spare already taking over the drive for another logical drive
         // of its array, else the first that works.
@@ -305,6 +339,13 @@ ScsiAnswer DriveChangesBmicController::answer(const ScsiExchange& exchange)
         }
         if (opcode == BmicOpcode::SetLogicalDriveConfiguration || opcode == BmicOpcode::ChangeLogicalDriveConfiguration)
             noteWrittenConfiguration(bmicDriveIndex(cdb), exchange.dataOut);
+        // A configuration cleared whole ends every rebuild, and no spare
+        // that took over is laid over a drive made later.
+        if (opcode == BmicOpcode::ClearControllerConfiguration) {
+            rebuilds_.clear();
+            replaced_.clear();
+            takenSpares_.clear();
+        }
         // A pause and the resume after it: the rescan finds every drive
         // inserted since.
         if (opcode == BmicOpcode::PauseBackgroundActivity)

@@ -22,14 +22,18 @@
 // covers it is rebuilt on a spare of the drive (one the drive's
 // configuration lists, not failed itself): while it rebuilds, the drive's
 // status reads recovering, the spare the drive being rebuilt and its
-// replacement, and the blocks left to rebuild go down by a tenth of the
-// member's blocks with each status read (each a change of the
+// replacement, and the blocks left to rebuild go down by a fiftieth of
+// the member's blocks with each status read (each a change of the
 // controller's own, so a kept machine keeps the run that saw it). Once it
 // is done the spare is a data drive of the logical drive in the failed
 // drive's place and a spare no more, and the drive reads OK again. A
 // configuration the host writes that no longer holds the failed drive or
 // the spare ends the rebuild, and so does the spare failing (another spare
-// may then take over).
+// may then take over), or another data drive failing that the drive's
+// fault tolerance does not cover: the drive has then lost its data and
+// reads failed. A configuration written for a logical drive (a deleted one
+// too) or cleared whole names its members itself: no spare that took over
+// a member before is laid over it.
 #pragma once
 
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
@@ -86,6 +90,11 @@ private:
         uint16_t spare = 0;
         uint64_t left = 0;
     };
+    // `rebuild` ends unfinished, its spare free for another.
+    void endRebuild(std::map<uint16_t, Rebuild>::iterator rebuild);
+    // Of `spares`, those no rebuild runs on and that replaced no drive are
+    // free for another.
+    void releaseSpares(const std::vector<uint16_t>& spares);
 
     mutable std::mutex mutex_;
     std::set<uint16_t> failed_;

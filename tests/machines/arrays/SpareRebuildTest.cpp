@@ -3,7 +3,8 @@
 // shows the rebuild further on, until it ends; the logical drive is then
 // optimal, the spare its member and a spare no more, and the failed drive
 // none of its members; a spare that fails while it rebuilds gives way to
-// another. A logical drive with no spare to take over stays degraded, and
+// another, and a spare given to a drive already degraded takes over at
+// once. A logical drive with no spare to take over stays degraded, and
 // nothing rebuilds.
 #include "tests/machines/SimulatedProgram.h"
 
@@ -49,6 +50,11 @@ std::string blockOf(const std::string& listing, const std::string& number)
     return listing.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The members' part of a logical drive's block: a failed spare still
+// assigned to the drive's array is listed below it, as a controller lists
+// it.
+std::string membersOf(const std::string& block) { return block.substr(0, block.find("Hotspare Information")); }
+
 struct Family {
     // How the listing names a member of the logical drive on drive N, and
     // the logical drive's state while degraded and once whole again.
@@ -77,6 +83,8 @@ struct Case {
     // A spare that fails once the first run saw it rebuilding, so that
     // `spare` takes over from it; none: no spare fails.
     const char* failedSpare = nullptr;
+    // Runs after the failure (a spare given to the degraded drive).
+    std::vector<std::vector<std::string>> afterFailure = {};
 };
 
 // The device's state in a GETCONFIG PD listing.
@@ -103,6 +111,10 @@ TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
          {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "noprompt"}}, "0", "0", "7", "5"},
         {"an array's spare that fails gives way to its other one", "framework-aac", "1", &Framework,
          {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "ARRAY", "1", "noprompt"}}, "1", "2", "7", "5"},
+        {"a spare given to the degraded firmware-API mirror", "mixed", "2", &FirmwareApi, {}, "1", "3", "5", nullptr,
+         {{"SETSTATE", "2", "DEVICE", "0", "5", "HSP", "LOGICALDRIVE", "1", "noprompt"}}},
+        {"a global spare given to a degraded mirror", "firmware-cage", "1", &FirmwareApi, {}, "1", "3", "7", nullptr,
+         {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "noprompt"}}},
         {"no spare of the firmware-API mirror", "mixed", "2", &FirmwareApi, {}, "1", "3", nullptr},
         {"no spare of the framework-family mirror", "framework-aac", "1", &Framework, {}, "0", "0", nullptr},
     };
@@ -118,6 +130,10 @@ TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
         }
         const Outcome failing = run({"SETSTATE", n, "DEVICE", "0", c.failed, "DDD", "noprompt"});
         ASSERT_EQ(failing.exitCode, 0) << failing.out << failing.err;
+        for (const std::vector<std::string>& words : c.afterFailure) {
+            const Outcome after = run(words);
+            ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
+        }
 
         if (c.spare == nullptr) {
             for (int again = 0; again < 2; ++again) {
@@ -159,16 +175,110 @@ TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
         ASSERT_EQ(listed.exitCode, 0) << listed.out << listed.err;
         const std::string block = blockOf(listed.out, c.logicalDrive);
         EXPECT_TRUE(contains(block, c.family->optimal)) << block;
-        EXPECT_TRUE(contains(block, c.family->member(c.spare))) << block;
-        EXPECT_FALSE(contains(block, c.family->member(c.failed))) << block;
+        EXPECT_TRUE(contains(membersOf(block), c.family->member(c.spare))) << block;
+        EXPECT_FALSE(contains(membersOf(block), c.family->member(c.failed))) << block;
         const Outcome drives = run({"GETCONFIG", n, "PD"});
         EXPECT_EQ(stateOf(drives.out, c.spare), "Online") << drives.out;
         EXPECT_EQ(stateOf(drives.out, c.failed), "Failed") << drives.out;
         if (c.failedSpare != nullptr) {
             EXPECT_EQ(stateOf(drives.out, c.failedSpare), "Failed") << drives.out;
-            EXPECT_FALSE(contains(block, c.family->member(c.failedSpare))) << block;
+            EXPECT_FALSE(contains(membersOf(block), c.family->member(c.failedSpare))) << block;
         }
     }
+}
+
+// A member failing while another is rebuilt on a spare: the drive being
+// rebuilt holds none of the data yet, so a logical drive that could keep
+// its data with one member gone has lost it. Its rebuild ends unfinished,
+// it reads failed, and the spare is none of its members.
+TEST(SpareRebuild, TheLastSourceFailingMidRebuildFailsTheLogicalDrive)
+{
+    struct Loss {
+        const char* what;
+        const char* machine;
+        const char* controller;
+        const Family* family;
+        std::vector<std::vector<std::string>> prepared;
+        const char* logicalDrive;
+        const char* first;
+        const char* second;
+        const char* spare;
+    };
+    const Loss cases[] = {
+        {"a firmware-API RAID 5 rebuilding on its dedicated spare", "mixed", "2", &FirmwareApi, {}, "0", "1", "2", "5"},
+        {"a firmware-API mirror rebuilding on a global spare", "firmware-cage", "1", &FirmwareApi,
+         {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "noprompt"}}, "1", "3", "4", "7"},
+        {"a framework-family mirror rebuilding on its array's spare", "mixed", "1", &Framework, {}, "0", "1", "0", "8"},
+    };
+    for (const Loss& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        ASSERT_FALSE(folder.path.empty());
+        auto run = [&](const std::vector<std::string>& words) { return runKept(folder, c.machine, words); };
+        const std::string n = c.controller;
+        for (const std::vector<std::string>& words : c.prepared)
+            ASSERT_EQ(run(words).exitCode, 0);
+        ASSERT_EQ(run({"SETSTATE", n, "DEVICE", "0", c.first, "DDD", "noprompt"}).exitCode, 0);
+        const Outcome rebuilding = run({"GETSTATUS", n});
+        ASSERT_TRUE(contains(taskOf(rebuilding.out, c.logicalDrive), "Rebuild")) << rebuilding.out;
+        const Outcome second = run({"SETSTATE", n, "DEVICE", "0", c.second, "DDD", "noprompt"});
+        ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+        for (int again = 0; again < 2; ++again) {
+            const Outcome status = run({"GETSTATUS", n});
+            EXPECT_EQ(status.exitCode, 0) << status.out << status.err;
+            EXPECT_EQ(taskOf(status.out, c.logicalDrive), "") << status.out;
+        }
+        const std::string block = blockOf(run({"GETCONFIG", n, "LD"}).out, c.logicalDrive);
+        EXPECT_TRUE(contains(block, "   Status of Logical Device                 : Failed\n")) << block;
+        EXPECT_FALSE(contains(membersOf(block), c.family->member(c.spare))) << block;
+    }
+}
+
+// The firmware does not stop the rebuild of a redundant drive: a stop is
+// refused, and the rebuild runs on to its end.
+TEST(SpareRebuild, AStopOfARebuildIsRefusedAndTheRebuildRunsOn)
+{
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    auto run = [&](const std::vector<std::string>& words) { return runKept(folder, "mixed", words); };
+    ASSERT_EQ(run({"SETSTATE", "2", "DEVICE", "0", "1", "DDD", "noprompt"}).exitCode, 0);
+    const Outcome stop = run({"TASK", "STOP", "2", "LOGICALDRIVE", "0"});
+    EXPECT_NE(stop.exitCode, 0) << stop.out << stop.err;
+    EXPECT_FALSE(contains(stop.out, "Command completed successfully.")) << stop.out;
+    bool ended = false;
+    for (int runs = 0; runs < 30 && !ended; ++runs) {
+        const std::string task = taskOf(run({"GETSTATUS", "2"}).out, "0");
+        ended = task.empty();
+        EXPECT_TRUE(ended || contains(task, "   Current operation              : Rebuild\n")) << task;
+    }
+    EXPECT_TRUE(ended);
+    const std::string block = blockOf(run({"GETCONFIG", "2", "LD"}).out, "0");
+    EXPECT_TRUE(contains(block, FirmwareApi.optimal)) << block;
+    EXPECT_TRUE(contains(block, FirmwareApi.member("5"))) << block;
+}
+
+// A framework-family rebuild that has ended leaves nothing over the
+// logical drives made later on its number: a drive deleted and made again
+// of two other drives holds those two alone.
+TEST(SpareRebuild, AFinishedRebuildOutlivesNotItsLogicalDrive)
+{
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    auto run = [&](const std::vector<std::string>& words) { return runKept(folder, "mixed", words); };
+    ASSERT_EQ(run({"SETSTATE", "1", "DEVICE", "0", "0", "DDD", "noprompt"}).exitCode, 0);
+    bool ended = false;
+    for (int runs = 0; runs < 20 && !ended; ++runs)
+        ended = taskOf(run({"GETSTATUS", "1"}).out, "0").empty();
+    ASSERT_TRUE(ended);
+    const Outcome deleted = run({"DELETE", "1", "LOGICALDRIVE", "0", "noprompt"});
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.out << deleted.err;
+    const Outcome made = run({"CREATE", "1", "LOGICALDRIVE", "20480", "1", "0", "6", "0", "7", "noprompt"});
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const std::string block = blockOf(run({"GETCONFIG", "1", "LD"}).out, "0");
+    for (const char* drive : {"6", "7"})
+        EXPECT_TRUE(contains(membersOf(block), Framework.member(drive))) << drive << "\n" << block;
+    for (const char* drive : {"0", "1", "8"})
+        EXPECT_FALSE(contains(membersOf(block), Framework.member(drive))) << drive << "\n" << block;
 }
 
 } // namespace

@@ -95,8 +95,9 @@ constexpr MachineAdapter FirmwareAdapters[] = {
 };
 
 // A logical drive's power timers are taken and kept: its description
-// shows them in the next run, and the same timers again are the same as
-// existing. The drive logs' clears are taken and kept too: the dead-drive
+// shows them in the next run, the drive active (its drives in use, which
+// no controller reports slowed down), and the same timers again are the
+// same as existing. The drive logs' clears are taken and kept too: the dead-drive
 // log (failing's has its two failed drives) and the drive error table
 // read back empty.
 TEST(FirmwareAdapterSettings, EveryAdapterTakesLogicalDrivePowerTimersAndClearsItsDriveLogs)
@@ -118,7 +119,9 @@ TEST(FirmwareAdapterSettings, EveryAdapterTakesLogicalDrivePowerTimersAndClearsI
             for (const char* line : {"   Power Settings                           : Enabled\n",
                                      "   Slow down after(Minutes)                 : 3m\n",
                                      "   Power off after(Minutes)                 : 5m\n",
-                                     "   Verify after(Hours)                      : 8h\n"})
+                                     "   Verify after(Hours)                      : 8h\n",
+                                     // Its drives are in use, at full speed.
+                                     "   Power State                              : Active\n"})
                 EXPECT_TRUE(contains(shown.out, line)) << line << shown.out;
             const Outcome again = run(timers);
             EXPECT_EQ(again.exitCode, 2) << again.out << again.err;

@@ -6,6 +6,8 @@
 
 namespace DrivePowerState {
 
+// A controller that reports no power state for the drive.
+inline constexpr uint64_t Unreported = 0;
 inline constexpr uint64_t FullRpm = 1;
 inline constexpr uint64_t ReducedRpm = 2;
 inline constexpr uint64_t PoweredOff = 3;
