@@ -130,11 +130,19 @@ void StorDebugInfo::TraceStackPush(uint64_t mask, const char* name)
 
 bool StorDebugInfo::enterScope(uint64_t mask, const char* name, bool outermost)
 {
-    if (outermost && !traceFile_.IsOpen()) {
+    if (outermost) {
+        // Opened as the error file is (a regular file only, a link at the
+        // name not followed) and kept open while the name stands for it,
+        // so that its lock is found once; a trace file past its limit
+        // takes no more.
         std::lock_guard<std::recursive_mutex> guard(state_);
-        uint64_t size = 0;
-        if (osFileWriter::Exists(tracePath.c_str(), &size) && size <= TraceFileLimit &&
-            traceFile_.Open(tracePath.c_str(), "r+"))
+        if (traceFile_.IsOpen() && !traceFile_.StillNamed())
+            traceFile_.Close();
+        if (!traceFile_.IsOpen())
+            traceFile_.Open(tracePath.c_str(), "r+", false);
+        if (traceFile_.IsOpen() && traceFile_.Size() > TraceFileLimit)
+            traceFile_.Close();
+        if (traceFile_.IsOpen())
             runtimeFlags |= TraceMask;
     }
     if (traceFile_.IsOpen() && FlagsEnabled(mask))
@@ -169,7 +177,6 @@ bool StorDebugInfo::leaveScope(uint64_t mask, const char* name)
     if (outermost && (runtimeFlags & TraceMask)) {
         std::lock_guard<std::recursive_mutex> guard(state_);
         runtimeFlags &= ~TraceMask;
-        traceFile_.Close();
     }
     return outermost;
 }
@@ -224,7 +231,11 @@ bool StorDebugInfo::beginErrorEntry()
 {
     // The file is opened without a stream (the entry is written as one
     // block) and measured through the descriptor just opened (a new file
-    // holds 0 bytes). A link put in place of the file is not followed.
+    // holds 0 bytes). A link put in place of the file is not followed. It
+    // stays open from one entry to the next while the name stands for it,
+    // so that its lock is found once a run.
+    if (errorFile_.IsOpen() && !errorFile_.StillNamed())
+        errorFile_.Close();
     if (!errorFile_.IsOpen() && !errorFile_.OpenUnbuffered(errorPath.c_str(), "a+", false))
         return false;
     if (errorFile_.Size() > ErrorFileLimit) {
@@ -250,8 +261,9 @@ void StorDebugInfo::endErrorEntry()
     if (errorFile_.AppendWhole(entry_.data(), static_cast<unsigned>(entry_.size())) != 0) {
         // Left out.
     }
-    // Closing the descriptor also gives up the file's lock.
-    errorFile_.Close();
+    // The file stays open for the next entry, with its lock file: each
+    // entry takes and gives up the lock.
+    errorFile_.UnLock();
 }
 
 void StorDebugInfo::appendMessageLine(size_t depth, const char* fmt, va_list args)
@@ -303,10 +315,11 @@ void StorDebugInfo::EventPrintf(const char* text)
     if (text == nullptr)
         return;
     std::lock_guard<std::recursive_mutex> guard(state_);
-    uint64_t size = 0;
-    if (!eventFile_.IsOpen() && osFileWriter::Exists(eventPath.c_str(), &size) &&
-        size <= EventFileLimit)
-        eventFile_.Open(eventPath.c_str(), "r+");
+    // Opened once for the run as the error file is: a regular file only,
+    // a link at the name not followed.
+    if (!eventFile_.IsOpen() && eventFile_.Open(eventPath.c_str(), "r+", false) &&
+        eventFile_.Size() > EventFileLimit)
+        eventFile_.Close();
     if (!eventFile_.IsOpen())
         return;
     if (!eventFile_.Lock())

@@ -2,6 +2,7 @@
 
 #include "platform/Kernel.h"
 #include "platform/KernelStreams.h"
+#include "platform/SameNode.h"
 
 #include <cerrno>
 #include <cstring>
@@ -71,10 +72,19 @@ bool osFileWriter::OpenUnbuffered(const char* path, const char* mode, bool follo
     const int flags = openFlags(mode);
     if (path == nullptr || flags == -1)
         return false;
-    const int descriptor =
-        Platform::current().open(path, flags | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), CreateMode);
+    // A name of the program's own: neither a link nor anything that is no
+    // regular file is opened for it, and a FIFO found there does not hold
+    // the open (O_NONBLOCK, which a regular file reads and writes the same
+    // with).
+    const int own = followLinks ? 0 : O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    const int descriptor = Platform::current().open(path, flags | O_CLOEXEC | own, CreateMode);
     if (descriptor < 0)
         return false;
+    struct stat info {};
+    if (!followLinks && (Platform::current().fstat(descriptor, info) != 0 || !S_ISREG(info.st_mode))) {
+        Platform::current().close(descriptor);
+        return false;
+    }
     fd = descriptor;
     path_ = path;
     appending_ = mode[0] == 'a';
@@ -225,6 +235,13 @@ bool osFileWriter::Exists(const char* path, uint64_t* size)
     if (size != nullptr)
         *size = static_cast<uint64_t>(info.st_size);
     return true;
+}
+
+bool osFileWriter::StillNamed() const
+{
+    struct stat named {}, opened {};
+    return IsOpen() && Platform::current().lstat(path_, named) == 0 &&
+           Platform::current().fstat(fd, opened) == 0 && Platform::sameNode(named, opened);
 }
 
 bool osFileWriter::Lock()

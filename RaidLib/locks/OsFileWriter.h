@@ -25,9 +25,11 @@ public:
 
     // Opens `path` (a full path) with a stdio mode text ("r", "r+", "w",
     // "w+", "a", "a+", each optionally with "b"). A file that is created
-    // gets CreateMode whatever the umask. Without `followLinks` a symbolic
-    // link at `path` is not opened (nor a file created through it). True
-    // when a stream is open afterwards; called on closed writers only.
+    // gets CreateMode whatever the umask. Without `followLinks` (a name of
+    // the program's own) only a regular file is opened: a symbolic link at
+    // `path` is not (nor a file created through it), and a FIFO, a device
+    // node or a folder there is refused without waiting on it. True when a
+    // stream is open afterwards; called on closed writers only.
     bool Open(const char* path, const char* mode, bool followLinks = true);
     // Opens like Open but makes no stream (stream stays null), for files
     // written in whole entries: each Write goes straight to the descriptor
@@ -62,6 +64,10 @@ public:
     void SeekEnd();
     // Size of the open file; 0 when closed or when the query fails.
     uint64_t Size() const;
+    // Whether the name opened still stands for the open file itself (not a
+    // link to it): false when closed, or once the file was removed, moved
+    // or replaced, when a writer kept open for a run opens the name anew.
+    bool StillNamed() const;
 
     // Size of the named file, links followed; 0 when it cannot be queried.
     static uint64_t Size(const char* path);

@@ -5,9 +5,11 @@
 #include "frontend/files/UnwrittenFile.h"
 #include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
+#include "common/streams/RegularFileReading.h"
 #include "common/streams/ReplacedFile.h"
 #include "platform/Kernel.h"
 #include "platform/KernelStreams.h"
+#include "platform/ShownPath.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,14 +27,38 @@ int config_init(const char* path, fileconfig_t* record)
 
 void config_creator(const char* path, fileconfig_t* record)
 {
-    if (path == nullptr || record == nullptr)
-        return;
-    FILE* file = Platform::openStream(path, "r");
+    int error = 0;
+    if (path != nullptr && record != nullptr)
+        config_read_file(path, *record, error);
+}
+
+bool config_read_file(const std::string& path, fileconfig_t& record, int& error)
+{
+    // A FIFO no one writes to, a device that reads without end (/dev/zero)
+    // or a folder is refused unopened, and a regular file is read only up
+    // to the bound.
+    FILE* file = Common::openRegularStream(path, error);
     if (file == nullptr)
-        return;
+        return false;
+    struct stat info {};
+    if (Platform::current().fstat(Platform::streamDescriptor(file), info) != 0)
+        error = errno != 0 ? errno : EIO;
+    else if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > ParameterFileLimit)
+        error = EFBIG;
+    if (error != 0) {
+        std::fclose(file);
+        return false;
+    }
     char buffer[1024];
     bool lineStart = true;
     while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+        // A file that grew past the bound since it was measured.
+        const long at = std::ftell(file);
+        if (at < 0 || static_cast<uint64_t>(at) > ParameterFileLimit) {
+            error = EFBIG;
+            std::fclose(file);
+            return false;
+        }
         std::string text = buffer;
         const bool starts = lineStart;
         lineStart = !text.empty() && text.back() == '\n';
@@ -43,14 +69,26 @@ void config_creator(const char* path, fileconfig_t* record)
         if (!(words >> entry.name))
             continue;
         words >> entry.value;
-        for (auto it = record->entries.begin(); it != record->entries.end(); ++it)
+        for (auto it = record.entries.begin(); it != record.entries.end(); ++it)
             if (sameWord(it->name.c_str(), entry.name.c_str())) {
-                record->entries.erase(it);
+                record.entries.erase(it);
                 break;
             }
-        record->entries.push_back(entry);
+        record.entries.push_back(entry);
     }
+    const bool read = !std::ferror(file);
+    error = read ? 0 : (errno != 0 ? errno : EIO);
     std::fclose(file);
+    return read;
+}
+
+std::string config_unread_text(const std::string& path, int error)
+{
+    if (Common::noRegularFile(error))
+        return Common::unreadFileText(path, error) + "\n";
+    if (error == EFBIG)
+        return "The file " + Platform::shownPath(path) + " is larger than any parameter file; it is not read.\n";
+    return "";
 }
 
 const char* config_read(const char* name, const fileconfig_t* record)

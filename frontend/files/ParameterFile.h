@@ -8,6 +8,7 @@ namespace Common {
 class ReplacedFile;
 }
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,20 @@ struct fileconfig_t {
     std::string path;
 };
 
+// A parameter file larger than this is no parameter file: it is not read.
+constexpr uint64_t ParameterFileLimit = 1024 * 1024;
+
 int config_init(const char* path, fileconfig_t* record);
 void config_creator(const char* path, fileconfig_t* record);
+// Reads the parameter file a user named as `path` into `record`: only a
+// regular file, opened without waiting (see Common::openRegularFile), and
+// no larger than ParameterFileLimit. False when it was not read whole, with
+// `error`: ENOENT for a name that names nothing, EISDIR or EINVAL for a
+// name that stands for no regular file, EFBIG for a file past the bound.
+bool config_read_file(const std::string& path, fileconfig_t& record, int& error);
+// The line that says why the file was not read, for a name that stands
+// for no regular file or a file past the bound; empty otherwise.
+std::string config_unread_text(const std::string& path, int error);
 // The value of the entry named `name` (without regard to case), or null.
 const char* config_read(const char* name, const fileconfig_t* record);
 // One parameter line (or a commented line, led by `marker`) as a file

@@ -250,9 +250,12 @@ bool ImageUpdate::imageIsRegularFile() const
 int ImageUpdate::readImage(PhysicalDevice* target) const
 {
     returnCodes = target->readDriveFirmwareFile(imagePath.c_str(), target->getImageBuffer());
-    // The refusal named with its file is the one line said of it.
-    if (sayImageTooLarge(returnCodes, imagePath))
+    // The refusal named with its file is the one line said of it; the
+    // error log keeps its message and return record as for any failed call.
+    if (sayImageTooLarge(returnCodes, imagePath)) {
+        getErrorMessage(Word, returnCodes);
         return 1;
+    }
     return returnCodes.GetReturnCode() == 0 ? 0 : 5;
 }
 

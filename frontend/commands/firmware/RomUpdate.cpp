@@ -266,9 +266,11 @@ int RomUpdate::updateOne(NexlorPlugin* library, Adapter* controller)
         std::fputs("You must restart the system for firmware updates to take effect.\n", stdout);
     } else {
         std::fputs("Failed\n", stdout);
-        // The refusal named with its file is the one line said of it.
+        // The refusal named with its file is the one line said of it; the
+        // error log keeps the message and return record all the same.
+        const std::string message = getErrorMessage(commandWord.c_str(), returnCodes);
         if (!sayImageTooLarge(returnCodes, path))
-            std::fprintf(stdout, "%s\n", getErrorMessage(commandWord.c_str(), returnCodes).c_str());
+            std::fprintf(stdout, "%s\n", message.c_str());
     }
     std::fputs("\n", stdout);
 

@@ -8,7 +8,6 @@
 #include "frontend/files/ParameterFile.h"
 #include "frontend/messages/ResultMessages.h"
 #include "frontend/settings/Globals.h"
-#include "platform/KernelStreams.h"
 
 #include <cstdio>
 #include <cstring>
@@ -270,14 +269,15 @@ int ErrorTunable::saveParams()
 
 int ErrorTunable::readFile()
 {
-    FILE* file = Platform::openStream(fileName.c_str(), "r");
-    if (file == nullptr) {
-        put("Specified file could not be found\n");
-        return 3;
-    }
-    std::fclose(file);
     fileconfig_t config;
-    config_init(fileName.c_str(), &config);
+    int error = 0;
+    if (!config_read_file(fileName, config, error)) {
+        // A name that stands for no file to read is named with why, and
+        // fails the command.
+        const std::string unread = config_unread_text(fileName, error);
+        put(unread.empty() ? "Specified file could not be found\n" : unread.c_str());
+        return unread.empty() ? 3 : 1;
+    }
     bool any = false;
     for (int n = 0; n < ThresholdCount; ++n) {
         const char* value = config_read(getErrorTunableParamString(n), &config);

@@ -8,7 +8,6 @@
 #include "frontend/commands/tuning/PerformanceParameters.h"
 #include "frontend/files/ParameterFile.h"
 #include "frontend/settings/Globals.h"
-#include "platform/KernelStreams.h"
 
 #include <cstdio>
 
@@ -191,14 +190,14 @@ int SetCustomMode::loadArguments(char** argv, int argc, NexlorPlugin*)
 
 int SetCustomMode::GetDataFromFile(const std::string& path)
 {
-    FILE* probe = Platform::openStream(path.c_str(), "r");
-    if (probe == nullptr) {
-        std::fputs("Specified file could not be found\n", stdout);
-        return 2;
-    }
-    std::fclose(probe);
     fileconfig_t config;
-    config_init(path.c_str(), &config);
+    int error = 0;
+    if (!config_read_file(path, config, error)) {
+        // A name that stands for no file to read fails the command.
+        const std::string unread = config_unread_text(path, error);
+        std::fputs(unread.empty() ? "Specified file could not be found\n" : unread.c_str(), stdout);
+        return unread.empty() ? 2 : 20;
+    }
     const Performance::Flag* flags = Performance::flags();
     for (int i = 0; i < Performance::FlagCount; ++i) {
         const char* value = config_read(flags[i].key, &config);

@@ -192,6 +192,48 @@ TEST_F(DebugFiles, ErrorEntriesAppendToTheFileAndNeverGoThroughALink)
     EXPECT_EQ(sim->readFile("/etc/passwd"), "root\n");
 }
 
+// What a user who may write the debug folder can put at the trace or the
+// events file's name: a link to a private file in another folder, or a
+// FIFO. Nothing is written through the link nor made beside the file it
+// leads to (a lock file there would stop that folder's own tools), and the
+// FIFO is neither waited on nor written to.
+TEST_F(DebugFiles, TheTraceAndEventsFilesAreOpenedOnlyAsRegularFilesOfTheirOwnName)
+{
+    const struct {
+        const char* name;
+        void (*write)();
+    } files[] = {
+        {"qortrace.txt",
+         [] {
+             StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "T::t()");
+             QorTracePrintf("through the name");
+         }},
+        {"qorevents.txt", [] { StorEventPrintf(NEXLOR_TYPE_QOR, "<e/>"); }},
+    };
+    for (const auto& debugFile : files) {
+        SCOPED_TRACE(debugFile.name);
+        const std::string name = std::string("/var/log/") + debugFile.name;
+        const std::string target = std::string("/root/private/") + debugFile.name;
+        sim->addDirectory("/root/private");
+        sim->addFile(target, "private\n");
+        sim->addSymlink(name, target);
+        debugFile.write();
+        EXPECT_EQ(sim->readFile(target), "private\n");
+        EXPECT_FALSE(sim->exists(target + ".lock")) << "a lock file was made beside the link's target";
+        EXPECT_FALSE(sim->exists(name + ".lock"));
+
+        ASSERT_EQ(::unlink(Platform::path(name).c_str()), 0);
+        ASSERT_EQ(::mkfifo(Platform::path(name).c_str(), 0600), 0);
+        const int reader = ::open(Platform::path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        debugFile.write();
+        char got[16];
+        EXPECT_LE(::read(reader, got, sizeof got), 0) << "the FIFO was written to";
+        ::close(reader);
+        ASSERT_EQ(::unlink(Platform::path(name).c_str()), 0);
+    }
+}
+
 // Another run holding the error file's lock (the runs' lock file beside
 // it): the entry waits for it, then goes in and gives the lock up.
 TEST_F(DebugFiles, ErrorEntryWaitsForTheRunsLockAndLeavesItFree)
@@ -274,6 +316,9 @@ TEST_F(DebugFiles, AnErrorEntryIsWrittenWholeOrNotAtAll)
 {
     QorErrorPrintf("f", 1, "first");
     const std::string first = file("qorerror.txt");
+    // The next run opens the file on a disk that has filled up since.
+    StorDebugDeleteAll();
+    doStorDebugInitialization(NEXLOR_TYPE_QOR);
     TestSupport::FullDiskKernel full(sim.kernel(), Platform::path("/var/log/qorerror.txt"), 40);
     testing::internal::CaptureStderr();
     {

@@ -5,8 +5,9 @@
 // framework-family controller image (65535 segments of 16384 bytes) and
 // its SEEPROM image (one NVRAM pass-through of at most 0xFFFF bytes). One
 // byte over the bound, the sparse file is named as refused unread in one
-// line, the command fails with exit 1 and nothing reaches the device; a
-// file at the bound is not refused for its size (it fails later, as no
+// line, the command fails with exit 1 and nothing reaches the device (the
+// error log keeps the refused call's message and return record); a file at
+// the bound is not refused for its size (it fails later, as no
 // image). A SATA drive takes an image above WRITE BUFFER's bound whole.
 #include "common/firmware/FirmwareImageFile.h"
 #include "operations/flash/controller/WriteFlashArrayControllerFirmware.h"
@@ -61,6 +62,8 @@ protected:
         return path;
     }
 
+    std::string errorLog() { return sim->exists("/var/log/QelmErr.log") ? sim->readFile("/var/log/QelmErr.log") : ""; }
+
     TestSupport::ScratchDir scratch;
 };
 
@@ -71,34 +74,36 @@ TEST_F(FirmwareImageSizeLimit, AFileOverTheLargestImageIsRefusedUnreadAndNothing
         uint64_t largest;
         std::function<std::vector<std::string>(const std::string&)> command;
         std::function<std::size_t()> sent;
+        const char* logged; // the command word of its error-log entry, or null
     };
     const Kind kinds[] = {
         {"drive behind the firmware-API adapter", LargestWriteBufferImage,
          [](const std::string& path) {
              return std::vector<std::string>{"IMAGEUPDATE", "2", "DEVICE", "0", "0", "16384", path, "7", "noprompt"};
          },
-         [this] { return firmwareApiDrivePieces(); }},
+         [this] { return firmwareApiDrivePieces(); }, "IMAGEUPDATE"},
         {"drive behind the framework-family controller", LargestWriteBufferImage,
          [](const std::string& path) {
              return std::vector<std::string>{"IMAGEUPDATE", "1", "DEVICE", "0", "0", "32768", path, "7", "noprompt"};
          },
-         [this] { return frameworkDrivePieces(); }},
+         [this] { return frameworkDrivePieces(); }, "IMAGEUPDATE"},
         {"SATA drive behind the framework-family controller", SCSIATADownloadMicrocode::MaxBytes,
          [](const std::string& path) {
              return std::vector<std::string>{"IMAGEUPDATE", "1", "DEVICE", "0", "6", "32768", path, "noprompt"};
          },
-         [this] { return sataDrivePieces().size(); }},
+         [this] { return sataDrivePieces().size(); }, "IMAGEUPDATE"},
         {"framework-family controller", Operations::WriteFlashArrayControllerFirmware::LargestImage,
          [](const std::string& path) { return std::vector<std::string>{"ROMUPDATE", "1", path, "noprompt"}; },
-         [this] { return controllerRequests(Collect); }},
+         [this] { return controllerRequests(Collect); }, "ROMUPDATE"},
         {"framework-family controller's SEEPROM", 0xFFFF,
          [](const std::string& path) { return std::vector<std::string>{"SEEPROM", "1", "UPDATE", path}; },
-         [this] { return controllerRequests(NvramPassThrough); }},
+         [this] { return controllerRequests(NvramPassThrough); }, nullptr},
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.what);
         const std::string path = sparseFile("over.bin", kind.largest + 1);
         const std::size_t before = kind.sent();
+        const std::size_t logBefore = errorLog().size();
         const MachineRun::Outcome result = MachineRun::runOnBuiltMachine(kind.command(path));
         EXPECT_EQ(1, result.exitCode) << result.out;
         EXPECT_NE(std::string::npos,
@@ -107,6 +112,14 @@ TEST_F(FirmwareImageSizeLimit, AFileOverTheLargestImageIsRefusedUnreadAndNothing
             << result.out;
         EXPECT_EQ(std::string::npos, result.out.find(GenericTooLarge)) << "the refusal is said once\n" << result.out;
         EXPECT_EQ(before, kind.sent());
+        // The error log keeps the failed call's message and return record.
+        if (kind.logged != nullptr) {
+            const std::string entry = errorLog().substr(logBefore);
+            EXPECT_NE(std::string::npos, entry.find(std::string("VELDRAN ") + kind.logged + " ERROR: " + GenericTooLarge))
+                << entry;
+            EXPECT_NE(std::string::npos, entry.find("** Return structure details **\n")) << entry;
+            EXPECT_NE(std::string::npos, entry.find("   ReturnCode()          = 0xfffffffe\n")) << entry;
+        }
     }
 }
 

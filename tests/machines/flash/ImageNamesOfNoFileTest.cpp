@@ -1,9 +1,9 @@
 // A name given for an image read whole that stands for no regular file: a
 // FIFO no one ever opens for writing, a device that reads without end
 // (/dev/zero) and a folder, to each reader (and to PLAYCONFIG, which reads
-// a saved configuration whole) through the program on "mixed" as a user
-// runs it. Each is refused at once, before anything is read,
-// with its name and exit 1; no controller or drive takes anything, and
+// a saved configuration whole, and to SETCUSTOMMODE's parameter file)
+// through the program on "mixed" as a user runs it. Each is refused at
+// once, before anything is read, with its name and exit 1; no controller or drive takes anything, and
 // RESTORE leaves every logical drive where it was. A run that waited on
 // the FIFO is let go by opening it for writing, and fails the case.
 #include "simulator/aac/AacAdapter.h"
@@ -126,6 +126,11 @@ TEST_F(ImageNamesOfNoFile, EachReaderRefusesTheNameAtOnceAndSendsNothing)
         {"RESTORE",
          [](const std::string& path) { return std::vector<std::string>{"RESTORE", "2", path, "noprompt"}; },
          // A deleted logical drive is a change the adapter takes.
+         [] { return std::size_t(0); }, true},
+        // A performance mode's parameter file: a new mode is a change the
+        // controller takes.
+        {"SETCUSTOMMODE FILE",
+         [](const std::string& path) { return std::vector<std::string>{"SETCUSTOMMODE", "1", "FILE", path}; },
          [] { return std::size_t(0); }, true},
     };
     const MachineRun::Outcome drivesBefore = MachineRun::runOnBuiltMachine({"GETCONFIG", "2", "LD"});
