@@ -200,10 +200,9 @@ void StorDebugInfo::TraceVPrintf(uint64_t mask, const char* fmt, va_list args, b
     std::lock_guard<std::recursive_mutex> guard(state_);
     if (!traceFile_.IsOpen() || !FlagsEnabled(mask) || fmt == nullptr)
         return;
-    // A trace file another process keeps locked past the wait is left
-    // without the line.
-    if (!traceFile_.Lock())
-        return;
+    // A trace file another process keeps locked past the run's one wait
+    // takes the line unlocked, as a writer that takes no lock writes it.
+    traceFile_.Lock();
     const HeldFile held{traceFile_};
     traceFile_.SeekEnd();
     entry_.clear();
@@ -243,12 +242,9 @@ bool StorDebugInfo::beginErrorEntry()
         return false;
     }
     // Opened to append: every write lands at the end without a seek. An
-    // error file another process keeps locked past the wait takes no
-    // entry.
-    if (!errorFile_.Lock()) {
-        errorFile_.Close();
-        return false;
-    }
+    // error file another process keeps locked past the run's one wait
+    // takes the entry unlocked.
+    errorFile_.Lock();
     entry_.clear();
     return true;
 }
@@ -322,8 +318,8 @@ void StorDebugInfo::EventPrintf(const char* text)
         eventFile_.Close();
     if (!eventFile_.IsOpen())
         return;
-    if (!eventFile_.Lock())
-        return;
+    // Held past the run's one wait by another process: written unlocked.
+    eventFile_.Lock();
     eventFile_.SeekEnd();
     if (eventFile_.Size() <= EventWriteLimit) {
         const HeldFile held{eventFile_};

@@ -288,8 +288,8 @@ TEST_F(DebugFiles, AReaderHoldingTheDebugFilesLockedNeitherDelaysNorKeepsOutALin
 }
 
 // The runs' lock of the trace file kept by another process: the line
-// waits a bounded time and is left out, later lines of the run are tried
-// once without waiting, and the traced operation goes on.
+// waits a bounded time, once a run, and every line is then written
+// unlocked (none is kept out), and the traced operation goes on.
 TEST_F(DebugFiles, ATraceFileWhoseLockIsKeptIsWaitedForABoundedTime)
 {
     sim->addFile("/var/log/qortrace.txt", "");
@@ -307,7 +307,7 @@ TEST_F(DebugFiles, ATraceFileWhoseLockIsKeptIsWaitedForABoundedTime)
     EXPECT_TRUE(ran);
     EXPECT_GE(took, std::chrono::seconds(9));
     EXPECT_LT(took, std::chrono::seconds(20)) << "one wait, not one a line";
-    EXPECT_EQ(file("qortrace.txt"), "");
+    EXPECT_NE(file("qortrace.txt").find("inside"), std::string::npos) << file("qortrace.txt");
 }
 
 // An entry the error file cannot take whole (a nearly full disk) is taken
