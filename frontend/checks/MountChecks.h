@@ -12,3 +12,8 @@ extern const char* const MountsUnknownText;
 // No mount table could be read for the drive ("unknown"): whether it is
 // mounted cannot be told, so a change that checks it is refused.
 bool mountsUnknown(const LogicalDrive& drive);
+
+// True, after the refusal on standard error, when logical device `number`
+// is mounted (whole or by a partition) or its mounts cannot be known: it
+// is not to be deleted.
+bool refusedAsMounted(const LogicalDrive& drive, int number);

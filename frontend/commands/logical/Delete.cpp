@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,33 @@ bool volumeMode(Adapter* controller)
 int number(const LogicalDrive* drive)
 {
     return static_cast<int>(drive->getAddr().getLogicalDriveID());
+}
+
+// The numbers of the logical drives ALL deletes: those below the limit of
+// an all-drives deletion.
+std::vector<unsigned> allNumbers(Adapter* controller)
+{
+    const uint64_t limit = featureOf(controller, featSimpleVolumeMode) != 0 && volumeMode(controller)
+                               ? controller->getMaxSimpleVolumes()
+                               : static_cast<uint64_t>(controller->getMaxTopLevelLogicalDrives());
+    std::vector<unsigned> numbers;
+    for (LogicalDrive* drive : Frontend::logicalDrivesOf(controller))
+        if (drive->getAddr().getLogicalDriveID() < limit)
+            numbers.push_back(static_cast<unsigned>(drive->getAddr().getLogicalDriveID()));
+    return numbers;
+}
+
+// Each drive of `numbers` that is mounted or of mounts unknown, refused on
+// standard error; true when there was one.
+bool anyRefusedAsMounted(Adapter* controller, const std::vector<unsigned>& numbers)
+{
+    bool refused = false;
+    for (unsigned n : numbers) {
+        LogicalDrive* drive = Frontend::logicalDriveAt(controller, n);
+        if (drive != nullptr && refusedAsMounted(*drive, static_cast<int>(n)))
+            refused = true;
+    }
+    return refused;
 }
 
 } // namespace
@@ -212,12 +240,7 @@ int Delete::executeLD(NexlorPlugin* library)
     }
     if (all) {
         qelmprintf(QELM_EVENTLOG, "MaxToplevelVolumes : " + std::to_string(controller->getMaxTopLevelLogicalDrives()));
-        const uint64_t limit = featureOf(controller, featSimpleVolumeMode) != 0 && volumeMode(controller)
-                                   ? controller->getMaxSimpleVolumes()
-                                   : static_cast<uint64_t>(controller->getMaxTopLevelLogicalDrives());
-        for (LogicalDrive* drive : Frontend::logicalDrivesOf(controller))
-            if (drive->getAddr().getLogicalDriveID() < limit)
-                ldNumbers.push_back(static_cast<unsigned>(drive->getAddr().getLogicalDriveID()));
+        ldNumbers = allNumbers(controller);
     }
     if (ldNumbers.empty()) {
         std::fputs("No logical devices scheduled for deletion.\n", stderr);
@@ -304,17 +327,13 @@ int Delete::validateLDBeforeDelete(Adapter* controller, LogicalDrive* drive)
                      n);
         yes = userwarning("Are you sure to delete the logical device?\n") &&
               userwarningYesNo("Are you sure to continue and delete the logical device?\n");
-    } else if (mountsUnknown(*drive)) {
-        std::fprintf(stderr, "Logical device %d cannot be deleted: %s.\n", n, MountsUnknownText);
+    } else if (refusedAsMounted(*drive, n)) {
         return 1;
-    } else if (mount == "none") {
+    } else {
         if (partitioned && drive->getState() != 1)
             std::fprintf(stderr, "WARNING: logical device %d may contain a partition.\n", n);
         std::fprintf(stderr, "All data in logical device %d will be lost.\n", n);
         yes = userwarning("Delete the logical device?\n");
-    } else {
-        std::fprintf(stderr, "Logical device %d is mounted on %s and cannot be deleted.\n", n, mount.c_str());
-        return 1;
     }
     const char* name = drive->getName() == nullptr ? "" : drive->getName();
     if (!yes) {
@@ -346,6 +365,12 @@ int Delete::executeDeleteMultipleLDFeature(NexlorPlugin* library, Adapter* contr
             return answer;
         preservePartition = 0;
     } else {
+        // One request deletes them all: under force option 0, which would
+        // spare none, a mounted drive refuses the whole of it before
+        // anything is sent; force option 1 spares such drives and deletes
+        // the rest.
+        if (anyRefusedAsMounted(controller, all ? allNumbers(controller) : ldNumbers) && preservePartition == 0)
+            return 2;
         std::fputs(preserveGiven ? "\nWARNING: All data on the logical devices will be deleted.\n\n"
                                  : "\nWARNING: All data and partitions on the logical devices will be deleted.\n\n",
                    stdout);

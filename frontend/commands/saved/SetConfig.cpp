@@ -9,6 +9,7 @@
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
+#include "frontend/checks/MountChecks.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/prompts/Prompts.h"
 #include "frontend/tree/TreeLookup.h"
@@ -95,15 +96,24 @@ Adapter* SetConfig::reread(NexlorPlugin* library)
 
 int SetConfig::resetFirstFamily(NexlorPlugin* library, Adapter* controller)
 {
-    const Addr address = Frontend::controllerAddress(adapterNumber);
-    library->setPMControllerStayAwakePeriod(address, 0, 0, 0, 0);
-    library->setPMControllerSpinupLimits(address, 0, 0);
-    // The numbers first: a deletion may read the tree afresh.
+    // The numbers first: a deletion may read the tree afresh. A drive that
+    // is mounted, or whose mounts cannot be known, refuses the whole reset
+    // before anything is changed.
     RaidObjectList drives;
     controller->getChildren(drives, "LogicalDrive", false, true);
     std::vector<uint64_t> numbers;
-    for (RaidObject* drive : drives)
+    bool mounted = false;
+    for (RaidObject* drive : drives) {
         numbers.push_back(drive->getAddr().getLogicalDriveID());
+        const auto* logical = dynamic_cast<const LogicalDrive*>(drive);
+        if (logical != nullptr && refusedAsMounted(*logical, static_cast<int>(numbers.back())))
+            mounted = true;
+    }
+    if (mounted)
+        return 2;
+    const Addr address = Frontend::controllerAddress(adapterNumber);
+    library->setPMControllerStayAwakePeriod(address, 0, 0, 0, 0);
+    library->setPMControllerSpinupLimits(address, 0, 0);
     for (uint64_t number : numbers) {
         returnCodes = library->deleteLogicalDrive(Frontend::logicalDriveAddress(adapterNumber, number));
         if (returnCodes.ReturnCode != 0 && !toleratedDeleteStatus(returnCodes))

@@ -39,96 +39,78 @@ TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterKeepsAMountedLogicalDrive)
     EXPECT_TRUE(contains(run({"GETCONFIG", "2", "LD"}).out, "Logical Device Number 0\n"));
 }
 
-// Where no mount table can be read (no /etc/mtab, and /proc unmounted so
-// that the kernel's list of the process's mounts is gone too) a drive's
-// mounts cannot be known: every change that checks them is refused with
-// that reason and the mount refusal's exit code, and nothing is changed;
-// with a table to read, a mounted drive is refused as mounted. A listing
-// goes on all the same.
-TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterKeepsADriveWhoseMountsCannotBeKnown)
-{
-    struct Change {
-        std::vector<std::string> words;
-        const char* unknown;  // the refusal without a mount table
-        const char* mounted;  // the refusal with /dev/sda on /data
-    } const changes[] = {
-        {{"DELETE", "2", "LOGICALDRIVE", "0", "noprompt"},
-         "Logical device 0 cannot be deleted: its mounts cannot be known (no mount table can be read).\n",
-         "Logical device 0 is mounted on /data and cannot be deleted.\n"},
-        {{"CREATE", "2", "LOGICALDRIVE", "RVOLUME", "0", "1", "noprompt"},
-         "Logical device #0 cannot be altered: its mounts cannot be known (no mount table can be read).\n",
-         "Logical device #0 is mounted on /data and cannot be altered.\n"},
-        {{"TASK", "START", "2", "LOGICALDRIVE", "0", "CLEAR", "noprompt"},
-         "The selected logical device cannot be altered: its mounts cannot be known (no mount table can be read).\n",
-         "The selected logical device is mounted on /data and cannot be altered.\n"},
-    };
-    struct Table {
-        const char* name;
-        bool mtab;       // /etc/mtab lists /dev/sda on /data
-        bool procListed; // /proc/self/mounts does
-        bool proc;
-    } const tables[] = {
-        {"no table", false, false, false},
-        {"/etc/mtab without /proc", true, false, false},
-        {"/proc/self/mounts without /etc/mtab", false, true, true},
-    };
-    for (const Table& t : tables) {
-        for (const Change& c : changes) {
-            SCOPED_TRACE(std::string(t.name) + ": " + c.words[0]);
-            build();
-            if (t.mtab)
-                sim->kernel().addFile("/etc/mtab", "/dev/sda /data ext4 rw 0 0\n");
-            if (t.procListed)
-                sim->kernel().addFile("/proc/self/mounts", "/dev/sda /data ext4 rw 0 0\n");
-            if (!t.proc)
-                sim->kernel().unmountProc();
-            const RunResult before = run({"GETCONFIG", "2", "LD"});
-            ASSERT_EQ(before.exitCode, 0) << before.out << before.err;
-            ASSERT_TRUE(contains(before.out, "Logical Device Number 0\n")) << before.out;
-            const RunResult refused = run(c.words);
-            EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
-            const char* expected = t.mtab || t.procListed ? c.mounted : c.unknown;
-            EXPECT_TRUE(contains(refused.out + refused.err, expected)) << refused.out << refused.err;
-            EXPECT_EQ(run({"GETCONFIG", "2", "LD"}).out, before.out);
-        }
-    }
-}
-
-// On the framework family the host's volume of logical drive 0 is one its
+// Every change that destroys a logical drive, on both families, where the
+// host's mount table (/etc/mtab, or the kernel's list of the process's
+// mounts alone) lists a file system on the drive's whole disk or on a
+// partition of it, where it lists only other disks (whose names begin
+// with the drive's), and where no table can be read. A mounted drive is
+// refused as mounted, one whose mounts cannot be known with that reason
+// and the same exit code, and nothing is changed: the firmware-API
+// adapter's configuration reads as before, the framework-family controller
+// is sent no write. The firmware-API drive 0 is /dev/sda; the framework
+// family's logical drive 0 is the host's /dev/cciss/c0d1, a volume whose
 // node will not open (a unit set offline), so that the mount table alone
-// tells its use. Where no table can be read (no /etc/mtab, and /proc without
-// the process's list of mounts) deleting the drive, its array or the whole
-// configuration is refused saying the drive's mounts cannot be known, with
-// the exit code of the refusal of a mounted drive, and nothing is sent;
-// with a table that lists it the refusal is the mounted one, and with one
-// that does not the drive is deleted.
-TEST_F(ChangeCommandsEndToEnd, FrameworkControllerKeepsADriveWhoseMountsCannotBeKnown)
+// tells its use. With only other disks mounted the change goes on.
+TEST_F(ChangeCommandsEndToEnd, NoFamilyDestroysADriveMountedWholeOrByAPartitionOrOfMountsUnknown)
 {
-    const char* const unknown = "A logical device's mounts cannot be known (no mount table can be read).\n";
+    enum class Family { Firmware, Framework };
+    const char* const unknownDelete =
+        "Logical device 0 cannot be deleted: its mounts cannot be known (no mount table can be read).\n";
+    const char* const mountedDelete = "Logical device 0 is mounted on /data and cannot be deleted.\n";
+    const char* const frameworkUnknown = "A logical device's mounts cannot be known (no mount table can be read).\n";
     struct Change {
+        Family family;
         std::vector<std::string> words;
+        bool multipleDelete; // the adapter deletes several drives in one request
         const char* mounted; // the refusal of a mounted drive
+        const char* unknown; // the refusal without a mount table
+        int exitCode;
     } const changes[] = {
-        {{"DELETE", "1", "LOGICALDRIVE", "0", "noprompt"}, "In use by os.\n"},
-        {{"DELETE", "1", "ARRAY", "0", "noprompt"}, "Not all logical drives deleteable.\n"},
-        {{"SETCONFIG", "1", "DEFAULT", "noprompt"}, "Has mounted volumes\n"},
+        {Family::Firmware, {"DELETE", "2", "LOGICALDRIVE", "0", "noprompt"}, false, mountedDelete, unknownDelete, 2},
+        {Family::Firmware, {"CREATE", "2", "LOGICALDRIVE", "RVOLUME", "0", "1", "noprompt"}, false,
+         "Logical device #0 is mounted on /data and cannot be altered.\n",
+         "Logical device #0 cannot be altered: its mounts cannot be known (no mount table can be read).\n", 2},
+        {Family::Firmware, {"TASK", "START", "2", "LOGICALDRIVE", "0", "CLEAR", "noprompt"}, false,
+         "The selected logical device is mounted on /data and cannot be altered.\n",
+         "The selected logical device cannot be altered: its mounts cannot be known (no mount table can be read).\n",
+         2},
+        {Family::Firmware, {"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"}, true, mountedDelete, unknownDelete, 2},
+        {Family::Firmware, {"DELETE", "2", "LOGICALDRIVE", "0", "0", "noprompt"}, true, mountedDelete, unknownDelete,
+         2},
+        // Force option 1 spares the drive: the request has nothing left.
+        {Family::Firmware, {"DELETE", "2", "LOGICALDRIVE", "0", "0", "PRESERVEPARTITION", "noprompt"}, true,
+         mountedDelete, unknownDelete, 1},
+        {Family::Firmware, {"SETCONFIG", "2", "DEFAULT", "noprompt"}, false, mountedDelete, unknownDelete, 2},
+        {Family::Framework, {"DELETE", "1", "LOGICALDRIVE", "0", "noprompt"}, false, "In use by os.\n",
+         frameworkUnknown, 1},
+        {Family::Framework, {"DELETE", "1", "ARRAY", "0", "noprompt"}, false, "Not all logical drives deleteable.\n",
+         frameworkUnknown, 1},
+        {Family::Framework, {"SETCONFIG", "1", "DEFAULT", "noprompt"}, false, "Has mounted volumes\n",
+         frameworkUnknown, 1},
     };
-    enum class Use { Unknown, Mounted, Unmounted };
+    enum class Use { Mounted, Other, Unknown };
     struct Table {
         const char* name;
-        const char* mtab; // nullptr: no /etc/mtab, nor the process's list of mounts
+        const char* mounts; // nullptr: no /etc/mtab, nor the process's list of mounts
+        bool procOnly;      // the list in /proc/self/mounts, no /etc/mtab
         Use use;
     } const tables[] = {
-        {"no table", nullptr, Use::Unknown},
-        {"mounted", "/dev/cciss/c0d1p1 /data ext4 rw 0 0\n", Use::Mounted},
-        {"not mounted", "/dev/sda1 / ext4 rw 0 0\n", Use::Unmounted},
+        {"whole disks in /etc/mtab", "/dev/sda /data ext4 rw 0 0\n/dev/cciss/c0d1 /data ext4 rw 0 0\n", false,
+         Use::Mounted},
+        {"partitions in /etc/mtab", "/dev/sda1 /data ext4 rw 0 0\n/dev/cciss/c0d1p1 /data ext4 rw 0 0\n", false,
+         Use::Mounted},
+        {"whole disks in /proc/self/mounts", "/dev/sda /data ext4 rw 0 0\n/dev/cciss/c0d1 /data ext4 rw 0 0\n", true,
+         Use::Mounted},
+        {"partitions in /proc/self/mounts", "/dev/sda1 /data ext4 rw 0 0\n/dev/cciss/c0d1p1 /data ext4 rw 0 0\n",
+         true, Use::Mounted},
+        {"other disks", "/dev/sdaa /x ext4 rw 0 0\n/dev/sdab1 /y ext4 rw 0 0\n/dev/cciss/c0d10 /z ext4 rw 0 0\n",
+         false, Use::Other},
+        {"no table", nullptr, false, Use::Unknown},
     };
     for (const Change& c : changes) {
-        const std::vector<std::string>& words = c.words;
-        int mountedExit = -1;
-        int unknownExit = -1;
         for (const Table& t : tables) {
-            SCOPED_TRACE(std::string(t.name) + ": " + words[0] + " " + words[2]);
+            SCOPED_TRACE(std::string(t.name) + ": " + c.words[0] + " " + c.words[2] + " " + c.words[3] +
+                         (c.multipleDelete ? " (one request)" : ""));
             build();
             Sim::Kernel& k = sim->kernel();
             Sim::BlockDevice block;
@@ -138,40 +120,40 @@ TEST_F(ChangeCommandsEndToEnd, FrameworkControllerKeepsADriveWhoseMountsCannotBe
             const std::string folder =
                 Sim::addBlockDevice(k, "/sys/devices/pci0000:10/0000:10:00.0/cciss0/c0d1", block);
             Sim::addPartition(k, folder, "cciss!c0d1p1", "2048", "1000000");
-            if (t.mtab != nullptr)
-                k.addFile("/etc/mtab", t.mtab);
-            else
-                k.removePath("/proc/self/mounts");
+            k.removePath("/proc/self/mounts");
+            if (t.mounts != nullptr)
+                k.addFile(t.procOnly ? "/proc/self/mounts" : "/etc/mtab", t.mounts);
+            if (c.multipleDelete)
+                machine.adapters[0]->model().options3 |= 1u << 31;
+            const bool firmware = c.family == Family::Firmware;
+            const std::vector<std::string> listing = {"GETCONFIG", firmware ? "2" : "1", "LD"};
+            const RunResult before = run(listing);
+            ASSERT_EQ(before.exitCode, 0) << before.out << before.err;
+            ASSERT_TRUE(contains(before.out, "Logical Device Number 0\n")) << before.out;
             machine.frameworkControllers[0]->clearRequests();
-            const RunResult result = run(words);
+            const RunResult result = run(c.words);
             unsigned writes = 0;
             for (const Sim::BmicController::Request& request : machine.frameworkControllers[0]->requests())
                 writes += request.direction == Sim::BmicController::Direction::Out ? 1 : 0;
-            switch (t.use) {
-            case Use::Unmounted:
-                EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-                EXPECT_TRUE(contains(result.out, "Command completed successfully.\n")) << result.out;
-                EXPECT_GT(writes, 0u);
-                break;
-            case Use::Mounted:
-                mountedExit = result.exitCode;
-                EXPECT_NE(result.exitCode, 0) << result.out << result.err;
-                EXPECT_TRUE(contains(result.out, c.mounted)) << result.out;
-                EXPECT_EQ(writes, 0u);
-                break;
-            case Use::Unknown:
-                unknownExit = result.exitCode;
-                EXPECT_NE(result.exitCode, 0) << result.out << result.err;
-                EXPECT_TRUE(contains(result.out, unknown)) << result.out;
-                EXPECT_FALSE(contains(result.out, c.mounted)) << result.out;
-                EXPECT_EQ(writes, 0u);
-                // A listing goes on all the same, the drive still there.
-                EXPECT_TRUE(contains(run({"GETCONFIG", "1", "LD"}).out, "Logical Device Number 0\n"));
-                break;
+            const std::string said = result.out + result.err;
+            if (t.use == Use::Other) {
+                EXPECT_FALSE(contains(said, c.mounted)) << said;
+                EXPECT_FALSE(contains(said, c.unknown)) << said;
+                if (!firmware) {
+                    EXPECT_EQ(result.exitCode, 0) << said;
+                    EXPECT_GT(writes, 0u);
+                }
+                continue;
             }
+            EXPECT_EQ(result.exitCode, c.exitCode) << said;
+            EXPECT_TRUE(contains(said, t.use == Use::Mounted ? c.mounted : c.unknown)) << said;
+            if (t.use == Use::Unknown) {
+                EXPECT_FALSE(contains(said, c.mounted)) << said;
+            }
+            EXPECT_EQ(writes, 0u);
+            // A listing goes on all the same, the drive still there.
+            EXPECT_EQ(run(listing).out, before.out);
         }
-        // The same exit code as the refusal of a mounted drive.
-        EXPECT_EQ(unknownExit, mountedExit);
     }
 }
 

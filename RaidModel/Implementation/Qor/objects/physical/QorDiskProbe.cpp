@@ -2,6 +2,7 @@
 
 #include "platform/Kernel.h"
 #include "common/bytes/WireBytes.h"
+#include "common/text/DiskNames.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -139,14 +140,15 @@ std::string qorUnixMountPoint(const std::string& device)
         key.erase(rdsk, 1);
 
     // The table line by line: the first field is the device, the second
-    // its mount point.
+    // its mount point. The disk is mounted whole (a file system without a
+    // partition table) or by one of its partitions.
     std::string result;
     std::string line;
     std::vector<char> chunk(MountTableChunk);
     bool first = true;
     auto lineMatches = [&](const std::string& text) {
         const size_t deviceEnd = text.find_first_of(" \t");
-        if (deviceEnd == std::string::npos || text.compare(0, deviceEnd, key) != 0 || deviceEnd != key.size())
+        if (deviceEnd == std::string::npos || !Common::namesDiskOrPartition(text.substr(0, deviceEnd), key))
             return false;
         const size_t pointStart = text.find_first_not_of(" \t", deviceEnd);
         if (pointStart == std::string::npos)

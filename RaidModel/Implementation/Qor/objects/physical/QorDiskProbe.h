@@ -21,5 +21,6 @@ EnumLogicalDriveHasPartition qorPartitionFlagOfBytes(const unsigned char* bytes,
 // The mount point of `device` from /etc/mtab (or, where it cannot be
 // opened, /proc/self/mounts): "unknown" when no table can be opened or the
 // one opened cannot be read, "empty" for an empty device name, "none" when
-// no line names the device.
+// no line names the device or a partition of it; else the mount point of
+// the first line that does.
 std::string qorUnixMountPoint(const std::string& device);

@@ -1,8 +1,8 @@
 // Deleting several logical drives of a firmware-API controller with one
 // firmware request. The caller's list of drive numbers is screened (drives
-// that do not exist, lie beyond the numbering limit or, with force option
-// 1, are reconfiguring, mounted, of mounts unknown or partitioned are
-// refused), the rest go
+// that do not exist, lie beyond the numbering limit, are mounted or of
+// mounts unknown or, with force option 1, are reconfiguring or partitioned
+// are refused), the rest go
 // out in one request, and the list comes back holding every number that
 // was not deleted: the refused ones, then those the firmware kept.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
@@ -33,9 +33,17 @@ constexpr size_t MostPerRequest = 256;
 
 bool reconfiguring(int state) { return state == 4 || state == 6 || state == 9; }
 
+// Mounted, whole or by a partition, or of mounts that cannot be known (no
+// mount table being readable): spared under either force option, as a
+// drive deleted alone would be refused.
+bool mountedOrUnknown(const LogicalDrive& drive)
+{
+    const std::string& mount = drive.unixmountpoint;
+    return mount != "empty" && mount != "none";
+}
+
 // Force option 1: drives that are reconfiguring, mounted (or whose mounts
-// cannot be known, no mount table being readable) or partitioned are
-// spared.
+// cannot be known) or partitioned are spared.
 bool spared(const LogicalDrive& drive)
 {
     const int state = static_cast<int>(drive.getState());
@@ -124,7 +132,7 @@ Ret QorAdapter::deleteMultipleLogicalDrives(std::vector<unsigned int>& list, Enu
         for (unsigned int number : numbers) {
             LogicalDrive* drive = logicalDriveNumbered(number);
             const bool refuse = drive == nullptr || (!all && number >= limit) ||
-                                (static_cast<int32_t>(force) == 1 && spared(*drive));
+                                mountedOrUnknown(*drive) || (static_cast<int32_t>(force) == 1 && spared(*drive));
             if (refuse)
                 refused.push_back(number);
             else if (std::find(kept.begin(), kept.end(), number) == kept.end())

@@ -79,6 +79,27 @@ TEST_F(QorAdapterDeleteLogicalDrivesTest, ScreeningTable)
     const Case cases[] = {
         {"one drive", {0}, 0, false, none, 0, 0, {}, {1, 2}},
         {"a number naming no drive comes back", {9, 0}, 0, false, none, 0, 0, {9}, {1, 2}},
+        {"force 0 spares a mounted drive and one whose mounts cannot be known",
+         {0, 1, 2},
+         0,
+         false,
+         [](QorAdapterDeleteLogicalDrivesTest& t) {
+             t.drive(0)->unixmountpoint = "/srv/data";
+             t.drive(1)->unixmountpoint = "unknown";
+         },
+         0,
+         0,
+         {0, 1},
+         {0, 1}},
+        {"the all flag with force 0 spares a mounted drive",
+         {},
+         0,
+         true,
+         [](QorAdapterDeleteLogicalDrivesTest& t) { t.drive(2)->unixmountpoint = "/srv/data"; },
+         0,
+         0,
+         {2},
+         {2}},
         {"force 1 spares mounted and reconfiguring drives",
          {0, 1, 2},
          1,

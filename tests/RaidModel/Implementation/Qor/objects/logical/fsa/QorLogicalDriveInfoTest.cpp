@@ -111,27 +111,35 @@ TEST(QorDiskProbeTest, OnlyABlockDeviceUnderDevIsRead)
     EXPECT_EQ(sim->openDescriptors(), 0u);
 }
 
-TEST(QorDiskProbeTest, MountPointOfTheDeviceItselfFromWholeLines)
+TEST(QorDiskProbeTest, MountPointOfTheDiskOrAPartitionFromWholeLines)
 {
     Sim::Environment sim;
     // No /etc/mtab: the kernel's list of the process's mounts, and with no
     // /proc either the mounts cannot be known.
     EXPECT_EQ(qorUnixMountPoint("/dev/sdb"), "none");
-    sim->addFile("/proc/self/mounts", "/dev/sdb /proc-listed ext4 rw 0 0\n");
+    sim->addFile("/proc/self/mounts", "/dev/sdb1 /proc-listed ext4 rw 0 0\n");
     EXPECT_EQ(qorUnixMountPoint("/dev/sdb"), "/proc-listed");
     sim->unmountProc();
     EXPECT_EQ(qorUnixMountPoint("/dev/sdb"), "unknown");
     EXPECT_EQ(qorUnixMountPoint(""), "unknown");
-    // The device's partition comes first; the device's own line follows,
-    // split across the reads of the table.
-    std::string table = "/dev/sdb1 /boot ext4 rw 0 0\n";
+    // The disk is mounted whole or by a partition, the first line naming
+    // either telling where; another disk whose name begins with the disk's
+    // is not the disk. A line is read whole across the reads of the table.
+    std::string table = "/dev/sdbb1 /other ext4 rw 0 0\n/dev/nvme0n10p1 /ten xfs rw 0 0\n";
     table += std::string(8200 - table.size(), '#') + "\n";
-    table += "/dev/sdb /srv/data xfs rw 0 0\n";
+    table += "/dev/sdb1 /boot ext4 rw 0 0\n/dev/sdb /srv/data xfs rw 0 0\n/dev/nvme0n1 /whole xfs rw 0 0\n"
+             "/dev/cciss/c0d1p2 /c ext4 rw 0 0\n";
     sim->addFile("/etc/mtab", table);
-    EXPECT_EQ(qorUnixMountPoint("/dev/sdb"), "/srv/data");
-    EXPECT_EQ(qorUnixMountPoint("/dev/sdb1"), "/boot");
-    EXPECT_EQ(qorUnixMountPoint("/dev/sdc"), "none");
-    EXPECT_EQ(qorUnixMountPoint(""), "empty");
+    const struct {
+        const char* device;
+        const char* mountPoint;
+    } cases[] = {
+        {"/dev/sdb", "/boot"},     {"/dev/sdb1", "/boot"}, {"/dev/sdbb", "/other"},
+        {"/dev/sdc", "none"},      {"/dev/nvme0n1", "/whole"}, {"/dev/nvme0n10", "/ten"},
+        {"/dev/cciss/c0d1", "/c"}, {"/dev/cciss/c0d0", "none"}, {"", "empty"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qorUnixMountPoint(c.device), c.mountPoint) << c.device;
     sim->addFile("/etc/mtab", "/dev/dsk/c0 /mnt ufs rw 0 0");
     EXPECT_EQ(qorUnixMountPoint("/dev/rdsk/c0"), "/mnt");
     EXPECT_EQ(sim->openDescriptors(), 0u);
