@@ -41,6 +41,11 @@ struct AacDrive {
 // blocks (minimum, maximum, step), a further size, and spares in word 8.
 using AacContainerOption = std::array<int32_t, 9>;
 
+// The megabytes in whole multiples of which the firmware takes each
+// member of a RAID 6 of `members`: its cycle's stripes for each member (1
+// for a count it makes no RAID 6 of).
+uint32_t aacRaid6MemberUnitMegabytes(size_t members);
+
 struct AacAdapterModel {
     // Adapter information (RequestAdapterInfo).
     uint32_t platform = 9;

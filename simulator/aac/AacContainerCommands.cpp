@@ -34,6 +34,20 @@ constexpr Raid6Geometry Raid6Geometries[] = {
     {11, 44}, {12, 60}, {13, 65}, {14, 70}, {15, 90}, {16, 112},
 };
 
+} // namespace
+
+uint32_t aacRaid6MemberUnitMegabytes(size_t members)
+{
+    constexpr size_t First = 4, Rows = sizeof Raid6Geometries / sizeof Raid6Geometries[0];
+    if (members < First || members - First >= Rows)
+        return 1;
+    const Raid6Geometry& g = Raid6Geometries[members - First];
+    const size_t stripes = (g.parity + g.data) / members;
+    return stripes == 0 ? 1 : static_cast<uint32_t>(stripes);
+}
+
+namespace {
+
 // The 340-byte RAID-6 options: the entry count at 12, then one 4-byte
 // geometry per member count n from 4 at 84: the parity units in byte 1,
 // the data units in bytes 2-3. The flags at 16 announce no second table.

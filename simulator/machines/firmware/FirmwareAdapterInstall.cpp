@@ -111,6 +111,11 @@ FirmwareLayout firmwareLayout(const LogicalDriveSpec& ld)
         return layout;
     const uint64_t share = (FirmwareKeptBlocks + data - 1) / data;
     layout.memberExtent += (share + MegabyteSectors - 1) / MegabyteSectors * MegabyteSectors;
+    // A RAID 6 member is taken in whole units of the firmware's cycle.
+    if (ld.raidLevel == 6) {
+        const uint64_t unit = uint64_t{aacRaid6MemberUnitMegabytes(ld.members.size())} * MegabyteSectors;
+        layout.memberExtent = (layout.memberExtent + unit - 1) / unit * unit;
+    }
     layout.presentedBlocks = layout.memberExtent * data - FirmwareKeptBlocks;
     return layout;
 }
