@@ -41,6 +41,11 @@ struct AacDrive {
 // blocks (minimum, maximum, step), a further size, and spares in word 8.
 using AacContainerOption = std::array<int32_t, 9>;
 
+// The megabytes in whole multiples of which the firmware takes each
+// member of a RAID 6 of `members`: its cycle's stripes for each member (1
+// for a count it makes no RAID 6 of).
+uint32_t aacRaid6MemberUnitMegabytes(size_t members);
+
 struct AacAdapterModel {
     // Adapter information (RequestAdapterInfo).
     uint32_t platform = 9;
@@ -155,11 +160,10 @@ struct AacAdapterModel {
         {-1, -1, 0, 0, 0, 0, 0, 0, 8},
     }};
 
-    // The RAID-6 geometries the firmware reports (CT_GET_RAID6_OPTIONS_500),
-    // one for each member count from 4 on: two units of parity for every
-    // n - 2 units of data over n members, so that a member gives its size
-    // rounded down to whole megabytes. 0: it answers no RAID-6 options.
-    uint32_t raid6Geometries = 0;
+    // Whether the firmware answers its RAID-6 options
+    // (CT_GET_RAID6_OPTIONS_500): the geometry of each member count from 4
+    // to 16 it makes a RAID 6 of.
+    bool raid6Options = false;
 
     // Miscellaneous status (48 bytes) and SCSI method.
     std::array<unsigned char, 48> miscStatus{};

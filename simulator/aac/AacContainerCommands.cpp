@@ -22,20 +22,45 @@ std::vector<unsigned char> optionBytes(const AacContainerOption* entries, size_t
     return bytes;
 }
 
+// The RAID-6 layouts the firmware makes, one for each member count from 4
+// to 16: the parity and the data stripes of one cycle over the members. It
+// sizes a RAID 6 by them, and makes none of more members.
+struct Raid6Geometry {
+    uint8_t parity;
+    uint16_t data;
+};
+constexpr Raid6Geometry Raid6Geometries[] = {
+    {4, 4},   {5, 5},   {6, 12},  {7, 14},  {8, 24},  {9, 27},  {10, 40},
+    {11, 44}, {12, 60}, {13, 65}, {14, 70}, {15, 90}, {16, 112},
+};
+
+} // namespace
+
+uint32_t aacRaid6MemberUnitMegabytes(size_t members)
+{
+    constexpr size_t First = 4, Rows = sizeof Raid6Geometries / sizeof Raid6Geometries[0];
+    if (members < First || members - First >= Rows)
+        return 1;
+    const Raid6Geometry& g = Raid6Geometries[members - First];
+    const size_t stripes = (g.parity + g.data) / members;
+    return stripes == 0 ? 1 : static_cast<uint32_t>(stripes);
+}
+
+namespace {
+
 // The 340-byte RAID-6 options: the entry count at 12, then one 4-byte
 // geometry per member count n from 4 at 84: the parity units in byte 1,
 // the data units in bytes 2-3. The flags at 16 announce no second table.
-std::vector<unsigned char> raid6Options(uint32_t geometries)
+std::vector<unsigned char> raid6Options()
 {
     constexpr size_t Size = 340, Count = 12, Table = 84;
-    constexpr uint32_t MostEntries = 32, FirstMemberCount = 4, ParityUnits = 2;
     std::vector<unsigned char> bytes(Size, 0);
     Aac::Bytes out(bytes);
-    const uint32_t entries = std::min(geometries, MostEntries);
-    out.u32(Count, entries);
-    for (uint32_t k = 0; k < entries; ++k) {
-        out.u8(Table + 4 * k + 1, ParityUnits);
-        out.u16(Table + 4 * k + 2, static_cast<uint16_t>(FirstMemberCount + k - ParityUnits));
+    constexpr uint32_t Entries = sizeof Raid6Geometries / sizeof Raid6Geometries[0];
+    out.u32(Count, Entries);
+    for (uint32_t k = 0; k < Entries; ++k) {
+        out.u8(Table + 4 * k + 1, Raid6Geometries[k].parity);
+        out.u16(Table + 4 * k + 2, Raid6Geometries[k].data);
     }
     return bytes;
 }
@@ -79,9 +104,9 @@ AacContainerAnswer AacAdapter::modelContainerAnswer(const AacContainerRequest& r
     case AacCtContainerOptions500:
         return ctStatusAnswer(192, optionBytes(m.extendedOptions.data(), m.extendedOptions.size()));
     case AacCtGetRaid6Options500:
-        if (m.raid6Geometries == 0)
+        if (!m.raid6Options)
             break;
-        return ctStatusAnswer(AacCtStatus::Ok, raid6Options(m.raid6Geometries));
+        return ctStatusAnswer(AacCtStatus::Ok, raid6Options());
     case AacCtGetMiscStatus:
         return ctStatusAnswer(205, std::vector<unsigned char>(m.miscStatus.begin(), m.miscStatus.end()));
     case AacCtAlarmGetState:

@@ -54,16 +54,6 @@ struct Rows {
 constexpr Rows<3, 32, 1> Raid5;
 constexpr Rows<4, 32, 2> ReedSolomon;
 
-// Counts 4 to 16 have their own cycles; 17 to 32 have none that the
-// controller accepts (no data stripes).
-constexpr Cycle Raid6[] = {
-    {4, 4, 4},    {5, 5, 5},    {6, 6, 12},   {7, 7, 14},   {8, 8, 24},   {9, 9, 27},
-    {10, 10, 40}, {11, 11, 44}, {12, 12, 60}, {13, 13, 65}, {14, 14, 70}, {15, 15, 90},
-    {16, 16, 112}, {17, 0, 0},  {18, 0, 0},   {19, 0, 0},   {20, 0, 0},   {21, 0, 0},
-    {22, 0, 0},   {23, 0, 0},   {24, 0, 0},   {25, 0, 0},   {26, 0, 0},   {27, 0, 0},
-    {28, 0, 0},   {29, 0, 0},   {30, 0, 0},   {31, 0, 0},   {32, 0, 0},
-};
-
 } // namespace
 
 const LevelWord* findLevelWord(const char* word)
@@ -90,8 +80,7 @@ const Cycle* raid5Cycles(size_t& count)
 
 const Cycle* raid6Cycles(size_t& count)
 {
-    count = sizeof Raid6 / sizeof Raid6[0];
-    return Raid6;
+    return Raid6Cycles::table(count);
 }
 
 const Cycle* raid6ReedSolomonCycles(size_t& count)

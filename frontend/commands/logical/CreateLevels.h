@@ -3,6 +3,8 @@
 // stripe sizes a logical drive can have.
 #pragma once
 
+#include "RaidModel/Interface/records/controller/Raid6Cycles.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -22,11 +24,7 @@ constexpr int NoFeature = -1;
 constexpr int AlwaysAccepted = -2;
 int levelFeature(int level);
 
-struct Cycle {
-    unsigned count;
-    unsigned parity;
-    unsigned data;
-};
+using Cycle = Raid6Cycles::Cycle;
 
 // The cycle tables of RAID 5, RAID 6 and RAID 6 Reed-Solomon.
 const Cycle* raid5Cycles(size_t& count);

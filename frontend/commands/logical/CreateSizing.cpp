@@ -200,6 +200,17 @@ int Create::planSegments(SegmentPlan& plan)
     } else {
         const uint64_t unit = plan.stripeSizeKb < 64 ? 128 : 2 * static_cast<uint64_t>(plan.stripeSizeKb);
         g = ceilDiv(g, unit) * unit;
+        // A firmware-API adapter takes each member of a RAID 6 (or of a
+        // RAID 60's leg) in whole units of (p + d) / n megabytes, its cycle
+        // over the members: a segment between two of them would make the
+        // drive smaller than asked. A whole number of megabytes is a whole
+        // number of stripes.
+        const bool raid6 = plan.level == RAID_6 || plan.level == RAID_6_REED_SOLOMON || plan.level == RAID_60 ||
+                           plan.level == RAID_60_REED_SOLOMON;
+        if (raid6 && !plan.secondFamily && row.count != 0) {
+            const uint64_t cycleUnit = uint64_t{Raid6Cycles::memberUnitMegabytes(row)} * 2048;
+            g = ceilDiv(g, cycleUnit) * cycleUnit;
+        }
     }
     if (QELM_DEBUG != 0)
         std::fprintf(stderr, "aligned segment size = %u MB\n", static_cast<unsigned>(g / 2048));

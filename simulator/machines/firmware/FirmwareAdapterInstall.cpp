@@ -111,6 +111,11 @@ FirmwareLayout firmwareLayout(const LogicalDriveSpec& ld)
         return layout;
     const uint64_t share = (FirmwareKeptBlocks + data - 1) / data;
     layout.memberExtent += (share + MegabyteSectors - 1) / MegabyteSectors * MegabyteSectors;
+    // A RAID 6 member is taken in whole units of the firmware's cycle.
+    if (ld.raidLevel == 6) {
+        const uint64_t unit = uint64_t{aacRaid6MemberUnitMegabytes(ld.members.size())} * MegabyteSectors;
+        layout.memberExtent = (layout.memberExtent + unit - 1) / unit * unit;
+    }
     layout.presentedBlocks = layout.memberExtent * data - FirmwareKeptBlocks;
     return layout;
 }
@@ -206,8 +211,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     const unsigned serialAt = (model.options2 & 1u << 4) != 0 ? 24 : 16;
     for (unsigned word = 0; word < 2; ++word)
         putLe32(model.miscStatus.data(), serialAt + 4 * word, model.serial[word]);
-    // RAID 6 over 4 to 35 members, whose geometries it reports.
-    model.raid6Geometries = 32;
+    // RAID 6 over 4 to 16 members, whose geometries it reports.
+    model.raid6Options = true;
     // Room in its partition table for twice the partitions its logical
     // drives lie on (and the adapter's usual 64 at least): a machine of many
     // drives holds its logical drives and room to build them again.

@@ -738,10 +738,10 @@ TEST_F(PlaybackOntoBlankRig, SparesComeBackAsSaved)
 // Sizes and ratios SAVECONFIG writes come back as saved: a spanned volume
 // of two or three members (each holds a part of its size, not all of it),
 // one made at the largest size its drives give, a framework logical drive
-// made so, RAID 6 of five and seven
-// drives (whose members hold their share of the size over all members
-// less two), and a framework controller's cache ratio, set from the saved
-// percentages.
+// made so, RAID 6 of five and seven drives (whose members hold their share
+// of the size by the adapter's own cycle of parity and data), an 8 KB
+// stripe, a size saved in GB on the firmware API, and a framework
+// controller's cache ratio, set from the saved percentages.
 TEST_F(PlaybackOntoBlankRig, SizesAndTheCacheRatioComeBackAsSaved)
 {
     const Command deleteFirst = {"DELETE", "1", "LOGICALDRIVE", "ALL"};
@@ -768,6 +768,18 @@ TEST_F(PlaybackOntoBlankRig, SizesAndTheCacheRatioComeBackAsSaved)
          {"<LogicalDrive [^>]* raidLevel=\"16\""}, made},
         {"RAID 6 of seven drives", "firmware-cage", {create("1", "20480", "6", 7)}, {deleteFirst},
          {"<LogicalDrive [^>]* raidLevel=\"16\""}, made},
+        {"an 8 KB stripe on the firmware API", "firmware-cage",
+         {{"CREATE", "1", "LOGICALDRIVE", "STRIPESIZE", "8", "20480", "5", "0", "0", "0", "1", "0", "2"}},
+         {deleteFirst}, {"<LogicalDrive [^>]* raidLevel=\"5\"[^>]* stripeSize=\"8\""}, made},
+        {"an 8 KB stripe on the framework", "mixed",
+         {{"CREATE", "1", "LOGICALDRIVE", "STRIPESIZE", "8", "20480", "5", "0", "0", "0", "1", "0", "2"}},
+         {deleteFirst, deleteSecond}, {"<LogicalDrive [^>]*controllerID=\"0\"[^>]* stripeSize=\"8\""},
+         "Controller 0   Logical Drive 0   Logical drive created successfully. \n"},
+        // 20 GB is 20480 MB, made and saved again as such (the adapter keeps
+        // 10 MB of the 20490 asked).
+        {"a size saved in GB on the firmware API", "firmware-cage", {create("1", "20490", "5", 3)}, {deleteFirst},
+         {"<LogicalDrive [^>]* raidLevel=\"5\" size=\"20480\" sizeUnit=\"MB\""}, made,
+         {"size=\"20480\" sizeUnit=\"MB\"", "size=\"20\" sizeUnit=\"GB\""}},
         // Saved as whole MB, the framework logical drive that filled its
         // array is made to fill it again, not up to a MB short.
         {"a framework logical drive at the largest size", "mixed", {create("1", "MAX", "5", 3)},
@@ -780,6 +792,48 @@ TEST_F(PlaybackOntoBlankRig, SizesAndTheCacheRatioComeBackAsSaved)
     };
     for (const RoundTrip& c : cases)
         playsBackAsSaved(c);
+}
+
+// RAID 6 of every member count the adapter makes one of, and RAID 60 of
+// two, three and four legs on a machine with the drives for them, come
+// back as saved: at their size, and each on its legs (saved with them; a
+// file without them plays two).
+TEST_F(PlaybackOntoBlankRig, RaidSixOfEveryCountAndTheLegsOfSixtyComeBackAsSaved)
+{
+    const std::vector<Command> bothDeleted = {{"DELETE", "1", "LOGICALDRIVE", "ALL"},
+                                              {"DELETE", "2", "LOGICALDRIVE", "ALL"}};
+    const char* made = "Controller 1   Logical Drive 0   Logical drive has been applied successfully. \n";
+    struct Layout {
+        std::string level;
+        std::string saved; // the level as written
+        unsigned legs;     // 0: none given
+        unsigned members;
+    };
+    std::vector<Layout> layouts;
+    for (unsigned members = 4; members <= 16; ++members)
+        layouts.push_back({"6", "16", 0, members});
+    // The simulated adapters make no RAID 50.
+    for (unsigned legs = 2; legs <= 4; ++legs)
+        layouts.push_back({"60", "17", legs, 4 * legs});
+    for (const Layout& l : layouts) {
+        // A 64 KB stripe: the cycle of 9 to 16 members holds no larger one.
+        Command create = {"CREATE", "2", "LOGICALDRIVE", "STRIPESIZE", "64"};
+        if (l.legs != 0)
+            create.insert(create.end(), {"LEGS", std::to_string(l.legs)});
+        create.insert(create.end(), {"20480", l.level});
+        for (unsigned i = 0; i < l.members; ++i)
+            create.insert(create.end(), {"0", std::to_string(i)});
+        std::string pattern = "<LogicalDrive [^>]*controllerID=\"1\" logicalDriveID=\"0\" raidLevel=\"" + l.saved + "\"";
+        if (l.legs != 0)
+            pattern += "[^>]* legs=\"" + std::to_string(l.legs) + "\"";
+        const std::string what = "RAID " + l.level + " of " + std::to_string(l.members) + " drives in " +
+                                 std::to_string(l.legs) + " legs";
+        playsBackAsSaved({what.c_str(), "large-16", {bothDeleted[1], create}, bothDeleted, {pattern.c_str()}, made});
+        // A file without the legs, as older ones are, plays two.
+        if (l.legs == 2)
+            playsBackAsSaved({"without its legs", "large-16", {bothDeleted[1], create}, bothDeleted, {pattern.c_str()},
+                              made, {" legs=\"2\"", ""}});
+    }
 }
 
 namespace {

@@ -400,6 +400,16 @@ const std::vector<Shape>& shapes()
              return inLine(t, drive, " size=\"" + size + "\"",
                            " dataSpace=\"" + std::to_string(std::stoull(size) * 2048) + "\"");
          }},
+        // The legs are written for a firmware-API RAID 50 or 60 alone, by
+        // that name; elsewhere they would be passed over.
+        {"legs on a logical drive of no legs",
+         [](const std::string& t, const SavedController& c) {
+             return inLine(t, lineOf(t, t.find(c.start), "<LogicalDrive "), " raidLevel=", " legs=\"2\" raidLevel=");
+         }},
+        {"legs under another name",
+         [](const std::string& t, const SavedController& c) {
+             return inLine(t, lineOf(t, t.find(c.start), "<LogicalDrive "), " raidLevel=", " Legs=\"2\" raidLevel=");
+         }},
         // Made with the stripe counted in other blocks.
         {"a logical drive's block size other than its drives'",
          [](const std::string& t, const SavedController& c) {
@@ -595,6 +605,8 @@ struct Setting {
     std::function<Line(const std::string&, const SavedController&)> where;
     const char* name;
     std::vector<std::string> outOfRange;
+    // Out of range on a framework-family controller alone.
+    std::vector<std::string> outOfRangeOnFramework = {};
 };
 
 const std::vector<Setting>& settings()
@@ -616,14 +628,17 @@ const std::vector<Setting>& settings()
          logicalDrive,
          "size",
          {"-0.5", "-0.4", "-1e-3", "-0", "+1e3", "0", "0.4", ".5", "5e-1", "1e-3", "+0", "00"}},
-        // A size is saved in MB only.
-        {"a logical drive's size unit", logicalDrive, "sizeUnit", {"GB", "TB", "PB"}},
+        // The firmware API reads a size in MB, GB or TB, the framework
+        // family in MB alone.
+        {"a logical drive's size unit", logicalDrive, "sizeUnit", {"PB", "KB"}, {"GB", "TB"}},
         // Those of the first logical drives, a firmware-API RAID 5 and a
-        // framework mirror, are powers of two from 16 to 1024.
+        // framework mirror, are powers of two from 4 (8 on the framework)
+        // to 1024.
         {"a logical drive's stripe",
          logicalDrive,
          "stripeSize",
-         {"-1", "4294967296", "256k", "0", "1", "2", "3", "8", "255", "2048"}},
+         {"-1", "4294967296", "256k", "0", "1", "2", "3", "255", "2048"},
+         {"4"}},
         {"a spare's state", spareLine, "state", {"0x4", "-1", "4294967296", "1e30"}},
         {"a spare's type", spareLine, "spareType", {"-1", "3", "5", "2.0"}},
         {"a spare's owners", spareLine, "assignedTo", {"0x0", "-1"}},
@@ -657,7 +672,10 @@ TEST_F(SavedFileShapes, ASettingRemovedRenamedOrOutOfRangeIsRefused)
                 {"removed", withoutAttribute(saved, line, setting.name)},
                 {"renamed", inLine(saved, line, given, " " + otherCase(setting.name) + "=\"")},
             };
-            for (const std::string& bad : setting.outOfRange)
+            std::vector<std::string> bads = setting.outOfRange;
+            if (at.framework)
+                bads.insert(bads.end(), setting.outOfRangeOnFramework.begin(), setting.outOfRangeOnFramework.end());
+            for (const std::string& bad : bads)
                 edits.emplace_back(bad, inLine(saved, line, given + value + "\"", given + bad + "\""));
             for (const auto& [how, text] : edits) {
                 SCOPED_TRACE(std::string(at.family) + ": " + setting.what + " " + how);

@@ -13,6 +13,7 @@
 #include "fsaapi/logical/info/FsaContainerInfoQueries.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 #include "platform/Kernel.h"
+#include "simulator/aac/AacAdapterModel.h"
 #include "simulator/bmic/BmicControllerProfile.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/scsi/StorageModel.h"
@@ -444,7 +445,12 @@ TEST_P(MachineCoherence, AFirmwareAdapterAnswersItsDrivesAndLogicalDrivesThrough
                 const uint64_t data = dataMembers(ld.raidLevel, ld.members.size());
                 ASSERT_NE(data, 0u);
                 const uint64_t shareMegabytes = (10 + data - 1) / data;
-                const uint64_t extent = ld.memberBlocks + shareMegabytes * 2048;
+                uint64_t extent = ld.memberBlocks + shareMegabytes * 2048;
+                // A RAID 6 member in whole units of the firmware's cycle.
+                if (ld.raidLevel == 6) {
+                    const uint64_t unit = uint64_t{Sim::aacRaid6MemberUnitMegabytes(ld.members.size())} * 2048;
+                    extent = (extent + unit - 1) / unit * unit;
+                }
                 ASSERT_LT(listed, walked.size());
                 const auto* info = reinterpret_cast<const FSA_CONTAINER_INFO_EXTND*>(walked[listed++].data());
                 EXPECT_EQ(ld.number, info->container.containerNumber);

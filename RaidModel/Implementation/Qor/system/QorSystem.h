@@ -135,6 +135,10 @@ public:
     static int set_raid6_chunksize(unsigned long long targetSize, unsigned long long& chunkSize,
                                    unsigned int driveCount, EnumRaidLevel level);
     static int check_raid6_limits(unsigned int driveCount, EnumStripeSize stripeSize, EnumRaidLevel level);
+    // The sectors in whole multiples of which the adapter's RAID-6
+    // geometry takes each of `driveCount` members: as many megabytes as a
+    // cycle has stripes for each member (at least one).
+    static unsigned long long raid6MemberUnit(unsigned int driveCount, EnumRaidLevel level);
     // m_chunkSize for `level` from m_userSize and m_driveCount.
     int chunkSizeForLevel(EnumRaidLevel level);
     // Rounds `chunk` up to the working stripe.
@@ -166,6 +170,9 @@ public:
     EnumRaidLevel m_raidLevel = RAID_0;
     unsigned int m_driveCount = 0;
     int m_numSpans = 0;
+    // The logical drive being built gives its legs: the enclosures do not
+    // change them.
+    bool m_legsSaved = false;
     bool m_spanned = false;
     bool m_promoteJBOD = false;
     unsigned long long m_chunkSize = 0;

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -33,20 +35,40 @@ bool wholeIn(const XmlAttributeList_C& list, const char* name, int64_t low, int6
 constexpr int64_t LowestLevel = RAID_0;
 constexpr int64_t HighestLevel = RAID_61;
 
-// The stripes the writer writes: a firmware-API adapter's mirror and
-// volumes stand on no stripe (1); every other level, and every level on a
-// framework-family controller, on one of 16 KB to 1024 KB, a power of two.
-// A file giving another would be made with another stripe, or none.
+// The stripes the writer writes, those the controllers make: a
+// firmware-API adapter's mirror and volumes stand on no stripe (1); every
+// other level on a power of two from 4 KB to 1024 KB; every level on a
+// framework-family controller on one from 8 KB. A file giving another
+// would be made with another stripe, or none (the firmware API makes
+// anything below 4 KB as no stripe).
 bool stripeAsWritten(int64_t stripe, EnumRaidLevel level, bool framework)
 {
     const bool unstriped = level == RAID_1 || level == RAID_SPANNED_VOLUME || level == RAID_RAID_VOLUME ||
                            level == RAID_SIMPLE_VOLUME;
     if (!framework && unstriped)
         return stripe == STRIPE_NOT_APPLICABLE;
-    for (int64_t written = 16; written <= 1024; written *= 2)
+    for (int64_t written = framework ? 8 : 4; written <= 1024; written *= 2)
         if (stripe == written)
             return true;
     return false;
+}
+
+// The legs of a firmware-API adapter's RAID 50 or 60, the only logical
+// drives the writer writes them for, as many as CREATE makes. A
+// file without them (an older one) plays such a drive on two; given
+// under another name or on another logical drive they would be passed
+// over and the drive made on two.
+bool legsAsWritten(const XmlAttributeList_C& list, EnumRaidLevel level, bool framework)
+{
+    for (unsigned long k = 0; k < list.Count(); ++k) {
+        const char* name = list.GetName(k);
+        if (name != nullptr && strcasecmp(name, "legs") == 0 && std::strcmp(name, "legs") != 0)
+            return false;
+    }
+    if (!list.Exists("legs"))
+        return true;
+    const bool legged = level == RAID_50 || level == RAID_60 || level == RAID_60_REED_SOLOMON;
+    return !framework && legged && wholeIn(list, "legs", 2, LogicalDrive::MostLegs);
 }
 
 // None, global, dedicated or auto-replace.
@@ -94,6 +116,8 @@ void Adapter::refuseSettingsNotAsWritten(const SimpleXmlParser& parser)
         if (!wholeIn(a, "stripeSize", 0, INT32_MAX) ||
             !stripeAsWritten(logicalDrive->stripeSize, logicalDrive->getRaidLevel(), framework))
             refuseFile(parser, "logical drive's stripe not as written", number);
+        if (!legsAsWritten(a, logicalDrive->getRaidLevel(), framework))
+            refuseFile(parser, "logical drive's legs not as written", number);
         // The user configuration gives the size in its unit, the whole
         // tree as the data space alone (read as its whole MB). The
         // playback makes the size: the data space without it in a user

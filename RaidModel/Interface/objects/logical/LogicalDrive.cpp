@@ -2,6 +2,7 @@
 
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/controller/AdapterFamily.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
@@ -9,6 +10,8 @@
 #include "RaidModel/Interface/tree/NodeLists.h"
 #include "RaidModel/Interface/records/controller/Progress.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
+
+#include <set>
 
 LogicalDrive::LogicalDrive()
 {
@@ -378,6 +381,8 @@ void LogicalDrive::writeTo(Writer* writer) const
     writer->writeInt("state", state);
     writer->writeInt("subState", subState);
     writer->writeInt("raidLevel", raidLevel);
+    if (const unsigned long legs = legCount())
+        writer->writeULong("legs", legs);
     writer->writeBlockT("dataSpace", dataSpace);
     writer->writeBlockT("paritySpace", paritySpace);
     writer->writeBool("blockedAccess", blockedAccess);
@@ -419,6 +424,18 @@ void LogicalDrive::writeTo(Writer* writer) const
     writeDescription(writer);
 }
 
+unsigned long LogicalDrive::legCount() const
+{
+    const bool legged = raidLevel == RAID_50 || raidLevel == RAID_60 || raidLevel == RAID_60_REED_SOLOMON;
+    if (!legged || isBrisnelController(adapter))
+        return 0;
+    std::set<uint64_t> groups;
+    for (const Chunk* chunk : hardDriveChunks)
+        if (chunk != nullptr)
+            groups.insert(chunk->getGroup());
+    return groups.size() >= 2 ? static_cast<unsigned long>(groups.size()) : 0;
+}
+
 void LogicalDrive::writeToXML(Writer* writer) const
 {
     RaidObject::writeToXML(writer);
@@ -428,6 +445,9 @@ void LogicalDrive::writeToXML(Writer* writer) const
     writer->writeU64("size", dataSpace / BlocksPerMB);
     writer->writeString("sizeUnit", "MB");
     writer->writeInt("stripeSize", stripeSize);
+    // A file without the legs plays a RAID 50 or 60 on two.
+    if (const unsigned long legs = legCount())
+        writer->writeULong("legs", legs);
     writer->writeInt("taskPriority", taskPriority);
     writer->writeInt("initMethod", INIT_DEFAULT);
     writer->writeString("name", getName());

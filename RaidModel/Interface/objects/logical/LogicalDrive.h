@@ -138,6 +138,12 @@ public:
     void recordAssignedSpare(HardDrive* drive) { assignedSpares.push_back(drive); }
     // The first chunk of the smallest size; null without chunks.
     Chunk* getSmallestChunk() const;
+    // The legs of a RAID 50 or 60 on a firmware-API adapter, as many as
+    // its members' groups; 0 for any other logical drive, and for one
+    // whose members name no two groups (read from a saved file). CREATE
+    // makes 2 to MostLegs.
+    unsigned long legCount() const;
+    static constexpr unsigned MostLegs = 16;
 
     // --- Accessors ---
     EnumLogicalDeviceState getState() const { return state; }

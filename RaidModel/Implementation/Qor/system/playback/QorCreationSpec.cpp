@@ -26,8 +26,6 @@ constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorCreationSpec
 constexpr unsigned long long SmallestSize = 40960;
 constexpr unsigned long long ScaledSizeMask = 0x7FFFFFFFFFFF80ULL;
 constexpr uint64_t FourGiBSectors = 0x100000000ULL;
-// The sectors of one megabyte, the unit in which a RAID-6 member is taken.
-constexpr unsigned long long Raid6MemberUnit = 2048;
 
 // A building step refused the saved drive: the controller is not called.
 Ret refusedSpecification(int code, int line)
@@ -131,6 +129,12 @@ int QorSystem::buildLogicalDriveSpec(Adapter* adapter, LogicalDrive* saved, unsi
         return SpecNotAllowed;
     if (m_raidLevel == RAID_SIMPLE_VOLUME && holdsJbod)
         m_userSize = 0;
+    // A RAID 50 or 60 on the legs its file gives; on two where it gives
+    // none (the enclosures may still give others).
+    const unsigned legs = QorPlaybackMembers::savedLegs(*saved);
+    m_legsSaved = legs != 0;
+    if (m_raidLevel == RAID_50 || m_raidLevel == RAID_60 || m_raidLevel == RAID_60_REED_SOLOMON)
+        m_numSpans = m_legsSaved ? static_cast<int>(legs) : 2;
     const int code = chunkSizeForLevel(saved->getRaidLevel());
     if (code != SpecOk)
         return code;
@@ -145,11 +149,17 @@ int QorSystem::buildLogicalDriveSpec(Adapter* adapter, LogicalDrive* saved, unsi
         m_chunkSize = 0;
     } else {
         m_chunkSize = alignToStripe(m_chunkSize);
-        // The adapter's RAID-6 geometry takes each member in whole
-        // megabytes: a chunk between two of them would make a drive smaller
-        // than the one saved, so it is raised to the next megabyte.
-        if (m_raidLevel >= RAID_6 && m_raidLevel <= RAID_60_REED_SOLOMON)
-            m_chunkSize = (m_chunkSize + Raid6MemberUnit - 1) / Raid6MemberUnit * Raid6MemberUnit;
+        // The adapter's RAID-6 geometry takes each member (of a leg) in
+        // whole units of its cycle: a chunk between two of them would make
+        // a drive smaller than the one saved, so it is raised to the next.
+        if (m_raidLevel >= RAID_6 && m_raidLevel <= RAID_60_REED_SOLOMON) {
+            const bool legged = m_raidLevel == RAID_60 || m_raidLevel == RAID_60_REED_SOLOMON;
+            const EnumRaidLevel single = m_raidLevel == RAID_6 || m_raidLevel == RAID_60 ? RAID_6 : RAID_6_REED_SOLOMON;
+            const unsigned perLeg = legged && m_numSpans > 0 ? m_driveCount / static_cast<unsigned>(m_numSpans)
+                                                             : m_driveCount;
+            const unsigned long long unit = raid6MemberUnit(perLeg, single);
+            m_chunkSize = (m_chunkSize + unit - 1) / unit * unit;
+        }
     }
     if (m_spanned)
         configEnclRedundancy(adapter);

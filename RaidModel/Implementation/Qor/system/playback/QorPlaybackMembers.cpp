@@ -5,6 +5,7 @@
 #include "RaidModel/Interface/objects/logical/Array.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/serialisation/ElementReader.h"
 #include "RaidModel/Interface/system/System.h"
 
 #include <algorithm>
@@ -45,6 +46,15 @@ std::vector<HardDrive*> dataMembersOf(const LogicalDrive& drive)
         if (member != nullptr && member->getSpareType() != SPARE_DEDICATED)
             members.push_back(member);
     return members;
+}
+
+unsigned savedLegs(const LogicalDrive& drive)
+{
+    const XmlAttributeList_C& a = drive.getAttributes();
+    uint64_t legs = 0;
+    if (!a.Exists("legs") || !wholeUnsignedText(a.GetValue("legs"), LogicalDrive::MostLegs, legs) || legs < 2)
+        return 0;
+    return static_cast<unsigned>(legs);
 }
 
 std::vector<HardDrive*> membersOf(Array& array)

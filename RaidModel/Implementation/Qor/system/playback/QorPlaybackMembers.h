@@ -37,6 +37,11 @@ bool hasDevice(const std::vector<HardDrive*>& drives, uint64_t device);
 // dedicated spares.
 std::vector<HardDrive*> dataMembersOf(const LogicalDrive& drive);
 
+// The legs a saved RAID 50 or 60 gives (the reader took them as written,
+// 2 to LogicalDrive::MostLegs); 0 when its file gives none, as older files
+// do, which play it on two.
+unsigned savedLegs(const LogicalDrive& drive);
+
 // The member drives of an array: the drives its chunks lie on.
 std::vector<HardDrive*> membersOf(Array& array);
 

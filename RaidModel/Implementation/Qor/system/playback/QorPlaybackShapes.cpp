@@ -2,8 +2,9 @@
 // is played on can make, as the file alone shows them: a RAID level the
 // family has no layout for, fewer or more members than the level takes,
 // a RAID volume of fewer than two legs or one naming a leg it does not
-// hold, a size in another unit than the megabytes the configuration is
-// saved in, a logical drive without its block size. SAVECONFIG writes
+// hold, a size in a unit the family does not read (the firmware API reads
+// MB, GB and TB, the framework family MB alone), a logical drive without
+// its block size. SAVECONFIG writes
 // none of them. They are found for every saved controller before the
 // first change, so that such a file is refused whole instead of stopping
 // (or, forced, passing over) after earlier logical drives were made.
@@ -30,8 +31,9 @@ namespace {
 using QorPlaybackMembers::controllerNumber;
 
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorPlaybackShapes";
-// The unit every size is saved in ("MB").
-constexpr int32_t SavedSizeUnit = 0;
+// The units a size is saved in: MB, GB and TB (0 to 2). The framework
+// family makes every size as MB.
+constexpr int32_t MegabyteUnit = 0, TerabyteUnit = 2;
 
 // One shape the file holds that cannot be made.
 struct Refusal {
@@ -75,6 +77,23 @@ bool firmwareApiMakes(EnumRaidLevel level, unsigned members)
     }
 }
 
+// A RAID 50 or 60 whose file gives its legs: its members split into that
+// many legs of a count the level takes (an older file gives none, and the
+// walk plays it on two, or on its enclosures).
+const char* legsRefused(const LogicalDrive& drive)
+{
+    const unsigned legs = QorPlaybackMembers::savedLegs(drive);
+    if (legs == 0)
+        return nullptr;
+    const EnumRaidLevel level = drive.getRaidLevel();
+    const auto members = static_cast<unsigned>(QorPlaybackMembers::dataMembersOf(drive).size());
+    const unsigned perLeg = members / legs;
+    const bool made = members % legs == 0 &&
+                      (level == RAID_50 ? perLeg >= 3
+                                        : hasRaid6Cycle(level == RAID_60 ? RAID_6 : RAID_6_REED_SOLOMON, perLeg));
+    return made ? nullptr : "logical drive of a level or member count not made";
+}
+
 // Whether an array of `members` drives suits `level` on a framework-family
 // controller by the family's own count rule; RAID 50 and 60 by some split
 // into parity groups.
@@ -97,7 +116,7 @@ bool frameworkMakes(EnumRaidLevel level, unsigned members)
 // them; null when they are, else what is wrong.
 const char* unitsRefused(const LogicalDrive& drive)
 {
-    if (drive.sizeUnit != SavedSizeUnit)
+    if (drive.sizeUnit < MegabyteUnit || drive.sizeUnit > TerabyteUnit)
         return "logical drive's size in a unit not written";
     if (drive.blockSize == 0)
         return "logical drive without its block size";
@@ -155,6 +174,8 @@ void shapesOf(Adapter& saved, bool framework, std::vector<Refusal>& refusals)
             const auto members = static_cast<unsigned>(QorPlaybackMembers::membersOf(array).size());
             for (LogicalDrive* drive : saved.logicalDrivesOn(array)) {
                 const char* what = unitsRefused(*drive);
+                if (what == nullptr && drive->sizeUnit != MegabyteUnit)
+                    what = "logical drive's size in a unit not written";
                 if (what == nullptr && !frameworkMakes(drive->getRaidLevel(), members))
                     what = "logical drive of a level or member count not made";
                 if (what != nullptr)
@@ -165,7 +186,10 @@ void shapesOf(Adapter& saved, bool framework, std::vector<Refusal>& refusals)
     }
     for (unsigned long d = 0; saved.getLogicalDrive(d) != nullptr; ++d) {
         const LogicalDrive& drive = *saved.getLogicalDrive(d);
-        if (const char* what = firmwareApiRefused(drive))
+        const char* what = firmwareApiRefused(drive);
+        if (what == nullptr)
+            what = legsRefused(drive);
+        if (what != nullptr)
             refusals.push_back({what, drive.getAddr().getLogicalDriveID()});
     }
 }

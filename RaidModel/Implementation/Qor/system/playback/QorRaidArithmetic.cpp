@@ -8,6 +8,7 @@
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
+#include "RaidModel/Interface/records/controller/Raid6Cycles.h"
 #include "platform/Kernel.h"
 
 #include <cstring>
@@ -21,15 +22,6 @@ struct Raid6Row {
     unsigned long driveCount;
     unsigned long p;
     unsigned long q;
-};
-
-// RAID 6: the factors of 17 to 32 drives are not known (0).
-constexpr Raid6Row Raid6Table[30] = {
-    {4, 4, 4},   {5, 5, 5},   {6, 6, 12},  {7, 7, 14},   {8, 8, 24},   {9, 9, 27},
-    {10, 10, 40}, {11, 11, 44}, {12, 12, 60}, {13, 13, 65}, {14, 14, 70}, {15, 15, 90},
-    {16, 16, 112}, {17, 0, 0},  {18, 0, 0},  {19, 0, 0},   {20, 0, 0},   {21, 0, 0},
-    {22, 0, 0},  {23, 0, 0},  {24, 0, 0},  {25, 0, 0},   {26, 0, 0},   {27, 0, 0},
-    {28, 0, 0},  {29, 0, 0},  {30, 0, 0},  {31, 0, 0},   {32, 0, 0},   {0, 0, 0},
 };
 
 // RAID 6 Reed-Solomon: P = 2 and Q = n - 2.
@@ -134,10 +126,17 @@ unsigned int QorSystem::getMinimumDriveCount(EnumRaidLevel level)
 void QorSystem::get_raid6_params(unsigned long params[3], unsigned int driveCount, EnumRaidLevel level)
 {
     params[0] = params[1] = params[2] = 0;
-    const Raid6Row* table = level == RAID_6 ? Raid6Table : level == RAID_6_REED_SOLOMON ? Raid6ReedSolomonTable : nullptr;
-    if (table == nullptr)
+    if (level == RAID_6) {
+        // The controller's own geometry: P parity and Q data stripes a cycle.
+        const Raid6Cycles::Cycle cycle = Raid6Cycles::of(driveCount);
+        params[0] = cycle.count;
+        params[1] = cycle.parity;
+        params[2] = cycle.data;
         return;
-    for (const Raid6Row* row = table; row->driveCount != 0; ++row) {
+    }
+    if (level != RAID_6_REED_SOLOMON)
+        return;
+    for (const Raid6Row* row = Raid6ReedSolomonTable; row->driveCount != 0; ++row) {
         if (row->driveCount == driveCount) {
             params[0] = row->driveCount;
             params[1] = row->p;
@@ -154,14 +153,12 @@ int QorSystem::set_raid6_chunksize(unsigned long long targetSize, unsigned long 
     get_raid6_params(params, driveCount, level);
     // A row whose factors are not known counts as a missing row: nothing
     // to divide by.
-    if (params[0] != driveCount || driveCount <= 2 || params[2] == 0)
+    if (params[0] != driveCount || driveCount == 0 || params[2] == 0)
         return SpecNotAllowed;
-    // Whatever the stripe cycle, two members' worth of every stripe holds
-    // parity: the data is spread over the other members. (The factors'
-    // cycle (P + Q) / Q over the members gives that share only for some
-    // counts; for 5, 7, 9 and 11 members it made each chunk too large, and
-    // the drive made larger than asked for.)
-    chunkSize = ceilDiv(targetSize, driveCount - 2);
+    // The controller keeps Q of every P + Q stripes of a cycle for data,
+    // over all the members: each holds its share of the cycles the size
+    // takes.
+    chunkSize = (targetSize / params[2]) * (params[2] + params[1]) / driveCount;
     return SpecOk;
 }
 
@@ -173,6 +170,16 @@ int QorSystem::check_raid6_limits(unsigned int driveCount, EnumStripeSize stripe
         return SpecNotAllowed;
     const unsigned long long stripeBytes = static_cast<unsigned long long>(static_cast<uint32_t>(stripeSize)) * 1024;
     return stripeBytes * (params[1] + params[2]) > Raid6StripeLimit ? SpecStripeLimit : SpecOk;
+}
+
+unsigned long long QorSystem::raid6MemberUnit(unsigned int driveCount, EnumRaidLevel level)
+{
+    constexpr unsigned long long Megabyte = 2048;
+    unsigned long params[3];
+    get_raid6_params(params, driveCount, level);
+    const Raid6Cycles::Cycle cycle{static_cast<unsigned>(params[0]), static_cast<unsigned>(params[1]),
+                                   static_cast<unsigned>(params[2])};
+    return Raid6Cycles::memberUnitMegabytes(cycle) * Megabyte;
 }
 
 int QorSystem::chunkSizeForLevel(EnumRaidLevel level)
@@ -234,7 +241,9 @@ int QorSystem::chunkSizeForLevel(EnumRaidLevel level)
         int code = check_raid6_limits(static_cast<unsigned int>(perSpan), static_cast<EnumStripeSize>(m_stripeSize), single);
         // Each leg holds its share of the size.
         if (code == SpecOk)
-            code = set_raid6_chunksize(ceilDiv(s, k), m_chunkSize, static_cast<unsigned int>(perSpan), single);
+            code = set_raid6_chunksize(s, m_chunkSize, static_cast<unsigned int>(perSpan), single);
+        if (code == SpecOk)
+            m_chunkSize /= k;
         return code;
     }
     case RAID_6:
@@ -301,6 +310,10 @@ void QorSystem::configEnclRedundancy(Adapter* adapter)
         if (entry.second != count)
             return;
     const size_t enclosures = perEnclosure.size();
+    // Legs a saved file gives stand unless every leg can take one member
+    // of each enclosure.
+    if (m_legsSaved && m_driveCount / enclosures != static_cast<size_t>(m_numSpans))
+        return;
     m_numSpans = static_cast<int>(m_driveCount / enclosures);
     const bool suits = (m_raidLevel == RAID_10 && enclosures == 2) || (m_raidLevel == RAID_50 && enclosures >= 3) ||
                        ((m_raidLevel == RAID_60 || m_raidLevel == RAID_60_REED_SOLOMON) && enclosures >= 4);

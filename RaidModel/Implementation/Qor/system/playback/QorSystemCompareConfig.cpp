@@ -85,6 +85,7 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
     m_retFlag = false;
     m_ncqFlag = false;
     m_spanned = false;
+    m_legsSaved = false;
     m_logicalNumVector.clear();
 
     auto* saved = dynamic_cast<System*>(&parsed);

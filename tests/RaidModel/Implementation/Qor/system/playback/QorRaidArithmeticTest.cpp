@@ -70,13 +70,12 @@ TEST_F(ArithmeticTest, RaidSixFactorsAndStripeLimits)
     unsigned long long chunk = 5;
     EXPECT_EQ(QorSystem::set_raid6_chunksize(1200, chunk, 12, RAID_6_REED_SOLOMON), 0);
     EXPECT_EQ(chunk, 120u);
-    // Two members' worth of parity whatever the cycle: 5 and 7 members
-    // spread the size over 3 and 5 (rounded up), not over the cycle's
-    // share of 1/2 and 2/3.
+    // The controller's cycle: 5 members keep half of it for data, 7
+    // members two thirds, so each member holds that share of the size.
     EXPECT_EQ(QorSystem::set_raid6_chunksize(1000, chunk, 5, RAID_6), 0);
-    EXPECT_EQ(chunk, 334u);
+    EXPECT_EQ(chunk, 400u);
     EXPECT_EQ(QorSystem::set_raid6_chunksize(1000, chunk, 7, RAID_6), 0);
-    EXPECT_EQ(chunk, 200u);
+    EXPECT_EQ(chunk, 213u);
     // The factors of 17 to 32 drives of RAID 6 are not known: refused like
     // a count missing from the table, never a division by zero.
     chunk = 5;
@@ -111,11 +110,11 @@ TEST_F(ArithmeticTest, ChunkSizePerLevel)
         {RAID_50, 6, 3, 4000001, 1, 0, {0, 0, 0, 0, 0, 0}},
         {RAID_50, 7, 2, 4000001, 1, 0, {0, 0, 0, 0, 0, 0, 0}},
         {RAID_60_REED_SOLOMON, 8, 2, 4000000, 0, 1000000, {0, 0, 0, 0, 1, 1, 1, 1}},
-        {RAID_60, 10, 2, 6000001, 0, 1000001, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}},
+        {RAID_60, 10, 2, 6000001, 0, 1200000, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}},
         {RAID_6_REED_SOLOMON, 12, 2, 1200000, 0, 120000, {}},
         {RAID_6, 8, 2, 600000, 0, 100000, {}},
-        {RAID_6, 5, 2, 600000, 0, 200000, {}},
-        {RAID_6, 7, 2, 600001, 0, 120001, {}},
+        {RAID_6, 5, 2, 600000, 0, 240000, {}},
+        {RAID_6, 7, 2, 600001, 0, 128571, {}},
         {RAID_3, 3, 2, 100, 1, 0, {}},
         {RAID_RAID_VOLUME, 2, 2, 100, 1, 0, {}},
         {static_cast<EnumRaidLevel>(20), 2, 2, 100, 1, 0, {}},

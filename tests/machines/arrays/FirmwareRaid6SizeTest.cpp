@@ -1,0 +1,97 @@
+// A firmware-API adapter sizes a RAID 6 by the geometry it reports, one
+// cycle of parity and data stripes for each member count; CREATE and the
+// configuration playback size the members by the program's own table of
+// those cycles. The simulated adapter reports that table, counts 4 to 16
+// and none above, so that a RAID 6 of any count is made at the size asked
+// and read back as made.
+#include "RaidModel/Interface/records/controller/Raid6Cycles.h"
+#include "fsaapi/adapter/FsaAdapterQueries.h"
+#include "fsaapi/context/FsaRaid6Options.h"
+#include "fsaapi/entry/FsaAdapterOpen.h"
+#include "tests/machines/MachineRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using MachineRun::Outcome;
+using MachineRun::runOnBuiltMachine;
+
+class FirmwareRaid6Size : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilFreeHandleResources();
+        machine = MachineRun::buildNamedMachine("large-16", sim.kernel());
+    }
+    void TearDown() override { UtilFreeHandleResources(); }
+
+    Sim::Environment sim;
+    Sim::Machines::BuiltMachine machine;
+};
+
+TEST_F(FirmwareRaid6Size, TheAdapterReportsTheProgramsCycles)
+{
+    FSA_HANDLE handle{};
+    uint32_t extra = 0;
+    ASSERT_EQ(FSA_STS_SUCCESS, FsaOpenAdapter2A("aac0", nullptr, 20538, FSA_ACC_READ_ONLY, 1, nullptr, nullptr,
+                                                &handle, &extra));
+    FSA_RAID6_OPTIONS options{};
+    ASSERT_EQ(FSA_STS_SUCCESS, FsaGetRaid6Options(handle, &options));
+    FsaCloseAdapter(handle);
+    auto byte = [&](uint32_t at) { return static_cast<unsigned>(options.bytes[at]); };
+    size_t rows = 0;
+    const Raid6Cycles::Cycle* table = Raid6Cycles::table(rows);
+    unsigned withCycle = 0;
+    for (size_t k = 0; k < rows; ++k) {
+        const Raid6Cycles::Cycle& row = table[k];
+        SCOPED_TRACE(row.count);
+        const uint32_t at = RAID6_ENTRIES + 4 * (row.count - 4);
+        EXPECT_EQ(row.parity, byte(at + 1));
+        EXPECT_EQ(row.data, byte(at + 2) | byte(at + 3) << 8);
+        withCycle += row.data != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(withCycle, byte(RAID6_ENTRY_COUNT) | byte(RAID6_ENTRY_COUNT + 1) << 8);
+}
+
+// CREATE's RAID 6 of 5, 7 and 9 members is made at no less than the size
+// asked (less the 10 MB the adapter keeps), over it by less than the
+// cycle's unit on each member; MODIFY reads it as made: to the size listed
+// (and the 10 MB) it finds nothing to change.
+TEST_F(FirmwareRaid6Size, CreateMakesTheSizeAskedWhateverTheMemberCount)
+{
+    ASSERT_EQ(0, runOnBuiltMachine({"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
+    const struct {
+        unsigned members;
+        unsigned made; // MB
+    } cases[] = {{5, 20470}, {7, 20472}, {9, 20483}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.members);
+        std::vector<std::string> drives;
+        for (unsigned i = 0; i < c.members; ++i)
+            drives.insert(drives.end(), {"0", std::to_string(i)});
+        // A 64 KB stripe: the cycle of nine members holds no larger one.
+        std::vector<std::string> create = {"CREATE", "2", "LOGICALDRIVE", "STRIPESIZE", "64", "20480", "6"};
+        create.insert(create.end(), drives.begin(), drives.end());
+        create.push_back("noprompt");
+        const Outcome made = runOnBuiltMachine(create);
+        ASSERT_EQ(0, made.exitCode) << made.out;
+        const std::string listed = runOnBuiltMachine({"GETCONFIG", "2", "LD"}).out;
+        EXPECT_NE(std::string::npos, listed.find("   Size                                     : " +
+                                                 std::to_string(c.made) + " MB\n"))
+            << listed;
+        std::vector<std::string> modify = {"MODIFY", "2", "FROM", "0", "TO", std::to_string(c.made + 10), "6"};
+        modify.insert(modify.end(), drives.begin(), drives.end());
+        modify.push_back("noprompt");
+        const Outcome modified = runOnBuiltMachine(modify);
+        EXPECT_NE(std::string::npos, modified.out.find("The requested reconfiguration does not define any changes."))
+            << modified.out;
+        EXPECT_EQ(listed, runOnBuiltMachine({"GETCONFIG", "2", "LD"}).out);
+        ASSERT_EQ(0, runOnBuiltMachine({"DELETE", "2", "LOGICALDRIVE", "0", "noprompt"}).exitCode);
+    }
+}
+
+} // namespace
