@@ -187,7 +187,8 @@ int main(int argc, char** argv)
         options.smoke ? std::vector<std::size_t>{20000} : std::vector<std::size_t>{20000, 40000, 80000, 160000};
     for (Bench::SavedFileShape shape :
          {Bench::SavedFileShape::NestedControllers, Bench::SavedFileShape::OneMemberLogicalDrives}) {
-        const std::vector<Bench::SavedFileReadRow> more = Bench::measureSavedFileReads(shape, elementCounts, options.runs);
+        const std::vector<Bench::SavedFileReadRow> more =
+            Bench::measureSavedFileReads(shape, elementCounts, options.runs);
         reads.insert(reads.end(), more.begin(), more.end());
     }
     Bench::printSavedFileReads(stdout, reads);

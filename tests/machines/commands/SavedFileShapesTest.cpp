@@ -5,12 +5,17 @@
 // twice, an attribute given twice, a logical drive moved out of its
 // controller or into another, a controller inside the controller, a member
 // on no record of its drive or on a spare or on a drive without records, a
-// size given as the data space, a block size other than the drives', a
-// spare of a type its family does not make or other than its array's
-// mode), or whose settings are not as the writer writes them (removed,
-// renamed in another letter case, out of range), is refused by PLAYCONFIG
-// before anything is made, on controllers of both families and under
-// FORCE ALL too; the file itself still plays whole.
+// size given as the data space or as one below one MB or not a number, a
+// block size other than the drives' or, on a firmware-API adapter, than the
+// live drives', a spare of a type its family does not make or other than
+// its array's mode, a channel inside a channel, a firmware-API logical
+// drive without members or below the smallest size made, a RAID volume
+// whose legs differ in level, a framework array's record of a logical
+// drive that another logical drive's record claims), or whose settings
+// are not as the writer writes them (removed, renamed in another letter
+// case, out of range), is refused by PLAYCONFIG before anything is made,
+// on controllers of both families and under FORCE ALL too; the file
+// itself still plays whole.
 #include "platform/Kernel.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/support/WholeFile.h"
@@ -679,8 +684,8 @@ struct Setting {
     std::vector<std::string> outOfRange;
     // Where the writer writes it (on every controller when not given).
     std::function<bool(const std::string&, const SavedController&)> applies = {};
-    // Held to its values where it is given alone: removed or renamed, it
-    // is read as the value the writer writes, or the controller's own.
+    // Held to its values where it is given: a file without it plays as
+    // files without it played before.
     bool valuesOnly = false;
 };
 
@@ -730,8 +735,8 @@ const std::vector<Setting>& settings()
          onFramework},
         {"the controller's write cache share", controller, "writeCachePercentage", {"60", "101", "-5"}, onFramework},
         {"a logical drive's initialisation", logicalDrive, "initMethod", {"0", "3"}, {}, true},
-        {"a logical drive's read cache", logicalDrive, "readCacheSetting", {"-1", "3", "7", " 5"}, onFirmwareApi},
-        {"a logical drive's write cache", logicalDrive, "writeCacheSetting", {"-1", "4", "7", " 5"}, onFirmwareApi},
+        {"a logical drive's read cache", logicalDrive, "readCacheSetting", {"-1", "3", "7", " 5"}, onFirmwareApi, true},
+        {"a logical drive's write cache", logicalDrive, "writeCacheSetting", {"-1", "4", "7", " 5"}, onFirmwareApi, true},
     };
     return all;
 }

@@ -66,8 +66,8 @@ const std::vector<WrittenAttribute>& writtenAttributes()
         // Clear or default: the writer writes the default alone.
         {Owner::LogicalDrive, Family::Both, false, "initMethod", 1, 2, 1, {}},
         // Not supported, off, on (and, for writing, on when protected).
-        {Owner::LogicalDrive, Family::FirmwareApi, true, "readCacheSetting", 0, 2, 1, {}},
-        {Owner::LogicalDrive, Family::FirmwareApi, true, "writeCacheSetting", 0, 3, 1, {}},
+        {Owner::LogicalDrive, Family::FirmwareApi, false, "readCacheSetting", 0, 2, 1, {}},
+        {Owner::LogicalDrive, Family::FirmwareApi, false, "writeCacheSetting", 0, 3, 1, {}},
     };
     return table;
 }

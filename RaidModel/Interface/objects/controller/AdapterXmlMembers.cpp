@@ -110,7 +110,8 @@ void Adapter::refuseBlockSizesNotOfMembers(const SimpleXmlParser& parser)
         for (const RaidObject* chunk : chunks) {
             if (chunk->getAddr().getDeviceID() == Addr::Unset)
                 continue;
-            const auto same = places.equal_range(std::make_pair(chunk->getAddr().getChannelID(), chunk->getAddr().getDeviceID()));
+            const Addr2& at = chunk->getAddr();
+            const auto same = places.equal_range(std::make_pair(at.getChannelID(), at.getDeviceID()));
             for (auto at = same.first; at != same.second; ++at)
                 refuseOtherThan(*static_cast<const LogicalDrive*>(node), *at->second);
         }
