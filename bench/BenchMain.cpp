@@ -8,9 +8,10 @@
 // of the runs), its peak memory and its file-system calls, and checks that
 // the controller measured lists the whole machine (N drives, N/8 arrays,
 // N/4 logical drives). Then it reads a saved configuration whose one
-// element carries 25,000, 50,000 and 200,000 extra attributes, and prints
-// the read's CPU time. --smoke runs N = 8 once, and the read of 25,000
-// attributes.
+// element carries 25,000, 50,000 and 200,000 extra attributes, and ones
+// of 20,000 to 160,000 controllers nested in as many unknown elements and
+// of as many one-member logical drives on as many drives, and prints each
+// read's CPU time. --smoke runs N = 8 once, and the smallest read of each.
 #include "bench/BenchReport.h"
 #include "bench/InvocationRun.h"
 #include "bench/SavedFileRead.h"
@@ -179,7 +180,17 @@ int main(int argc, char** argv)
     Bench::printRepeats(stdout, rows, options.repeatsShown);
     const std::vector<std::size_t> attributeCounts =
         options.smoke ? std::vector<std::size_t>{25000} : std::vector<std::size_t>{25000, 50000, 200000};
-    const std::vector<Bench::SavedFileReadRow> reads = Bench::measureSavedFileReads(attributeCounts, options.runs);
+    std::vector<Bench::SavedFileReadRow> reads =
+        Bench::measureSavedFileReads(Bench::SavedFileShape::ExtraAttributes, attributeCounts, options.runs);
+    // Large files of many elements; --smoke keeps the smallest of each.
+    const std::vector<std::size_t> elementCounts =
+        options.smoke ? std::vector<std::size_t>{20000} : std::vector<std::size_t>{20000, 40000, 80000, 160000};
+    for (Bench::SavedFileShape shape :
+         {Bench::SavedFileShape::NestedControllers, Bench::SavedFileShape::OneMemberLogicalDrives}) {
+        const std::vector<Bench::SavedFileReadRow> more =
+            Bench::measureSavedFileReads(shape, elementCounts, options.runs);
+        reads.insert(reads.end(), more.begin(), more.end());
+    }
     Bench::printSavedFileReads(stdout, reads);
     std::fflush(stdout);
 
@@ -192,11 +203,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "veldran-bench: cannot write %s\n", options.kindsCsv.c_str());
         status = 1;
     }
-    // A saved file the reader refuses was not measured.
+    // A saved file the reader takes or refuses other than it should was
+    // not measured as meant.
     for (const Bench::SavedFileReadRow& read : reads)
-        if (!read.read) {
-            std::fprintf(stderr, "veldran-bench: the saved file of %zu extra attributes was refused\n",
-                         read.attributes);
+        if (read.read != read.readExpected) {
+            std::fprintf(stderr, "veldran-bench: the saved file of %zu %s was %s\n", read.attributes,
+                         Bench::shapeName(read.shape), read.read ? "read" : "refused");
             status = 1;
         }
     // A run that did not report back, or whose listing misses part of its

@@ -11,12 +11,14 @@ namespace Bench {
 
 namespace {
 
+constexpr const char* Start = "<System typeName=\"QorSystem\" version=\"1\">\n";
+
 // A saved configuration as the writer writes one controller with one
 // drive, the drive's element carrying `extra` attributes of names no
 // reader knows.
-std::string savedText(std::size_t extra)
+std::string extraAttributes(std::size_t extra)
 {
-    std::string text = "<System typeName=\"QorSystem\" version=\"1\">\n"
+    std::string text = std::string(Start) +
                        "<Controller typeName=\"QorAdapter\" nexlorType=\"9\" controllerID=\"0\" controllerType=\"0\">\n"
                        "<Channel typeName=\"QorSASChannel\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n"
                        "<HardDrive typeName=\"QorHardDrive\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "
@@ -25,6 +27,61 @@ std::string savedText(std::size_t extra)
         text += " extra" + std::to_string(i) + "=\"0\"";
     text += ">\n</HardDrive>\n</Channel>\n</Controller>\n</System>\n";
     return text;
+}
+
+// `count` empty controller elements inside as many nested elements no
+// reader knows.
+std::string nestedControllers(std::size_t count)
+{
+    std::string text = Start;
+    for (std::size_t i = 0; i < count; ++i)
+        text += "<Extra>";
+    for (std::size_t i = 0; i < count; ++i)
+        text += "<Controller/>\n";
+    for (std::size_t i = 0; i < count; ++i)
+        text += "</Extra>";
+    return text + "\n</System>\n";
+}
+
+// A firmware-API adapter of `count` drives, each the one member of a
+// logical drive of its own (a simple volume), as the writer writes them.
+std::string oneMemberLogicalDrives(std::size_t count)
+{
+    std::string text = std::string(Start) +
+                       "<Controller typeName=\"QorAdapter\" nexlorType=\"9\" controllerID=\"0\" "
+                       "controllerType=\"1280\">\n"
+                       "<Channel typeName=\"QorSCSIChannel\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string device = std::to_string(i);
+        text += "<HardDrive typeName=\"QorHardDrive\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "
+                "deviceID=\"" + device + "\" state=\"1\" spareType=\"0\" blockSize=\"512\">\n"
+                "<Chunk typeName=\"QorChunk\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" deviceID=\"" +
+                device + "\" chunkID=\"0\"/>\n</HardDrive>\n";
+    }
+    text += "</Channel>\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i);
+        text += "<LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"0\" "
+                "logicalDriveID=\"" + number + "\" raidLevel=\"15\" size=\"100\" sizeUnit=\"MB\" "
+                "stripeSize=\"1\" blockSize=\"512\" initMethod=\"2\" writeCacheSetting=\"1\" "
+                "readCacheSetting=\"1\">\n"
+                "<Chunk typeName=\"QorChunk\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" deviceID=\"" +
+                number + "\" chunkID=\"0\"/>\n</LogicalDrive>\n";
+    }
+    return text + "</Controller>\n</System>\n";
+}
+
+std::string savedText(SavedFileShape shape, std::size_t count)
+{
+    switch (shape) {
+    case SavedFileShape::NestedControllers:
+        return nestedControllers(count);
+    case SavedFileShape::OneMemberLogicalDrives:
+        return oneMemberLogicalDrives(count);
+    case SavedFileShape::ExtraAttributes:
+        break;
+    }
+    return extraAttributes(count);
 }
 
 double cpuMilliseconds()
@@ -36,13 +93,29 @@ double cpuMilliseconds()
 
 } // namespace
 
-std::vector<SavedFileReadRow> measureSavedFileReads(const std::vector<std::size_t>& counts, unsigned runs)
+const char* shapeName(SavedFileShape shape)
+{
+    switch (shape) {
+    case SavedFileShape::NestedControllers:
+        return "nested controllers";
+    case SavedFileShape::OneMemberLogicalDrives:
+        return "one-member logical drives";
+    case SavedFileShape::ExtraAttributes:
+        break;
+    }
+    return "extra attributes";
+}
+
+std::vector<SavedFileReadRow> measureSavedFileReads(SavedFileShape shape, const std::vector<std::size_t>& counts,
+                                                    unsigned runs)
 {
     std::vector<SavedFileReadRow> rows;
     for (std::size_t count : counts) {
         SavedFileReadRow row;
+        row.shape = shape;
         row.attributes = count;
-        const std::string text = savedText(count);
+        row.readExpected = shape != SavedFileShape::NestedControllers;
+        const std::string text = savedText(shape, count);
         row.bytes = text.size();
         std::vector<double> times;
         for (unsigned run = 0; run < runs; ++run) {
@@ -69,11 +142,11 @@ std::vector<SavedFileReadRow> measureSavedFileReads(const std::vector<std::size_
 
 void printSavedFileReads(std::FILE* out, const std::vector<SavedFileReadRow>& rows)
 {
-    std::fprintf(out, "\nSaved-file read, extra attributes on one element\n\n");
-    std::fprintf(out, "%12s %12s %8s %12s\n", "attributes", "bytes", "read", "CPU ms");
+    std::fprintf(out, "\nSaved-file reads\n\n");
+    std::fprintf(out, "%-26s %10s %12s %8s %12s\n", "shape", "count", "bytes", "read", "CPU ms");
     for (const SavedFileReadRow& row : rows)
-        std::fprintf(out, "%12zu %12zu %8s %12.1f\n", row.attributes, row.bytes, row.read ? "yes" : "REFUSED",
-                     row.cpuMilliseconds);
+        std::fprintf(out, "%-26s %10zu %12zu %8s %12.1f\n", shapeName(row.shape), row.attributes, row.bytes,
+                     row.read ? "yes" : "refused", row.cpuMilliseconds);
 }
 
 } // namespace Bench

@@ -2,7 +2,6 @@
 
 #include "RaidLib/text/SimpleXmlParser.h"
 
-#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -45,6 +44,9 @@ void refuseElementsOutOfPlace(const SimpleXmlParser& parser)
     // the file however many attributes one element gives.
     std::vector<const char*> open;
     std::set<std::string> attributes;
+    // How many of the open elements are controllers, and channels.
+    size_t controllersOpen = 0;
+    size_t channelsOpen = 0;
     while (scan.parseNext()) {
         const char* name = scan.getTagName();
         if (name == nullptr)
@@ -53,10 +55,14 @@ void refuseElementsOutOfPlace(const SimpleXmlParser& parser)
             if (!standsWhereWritten(name, open.empty() ? nullptr : open.back()))
                 throw SimpleXmlException('<', scan.offset());
             // The controller's reader ends at the first controller end
-            // tag: a controller inside one would leave out what follows.
-            if (named(name, "Controller") &&
-                std::any_of(open.begin(), open.end(), [](const char* outer) { return named(outer, "Controller"); }))
+            // tag, the channel's at the first channel end tag: one inside
+            // another would leave out what follows it.
+            const bool controller = named(name, "Controller");
+            const bool channel = named(name, "Channel");
+            if ((controller && controllersOpen != 0) || (channel && channelsOpen != 0))
                 throw SimpleXmlException('<', scan.offset());
+            controllersOpen += controller ? 1 : 0;
+            channelsOpen += channel ? 1 : 0;
             open.push_back(name);
             attributes.clear();
         }
@@ -65,6 +71,8 @@ void refuseElementsOutOfPlace(const SimpleXmlParser& parser)
                 throw SimpleXmlException('<', scan.offset());
         }
         if (scan.isTagEnd() && !open.empty()) {
+            controllersOpen -= named(open.back(), "Controller") ? 1 : 0;
+            channelsOpen -= named(open.back(), "Channel") ? 1 : 0;
             open.pop_back();
             if (open.empty())
                 return;

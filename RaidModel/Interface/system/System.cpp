@@ -105,6 +105,7 @@ void System::buildChildren(SimpleXmlParser& parser)
                 auto* adapter = new Adapter(parser);
                 try {
                     adapter->refuseSettingsNotAsWritten(parser);
+                    adapter->refuseAttributesNotAsWritten(parser);
                 } catch (...) {
                     adapter->deleteAllChildren();
                     delete adapter;

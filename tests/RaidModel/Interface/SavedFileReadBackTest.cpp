@@ -23,14 +23,16 @@ namespace {
 
 using SavedConfigurationText::ReadSystem;
 
-// A controller with one channel holding one drive, and logical drive 0;
+// A controller (with the settings every writer writes) with one channel
+// holding one drive, and logical drive 0;
 // `drive` and `logicalDrive` are the inside of those elements' start tags
 // and bodies.
 std::string savedFile(const std::string& controller, const std::string& channel, const std::string& drive,
                       const std::string& logicalDrive)
 {
     return "<System typeName=\"QorSystem\">\n"
-           "    <Controller typeName=\"QorAdapter\" nexlorType=\"9\" controllerID=\"0\" controllerType=\"1280\"" +
+           "    <Controller typeName=\"QorAdapter\" nexlorType=\"9\" controllerID=\"0\" controllerType=\"1280\""
+           " queueDepth=\"0\" latency=\"6\" readCachePercentage=\"0\" writeCachePercentage=\"0\"" +
            controller + ">\n" + "        <Channel typeName=\"" + channel +
            "\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n"
            "            <HardDrive typeName=\"QorHardDrive\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "

@@ -5,12 +5,17 @@
 // twice, an attribute given twice, a logical drive moved out of its
 // controller or into another, a controller inside the controller, a member
 // on no record of its drive or on a spare or on a drive without records, a
-// size given as the data space, a block size other than the drives', a
-// spare of a type its family does not make or other than its array's
-// mode), or whose settings are not as the writer writes them (removed,
-// renamed in another letter case, out of range), is refused by PLAYCONFIG
-// before anything is made, on controllers of both families and under
-// FORCE ALL too; the file itself still plays whole.
+// size given as the data space or as one below one MB or not a number, a
+// block size other than the drives' or, on a firmware-API adapter, than the
+// live drives', a spare of a type its family does not make or other than
+// its array's mode, a channel inside a channel, a firmware-API logical
+// drive without members or below the smallest size made, a RAID volume
+// whose legs differ in level, a framework array's record of a logical
+// drive that another logical drive's record claims), or whose settings
+// are not as the writer writes them (removed, renamed in another letter
+// case, out of range), is refused by PLAYCONFIG before anything is made,
+// on controllers of both families and under FORCE ALL too; the file
+// itself still plays whole.
 #include "platform/Kernel.h"
 #include "tests/machines/MachineRun.h"
 #include "tests/support/WholeFile.h"
@@ -240,6 +245,15 @@ Line servedArray(const std::string& text, const SavedController& c, const Line& 
                   "arrayID=\"" + served.substr(0, served.find(',')) + "\" size=");
 }
 
+// `text` with the size of controller `c`'s first logical drive given as
+// the data space `blocks`.
+std::string dataSpaceInstead(const std::string& text, const SavedController& c, const std::string& blocks)
+{
+    const Line drive = lineOf(text, text.find(c.start), "<LogicalDrive ");
+    return inLine(withoutAttribute(text, drive, "sizeUnit"), drive, " size=\"" + valueIn(text, drive, "size") + "\"",
+                  " dataSpace=\"" + blocks + "\"");
+}
+
 const std::vector<Shape>& shapes()
 {
     static const std::vector<Shape> all = {
@@ -409,6 +423,79 @@ const std::vector<Shape>& shapes()
         {"legs under another name",
          [](const std::string& t, const SavedController& c) {
              return inLine(t, lineOf(t, t.find(c.start), "<LogicalDrive "), " raidLevel=", " Legs=\"2\" raidLevel=");
+         }},
+        // Below one MB, or not a number, it would be made at the whole
+        // free space.
+        {"a logical drive's data space below one MB",
+         [](const std::string& t, const SavedController& c) {
+             return dataSpaceInstead(t, c, "2047");
+         }},
+        {"a logical drive's data space of none", [](const std::string& t, const SavedController& c) {
+             return dataSpaceInstead(t, c, "0");
+         }},
+        {"a logical drive's data space not a number",
+         [](const std::string& t, const SavedController& c) {
+             return dataSpaceInstead(t, c, "abc");
+         }},
+        {"a logical drive's data space below nothing",
+         [](const std::string& t, const SavedController& c) {
+             return dataSpaceInstead(t, c, "-1");
+         }},
+        // The channel's reader ends at the first channel end tag: the
+        // drives after it would be left out.
+        {"a channel inside a channel",
+         [](const std::string& t, const SavedController& c) {
+             const Line channel = lineOf(t, t.find(c.start), "<Channel ");
+             return std::string(t).insert(channel.at + channel.size, "<Channel></Channel>\n");
+         }},
+        // Made with the stripe counted in the file's blocks, not the
+        // drives' (the framework family takes its drives' own).
+        {"a firmware-API logical drive's and its drives' block size other than the live drives'",
+         [](const std::string& t, const SavedController& c) {
+             std::string edited = t;
+             const std::size_t end = edited.find("</Controller>", edited.find(c.start));
+             for (std::size_t at = edited.find(" blockSize=\"512\"", edited.find(c.start)); at < end;
+                  at = edited.find(" blockSize=\"512\"", at))
+                 edited.replace(at, 17, " blockSize=\"4096\"");
+             return edited;
+         },
+         false, onFirmwareApi},
+        // Passed over, or refused after the logical drives before it were
+        // made.
+        {"a firmware-API logical drive without members",
+         [](const std::string& t, const SavedController& c) {
+             return withoutLinesIn(t, lineOf(t, t.find(c.start), "<LogicalDrive "), "<Chunk ", "</LogicalDrive>");
+         },
+         false, onFirmwareApi},
+        {"a firmware-API logical drive's size below what is made",
+         [](const std::string& t, const SavedController& c) {
+             const Line drive = lineOf(t, t.find(c.start), "<LogicalDrive ");
+             return inLine(t, drive, " size=\"" + valueIn(t, drive, "size") + "\"", " size=\"9\"");
+         },
+         false, onFirmwareApi},
+        {"a RAID volume whose legs differ in level",
+         [](const std::string& t, const SavedController& c) { return inRaidVolume(t, c, 2); },
+         false,
+         [](const std::string& t, const SavedController& c) {
+             if (c.framework)
+                 return false;
+             const Line first = lineOf(t, t.find(c.start), "<LogicalDrive ");
+             const Line second = lineOf(t, lineOf(t, first.at, "</LogicalDrive>").at, "<LogicalDrive ");
+             return valueIn(t, first, "raidLevel") != valueIn(t, second, "raidLevel");
+         }},
+        // Both logical drives would be made on the other one's array.
+        {"a framework logical drive's record naming another logical drive",
+         [](const std::string& t, const SavedController& c) {
+             const Line first = lineOf(t, t.find(c.start), "<LogicalDrive ");
+             const Line second = lineOf(t, lineOf(t, first.at, "</LogicalDrive>").at, "<LogicalDrive ");
+             const Line record = lineOf(t, first.at, "<Chunk ");
+             return inLine(t, record, " logicalDriveID=\"" + valueIn(t, first, "logicalDriveID") + "\"",
+                           " logicalDriveID=\"" + valueIn(t, second, "logicalDriveID") + "\"");
+         },
+         false,
+         [](const std::string& t, const SavedController& c) {
+             const std::string text = controllerText(t, c);
+             return c.framework && text.find("<LogicalDrive ") != text.rfind("<LogicalDrive ");
          }},
         // Made with the stripe counted in other blocks.
         {"a logical drive's block size other than its drives'",
@@ -605,6 +692,11 @@ struct Setting {
     std::function<Line(const std::string&, const SavedController&)> where;
     const char* name;
     std::vector<std::string> outOfRange;
+    // Where the writer writes it (on every controller when not given).
+    std::function<bool(const std::string&, const SavedController&)> applies = {};
+    // Held to its values where it is given: a file without it plays as
+    // files without it played before.
+    bool valuesOnly = false;
     // Out of range on a framework-family controller alone.
     std::vector<std::string> outOfRangeOnFramework = {};
 };
@@ -630,7 +722,7 @@ const std::vector<Setting>& settings()
          {"-0.5", "-0.4", "-1e-3", "-0", "+1e3", "0", "0.4", ".5", "5e-1", "1e-3", "+0", "00"}},
         // The firmware API reads a size in MB, GB or TB, the framework
         // family in MB alone.
-        {"a logical drive's size unit", logicalDrive, "sizeUnit", {"PB", "KB"}, {"GB", "TB"}},
+        {"a logical drive's size unit", logicalDrive, "sizeUnit", {"PB", "KB"}, {}, false, {"GB", "TB"}},
         // Those of the first logical drives, a firmware-API RAID 5 and a
         // framework mirror, are powers of two from 4 (8 on the framework)
         // to 1024.
@@ -638,12 +730,30 @@ const std::vector<Setting>& settings()
          logicalDrive,
          "stripeSize",
          {"-1", "4294967296", "256k", "0", "1", "2", "3", "255", "2048"},
+         {},
+         false,
          {"4"}},
         {"a spare's state", spareLine, "state", {"0x4", "-1", "4294967296", "1e30"}},
         {"a spare's type", spareLine, "spareType", {"-1", "3", "5", "2.0"}},
         {"a spare's owners", spareLine, "assignedTo", {"0x0", "-1"}},
         {"a member's drive", member, "deviceID", {"0x0"}},
         {"a member's chunk", member, "chunkID", {"-1"}},
+        // The settings the playback sends to the controller, or makes a
+        // logical drive with.
+        {"the controller's alarm state", controller, "alarmState", {"-1", "5", "0x1"}, {}, true},
+        {"the controller's mode", controller, "functionalMode", {"-1", "6"}, {}, true},
+        {"the controller's queue depth", controller, "queueDepth", {"-2", "3", "64"}, onFramework},
+        {"the controller's latency", controller, "latency", {"-1", "7"}, onFramework},
+        // The shares add up to 100, in steps of 5.
+        {"the controller's read cache share",
+         controller,
+         "readCachePercentage",
+         {"60", "3", "101", "0.4", "0x10", "4294967296", ""},
+         onFramework},
+        {"the controller's write cache share", controller, "writeCachePercentage", {"60", "101", "-5"}, onFramework},
+        {"a logical drive's initialisation", logicalDrive, "initMethod", {"0", "3"}, {}, true},
+        {"a logical drive's read cache", logicalDrive, "readCacheSetting", {"-1", "3", "7", " 5"}, onFirmwareApi, true},
+        {"a logical drive's write cache", logicalDrive, "writeCacheSetting", {"-1", "4", "7", " 5"}, onFirmwareApi, true},
     };
     return all;
 }
@@ -665,13 +775,17 @@ TEST_F(SavedFileShapes, ASettingRemovedRenamedOrOutOfRangeIsRefused)
     savedThenBlank("mixed", {controllerOf("framework", 0, true, true), controllerOf("firmware API", 1, false, true)});
     for (const SavedController& at : controllers) {
         for (const Setting& setting : settings()) {
+            if (setting.applies && !setting.applies(saved, at))
+                continue;
             const Line line = setting.where(saved, at);
             const std::string given = " " + std::string(setting.name) + "=\"";
             const std::string value = valueIn(saved, line, setting.name);
-            std::vector<std::pair<std::string, std::string>> edits = {
-                {"removed", withoutAttribute(saved, line, setting.name)},
-                {"renamed", inLine(saved, line, given, " " + otherCase(setting.name) + "=\"")},
-            };
+            std::vector<std::pair<std::string, std::string>> edits;
+            if (!setting.valuesOnly)
+                edits = {
+                    {"removed", withoutAttribute(saved, line, setting.name)},
+                    {"renamed", inLine(saved, line, given, " " + otherCase(setting.name) + "=\"")},
+                };
             std::vector<std::string> bads = setting.outOfRange;
             if (at.framework)
                 bads.insert(bads.end(), setting.outOfRangeOnFramework.begin(), setting.outOfRangeOnFramework.end());

@@ -3,6 +3,7 @@
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/records/controller/AdapterFeatures.h"
 #include "RaidModel/Interface/objects/logical/Array.h"
+#include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/objects/enclosures/Enclosure.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
@@ -140,9 +141,48 @@ void Adapter::setAdapterType(EnumAdapterType type)
     address.setNexlorType(familyOfType(type));
 }
 
+namespace {
+
+// A channel, a drive or a drive's record: the index of the drives'
+// records changes.
+bool changesDriveRecords(const RaidObject* d)
+{
+    return d->isInstanceOf("Channel") || d->isInstanceOf("HardDrive") ||
+           (d->isInstanceOf("Chunk") && d->getParent() != nullptr && d->getParent()->isInstanceOf("HardDrive"));
+}
+
+std::array<uint64_t, 9> placeKey(const Addr2& at)
+{
+    return {static_cast<uint64_t>(at.getNexlorType()), at.getAdapterID(), at.getArrayID(), at.getLogicalDriveID(),
+            at.getChannelID(), at.getDeviceID(), at.getChunkID(), at.getItemID(), at.getSASPhyID()};
+}
+
+} // namespace
+
+const std::vector<std::pair<Chunk*, RaidObject*>>& Adapter::driveRecordsAt(const Addr2& place)
+{
+    if (!driveRecordsIndexed) {
+        driveRecords.clear();
+        RaidObjectList drives;
+        getChildren(drives, "HardDrive", true, true);
+        for (RaidObject* drive : drives) {
+            RaidObjectList records;
+            drive->getChildren(records, "Chunk", false, true);
+            for (RaidObject* record : records)
+                driveRecords[placeKey(record->getAddr())].emplace_back(static_cast<Chunk*>(record), drive);
+        }
+        driveRecordsIndexed = true;
+    }
+    static const std::vector<std::pair<Chunk*, RaidObject*>> none;
+    const auto found = driveRecords.find(placeKey(place));
+    return found == driveRecords.end() ? none : found->second;
+}
+
 void Adapter::descendantAdded(RaidObject* d)
 {
     RaidObject::descendantAdded(d);
+    if (changesDriveRecords(d))
+        driveRecordsIndexed = false;
     d->getAddr().setAdapterID(address.getAdapterID());
     d->getAddr().setNexlorType(address.getNexlorType());
 
@@ -177,6 +217,7 @@ void Adapter::descendantAdded(RaidObject* d)
 void Adapter::descendantRemoved(RaidObject* d)
 {
     RaidObject::descendantRemoved(d);
+    driveRecordsIndexed = false;
     dropEntry(channels, d);
     dropEntry(scsiChannels, d);
     dropEntry(sasChannels, d);

@@ -21,12 +21,16 @@
 #include "RaidModel/Interface/records/controller/RaidSupportInfo.h"
 #include "common/containers/SharedPtr.h"
 
+#include <array>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AdapterFeatures;
 class Array;
 class Channel;
+class Chunk;
 class Enclosure;
 class HardDrive;
 class LogicalDrive;
@@ -316,6 +320,16 @@ public:
     // none, a member that is no data record of its drive, a block size
     // other than its members', or a spare its family does not make.
     void refuseSettingsNotAsWritten(const SimpleXmlParser& parser);
+    // Refuses, with the parser's exception, a saved controller whose
+    // settings the playback sends (alarm, mode, queue depth, latency,
+    // cache ratio), or whose logical drives' data spaces, cache settings
+    // or initialisation methods, are not as the writer writes them, or
+    // whose array records are not each claimed by one logical drive.
+    void refuseAttributesNotAsWritten(const SimpleXmlParser& parser);
+    // The records of the controller's drives at `place`, each with its
+    // drive, in the tree's order; looked up by their place, so that
+    // reading a logical drive's members takes time linear in the file.
+    const std::vector<std::pair<Chunk*, RaidObject*>>& driveRecordsAt(const Addr2& place);
     const std::vector<RaidSupportInfo>& getRaidSupportInfo() const { return raidSupportInfo; }
     void addRaidSupportInfo(const RaidSupportInfo& info) { raidSupportInfo.push_back(info); }
 
@@ -379,6 +393,10 @@ protected:
     // spare type or of a type other than its arrays' spare mode: the
     // playback would make another spare, or none. The file is refused.
     void refuseSparesNotOfFamily(const SimpleXmlParser& parser);
+    // An array's records of logical drives not each taken by the one
+    // logical drive they name (an edited record of another logical drive
+    // would put it on the array): the file is refused.
+    void refuseArrayRecordsNotClaimedOnce(const SimpleXmlParser& parser);
     // Says `what` (with `value`) in the error file and refuses the file
     // with the parser's exception.
     [[noreturn]] void refuseFile(const SimpleXmlParser& parser, const char* what, uint64_t value) const;
@@ -414,6 +432,10 @@ protected:
     // Owned; created by the XML reader. A back end may answer getFeature
     // and setFeature from flags of its own instead.
     AdapterFeatures* features = nullptr;
+    // The drives' records by their place (driveRecordsAt), made anew once
+    // a drive or a drive's record was added or removed.
+    std::map<std::array<uint64_t, 9>, std::vector<std::pair<Chunk*, RaidObject*>>> driveRecords;
+    bool driveRecordsIndexed = false;
 };
 
 // Inline: the class tests of the classes below it run without a call per level.

@@ -14,7 +14,9 @@
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 
+#include <map>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -96,16 +98,22 @@ void Adapter::refuseBlockSizesNotOfMembers(const SimpleXmlParser& parser)
                         refuseOtherThan(*logicalDrive, *member);
         return;
     }
+    // The drives at each place, looked up once for each member.
+    std::multimap<std::pair<uint64_t, uint64_t>, const HardDrive*> places;
+    for (const HardDrive* drive : hardDrives)
+        places.emplace(std::make_pair(drive->getAddr().getChannelID(), drive->getAddr().getDeviceID()), drive);
     RaidObjectList logicalDrives;
     getChildren(logicalDrives, "LogicalDrive", true, true);
     for (const RaidObject* node : logicalDrives) {
         RaidObjectList chunks;
         node->getChildren(chunks, "Chunk", false, true);
-        for (const RaidObject* chunk : chunks)
-            for (const HardDrive* drive : hardDrives)
-                if (drive->getAddr().getChannelID() == chunk->getAddr().getChannelID() &&
-                    drive->getAddr().getDeviceID() == chunk->getAddr().getDeviceID() &&
-                    chunk->getAddr().getDeviceID() != Addr::Unset)
-                    refuseOtherThan(*static_cast<const LogicalDrive*>(node), *drive);
+        for (const RaidObject* chunk : chunks) {
+            if (chunk->getAddr().getDeviceID() == Addr::Unset)
+                continue;
+            const Addr2& at = chunk->getAddr();
+            const auto same = places.equal_range(std::make_pair(at.getChannelID(), at.getDeviceID()));
+            for (auto at = same.first; at != same.second; ++at)
+                refuseOtherThan(*static_cast<const LogicalDrive*>(node), *at->second);
+        }
     }
 }

@@ -19,8 +19,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -157,6 +159,10 @@ void Adapter::refuseMembersNotOnRecords(const SimpleXmlParser& parser)
     const bool framework = isBrisnelController(this);
     RaidObjectList owners;
     getChildren(owners, framework ? "Array" : "LogicalDrive", true, true);
+    // The first drive at each place, looked up once for each member.
+    std::map<std::pair<uint64_t, uint64_t>, const HardDrive*> places;
+    for (const HardDrive* drive : hardDrives)
+        places.emplace(std::make_pair(drive->getAddr().getChannelID(), drive->getAddr().getDeviceID()), drive);
     for (const RaidObject* owner : owners) {
         RaidObjectList chunks;
         owner->getChildren(chunks, "Chunk", false, true);
@@ -164,13 +170,10 @@ void Adapter::refuseMembersNotOnRecords(const SimpleXmlParser& parser)
             const Addr2& at = chunk->getAddr();
             if (at.getDeviceID() == Addr::Unset)
                 continue;
-            auto place = std::find_if(hardDrives.begin(), hardDrives.end(), [&at](const HardDrive* drive) {
-                return drive->getAddr().getChannelID() == at.getChannelID() &&
-                       drive->getAddr().getDeviceID() == at.getDeviceID();
-            });
-            if (place == hardDrives.end())
+            const auto place = places.find(std::make_pair(at.getChannelID(), at.getDeviceID()));
+            if (place == places.end())
                 continue; // refused as a member of a drive the file lacks
-            const HardDrive* drive = *place;
+            const HardDrive* drive = place->second;
             // The member is one of its drive's records, by its chunk
             // number: a drive saved without any record holds none. (A
             // member that gives no chunk number, on a drive saved without

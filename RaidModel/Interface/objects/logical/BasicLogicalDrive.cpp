@@ -191,8 +191,6 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
         Addr2& place = chunk->getAddr();
         place.setAdapterID(adapter->getAddr().getAdapterID());
         place.setNexlorType(adapter->getAddr().getNexlorType());
-        RaidObjectList drives;
-        adapter->getChildren(drives, "HardDrive", true, true);
         // The drive's records at this chunk's place: those that name this
         // logical drive, those that name no logical drive (a user
         // configuration names none), and those of other logical drives
@@ -204,19 +202,13 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
         std::vector<std::pair<Chunk*, RaidObject*>> own;
         std::vector<std::pair<Chunk*, RaidObject*>> unnamed;
         const size_t othersBefore = namedForOthers.size();
-        for (RaidObject* drive : drives) {
-            RaidObjectList driveChunks;
-            drive->getChildren(driveChunks, "Chunk", false, true);
-            for (RaidObject* node : driveChunks) {
-                if (!node->getAddr().IsEqual2(chunk->getAddr()))
-                    continue;
-                if (isOwnerOf(*node))
-                    own.emplace_back(static_cast<Chunk*>(node), drive);
-                else if (!namesOwner(*node))
-                    unnamed.emplace_back(static_cast<Chunk*>(node), drive);
-                else
-                    namedForOthers.push_back(static_cast<Chunk*>(node));
-            }
+        for (const auto& [node, drive] : adapter->driveRecordsAt(chunk->getAddr())) {
+            if (isOwnerOf(*node))
+                own.emplace_back(node, drive);
+            else if (!namesOwner(*node))
+                unnamed.emplace_back(node, drive);
+            else
+                namedForOthers.push_back(node);
         }
         // A place that records of another logical drive and records of none
         // share, with none of this one's, has no owner the file agrees on:
@@ -224,6 +216,8 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
         // read. The file is refused.
         if (own.empty() && namedForOthers.size() > othersBefore && !unnamed.empty()) {
             delete chunk;
+            RaidObjectList drives;
+            adapter->getChildren(drives, "HardDrive", true, true);
             releaseDriveRecords(drives);
             StorErrorPrintf(address.getNexlorType(), __FILE__, __LINE__,
                             "*** Bad Parameter: %s, paramValue=%d ***", "chunk record without owner",

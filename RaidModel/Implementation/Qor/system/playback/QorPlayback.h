@@ -30,6 +30,12 @@ public:
     // file holds one, under any force option; the file is then refused
     // whole, as one the reader refuses. ---
     bool shapesCanBeMade();
+    // --- the saved firmware-API logical drives held against the live
+    // adapter they are played on (members, block sizes, sizes made, a RAID
+    // volume's legs of one level), before the first change: false (each
+    // traced) when one cannot be made as saved; the file is then refused
+    // whole, as such a shape is. ---
+    bool fitsLiveControllers();
     // What the playback throws, its log closed, for such a file.
     struct ShapeRefused : std::runtime_error {
         ShapeRefused() : std::runtime_error("saved configuration of a shape no controller makes") {}

@@ -198,10 +198,12 @@ const SettingRow SecondGroup[] = {
      [](Adapter& s, Adapter& l) { return l.setLatency(s.getLatency()); },
      "Latency Value  has been applied successfully", "Latency Value has been applied successfully", false,
      "Latency Value apply action failed", nullptr, false, nullptr, nullptr, false},
-    {nullptr,
+    // A controller that reports no ratio saves 0/0: nothing is sent.
+    {[](Adapter& s, Adapter&) { return s.getReadCachePercentage() != 0 || s.getWriteCachePercentage() != 0; },
      // The ratio as the percentages the file saves and the setter takes:
      // the framework back end reads the controller's ratio into those and
-     // leaves the ratio's text unfilled.
+     // leaves the ratio's text unfilled (the reader holds them to 0 to 100,
+     // adding up to 100).
      [](const Adapter& s, const Adapter& l) {
          return s.getReadCachePercentage() == l.getReadCachePercentage() &&
                 s.getWriteCachePercentage() == l.getWriteCachePercentage();

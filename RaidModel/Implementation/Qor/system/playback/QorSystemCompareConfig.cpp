@@ -110,7 +110,8 @@ Ret QorSystem::compareConfig(Nexlor* library, SystemInterface& parsed, SystemInt
     QorPlayback playback(*this, *saved, *live, result);
     // Refused as the reader refuses a file: by what it throws, before any
     // line of the walk.
-    if (!playback.shapesCanBeMade()) {
+    const bool shapesMade = playback.shapesCanBeMade();
+    if (!playback.fitsLiveControllers() || !shapesMade) {
         closeFileHandle(m_playbackLog);
         throw QorPlayback::ShapeRefused();
     }

@@ -151,8 +151,10 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         {"a setting the adapter refuses", true, false, false, &alarm, 0, -5, "Controller 0   alarm state apply action failed. \n", 0},
         {"a setting the adapter refuses, LOGICALSIZE", true, false, false, &alarm, 2, -5, "alarm state apply action failed", 0},
         {"a setting the adapter refuses, ALL", true, false, false, &alarm, 1, -9, "alarm state apply action failed", 2},
-        {"a RAID volume the adapter refuses, LOGICALSIZE", true, false, false, &volume, 2, -9,
-         "Controller 0   RAID Volume 2  Second level logical drive 1   Logical drive has been applied successfully. \n", 2},
+        // The volume's legs differ in level: refused before its legs are
+        // made.
+        {"a RAID volume of legs of two levels, LOGICALSIZE", true, false, false, &volume, 2, -13,
+         "     Exception Captured. \n", 0, "Controller 0"},
         {"slots unset", true, false, true, &full, 0, 0, "Logical Drive 1   Logical drive has been applied successfully", 2},
         {"a slot not present", true, false, true, &slotted, 0, -1,
          "   The EnclosureID/SlotID specified in Input XML is not present in the current system. EnclosureID = 2  SlotID = 5\n", 0},
