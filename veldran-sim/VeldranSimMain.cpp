@@ -276,12 +276,15 @@ int main(int argc, char** argv)
         return finishStandardOutputCheck(0);
     }
     // A name that names no machine is refused before the state is touched:
-    // it leaves no folder, lock or log behind.
+    // it leaves no folder, lock or log behind. The refusal says where the
+    // names are listed, by this program and by the script that runs it.
     {
         Sim::Machines::MachineSpec named;
         std::string unknown;
         if (!Sim::Machines::describeMachine(machineName, named, unknown)) {
-            std::fprintf(stderr, "veldran-sim: %s\n", unknown.c_str());
+            std::fprintf(stderr,
+                         "veldran-sim: %s; \"veldran-sim list\" (or scripts/veldran --simulated=list) names them\n",
+                         unknown.c_str());
             return 2;
         }
     }

@@ -351,7 +351,7 @@ TEST(ScriptWords, AWordAScriptDoesNotTakeIsRefusedBeforeAnythingIsInstalled)
         {"fuzz", {"5", "no_such_target"}, "scripts/fuzz: no target no_such_target in fuzz/CMakeLists.txt"},
         {"fuzz", {"5", "program_entry"}, nullptr},
         {"setup", {}, "scripts/setup: is sourced by the other scripts, not run."},
-        {"test-binaries", {"x"}, "scripts/test-binaries: is sourced by scripts/test, not run (no word x)."},
+        {"test-binaries", {"x"}, "scripts/test-binaries: is sourced by scripts/test and scripts/test-tsan, not run (no word x)."},
         {"check-vocabulary", {"--bogus"}, "check-vocabulary: unknown argument --bogus"},
         {"check-vocabulary", {"no/such/file.cpp"}, "check-vocabulary: no such file no/such/file.cpp"},
         {"check-vocabulary", {"--plants", "x"}, "check-vocabulary: --plants takes no other word: x"},

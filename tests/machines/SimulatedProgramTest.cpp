@@ -234,11 +234,20 @@ TEST(SimulatedProgramWords, HelpAndAnUnknownMachineLeaveNoState)
         {{"--help"}, 0, "usage: veldran-sim [--state=FILE] MACHINE|list [ARGS...]\n", false},
         {{"-h"}, 0, "usage: veldran-sim [--state=FILE] MACHINE|list [ARGS...]\n", false},
         {{state, "--help", "GETCONFIG", "1"}, 0, "  --state=FILE  keeps the machine's state", false},
-        {{state, "nothing", "GETCONFIG", "1"}, 2, "veldran-sim: no simulated machine is called nothing\n", false},
-        {{state, "large-300", "LIST"}, 2, "veldran-sim: a large machine has from 8 to 256 drives: large-300\n", false},
+        {{state, "nothing", "GETCONFIG", "1"},
+         2,
+         "veldran-sim: no simulated machine is called nothing"
+         "; \"veldran-sim list\" (or scripts/veldran --simulated=list) names them\n",
+         false},
+        {{state, "large-300", "LIST"},
+         2,
+         "veldran-sim: a large machine has from 8 to 256 drives: large-300"
+         "; \"veldran-sim list\" (or scripts/veldran --simulated=list) names them\n",
+         false},
         {{state, "large-8x", "LIST"},
          2,
-         "veldran-sim: a large machine's drive count is not a number: large-8x (large-N, N from 8 to 256)\n",
+         "veldran-sim: a large machine's drive count is not a number: large-8x (large-N, N from 8 to 256)"
+         "; \"veldran-sim list\" (or scripts/veldran --simulated=list) names them\n",
          false},
         {{state, "mixed", "GETVERSION"}, 0, "veldran-sim: simulated machine \"mixed\"", true},
     };
