@@ -9,6 +9,7 @@
 #include "transport/scsi/VpdInquiry.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
 #include "common/bytes/WireBytes.h"
+#include "common/text/DiskNames.h"
 
 #include <cstdio>
 #include <linux/cciss_ioctl.h>
@@ -60,20 +61,14 @@ std::string padded(const std::string& text, std::size_t width)
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-// A partition of this disk is mounted or used as swap.
-bool partitionMounted(const std::string& node)
+// The disk itself or a partition of it is mounted or used as swap: a file
+// system may fill the whole device (a logical drive without a partition
+// table) or a partition.
+bool diskMounted(const std::string& node)
 {
-    for (const auto& entry : s_PartitionMountMap) {
-        const std::string& device = entry.first;
-        if (device.size() <= node.size() || device.compare(0, node.size(), node) != 0)
-            continue;
-        // sda1; nvme0n1p1 and other names ending in a digit take a "p".
-        std::size_t at = node.size();
-        if (device[at] == 'p' && std::isdigit(static_cast<unsigned char>(node.back())))
-            ++at;
-        if (at < device.size() && std::isdigit(static_cast<unsigned char>(device[at])))
+    for (const auto& entry : s_PartitionMountMap)
+        if (Common::namesDiskOrPartition(entry.first, node))
             return true;
-    }
     return false;
 }
 
@@ -84,7 +79,7 @@ std::string mountedUse(const std::string& nodePath)
 {
     if (!s_PartitionMountsKnown)
         return "UNKNOWN";
-    return partitionMounted(nodePath) ? "YES" : "NO";
+    return diskMounted(nodePath) ? "YES" : "NO";
 }
 
 // The cciss driver counts the opens of a logical unit (the asker's among

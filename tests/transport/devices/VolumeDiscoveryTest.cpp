@@ -187,46 +187,49 @@ void giveTables(Sim::Kernel& kernel, const MountTables& tables)
 
 // A disk's use is read from the mount table, which needs no open node: an
 // offline unit (the kernel lists it, its node will not open) is judged as
-// one that opens. Only where no table can be read (no /etc/mtab, and /proc
+// one that opens. The disk is mounted whole (a file system without a
+// partition table) or by a partition; a disk whose name begins with its
+// name is another. Only where no table can be read (no /etc/mtab, and /proc
 // unmounted or its list of mounts unreadable) is the use unknown, whatever
 // /etc/fstab holds.
 TEST(VolumeDiscoveryMounts, ADisksUseIsReadFromTheMountTableOpenOrOffline)
 {
-    const char* const mounted = "/dev/sda1 /data ext4 rw 0 0\n";
-    const char* const other = "/dev/sdb1 / ext4 rw 0 0\n";
-    const MountTables tables[] = {
-        {"mounted in /etc/mtab", mounted, other, true},
-        {"mounted in /etc/mtab without /proc", mounted, nullptr, false},
-        {"mounted in /proc/self/mounts alone", nullptr, mounted, true},
-        {"not mounted in /etc/mtab", other, mounted, true},
-        {"not mounted in /proc/self/mounts alone", nullptr, other, true},
-        {"no table: /proc unmounted", nullptr, mounted, false},
-        {"no table: /proc without the list of mounts", nullptr, nullptr, true},
-    };
-    for (const MountTables& t : tables) {
-        for (const bool offline : {false, true}) {
-            SCOPED_TRACE(std::string(t.name) + (offline ? ", offline" : ", opens"));
-            Sim::Environment fresh;
-            Sim::Kernel& k = fresh.kernel();
-            Sim::PciFunction ahci{"0000:00:1f.2", "0x010601", "0xabcd", "0x0303", "0xabcd", "0x0c03", "ahci"};
-            const std::string folder = Sim::addPciFunction(k, ahci);
-            const std::string host = Sim::addScsiHost(k, folder + "/ata1", "host0", "ahci");
-            const std::string disk = Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:0:0", "0"),
-                                                         {"sda", "1000", "0", "ATA", "Disk", ""});
-            Sim::addPartition(k, disk, "sda1", "2048", "500");
-            k.addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("SN")));
-            if (offline)
-                k.failOpen("/dev/sda", ENXIO);
-            k.addFile("/etc/fstab", "/dev/sda1 /data ext4 defaults 0 2\n");
-            giveTables(k, t);
-            Common::list<std::string> volumes;
-            ASSERT_EQ(1u, DiscoverStorageVolumes(handleWith({{2, "010601"}, {3, fresh->root() + folder}, {11, "ahci"},
-                                                             {20, "5"}, {23, "DUMB_HBA"}}),
-                                                 volumes));
-            const bool known = t.mtab != nullptr || (t.proc && t.procMounts != nullptr);
-            const char* const listing = t.mtab != nullptr ? t.mtab : t.procMounts;
-            const char* expected = !known ? "UNKNOWN" : listing == mounted ? "YES" : "NO";
-            EXPECT_EQ(expected, handleField(volumes.front(), 26));
+    for (const char* const mounted : {"/dev/sda1 /data ext4 rw 0 0\n", "/dev/sda /data ext4 rw 0 0\n"}) {
+        const char* const other = "/dev/sdb1 / ext4 rw 0 0\n/dev/sdaa /x ext4 rw 0 0\n/dev/sdab1 /y xfs rw 0 0\n";
+        const MountTables tables[] = {
+            {"mounted in /etc/mtab", mounted, other, true},
+            {"mounted in /etc/mtab without /proc", mounted, nullptr, false},
+            {"mounted in /proc/self/mounts alone", nullptr, mounted, true},
+            {"not mounted in /etc/mtab", other, mounted, true},
+            {"not mounted in /proc/self/mounts alone", nullptr, other, true},
+            {"no table: /proc unmounted", nullptr, mounted, false},
+            {"no table: /proc without the list of mounts", nullptr, nullptr, true},
+        };
+        for (const MountTables& t : tables) {
+            for (const bool offline : {false, true}) {
+                SCOPED_TRACE(std::string(t.name) + (offline ? ", offline" : ", opens"));
+                Sim::Environment fresh;
+                Sim::Kernel& k = fresh.kernel();
+                Sim::PciFunction ahci{"0000:00:1f.2", "0x010601", "0xabcd", "0x0303", "0xabcd", "0x0c03", "ahci"};
+                const std::string folder = Sim::addPciFunction(k, ahci);
+                const std::string host = Sim::addScsiHost(k, folder + "/ata1", "host0", "ahci");
+                const std::string disk = Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:0:0", "0"),
+                                                             {"sda", "1000", "0", "ATA", "Disk", ""});
+                Sim::addPartition(k, disk, "sda1", "2048", "500");
+                k.addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("SN")));
+                if (offline)
+                    k.failOpen("/dev/sda", ENXIO);
+                k.addFile("/etc/fstab", "/dev/sda1 /data ext4 defaults 0 2\n");
+                giveTables(k, t);
+                Common::list<std::string> volumes;
+                ASSERT_EQ(1u, DiscoverStorageVolumes(handleWith({{2, "010601"}, {3, fresh->root() + folder}, {11, "ahci"},
+                                                                 {20, "5"}, {23, "DUMB_HBA"}}),
+                                                     volumes));
+                const bool known = t.mtab != nullptr || (t.proc && t.procMounts != nullptr);
+                const char* const listing = t.mtab != nullptr ? t.mtab : t.procMounts;
+                const char* expected = !known ? "UNKNOWN" : listing == mounted ? "YES" : "NO";
+                EXPECT_EQ(expected, handleField(volumes.front(), 26)) << mounted;
+            }
         }
     }
 }
@@ -262,6 +265,7 @@ TEST(VolumeDiscoveryMounts, ACcissUnitIsJudgedByItsOpenCountWhereTheDriverAnswer
     const char* const mounted = "/dev/cciss/c0d0p1 /data ext4 rw 0 0\n";
     const char* const other = "/dev/sda1 / ext4 rw 0 0\n";
     const MountTables mountedTable{"mounted", mounted, nullptr, true};
+    const MountTables wholeTable{"mounted whole", "/dev/cciss/c0d0 /data ext4 rw 0 0\n", nullptr, true};
     const MountTables otherTable{"not mounted", other, nullptr, true};
     const MountTables noTable{"no table", nullptr, nullptr, false};
     enum class Node { Answers, Refuses, Offline };
@@ -276,9 +280,11 @@ TEST(VolumeDiscoveryMounts, ACcissUnitIsJudgedByItsOpenCountWhereTheDriverAnswer
         {Node::Answers, 1, noTable, "NO"},
         {Node::Answers, 2, noTable, "YES"},
         {Node::Refuses, 0, mountedTable, "YES"},
+        {Node::Refuses, 0, wholeTable, "YES"},
         {Node::Refuses, 0, otherTable, "NO"},
         {Node::Refuses, 0, noTable, "UNKNOWN"},
         {Node::Offline, 0, mountedTable, "YES"},
+        {Node::Offline, 0, wholeTable, "YES"},
         {Node::Offline, 0, otherTable, "NO"},
         {Node::Offline, 0, noTable, "UNKNOWN"},
     };
