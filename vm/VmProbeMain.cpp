@@ -405,6 +405,30 @@ void probePasses(const char* between)
     }
 }
 
+// Whether each volume is in use: as its record gives it, for every block
+// device of the adapters (one that will not open among them), and as the
+// device tree publishes it, for every volume of the tree.
+void probeUses()
+{
+    StorageAdapterIterator adapters;
+    for (const auto* list : {&adapters.nvmeDeviceList, &adapters.otherAdapterList})
+        for (const std::string& adapter : *list) {
+            StorageVolumeIterator volumes(adapter);
+            for (const std::string& volume : volumes.volumes)
+                std::printf("use-record node=%s inuse=%s\n", word(handleField(volume, Field::NodePath)).c_str(),
+                            word(handleField(volume, Field::InUse)).c_str());
+        }
+    Interface::KAVUMod::InitializeModule(false, false);
+    Interface::StorageMod::InitializeModule();
+    const Common::shared_ptr<Core::Device> root = (new Schema::ModRoot())->getDevicePtr();
+    root->Reenumerate(Core::Device::ReenumeratePredicate());
+    std::vector<Common::shared_ptr<Core::Device>> volumes;
+    collect(root, VolumeType, volumes);
+    for (const auto& found : volumes)
+        std::printf("use-tree node=%s inuse=%s\n", value(*found, "ATTR_NAME_DRIVE_ACCESS_NAME").c_str(),
+                    value(*found, "ATTR_NAME_VOLUME_IN_USE").c_str());
+}
+
 void printAdapter(const char* list, const std::string& adapter)
 {
     std::printf("adapter list=%s driver=%s kind=%s type=%s node=%s\n", list,
@@ -419,9 +443,15 @@ void printAdapter(const char* list, const std::string& adapter)
 // With an argument, that line is added to /etc/fstab after the first
 // pass over the device tree, and the tree is looked at again; with
 // "--passes", only two passes over the tree are made, and a shell command
-// after it runs between them.
+// after it runs between them; with "--uses", only whether each volume is
+// in use is printed.
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--uses") == 0) {
+        probeUses();
+        Common::nameUnansweredDevices(stderr);
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], "--passes") == 0) {
         probePasses(argc > 2 ? argv[2] : nullptr);
         // The devices that did not answer, on standard error, as the

@@ -29,15 +29,8 @@ void AacDriverTree::addAdapter(unsigned index, std::shared_ptr<AacAdapter> adapt
 {
     const dev_t number = makedev(majorNumber, index);
     kernel.addCharacterDevice(number, adapter);
-    addClassDevice(index);
     if (makeNode)
         kernel.addNode("/dev/aac" + std::to_string(index), adapter, number);
-}
-
-void AacDriverTree::addClassDevice(unsigned index)
-{
-    kernel.addFile("/sys/class/aac/aac" + std::to_string(index) + "/dev",
-                   std::to_string(majorNumber) + ":" + std::to_string(index) + "\n");
 }
 
 void AacDriverTree::addScsiDevice(const std::string& vendor, const std::string& model)

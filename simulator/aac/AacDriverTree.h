@@ -1,8 +1,9 @@
 // The parts of sysfs, procfs and /dev through which the aacraid driver
 // shows its adapters: the PCI driver entry, one SCSI host per adapter
-// (proc_name "aacraid"), the driver's major number in /proc/devices, the
-// class devices /sys/class/aac/aacN with their node numbers, and the
-// /dev/aacN nodes that open to simulated adapters.
+// (proc_name "aacraid"), the driver's major number in /proc/devices, and
+// the /dev/aacN nodes that open to simulated adapters. The driver
+// registers a character major only: it makes no class and no device, so
+// sysfs has nothing that numbers a node.
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
@@ -25,14 +26,9 @@ struct AacDriverTree {
     void addHost(int host, const std::string& procName = "aacraid");
     // The older layout: /proc/scsi/aacraid/<host> without a sysfs driver entry.
     void addProcHost(int host);
-    // An adapter answering for minor `index`, with its class device: a node
-    // made with mknod opens to it; with `makeNode` the node /dev/aac<index>
-    // is made at once.
+    // An adapter answering for minor `index`: a node made with mknod opens
+    // to it; with `makeNode` the node /dev/aac<index> is made at once.
     void addAdapter(unsigned index, std::shared_ptr<AacAdapter> adapter, bool makeNode = true);
-    // The driver's class device of minor `index`, which names the node's
-    // number in sysfs ("MAJOR:MINOR" in /sys/class/aac/aac<index>/dev),
-    // /proc or not.
-    void addClassDevice(unsigned index);
     // A SCSI device line of /proc/scsi/scsi.
     void addScsiDevice(const std::string& vendor, const std::string& model);
 

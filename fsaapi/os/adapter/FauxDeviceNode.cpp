@@ -1,7 +1,8 @@
 // The aacraid device-node check: the adapter's SCSI host from sysfs (or the
-// older procfs layout), the driver's major number from /proc/devices (or,
-// where no /proc gives it, the node's number from the driver's sysfs class
-// entry), and the node made, replaced or removed to match.
+// older procfs layout), the driver's major number from /proc/devices, and
+// the node made, replaced or removed to match. The driver registers only a
+// character major (no class, no device), so nothing but /proc/devices
+// numbers the node: without it a node already there is used as it is.
 #include "fsaapi/os/adapter/FauxDeviceNode.h"
 
 #include "fsaapi/os/adapter/FauxAdapterName.h"
@@ -157,29 +158,6 @@ int aacMajor(bool& unreadable)
     return major;
 }
 
-// The node's number as the driver's class entry gives it without /proc
-// ("MAJOR:MINOR" in /sys/class/aac/aacN/dev); false when there is none.
-bool sysfsNodeNumber(int number, unsigned& major, unsigned& minor)
-{
-    std::string line;
-    if (!faux_ReadFirstLine(Platform::path("/sys/class/aac/aac" + std::to_string(number) + "/dev"), 80, line))
-        return false;
-    const char* text = line.c_str();
-    char* colon = nullptr;
-    const unsigned long high = std::strtoul(text, &colon, 10);
-    if (colon == text || *colon != ':' || colon[1] < '0' || colon[1] > '9')
-        return false;
-    char* end = nullptr;
-    const unsigned long low = std::strtoul(colon + 1, &end, 10);
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
-        ++end;
-    if (*end != '\0' || high >= 4096 || low >= (1ul << 20))
-        return false;
-    major = static_cast<unsigned>(high);
-    minor = static_cast<unsigned>(low);
-    return true;
-}
-
 } // namespace
 
 void faux_CheckDeviceNode(const char* path, FAUX_COMM_CONTEXT* communication)
@@ -211,10 +189,8 @@ void faux_CheckDeviceNode(const char* path, FAUX_COMM_CONTEXT* communication)
 
     bool devicesUnreadable = false;
     const int listed = aacMajor(devicesUnreadable);
-    unsigned major = static_cast<unsigned>(listed);
-    unsigned minor = static_cast<unsigned>(number);
     struct stat info;
-    if (listed < 0 && !(devicesUnreadable && sysfsNodeNumber(number, major, minor))) {
+    if (listed < 0) {
         // An adapter the driver has, whose node is not there and whose
         // number nothing without /proc tells, cannot be reached: it is
         // named so, not left out of the listing unsaid.
@@ -222,6 +198,7 @@ void faux_CheckDeviceNode(const char* path, FAUX_COMM_CONTEXT* communication)
             Common::noteUnansweredDevice(Platform::unrooted(path) + " (no /proc/devices)");
         return;
     }
+    const unsigned major = static_cast<unsigned>(listed);
     if (kernel.lstat(path, info) == 0) {
         if (S_ISCHR(info.st_mode) && ::major(info.st_rdev) == major)
             return;
@@ -230,7 +207,7 @@ void faux_CheckDeviceNode(const char* path, FAUX_COMM_CONTEXT* communication)
     } else if (errno != ENOENT) {
         return;
     }
-    kernel.mknod(path, S_IFCHR, makedev(major, minor));
+    kernel.mknod(path, S_IFCHR, makedev(major, static_cast<unsigned>(number)));
 }
 
 bool CheckForBelvarDriver(const char* listPath, const char* modelText, const char* vendorText)

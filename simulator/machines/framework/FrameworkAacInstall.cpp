@@ -102,7 +102,6 @@ void addFrameworkAacController(const ControllerSpec& controller, unsigned index,
     auto node = std::make_shared<OwnFibsOnly>(adapter);
     kernel.addCharacterDevice(number, node);
     kernel.addNode("/dev/aac" + std::to_string(minor), node, number);
-    AacDriverTree(kernel).addClassDevice(minor);
 
     machine.frameworkControllers.push_back(parts.bmic);
     machine.frameworkConsoles.push_back(parts.console);

@@ -115,21 +115,22 @@ TEST_F(AdapterEnumTest, MissingNodeIsMadeWithTheDriversMajorAndAStrayNodeRemoved
 }
 
 // Without /proc (none mounted, or procfs with the process's entries only)
-// the driver's number is not in /proc/devices: the node is made from what
-// the driver's class device gives in sysfs, and an adapter that nothing
-// gives a number for is named as not reached, never left out unsaid.
-TEST_F(AdapterEnumTest, WithoutProcDevicesTheNodeComesFromSysfsOrTheAdapterIsNamed)
+// the driver's number is not in /proc/devices, and nothing else numbers a
+// node (the driver makes no class device): a node already there is opened
+// as it is, none is made, and an adapter without one is named as not
+// reached, never left out unsaid.
+TEST_F(AdapterEnumTest, WithoutProcDevicesANodeThereIsUsedAndAnAdapterWithoutOneNamed)
 {
     struct Case {
         const char* name;
-        bool unmountProc;           // else procfs without /proc/devices
-        bool classEntry;            // /sys/class/aac/aac2/dev is there
+        bool unmountProc; // else procfs without /proc/devices
+        bool nodeThere;   // /dev/aac2 made by an earlier run
         std::vector<std::string> found;
     } const cases[] = {
-        {"no /proc, the class entry", true, true, {"aac0", "aac2"}},
-        {"procfs of the process's entries only, the class entry", false, true, {"aac0", "aac2"}},
-        {"no /proc, no class entry", true, false, {"aac0"}},
-        {"procfs of the process's entries only, no class entry", false, false, {"aac0"}},
+        {"no /proc, the node there", true, true, {"aac0", "aac2"}},
+        {"procfs of the process's entries only, the node there", false, true, {"aac0", "aac2"}},
+        {"no /proc, no node", true, false, {"aac0"}},
+        {"procfs of the process's entries only, no node", false, false, {"aac0"}},
     };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Case& c : cases) {
@@ -138,26 +139,24 @@ TEST_F(AdapterEnumTest, WithoutProcDevicesTheNodeComesFromSysfsOrTheAdapterIsNam
         // process's.
         EXPECT_EXIT(
             {
+                if (c.nodeThere)
+                    sim->addNode("/dev/aac2", second, makedev(Sim::AacMajor, 2));
                 if (c.unmountProc)
                     sim->unmountProc();
                 else
                     sim->removePath("/proc/devices");
-                if (!c.classEntry)
-                    sim->removePath("/sys/class/aac/aac2");
                 Seen seen;
                 LocalEnumAdapters(0, &seen, collect);
-                struct stat info {};
-                const bool made = sim->stat(Platform::path("/dev/aac2"), info) == 0;
-                const bool right = !made || (S_ISCHR(info.st_mode) && major(info.st_rdev) == Sim::AacMajor &&
-                                             minor(info.st_rdev) == 2u);
+                bool made = false;
+                for (const auto& call : sim->calls())
+                    made = made || call.what == "mknod";
                 // aac0's node is there already; a host of the driver whose
-                // node is missing and has no number is named (host 5, whose
-                // adapter has no class device, and host 7 without one).
+                // node is missing is named (host 5, whose adapter does not
+                // answer, and host 7 when its node was not made before).
                 std::vector<std::string> unreached = {"/dev/aac1 (no /proc/devices)"};
-                if (!c.classEntry)
+                if (!c.nodeThere)
                     unreached.push_back("/dev/aac2 (no /proc/devices)");
-                const bool ok = seen.names == c.found && made == c.classEntry && right &&
-                                Common::unansweredDevices() == unreached;
+                const bool ok = seen.names == c.found && !made && Common::unansweredDevices() == unreached;
                 ::_exit(ok ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");

@@ -84,28 +84,22 @@ TEST(WithoutProc, NamesTheControllerOnlyProcDevicesLeadsTo)
         ::testing::ExitedWithCode(0), "Device /dev/aac0 \\(no /proc/devices\\) did not answer\\.");
 }
 
-// A firmware-API adapter whose node is not made yet: without /proc the
-// node's number comes from the driver's class device in sysfs, so the
-// listing is that of a run with /proc; where sysfs has none either the
-// adapter is named as unreached (in a process of its own, as the names are
-// the process's), not left out unsaid.
-TEST(WithoutProc, FindsTheFirmwareAdapterBySysfsOrNamesIt)
+// A firmware-API adapter whose node is not made yet: without /proc nothing
+// gives the node's number (the driver makes no class device in sysfs), so
+// the adapter is named as unreached (in a process of its own, as the names
+// are the process's), not left out unsaid. With the node there the listing
+// is that of a run with /proc (ListsWhatARunWithProcLists).
+TEST(WithoutProc, NamesTheFirmwareAdapterWhoseNodeIsNotMade)
 {
     const auto noNode = [](Sim::Kernel& kernel) { kernel.removePath("/dev/aac0"); };
     const ProcRun with = runOn("firmware-cage", {"LIST"}, true, noNode);
     ASSERT_EQ(with.outcome.exitCode, 0) << with.outcome.out;
     ASSERT_NE(with.outcome.out.find("Controller 1:"), std::string::npos) << with.outcome.out;
-    const ProcRun bySysfs = runOn("firmware-cage", {"LIST"}, false, noNode);
-    EXPECT_EQ(bySysfs.outcome.exitCode, with.outcome.exitCode);
-    EXPECT_EQ(bySysfs.outcome.out, with.outcome.out);
 
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const ProcRun without = runOn("firmware-cage", {"LIST"}, false, [&](Sim::Kernel& kernel) {
-                noNode(kernel);
-                kernel.removePath("/sys/class/aac");
-            });
+            const ProcRun without = runOn("firmware-cage", {"LIST"}, false, noNode);
             std::fflush(stderr);
             ::_exit(without.outcome.out.find("Controllers Found: 0") != std::string::npos ? 0 : 1);
         },
