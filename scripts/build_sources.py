@@ -7,9 +7,13 @@ below its folder (hidden folders included). The checks read the tree's
 code from it, and the compiles themselves from BUILD/compile_commands.json.
 Paths here are relative to the top of the tree.
 """
+import contextlib
 import json
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 
 import cxx_source
 
@@ -36,11 +40,6 @@ class Target:
         return [f for f in self.sources + self.headers if cxx_source.is_source(f)]
 
 
-def _relative(path):
-    rel = os.path.relpath(path, top)
-    return path if rel.startswith("..") else rel
-
-
 class Sources:
     """The targets of one configured build, with any planted beside them."""
 
@@ -49,18 +48,28 @@ class Sources:
         self.build = build
 
     @classmethod
-    def load(cls, build):
+    def load(cls, build, tree=top):
+        """The sources of the build of `tree` (this tree unless given) in
+        the folder `build`."""
         path = os.path.join(build, list_name)
         if not os.path.isfile(path):
             raise NotConfigured("%s is not configured (no %s): configure it with cmake -S %s -B %s"
-                                % (build, list_name, top, build))
+                                % (build, list_name, tree, build))
         with open(path, encoding="utf-8") as f:
             data = json.load(f)
-        if os.path.realpath(data.get("top", "")) != os.path.realpath(top):
-            raise NotConfigured("%s is the build of another tree (%s), not of %s" % (build, data.get("top"), top))
-        targets = [Target(t["name"], t["type"], _relative(t["folder"]), bool(t["test"]),
-                          [_relative(s) for s in t["sources"]], [_relative(h) for h in t["headers"]])
+        if os.path.realpath(data.get("top", "")) != os.path.realpath(tree):
+            raise NotConfigured("%s is the build of another tree (%s), not of %s" % (build, data.get("top"), tree))
+
+        def rel(path):
+            r = os.path.relpath(path, tree)
+            return path if r.startswith("..") else r
+
+        targets = [Target(t["name"], t["type"], rel(t["folder"]), bool(t["test"]),
+                          [rel(s) for s in t["sources"]], [rel(h) for h in t["headers"]])
                    for t in data["targets"]]
+        gone = next((p for t in data["targets"] for p in t["sources"] + t["headers"] if not os.path.isfile(p)), None)
+        if gone:
+            raise NotConfigured("%s lists %s, which is not there: configure it again (cmake %s)" % (build, gone, build))
         return cls(targets, build)
 
     def with_targets(self, planted):
@@ -103,3 +112,36 @@ def load_or_exit(check, word=None):
     except (NotConfigured, ValueError, KeyError) as e:
         print("%s: %s" % (check, e), file=sys.stderr)
         sys.exit(2)
+
+
+@contextlib.contextmanager
+def scratch_build(files):
+    """The sources of a scratch project, configured (not built) in a
+    temporary folder of its own that it removes after: its targets are made
+    with cmake/Layers.cmake, as the tree makes its own. `files` maps each
+    path of the project to its text; each folder with a CMakeLists.txt is
+    added to the build. Paths of the sources are relative to the project's
+    top, as they would be in the tree. The test programs link stand-ins of
+    GoogleTest and of the simulator."""
+    scratch = tempfile.mkdtemp(prefix="veldran-plants-")
+    try:
+        folders = sorted(os.path.dirname(p) for p in files if os.path.basename(p) == "CMakeLists.txt")
+        main = ["cmake_minimum_required(VERSION 3.25)", "project(planted LANGUAGES CXX)", "include(GoogleTest)",
+                "add_library(GTest::gmock INTERFACE IMPORTED)", "add_library(GTest::gtest_main INTERFACE IMPORTED)",
+                "add_library(simulator INTERFACE IMPORTED)", "add_library(sim_select INTERFACE IMPORTED)",
+                "include(\"%s\")" % os.path.join(top, "cmake", "Layers.cmake")]
+        main += ["add_subdirectory(%s)" % f for f in folders]
+        texts = dict(files)
+        texts["CMakeLists.txt"] = "\n".join(main) + "\n"
+        for path, text in texts.items():
+            os.makedirs(os.path.join(scratch, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(scratch, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        build = os.path.join(scratch, "build")
+        run = subprocess.run(["cmake", "-S", scratch, "-B", build], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, universal_newlines=True)
+        if run.returncode != 0:
+            raise NotConfigured("the scratch project of the plants did not configure:\n" + run.stdout)
+        yield Sources.load(build, scratch)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
