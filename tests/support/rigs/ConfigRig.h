@@ -10,6 +10,7 @@
 #include "tests/support/rigs/SchemaTree.h"
 #include "simulator/bmic/CissDevice.h"
 #include "simulator/kernel/SimKernel.h"
+#include "simulator/scsi/SimScsiStatus.h"
 #include "simulator/scsi/StorageModel.h"
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 #include "tests/support/rigs/HandleBuilder.h"
@@ -88,7 +89,7 @@ struct ControllerRig {
     void refuses(uint8_t opcode, unsigned taken = 0)
     {
         Sim::BmicController::Fault refused;
-        refused.scsiStatus = 2;
+        refused.scsiStatus = Sim::ScsiStatus::CheckCondition;
         refused.sense = {0x70, 0, 0x05, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x24, 0x00};
         bmic->injectFaultAfter(taken, opcode, refused);
     }
