@@ -7,6 +7,7 @@
 
 #include "common/text/Conversion.h"
 #include "core/search/DeviceFinder.h"
+#include "core/operations/OperationFailure.h"
 #include "core/module/KAVUModVocabulary.h"
 #include "operations/config/caching/WriteManageArrayAccelerator.h"
 #include "schema/search/ControllerFinders.h"
@@ -81,8 +82,6 @@ struct CacheStatus {
     bool placed = false;
 };
 
-void refuseStatus(Core::OperationReturn& result) { result = Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE"); }
-
 struct ValueCode {
     const char* value;
     unsigned int code;
@@ -139,7 +138,7 @@ void WriteCreateLogicalDrive::SetupControllerCache(Schema::Array& array, unsigne
         return;
     CacheStatus status(sense, transport.maxLogicalUnits());
     if (!status.placed) {
-        refuseStatus(result);
+        result = Core::failure();
         return;
     }
     if ((status.view.le32(StructureLayouts::CacheConfigStatusLayout::dwCacheFlags) & PermanentlyDisabledBit) != 0) {
@@ -237,7 +236,7 @@ bool WriteCreateLogicalDrive::SetupCaching(Schema::Array& array, unsigned short 
     if (WholeRecord::sense(sense, transport, result)) {
         CacheStatus status(sense, transport.maxLogicalUnits());
         if (!status.placed) {
-            refuseStatus(result);
+            result = Core::failure();
             return false;
         }
         LogicalDriveMap map = status.startingMap();

@@ -39,6 +39,10 @@ protected:
             controller.drives.at(n).solidState = true;
         machine = Sim::Machines::buildMachine(spec, sim.kernel());
         sim.kernel().addDirectory("/var/log");
+        // The library below reads the framework tree and the command cache
+        // the process keeps: a run on an earlier machine must not answer.
+        TestSupport::freshCommandCache();
+        TestSupport::freshFrameworkTree();
     }
     void TearDown() override { UtilFreeHandleResources(); }
 

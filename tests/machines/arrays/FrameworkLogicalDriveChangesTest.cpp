@@ -28,6 +28,10 @@ protected:
         UtilFreeHandleResources();
         machine = MachineRun::buildNamedMachine("mixed", sim.kernel());
         sim.kernel().addDirectory("/var/log");
+        // The library below reads the framework tree and the command cache
+        // the process keeps: a run on an earlier machine must not answer.
+        TestSupport::freshCommandCache();
+        TestSupport::freshFrameworkTree();
     }
     void TearDown() override { UtilFreeHandleResources(); }
 

@@ -8,6 +8,7 @@
 // for the simulator's own files.
 #include "tests/machines/SimulatedProgram.h"
 #include "simulator/machines/kept/KeptRuns.h"
+#include "common/streams/LogLock.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,36 @@ private:
     bool m_full = false;
 };
 
+// The lock a run takes on a log for each line it adds (its lock file
+// beside the log, made here first): while the test holds it, the run
+// waits at its next line of that log.
+class HeldLogLock {
+public:
+    explicit HeldLogLock(const std::string& log)
+        : m_fd(::open(Common::logLockName(log).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        hold();
+    }
+    ~HeldLogLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldLogLock(const HeldLogLock&) = delete;
+    HeldLogLock& operator=(const HeldLogLock&) = delete;
+    bool held() const { return m_held; }
+    void hold() { m_held = m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0; }
+    void letGo()
+    {
+        ::flock(m_fd, LOCK_UN);
+        m_held = false;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
 std::vector<KeptRun> keptRuns(const std::string& state)
 {
     std::vector<KeptRun> runs;
@@ -251,6 +282,24 @@ protected:
         return playing;
     }
 
+    // The playback's run, held at a line of its play log once that log
+    // shows `drives` logical drives made: the play log's lock is let go
+    // only until the log shows the next drive, so the run goes on at most
+    // to the next drive's making (its debug line) before it waits again.
+    pid_t startHeldPlayback(HeldLogLock& playLock, std::size_t drives)
+    {
+        debugBefore = slurp(debugLog()).size();
+        const pid_t playing = startSimulated(playback(), -1, output->writer(), "", folder.path);
+        std::size_t from = 0;
+        for (std::size_t made = 0; made < drives; ++made) {
+            playLock.letGo();
+            EXPECT_TRUE(awaitInFile(folder.path, "play.log", from, DriveMade)) << slurp(playLog);
+            playLock.hold();
+            from = slurp(playLog).find(DriveMade, from) + 1;
+        }
+        return playing;
+    }
+
     // How many logical drives the playback's debug log shows made.
     std::size_t drivesLogged() const { return occurrences(slurp(debugLog()), DriveMade, debugBefore); }
     std::string debugLog() const { return logFolder + "/qorerror.txt"; }
@@ -303,8 +352,16 @@ TEST_F(KeptRunsUnderSignals, ARunEndedBySignalIsKeptOnlyAfterAControllerTookACha
 TEST_F(KeptRunsUnderSignals, AnInterruptedPlaybackIsReplayedAsFarAsItWentAndLogsWhatItDid)
 {
     ASSERT_NO_FATAL_FAILURE(preparePlayback());
-    const pid_t playing = startPlayback(-1, 3);
-    EXPECT_TRUE(endedBy(endWith(playing, SIGINT), SIGINT));
+    HeldLogLock playLock(playLog);
+    ASSERT_TRUE(playLock.held());
+    const pid_t playing = startHeldPlayback(playLock, 3);
+    // Signalled while it waits for its play log, it stops at its next
+    // request to a controller once it has the log.
+    ::kill(playing, SIGINT);
+    playLock.letGo();
+    int status = 0;
+    ::waitpid(playing, &status, 0);
+    EXPECT_TRUE(endedBy(status, SIGINT)) << status;
     const std::size_t logged = drivesLogged();
     ASSERT_GE(logged, 3u);
     const std::size_t played = occurrences(slurp(playLog), DriveMade);

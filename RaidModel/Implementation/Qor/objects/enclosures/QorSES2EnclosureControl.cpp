@@ -4,6 +4,7 @@
 // configuration mode of the enclosure's processor.
 #include "RaidModel/Implementation/Qor/objects/enclosures/QorSES2EnclosureDevice.h"
 
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/commands/SCSICommand.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaWriteHandleGrabber.h"
@@ -131,14 +132,11 @@ Ret QorSES2EnclosureDevice::setConfigurationMode(unsigned int mode)
 {
     if (!frameworkFamily(getAdapter()))
         return Ret(-1);
-    if (mode > HighestConfigurationMode) {
-        Ret ret(-2);
-        ret.SignedReturnValue = static_cast<int32_t>(mode);
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "Possible values should between 0 - 7. The configuration mode value passed is not valid",
-                       static_cast<int>(mode));
-        return ret;
-    }
+    if (mode > HighestConfigurationMode)
+        return QorOperationChecks::badParameter(
+            SourceFile, __LINE__,
+            "Possible values should between 0 - 7. The configuration mode value passed is not valid",
+            static_cast<int>(mode));
     // A copy has no processor device to set the mode on.
     if (!m_pDevice)
         return Ret(-1);

@@ -132,10 +132,8 @@ Ret QorAdapter::setConnectorFunctionalMode(unsigned int connectorID, EnumConnFun
             return;
         const char* value = portModeValue(mode);
         if (value == nullptr) {
-            ret = Ret(-2);
-            ret.SignedReturnValue = static_cast<int32_t>(mode);
-            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                           "invalid value for connector mode change", static_cast<int>(mode));
+            ret = QorOperationChecks::badParameter(SourceFile, __LINE__, "invalid value for connector mode change",
+                                                   static_cast<int>(mode));
             return;
         }
         QorFrameworkWrite::set(*operation, "ATTR_NAME_PORT_MODE", value);

@@ -7,6 +7,7 @@
 // clearing each drive's reserved information sectors.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
@@ -45,10 +46,7 @@ Ret runDriveSet(QorAdapter& adapter, AddrCollection& drives, bool allDrives, Set
     Ret ret(0);
     FsaWriteHandleGrabber grabber(&adapter, &ret);
     if (operation != SetOperation::Uninitialize && allDrives) {
-        ret = Ret(-2);
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "True option is not supported for bAllDrives", 0);
+        ret = QorOperationChecks::badParameter(SourceFile, __LINE__, "True option is not supported for bAllDrives", 0);
         return ret;
     }
     QorDriveSetRequest request(adapter, drives, SourceFile);
@@ -112,10 +110,8 @@ Ret initializeOnFramework(QorAdapter& adapter, AddrCollection& drives)
     for (size_t i = 0; i < drives.getAddrCount(); ++i) {
         RaidObject* object = adapter.getObject(drives.getAddr(i));
         if (object == nullptr || !object->isInstanceOf("HardDrive")) {
-            ret = Ret(-2);
-            ret.SignedReturnValue = static_cast<int32_t>(i);
-            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                           "One or more addresses are wrong", static_cast<int>(i));
+            ret = QorOperationChecks::badParameter(SourceFile, __LINE__, "One or more addresses are wrong",
+                                                   static_cast<int>(i));
             return ret;
         }
         Common::shared_ptr<Core::Device> device;

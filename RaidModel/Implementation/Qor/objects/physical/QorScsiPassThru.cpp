@@ -123,10 +123,8 @@ bool QorPhysicalDeviceAttach::missingDeviceOrChannel(Ret& ret) const
 {
     if (pDevice != nullptr && pChannel != nullptr)
         return false;
-    ret.ReturnCode = -2;
-    ret.SignedReturnValue = 0;
-    QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                   pDevice == nullptr ? "pDevice==NULL" : "pChannel==NULL", 0);
+    QorOperationChecks::badParameter(SourceFile, __LINE__, ret,
+                                     pDevice == nullptr ? "pDevice==NULL" : "pChannel==NULL");
     return true;
 }
 

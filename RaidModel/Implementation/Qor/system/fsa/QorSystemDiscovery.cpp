@@ -2,6 +2,7 @@
 // record, numbered after the framework-family controllers.
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/library/Nexlor.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
@@ -179,12 +180,9 @@ void QorSystem::buildChildrenForSingleAdapter(Nexlor* library, unsigned long ind
         QorErrorPrintf(SourceFile, __LINE__, "*** Exception Caught ***");
         return;
     }
-    if (!added) {
-        ret.ReturnCode = -2;
-        ret.SignedReturnValue = static_cast<int32_t>(index);
-        QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                       "buildChildrenForSingleAdapter(Nexlor *pNexlorIN, ULONG indexIN, Ret & retOUT) - invalid "
-                       "indexIN specified",
-                       static_cast<int>(index));
-    }
+    if (!added)
+        QorOperationChecks::badParameter(SourceFile, __LINE__, ret,
+                                         "buildChildrenForSingleAdapter(Nexlor *pNexlorIN, ULONG indexIN, Ret & "
+                                         "retOUT) - invalid indexIN specified",
+                                         static_cast<int>(index));
 }

@@ -5,6 +5,7 @@
 // (`LogicalDriveSpec`) the RAID arithmetic builds, a RAID volume after its second-level drives,
 // and its power-management settings follow.
 #include "RaidLib/types/AddrCollection.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/types/LogicalDriveSpec.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
@@ -151,10 +152,8 @@ bool QorPlayback::createArrays(Adapter& saved)
         const auto type = static_cast<EnumLogicalDriveType>(array.arrayType == "Cache" ? 1 : 0);
         Common::shared_ptr<Core::Device> arrayDevice = live->createArray(drives, type, std::string(), Ret(0));
         if (!arrayDevice) {
-            result_.ReturnCode = -2;
-            result_.SignedReturnValue = 0;
-            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                           "specific array object is not found to create logicaldrive on it  ", 0);
+            QorOperationChecks::badParameter(SourceFile, __LINE__, result_,
+                                             "specific array object is not found to create logicaldrive on it  ");
             return false;
         }
         const int32_t kind = array.arrayType == "Data" ? 0 : array.arrayType == "Cache" ? 1 : 0;

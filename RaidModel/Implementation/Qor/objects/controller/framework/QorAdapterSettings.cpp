@@ -6,6 +6,7 @@
 // keeps the values read when the tree was built.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/controller/framework/QorAdapterSettingTables.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
@@ -210,10 +211,8 @@ Ret QorAdapter::setConsistencyCheckMode(EnumConsistencyCheckMode mode, unsigned 
                 return false;
             }
             if (value < 0 || value > 2) {
-                ret.ReturnCode = BadParameter;
-                ret.SignedReturnValue = value;
-                QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                               "consistency check mode is not valid", value);
+                QorOperationChecks::badParameter(SourceFile, __LINE__, ret, "consistency check mode is not valid",
+                                                 value);
                 return false;
             }
             out.emplace_back(AggressiveMode, value == 2 ? "ATTR_VALUE_SURFACE_ANALYSIS_MODE_AGGRESSIVE_TRUE"

@@ -4,6 +4,7 @@
 // failed error-tunable request carries the firmware's three detail words.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/types/ControllerTuningRecords.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/fsacalls/FsaCallFrame.h"
@@ -40,10 +41,8 @@ bool tunablesOffered(QorAdapter& adapter, FsaCallScope& call)
 {
     if (adapter.getFeature(featErrorTunable) == 1)
         return true;
-    call.result() = Ret(-1);
-    call.result().SignedReturnValue = 0;
-    QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",
-                   "Error Tunable Feature is not supported on this controller.", 0);
+    call.result() = QorOperationChecks::notSupported(SourceFile, __LINE__,
+                                                     "Error Tunable Feature is not supported on this controller.");
     return false;
 }
 

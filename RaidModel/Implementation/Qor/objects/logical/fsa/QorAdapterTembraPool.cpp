@@ -3,6 +3,7 @@
 // is one firmware request on a read-write handle.
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
 
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
@@ -32,10 +33,8 @@ Ret QorAdapter::addDriveToTembraPool(AddrCollection& drives)
     Ret ret(0);
     FsaWriteHandleGrabber grabber(this, &ret);
     if (drives.getAddrCount() > 1) {
-        ret = Ret(-1);
-        ret.SignedReturnValue = 0;
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***",
-                       "Adding more than one drive to Tembra Pool in a single API call is not supported", 0);
+        ret = QorOperationChecks::notSupported(
+            SourceFile, __LINE__, "Adding more than one drive to Tembra Pool in a single API call is not supported");
         return ret;
     }
     QorDriveSetRequest request(*this, drives, SourceFile);
@@ -46,10 +45,7 @@ Ret QorAdapter::addDriveToTembraPool(AddrCollection& drives)
         if (readyForFirmware(usage))
             continue;
         if (!needsPreparing(usage)) {
-            ret = Ret(-2);
-            ret.SignedReturnValue = static_cast<int32_t>(i);
-            QorErrorPrintf(SourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "invalid member state",
-                           static_cast<int>(i));
+            ret = QorOperationChecks::badParameter(SourceFile, __LINE__, "invalid member state", static_cast<int>(i));
             return ret;
         }
         const FSA_STATUS status = FsaInitStorageDeviceForFsa(grabber.getHandle(), 1, &request.records()[i], 1);

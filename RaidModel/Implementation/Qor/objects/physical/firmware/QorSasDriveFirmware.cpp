@@ -6,6 +6,7 @@
 // bytes the argument owns. The file is read before any argument is set, so
 // a refusal leaves nothing on the shared operation object.
 #include "RaidModel/Implementation/Qor/objects/physical/QorHardDrive.h"
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidModel/Implementation/Qor/objects/physical/QorTapeDrive.h"
 
 #include "RaidLib/debug/StorDebug.h"
@@ -106,13 +107,8 @@ Ret QorHardDrive::flashThroughFramework(const char* path, unsigned char mode, un
     // The buffer ID is a tape drive's; a hard drive's comes with the mode.
     (void)bufferId;
     const std::string interface = m_pDevice ? m_pDevice->getValueFor("ATTR_NAME_INTERFACE") : std::string();
-    if (!isSasInterface(interface)) {
-        Ret ret(-1);
-        ret.SignedReturnValue = getInterfaceType();
-        QorErrorPrintf(SourceFile, __LINE__, "*** Not Supported: %s, value=%d ***", "Hard drive is not SAS",
-                       ret.SignedReturnValue);
-        return ret;
-    }
+    if (!isSasInterface(interface))
+        return QorOperationChecks::notSupported(SourceFile, __LINE__, "Hard drive is not SAS", getInterfaceType());
     return flashThroughOperation(m_pDevice, FlashOperation, path, mode, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorChannels.h"
 
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
@@ -111,9 +112,7 @@ Ret QorChannelRecord::identifyAll(Channel& channel, bool on, const char* sourceF
         else if (!attachment->isInstanceOf("QorChannelAttach"))
             missing = "pAttach != QorChannelAttach";
         if (missing != nullptr) {
-            ret.ReturnCode = -2;
-            ret.SignedReturnValue = 0;
-            QorErrorPrintf(sourceFile, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", missing, 0);
+            QorOperationChecks::badParameter(sourceFile, __LINE__, ret, missing);
             return ret;
         }
         return static_cast<QorChannelAttach*>(attachment)->identifyDevice(on);

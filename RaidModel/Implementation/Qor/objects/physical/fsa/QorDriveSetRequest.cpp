@@ -1,5 +1,6 @@
 #include "RaidModel/Implementation/Qor/objects/physical/fsa/QorDriveSetRequest.h"
 
+#include "RaidModel/Implementation/Qor/familycalls/framework/QorOperationChecks.h"
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidModel/Implementation/Qor/objects/controller/QorAdapter.h"
@@ -27,12 +28,9 @@ bool QorDriveSetRequest::collect(Ret& ret)
         RaidObject* object = m_adapter.getObject(m_drives.getAddr(i));
         QorPhysicalDeviceAttach* attachment = object != nullptr ? qorAttachmentOf(*object) : nullptr;
         if (attachment == nullptr) {
-            ret = Ret(-2);
-            ret.SignedReturnValue = static_cast<int32_t>(i);
-            QorErrorPrintf(m_source, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
-                           object == nullptr ? "One or more addresses are wrong"
-                                             : "One or more Hard-drive objects had no attachment",
-                           static_cast<int>(i));
+            const char* wrong = object == nullptr ? "One or more addresses are wrong"
+                                                  : "One or more Hard-drive objects had no attachment";
+            ret = QorOperationChecks::badParameter(m_source, __LINE__, wrong, static_cast<int>(i));
             return false;
         }
         m_records[i] = attachment->getDevInfo().device;
