@@ -49,8 +49,8 @@ void writeCommandBlock(FsaByteWriter& out, const FSA_ATA_REGISTERS& registers, b
                        uint32_t modeBits, bool fromDevice)
 {
     out.u32(ATA_CDB_LENGTH, longForm ? 16 : 12);
-    out.u8(ATA_CDB, longForm ? StructureLayouts::ScsiOperation::AtaPassThrough16
-                                      : StructureLayouts::ScsiOperation::AtaPassThrough12);
+    out.u8(ATA_CDB,
+           longForm ? StructureLayouts::ScsiOperation::AtaPassThrough16 : StructureLayouts::ScsiOperation::AtaPassThrough12);
     out.u8(ATA_CDB + 1, static_cast<uint8_t>(((protocol & 0xF) << 3) | (longForm ? 0x80 : 0)));
     out.u8(ATA_CDB + 2, static_cast<uint8_t>(((modeBits & 3) << 6) | 0x20 | (fromDevice ? 0x10 : 0)));
     if (longForm) {
@@ -77,12 +77,12 @@ void readRegisters(const FsaByteReader& answer, FSA_ATA_REGISTERS& registers, bo
     registers.registers[longForm ? 11 : 6] = static_cast<uint8_t>(answer.u32(ATA_ANSWER_COMMAND));
 }
 
-// Non-data commands that only ask the drive something; every other
-// command without data, and every command that sends data, may change the
-// drive and needs an open that may write.
 namespace AtaCommand = StructureLayouts::AtaCommand;
 namespace AtaSmartFeature = StructureLayouts::AtaSmartFeature;
 
+// Non-data commands that only ask the drive something; every other
+// command without data, and every command that sends data, may change the
+// drive and needs an open that may write.
 struct AtaQuery {
     uint8_t command;
     int feature; // -1: any
