@@ -1,6 +1,7 @@
 #include "bench/CommandTally.h"
 
 #include "simulator/aac/AacFib.h"
+#include "simulator/bmic/BmicCdb.h"
 
 #include <cstdio>
 #include <vector>
@@ -85,7 +86,7 @@ void tallyFramework(const Sim::Machines::BuiltMachine& machine, Recorder& out)
         }
         // The controller's own SCSI commands other than the BMIC ones.
         for (const auto& exchange : controller.exchanges()) {
-            if (exchange.cdb.empty() || exchange.cdb[0] == 0x26 || exchange.cdb[0] == 0x27)
+            if (exchange.cdb.empty() || exchange.cdb[0] == Sim::BmicCdb::Read || exchange.cdb[0] == Sim::BmicCdb::Write)
                 continue;
             out.add(code("SCSI", exchange.cdb[0]), name, hex(exchange.cdb) + "/" + hex(exchange.dataOut));
         }
@@ -171,7 +172,8 @@ void tallyFirmwareApi(const Sim::Machines::BuiltMachine& machine, Recorder& out)
             const std::string target = name + " " + std::to_string(record.channel) + ":" + std::to_string(record.id) +
                                        ":" + std::to_string(record.lun);
             const std::string key = hex(record.cdb) + "/" + hex(record.buffer);
-            const bool wrapped = record.cdb.size() >= 9 && record.cdb[0] == 0x27 && record.cdb[6] == 0x68;
+            const bool wrapped =
+                record.cdb.size() >= 9 && record.cdb[0] == Sim::BmicCdb::Write && record.cdb[6] == 0x68;
             if (wrapped && record.cdb[5] == 0x17)
                 out.add(code("SMP function", record.buffer.size() > 45 ? record.buffer[45] : 0), name, key);
             else if (wrapped)

@@ -1,12 +1,13 @@
 #include "RaidLib/commands/SATACommand.h"
 
+#include "common/records/AtaCommandCodes.h"
 #include <cstring>
 
 namespace {
 
 enum Register : unsigned { Features = 0, SectorCount = 1, LbaLow = 2, Command = 6 };
 
-constexpr uint8_t DownloadMicrocode = 0x92;
+constexpr uint8_t DownloadMicrocode = StructureLayouts::AtaCommand::DownloadMicrocode;
 constexpr unsigned long AtaBlockSize = 512;
 
 }  // namespace

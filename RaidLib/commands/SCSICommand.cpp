@@ -1,5 +1,6 @@
 #include "RaidLib/commands/SCSICommand.h"
 
+#include "common/records/AtaCommandCodes.h"
 #include "common/bytes/WireBytes.h"
 #include "common/records/InquiryCdbLayout.h"
 #include "common/records/LogSenseCdbLayout.h"
@@ -12,6 +13,7 @@
 namespace {
 
 namespace Op = StructureLayouts::ScsiOperation;
+namespace Ata = StructureLayouts::AtaCommand;
 namespace ServiceAction = StructureLayouts::ScsiServiceAction;
 
 constexpr unsigned long DefaultSense = 255;
@@ -298,7 +300,7 @@ void SCSICommand::initAtaPassthrough12IdentifyDevice()
     c[1] = AtaPioIn;
     c[2] = 0x0e;
     c[4] = 0x01;
-    c[9] = 0xec;
+    c[9] = Ata::IdentifyDevice;
     expectRead(AtaBlockSize, DefaultSense);
 }
 
@@ -310,7 +312,7 @@ void SCSICommand::initATAReadLogExt()
     c[2] = 0x0a;
     c[4] = 0x01;
     c[5] = 0x11;
-    c[9] = 0x2f;
+    c[9] = Ata::ReadLogExt;
     expectRead(AtaBlockSize, DefaultSense);
 }
 
@@ -340,7 +342,7 @@ void SCSICommand::initAtaPassthrough12DownloadMicrocode(uint8_t subcommand, unsi
     c[3] = subcommand;
     c[4] = static_cast<unsigned char>(blocks & 0xff);
     c[5] = static_cast<unsigned char>((blocks >> 8) & 0xff);
-    c[9] = 0x92;
+    c[9] = Ata::DownloadMicrocode;
     withSense(DIRECTION_WRITE_WITH_SENSE, DefaultSense);
 }
 
@@ -369,15 +371,15 @@ bool SCSICommand::buildPasswordCommand(const char* password, uint8_t command,
 
 bool SCSICommand::initAtaPassthroughSetPassword(const char* password)
 {
-    return buildPasswordCommand(password, 0xf1, 2, MaxAtaPasswordLength);
+    return buildPasswordCommand(password, Ata::SecuritySetPassword, 2, MaxAtaPasswordLength);
 }
 
 bool SCSICommand::initAtaPassthroughDisablePassword(const char* password)
 {
-    return buildPasswordCommand(password, 0xf6, 2, MaxAtaPasswordLength);
+    return buildPasswordCommand(password, Ata::SecurityDisablePassword, 2, MaxAtaPasswordLength);
 }
 
 bool SCSICommand::initAtaPassthroughDisablePasswordEarlyBlock(const char* password)
 {
-    return buildPasswordCommand(password, 0xf6, 1, MaxAtaPasswordLength - 1);
+    return buildPasswordCommand(password, Ata::SecurityDisablePassword, 1, MaxAtaPasswordLength - 1);
 }

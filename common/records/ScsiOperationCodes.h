@@ -20,6 +20,10 @@ inline constexpr uint8_t StartStopUnit = 0x1B;
 inline constexpr uint8_t ReceiveDiagnosticResults = 0x1C;
 inline constexpr uint8_t SendDiagnostic = 0x1D;
 inline constexpr uint8_t ReadCapacity10 = 0x25;
+// The controller's vendor-specific BMIC read and write, which carry a BMIC
+// command in byte 6.
+inline constexpr uint8_t BmicRead = 0x26;
+inline constexpr uint8_t BmicWrite = 0x27;
 inline constexpr uint8_t Read10 = 0x28;
 inline constexpr uint8_t Write10 = 0x2A;
 inline constexpr uint8_t WriteAndVerify10 = 0x2E;

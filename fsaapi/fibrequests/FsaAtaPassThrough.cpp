@@ -1,4 +1,6 @@
 #include "fsaapi/handles/FsaApiFrame.h"
+#include "common/records/ScsiOperationCodes.h"
+#include "common/records/AtaCommandCodes.h"
 #include "fsaapi/handles/fib/FsaFibTransport.h"
 #include "fsaapi/fibrequests/FsaFibRequests.h"
 
@@ -47,7 +49,8 @@ void writeCommandBlock(FsaByteWriter& out, const FSA_ATA_REGISTERS& registers, b
                        uint32_t modeBits, bool fromDevice)
 {
     out.u32(ATA_CDB_LENGTH, longForm ? 16 : 12);
-    out.u8(ATA_CDB, longForm ? 0x85 : 0xA1);
+    out.u8(ATA_CDB,
+           longForm ? StructureLayouts::ScsiOperation::AtaPassThrough16 : StructureLayouts::ScsiOperation::AtaPassThrough12);
     out.u8(ATA_CDB + 1, static_cast<uint8_t>(((protocol & 0xF) << 3) | (longForm ? 0x80 : 0)));
     out.u8(ATA_CDB + 2, static_cast<uint8_t>(((modeBits & 3) << 6) | 0x20 | (fromDevice ? 0x10 : 0)));
     if (longForm) {
@@ -74,6 +77,9 @@ void readRegisters(const FsaByteReader& answer, FSA_ATA_REGISTERS& registers, bo
     registers.registers[longForm ? 11 : 6] = static_cast<uint8_t>(answer.u32(ATA_ANSWER_COMMAND));
 }
 
+namespace AtaCommand = StructureLayouts::AtaCommand;
+namespace AtaSmartFeature = StructureLayouts::AtaSmartFeature;
+
 // Non-data commands that only ask the drive something; every other
 // command without data, and every command that sends data, may change the
 // drive and needs an open that may write.
@@ -82,10 +88,10 @@ struct AtaQuery {
     int feature; // -1: any
 };
 constexpr AtaQuery NON_DATA_QUERIES[] = {
-    {0xB0, 0xDA}, // SMART RETURN STATUS
-    {0xE5, -1},   // CHECK POWER MODE
-    {0xF8, -1},   // READ NATIVE MAX ADDRESS
-    {0x27, -1},   // READ NATIVE MAX ADDRESS EXT
+    {AtaCommand::Smart, AtaSmartFeature::ReturnStatus},
+    {AtaCommand::CheckPowerMode, -1},
+    {AtaCommand::ReadNativeMaxAddress, -1},
+    {AtaCommand::ReadNativeMaxAddressExt, -1},
 };
 
 bool isQuery(const FSA_ATA_REGISTERS& registers, bool longForm)

@@ -1,7 +1,9 @@
 #include "simulator/drives/SimDisk.h"
 
+#include "simulator/bmic/BmicCdb.h"
 #include "simulator/drives/KeptSecret.h"
 #include "simulator/kernel/SimBytes.h"
+#include "simulator/scsi/SimAtaCommands.h"
 #include "simulator/scsi/SimScsiOperations.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@ ScsiAnswer illegalRequest() { return checkConditionAnswer(SenseKey::IllegalReque
 ScsiAnswer unknownOperationCode() { return checkConditionAnswer(SenseKey::IllegalRequest, 0x20, 0); }
 
 namespace Op = ScsiOperation;
+namespace Ata = AtaCommand;
 
 template <class Key>
 ScsiAnswer lookUp(const std::map<Key, std::vector<uint8_t>>& pages, const Key& key)
@@ -133,7 +136,7 @@ ScsiAnswer SimDisk::answer(const ScsiExchange& exchange)
         return lookUp(readBuffers, cdb.size() > 2 ? cdb[2] : uint8_t(0));
     case Op::ReceiveDiagnosticResults:
         return lookUp(diagnosticPages, cdb.size() > 2 ? cdb[2] : uint8_t(0));
-    case 0x26: // BMIC-form read of an enclosure processor
+    case BmicCdb::Read: // of an enclosure processor
         return lookUp(bmicReads, cdb.size() > 6 ? cdb[6] : uint8_t(0));
     case Op::AtaPassThrough16:
         return answerAta(exchange);
@@ -223,7 +226,7 @@ ScsiAnswer SimDisk::answerAta12(const ScsiExchange& exchange)
     // their places in the 16-byte form (the extended bytes stay 0).
     ScsiExchange wide = exchange;
     wide.cdb.assign(16, 0);
-    wide.cdb[0] = 0x85;
+    wide.cdb[0] = Op::AtaPassThrough16;
     wide.cdb[1] = cdb[1];
     wide.cdb[2] = cdb[2];
     wide.cdb[4] = cdb[3];
@@ -253,11 +256,11 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
     const uint8_t features = cdb[4];
     ScsiAnswer answer;
     switch (command) {
-    case 0xEC: // IDENTIFY DEVICE
+    case Ata::IdentifyDevice:
         answer = ataStatusReturn(out);
         answer.dataIn = ataIdentify;
         return answer;
-    case 0x2F: { // READ LOG EXT
+    case Ata::ReadLogExt: {
         auto it = ataLogs.find({cdb[8], cdb[10]});
         if (it == ataLogs.end()) {
             out[0] = 0x04;
@@ -268,8 +271,8 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
         answer.dataIn = it->second;
         return answer;
     }
-    case 0xB0: // SMART
-        if (features == 0xDA) { // RETURN STATUS: the verdict in LBA mid and high
+    case Ata::Smart:
+        if (features == AtaSmartFeature::ReturnStatus) { // the verdict in LBA mid and high
             out[6] = smartThresholdExceeded ? 0xF4 : 0x4F;
             out[8] = smartThresholdExceeded ? 0x2C : 0xC2;
             // As the kernel's ATA layer answers a command that asked for
@@ -281,13 +284,13 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
             return answer;
         }
         return ataStatusReturn(out);
-    case 0xB4: // SANITIZE DEVICE
+    case Ata::SanitizeDevice:
         if (features == 0x00) { // status: progress in LBA 15:0
             out[4] = static_cast<uint8_t>(sanitizeProgress);
             out[6] = static_cast<uint8_t>(sanitizeProgress >> 8);
         }
         return ataStatusReturn(out);
-    case 0x92: { // DOWNLOAD MICROCODE
+    case Ata::DownloadMicrocode: {
         Microcode record;
         record.subcommand = features;
         record.blocks = static_cast<uint16_t>(cdb[6] | (cdb[8] << 8));
@@ -297,8 +300,8 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
         tookChange();
         return ataStatusReturn(out);
     }
-    case 0xF1: // SECURITY SET PASSWORD
-    case 0xF6: { // SECURITY DISABLE PASSWORD
+    case Ata::SecuritySetPassword:
+    case Ata::SecurityDisablePassword: {
         // The password field: words 1 to 16 of the block.
         std::vector<uint8_t> given(32, 0);
         for (size_t i = 0; i < given.size() && 2 + i < exchange.dataOut.size(); ++i)
@@ -307,7 +310,7 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
         // replayed run gives the stand-in.
         const bool givenIsStandIn = replayingKeptRuns();
         const bool accepted =
-            command == 0xF1 ? ataPassword.empty()
+            command == Ata::SecuritySetPassword ? ataPassword.empty()
                             : !ataPassword.empty() &&
                                   (passwordMatches(ataPassword, ataPasswordIsStandIn, given, givenIsStandIn) ||
                                    (givenIsStandIn && !ataPasswordIsStandIn && ataPasswordLead != 0 &&
@@ -318,14 +321,14 @@ ScsiAnswer SimDisk::answerAtaCommand(const ScsiExchange& exchange)
             return ataStatusReturn(out);
         }
         tookChange();
-        ataPassword = command == 0xF1 ? given : std::vector<uint8_t>();
-        ataPasswordIsStandIn = command == 0xF1 && givenIsStandIn;
-        ataPasswordLead = command == 0xF1 && exchange.dataOut.size() > 1 ? exchange.dataOut[1] : 0;
+        ataPassword = command == Ata::SecuritySetPassword ? given : std::vector<uint8_t>();
+        ataPasswordIsStandIn = command == Ata::SecuritySetPassword && givenIsStandIn;
+        ataPasswordLead = command == Ata::SecuritySetPassword && exchange.dataOut.size() > 1 ? exchange.dataOut[1] : 0;
         // Security enabled: word 85 bit 1 and word 128 bit 1.
         for (const size_t enabled : {size_t(170), size_t(256)})
             if (ataIdentify.size() > enabled)
-                ataIdentify[enabled] =
-                    static_cast<uint8_t>((ataIdentify[enabled] & ~0x02) | (command == 0xF1 ? 0x02 : 0));
+                ataIdentify[enabled] = static_cast<uint8_t>((ataIdentify[enabled] & ~0x02) |
+                                                            (command == Ata::SecuritySetPassword ? 0x02 : 0));
         return ataStatusReturn(out);
     }
     default:

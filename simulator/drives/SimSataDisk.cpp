@@ -1,5 +1,6 @@
 #include "simulator/drives/SimSataDisk.h"
 
+#include "simulator/scsi/SimAtaCommands.h"
 #include "simulator/scsi/SimScsiOperations.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace Sim {
 namespace {
 
 using ScsiOperation::AtaPassThrough12;
-constexpr uint8_t AtaIdentifyDevice = 0xEC;
+constexpr uint8_t AtaIdentifyDevice = AtaCommand::IdentifyDevice;
 using ScsiOperation::ModeSense6;
 constexpr uint8_t CachingPage = 0x08;
 

@@ -1,14 +1,16 @@
 #include "simulator/drives/SimSmartDisk.h"
 
 #include "simulator/kernel/SimBytes.h"
+#include "simulator/scsi/SimAtaCommands.h"
+#include "simulator/scsi/SimScsiOperations.h"
 
 namespace Sim {
 
 namespace {
 
-constexpr uint8_t AtaPassThrough12 = 0xA1;
-constexpr uint8_t SmartCommand = 0xB0;
-constexpr uint8_t ReadData = 0xD0;
+using ScsiOperation::AtaPassThrough12;
+constexpr uint8_t SmartCommand = AtaCommand::Smart;
+using AtaSmartFeature::ReadData;
 
 } // namespace
 

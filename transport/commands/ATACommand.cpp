@@ -1,5 +1,6 @@
 #include "transport/commands/ATACommand.h"
 
+#include "common/records/AtaCommandCodes.h"
 #include "common/text/Conversion.h"
 #include "common/bytes/WireBytes.h"
 #include "common/records/NormalisedSense.h"
@@ -52,7 +53,7 @@ void SwapBytes(unsigned char* data, unsigned long length)
 ATAIdentify::ATAIdentify() : m_data(new unsigned char[Length]())
 {
     PassThrough(true);
-    setInput(Command, 0xEC);
+    setInput(Command, StructureLayouts::AtaCommand::IdentifyDevice);
     Request().transfer = TransferIn;
     Request().data = m_data;
     Request().dataLength = Length;
@@ -78,7 +79,7 @@ ATAReadLogExt::ATAReadLogExt(unsigned char logAddress, unsigned char page, unsig
                              unsigned char* buffer, const unsigned short& length)
 {
     PassThrough(true);
-    setInput(Command, 0x2F);
+    setInput(Command, StructureLayouts::AtaCommand::ReadLogExt);
     setInput(InCountLow, pageCount);
     setInput(InLbaBits7To0, logAddress);
     setInput(InLbaBits15To8, page);
@@ -103,7 +104,7 @@ void setSanitize(ATACommand& command, const SanitizeForm& form)
     };
     command.PassThrough(true);
     command.Request().transfer = TransferNone;
-    set(command, ATACommand::Command, 0xB4);
+    set(command, ATACommand::Command, StructureLayouts::AtaCommand::SanitizeDevice);
     set(command, ATACommand::FeaturesLow, static_cast<unsigned char>(form.features));
     set(command, ATACommand::FeaturesHigh, static_cast<unsigned char>(form.features >> 8));
     set(command, ATACommand::InCountLow, form.count);
@@ -119,7 +120,7 @@ void setSanitize(ATACommand& command, const SanitizeForm& form)
 ATARequestSense::ATARequestSense()
 {
     PassThrough(true);
-    setInput(Command, 0x0B);
+    setInput(Command, StructureLayouts::AtaCommand::RequestSenseDataExt);
     Request().transfer = TransferNone;
 }
 

@@ -3,6 +3,7 @@
 // and the queue limits for NVMe namespaces, the geometry and ATA IDENTIFY
 // (or the queue limits when a disk refuses it) for the others.
 #include "transport/passthrough/CommandDispatch.h"
+#include "common/records/AtaCommandCodes.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/passthrough/OpenDeviceNode.h"
 #include "transport/passthrough/SCSICommandHandler.h"
@@ -150,7 +151,7 @@ void measureBlockDevice(OpenDeviceNode& node, std::string (&volume)[HandleFieldC
     unsigned char identify[StructureLayouts::AtaIdentifyLayout::RecordSize] = {};
     Interface::SysMod::Command::ATARequest request;
     request.transfer = Interface::SysMod::Command::TransferIn;
-    request.registers[14] = 0xEC; // IDENTIFY DEVICE
+    request.registers[14] = StructureLayouts::AtaCommand::IdentifyDevice;
     request.data = identify;
     request.dataLength = sizeof identify;
     const bool sent = SendATACommandEx(node, volume, request);

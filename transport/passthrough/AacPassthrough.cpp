@@ -1,5 +1,6 @@
 #include "transport/passthrough/AacPassthrough.h"
 
+#include "common/records/ScsiOperationCodes.h"
 #include "transport/passthrough/SrbOutcome.h"
 #include "transport/records/aacraid/AacWrappedCsmiLayout.h"
 #include "common/records/aacraid/AacFibLayout.h"
@@ -163,7 +164,7 @@ bool sendWrappedCsmiBuffer(OpenDeviceNode& node, uint8_t bus, uint8_t target, ui
         return false;
     }
     unsigned char cdb[16] = {};
-    cdb[0] = 0x27; // BMIC write
+    cdb[0] = StructureLayouts::ScsiOperation::BmicWrite;
     cdb[5] = cdbControlCode;
     cdb[6] = StructureLayouts::AacLayout::WrapperOpcode;
     Common::WireBytes(cdb, sizeof cdb).setBe16(7, static_cast<uint16_t>(size));

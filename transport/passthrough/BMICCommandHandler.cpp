@@ -1,5 +1,6 @@
 #include "transport/passthrough/BMICCommandHandler.h"
 
+#include "common/records/ScsiOperationCodes.h"
 #include "transport/passthrough/CSMICommandHandler.h"
 #include "transport/passthrough/SCSICommandHandler.h"
 #include "transport/handles/StorageAdapterType.h"
@@ -16,7 +17,8 @@ void buildBmicCdb(unsigned char (&cdb)[10], EnTransferType transfer, uint8_t opc
 {
     const uint32_t length = blockCount != 0 ? blockCount : dataLength;
     Common::WireBytes bytes(cdb, sizeof cdb);
-    cdb[0] = transfer == TransferIn ? 0x26 : 0x27;
+    cdb[0] = transfer == TransferIn ? StructureLayouts::ScsiOperation::BmicRead
+                                    : StructureLayouts::ScsiOperation::BmicWrite;
     // The drive index's low byte in byte 1, its high byte in byte 9.
     cdb[1] = static_cast<unsigned char>(driveIndex & 0xFF);
     bytes.setBe32(2, block);

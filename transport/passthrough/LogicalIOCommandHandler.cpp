@@ -23,7 +23,7 @@ void buildAacLogicalDriveCdb(unsigned char (&cdb)[16], bool read, uint16_t logic
 {
     std::memset(cdb, 0, sizeof cdb);
     Common::WireBytes bytes(cdb, sizeof cdb);
-    cdb[0] = read ? 0x26 : 0x27;
+    cdb[0] = read ? StructureLayouts::ScsiOperation::BmicRead : StructureLayouts::ScsiOperation::BmicWrite;
     // The logical drive's low byte in byte 1, its high byte in byte 9; the
     // block address's low half in bytes 2-5, its high half in bytes 10-13;
     // the block count's low 16 bits in bytes 7-8, bits 16-23 in byte 15.

@@ -1,5 +1,6 @@
 #include "transport/scsi/EnclosureCommands.h"
 
+#include "common/records/ScsiOperationCodes.h"
 #include "common/text/Conversion.h"
 #include "common/bytes/WireBytes.h"
 #include "common/records/SesDiagnosticPageLayouts.h"
@@ -156,7 +157,8 @@ namespace {
 // The controller's 10-byte write CDB carrying the mode-setting opcode 10h.
 unsigned char writeModeCdb(unsigned char (&cdb)[10], unsigned char mode)
 {
-    const unsigned char form[10] = {0x27, 0x00, mode, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00};
+    const unsigned char form[10] = {StructureLayouts::ScsiOperation::BmicWrite, 0x00, mode, 0x00, 0x00, 0x00, 0x10,
+                                    0x00, 0x00, 0x00};
     std::copy(std::begin(form), std::end(form), cdb);
     return sizeof cdb;
 }

@@ -1,5 +1,6 @@
 #include "transport/scsi/FirmwareDownloadCommands.h"
 
+#include "common/records/AtaCommandCodes.h"
 #include "common/streams/DebugLogger.h"
 #include "common/synchronization/Sleep.h"
 #include "common/bytes/WireBytes.h"
@@ -223,7 +224,7 @@ SCSIATADownloadMicrocode::SCSIATADownloadMicrocode(unsigned char subcommand, uns
     m_cdb[1] = 0x0A; // PIO data-out
     m_cdb[2] = 0x06; // length in blocks, from the count field, to the device
     m_cdb[4] = subcommand;
-    m_cdb[14] = 0x92; // DOWNLOAD MICROCODE
+    m_cdb[14] = StructureLayouts::AtaCommand::DownloadMicrocode;
     Request().transfer = TransferOut;
     setIOBuffer(image, length, 0);
 }

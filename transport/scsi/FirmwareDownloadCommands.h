@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/records/ScsiOperationCodes.h"
+#include "common/records/AtaCommandCodes.h"
 #include "common/synchronization/ProcessMutex.h"
 #include "transport/scsi/PieceDownload.h"
 
@@ -161,10 +162,11 @@ public:
 class FlashATAPhysicalDriveFirmware : public SCSIATADownloadMicrocode {
 public:
     enum EnFlashType {
-        DownloadWithOffsetsSave = 3,
-        DownloadAndSave = 7,
-        DownloadWithOffsetsSaveForFuture = 14,
-        Activate = 15
+        DownloadWithOffsetsSave = StructureLayouts::DownloadMicrocodeSubcommand::DownloadWithOffsetsSave,
+        DownloadAndSave = StructureLayouts::DownloadMicrocodeSubcommand::DownloadAndSave,
+        DownloadWithOffsetsSaveForFuture =
+            StructureLayouts::DownloadMicrocodeSubcommand::DownloadWithOffsetsSaveForFuture,
+        Activate = StructureLayouts::DownloadMicrocodeSubcommand::Activate
     };
     FlashATAPhysicalDriveFirmware(unsigned char* image, const unsigned& length, const unsigned& chunkSize);
     FlashATAPhysicalDriveFirmware(const EnFlashType& type, unsigned char* image, const unsigned& length,

@@ -9,6 +9,7 @@
 #include "frontend/tree/TreeLookup.h"
 #include "frontend/commands/logs/SmartDecoding.h"
 #include "common/bytes/ByteReader.h"
+#include "common/records/AtaCommandCodes.h"
 #include "common/records/DefectListHeaderLayouts.h"
 #include "common/records/LogPageLayouts.h"
 #include "common/records/LogSenseCdbLayout.h"
@@ -31,9 +32,9 @@ constexpr const char* NotAvailable = "Not available";
 namespace Op = StructureLayouts::ScsiOperation;
 
 // ATA PASS-THROUGH (12) carrying SMART with its signature.
-constexpr uint8_t SmartCommand = 0xB0;
-constexpr uint8_t SmartReadData = 0xD0;
-constexpr uint8_t SmartReturnStatus = 0xDA;
+constexpr uint8_t SmartCommand = StructureLayouts::AtaCommand::Smart;
+constexpr uint8_t SmartReadData = StructureLayouts::AtaSmartFeature::ReadData;
+constexpr uint8_t SmartReturnStatus = StructureLayouts::AtaSmartFeature::ReturnStatus;
 constexpr uint8_t SmartSignatureMid = 0x4F;
 constexpr uint8_t SmartSignatureHigh = 0xC2;
 // Protocol (byte 1): non-data, PIO data-in. Byte 2: the check-condition

@@ -3,6 +3,7 @@
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
+#include "common/records/AtaCommandCodes.h"
 #include "common/records/ScsiOperationCodes.h"
 #include "common/records/aacraid/AacSrbStatus.h"
 
@@ -10,18 +11,21 @@ namespace {
 
 namespace Srb = StructureLayouts::AacLayout::SrbStatus;
 namespace Op = StructureLayouts::ScsiOperation;
+namespace Ata = StructureLayouts::AtaCommand;
+namespace Smart = StructureLayouts::AtaSmartFeature;
 
 bool readOnlyAtaCommand(uint8_t command, uint8_t feature)
 {
     switch (command) {
-    case 0xEC: // IDENTIFY DEVICE
-    case 0xA1: // IDENTIFY PACKET DEVICE
-    case 0xE5: // CHECK POWER MODE
-    case 0x2F: // READ LOG EXT
-    case 0x47: // READ LOG DMA EXT
+    case Ata::IdentifyDevice:
+    case Ata::IdentifyPacketDevice:
+    case Ata::CheckPowerMode:
+    case Ata::ReadLogExt:
+    case Ata::ReadLogDmaExt:
         return true;
-    case 0xB0: // SMART: only its reads
-        return feature == 0xD0 || feature == 0xD1 || feature == 0xD5 || feature == 0xDA;
+    case Ata::Smart: // only its reads
+        return feature == Smart::ReadData || feature == Smart::ReadThresholds || feature == Smart::ReadLog ||
+               feature == Smart::ReturnStatus;
     default:
         return false;
     }

@@ -1,5 +1,6 @@
 #include "fsaapi/os/scsi/FaosScsiCommand.h"
 
+#include "common/records/AtaCommandCodes.h"
 #include "fsaapi/context/CtReadMemoKeeping.h"
 #include "fsaapi/context/FsaContext.h"
 #include "fsaapi/base/FsaApiBoundary.h"
@@ -44,10 +45,10 @@ constexpr uint32_t REPLY_SENSE = SrbReply::at("Sense");
 static_assert(Srb::at("SgAddressHigh") == SRB_DATA_ADDRESS + 4, "the data address is one little-endian 64-bit word");
 static_assert(FSA_SCSI_MAX_CDB == Srb::CdbRoom, "every CDB the API takes fits the request");
 
-bool isAtaSecurityFreeze(const FSA_SCSI_COMMAND& command)
+bool isAtaSecurityEraseUnit(const FSA_SCSI_COMMAND& command)
 {
     return command.cdbLength == 12 && command.cdb[0] == StructureLayouts::ScsiOperation::AtaPassThrough12 &&
-           command.cdb[9] == 0xF4;
+           command.cdb[9] == StructureLayouts::AtaCommand::SecurityEraseUnit;
 }
 
 FSA_STATUS sendRawRequest(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command, const FaosScsiAddress& address)
@@ -136,7 +137,7 @@ std::string genericNodeOf(FSAAPI_CONTEXT* context, const FauxScsiAddress& addres
 bool carryOnGenericNode(FSAAPI_CONTEXT* context, const FSA_SCSI_COMMAND& command, const FaosScsiAddress& address,
                         FSA_STATUS& status)
 {
-    if (isAtaSecurityFreeze(command) || (command.direction != FSA_SCSI_NO_DATA && command.data == nullptr))
+    if (isAtaSecurityEraseUnit(command) || (command.direction != FSA_SCSI_NO_DATA && command.data == nullptr))
         return false;
     const std::string node = genericNodeOf(context, address.os);
     if (node.empty() || !faux_SendScsiGeneric(node, command))

@@ -1,5 +1,7 @@
 #include "operations/flash/drives/WriteFlashPhysicalDrive.h"
 
+#include "common/records/AtaCommandCodes.h"
+#include "common/records/ScsiOperationCodes.h"
 #include "common/text/Conversion.h"
 #include "common/streams/DebugLogger.h"
 #include "core/capabilities/Capability.h"
@@ -22,6 +24,8 @@ namespace {
 
 namespace Names = Interface::FlashMod::PhysicalDrive;
 namespace Status = Interface::KAVUMod::OperationReturn;
+namespace Mode = StructureLayouts::WriteBufferMode;
+namespace Subcommand = StructureLayouts::DownloadMicrocodeSubcommand;
 using Interface::FlashMod::FlashLogMask;
 
 constexpr unsigned char DefaultMode = 7;
@@ -45,14 +49,17 @@ struct SelectorRow {
 };
 
 constexpr SelectorRow Selectors[] = {
-    {Method::Scsi, 5, {true, 5, false, false}},   // download and save, whole
-    {Method::Scsi, 7, {true, 7, true, false}},    // with offsets, save and activate
-    {Method::Scsi, 14, {true, 14, true, false}},  // with offsets, save, defer activation
-    {Method::Scsi, 239, {true, 14, true, true}},  // deferred, then activate
-    {Method::Ata, 3, {true, 3, true, false}},     // with offsets, save for now and later
-    {Method::Ata, 7, {true, 7, false, false}},    // whole, save for now and later
-    {Method::Ata, 14, {true, 14, true, false}},   // with offsets, save for later
-    {Method::Ata, 239, {true, 14, true, true}},   // for later, then activate
+    {Method::Scsi, Mode::DownloadSaveAndActivate, {true, Mode::DownloadSaveAndActivate, false, false}},
+    {Method::Scsi, Mode::DownloadWithOffsetsSaveAndActivate,
+     {true, Mode::DownloadWithOffsetsSaveAndActivate, true, false}},
+    {Method::Scsi, Mode::DownloadWithOffsetsSaveDeferActivate,
+     {true, Mode::DownloadWithOffsetsSaveDeferActivate, true, false}},
+    {Method::Scsi, Mode::DeferredThenActivate, {true, Mode::DownloadWithOffsetsSaveDeferActivate, true, true}},
+    {Method::Ata, Subcommand::DownloadWithOffsetsSave, {true, Subcommand::DownloadWithOffsetsSave, true, false}},
+    {Method::Ata, Subcommand::DownloadAndSave, {true, Subcommand::DownloadAndSave, false, false}},
+    {Method::Ata, Subcommand::DownloadWithOffsetsSaveForFuture,
+     {true, Subcommand::DownloadWithOffsetsSaveForFuture, true, false}},
+    {Method::Ata, Subcommand::DeferredThenActivate, {true, Subcommand::DownloadWithOffsetsSaveForFuture, true, true}},
 };
 
 Sequence sequenceOf(Method method, unsigned selector)

@@ -1,6 +1,7 @@
 #include "simulator/aac/physical/AacDedicatedFibAta.h"
 
 #include "simulator/kernel/SimBytes.h"
+#include "simulator/scsi/SimScsiOperations.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ std::vector<unsigned char> AacAtaDrive::answer(const std::vector<unsigned char>&
     std::vector<unsigned char> out(68 + (read ? transferred : 0), 0);
     out[0] = statusByte;
     putLe32(out.data(), 12, transferred);
-    out[22] = request.cdb[0] == 0x85 ? 1 : 0;
+    out[22] = request.cdb[0] == ScsiOperation::AtaPassThrough16 ? 1 : 0;
     std::copy(registers.begin(), registers.end(), out.begin() + 23);
     if (read)
         std::copy(readData.begin(), readData.begin() + transferred, out.begin() + 68);

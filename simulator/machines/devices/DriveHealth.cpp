@@ -1,6 +1,7 @@
 #include "simulator/machines/devices/DriveHealth.h"
 
 #include "simulator/kernel/SimBytes.h"
+#include "simulator/scsi/SimAtaCommands.h"
 #include "simulator/scsi/SimScsiOperations.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace Machines {
 namespace {
 
 using ScsiOperation::AtaPassThrough12;
-constexpr uint8_t ReadLogExt = 0x2F;
+using AtaCommand::ReadLogExt;
 constexpr uint8_t PhyEventCountersLog = 0x11;
 using ScsiOperation::ModeSense6;
 // LOG SENSE's CDB byte 2 for the cumulative values of a page.

@@ -1,11 +1,16 @@
 // The simulated SCSI targets sit below the program's record tables and
 // name the statuses and sense keys they answer, the operation codes they
-// take and the WRITE BUFFER modes their downloads read themselves; here
-// each is held to the program's name for it, so a simulated device fails
-// a command as the program reads the failure, and answers the command the
-// program sends, or the tests do not build.
+// take (the BMIC read and write among them), the ATA commands and SMART
+// features their SATA drives answer and the WRITE BUFFER modes their
+// downloads read themselves; here each is held to the program's name for
+// it, so a simulated device fails a command as the program reads the
+// failure, and answers the command the program sends, or the tests do not
+// build.
+#include "common/records/AtaCommandCodes.h"
 #include "common/records/ScsiOperationCodes.h"
 #include "common/records/ScsiStatusAndSenseKeys.h"
+#include "simulator/bmic/BmicCdb.h"
+#include "simulator/scsi/SimAtaCommands.h"
 #include "simulator/scsi/SimScsiOperations.h"
 #include "simulator/scsi/SimScsiStatus.h"
 
@@ -49,6 +54,21 @@ static_assert(Sim::ScsiOperation::TestUnitReady == Records::ScsiOperation::TestU
                   Sim::ScsiOperation::MaintenanceIn == Records::ScsiOperation::MaintenanceIn &&
                   Sim::ScsiOperation::ReadDefectData12 == Records::ScsiOperation::ReadDefectData12,
               "the simulated targets' operation codes");
+
+static_assert(Sim::BmicCdb::Read == Records::ScsiOperation::BmicRead &&
+                  Sim::BmicCdb::Write == Records::ScsiOperation::BmicWrite,
+              "the simulated controllers' BMIC read and write");
+
+static_assert(Sim::AtaCommand::ReadLogExt == Records::AtaCommand::ReadLogExt &&
+                  Sim::AtaCommand::DownloadMicrocode == Records::AtaCommand::DownloadMicrocode &&
+                  Sim::AtaCommand::Smart == Records::AtaCommand::Smart &&
+                  Sim::AtaCommand::SanitizeDevice == Records::AtaCommand::SanitizeDevice &&
+                  Sim::AtaCommand::IdentifyDevice == Records::AtaCommand::IdentifyDevice &&
+                  Sim::AtaCommand::SecuritySetPassword == Records::AtaCommand::SecuritySetPassword &&
+                  Sim::AtaCommand::SecurityDisablePassword == Records::AtaCommand::SecurityDisablePassword &&
+                  Sim::AtaSmartFeature::ReadData == Records::AtaSmartFeature::ReadData &&
+                  Sim::AtaSmartFeature::ReturnStatus == Records::AtaSmartFeature::ReturnStatus,
+              "the simulated SATA drives' ATA commands and SMART features");
 
 static_assert(Sim::WriteBufferMode::DownloadAndActivate == Records::WriteBufferMode::DownloadAndActivate &&
                   Sim::WriteBufferMode::DownloadSaveAndActivate == Records::WriteBufferMode::DownloadSaveAndActivate &&

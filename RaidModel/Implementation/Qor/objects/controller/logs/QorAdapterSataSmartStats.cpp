@@ -19,6 +19,7 @@
 #include "RaidModel/Interface/objects/physical/Channel.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/writers/XMLWriter.h"
+#include "common/records/AtaCommandCodes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,8 +27,8 @@
 
 namespace {
 
-constexpr uint8_t SmartFeatures = 0xD0; // READ DATA
-constexpr uint8_t SmartCommand = 0xB0;
+constexpr uint8_t SmartFeatures = StructureLayouts::AtaSmartFeature::ReadData;
+constexpr uint8_t SmartCommand = StructureLayouts::AtaCommand::Smart;
 constexpr unsigned long WearOutThreshold = 10;
 
 std::string idText(uint8_t id)

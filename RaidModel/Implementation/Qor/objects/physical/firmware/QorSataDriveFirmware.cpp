@@ -30,6 +30,7 @@
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorFrameworkWrite.h"
 #include "RaidModel/Implementation/Qor/familycalls/framework/QorImageFile.h"
 #include "common/text/Conversion.h"
+#include "common/records/AtaCommandCodes.h"
 #include "common/records/NormalisedSense.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
 #include "transport/scsi/FirmwareDownloadCommands.h"
@@ -40,6 +41,7 @@
 
 namespace {
 
+namespace Subcommand = StructureLayouts::DownloadMicrocodeSubcommand;
 constexpr const char* SourceFile = "RaidModel/Implementation/Qor/QorHardDrive";
 constexpr const char* FlashOperation = "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE";
 constexpr const char* BufferModeArgument = "ATTR_NAME_SCSI_WRITE_BUFFER_MODE";
@@ -122,7 +124,8 @@ Ret QorHardDrive::upgradeSATADriveFirmware(const char* path, unsigned long chunk
             SelectFromCapability(noStream, "\nATA DownloadMicrocode SubCommand", capability, SubcommandArgument, "");
         QorFrameworkWrite::set(*operation, SubcommandArgument, subcommand);
         const unsigned char chosen = Conversion::toNumber<unsigned char>(subcommand);
-        if (chosen == 3 || chosen == 14 || chosen == 239)
+        if (chosen == Subcommand::DownloadWithOffsetsSave || chosen == Subcommand::DownloadWithOffsetsSaveForFuture ||
+            chosen == Subcommand::DeferredThenActivate)
             QorFrameworkWrite::set(*operation, TransferSizeArgument,
                                    SelectFromCapability(noStream, "\nFlash Transfer Size", capability,
                                                         TransferSizeArgument, ""));
