@@ -9,9 +9,10 @@
 // the controller measured lists the whole machine (N drives, N/8 arrays,
 // N/4 logical drives). Then it reads a saved configuration whose one
 // element carries 25,000, 50,000 and 200,000 extra attributes, and ones
-// of 20,000 to 160,000 controllers nested in as many unknown elements and
-// of as many one-member logical drives on as many drives, and prints each
-// read's CPU time. --smoke runs N = 8 once, and the smallest read of each.
+// of 20,000 to 160,000 controllers nested in as many unknown elements, of
+// as many one-member logical drives on as many drives and of one RAID 0
+// of as many members, and of 2,500 to 20,000 drive-less controllers and
+// of as many framework-family arrays, and prints each read's CPU time. --smoke runs N = 8 once, and the smallest read of each.
 #include "bench/BenchReport.h"
 #include "bench/InvocationRun.h"
 #include "bench/SavedFileRead.h"
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <sstream>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -182,13 +184,20 @@ int main(int argc, char** argv)
         options.smoke ? std::vector<std::size_t>{25000} : std::vector<std::size_t>{25000, 50000, 200000};
     std::vector<Bench::SavedFileReadRow> reads =
         Bench::measureSavedFileReads(Bench::SavedFileShape::ExtraAttributes, attributeCounts, options.runs);
-    // Large files of many elements; --smoke keeps the smallest of each.
-    const std::vector<std::size_t> elementCounts =
-        options.smoke ? std::vector<std::size_t>{20000} : std::vector<std::size_t>{20000, 40000, 80000, 160000};
-    for (Bench::SavedFileShape shape :
-         {Bench::SavedFileShape::NestedControllers, Bench::SavedFileShape::OneMemberLogicalDrives}) {
-        const std::vector<Bench::SavedFileReadRow> more =
-            Bench::measureSavedFileReads(shape, elementCounts, options.runs);
+    // Large files of many elements, each shape from its smallest count to
+    // eight times that, doubling; --smoke keeps the smallest of each. A
+    // framework array's elements are the largest: 20,000 of them make a
+    // file of about 50 MB.
+    const std::pair<Bench::SavedFileShape, std::size_t> largeShapes[] = {
+        {Bench::SavedFileShape::NestedControllers, 20000}, {Bench::SavedFileShape::OneMemberLogicalDrives, 20000},
+        {Bench::SavedFileShape::ManyControllers, 2500},    {Bench::SavedFileShape::FrameworkArrays, 2500},
+        {Bench::SavedFileShape::WideRaidZero, 20000},
+    };
+    for (const auto& [shape, smallest] : largeShapes) {
+        std::vector<std::size_t> counts{smallest};
+        while (!options.smoke && counts.size() < 4)
+            counts.push_back(counts.back() * 2);
+        const std::vector<Bench::SavedFileReadRow> more = Bench::measureSavedFileReads(shape, counts, options.runs);
         reads.insert(reads.end(), more.begin(), more.end());
     }
     Bench::printSavedFileReads(stdout, reads);

@@ -1,5 +1,7 @@
 #include "bench/SavedFileRead.h"
 
+#include "bench/SavedFileElements.h"
+
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidModel/Implementation/Qor/system/QorSystem.h"
 
@@ -71,6 +73,68 @@ std::string oneMemberLogicalDrives(std::size_t count)
     return text + "</Controller>\n</System>\n";
 }
 
+// `count` firmware-API adapters of no drives, as the writer writes them.
+std::string manyControllers(std::size_t count)
+{
+    std::string text = Start;
+    for (std::size_t i = 0; i < count; ++i)
+        text += writtenElement("Controller", FirmwareApiController, {{"controllerID", std::to_string(i)}}) +
+                "</Controller>\n";
+    return text + "</System>\n";
+}
+
+// A framework-family controller of `count` drives, each the one drive of
+// an array of its own that holds one RAID 0, as the writer writes them.
+std::string frameworkArrays(std::size_t count)
+{
+    std::string text = std::string(Start) + writtenElement("Controller", FrameworkController, {}) +
+                       "<Channel typeName=\"SCSIChannel\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string device = std::to_string(i);
+        text += writtenElement("HardDrive", FrameworkDrive, {{"deviceID", device}}) +
+                "<Chunk typeName=\"QorChunk\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" deviceID=\"" +
+                device + "\" chunkID=\"0\"/>\n</HardDrive>\n";
+    }
+    text += "</Channel>\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i);
+        text += writtenElement("LogicalDrive", FrameworkLogicalDrive,
+                               {{"logicalDriveID", number}, {"raidLevel", "0"}, {"size", "100"}}) +
+                "<Chunk typeName=\"QorChunk\" nexlorType=\"9\" controllerID=\"0\" logicalDriveID=\"" + number +
+                "\" chunkID=\"0\"/>\n</LogicalDrive>\n";
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i);
+        text += writtenElement("Array", FrameworkArray, {{"arrayID", number}}) +
+                "<Chunk typeName=\"QorChunk\" nexlorType=\"9\" controllerID=\"0\" arrayID=\"" + number +
+                "\" channelID=\"0\" deviceID=\"" + number + "\" chunkID=\"0\"/>\n"
+                "<Chunk typeName=\"QorChunk\" nexlorType=\"9\" controllerID=\"0\" arrayID=\"" + number +
+                "\" logicalDriveID=\"" + number + "\" chunkID=\"0\"/>\n</Array>\n";
+    }
+    return text + "</Controller>\n</System>\n";
+}
+
+// A firmware-API adapter of `count` drives, all members of one RAID 0, as
+// the writer writes them.
+std::string wideRaidZero(std::size_t count)
+{
+    std::string text = std::string(Start) + writtenElement("Controller", FirmwareApiController, {{"controllerID", "0"}}) +
+                       "<Channel typeName=\"QorSASChannel\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n";
+    std::string members;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string record = "<Chunk typeName=\"QorChunk\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "
+                                   "deviceID=\"" + std::to_string(i) + "\" chunkID=\"128\"/>\n";
+        text += writtenElement("HardDrive", FirmwareApiDrive, {{"controllerID", "0"}, {"deviceID", std::to_string(i)}}) +
+                record + "</HardDrive>\n";
+        members += record;
+    }
+    text += "</Channel>\n" +
+            writtenElement("LogicalDrive", FirmwareApiLogicalDrive,
+                           {{"controllerID", "0"}, {"raidLevel", "0"}, {"size", std::to_string(count * 100)}}) +
+            members + "</LogicalDrive>\n";
+    return text + "</Controller>\n</System>\n";
+}
+
 std::string savedText(SavedFileShape shape, std::size_t count)
 {
     switch (shape) {
@@ -78,6 +142,12 @@ std::string savedText(SavedFileShape shape, std::size_t count)
         return nestedControllers(count);
     case SavedFileShape::OneMemberLogicalDrives:
         return oneMemberLogicalDrives(count);
+    case SavedFileShape::ManyControllers:
+        return manyControllers(count);
+    case SavedFileShape::FrameworkArrays:
+        return frameworkArrays(count);
+    case SavedFileShape::WideRaidZero:
+        return wideRaidZero(count);
     case SavedFileShape::ExtraAttributes:
         break;
     }
@@ -100,6 +170,12 @@ const char* shapeName(SavedFileShape shape)
         return "nested controllers";
     case SavedFileShape::OneMemberLogicalDrives:
         return "one-member logical drives";
+    case SavedFileShape::ManyControllers:
+        return "drive-less controllers";
+    case SavedFileShape::FrameworkArrays:
+        return "framework arrays";
+    case SavedFileShape::WideRaidZero:
+        return "RAID 0 members";
     case SavedFileShape::ExtraAttributes:
         break;
     }
@@ -126,7 +202,7 @@ std::vector<SavedFileReadRow> measureSavedFileReads(SavedFileShape shape, const 
             const double start = cpuMilliseconds();
             try {
                 system.buildChildren(parser);
-                row.read = system.getNumAdapters() == 1;
+                row.read = system.getNumAdapters() == (shape == SavedFileShape::ManyControllers ? count : 1);
             } catch (const SimpleXmlException&) {
                 row.read = false;
             }

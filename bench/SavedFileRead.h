@@ -5,7 +5,10 @@
 // one of many controller elements inside as many nested unknown elements
 // (the reader refuses a controller inside a controller, and the file), and
 // one of many one-member logical drives on as many drives (each member is
-// matched to its drive's records).
+// matched to its drive's records), one RAID 0 of many members (each is
+// checked against the others), many controllers (each is listed in its
+// family's place) and many framework-family arrays (each array's record
+// is matched to its drive's and logical drive's).
 #pragma once
 
 #include <cstddef>
@@ -14,7 +17,14 @@
 
 namespace Bench {
 
-enum class SavedFileShape { ExtraAttributes, NestedControllers, OneMemberLogicalDrives };
+enum class SavedFileShape {
+    ExtraAttributes,
+    NestedControllers,
+    OneMemberLogicalDrives,
+    ManyControllers,
+    FrameworkArrays,
+    WideRaidZero,
+};
 
 struct SavedFileReadRow {
     SavedFileShape shape = SavedFileShape::ExtraAttributes;

@@ -24,9 +24,7 @@ System::~System()
     // The tree goes with its root. Of the reports of every node's removal
     // only the root would hear (by now as a System): each controller of the
     // tree leaves its list of controllers.
-    adapters.erase(std::remove_if(adapters.begin(), adapters.end(),
-                                  [this](Adapter* adapter) { return adapter != nullptr && adapter->getRoot() == this; }),
-                   adapters.end());
+    adapters.removeIf([this](Adapter* adapter) { return adapter != nullptr && adapter->getRoot() == this; });
     deleteAllChildrenOfGoingRoot();
 }
 
@@ -68,18 +66,15 @@ void System::descendantAdded(RaidObject* descendant)
     RaidObject::descendantAdded(descendant);
     if (!descendant->isInstanceOf("Adapter"))
         return;
-    auto* adapter = static_cast<Adapter*>(descendant);
-    int32_t ownFamily = adapter->getAddr().getNexlorType();
-    auto later = std::find_if(adapters.begin(), adapters.end(), [ownFamily](const Adapter* other) {
-        return other->getAddr().getNexlorType() > ownFamily;
-    });
-    adapters.insert(later, adapter);
+    adapters.add(static_cast<Adapter*>(descendant));
 }
 
 void System::descendantRemoved(RaidObject* descendant)
 {
     RaidObject::descendantRemoved(descendant);
-    adapters.erase(std::remove(adapters.begin(), adapters.end(), descendant), adapters.end());
+    // Reported while the node is still whole, before it is deleted.
+    if (descendant->isInstanceOf("Adapter"))
+        adapters.remove(descendant);
 }
 
 void System::disableDebugLogging(Ret& result) { result.ReturnCode = -1; }
@@ -132,7 +127,7 @@ unsigned long System::getControllerCount(Nexlor*, Ret& result)
 
 Adapter* System::getAdapter(unsigned long index) const
 {
-    return index < adapters.size() ? adapters[index] : nullptr;
+    return adapters.at(index);
 }
 
 unsigned long System::getNumAdapters() const { return static_cast<unsigned long>(adapters.size()); }
@@ -177,13 +172,10 @@ void System::DeleteAdapters(EnumNexlorType doomedFamily)
     osThreadLockerGrabber traceHold(StorDebugTraceLock(getNexlorType()));
     osThreadLockerGrabber hold(lock);
     for (;;) {
-        auto doomed = std::find_if(adapters.begin(), adapters.end(), [doomedFamily](const Adapter* a) {
-            return a->getAddr().getNexlorType() == doomedFamily;
-        });
-        if (doomed == adapters.end())
+        Adapter* adapter = adapters.firstOf(doomedFamily);
+        if (adapter == nullptr)
             return;
-        Adapter* adapter = *doomed;
-        adapters.erase(doomed);
+        adapters.remove(adapter);
         deleteChild(adapter);
     }
 }

@@ -11,6 +11,7 @@
 #include "RaidLib/types/Ret.h"
 #include "RaidLib/plugin/TaskTextServices.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/system/AdaptersByFamily.h"
 #include "RaidModel/Interface/tree/RaidObject.h"
 
 #include <string>
@@ -74,7 +75,7 @@ public:
     bool operator!=(const System&) const { return true; }
 
 private:
-    std::vector<Adapter*> adapters;
+    AdaptersByFamily adapters;
     System* proxySystem = nullptr;
     EnumNexlorType family;
 };

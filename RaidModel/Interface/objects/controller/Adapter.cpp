@@ -1,5 +1,7 @@
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 
+#include "RaidModel/Interface/objects/controller/PlaceKey.h"
+
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/records/controller/AdapterFeatures.h"
 #include "RaidModel/Interface/objects/logical/Array.h"
@@ -151,12 +153,6 @@ bool changesDriveRecords(const RaidObject* d)
            (d->isInstanceOf("Chunk") && d->getParent() != nullptr && d->getParent()->isInstanceOf("HardDrive"));
 }
 
-std::array<uint64_t, 9> placeKey(const Addr2& at)
-{
-    return {static_cast<uint64_t>(at.getNexlorType()), at.getAdapterID(), at.getArrayID(), at.getLogicalDriveID(),
-            at.getChannelID(), at.getDeviceID(), at.getChunkID(), at.getItemID(), at.getSASPhyID()};
-}
-
 } // namespace
 
 const std::vector<std::pair<Chunk*, RaidObject*>>& Adapter::driveRecordsAt(const Addr2& place)
@@ -183,6 +179,7 @@ void Adapter::descendantAdded(RaidObject* d)
     RaidObject::descendantAdded(d);
     if (changesDriveRecords(d))
         driveRecordsIndexed = false;
+    providerRecords.noteAdded(d);
     d->getAddr().setAdapterID(address.getAdapterID());
     d->getAddr().setNexlorType(address.getNexlorType());
 
@@ -218,6 +215,7 @@ void Adapter::descendantRemoved(RaidObject* d)
 {
     RaidObject::descendantRemoved(d);
     driveRecordsIndexed = false;
+    providerRecords.forget();
     dropEntry(channels, d);
     dropEntry(scsiChannels, d);
     dropEntry(sasChannels, d);

@@ -11,6 +11,7 @@
 #include "RaidLib/types/AddrCollection.h"
 #include "RaidLib/types/Buffer.h"
 #include "RaidLib/types/Ret.h"
+#include "RaidModel/Interface/objects/controller/ProviderRecords.h"
 #include "RaidModel/Interface/records/controller/AdapterProperties.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/tree/ModelEnums.h"
@@ -330,6 +331,13 @@ public:
     // drive, in the tree's order; looked up by their place, so that
     // reading a logical drive's members takes time linear in the file.
     const std::vector<std::pair<Chunk*, RaidObject*>>& driveRecordsAt(const Addr2& place);
+    // The records of the controller's drives (`onHardDrive`) or logical
+    // drives at the extent an array's record `wanted` names, each with its
+    // drive or logical drive, in the tree's order (ProviderRecords).
+    const ProviderRecords::Records& providerRecordsAt(const Chunk& wanted, bool onHardDrive)
+    {
+        return providerRecords.at(*this, wanted, onHardDrive);
+    }
     const std::vector<RaidSupportInfo>& getRaidSupportInfo() const { return raidSupportInfo; }
     void addRaidSupportInfo(const RaidSupportInfo& info) { raidSupportInfo.push_back(info); }
 
@@ -436,6 +444,7 @@ protected:
     // a drive or a drive's record was added or removed.
     std::map<std::array<uint64_t, 9>, std::vector<std::pair<Chunk*, RaidObject*>>> driveRecords;
     bool driveRecordsIndexed = false;
+    ProviderRecords providerRecords;
 };
 
 // Inline: the class tests of the classes below it run without a call per level.

@@ -10,10 +10,13 @@
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/PlaceKey.h"
 #include "RaidModel/Interface/objects/logical/Array.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
@@ -46,13 +49,13 @@ void Adapter::refuseMembersNotPlacedOnce(const SimpleXmlParser& parser)
         const uint64_t ownerNumber = array ? owner->getAddr().getArrayID() : owner->getAddr().getLogicalDriveID();
         RaidObjectList chunks;
         owner->getChildren(chunks, "Chunk", false, true);
-        for (size_t i = 0; i < chunks.size(); ++i) {
-            const Addr2& at = chunks[i]->getAddr();
+        std::set<std::array<uint64_t, 9>> places;
+        for (const RaidObject* chunk : chunks) {
+            const Addr2& at = chunk->getAddr();
             if (at.getDeviceID() == Addr::Unset && at.getLogicalDriveID() == Addr::Unset)
                 refuseFile(parser, "member that names nothing", ownerNumber);
-            for (size_t before = 0; before < i; ++before)
-                if (chunks[before]->getAddr().IsEqual2(at))
-                    refuseFile(parser, "member given twice", ownerNumber);
+            if (!places.insert(placeKey(at)).second)
+                refuseFile(parser, "member given twice", ownerNumber);
         }
     }
     // The logical drives side by side (the controller's, or those nested

@@ -217,11 +217,8 @@ void Array::linkChunk(Chunk* chunk)
     // The drive's chunk of the same extent: the same start sector on the
     // same drive, so that a drive shared by two arrays keeps one consumer
     // per extent.
-    const Addr2& wanted = chunk->getAddr();
-    const bool onHardDrive = wanted.getLogicalDriveID() == Addr::Unset;
-    RaidObjectList providers;
-    adapter->getChildren(providers, onHardDrive ? "HardDrive" : "LogicalDrive", true, true);
-    for (RaidObject* provider : providers) {
+    const bool onHardDrive = chunk->getAddr().getLogicalDriveID() == Addr::Unset;
+    for (const auto& [candidate, provider] : adapter->providerRecordsAt(*chunk, onHardDrive)) {
         // A dedicated spare of a firmware-API controller serves logical
         // drives, and its records are its spare assignments: no array is
         // made of it, and a record that a logical drive and an array both
@@ -229,24 +226,12 @@ void Array::linkChunk(Chunk* chunk)
         if (onHardDrive && !isBrisnelController(adapter) &&
             static_cast<HardDrive*>(provider)->getSpareType() == SPARE_DEDICATED)
             continue;
-        RaidObjectList chunks;
-        provider->getChildren(chunks, "Chunk", false, true);
-        for (RaidObject* node : chunks) {
-            auto* candidate = static_cast<Chunk*>(node);
-            const Addr2& own = candidate->getAddr();
-            bool sameExtent = candidate->getStartSector() == chunk->getStartSector() &&
-                              (onHardDrive ? own.getChannelID() == wanted.getChannelID() &&
-                                                 own.getDeviceID() == wanted.getDeviceID()
-                                           : own.getLogicalDriveID() == wanted.getLogicalDriveID());
-            if (!sameExtent)
-                continue;
-            candidate->setArrayConsumer(this);
-            chunk->setProvider(provider);
-            if (onHardDrive)
-                dataHardDrives.push_back(static_cast<HardDrive*>(provider));
-            else
-                memberLogicalDrives.push_back(static_cast<LogicalDrive*>(provider));
-        }
+        candidate->setArrayConsumer(this);
+        chunk->setProvider(provider);
+        if (onHardDrive)
+            dataHardDrives.push_back(static_cast<HardDrive*>(provider));
+        else
+            memberLogicalDrives.push_back(static_cast<LogicalDrive*>(provider));
     }
 }
 
