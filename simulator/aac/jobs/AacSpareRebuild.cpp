@@ -268,8 +268,8 @@ struct AacSpareRebuild::State {
             AacPartitionRecord& record = table->table[entry];
             if (!liesOn(record, handle))
                 continue;
-            // A spare that fails while it is being rebuilt ends its rebuild;
-            // another spare may take its place.
+            // A spare that fails while it is being rebuilt ends the rebuild
+            // of its member; another spare may take its place.
             if ((record.field<uint32_t>(Field::StateFlags) & Rebuilding) != 0)
                 spareFailed(topContainer(record), entry);
             const uint32_t type = record.field<uint32_t>(Field::Type);
