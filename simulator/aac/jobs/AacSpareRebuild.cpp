@@ -22,14 +22,6 @@ constexpr uint32_t SpareAssign = 41, SpareListChanged = 82;
 
 bool live(const AacPartitionRecord& record) { return (record.field<uint32_t>(Field::Flags) & Field::Live) != 0; }
 
-// The logical drive the host sees of a member: its own, or for a leg's
-// member the drive above the leg.
-uint32_t topContainer(const AacPartitionRecord& record)
-{
-    return record.field<uint32_t>(Field::Type2) != 0 ? record.field<uint16_t>(Field::Container2)
-                                                     : record.field<uint16_t>(Field::Container);
-}
-
 uint64_t endOf(const AacPartitionRecord& record)
 {
     return record.field<uint64_t>(Field::Start) + record.field<uint64_t>(Field::Count);
@@ -89,23 +81,74 @@ struct AacSpareRebuild::State {
     {
         unsigned failed = 0;
         for (const AacPartitionRecord& other : table->table)
-            if (live(other) && other.field<uint16_t>(Field::Container) == record.field<uint16_t>(Field::Container) &&
+            if (live(other) && !standsForLeg(other) &&
+                other.field<uint16_t>(Field::Container) == record.field<uint16_t>(Field::Container) &&
                 (failedDrive(other.field<uint32_t>(Field::DeviceCookie)) ||
                  (other.field<uint32_t>(Field::StateFlags) & Rebuilding) != 0))
                 ++failed;
         return failed;
     }
 
-    // The spares that serve logical drive `container`: its own first, then
-    // those of every logical drive.
-    std::vector<uint32_t> sparesOf(uint32_t container) const
+    // The first member record of drive `number`; none when it has none.
+    const AacPartitionRecord* firstMemberOf(uint32_t number) const
+    {
+        const auto drive = table->drives.find(number);
+        if (drive == table->drives.end())
+            return nullptr;
+        for (uint32_t entry : drive->second.members)
+            if (entry != 0 && entry < table->table.size())
+                return &table->table[entry];
+        return nullptr;
+    }
+
+    // Whether `record` lies on no drive but stands for a leg of its
+    // logical drive: its start is 0 and it names the leg by its number in
+    // place of a slice, a drive whose members name this one above them.
+    // Its device handle is 0, which may be a drive's handle as well.
+    bool standsForLeg(const AacPartitionRecord& record) const
+    {
+        if (record.field<uint64_t>(Field::Start) != 0)
+            return false;
+        const AacPartitionRecord* member = firstMemberOf(record.field<uint32_t>(Field::Slice));
+        return member != nullptr && member->field<uint32_t>(Field::Type2) != 0 &&
+               member->field<uint16_t>(Field::Container2) == record.field<uint16_t>(Field::Container);
+    }
+
+    // Whether `record` is a member partition on the drive of `handle`.
+    bool liesOn(const AacPartitionRecord& record, uint32_t handle) const
+    {
+        return live(record) && record.field<uint32_t>(Field::DeviceCookie) == handle && !standsForLeg(record);
+    }
+
+    // The logical drives a member belongs to, from its own up to the one
+    // the host sees: a leg's member is a member of the leg, and of each
+    // drive above it.
+    std::vector<uint32_t> drivesOf(const AacPartitionRecord& record) const
+    {
+        std::vector<uint32_t> numbers{record.field<uint16_t>(Field::Container)};
+        const AacPartitionRecord* at = &record;
+        while (at != nullptr && at->field<uint32_t>(Field::Type2) != 0 && numbers.size() <= table->drives.size()) {
+            numbers.push_back(at->field<uint16_t>(Field::Container2));
+            at = firstMemberOf(numbers.back());
+        }
+        return numbers;
+    }
+
+    // The logical drive the host sees of a member.
+    uint32_t topContainer(const AacPartitionRecord& record) const { return drivesOf(record).back(); }
+
+    // The spares that serve the member `record`: those of its logical drive
+    // and of each drive above it, then those of every logical drive.
+    std::vector<uint32_t> sparesOf(const AacPartitionRecord& record) const
     {
         std::vector<uint32_t> serving;
-        const auto uid = table->serialUids.find(container);
-        if (uid != table->serialUids.end()) {
+        for (uint32_t container : drivesOf(record)) {
+            const auto uid = table->serialUids.find(container);
+            if (uid == table->serialUids.end())
+                continue;
             const auto own = spares->spares.find(uid->second);
             if (own != spares->spares.end())
-                serving = own->second;
+                serving.insert(serving.end(), own->second.begin(), own->second.end());
         }
         const auto every = spares->spares.find(EveryLogicalDrive);
         if (every != spares->spares.end())
@@ -119,7 +162,7 @@ struct AacSpareRebuild::State {
     bool spareFor(const AacPartitionRecord& record, const std::vector<uint32_t>& taken, uint32_t& slice,
                   AacDriveSlice& drive) const
     {
-        const std::vector<uint32_t> serving = sparesOf(topContainer(record));
+        const std::vector<uint32_t> serving = sparesOf(record);
         std::vector<uint32_t> order;
         for (uint32_t spare : taken)
             if (std::count(serving.begin(), serving.end(), spare) != 0)
@@ -161,7 +204,7 @@ struct AacSpareRebuild::State {
         jobs->add(job);
     }
 
-    // The rebuild of `container` ends (done, or its spare failed): its job
+    // The rebuild of `container` ends (done, or its drive gone): its job
     // leaves the list, and its partitions are no longer marked as being
     // rebuilt.
     void abandon(uint32_t container)
@@ -175,6 +218,30 @@ struct AacSpareRebuild::State {
             record.u32(Field::StateFlags, record.field<uint32_t>(Field::StateFlags) & ~Rebuilding);
         }
         running.erase(rebuild);
+    }
+
+    // The spare the member of entry `entry` was being rebuilt on failed:
+    // the member lies on its failed drive again, no longer being rebuilt,
+    // and the rebuild of its logical drive `container` goes on for the
+    // other members it rebuilds, if any.
+    void spareFailed(uint32_t container, size_t entry)
+    {
+        const auto rebuild = running.find(container);
+        if (rebuild == running.end())
+            return;
+        std::vector<Moved>& entries = rebuild->second;
+        const auto moved =
+            std::find_if(entries.begin(), entries.end(), [entry](const Moved& each) { return each.entry == entry; });
+        if (moved == entries.end())
+            return;
+        AacPartitionRecord& record = table->table[entry];
+        record.u32(Field::Slice, moved->slice).u32(Field::DeviceCookie, moved->cookie);
+        record.u32(Field::StateFlags, record.field<uint32_t>(Field::StateFlags) & ~Rebuilding);
+        entries.erase(moved);
+        if (entries.empty()) {
+            jobs->remove(JobIdBase + container);
+            running.erase(rebuild);
+        }
     }
 
     // Logical drive `container` lost a member its rebuild read from: the
@@ -199,12 +266,12 @@ struct AacSpareRebuild::State {
         std::vector<uint32_t> taken;
         for (size_t entry = 1; entry < table->table.size(); ++entry) {
             AacPartitionRecord& record = table->table[entry];
-            if (!live(record) || record.field<uint32_t>(Field::DeviceCookie) != handle)
+            if (!liesOn(record, handle))
                 continue;
-            // A spare that fails while it is being rebuilt ends its rebuild;
-            // another spare may take its place.
+            // A spare that fails while it is being rebuilt ends the rebuild
+            // of its member; another spare may take its place.
             if ((record.field<uint32_t>(Field::StateFlags) & Rebuilding) != 0)
-                abandon(topContainer(record));
+                spareFailed(topContainer(record), entry);
             const uint32_t type = record.field<uint32_t>(Field::Type);
             if (!survives(type, failedMembers(record))) {
                 lose(topContainer(record));
@@ -216,7 +283,7 @@ struct AacSpareRebuild::State {
                 continue;
             if (std::count(taken.begin(), taken.end(), slice) == 0)
                 taken.push_back(slice);
-            const Moved moved{entry, record.field<uint32_t>(Field::Slice), handle};
+            const Moved moved{entry, record.field<uint32_t>(Field::Slice), record.field<uint32_t>(Field::DeviceCookie)};
             record.u32(Field::Slice, slice);
             record.u32(Field::DeviceCookie, spare.handle);
             record.u32(Field::StateFlags, record.field<uint32_t>(Field::StateFlags) | Rebuilding);
@@ -234,11 +301,19 @@ struct AacSpareRebuild::State {
         for (size_t entry = 1; entry < table->table.size(); ++entry) {
             const AacPartitionRecord& record = table->table[entry];
             const uint32_t handle = record.field<uint32_t>(Field::DeviceCookie);
-            if (live(record) && failedDrive(handle) && std::count(failed.begin(), failed.end(), handle) == 0)
+            if (liesOn(record, handle) && failedDrive(handle) && std::count(failed.begin(), failed.end(), handle) == 0)
                 failed.push_back(handle);
         }
         for (uint32_t handle : failed)
             takeOver(handle);
+    }
+
+    // Logical drive `number` is destroyed: its rebuild goes with it. Its
+    // partitions are given back already.
+    void destroyed(uint32_t number)
+    {
+        if (running.erase(number) != 0)
+            jobs->remove(JobIdBase + number);
     }
 
     // A report of logical drive `container`'s jobs: its rebuild moves on,
@@ -304,6 +379,12 @@ void AacSpareRebuild::memberFailed(uint32_t handle)
 {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->takeOver(handle);
+}
+
+void AacSpareRebuild::driveDestroyed(uint32_t number)
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->destroyed(number);
 }
 
 } // namespace Sim

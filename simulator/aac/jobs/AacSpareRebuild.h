@@ -4,7 +4,10 @@
 // on that spare. The firmware moves the member's partition onto the spare,
 // at the same place, marked as being rebuilt; the spare is a spare no
 // more; and a rebuild job of the logical drive runs on the adapter's job
-// list. A logical drive no spare serves stays degraded.
+// list. A member of a leg (of a RAID 10 or RAID 60, or of a drive made
+// of other drives) is served by the spares of its leg, of the drives above
+// it and of every logical drive, and its rebuild is that of the drive the
+// host sees. A logical drive no spare serves stays degraded.
 //
 // The rebuild moves on while the host watches it: every report of the
 // logical drive's jobs the adapter is asked for (job request 101) takes it
@@ -12,7 +15,8 @@
 // the run that saw it). Once it is done the job leaves the list and the
 // partition is an ordinary member: the logical drive is whole again, the
 // spare its member, the failed drive none. A spare that fails while it is
-// rebuilt ends the rebuild; another spare may take over from it. A member
+// rebuilt ends the rebuild of its member; another spare may take over
+// from it. A logical drive destroyed takes its rebuild with it. A member
 // being rebuilt holds none of the data yet: when another member fails and
 // the drive can no longer keep its data, the rebuild ends unfinished, the
 // member lies on its failed drive again and the logical drive has failed.
@@ -56,6 +60,8 @@ public:
     // The drive of `handle` has failed: its logical drives start their
     // rebuilds on the spares that serve them.
     void memberFailed(uint32_t handle);
+    // Logical drive `number` is destroyed: its rebuild ends with it.
+    void driveDestroyed(uint32_t number);
 
     struct State;
 

@@ -28,10 +28,10 @@ uint16_t reportedDrive(const std::vector<uint8_t>& entry, std::size_t at)
 // working bits.
 constexpr std::size_t LastFailureReason = 102, DeviceFlags = 103;
 constexpr uint8_t PresentAndWorking = 0x03, FailedByCommand = 0x04;
-// Sense Logical Drive Configuration: the fault-tolerance mode and the data
-// drives of the first 128.
-constexpr std::size_t FaultToleranceMode = 12, BlocksPerDrive = 78, DriveAssignmentMap = 98, SpareAssignmentMap = 114,
-                      MapBytes = 16;
+// Sense Logical Drive Configuration: the fault-tolerance mode, the parity
+// groups, and the data drives of the first 128.
+constexpr std::size_t FaultToleranceMode = 12, ParityGroups = 29, BlocksPerDrive = 78, DriveAssignmentMap = 98,
+                      SpareAssignmentMap = 114, MapBytes = 16;
 // Sense Logical Drive Status: the unit status and the failed drives of the
 // first 128.
 constexpr std::size_t UnitStatus = 0, DriveFailureMap = 539;
@@ -46,8 +46,9 @@ constexpr std::size_t BlocksLeftToRecover = 421, BigBlocksLeftToRecover = 988, D
 // run, so that a run that reads it sees it some 15 % further on.
 constexpr uint64_t RebuildSteps = 50;
 
-// How many failed data drives a fault-tolerance mode survives: none for
-// RAID 0, one for mirrors and single parity, two for double parity.
+// How many failed data drives of one group a fault-tolerance mode
+// survives: none for RAID 0, one for mirrors and single parity, two for
+// double parity.
 unsigned tolerated(uint16_t mode)
 {
     switch (mode) {
@@ -88,6 +89,32 @@ bool holds(const std::vector<uint16_t>& drives, uint16_t drive)
 }
 
 } // namespace
+
+bool DriveChangesBmicController::keepsItsData(const LogicalDriveLayout& layout, const std::set<uint16_t>& failed)
+{
+    const std::vector<uint16_t>& drives = layout.dataDrives;
+    const std::size_t n = drives.size();
+    // The drives that hold one copy of the data, or one parity group: a
+    // mirror's pairs, the first half of its drives mirrored by the second;
+    // a parity drive's groups of drives one after the other; else the
+    // drive's drives together.
+    std::size_t groups = 1;
+    if (layout.faultToleranceMode == 2 && n >= 2 && n % 2 == 0)
+        groups = n / 2;
+    else if (layout.parityGroups > 1 && n % layout.parityGroups == 0)
+        groups = layout.parityGroups;
+    for (std::size_t group = 0; group < groups; ++group) {
+        unsigned lost = 0;
+        for (std::size_t at = 0; at < n; ++at) {
+            const bool inGroup = layout.faultToleranceMode == 2 && groups > 1 ? at % groups == group
+                                                                               : at / (n / groups) == group;
+            lost += inGroup && failed.count(drives[at]) != 0 ? 1 : 0;
+        }
+        if (lost > tolerated(layout.faultToleranceMode))
+            return false;
+    }
+    return true;
+}
 
 std::set<uint16_t> DriveChangesBmicController::failedDrives() const
 {
@@ -138,9 +165,22 @@ void DriveChangesBmicController::learnLayout(uint16_t logicalDrive, const std::v
         return;
     LogicalDriveLayout layout;
     layout.faultToleranceMode = le16At(configuration.data(), FaultToleranceMode);
+    layout.parityGroups = configuration[ParityGroups];
     layout.blocksPerDrive = le32At(configuration.data(), BlocksPerDrive);
     layout.dataDrives = drivesOf(configuration, DriveAssignmentMap);
     layout.spareDrives = drivesOf(configuration, SpareAssignmentMap);
+    // The spares that took over its failed drives stand in their places,
+    // the pairs and groups they make kept; no spare that took over a drive
+    // is a spare any more.
+    for (const auto& drive : replaced_)
+        for (const auto& replacement : drive.second)
+            layout.spareDrives.erase(
+                std::remove(layout.spareDrives.begin(), layout.spareDrives.end(), replacement.second),
+                layout.spareDrives.end());
+    const auto replaced = replaced_.find(logicalDrive);
+    if (replaced != replaced_.end())
+        for (const auto& replacement : replaced->second)
+            std::replace(layout.dataDrives.begin(), layout.dataDrives.end(), replacement.first, replacement.second);
     layouts_[logicalDrive] = layout;
 }
 
@@ -210,11 +250,8 @@ void DriveChangesBmicController::startRebuilds(uint16_t drive)
         // The drive being rebuilt is a failed data drive until its rebuild
         // ends: a drive that cannot keep its data with this one gone as
         // well has lost it, and its rebuild ends unfinished.
-        unsigned failedMembers = 0;
-        for (uint16_t member : layout.dataDrives)
-            failedMembers += failed_.count(member) != 0 ? 1 : 0;
         const auto running = rebuilds_.find(entry.first);
-        if (failedMembers > tolerated(layout.faultToleranceMode)) {
+        if (!keepsItsData(layout, failed_)) {
             if (running != rebuilds_.end())
                 endRebuild(running);
             continue;
@@ -311,7 +348,7 @@ void DriveChangesBmicController::showFailedMembers(uint16_t logicalDrive, std::v
     }
     if (failedMembers == 0)
         return;
-    if (failedMembers > tolerated(layout->second.faultToleranceMode))
+    if (!keepsItsData(layout->second, failed_))
         status[UnitStatus] = UnitFailed;
     else if (status[UnitStatus] == UnitOk)
         status[UnitStatus] = UnitInterimRecovery;
@@ -362,8 +399,8 @@ ScsiAnswer DriveChangesBmicController::answer(const ScsiExchange& exchange)
     if (opcode == BmicOpcode::IdentifyController || opcode == BmicOpcode::SenseBusParameters)
         hideUnseen(cdb, reply.dataIn);
     if (opcode == BmicOpcode::SenseLogicalDriveConfiguration) {
-        showReplacements(logicalDrive, reply.dataIn);
         learnLayout(logicalDrive, reply.dataIn);
+        showReplacements(logicalDrive, reply.dataIn);
     } else if (opcode == BmicOpcode::SenseLogicalDriveStatus) {
         showFailedMembers(logicalDrive, reply.dataIn);
         showRebuild(logicalDrive, reply.dataIn);

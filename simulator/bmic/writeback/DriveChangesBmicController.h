@@ -16,7 +16,9 @@
 // the drive is a data drive of (as its last Sense Logical Drive
 // Configuration answer, 50h, gave it) reads the drive in its failure map,
 // with its unit status degraded (interim recovery) while its fault
-// tolerance covers its failed drives and failed once it does not.
+// tolerance covers its failed drives and failed once it does not (a
+// mirror's or parity drive's tolerance counts in each pair or parity group
+// of it).
 //
 // A failed data drive of a logical drive whose fault tolerance still
 // covers it is rebuilt on a spare of the drive (one the drive's
@@ -61,11 +63,18 @@ protected:
         std::vector<uint16_t> dataDrives;
         std::vector<uint16_t> spareDrives;
         uint16_t faultToleranceMode = 0;
+        uint8_t parityGroups = 0;
         uint32_t blocksPerDrive = 0;
     };
     // The logical drives by number, as their last configuration answers
     // gave them.
     std::map<uint16_t, LogicalDriveLayout> logicalDriveLayouts() const;
+
+    // Whether a logical drive of `layout` keeps its data with the drives
+    // of `failed` gone: a RAID 0 loses it with its first, a mirror or
+    // RAID 1+0 with both drives of one pair, a RAID 5 or RAID 50 with two
+    // of one parity group, a RAID 6 or RAID 60 with three of one.
+    static bool keepsItsData(const LogicalDriveLayout& layout, const std::set<uint16_t>& failed);
 
 private:
     void learnLayout(uint16_t logicalDrive, const std::vector<uint8_t>& configuration);

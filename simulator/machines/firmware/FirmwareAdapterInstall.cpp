@@ -342,9 +342,16 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     std::vector<std::pair<uint32_t, uint32_t>> capacities;
     for (uint16_t n = 0; n < controller.drives.size(); ++n)
         capacities.emplace_back(handleOf(n), static_cast<uint32_t>(controller.drives[n].blocks));
-    // A member that fails is rebuilt on a spare of its logical drive.
-    addDriveStateRequests(*adapter, slices, capacities,
-                          AacSpareRebuild::install(*adapter, table.model(), states, spareSlices, jobs, slices));
+    // A member that fails is rebuilt on a spare of its logical drive, and
+    // a logical drive destroyed mid-rebuild takes its rebuild with it.
+    const std::shared_ptr<AacSpareRebuild> rebuilds =
+        AacSpareRebuild::install(*adapter, table.model(), states, spareSlices, jobs, slices);
+    addDriveStateRequests(*adapter, slices, capacities, rebuilds);
+    const auto destroyed = removal->onDestroyed;
+    removal->onDestroyed = [destroyed, rebuilds](uint32_t number, uint32_t uid) {
+        destroyed(number, uid);
+        rebuilds->driveDestroyed(number);
+    };
     for (uint16_t n = 0; n < controller.drives.size(); ++n) {
         AacDriveSlice slice;
         slice.handle = handleOf(n);

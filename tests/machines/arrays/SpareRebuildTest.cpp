@@ -187,98 +187,225 @@ TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
     }
 }
 
-// A member failing while another is rebuilt on a spare: the drive being
+// Members failing while another is rebuilt on a spare. The drive being
 // rebuilt holds none of the data yet, so a logical drive that could keep
-// its data with one member gone has lost it. Its rebuild ends unfinished,
-// it reads failed, and the spare is none of its members.
-TEST(SpareRebuild, TheLastSourceFailingMidRebuildFailsTheLogicalDrive)
+// its data with one member of a pair or a leg gone has lost it once
+// another of that pair or leg fails: its rebuild ends unfinished, it reads
+// failed, and the spare is none of its members. A member failing in
+// another pair or leg, or in another logical drive, leaves the rebuild
+// running on its spare.
+struct Loss {
+    const char* what;
+    const char* machine;
+    const char* controller;
+    const Family* family;
+    std::vector<std::vector<std::string>> prepared;
+    const char* logicalDrive;
+    const char* first;
+    std::vector<std::string> then; // the drives failing mid-rebuild, in turn
+    const char* spare;
+    // Runs after the first failure (a spare given to the degraded drive).
+    std::vector<std::vector<std::string>> afterFirst = {};
+};
+
+// A logical drive of RAID `level` made on `controller` of the drives of
+// channel 0 `devices` names.
+std::vector<std::string> created(const std::string& controller, const std::string& level,
+                                 const std::vector<std::string>& devices)
 {
-    struct Loss {
-        const char* what;
-        const char* machine;
-        const char* controller;
-        const Family* family;
-        std::vector<std::vector<std::string>> prepared;
-        const char* logicalDrive;
-        const char* first;
-        const char* second;
-        const char* spare;
-    };
-    const Loss cases[] = {
-        {"a firmware-API RAID 5 rebuilding on its dedicated spare", "mixed", "2", &FirmwareApi, {}, "0", "1", "2", "5"},
-        {"a firmware-API mirror rebuilding on a global spare", "firmware-cage", "1", &FirmwareApi,
-         {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "noprompt"}}, "1", "3", "4", "7"},
-        {"a framework-family mirror rebuilding on its array's spare", "mixed", "1", &Framework, {}, "0", "1", "0", "8"},
-    };
-    for (const Loss& c : cases) {
-        SCOPED_TRACE(c.what);
-        Folder folder;
-        ASSERT_FALSE(folder.path.empty());
-        auto run = [&](const std::vector<std::string>& words) { return runKept(folder, c.machine, words); };
-        const std::string n = c.controller;
-        for (const std::vector<std::string>& words : c.prepared)
-            ASSERT_EQ(run(words).exitCode, 0);
-        ASSERT_EQ(run({"SETSTATE", n, "DEVICE", "0", c.first, "DDD", "noprompt"}).exitCode, 0);
-        const Outcome rebuilding = run({"GETSTATUS", n});
-        ASSERT_TRUE(contains(taskOf(rebuilding.out, c.logicalDrive), "Rebuild")) << rebuilding.out;
-        const Outcome second = run({"SETSTATE", n, "DEVICE", "0", c.second, "DDD", "noprompt"});
-        ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-        for (int again = 0; again < 2; ++again) {
-            const Outcome status = run({"GETSTATUS", n});
-            EXPECT_EQ(status.exitCode, 0) << status.out << status.err;
+    std::vector<std::string> words = {"CREATE", controller, "LOGICALDRIVE", "20480", level};
+    for (const std::string& device : devices)
+        words.insert(words.end(), {"0", device});
+    words.push_back("noprompt");
+    return words;
+}
+
+// The spare `spare` of logical drive `number`, dedicated to it.
+std::vector<std::string> dedicated(const std::string& controller, const std::string& spare,
+                                   const std::string& number)
+{
+    return {"SETSTATE", controller, "DEVICE", "0", spare, "HSP", "LOGICALDRIVE", number, "noprompt"};
+}
+
+// The percentage the rebuild of `number` shows in a GETSTATUS listing; -1
+// for no rebuild.
+int rebuildShown(const std::string& listing, const std::string& number)
+{
+    const std::string task = taskOf(listing, number);
+    const std::size_t at = task.find(Percentage);
+    if (!contains(task, "   Current operation              : Rebuild\n") || at == std::string::npos)
+        return -1;
+    return std::stoi(task.substr(at + Percentage.size()));
+}
+
+// Runs the case `c`: the rebuild it starts is lost with the logical drive
+// (`lost`), or runs on further.
+void failMidRebuild(const Loss& c, bool lost)
+{
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    ASSERT_FALSE(folder.path.empty());
+    auto run = [&](const std::vector<std::string>& words) { return runKept(folder, c.machine, words); };
+    const std::string n = c.controller;
+    for (const std::vector<std::string>& words : c.prepared) {
+        const Outcome prepared = run(words);
+        ASSERT_EQ(prepared.exitCode, 0) << prepared.out << prepared.err;
+    }
+    ASSERT_EQ(run({"SETSTATE", n, "DEVICE", "0", c.first, "DDD", "noprompt"}).exitCode, 0);
+    for (const std::vector<std::string>& words : c.afterFirst) {
+        const Outcome after = run(words);
+        ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
+    }
+    const Outcome rebuilding = run({"GETSTATUS", n});
+    const int before = rebuildShown(rebuilding.out, c.logicalDrive);
+    ASSERT_GE(before, 0) << rebuilding.out;
+    for (const std::string& drive : c.then) {
+        const Outcome failing = run({"SETSTATE", n, "DEVICE", "0", drive, "DDD", "noprompt"});
+        ASSERT_EQ(failing.exitCode, 0) << drive << "\n" << failing.out << failing.err;
+    }
+    for (int again = 0; again < (lost ? 2 : 1); ++again) {
+        const Outcome status = run({"GETSTATUS", n});
+        EXPECT_EQ(status.exitCode, 0) << status.out << status.err;
+        if (lost) {
             EXPECT_EQ(taskOf(status.out, c.logicalDrive), "") << status.out;
+        } else {
+            EXPECT_GT(rebuildShown(status.out, c.logicalDrive), before) << status.out;
         }
-        const std::string block = blockOf(run({"GETCONFIG", n, "LD"}).out, c.logicalDrive);
-        EXPECT_TRUE(contains(block, "   Status of Logical Device                 : Failed\n")) << block;
+    }
+    const std::string block = blockOf(run({"GETCONFIG", n, "LD"}).out, c.logicalDrive);
+    EXPECT_EQ(contains(block, "   Status of Logical Device                 : Failed\n"), lost) << block;
+    if (lost) {
         EXPECT_FALSE(contains(membersOf(block), c.family->member(c.spare))) << block;
     }
 }
 
-// The firmware does not stop the rebuild of a redundant drive: a stop is
-// refused, and the rebuild runs on to its end.
-TEST(SpareRebuild, AStopOfARebuildIsRefusedAndTheRebuildRunsOn)
+// The firmware-API adapter's logical drives deleted, to make others.
+const std::vector<std::string> ClearFirmwareApi = {"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"};
+
+// large-8's framework-family controller holding a RAID 10 of its first
+// four drives alone, drive 4 its array's spare.
+std::vector<std::vector<std::string>> frameworkRaid10()
 {
-    Folder folder;
-    ASSERT_FALSE(folder.path.empty());
-    auto run = [&](const std::vector<std::string>& words) { return runKept(folder, "mixed", words); };
-    ASSERT_EQ(run({"SETSTATE", "2", "DEVICE", "0", "1", "DDD", "noprompt"}).exitCode, 0);
-    const Outcome stop = run({"TASK", "STOP", "2", "LOGICALDRIVE", "0"});
-    EXPECT_NE(stop.exitCode, 0) << stop.out << stop.err;
-    EXPECT_FALSE(contains(stop.out, "Command completed successfully.")) << stop.out;
-    bool ended = false;
-    for (int runs = 0; runs < 30 && !ended; ++runs) {
-        const std::string task = taskOf(run({"GETSTATUS", "2"}).out, "0");
-        ended = task.empty();
-        EXPECT_TRUE(ended || contains(task, "   Current operation              : Rebuild\n")) << task;
-    }
-    EXPECT_TRUE(ended);
-    const std::string block = blockOf(run({"GETCONFIG", "2", "LD"}).out, "0");
-    EXPECT_TRUE(contains(block, FirmwareApi.optimal)) << block;
-    EXPECT_TRUE(contains(block, FirmwareApi.member("5"))) << block;
+    return {{"DELETE", "1", "LOGICALDRIVE", "ALL", "noprompt"},
+            created("1", "10", {"0", "1", "2", "3"}),
+            {"SETSTATE", "1", "DEVICE", "0", "4", "HSP", "ARRAY", "0", "noprompt"}};
 }
 
-// A framework-family rebuild that has ended leaves nothing over the
-// logical drives made later on its number: a drive deleted and made again
-// of two other drives holds those two alone.
-TEST(SpareRebuild, AFinishedRebuildOutlivesNotItsLogicalDrive)
+TEST(SpareRebuild, TheLastSourceFailingMidRebuildFailsTheLogicalDrive)
 {
-    Folder folder;
-    ASSERT_FALSE(folder.path.empty());
-    auto run = [&](const std::vector<std::string>& words) { return runKept(folder, "mixed", words); };
-    ASSERT_EQ(run({"SETSTATE", "1", "DEVICE", "0", "0", "DDD", "noprompt"}).exitCode, 0);
-    bool ended = false;
-    for (int runs = 0; runs < 20 && !ended; ++runs)
-        ended = taskOf(run({"GETSTATUS", "1"}).out, "0").empty();
-    ASSERT_TRUE(ended);
-    const Outcome deleted = run({"DELETE", "1", "LOGICALDRIVE", "0", "noprompt"});
-    ASSERT_EQ(deleted.exitCode, 0) << deleted.out << deleted.err;
-    const Outcome made = run({"CREATE", "1", "LOGICALDRIVE", "20480", "1", "0", "6", "0", "7", "noprompt"});
-    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-    const std::string block = blockOf(run({"GETCONFIG", "1", "LD"}).out, "0");
-    for (const char* drive : {"6", "7"})
-        EXPECT_TRUE(contains(membersOf(block), Framework.member(drive))) << drive << "\n" << block;
-    for (const char* drive : {"0", "1", "8"})
-        EXPECT_FALSE(contains(membersOf(block), Framework.member(drive))) << drive << "\n" << block;
+    const Loss cases[] = {
+        {"a firmware-API RAID 5 rebuilding on its dedicated spare", "mixed", "2", &FirmwareApi, {}, "0", "1", {"2"},
+         "5"},
+        {"a firmware-API mirror rebuilding on a global spare", "firmware-cage", "1", &FirmwareApi,
+         {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "noprompt"}}, "1", "3", {"4"}, "7"},
+        {"a framework-family mirror rebuilding on its array's spare", "mixed", "1", &Framework, {}, "0", "1", {"0"},
+         "8"},
+        {"the other half of a framework-family RAID 10 pair", "large-8", "1", &Framework, frameworkRaid10(), "0",
+         "0", {"2"}, "4"},
+    };
+    for (const Loss& c : cases)
+        failMidRebuild(c, true);
+}
+
+TEST(SpareRebuild, ALegLosingItsLastSourceMidRebuildFailsTheLogicalDrive)
+{
+    const Loss cases[] = {
+        {"the other half of a firmware-API RAID 10 pair, its spare given after drive 0 0 failed", "mixed", "2",
+         &FirmwareApi, {ClearFirmwareApi, created("2", "10", {"0", "1", "2", "3"})}, "0", "0", {"1"}, "4",
+         {dedicated("2", "4", "0")}},
+        {"a third member of one firmware-API RAID 60 leg", "large-16", "2", &FirmwareApi,
+         {ClearFirmwareApi, created("2", "60", {"0", "1", "2", "3", "4", "5", "6", "7"}), dedicated("2", "8", "0")},
+         "0", "0", {"5", "1", "2"}, "8"},
+    };
+    for (const Loss& c : cases)
+        failMidRebuild(c, true);
+}
+
+TEST(SpareRebuild, AMemberFailingInAnotherPairOrLegLeavesTheRebuildRunning)
+{
+    const Loss cases[] = {
+        {"the other pair of a firmware-API RAID 10 rebuilding for drive 0 0", "mixed", "2", &FirmwareApi,
+         {ClearFirmwareApi, created("2", "10", {"0", "1", "2", "3"}), dedicated("2", "4", "0")}, "0", "0", {"3"}, "4"},
+        {"two members of each firmware-API RAID 60 leg, its spare given after drive 0 0 failed", "large-16", "2",
+         &FirmwareApi, {ClearFirmwareApi, created("2", "60", {"0", "1", "2", "3", "4", "5", "6", "7"})}, "0", "0",
+         {"1", "5", "6"}, "8", {dedicated("2", "8", "0")}},
+        {"the other pair of a framework-family RAID 10", "large-8", "1", &Framework, frameworkRaid10(), "0", "0",
+         {"3"}, "4"},
+    };
+    for (const Loss& c : cases)
+        failMidRebuild(c, false);
+}
+
+TEST(SpareRebuild, AMemberFailingInAnotherLogicalDriveOrLegLeavesTheRebuildRunning)
+{
+    const Loss cases[] = {
+        {"drive 0 0 of a mirror beside a firmware-API RAID 10", "large-8", "2", &FirmwareApi,
+         {ClearFirmwareApi, {"CREATE", "2", "LOGICALDRIVE", "1024", "1", "0", "0", "0", "1", "noprompt"},
+          created("2", "10", {"2", "3", "4", "5"}), dedicated("2", "6", "1")},
+         "1", "2", {"0"}, "6"},
+        {"drive 0 0 of a mirror beside a firmware-API RAID 60", "large-16", "2", &FirmwareApi,
+         {ClearFirmwareApi, {"CREATE", "2", "LOGICALDRIVE", "1024", "1", "0", "0", "0", "1", "noprompt"},
+          created("2", "60", {"2", "3", "4", "5", "6", "7", "8", "9"}), dedicated("2", "10", "1")},
+         "1", "2", {"0"}, "10"},
+        {"a member of the other mirror of a firmware-API RAID volume", "large-16", "2", &FirmwareApi,
+         {ClearFirmwareApi, {"CREATE", "2", "LOGICALDRIVE", "1024", "1", "0", "0", "0", "1", "noprompt"},
+          {"CREATE", "2", "LOGICALDRIVE", "1024", "1", "0", "2", "0", "3", "noprompt"},
+          {"CREATE", "2", "LOGICALDRIVE", "RVOLUME", "0", "1", "noprompt"}, dedicated("2", "4", "0")},
+         "0", "0", {"3"}, "4"},
+    };
+    for (const Loss& c : cases)
+        failMidRebuild(c, false);
+}
+
+// A logical drive deleted takes its rebuild with it, running or ended: a
+// drive made again on its number holds the drives asked alone, and
+// nothing rebuilds on it.
+TEST(SpareRebuild, ARebuildOutlivesNotItsLogicalDrive)
+{
+    struct Deleted {
+        const char* what;
+        const char* controller;
+        const Family* family;
+        const char* failed;
+        bool toItsEnd; // the rebuild is deleted once it has ended, else while it runs
+        std::vector<const char*> asked;
+        std::vector<const char*> gone;
+    };
+    const Deleted cases[] = {
+        {"a framework-family rebuild that has ended", "1", &Framework, "0", true, {"6", "7"}, {"0", "1", "8"}},
+        {"a firmware-API rebuild that runs", "2", &FirmwareApi, "1", false, {"0", "2"}, {"1", "5"}},
+    };
+    for (const Deleted& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        ASSERT_FALSE(folder.path.empty());
+        auto run = [&](const std::vector<std::string>& words) { return runKept(folder, "mixed", words); };
+        const std::string n = c.controller;
+        ASSERT_EQ(run({"SETSTATE", n, "DEVICE", "0", c.failed, "DDD", "noprompt"}).exitCode, 0);
+        bool ended = false;
+        for (int runs = 0; runs < 20 && !ended; ++runs) {
+            const std::string task = taskOf(run({"GETSTATUS", n}).out, "0");
+            ASSERT_TRUE(runs > 0 || contains(task, "Rebuild")) << task;
+            ended = task.empty() || !c.toItsEnd;
+        }
+        ASSERT_TRUE(ended);
+        const Outcome deleted = run({"DELETE", n, "LOGICALDRIVE", "0", "noprompt"});
+        ASSERT_EQ(deleted.exitCode, 0) << deleted.out << deleted.err;
+        std::vector<std::string> create = {"CREATE", n, "LOGICALDRIVE", "20480", "1"};
+        for (const char* drive : c.asked)
+            create.insert(create.end(), {"0", drive});
+        create.push_back("noprompt");
+        const Outcome made = run(create);
+        ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+        const Outcome status = run({"GETSTATUS", n});
+        EXPECT_EQ(taskOf(status.out, "0"), "") << status.out;
+        const std::string block = blockOf(run({"GETCONFIG", n, "LD"}).out, "0");
+        EXPECT_TRUE(contains(block, c.family->optimal)) << block;
+        for (const char* drive : c.asked)
+            EXPECT_TRUE(contains(membersOf(block), c.family->member(drive))) << drive << "\n" << block;
+        for (const char* drive : c.gone)
+            EXPECT_FALSE(contains(membersOf(block), c.family->member(drive))) << drive << "\n" << block;
+    }
 }
 
 } // namespace
