@@ -1,5 +1,6 @@
 #include "RaidLib/locks/OsFileWriter.h"
 
+#include "common/streams/ProgramFileWriting.h"
 #include "platform/Kernel.h"
 #include "platform/KernelStreams.h"
 #include "platform/SameNode.h"
@@ -36,6 +37,28 @@ bool atSizeLimit(uint64_t size)
     return Platform::current().fileSizeLimit(limit) && size >= limit;
 }
 
+// Opens a file of the program's own name by the rule of such names (see
+// ProgramFileWriting.h): a regular file of that very name only, a link at
+// the name, a folder, a device node, a pipe or a socket refused unopened
+// (never waited on); a free name made (0600) only for a mode that makes
+// one. -1 with errno otherwise.
+int openOwnName(const char* path, int flags)
+{
+    int error = 0;
+    int fd = -1;
+    if ((flags & O_CREAT) == 0) {
+        fd = Common::openExistingProgramFile(path, flags | O_NOCTTY, error);
+    } else {
+        const Common::Writing writing = (flags & O_APPEND) != 0 ? Common::Writing::Appended
+                                        : (flags & O_ACCMODE) == O_RDWR ? Common::Writing::FromStartReadBack
+                                                                        : Common::Writing::FromStart;
+        fd = Common::openProgramFileForWriting(path, writing, error, osFileWriter::CreateMode);
+    }
+    if (fd < 0)
+        errno = error;
+    return fd;
+}
+
 void lockWhole(int fd, int operation)
 {
     if (fd == -1)
@@ -52,7 +75,10 @@ bool osFileWriter::Open(const char* path, const char* mode, bool followLinks)
         return true;
     if (!OpenUnbuffered(path, mode, followLinks))
         return false;
-    FILE* opened = Platform::descriptorStream(fd, mode);
+    // A name of the program's own opened to append is opened for writing
+    // only (see openOwnName): its stream writes only.
+    const bool appendOnly = !followLinks && mode[0] == 'a';
+    FILE* opened = Platform::descriptorStream(fd, appendOnly ? "a" : mode);
     if (opened == nullptr) {
         Close();
         return false;
@@ -72,19 +98,13 @@ bool osFileWriter::OpenUnbuffered(const char* path, const char* mode, bool follo
     const int flags = openFlags(mode);
     if (path == nullptr || flags == -1)
         return false;
-    // A name of the program's own: neither a link nor anything that is no
-    // regular file is opened for it, and a FIFO found there does not hold
-    // the open (O_NONBLOCK, which a regular file reads and writes the same
-    // with).
-    const int own = followLinks ? 0 : O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-    const int descriptor = Platform::current().open(path, flags | O_CLOEXEC | own, CreateMode);
+    // A name of the program's own goes through the one opener of such
+    // names: neither a link nor anything that is no regular file is opened
+    // for it, and a FIFO found there does not hold the open.
+    const int descriptor =
+        followLinks ? Platform::current().open(path, flags | O_CLOEXEC, CreateMode) : openOwnName(path, flags);
     if (descriptor < 0)
         return false;
-    struct stat info {};
-    if (!followLinks && (Platform::current().fstat(descriptor, info) != 0 || !S_ISREG(info.st_mode))) {
-        Platform::current().close(descriptor);
-        return false;
-    }
     fd = descriptor;
     path_ = path;
     appending_ = mode[0] == 'a';

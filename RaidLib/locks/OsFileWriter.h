@@ -26,10 +26,13 @@ public:
     // Opens `path` (a full path) with a stdio mode text ("r", "r+", "w",
     // "w+", "a", "a+", each optionally with "b"). A file that is created
     // gets CreateMode whatever the umask. Without `followLinks` (a name of
-    // the program's own) only a regular file is opened: a symbolic link at
+    // the program's own) the name goes through the one opener of such names
+    // (Common::openProgramFileForWriting, Common::openExistingProgramFile):
+    // only a regular file of that very name is opened, a symbolic link at
     // `path` is not (nor a file created through it), and a FIFO, a device
-    // node or a folder there is refused without waiting on it. True when a
-    // stream is open afterwards; called on closed writers only.
+    // node or a folder there is refused unopened, never waited on; "a" and
+    // "a+" then open for appending only. True when a stream is open
+    // afterwards; called on closed writers only.
     bool Open(const char* path, const char* mode, bool followLinks = true);
     // Opens like Open but makes no stream (stream stays null), for files
     // written in whole entries: each Write goes straight to the descriptor

@@ -1,5 +1,6 @@
 #include "RaidLib/locks/UnixLocker.h"
 
+#include "common/streams/ProgramFileWriting.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>
@@ -22,12 +23,14 @@ UnixLocker::UnixLocker(int adapterType, const char* suffix, key_t key)
     lockPath = Platform::path("/tmp/StorLock" + std::to_string(adapterType) +
                               (suffix != nullptr ? suffix : ""));
 
-    // Never follow a link planted under the lock file's name, and never
-    // truncate a file this locker did not create: the file only has to exist.
-    lockFile_ = Platform::current().open(lockPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                                         0600);
+    // Never follow a link planted under the lock file's name, never open
+    // anything there that is no regular file, and never truncate a file
+    // this locker did not create: the file only has to exist.
+    int error = 0;
+    lockFile_ = Common::openProgramFileForWriting(lockPath, Common::Writing::Appended, error, 0600);
     struct stat info;
     if (lockFile_ < 0) {
+        errno = error;
         std::perror("File open failed:");
     } else if (Platform::current().fstat(lockFile_, info) == 0) {
         lockDevice_ = info.st_dev;

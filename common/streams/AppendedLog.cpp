@@ -17,6 +17,11 @@ bool AppendedLog::open(const std::string& path)
     return openAs(path, path, 0666, NamedFile::Links::Followed);
 }
 
+bool AppendedLog::open(const std::string& path, NamedFile::Links links)
+{
+    return openAs(path, path, 0666, links);
+}
+
 bool AppendedLog::openProgramLog(const std::string& path, const std::string& shown)
 {
     return openAs(path, shown, 0600, NamedFile::Links::Refused);

@@ -30,6 +30,9 @@ public:
     // Opens `path` to append to (made when missing), closing a log open
     // before; false when it cannot be opened (error() says why).
     bool open(const std::string& path);
+    // The same with `links` the rule for a link at the name (Refused: a
+    // name of the program's own, ELOOP for a link).
+    bool open(const std::string& path, NamedFile::Links links);
     // Opens a log of the program's own name (a console log, say) the same
     // way, but as ProgramFileWriting.h opens one: a link at the name is
     // refused (ELOOP), a file made for it has mode 0600. Messages name it

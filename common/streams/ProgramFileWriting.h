@@ -24,4 +24,14 @@ namespace Common {
 // file made for a free name.
 int openProgramFileForWriting(const std::string& path, Writing writing, int& error, mode_t mode);
 
+// Opens, with `flags` (no O_CREAT; O_CLOEXEC is added), the file of the
+// program's own name that is there already: a file read where it stands
+// or one that is written only when someone made it. The name is looked
+// up as above: only a regular file of that very name is opened, a link,
+// a folder, a device node, a pipe or a socket is refused unopened; a
+// free name makes nothing. -1 with `error` set: ENOENT for a free name,
+// the refusals of NamedFile, or the kernel's own errno for the open
+// (EACCES for a file the flags may not open).
+int openExistingProgramFile(const std::string& path, int flags, int& error);
+
 } // namespace Common

@@ -1,4 +1,5 @@
 #include "fsaapi/handles/FsaAdapterLock.h"
+#include "common/streams/ProgramFileWriting.h"
 
 #include "fsaapi/os/adapter/FauxAdapterName.h"
 #include "fsaapi/base/sync/FaosMutex.h"
@@ -88,7 +89,11 @@ int CLock::OpenLock()
     Platform::Kernel& kernel = Platform::current();
     bool created = false;
     for (unsigned waited = 0;; waited += RetryMilliseconds) {
-        const int fd = kernel.open(m_path, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        // A regular file of that very name only: a link, a FIFO or a device
+        // node there is refused unopened.
+        int error = 0;
+        const int fd = Common::openExistingProgramFile(m_path, O_RDWR, error);
+        errno = error;
         if (fd >= 0) {
             if (!ownedRegularFile(fd)) {
                 kernel.close(fd);
@@ -104,8 +109,10 @@ int CLock::OpenLock()
         }
         if (errno == EACCES)
             FsaThrow(FSA_STS_UX_NO_PERMISSION);
-        // A link in place of the file does not go away by waiting.
-        if (errno == ELOOP || waited >= OpenLimitMilliseconds)
+        // A link (to a file or to nothing), a folder, a FIFO or a device
+        // node in place of the file does not go away by waiting.
+        if (errno == ELOOP || errno == ENOLINK || errno == EISDIR || errno == EINVAL ||
+            waited >= OpenLimitMilliseconds)
             FsaThrow(FSA_STS_UX_LOCK_OPEN_TIMEOUT);
         Platform::sleepMilliseconds(RetryMilliseconds);
     }

@@ -219,11 +219,30 @@ SupportArchive::ArchiveFile SaveSupportArchive::partFile(const char* folder, con
 void SaveSupportArchive::copyInto(const char* folder, const std::string& source, const std::string& name)
 {
     // A log that is not there is skipped without a word (its folder is
-    // made all the same).
-    const bool there = SupportArchive::readableSource(source);
+    // made all the same); a link or anything else that is no regular file
+    // at its name is left out, and said.
+    int unread = 0;
+    const bool there = SupportArchive::readableSource(source, unread);
+    sayLeftOut(source, unread);
     const SupportArchive::ArchiveFile target = partFile(folder, name, there);
     if (there && target.folder >= 0)
         copySupportLogFile(source, target);
+}
+
+void SaveSupportArchive::appendSource(const std::string& from, Common::ReplacedFile& to)
+{
+    int unread = 0;
+    if (!SupportArchive::appendFile(from, to, unread))
+        sayLeftOut(from, unread);
+}
+
+void SaveSupportArchive::sayLeftOut(const std::string& source, int error)
+{
+    if (!SupportArchive::leftOut(error))
+        return;
+    const std::string reason =
+        error == ELOOP ? "it is a symbolic link, not a regular file of that name" : Common::writtenFileErrorText(error);
+    std::printf("The file %s is left out of the archive: %s.\n", Platform::shownPath(source).c_str(), reason.c_str());
 }
 
 void SaveSupportArchive::copyMatching(const char* folder, const std::string& sourceFolder,

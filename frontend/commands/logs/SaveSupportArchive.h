@@ -95,6 +95,12 @@ private:
     // "Controller_<n>_<file>" of the current controller.
     std::string perController(const std::string& file) const;
     void copyInto(const char* folder, const std::string& source, const std::string& name);
+    // Appends the source `from` to `to`; a source left out (a link or
+    // anything but a regular file at its name) is said.
+    void appendSource(const std::string& from, Common::ReplacedFile& to);
+    // Says that the source `source` is left out of the archive, and why,
+    // when `error` is such a refusal (SupportArchive::leftOut).
+    void sayLeftOut(const std::string& source, int error);
     void copyMatching(const char* folder, const std::string& sourceFolder,
                       std::initializer_list<const char*> patterns);
     // The configuration report: false when its file could not be opened.

@@ -229,19 +229,19 @@ void SaveSupportArchive::writeMonitorLog(Common::ReplacedFile& file, const char*
     if (!historyLog) {
         const std::size_t last = text.rfind('=');
         if (last != std::string::npos)
-            SupportArchive::appendFile(XmlEscape::unescaped(quotedAfter(text, last + 1)), file);
+            appendSource(XmlEscape::unescaped(quotedAfter(text, last + 1)), file);
         return;
     }
     const std::string textFile = attributeValue(text, "textFileName=");
     if (!textFile.empty())
-        SupportArchive::appendFile(textFile, file);
+        appendSource(textFile, file);
     const SupportArchive::ArchiveFile csv = partFile(FirmwareFolder, perController("Monitor_log.csv"));
     if (csv.folder < 0)
         return;
     Common::ReplacedFile csvCopy(csv.folder, csv.name, csv.path, 0664);
     const std::string csvFile = attributeValue(text, "csvFileName=");
     if (!csvFile.empty())
-        SupportArchive::appendFile(csvFile, csvCopy);
+        appendSource(csvFile, csvCopy);
     keep(csvCopy);
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/commands/logs/SupportArchiveFiles.h"
 
+#include "common/streams/ProgramFileWriting.h"
 #include "platform/Kernel.h"
 
 #include <cerrno>
@@ -159,14 +160,17 @@ bool writableTarget(const std::string& path)
 
 namespace {
 
-// Opens a regular file for reading (never blocking on a pipe or device);
-// -1 otherwise. `info` receives its status.
-int openSource(const std::string& from, struct stat& info)
+// Opens the source for reading: a regular file of that very name only (a
+// link at the name is not followed; a pipe, device node or folder there
+// is refused unopened, never waited on); -1 otherwise, with the reason in
+// `error`. `info` receives its status.
+int openSource(const std::string& from, struct stat& info, int& error)
 {
-    const int fd = kernel().open(from, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = Common::openExistingProgramFile(from, O_RDONLY | O_NOCTTY, error);
     if (fd < 0)
         return -1;
     if (kernel().fstat(fd, info) != 0 || !S_ISREG(info.st_mode)) {
+        error = EINVAL;
         kernel().close(fd);
         return -1;
     }
@@ -192,10 +196,10 @@ bool pump(int from, Common::ReplacedFile& to)
 
 } // namespace
 
-bool readableSource(const std::string& from)
+bool readableSource(const std::string& from, int& error)
 {
     struct stat info {};
-    const int fd = openSource(from, info);
+    const int fd = openSource(from, info, error);
     if (fd < 0)
         return false;
     kernel().close(fd);
@@ -206,7 +210,8 @@ Copied copyFile(const std::string& from, const ArchiveFile& to, int& error)
 {
     error = 0;
     struct stat info {};
-    const int source = openSource(from, info);
+    int unread = 0;
+    const int source = openSource(from, info, unread);
     if (source < 0)
         return Copied::NoSource;
     if (to.folder < 0) {
@@ -230,10 +235,11 @@ Copied copyFile(const std::string& from, const ArchiveFile& to, int& error)
     return Copied::Whole;
 }
 
-bool appendFile(const std::string& from, Common::ReplacedFile& to)
+bool appendFile(const std::string& from, Common::ReplacedFile& to, int& error)
 {
     struct stat info {};
-    const int source = openSource(from, info);
+    error = 0;
+    const int source = openSource(from, info, error);
     if (source < 0)
         return false;
     const bool copied = pump(source, to);
@@ -251,6 +257,11 @@ bool writeFile(const ArchiveFile& to, const void* data, std::size_t length, int&
     const bool whole = file.write(data, length) && file.commit();
     error = whole ? 0 : file.error();
     return whole;
+}
+
+bool leftOut(int error)
+{
+    return Common::refusedUnopened(error, ArchiveNames) || error == EISDIR;
 }
 
 bool folderEntries(const std::string& path, std::vector<std::string>& names)

@@ -89,15 +89,26 @@ struct ArchiveFile {
     int error = 0;
 };
 
-// True when `from` is a regular file that can be opened for reading.
-bool readableSource(const std::string& from);
-// Copies the regular file `from` to `to` (mode no wider than the
+// The archive's sources have the program's own names too: only a regular
+// file of that very name is read (a link at it is not followed, a pipe,
+// device node or folder there is refused unopened, never waited on).
+
+// True when `from` is such a file and can be opened for reading; else
+// false with the reason in `error` (ENOENT for a missing one).
+bool readableSource(const std::string& from, int& error);
+// Copies the source `from` to `to` (mode no wider than the
 // source's), put in place only once all of it was written; a write
 // failure's errno goes to `error`.
 Copied copyFile(const std::string& from, const ArchiveFile& to, int& error);
-// Appends the regular file `from` to `to`; false when it cannot be read
-// or (then `to` is spoilt) written. A missing source appends nothing.
-bool appendFile(const std::string& from, Common::ReplacedFile& to);
+// Appends the source `from` to `to`; false when it cannot be read (the
+// reason in `error`, 0 for a failed write) or (then `to` is spoilt)
+// written. A missing source appends nothing.
+bool appendFile(const std::string& from, Common::ReplacedFile& to, int& error);
+// Whether `error`, of a source that could not be read, means that
+// something stands at its name that is not taken: a link, a folder, a
+// device node, a pipe or a socket (as opposed to nothing at all, or a
+// file the process may not read).
+bool leftOut(int error);
 // Writes `length` bytes as the file `to`, put in place only once all of
 // them were written; false (errno in `error`) otherwise.
 bool writeFile(const ArchiveFile& to, const void* data, std::size_t length, int& error);

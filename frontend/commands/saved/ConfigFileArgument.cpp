@@ -40,13 +40,13 @@ void say(const RuleMessage& message, ConfigFileRole role)
 // is still its own. A name the writers refuse where a plain open would
 // have written it (a link to no file, a device, a pipe, a socket) is said
 // with its reason; a file the kernel would not open falls back unsaid.
-bool opensForWriting(const std::string& path)
+bool opensForWriting(const std::string& path, Common::NamedFile::Links links)
 {
     int error = 0;
     bool made = false;
-    const int fd = Common::openNamedFileForWriting(path, Common::Writing::Appended, error, 0666, &made);
+    const int fd = Common::openNamedFileForWriting(path, Common::Writing::Appended, error, 0666, &made, links);
     if (fd < 0) {
-        if (Common::refusedUnopened(error))
+        if (Common::refusedUnopened(error, links))
             std::printf("\n%s\n", Common::unopenedFileText(path, error).c_str());
         return false;
     }
@@ -86,8 +86,8 @@ std::string configLogFolder()
     return Platform::path("/var/log/");
 }
 
-ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defaultName,
-                                  ConfigFileRole role)
+ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defaultName, ConfigFileRole role,
+                                  bool given)
 {
     const std::string folder = configLogFolder();
     const bool hasSlash = argument.find('/') != std::string::npos;
@@ -97,9 +97,11 @@ ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defau
         say(InvalidName, role);
         choice.directory = folder;
         choice.path = folder + defaultName;
+        choice.programNamed = true;
     } else if (hasSlash && hasDot) {
         choice.directory = argument.substr(0, argument.rfind('/'));
         choice.path = argument;
+        choice.programNamed = !given;
     } else if (hasSlash) {
         say(NoFileName, role);
         choice.directory = argument;
@@ -112,13 +114,15 @@ ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defau
         say(NoNameNorPath, role);
         choice.directory = folder;
         choice.path = folder + defaultName;
+        choice.programNamed = true;
     }
     if (choice.directory != folder && !choice.directory.empty())
         makeLastFolder(choice.directory);
-    choice.opened = opensForWriting(choice.path);
+    choice.opened = opensForWriting(choice.path, choice.links());
     if (!choice.opened) {
         choice.directory = folder;
         choice.path = folder + defaultName;
+        choice.programNamed = true;
     }
     return choice;
 }

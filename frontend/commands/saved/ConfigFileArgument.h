@@ -16,6 +16,13 @@ struct ConfigFileChoice {
     std::string path;
     std::string directory;
     bool opened = false; // the chosen path could be opened; else the default is used
+    // The name is the program's own, the default name in the log folder
+    // (not one the user gave): a link at it is refused, not followed.
+    bool programNamed = false;
+    Common::NamedFile::Links links() const
+    {
+        return programNamed ? Common::NamedFile::Links::Refused : Common::NamedFile::Links::Followed;
+    }
 };
 
 // The default folder of the logs under the kernel root, with its "/".
@@ -26,8 +33,10 @@ std::string configLogFolder();
 // last component is created (0775). The file is then tested for writing,
 // without emptying an existing file nor leaving a new one; when that fails
 // the path falls back to `defaultName` in the log folder, without a message.
-ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defaultName,
-                                  ConfigFileRole role);
+// The default name in the log folder is the program's own (programNamed).
+// `given`: the argument is a word of the command line, not the default.
+ConfigFileChoice chooseConfigFile(const std::string& argument, const char* defaultName, ConfigFileRole role,
+                                  bool given);
 
 // Prints "\n<label> : <path>\n", the chosen file as the user finds it
 // (Platform::shownPath).

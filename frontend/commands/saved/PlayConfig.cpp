@@ -124,6 +124,7 @@ int PlayConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
     force = ForceNone;
     slotId = false;
     std::string logArgument = configLogFolder() + DefaultLogName;
+    bool logNamed = false;
     if (argc < 3) {
         displayHelp();
         return 20;
@@ -138,6 +139,7 @@ int PlayConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
         const char* word = argv[i];
         if (std::strstr(word, ".log") != nullptr) {
             logArgument = word;
+            logNamed = true;
         } else if (sameWord(word, "FORCE")) {
             if (i + 1 < argc && sameWord(argv[i + 1], "ALL")) {
                 force = ForceAll;
@@ -154,8 +156,9 @@ int PlayConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
             return invalidArguments();
         }
     }
-    ConfigFileChoice log = chooseConfigFile(logArgument, DefaultLogName, ConfigFileRole::Log);
+    ConfigFileChoice log = chooseConfigFile(logArgument, DefaultLogName, ConfigFileRole::Log, logNamed);
     logFile = log.path;
+    logLinks = log.links();
     logDirectory = log.directory;
     printChosenFile("The log file is ", logFile);
     debugArgumentsValid(Word);
@@ -166,14 +169,14 @@ int PlayConfig::execute(NexlorPlugin* library)
 {
     debugExecuting(Word);
     Common::AppendedLog log;
-    log.open(logFile);
+    log.open(logFile, logLinks);
     // A saved configuration is a regular file read whole: a FIFO, a device
     // or a folder is refused unopened.
     int xmlError = 0;
     FILE* xml = Common::openRegularStream(xmlFile, xmlError);
     if (!log.isOpen()) {
         std::printf("\n%s \n", "Unable to find log file");
-        if (Common::refusedUnopened(log.error()))
+        if (Common::refusedUnopened(log.error(), logLinks))
             std::printf("%s\n", Common::unopenedFileText(logFile, log.error()).c_str());
         if (xml != nullptr)
             std::fclose(xml);
@@ -210,9 +213,9 @@ int PlayConfig::execute(NexlorPlugin* library)
     returnCodes = library->playConfig(&buffer, static_cast<long>(text.size()),
                                       static_cast<EnumForceOption>(force), logName.data(), slotId);
 
-    if (!log.open(logFile)) {
+    if (!log.open(logFile, logLinks)) {
         std::printf("\nProblem in finding the log file\n");
-        if (Common::refusedUnopened(log.error()))
+        if (Common::refusedUnopened(log.error(), logLinks))
             std::printf("%s\n", Common::unopenedFileText(logFile, log.error()).c_str());
         Platform::current().sleepMicroseconds(2000000);
         return 20;

@@ -3,6 +3,7 @@
 // command's log.
 #pragma once
 
+#include "common/streams/NamedFile.h"
 #include "frontend/commands/QelmFunction.h"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ private:
     std::string xmlFile;
     std::string logFile;
     std::string logDirectory;
+    // The rule for a link at the log's name: refused at the default name.
+    Common::NamedFile::Links logLinks = Common::NamedFile::Links::Followed;
     Force force = ForceNone;
     bool slotId = false;
 };

@@ -68,8 +68,9 @@ int SaveConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
         xmlArgument = argv[2];
         next = 3;
     }
-    ConfigFileChoice xml = chooseConfigFile(xmlArgument, DefaultXmlName, ConfigFileRole::InputXml);
+    ConfigFileChoice xml = chooseConfigFile(xmlArgument, DefaultXmlName, ConfigFileRole::InputXml, xmlNamed);
     xmlFile = xml.path;
+    xmlLinks = xml.links();
     xmlDirectory = xml.directory;
     printChosenFile("The Input XML Configuration file is ", xmlFile);
 
@@ -79,10 +80,11 @@ int SaveConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
         logArgument = argv[3];
         next = 4;
     }
-    ConfigFileChoice log = chooseConfigFile(logArgument, DefaultLogName, ConfigFileRole::Log);
+    ConfigFileChoice log = chooseConfigFile(logArgument, DefaultLogName, ConfigFileRole::Log, argc >= 4);
     if (!log.opened && xmlNamed)
         std::printf("\n%s : %s \n", "Problem in creation of specified log file", logArgument.c_str());
     logFile = log.path;
+    logLinks = log.links();
     logDirectory = log.directory;
     printChosenFile("The log file is ", logFile);
 
@@ -97,14 +99,16 @@ int SaveConfig::loadArguments(char** argv, int argc, NexlorPlugin*)
 int SaveConfig::execute(NexlorPlugin* library)
 {
     Common::AppendedLog log;
-    if (!log.open(logFile)) {
+    if (!log.open(logFile, logLinks)) {
         std::printf("\n %s \n", "Unable to find log file");
-        if (Common::refusedUnopened(log.error()))
+        if (Common::refusedUnopened(log.error(), logLinks))
             std::printf("%s\n", Common::unopenedFileText(logFile, log.error()).c_str());
     }
     // Written beside the file and moved over it only when all of it was
     // written, so a failure keeps the previous save.
-    Common::ReplacedFile xml(xmlFile, 0666);
+    // A link at the default name is refused: the program chose that name,
+    // and what the link leads to is left as it is.
+    Common::ReplacedFile xml(xmlFile, 0666, xmlLinks);
     int outcome = 20;
     if (xml.stream() == nullptr) {
         logLine(log, "Unable to create XML file");

@@ -3,6 +3,7 @@
 // attributes, and the outcome appended to the command's log.
 #pragma once
 
+#include "common/streams/NamedFile.h"
 #include "frontend/commands/QelmFunction.h"
 
 #include <string>
@@ -23,6 +24,9 @@ private:
     std::string xmlDirectory;
     std::string logFile;
     std::string logDirectory;
+    // The rule for a link at each name: refused at a default name.
+    Common::NamedFile::Links xmlLinks = Common::NamedFile::Links::Followed;
+    Common::NamedFile::Links logLinks = Common::NamedFile::Links::Followed;
 };
 
 // The header of a saved configuration: the XML declaration, the time

@@ -1,6 +1,7 @@
 #include "fsaapi/base/tracing/FauxDebugFile.h"
 
 #include "fsaapi/base/FauxStrings.h"
+#include "common/streams/ProgramFileWriting.h"
 #include "platform/Kernel.h"
 
 #include <atomic>
@@ -69,11 +70,13 @@ bool acceptable(const struct stat& info)
     return S_ISREG(info.st_mode) && info.st_uid == Platform::current().fileOwnerId();
 }
 
-// Opens the debug file under fileMutex: created with mode 0600 when it is
-// missing; a link, anything but a regular file, or another user's file is
-// refused (errno ELOOP, EINVAL or EPERM) before anything is written or
-// emptied. The descriptor is checked again after the open so that a file
-// swapped in meanwhile is refused as well.
+// Opens the debug file under fileMutex, by the rule of the program's own
+// names (see ProgramFileWriting.h): created with mode 0600 when it is
+// missing; a link, anything but a regular file (refused unopened, a FIFO
+// never waited on), or another user's file is refused (errno ELOOP,
+// ENOLINK, EISDIR, EINVAL or EPERM) before anything is written or emptied.
+// It is opened for writing at its end; a mode that empties it empties it
+// once the file opened is known to be this user's.
 int openLocked(int flags)
 {
     if (flags < 0) {
@@ -82,25 +85,16 @@ int openLocked(int flags)
     }
     Platform::Kernel& kernel = Platform::current();
     const std::string path = Platform::path(nameLocked());
-    struct stat info;
-    if (kernel.lstat(path, info) == 0) {
-        if (S_ISLNK(info.st_mode)) {
-            errno = ELOOP;
-            return -1;
-        }
-        if (!acceptable(info)) {
-            errno = S_ISREG(info.st_mode) ? EPERM : EINVAL;
-            return -1;
-        }
-    }
     const bool empty = (flags & O_TRUNC) != 0;
-    const int fd = kernel.open(path, (flags & ~O_TRUNC) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    // The status of what was opened decides; a descriptor that is not a
-    // regular file's is refused.
-    struct stat opened;
     int error = 0;
+    const int fd = Common::openProgramFileForWriting(path, Common::Writing::Appended, error, 0600);
+    if (fd < 0) {
+        errno = error;
+        return -1;
+    }
+    // The status of what was opened decides: another user's file is
+    // refused.
+    struct stat opened;
     if (kernel.fstat(fd, opened) != 0)
         error = errno;
     else if (!acceptable(opened))

@@ -66,21 +66,14 @@ FsaApiEntryExit::FsaApiEntryExit(const char* name) : m_threadId(static_cast<uint
 {
     // The name is copied only for a call whose lines the trace may take:
     // once the file was asked and is not there, no line of this call is
-    // written (the answer stays for the whole call), and nearly every call
+    // written (the answer stays for the whole run), and nearly every call
     // runs so.
     m_name[0] = '\0';
     bool lines = true;
-    if (fsaDisableDebugLog) {
-        FsaTraceCallBegins();
-    } else {
-        // The call is entered and the file asked at once; a failing test
-        // leaves the file to be asked at the first line.
-        try {
-            m_traced = FsaTraceCallBeginsTesting(CallTrace);
-            m_asked = true;
-            lines = m_traced;
-        } catch (...) {
-        }
+    if (!fsaDisableDebugLog) {
+        m_traced = FsaTraceFileUsable(CallTrace);
+        m_asked = true;
+        lines = m_traced;
     }
     if (lines) {
         const char* text = name != nullptr ? name : "";
@@ -105,7 +98,6 @@ FsaApiEntryExit::~FsaApiEntryExit()
         } catch (...) {
         }
     }
-    FsaTraceCallEnds();
 }
 
 bool FsaApiEntryExit::traced() const

@@ -34,9 +34,10 @@ private:
     void logLine(const char* text) const;
 
     uint64_t m_threadId;
-    // Whether the call trace takes lines, asked at the first line the call
-    // writes: within one call the answer stays the one its outermost call
-    // found, so the guard keeps it for its other line.
+    // Whether the call trace takes lines, asked at entry unless the logs
+    // are off then (and at the first line after they are turned on): the
+    // answer stays the one the run found, so the guard keeps it for its
+    // other line.
     mutable bool m_asked = false;
     mutable bool m_traced = false;
     char m_name[MaxNameLength + 1];

@@ -1,136 +1,96 @@
 #include "fsaapi/base/tracing/FsaTraceFile.h"
 
+#include "common/streams/ProgramFileWriting.h"
 #include "fsaapi/base/clock/FaosTime.h"
 #include "platform/Kernel.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <mutex>
 
 namespace {
 
-// The trace files tested in the thread's current outermost call, with
-// their answers.
-struct TestedFile {
+// One trace file of the run: looked up at its first use under the kernel
+// in use (its root), and again only under another kernel. A descriptor
+// of a kernel no longer in use is left to that kernel: its number may be
+// another file's under this one.
+struct TraceFile {
     const char* absolute = nullptr;
-    bool usable = false;
-};
-// A trace file's path under the root it was placed under; placed again
-// only when the root is another.
-struct PlacedPath {
-    const char* absolute = nullptr;
+    const Platform::Kernel* kernel = nullptr;
     std::string root;
-    std::string path;
+    int fd = -1;
 };
-struct CallScope {
-    unsigned depth = 0;
-    TestedFile tested[2];
-};
-// Apart from the paths, so that the scope needs no set-up at a thread's
-// first use.
-thread_local CallScope scope;
-thread_local PlacedPath placedPaths[2];
 
-// The callers name each file by one constant: its address is nearly
-// always the one kept.
+std::mutex filesMutex;
+// The callers name each file by one constant; two files are traced.
+TraceFile files[2];
+
 bool sameFile(const char* kept, const char* absolute)
 {
     return kept != nullptr && (kept == absolute || std::strcmp(kept, absolute) == 0);
 }
 
-const std::string& placedPath(const char* absolute)
+// The file's slot, looked up for this run when it was not; under
+// filesMutex. Null for a third name.
+TraceFile* lookedUp(const char* absolute)
 {
-    const std::string& root = Platform::current().root();
-    PlacedPath* slot = &placedPaths[1];
-    for (PlacedPath& placed : placedPaths) {
-        if (sameFile(placed.absolute, absolute)) {
-            if (placed.root == root)
-                return placed.path;
-            slot = &placed;
-            break;
-        }
-        if (placed.absolute == nullptr) {
-            slot = &placed;
+    Platform::Kernel& kernel = Platform::current();
+    TraceFile* slot = nullptr;
+    for (TraceFile& file : files) {
+        if (sameFile(file.absolute, absolute) || file.absolute == nullptr) {
+            slot = &file;
             break;
         }
     }
+    if (slot == nullptr)
+        return nullptr;
+    if (slot->absolute != nullptr && slot->kernel == &kernel && slot->root == kernel.root())
+        return slot;
     slot->absolute = absolute;
-    slot->root = root;
-    slot->path = Platform::path(absolute);
-    return slot->path;
+    slot->kernel = &kernel;
+    slot->root = kernel.root();
+    // Readable and writable, as the switch that turns the trace on is
+    // made; appended to, so that another run's lines land whole beside
+    // this one's.
+    int error = 0;
+    slot->fd = Common::openExistingProgramFile(Platform::path(absolute), O_RDWR | O_APPEND | O_NOCTTY, error);
+    return slot;
 }
-
-bool testFile(const char* absolute) { return Platform::current().access(placedPath(absolute), R_OK | W_OK) == 0; }
 
 } // namespace
-
-void FsaTraceCallBegins()
-{
-    if (scope.depth++ == 0)
-        for (TestedFile& file : scope.tested)
-            file = TestedFile();
-}
-
-bool FsaTraceCallBeginsTesting(const char* absolute)
-{
-    // Inside a call the file is nearly always the one tested first.
-    CallScope& current = scope;
-    if (current.depth++ == 0) {
-        for (TestedFile& file : current.tested)
-            file = TestedFile();
-    } else if (absolute != nullptr && current.tested[0].absolute == absolute) {
-        return current.tested[0].usable;
-    }
-    return FsaTraceFileUsable(absolute);
-}
-
-void FsaTraceCallEnds()
-{
-    if (scope.depth > 0)
-        --scope.depth;
-}
 
 bool FsaTraceFileUsable(const char* absolute)
 {
     if (absolute == nullptr)
         return false;
-    if (scope.depth == 0)
-        return testFile(absolute);
-    // The callers name each file by its constant: the addresses alone
-    // nearly always find it, before any name is compared.
-    for (const TestedFile& file : scope.tested)
-        if (file.absolute == absolute)
-            return file.usable;
-    for (TestedFile& file : scope.tested) {
-        if (sameFile(file.absolute, absolute))
-            return file.usable;
-        if (file.absolute == nullptr) {
-            file.absolute = absolute;
-            file.usable = testFile(absolute);
-            return file.usable;
-        }
+    try {
+        std::lock_guard<std::mutex> guard(filesMutex);
+        const TraceFile* file = lookedUp(absolute);
+        return file != nullptr && file->fd >= 0;
+    } catch (...) {
+        return false;
     }
-    return testFile(absolute);
 }
 
 bool FsaAppendToTraceFile(const char* absolute, const std::string& text)
 {
-    if (!FsaTraceFileUsable(absolute))
+    if (absolute == nullptr)
         return false;
-    const std::string& path = placedPath(absolute);
-    // Only a file that is there already is written: nothing is made.
-    Platform::Kernel& kernel = Platform::current();
-    const int fd = kernel.open(path, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    try {
+        std::lock_guard<std::mutex> guard(filesMutex);
+        const TraceFile* file = lookedUp(absolute);
+        if (file == nullptr || file->fd < 0)
+            return false;
+        ssize_t wrote = -1;
+        do
+            wrote = Platform::current().write(file->fd, text.data(), text.size());
+        while (wrote < 0 && errno == EINTR);
+        return wrote == static_cast<ssize_t>(text.size());
+    } catch (...) {
         return false;
-    struct stat info;
-    bool written = kernel.fstat(fd, info) == 0 && S_ISREG(info.st_mode);
-    if (written)
-        written = kernel.write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    kernel.close(fd);
-    return written;
+    }
 }
 
 std::string FsaTraceTimeText()

@@ -3,6 +3,7 @@
 #include "RaidLib/locks/OsUtil.h"
 #include "RaidLib/debug/StorTimeInfo.h"
 #include "platform/Kernel.h"
+#include "simulator/kernel/SimDevice.h"
 #include "simulator/kernel/SimKernel.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -117,6 +119,17 @@ TEST(osFileWriter, EveryWriteLandsAtTheEndWhileOthersAppendToo)
     EXPECT_EQ(sim->readFile("/var/log/shared.txt"), expected);
 }
 
+// A device that counts its opens: a node of it at a file's name shows
+// whether the writer opened what stands there.
+class CountedOpens : public Sim::Device {
+public:
+    void opened(int) override { ++opens; }
+    int opens = 0;
+};
+
+// What stands at a name of the program's own is opened only when it is a
+// regular file of that name: a link (to a file or to nothing), a device
+// node and a FIFO no one reads are refused unopened, at once.
 TEST(osFileWriter, AWriterThatFollowsNoLinksRefusesALinkInPlaceOfItsFile)
 {
     Sim::Environment sim;
@@ -124,19 +137,28 @@ TEST(osFileWriter, AWriterThatFollowsNoLinksRefusesALinkInPlaceOfItsFile)
     sim->addFile("/var/log/plain.txt", "");
     sim->addSymlink("/var/log/linked.txt", "/etc/target.txt");
     sim->addSymlink("/var/log/dangling.txt", "/etc/none.txt");
+    const auto tape = std::make_shared<CountedOpens>();
+    sim->addNode("/var/log/tape.txt", tape);
+    ASSERT_EQ(::mkfifo(Platform::path("/var/log/fifo.txt").c_str(), 0600), 0);
     const struct {
         const char* name;
+        const char* mode;
         bool opens;
-    } cases[] = {{"/var/log/plain.txt", true}, {"/var/log/new.txt", true},
-                 {"/var/log/linked.txt", false}, {"/var/log/dangling.txt", false}};
+    } cases[] = {{"/var/log/plain.txt", "a+", true},    {"/var/log/new.txt", "a+", true},
+                 {"/var/log/linked.txt", "a+", false},  {"/var/log/dangling.txt", "a+", false},
+                 {"/var/log/linked.txt", "r+", false},  {"/var/log/tape.txt", "a+", false},
+                 {"/var/log/tape.txt", "r+", false},    {"/var/log/fifo.txt", "a+", false},
+                 {"/var/log/fifo.txt", "r+", false},    {"/var/log/missing.txt", "r+", false}};
     for (const auto& c : cases) {
         osFileWriter writer;
-        EXPECT_EQ(writer.Open(Platform::path(c.name).c_str(), "a+", false), c.opens) << c.name;
+        EXPECT_EQ(writer.Open(Platform::path(c.name).c_str(), c.mode, false), c.opens) << c.name << " " << c.mode;
         writer.WriteText("x");
     }
     EXPECT_EQ(sim->readFile("/etc/target.txt"), "kept\n");
     EXPECT_FALSE(sim->exists("/etc/none.txt"));
+    EXPECT_FALSE(sim->exists("/var/log/missing.txt"));
     EXPECT_EQ(sim->readFile("/var/log/new.txt"), "x");
+    EXPECT_EQ(tape->opens, 0) << "the device node was opened";
 }
 
 TEST(osFileWriter, ClosedWriterDoesNothing)

@@ -144,6 +144,8 @@ TEST_F(NvramEventLogTest, RefusedLogsLeaveTheBufferUntouched)
 
 TEST_F(NvramEventLogTest, ResetEmptiesTheLogOnAWritableHandle)
 {
+    // The trace is switched on before the run's first trace line.
+    sim->addFile("/var/log/fsaapi.txt", "");
     nvram.addEntry(7, eventRecord(Sim::AacEventRecord(3)));
     adapter->m_access = FSA_ACC_READ_ONLY;
     EXPECT_EQ(FsaResetNvramEventLog(adapter.handle()), FSA_STS_NEEDS_READ_WRITE);
@@ -152,7 +154,6 @@ TEST_F(NvramEventLogTest, ResetEmptiesTheLogOnAWritableHandle)
     EXPECT_EQ(FsaResetNvramEventLog(adapter.handle()), FSA_STS_NOT_SUPPORTED);
     EXPECT_EQ(nvram.resets, 0u);
     adapter->m_generalInfo.fsaSupportedOptions2 |= 0x10;
-    sim->addFile("/var/log/fsaapi.txt", "");
     ASSERT_EQ(FsaResetNvramEventLog(adapter.handle()), FSA_STS_SUCCESS);
     EXPECT_EQ(nvram.resets, 1u);
     ASSERT_EQ(read(fullCapacity()), FSA_STS_SUCCESS);

@@ -31,6 +31,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <cstdint>
 #include <cstring>
@@ -452,6 +454,61 @@ TEST_F(SaveSupportArchiveTest, TheOldArchiveGoesOnlyFromTheDefaultPlaceAndNoLink
     sim->addSymlink("/tmp/l/Support/Veldran/QelmErr.log", Platform::path("/outside/keep.txt"));
     result = run({"SAVESUPPORTARCHIVE", "/tmp/l", "Veldran"});
     EXPECT_EQ(file("/outside/keep.txt"), "keep\n");
+}
+
+// A link at a source's name (to a private file in a closed folder), a
+// FIFO or a folder there: left out of the archive and named, never read;
+// the run goes on and ends as it would. The monitor file the controller's
+// log names is a source too.
+TEST_F(SaveSupportArchiveTest, OnlyRegularFilesAtTheSourcesNamesAreCopied)
+{
+    sim->addDirectory("/root/private");
+    sim->addFile("/root/private/shadow", "root:secret\n");
+    ::chmod(Platform::path("/root/private").c_str(), 0700);
+    enum Kind { Link, Fifo, Folder };
+    const struct {
+        const char* source;
+        const char* archived; // below the target's "Support/"
+        Kind kind;
+    } sources[] = {
+        {"/var/log/qortrace.txt", "Nexlor/qortrace.txt", Link},
+        {"/var/log/fsaapi.txt", "Nexlor/fsaapi.txt", Link},
+        {"/var/log/fsafibs.txt", "Nexlor/fsafibs.txt", Link},
+        {"/var/log/QelmErr.log", "Veldran/QelmErr.log", Link},
+        {"/var/log/qorerror.txt", "Nexlor/qorerror.txt", Fifo},
+        {"/var/log/messages", "CIM/messages", Folder},
+        {"/usr/Pellmar/NexAgnt.pps", "Agent/NexAgnt.pps", Link},
+        {"/var/log/Controller 1 Monitor_log.txt", "Firmware/Controller_1_Monitor_log.txt", Link},
+    };
+    for (const auto& source : sources) {
+        const std::string path = Platform::path(source.source);
+        sim->removePath(source.source);
+        if (source.kind == Link)
+            sim->addSymlink(source.source, "/root/private/shadow");
+        else if (source.kind == Fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            sim->addDirectory(source.source);
+    }
+    const RunResult result = run({"SAVESUPPORTARCHIVE", "/tmp/x"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(file("/root/private/shadow"), "root:secret\n");
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.source);
+        const std::string archived = file(std::string("/tmp/x/Support/") + source.archived);
+        EXPECT_FALSE(has(archived, "secret")) << archived;
+        EXPECT_TRUE(has(result.out, "The file " + Platform::path(source.source) + " is left out of the archive: "))
+            << result.out;
+    }
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Platform::path("/tmp/x/Support"), failed)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(has(text, "secret")) << entry.path();
+    }
+    EXPECT_FALSE(failed) << failed.message();
 }
 
 // A link in place of one of the archive's folders is refused, never taken

@@ -5,7 +5,9 @@
 // (a folder, which no plain open writes either, unsaid by the writers that
 // say only the rule's own refusals).
 // The writers: SAVECONFIG's and PLAYCONFIG's logs, BACKUP's image, a
-// parameter file and the listing stream.
+// parameter file and the listing stream. The default names of
+// SAVECONFIG's file and of both logs are the program's own: a link there
+// is refused.
 #include "common/streams/NamedFile.h"
 #include "common/streams/NamedFileWriting.h"
 #include "frontend/files/ParameterFile.h"
@@ -22,6 +24,8 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -131,6 +135,40 @@ TEST(NamedFileWriters, ANameForNoRegularFileIsRefusedUnopened)
             EXPECT_EQ(said, !(writer.folderUnsaid && name.error == EISDIR)) << out;
         }
         EXPECT_EQ(names.untouched(), "");
+    }
+}
+
+// No word names the file: the program chose the name in /var/log, and a
+// link at it (to a private file in another folder) is refused, the file
+// behind it left as it was and the link as it stands.
+TEST(NamedFileWriters, ALinkAtADefaultNameIsRefused)
+{
+    const struct {
+        std::vector<std::string> words;
+        const char* name; // the default name, in /var/log
+    } cases[] = {
+        {{"veldran", "SAVECONFIG"}, "saveconfig.xml"},
+        {{"veldran", "SAVECONFIG"}, "saveconfig.log"},
+        {{"veldran", "SAVECONFIG", "/var/log/saved.xml"}, "saveconfig.log"},
+        {{"veldran", "PLAYCONFIG", "/var/log/none.xml"}, "playconfig.log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigWorld world;
+        std::vector<std::string> words = c.words;
+        for (std::string& word : words)
+            if (word.rfind("/var/log/", 0) == 0)
+                word = Platform::path(word);
+        const std::string target = Platform::path("/root/private/passwd");
+        world.kernel().addFile("/root/private/passwd", "root:x:0:0\n");
+        const std::string link = Platform::path(std::string("/var/log/") + c.name);
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        const std::string out = printed(world.World::run(words));
+        EXPECT_EQ(fileContent(target), "root:x:0:0\n") << out;
+        struct stat info {};
+        ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+        EXPECT_NE(out.find(link + " could not be opened for writing: "), std::string::npos) << out;
     }
 }
 

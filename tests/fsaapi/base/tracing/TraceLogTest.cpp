@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <future>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -57,11 +60,15 @@ protected:
     Sim::Environment sim;
 };
 
-TEST_F(TraceLogTest, CallsAreTracedOnlyWhileTheFileExistsWithTheirNesting)
+// A run without the file writes nothing and makes no file; a run that
+// finds it traces every call with its nesting.
+TEST_F(TraceLogTest, CallsAreTracedOnlyInARunThatFindsTheFileWithTheirNesting)
 {
-    { FsaApiEntryExit untraced("FsaUntraced"); }
-    EXPECT_FALSE(sim->exists("/var/log/fsaapi.txt"));
-
+    {
+        Sim::Environment without;
+        { FsaApiEntryExit untraced("FsaUntraced"); }
+        EXPECT_FALSE(without->exists("/var/log/fsaapi.txt"));
+    }
     sim->addFile("/var/log/fsaapi.txt", "");
     {
         FsaApiEntryExit outer("FsaPublicCall");
@@ -86,29 +93,39 @@ TEST_F(TraceLogTest, CallsAreTracedOnlyWhileTheFileExistsWithTheirNesting)
     EXPECT_FALSE(sim->exists("/var/log/fsaapi.txt"));
 }
 
-// The switch is tested once for a thread's outermost call: a file created
-// during a call is written from the next call on, and one removed during a
-// call receives nothing more.
-TEST_F(TraceLogTest, ATraceSwitchedDuringACallTakesEffectFromTheNextCall)
+// The files are looked up once a run, at its first trace line: a file
+// made during a run is written from the next run on, and one removed
+// during a run is not made again (a file put in its place gets nothing
+// from that run).
+TEST_F(TraceLogTest, ATraceSwitchedDuringARunTakesEffectFromTheNextRun)
 {
     {
         FsaApiEntryExit outer("FsaBeforeTheFile");
         sim->addFile("/var/log/fsaapi.txt", "");
-        { FsaApiEntryExit inner("CT_DuringTheCall"); }
+        { FsaApiEntryExit inner("CT_DuringTheRun"); }
         outer.logToFile("free line");
     }
+    { FsaApiEntryExit later("FsaLaterInTheRun"); }
     EXPECT_EQ(callTrace(), "");
     {
-        FsaApiEntryExit outer("FsaWithTheFile");
-        sim->removePath("/var/log/fsaapi.txt");
-        { FsaApiEntryExit inner("CT_AfterRemoval"); }
+        Sim::Environment next;
+        next->addFile("/var/log/fsaapi.txt", "");
+        {
+            FsaApiEntryExit outer("FsaWithTheFile");
+            next->removePath("/var/log/fsaapi.txt");
+            { FsaApiEntryExit inner("CT_AfterRemoval"); }
+        }
+        EXPECT_FALSE(next->exists("/var/log/fsaapi.txt"));
+        next->addFile("/var/log/fsaapi.txt", "");
+        { FsaApiEntryExit again("FsaAfterTheNewFile"); }
+        EXPECT_EQ(next->readFile("/var/log/fsaapi.txt"), "");
     }
-    EXPECT_FALSE(sim->exists("/var/log/fsaapi.txt"));
-    sim->addFile("/var/log/fsaapi.txt", "");
-    { FsaApiEntryExit next("FsaNextCall"); }
-    const std::vector<std::string> lines = linesOf(callTrace());
-    ASSERT_EQ(lines.size(), 2u) << callTrace();
-    EXPECT_EQ(body(lines[0]), " FsaNextCall In");
+    Sim::Environment last;
+    last->addFile("/var/log/fsaapi.txt", "");
+    { FsaApiEntryExit call("FsaNextRun"); }
+    const std::vector<std::string> lines = linesOf(last->readFile("/var/log/fsaapi.txt"));
+    ASSERT_EQ(lines.size(), 2u) << last->readFile("/var/log/fsaapi.txt");
+    EXPECT_EQ(body(lines[0]), " FsaNextRun In");
 }
 
 // The files are those under the root of the kernel in use, also when it
@@ -119,7 +136,6 @@ TEST_F(TraceLogTest, TheTraceFilesAreThoseOfTheCurrentRoot)
     { FsaApiEntryExit first("FsaFirstRoot"); }
     {
         Sim::Environment other;
-        { FsaApiEntryExit untraced("FsaWithoutTheFile"); }
         other->addFile("/var/log/fsaapi.txt", "");
         { FsaApiEntryExit second("FsaSecondRoot"); }
         const std::vector<std::string> lines = linesOf(other->readFile("/var/log/fsaapi.txt"));
@@ -131,6 +147,55 @@ TEST_F(TraceLogTest, TheTraceFilesAreThoseOfTheCurrentRoot)
     ASSERT_EQ(lines.size(), 4u) << callTrace();
     EXPECT_EQ(body(lines[0]), " FsaFirstRoot In");
     EXPECT_EQ(body(lines[2]), " FsaFirstRootAgain In");
+}
+
+// What a user who may write /var/log can put at a trace file's name: a
+// link to a private file in another folder, or a FIFO no one reads. The
+// run goes on at once (a write to the FIFO would stop it, no one reading),
+// and nothing is written through the link.
+TEST_F(TraceLogTest, TheTraceFilesAreTakenOnlyAsRegularFilesOfTheirOwnName)
+{
+    const struct {
+        const char* name;
+        void (*write)();
+    } files[] = {
+        {"/var/log/fsaapi.txt",
+         [] {
+             FsaApiEntryExit call("FsaThroughTheName");
+             FsaDebugPrintf("%s", "free line");
+         }},
+        {"/var/log/fsafibs.txt",
+         [] {
+             std::vector<unsigned char> fib(FSA_FIB_SIZE, 0);
+             fib[FIB_COMMAND] = 500 & 0xFF;
+             fib[FIB_COMMAND + 1] = 500 >> 8;
+             { FsaApiFibDebugger trace(fib.data(), static_cast<uint32_t>(fib.size())); }
+             SetFibDebug(true, "Scan");
+         }},
+    };
+    for (const auto& traceFile : files) {
+        SCOPED_TRACE(traceFile.name);
+        {
+            Sim::Environment run;
+            run->addDirectory("/root/private");
+            run->addFile("/root/private/trace", "private\n");
+            run->addSymlink(traceFile.name, "/root/private/trace");
+            traceFile.write();
+            EXPECT_EQ(run->readFile("/root/private/trace"), "private\n");
+        }
+        Sim::Environment run;
+        const std::string fifo = Platform::path(traceFile.name);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::future<void> done = std::async(std::launch::async, traceFile.write);
+        const bool atOnce = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        EXPECT_TRUE(atOnce) << "the FIFO held the run";
+        if (!atOnce) {
+            // A reader lets an open that waits go on, so that the run ends.
+            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            done.wait();
+            ::close(reader);
+        }
+    }
 }
 
 TEST_F(TraceLogTest, AnEleventhThreadWritesWithoutIndentation)
@@ -171,11 +236,14 @@ TEST_F(TraceLogTest, AnEleventhThreadWritesWithoutIndentation)
 
 TEST_F(TraceLogTest, FibLinesNameCommandSubcommandAndResult)
 {
-    FsaTestAdapter adapter(sim.kernel());
-    CT_GetContainerCount(adapter.context.get(), nullptr, nullptr, nullptr, nullptr, 0);
-    EXPECT_FALSE(sim->exists("/var/log/fsafibs.txt"));
-
+    {
+        Sim::Environment without;
+        FsaTestAdapter adapter(without.kernel());
+        CT_GetContainerCount(adapter.context.get(), nullptr, nullptr, nullptr, nullptr, 0);
+        EXPECT_FALSE(without->exists("/var/log/fsafibs.txt"));
+    }
     sim->addFile("/var/log/fsafibs.txt", "");
+    FsaTestAdapter adapter(sim.kernel());
     const uint32_t before = FsaFibDebugCounter();
     CT_GetContainerCount(adapter.context.get(), nullptr, nullptr, nullptr, nullptr, 0);
     const std::string text = sim->readFile("/var/log/fsafibs.txt");

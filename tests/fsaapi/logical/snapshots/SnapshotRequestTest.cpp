@@ -41,6 +41,8 @@ TEST_F(SnapshotRequestTest, TheSnapshotRecordCarriesTheCopyOnWriteWords)
 
 TEST_F(SnapshotRequestTest, RefusalsAndUnknownKinds)
 {
+    // The trace is switched on before the run's first trace line.
+    sim->addFile("/var/log/fsaapi.txt", "");
     struct Case {
         uint32_t ctStatus;
         FSA_STATUS raisedStatus;
@@ -53,7 +55,6 @@ TEST_F(SnapshotRequestTest, RefusalsAndUnknownKinds)
         EXPECT_EQ(raised([&] { faos_TakeContainerSnapshot(context(), FA_SNAPSHOT, &cow, 3, 7); }), c.raisedStatus);
     }
     adapter.adapter->clearRequests();
-    sim->addFile("/var/log/fsaapi.txt", "");
     EXPECT_EQ(raised([&] { faos_TakeContainerSnapshot(context(), 6, &cow, 3, 7); }), 31);
     EXPECT_NE(sim->readFile("/var/log/fsaapi.txt").find("[throw] faos_TakeContainerSnapshot :31"), std::string::npos)
         << "a thrown status is traced";

@@ -116,8 +116,9 @@ Ret QorAdapter::getMonitorArchiveLog(VStream* stream, unsigned long* size)
         return ret;
     }
     // The file replaces the one of an earlier read only once whole; one the
-    // disk could not take whole is no log to name.
-    Common::ReplacedFile file(fileName, QorLogFile::Mode);
+    // disk could not take whole is no log to name. The program names the
+    // file: a link at the name is refused, what it leads to left as it is.
+    Common::ReplacedFile file(fileName, QorLogFile::Mode, Common::NamedFile::Links::Refused);
     if (!file.isOpen()) {
         ret.ReturnCode = -3;
         ret.SignedReturnValue = file.error();

@@ -287,7 +287,10 @@ Ret QorAdapter::printSmartHistoryDataText(VStream*, unsigned int kind, char* buf
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::printSmartHistoryDataText");
     Ret ret(0);
-    Common::ReplacedFile file(monitorLogFileName("Monitor_log.txt"), QorLogFile::Mode);
+    // The program names the file: a link at the name is refused, what it
+    // leads to left as it is.
+    Common::ReplacedFile file(monitorLogFileName("Monitor_log.txt"), QorLogFile::Mode,
+                              Common::NamedFile::Links::Refused);
     if (!file.isOpen())
         QorTracePrintf("Could not open the file handle to the monitor log text file");
     // Another kind leaves the file empty.
@@ -312,7 +315,10 @@ Ret QorAdapter::printSmartHistoryDataCSV(VStream*, unsigned int kind, char* buff
 {
     StorDebugTracer trace(NEXLOR_TYPE_QOR, StorDebugTracer::Operation, "QorAdapter::printSmartHistoryDataCSV()");
     Ret ret(0);
-    Common::ReplacedFile file(monitorLogFileName("Monitor_log.csv"), QorLogFile::Mode);
+    // The program names the file: a link at the name is refused, what it
+    // leads to left as it is.
+    Common::ReplacedFile file(monitorLogFileName("Monitor_log.csv"), QorLogFile::Mode,
+                              Common::NamedFile::Links::Refused);
     if (!file.isOpen())
         QorTracePrintf("Could not open the file handle to the monitor log csv file to write the header");
     // Another kind leaves the file empty.

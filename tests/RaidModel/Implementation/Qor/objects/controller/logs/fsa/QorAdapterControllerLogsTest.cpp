@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,24 @@ TEST_F(QorControllerLogsTest, MonitorArchiveGoesToItsFileAndTheTextNamesIt)
     controller->setFeature(featSmartHistoryLog, 1);
     EXPECT_EQ(log(8, text).ReturnCode, -5);
     EXPECT_THAT(errors(), HasSubstr("FsaGetSmartHistoryBufferStatus()"));
+}
+
+// The program names the monitor file: a link at its name (to a private
+// file elsewhere) is refused, the file behind it unchanged, and the read
+// fails.
+TEST_F(QorControllerLogsTest, MonitorArchiveIsNotWrittenThroughALinkAtItsName)
+{
+    Sim::AacDumpSources dumps(*adapter);
+    dumps->historyLog = std::vector<unsigned char>{'l', 'i', 'n', 'e', '\n'};
+    sim->addDirectory("/root/private");
+    sim->addFile("/root/private/passwd", "root:x:0:0\n");
+    sim->addSymlink("/var/log/Controller 1 Monitor_log.txt", "/root/private/passwd");
+    std::string text;
+    EXPECT_EQ(log(8, text).ReturnCode, -3);
+    EXPECT_EQ(sim->readFile("/root/private/passwd"), "root:x:0:0\n");
+    struct stat info {};
+    ASSERT_EQ(::lstat(Platform::path("/var/log/Controller 1 Monitor_log.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 // An archive larger than the 12 MiB collection: the dump stops reading the

@@ -143,6 +143,29 @@ TEST_F(QorSmartHistoryTest, RecordsAreDecodedIntoBothFiles)
     EXPECT_THAT(errors() + "", Not(HasSubstr("Cmd %x")));
 }
 
+// The program names both history files: a link at either name (to a
+// private file elsewhere) is refused, the file behind it unchanged, and
+// the read fails.
+TEST_F(QorSmartHistoryTest, NeitherFileIsWrittenThroughALinkAtItsName)
+{
+    Record cmd;
+    cmd.module = 2;
+    append(history->data, cmd);
+    sim->addDirectory("/root/private");
+    for (const char* name : {"/var/log/Controller 1 Monitor_log.txt", "/var/log/Controller 1 Monitor_log.csv"}) {
+        SCOPED_TRACE(name);
+        sim->addFile("/root/private/passwd", "root:x:0:0\n");
+        sim->addSymlink(name, "/root/private/passwd");
+        std::string text;
+        EXPECT_NE(read(text).ReturnCode, 0);
+        EXPECT_EQ(sim->readFile("/root/private/passwd"), "root:x:0:0\n");
+        struct stat info {};
+        ASSERT_EQ(::lstat(Platform::path(name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        sim->removePath(name);
+    }
+}
+
 long peakResidentKilobytes()
 {
     rusage usage{};
