@@ -2,6 +2,7 @@
 #include "RaidLib/debug/StorDebugInfo.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "platform/Kernel.h"
+#include "simulator/kernel/AnswerAlteringKernel.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/RaidLib/DebugFilesFixture.h"
 #include "tests/support/FullDiskKernel.h"
@@ -9,9 +10,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -310,6 +313,56 @@ TEST_F(DebugFiles, ATraceFileWhoseLockIsKeptIsWaitedForABoundedTime)
     EXPECT_NE(file("qortrace.txt").find("inside"), std::string::npos) << file("qortrace.txt");
 }
 
+// Both of the runs' locks of the trace file kept by other processes (its
+// lock file's, and a reader's record lock of the file itself): writers in
+// processes of their own wait both out and write at once, unlocked, and
+// every line lands whole at the file's end.
+TEST_F(DebugFiles, TraceLinesOfRunsAtOnceUnlockedStayWhole)
+{
+    constexpr int Writers = 16;
+    constexpr int Lines = 24;
+    sim->addFile("/var/log/qortrace.txt", "");
+    sim->addFile("/var/log/qortrace.txt.lock", "");
+    TestSupport::HeldLock onLockFile(Platform::path("/var/log/qortrace.txt.lock"));
+    TestSupport::HeldLock onRecords(Platform::path("/var/log/qortrace.txt"), ::geteuid(), true);
+    ASSERT_TRUE(onLockFile.holds());
+    ASSERT_TRUE(onRecords.holds());
+    std::vector<pid_t> writers;
+    for (int w = 0; w < Writers; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            {
+                StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "T::t()");
+                for (int l = 0; l < Lines; ++l)
+                    QorTracePrintf("writer %d line %d %s", w, l, std::string(200, 'x').c_str());
+            }
+            ::_exit(0);
+        }
+        writers.push_back(child);
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::vector<std::string> all = lines("qortrace.txt");
+    EXPECT_EQ(all.size(), static_cast<size_t>(Writers * (Lines + 3)));
+    std::vector<int> seen(Writers * Lines, 0);
+    for (const std::string& line : all) {
+        int w = -1;
+        int l = -1;
+        const size_t at = line.find("0   writer ");
+        if (at == std::string::npos)
+            continue;
+        EXPECT_THAT(line, MatchesRegex(Prefix + "0   writer [0-9]+ line [0-9]+ x{200}"));
+        if (std::sscanf(line.c_str() + at, "0   writer %d line %d", &w, &l) == 2 && w >= 0 && w < Writers &&
+            l >= 0 && l < Lines)
+            ++seen[static_cast<size_t>(w * Lines + l)];
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), Writers * Lines) << "every line once";
+}
+
 // An entry the error file cannot take whole (a nearly full disk) is taken
 // back, the file left as it was, and said once on standard error.
 TEST_F(DebugFiles, AnErrorEntryIsWrittenWholeOrNotAtAll)
@@ -408,15 +461,38 @@ TEST_F(DebugFiles, AnErrorFileAtTheFileSizeLimitStopsNoWriter)
     EXPECT_EQ(file("writer.err"), "");
 }
 
+// The opens of one file name.
+class OpenCount : public Sim::AnswerAlteringKernel {
+public:
+    explicit OpenCount(const std::string& path)
+        : Sim::AnswerAlteringKernel([](unsigned long, const std::vector<Sim::AnswerSpan>&) {}), path_(path)
+    {
+    }
+    int open(const std::string& path, int flags, mode_t mode) override
+    {
+        opens += path == path_ ? 1 : 0;
+        return Sim::AnswerAlteringKernel::open(path, flags, mode);
+    }
+    int opens = 0;
+
+private:
+    std::string path_;
+};
+
 TEST_F(DebugFiles, SizeLimitsOfErrorAndTraceFiles)
 {
     makeFile("qorerror.txt", StorDebugInfo::ErrorFileLimit);
     makeFile("qortrace.txt", StorDebugInfo::TraceFileLimit);
+    OpenCount counted(Platform::path("/var/log/qorerror.txt"));
     {
+        Sim::KernelOverride counting(counted);
         StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "T::t()");
         QorErrorPrintf("f", 1, "first");  // written: the file held at most the limit
         QorErrorPrintf("f", 2, "second"); // dropped: now it is larger
+        for (int more = 3; more < 10; ++more)
+            QorErrorPrintf("f", more, "more");
     }
+    EXPECT_EQ(counted.opens, 1) << "a full error file measured once a run";
     EXPECT_NE(file("qorerror.txt").find("first"), std::string::npos);
     EXPECT_EQ(file("qorerror.txt").find("second"), std::string::npos);
     std::string trace = file("qortrace.txt");
