@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -48,6 +49,25 @@ mode_t modeOf(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+// `count` writers in processes of their own, each ending with what `body`
+// returns for its number; all waited for, each to end with 0.
+void runWriters(int count, const std::function<int(int writer)>& body)
+{
+    std::vector<pid_t> writers;
+    for (int w = 0; w < count; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(body(w));
+        writers.push_back(child);
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
 }
 
 TEST_F(DebugFiles, TraceFileIsWrittenOnlyWhenItExists)
@@ -327,25 +347,12 @@ TEST_F(DebugFiles, TraceLinesOfRunsAtOnceUnlockedStayWhole)
     TestSupport::HeldLock onRecords(Platform::path("/var/log/qortrace.txt"), ::geteuid(), true);
     ASSERT_TRUE(onLockFile.holds());
     ASSERT_TRUE(onRecords.holds());
-    std::vector<pid_t> writers;
-    for (int w = 0; w < Writers; ++w) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            {
-                StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "T::t()");
-                for (int l = 0; l < Lines; ++l)
-                    QorTracePrintf("writer %d line %d %s", w, l, std::string(200, 'x').c_str());
-            }
-            ::_exit(0);
-        }
-        writers.push_back(child);
-    }
-    for (pid_t writer : writers) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    runWriters(Writers, [](int w) {
+        StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "T::t()");
+        for (int l = 0; l < Lines; ++l)
+            QorTracePrintf("writer %d line %d %s", w, l, std::string(200, 'x').c_str());
+        return 0;
+    });
     const std::vector<std::string> all = lines("qortrace.txt");
     EXPECT_EQ(all.size(), static_cast<size_t>(Writers * (Lines + 3)));
     std::vector<int> seen(Writers * Lines, 0);
@@ -394,30 +401,19 @@ TEST_F(DebugFiles, ManyWritersUnderAFileSizeLimitLeaveWholeEntries)
     constexpr int Writers = 16;
     constexpr int Entries = 40;
     constexpr rlim_t Limit = 32768; // about half of what they write
-    std::vector<pid_t> writers;
-    for (int w = 0; w < Writers; ++w) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const std::string err = Platform::path("/var/log/writer-" + std::to_string(w) + ".err");
-            const int to = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            const rlimit limit{Limit, Limit};
-            // A write that begins at the limit fails (EFBIG) rather than
-            // stopping the writer.
-            if (to < 0 || ::dup2(to, 2) < 0 || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR ||
-                ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(3);
-            for (int e = 0; e < Entries; ++e)
-                QorErrorPrintf("f", e, "writer %d entry %d %s", w, e, std::string(e % 7 * 11, 'x').c_str());
-            ::_exit(0);
-        }
-        writers.push_back(child);
-    }
-    for (pid_t writer : writers) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    runWriters(Writers, [](int w) {
+        const std::string err = Platform::path("/var/log/writer-" + std::to_string(w) + ".err");
+        const int to = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const rlimit limit{Limit, Limit};
+        // A write that begins at the limit fails (EFBIG) rather than
+        // stopping the writer.
+        if (to < 0 || ::dup2(to, 2) < 0 || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR ||
+            ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 3;
+        for (int e = 0; e < Entries; ++e)
+            QorErrorPrintf("f", e, "writer %d entry %d %s", w, e, std::string(e % 7 * 11, 'x').c_str());
+        return 0;
+    });
     const std::string text = file("qorerror.txt");
     EXPECT_LE(text.size(), Limit);
     ASSERT_FALSE(text.empty());
