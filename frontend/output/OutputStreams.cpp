@@ -313,10 +313,12 @@ LogCheck addEntryOnce(const std::string& logPath, bool userNamed, const std::str
         return LogCheck::Unopened;
     }
     locked = log.locked();
-    // A file larger than any log the program writes is no log of its own,
-    // whoever named it: refused unread, as reading it whole for an entry
-    // would cost its size in memory and on disk.
+    // The backup sits beside the log's name as given, in the same folder.
     const std::string backup = backupLogPath(logPath);
+    // A file larger than any log the program writes before its roll-over
+    // is not read whole, whoever named it, as reading it whole for an
+    // entry would cost its size in memory: it is refused unless it is a
+    // log whose roll-over was held off.
     if (!log.read(contents, LogSizeLimit)) {
         error = log.error();
         return error == EFBIG ? addToLargeLog(log, backup, entry, error, unwritten) : LogCheck::Unopened;
@@ -327,8 +329,7 @@ LogCheck addEntryOnce(const std::string& logPath, bool userNamed, const std::str
     if (!contents.empty() && !counted && userNamed)
         return LogCheck::Refused;
     bool rollOver = !contents.empty() && (!counted || counter >= LogRollOverCount);
-    // The backup sits beside the log's name as given, in the same folder.
-    // A folder there takes no rename: the log keeps its entries and takes
+    // A folder at the backup's name takes no rename: the log keeps its entries and takes
     // this one too, and the backup is named once.
     if (rollOver && folderAtBackup(log, backup))
         rollOver = false;
