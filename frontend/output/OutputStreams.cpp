@@ -257,7 +257,9 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
                      Platform::shownPath(path).c_str());
     if (check == LogCheck::Refused || check == LogCheck::Unopened)
         std::fprintf(complaints, "Could not open log file: %s\n", Platform::shownPath(path).c_str());
-    if (check == LogCheck::Unopened && Common::refusedUnopened(error))
+    // A log whose name went to another file before it was written is not
+    // the kernel's refusal either: said with its reason.
+    if (check == LogCheck::Unopened && (Common::refusedUnopened(error) || error == ESTALE))
         sayRefused(path, Common::writtenFileErrorText(error));
     if (check == LogCheck::Unwritten)
         Common::sayLogUnwritten(unwritten, error);
