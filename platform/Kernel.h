@@ -211,6 +211,13 @@ public:
     // wait is over). The wait is the real one of the other holder, which
     // is no simulated process, so it is never a simulated clock's.
     virtual int lockFileWithin(int fd, int operation, uint64_t microseconds);
+    // An open-file record lock of the whole of `fd` (F_OFD_SETLK: F_WRLCK,
+    // F_RDLCK or F_UNLCK as `type`), a lock of another kind than
+    // lockFile's, which a holder of that one does not hold: waits at most
+    // `microseconds` of real time as lockFileWithin does; 0, or -1 with
+    // errno (EWOULDBLOCK once the wait is over). The lock goes with the
+    // open file, as lockFile's does.
+    virtual int lockRecordsWithin(int fd, short type, uint64_t microseconds);
 
     // --- Names resolved without /proc. A kernel without procfs mounted
     // (or whose /proc is another pid namespace's, as in a container) has

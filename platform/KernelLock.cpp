@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <time.h>
 
@@ -22,14 +23,19 @@ int Kernel::lockFile(int fd, int operation)
     return ::flock(fd, operation);
 }
 
-// Tries without waiting, then again after pauses that grow from a
-// millisecond to a twentieth of a second, until the time is over.
-int Kernel::lockFileWithin(int fd, int operation, uint64_t microseconds)
+namespace {
+
+// Tries `attempt` without waiting, then again after pauses that grow from
+// a millisecond to a twentieth of a second, until `microseconds` are over:
+// 0, or -1 with errno (EWOULDBLOCK once the wait is over). `attempt`
+// fails with EWOULDBLOCK while another holds the lock.
+template <typename Attempt>
+int retriedWithin(uint64_t microseconds, Attempt attempt)
 {
     const uint64_t start = realMicroseconds();
     uint64_t pause = 1000;
     for (;;) {
-        if (lockFile(fd, operation | LOCK_NB) == 0)
+        if (attempt() == 0)
             return 0;
         if (errno == EINTR)
             continue;
@@ -47,6 +53,27 @@ int Kernel::lockFileWithin(int fd, int operation, uint64_t microseconds)
         ::nanosleep(&nap, nullptr);
         pause = std::min<uint64_t>(pause * 2, 50000);
     }
+}
+
+} // namespace
+
+int Kernel::lockFileWithin(int fd, int operation, uint64_t microseconds)
+{
+    return retriedWithin(microseconds, [&] { return lockFile(fd, operation | LOCK_NB); });
+}
+
+int Kernel::lockRecordsWithin(int fd, short type, uint64_t microseconds)
+{
+    return retriedWithin(microseconds, [&] {
+        struct flock whole {};
+        whole.l_type = type;
+        whole.l_whence = SEEK_SET;
+        const int done = lockRecord(fd, F_OFD_SETLK, whole);
+        // Held by another: EAGAIN or EACCES, as the kernel has it.
+        if (done != 0 && (errno == EAGAIN || errno == EACCES))
+            errno = EWOULDBLOCK;
+        return done;
+    });
 }
 
 } // namespace Platform

@@ -132,14 +132,15 @@ bool StorDebugInfo::enterScope(uint64_t mask, const char* name, bool outermost)
 {
     if (outermost) {
         // Opened as the error file is (a regular file only, a link at the
-        // name not followed) and kept open while the name stands for it,
-        // so that its lock is found once; a trace file past its limit
-        // takes no more.
+        // name not followed, for appending: every line lands whole at the
+        // end, whatever other runs wrote since) and kept open while the
+        // name stands for it, so that its lock is found once; a trace file
+        // past its limit takes no more.
         std::lock_guard<std::recursive_mutex> guard(state_);
         if (traceFile_.IsOpen() && !traceFile_.StillNamed())
             traceFile_.Close();
         if (!traceFile_.IsOpen())
-            traceFile_.Open(tracePath.c_str(), "r+", false);
+            traceFile_.OpenToAppend(tracePath.c_str(), false);
         if (traceFile_.IsOpen() && traceFile_.Size() > TraceFileLimit)
             traceFile_.Close();
         if (traceFile_.IsOpen())
@@ -204,7 +205,6 @@ void StorDebugInfo::TraceVPrintf(uint64_t mask, const char* fmt, va_list args, b
     // takes the line unlocked, as a writer that takes no lock writes it.
     traceFile_.Lock();
     const HeldFile held{traceFile_};
-    traceFile_.SeekEnd();
     entry_.clear();
     if (dateLine)
         DebugEntryText::appendDateLine(entry_, threadNumber(), StorTimeInfo(false));
@@ -212,7 +212,6 @@ void StorDebugInfo::TraceVPrintf(uint64_t mask, const char* fmt, va_list args, b
     DebugEntryText::appendFormatted(entry_, fmt, args);
     entry_ += '\n';
     writeEntry(traceFile_, entry_);
-    traceFile_.Flush();
 }
 
 void StorDebugInfo::TracePrintf(uint64_t mask, bool dateLine, const char* fmt, ...)
@@ -232,13 +231,17 @@ bool StorDebugInfo::beginErrorEntry()
     // block) and measured through the descriptor just opened (a new file
     // holds 0 bytes). A link put in place of the file is not followed. It
     // stays open from one entry to the next while the name stands for it,
-    // so that its lock is found once a run.
+    // so that its lock is found once a run. A file found full is measured
+    // once a run: it takes no more entries in this run.
+    if (errorFileFull_)
+        return false;
     if (errorFile_.IsOpen() && !errorFile_.StillNamed())
         errorFile_.Close();
     if (!errorFile_.IsOpen() && !errorFile_.OpenUnbuffered(errorPath.c_str(), "a+", false))
         return false;
     if (errorFile_.Size() > ErrorFileLimit) {
         errorFile_.Close();
+        errorFileFull_ = true;
         return false;
     }
     // Opened to append: every write lands at the end without a seek. An
@@ -312,23 +315,20 @@ void StorDebugInfo::EventPrintf(const char* text)
         return;
     std::lock_guard<std::recursive_mutex> guard(state_);
     // Opened once for the run as the error file is: a regular file only,
-    // a link at the name not followed.
-    if (!eventFile_.IsOpen() && eventFile_.Open(eventPath.c_str(), "r+", false) &&
+    // a link at the name not followed, for appending.
+    if (!eventFile_.IsOpen() && eventFile_.OpenToAppend(eventPath.c_str(), false) &&
         eventFile_.Size() > EventFileLimit)
         eventFile_.Close();
     if (!eventFile_.IsOpen())
         return;
     // Held past the run's one wait by another process: written unlocked.
     eventFile_.Lock();
-    eventFile_.SeekEnd();
     if (eventFile_.Size() <= EventWriteLimit) {
         const HeldFile held{eventFile_};
         eventFile_.WriteText(text);
-        eventFile_.Flush();
         return;
     }
     eventFile_.WriteText("<!-- File size limit exceeded.  Event logging stopped. -->\n");
-    eventFile_.Flush();
     eventFile_.Close();
 }
 

@@ -138,6 +138,8 @@ private:
     std::vector<const char*> scopes_;
     // (The configuration file is opened and closed by each write.)
     osFileWriter errorFile_, traceFile_, eventFile_;
+    // The error file was found past its limit in this run.
+    bool errorFileFull_ = false;
     // The entry being written (under the state lock), built whole and
     // written at once; its storage is kept for the next entry.
     std::string entry_;

@@ -95,7 +95,18 @@ bool osFileWriter::OpenUnbuffered(const char* path, const char* mode, bool follo
 {
     if (IsOpen())
         return true;
-    const int flags = openFlags(mode);
+    return openWith(path, openFlags(mode), followLinks);
+}
+
+bool osFileWriter::OpenToAppend(const char* path, bool followLinks)
+{
+    if (IsOpen())
+        return true;
+    return openWith(path, O_WRONLY | O_APPEND, followLinks);
+}
+
+bool osFileWriter::openWith(const char* path, int flags, bool followLinks)
+{
     if (path == nullptr || flags == -1)
         return false;
     // A name of the program's own goes through the one opener of such
@@ -107,7 +118,7 @@ bool osFileWriter::OpenUnbuffered(const char* path, const char* mode, bool follo
         return false;
     fd = descriptor;
     path_ = path;
-    appending_ = mode[0] == 'a';
+    appending_ = (flags & O_APPEND) != 0;
     return true;
 }
 

@@ -39,6 +39,11 @@ public:
     // as one write and Flush has nothing to do. As with a stream, the
     // close of the descriptor gives up a lock taken with Lock.
     bool OpenUnbuffered(const char* path, const char* mode, bool followLinks = true);
+    // Opens a file that is there already (none is made) for appending
+    // only, unbuffered as OpenUnbuffered opens: each Write lands whole at
+    // the end the file has when it is made, whatever other writers added
+    // since, with no seek between.
+    bool OpenToAppend(const char* path, bool followLinks = true);
     // Closes the writer (nothing to do when closed). False when the close,
     // or the flush of what the stream held, failed: the file then lacks
     // bytes its writes had accepted.
@@ -94,6 +99,9 @@ private:
     // saves the size query of the file that the stream's own allocation makes.
     static constexpr std::size_t BufferSize = 4096;
     std::unique_ptr<char[]> buffer_;
+    // Opens `path` with the open(2) `flags` of a mode.
+    bool openWith(const char* path, int flags, bool followLinks);
+
     bool appending_ = false;
     std::string path_; // the name opened, for the lock's wait
     Common::LogLock lock_;

@@ -116,12 +116,13 @@ bool LockedFile::open(mode_t mode, Opening opening)
         return true;
     }
     // A file system that keeps no locks is written as it was before
-    // locks: unlocked; so is one another process holds past the run's wait
-    // (the file just opened by its name, with no wait between).
-    const bool locked = lock_.take(fd, path_);
+    // locks: unlocked; so is one another process holds past the run's
+    // waits.
+    locked_ = lock_.take(fd, path_);
     // The holder before may have put a new file in the name (or removed
-    // the one it made): this one is then no longer the file.
-    if (locked && !stillNamed(folder_, name_, info_, true)) {
+    // the one it made), and so may a run that another process's lock kept
+    // waiting as long: this one is then no longer the file, locked or not.
+    if (!stillNamed(folder_, name_, info_, true)) {
         lock_.forget();
         Platform::current().close(fd);
         return false;
@@ -156,26 +157,50 @@ bool LockedFile::read(std::string& contents, std::size_t limit)
         error_ = EFBIG;
         return false;
     }
-    char chunk[65536];
+    constexpr std::size_t Chunk = 65536;
+    std::string chunk;
     for (;;) {
-        const std::size_t wanted = std::min(sizeof chunk, limit - std::min(limit, contents.size()) + 1);
-        const ssize_t got = Platform::current().pread(fd_, chunk, wanted, static_cast<off_t>(contents.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error_ = errno != 0 ? errno : EIO;
+        const std::size_t wanted = std::min(Chunk, limit - std::min(limit, contents.size()) + 1);
+        if (!readPart(chunk, static_cast<off_t>(contents.size()), wanted)) {
             contents.clear();
             return false;
         }
-        if (got == 0)
+        if (chunk.empty())
             return true;
-        contents.append(chunk, static_cast<std::size_t>(got));
+        contents += chunk;
         if (contents.size() > limit) {
             error_ = EFBIG;
             contents.clear();
             return false;
         }
     }
+}
+
+bool LockedFile::readPart(std::string& part, off_t offset, std::size_t length)
+{
+    part.clear();
+    if (fd_ < 0) {
+        error_ = EBADF;
+        return false;
+    }
+    part.resize(length);
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t done = Platform::current().pread(fd_, &part[got], length - got,
+                                                       offset + static_cast<off_t>(got));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0) {
+            error_ = errno != 0 ? errno : EIO;
+            part.clear();
+            return false;
+        }
+        if (done == 0)
+            break;
+        got += static_cast<std::size_t>(done);
+    }
+    part.resize(got);
+    return true;
 }
 
 bool LockedFile::writeAt(const char* bytes, std::size_t length, off_t offset, std::size_t& wrote)

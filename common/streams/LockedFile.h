@@ -71,12 +71,19 @@ public:
     // that leads to it): a file put in the file's place would go in the
     // link's target's folder.
     bool linked() const { return linked_; }
+    // Held locked (or on a file system that keeps no locks): false past
+    // the run's waits, when the file is written unlocked.
+    bool locked() const { return locked_; }
 
     // The whole file when it holds at most `limit` bytes; false (error()
     // set) when it could not be read, EFBIG when it holds more: a file
     // whose size is over the limit is not read at all, and no more than
     // `limit` + 1 bytes are read of one that grows meanwhile.
     bool read(std::string& contents, std::size_t limit);
+    // At most `length` bytes from `offset` on, fewer at the file's end
+    // (none past it): a piece of a file too large to be read whole. False
+    // (error() set) when it could not be read.
+    bool readPart(std::string& part, off_t offset, std::size_t length);
 
     enum class Rewrite {
         Done,      // the file holds `next`
@@ -108,6 +115,7 @@ private:
     bool writable_ = false;
     bool made_ = false;
     bool linked_ = false;
+    bool locked_ = false;
     LogLock lock_;
 };
 

@@ -19,6 +19,29 @@ std::map<std::string, uint64_t>& waitedFor()
     return logs;
 }
 
+// The same for each log's record lock.
+std::map<std::string, uint64_t>& waitedForRecords()
+{
+    static std::map<std::string, uint64_t> logs;
+    return logs;
+}
+
+// Waits for a lock in what is left of `bound` for it (`waited` so far,
+// counted on): the kernel's answer, errno kept.
+template <typename Take>
+int takenWithin(uint64_t& waited, uint64_t bound, Take take)
+{
+    const uint64_t left = waited >= bound ? 0 : bound - waited;
+    const uint64_t start = Platform::realMicroseconds();
+    const int taken = take(left);
+    const int failure = errno;
+    waited = std::min(bound, waited + (Platform::realMicroseconds() - start));
+    if (taken != 0 && failure == EWOULDBLOCK)
+        waited = bound;
+    errno = failure;
+    return taken;
+}
+
 // Tries to make or open the lock file a few times when another run makes
 // or removes one at the same moment.
 constexpr int LockFileTries = 4;
@@ -144,21 +167,32 @@ bool LogLock::take(int fd, const std::string& path)
     const int locked = lockFd_ >= 0 ? lockFd_ : fd;
     // One wait a run, however often the log is taken (another file put in
     // its name while this one waited is waited for in what is left).
-    uint64_t& waited = waitedFor()[path];
-    const uint64_t left = waited >= LogLockWaitMicroseconds ? 0 : LogLockWaitMicroseconds - waited;
-    const uint64_t start = Platform::realMicroseconds();
-    const int taken = Platform::current().lockFileWithin(locked, LOCK_EX, left);
+    const int taken = takenWithin(waitedFor()[path], LogLockWaitMicroseconds, [&](uint64_t left) {
+        return Platform::current().lockFileWithin(locked, LOCK_EX, left);
+    });
     const int failure = errno;
-    waited = std::min(LogLockWaitMicroseconds, waited + (Platform::realMicroseconds() - start));
-    if (taken == 0) {
-        heldFd_ = locked;
-        return true;
-    }
-    if (failure != EWOULDBLOCK)
+    if (taken != 0 && failure != EWOULDBLOCK)
         return true; // a file system that keeps no locks
-    waited = LogLockWaitMicroseconds;
+    if (taken == 0)
+        heldFd_ = locked;
+    // A lock of the runs' own file is theirs alone; the log itself, or a
+    // lock not had, another process may hold as well.
+    if (taken == 0 && lockFd_ >= 0)
+        return true;
+    if (takeRecords(fd, path) || taken == 0)
+        return true;
     errno = EWOULDBLOCK;
     return false;
+}
+
+bool LogLock::takeRecords(int fd, const std::string& path)
+{
+    const int taken = takenWithin(waitedForRecords()[path], LogRecordLockWaitMicroseconds, [&](uint64_t left) {
+        return Platform::current().lockRecordsWithin(fd, F_WRLCK, left);
+    });
+    if (taken == 0)
+        recordFd_ = fd;
+    return taken == 0;
 }
 
 void LogLock::release()
@@ -166,6 +200,9 @@ void LogLock::release()
     if (heldFd_ >= 0)
         Platform::current().lockFile(heldFd_, LOCK_UN);
     heldFd_ = -1;
+    if (recordFd_ >= 0)
+        (void)Platform::current().lockRecordsWithin(recordFd_, F_UNLCK, 0);
+    recordFd_ = -1;
 }
 
 void LogLock::forget()
@@ -183,6 +220,7 @@ void LogLock::forget()
 void forgetHeldLogs()
 {
     waitedFor().clear();
+    waitedForRecords().clear();
 }
 
 } // namespace Common

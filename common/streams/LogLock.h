@@ -13,9 +13,13 @@
 // that is no regular file or by a file of another owner than the log's, a
 // lock file the run may not open) the log itself is locked. Either wait is
 // bounded, one wait a log a run however often the log is taken, far
-// beyond what one run's write of an entry takes: a log still held after it
-// is written unlocked, as a program that takes no lock writes it, and the
-// run goes on with its command.
+// beyond what one run's write of an entry takes. Where the log itself is
+// locked, and past that wait, the runs keep one another out with a second
+// lock of another kind as well, a record lock of the whole log, which
+// those holding the first do not hold by holding it: runs that another
+// user's lock has kept waiting do not then write at once. A log still held
+// after both waits is written unlocked, as a program that takes no lock
+// writes it, and the run goes on with its command.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +30,9 @@ namespace Common {
 
 // Ten seconds: one entry's write holds the lock for milliseconds.
 constexpr uint64_t LogLockWaitMicroseconds = 10000000;
+// The record lock's own wait, a log a run: it is held by runs of the
+// program only for their writes, unless another process keeps it too.
+constexpr uint64_t LogRecordLockWaitMicroseconds = 3000000;
 
 // What a log's lock file is named beside the log `name`.
 std::string logLockName(const std::string& name);
@@ -45,7 +52,9 @@ public:
     // take of the same log waits only for what the takes before left of
     // the bound, and one whose wait ran out is tried once, without waiting,
     // from then on. The lock file found is kept open for the next take of
-    // the same log.
+    // the same log. Where the log itself is locked, or the lock was not
+    // had, the record lock of `fd` (one opened for writing) is taken too,
+    // in a wait of its own; true as well when only that one is held.
     bool take(int fd, const std::string& path);
     // Gives the lock up; the lock file stays open for the next take. Called
     // before the log's descriptor is closed.
@@ -58,12 +67,16 @@ private:
     // the log itself is to be locked. `named`: false when `path` no longer
     // leads to it (another file took the name), and nothing is locked.
     static int openLockFile(int fd, const std::string& path, bool& named);
+    // The record lock of the log `fd`, waited for in what is left of the
+    // run's wait for it: true when held now.
+    bool takeRecords(int fd, const std::string& path);
 
     int logFd_ = -1;  // the log the lock file was found for
     dev_t logDevice_ = 0;
     ino_t logInode_ = 0;
     int lockFd_ = -1; // its lock file, -1 when the log itself is locked
     int heldFd_ = -1; // the descriptor locked now, -1 when none
+    int recordFd_ = -1; // the log whose record lock is held now, -1 when none
     bool named_ = false; // the log still had its name when found
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ShownPath.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -122,14 +123,15 @@ LogCheck keepBackupInPlace(const std::string& path, const std::string& contents,
     return LogCheck::Unwritten;
 }
 
-// The full log `log` (holding `contents`) rolled over: the new log `next`
+// The full log `log` (holding `contents`, null for one too large to be
+// read whole) rolled over: the new log `next`
 // is written whole beside it, under the log's own name in the folder it
 // was named in, and only then is that name (a link too: never where it
 // leads) moved to the backup's, `backup`, and the new log moved to it.
 // The rename replaces whatever was at the backup's name (the old backup,
 // a link, a pipe, a socket) without opening it. `unwritten`: the file the
 // failure names.
-LogCheck rolledOver(Common::LockedFile& log, const std::string& backup, const std::string& contents,
+LogCheck rolledOver(Common::LockedFile& log, const std::string& backup, const std::string* contents,
                     const std::string& next, int& error, std::string& unwritten)
 {
     const mode_t mode = log.info().st_mode & 0777;
@@ -140,10 +142,10 @@ LogCheck rolledOver(Common::LockedFile& log, const std::string& backup, const st
         error = fresh.error();
         // Only in a folder that takes no new file are the backup and the
         // log rewritten where they are; never a file a link leads to.
-        if (!refusesNewFiles(error) || !log.writable() || log.linked())
+        if (!refusesNewFiles(error) || !log.writable() || log.linked() || contents == nullptr)
             return LogCheck::Unopened;
-        const LogCheck kept = keepBackupInPlace(backup, contents, mode, error);
-        return kept == LogCheck::Ready ? rewrittenInPlace(log, contents, next, error) : kept;
+        const LogCheck kept = keepBackupInPlace(backup, *contents, mode, error);
+        return kept == LogCheck::Ready ? rewrittenInPlace(log, *contents, next, error) : kept;
     }
     if (!fresh.write(next) || !fresh.finish()) {
         error = fresh.error();
@@ -164,6 +166,71 @@ LogCheck rolledOver(Common::LockedFile& log, const std::string& backup, const st
     }
     if (!fresh.commit()) {
         error = fresh.error();
+        return LogCheck::Unwritten;
+    }
+    return LogCheck::Ready;
+}
+
+// A folder at the backup's name of `log`, which takes no rename: said
+// once, as the backup's other failures are.
+bool folderAtBackup(const Common::LockedFile& log, const std::string& backup)
+{
+    struct stat atBackup {};
+    if (Platform::current().statAt(log.folder(), lastName(backup), atBackup, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(atBackup.st_mode))
+        return false;
+    Common::sayLogUnwritten(backup, EISDIR);
+    return true;
+}
+
+// The pieces a log too large to be read whole is copied in.
+constexpr size_t CopiedPiece = 65536;
+
+// A log larger than LogSizeLimit: one whose counter accounts for its size
+// is a log of the program's that a folder at the backup's name kept from
+// rolling over (its counter is past the roll-over count). It rolls over as
+// soon as the backup's name takes a rename; meanwhile it takes the entry,
+// the new log written whole beside it as ever, copied a piece at a time.
+// Any other file that large is refused unread.
+LogCheck addToLargeLog(Common::LockedFile& log, const std::string& backup, const std::string& entry, int& error,
+                       std::string& unwritten)
+{
+    std::string head;
+    if (!log.readPart(head, 0, 10)) {
+        error = log.error();
+        return LogCheck::Unopened;
+    }
+    long counter = 0;
+    size_t lineEnd = 0;
+    if (!readCounter(head, counter, lineEnd) || lineEnd == std::string::npos || log.info().st_size < 0 ||
+        static_cast<uintmax_t>(log.info().st_size) > logSizeLimitFor(counter))
+        return LogCheck::Refused;
+    if (!folderAtBackup(log, backup))
+        return rolledOver(log, backup, nullptr, "0\n" + entry, error, unwritten);
+    // Beside the file it names: a log reached through a link is rewritten
+    // in place only, and one this large is not.
+    if (log.linked()) {
+        error = EFBIG;
+        return LogCheck::Unwritten;
+    }
+    Common::ReplacedFile file(log, 0666);
+    if (!file.isOpen()) {
+        error = file.error();
+        return LogCheck::Unopened;
+    }
+    bool copied = file.write(std::to_string(counter + 1) + "\n");
+    std::string piece;
+    for (off_t at = static_cast<off_t>(lineEnd + 1); copied; at += static_cast<off_t>(piece.size())) {
+        if (!log.readPart(piece, at, CopiedPiece)) {
+            error = log.error();
+            return LogCheck::Unwritten;
+        }
+        if (piece.empty())
+            break;
+        copied = file.write(piece);
+    }
+    if (!copied || !file.write(entry) || !file.commit()) {
+        error = file.error();
         return LogCheck::Unwritten;
     }
     return LogCheck::Ready;
@@ -190,7 +257,9 @@ void addToLog(const std::string& path, bool userNamed, const std::string& entry,
                      Platform::shownPath(path).c_str());
     if (check == LogCheck::Refused || check == LogCheck::Unopened)
         std::fprintf(complaints, "Could not open log file: %s\n", Platform::shownPath(path).c_str());
-    if (check == LogCheck::Unopened && Common::refusedUnopened(error))
+    // A log whose name went to another file before it was written is not
+    // the kernel's refusal either: said with its reason.
+    if (check == LogCheck::Unopened && (Common::refusedUnopened(error) || error == ESTALE))
         sayRefused(path, Common::writtenFileErrorText(error));
     if (check == LogCheck::Unwritten)
         Common::sayLogUnwritten(unwritten, error);
@@ -228,8 +297,11 @@ std::string backupLogPath(const std::string& path)
     return path.substr(0, dot) + ".bak";
 }
 
-LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::string& entry, int& error,
-                      std::string& unwritten)
+namespace {
+
+// One try of checkLogSize; `locked`: the log was held locked.
+LogCheck addEntryOnce(const std::string& logPath, bool userNamed, const std::string& entry, int& error,
+                      std::string& unwritten, bool& locked)
 {
     error = 0;
     unwritten = logPath;
@@ -242,12 +314,16 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
         error = log.error();
         return LogCheck::Unopened;
     }
-    // A file larger than any log the program writes is no log of its own,
-    // whoever named it: refused unread, as reading it whole for an entry
-    // would cost its size in memory and on disk.
+    locked = log.locked();
+    // The backup sits beside the log's name as given, in the same folder.
+    const std::string backup = backupLogPath(logPath);
+    // A file larger than any log the program writes before its roll-over
+    // is not read whole, whoever named it, as reading it whole for an
+    // entry would cost its size in memory: it is refused unless it is a
+    // log whose roll-over was held off.
     if (!log.read(contents, LogSizeLimit)) {
         error = log.error();
-        return error == EFBIG ? LogCheck::Refused : LogCheck::Unopened;
+        return error == EFBIG ? addToLargeLog(log, backup, entry, error, unwritten) : LogCheck::Unopened;
     }
     long counter = 0;
     size_t lineEnd = 0;
@@ -255,17 +331,10 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
     if (!contents.empty() && !counted && userNamed)
         return LogCheck::Refused;
     bool rollOver = !contents.empty() && (!counted || counter >= LogRollOverCount);
-    // The backup sits beside the log's name as given, in the same folder.
-    const std::string backup = backupLogPath(logPath);
-    struct stat atBackup {};
-    if (rollOver &&
-        Platform::current().statAt(log.folder(), lastName(backup), atBackup, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISDIR(atBackup.st_mode)) {
-        // A folder there takes no rename: the log keeps its entries and
-        // takes this one too, and the backup is named once.
+    // A folder at the backup's name takes no rename: the log keeps its entries and takes
+    // this one too, and the backup is named once.
+    if (rollOver && folderAtBackup(log, backup))
         rollOver = false;
-        Common::sayLogUnwritten(backup, EISDIR);
-    }
     // The whole log is written anew beside the old one and put in its
     // place only once complete: a full disk, a size limit or a kill midway
     // leaves the old log as it was, and a counter that gains a digit never
@@ -275,7 +344,7 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
         next.append(contents, lineEnd + 1, std::string::npos);
     next += entry;
     if (rollOver)
-        return rolledOver(log, backup, contents, next, error, unwritten);
+        return rolledOver(log, backup, &contents, next, error, unwritten);
     // Through a link the kernel follows, the file it leads to is written
     // where it is: nothing is made beside it, in a folder the log was not
     // named in.
@@ -301,6 +370,32 @@ LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::str
         return LogCheck::Unwritten;
     }
     return LogCheck::Ready;
+}
+
+// Tries of a log another run replaced between a read and its write.
+constexpr int StaleLogTries = 100;
+
+} // namespace
+
+LogCheck checkLogSize(const std::string& logPath, bool userNamed, const std::string& entry, int& error,
+                      std::string& unwritten)
+{
+    // A run that another process's lock kept waiting past the bound
+    // writes unlocked: the log may be replaced by another run between its
+    // read and its write, and it is then read again and written again. A
+    // log held locked that lost its name meanwhile was taken by no run of
+    // the program: it is left alone.
+    for (int tries = 1;; ++tries) {
+        bool locked = true;
+        const LogCheck check = addEntryOnce(logPath, userNamed, entry, error, unwritten, locked);
+        if (locked || error != ESTALE || (check != LogCheck::Unopened && check != LogCheck::Unwritten))
+            return check;
+        if (tries == StaleLogTries) {
+            // Said with its reason, as a log not written is.
+            unwritten = logPath;
+            return LogCheck::Unwritten;
+        }
+    }
 }
 
 char* getTime(char* buffer)

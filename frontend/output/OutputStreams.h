@@ -55,8 +55,11 @@ enum class LogCheck {
 // too, to the backup's. A log named through a link below the roll-over
 // is written where the link leads, in place, as is a log whose folder
 // takes no new file. `userNamed`: the file came from the command line.
-// A file larger than any log (LogSizeLimit) is refused unread, whatever
-// its name.
+// A file larger than LogSizeLimit is refused unread, whatever its name,
+// unless its counter accounts for its size (logSizeLimitFor). A run that
+// finds the log replaced by another run between its read and its write
+// (one that another process's lock kept waiting past the bound writes
+// unlocked) reads it again and writes again.
 LogCheck checkLogSize(const std::string& path, bool userNamed, const std::string& entry, int& error,
                       std::string& unwritten);
 
@@ -82,8 +85,16 @@ constexpr size_t decimalDigits(long count)
     return count < 10 ? 1 : 1 + decimalDigits(count / 10);
 }
 
-// The largest log the program writes: the counter's line at the roll-over
-// count and as many of the longest entries as that count lets a log hold
-// (one more than it counts). A larger file is no log of the program's.
-constexpr size_t LogSizeLimit =
-    decimalDigits(LogRollOverCount) + 1 + (static_cast<size_t>(LogRollOverCount) + 1) * LogEntrySizeLimit;
+// The largest log of `count` entries counted: the counter's line and as
+// many of the longest entries as that count lets a log hold (one more than
+// it counts).
+constexpr size_t logSizeLimitFor(long count)
+{
+    return decimalDigits(count) + 1 + (static_cast<size_t>(count) + 1) * LogEntrySizeLimit;
+}
+
+// The largest log the program writes before its roll-over: read whole. A
+// larger file is no log of the program's unless its counter accounts for
+// its size (a log whose roll-over a folder at the backup's name held off),
+// and is then never read whole.
+constexpr size_t LogSizeLimit = logSizeLimitFor(LogRollOverCount);

@@ -515,14 +515,36 @@ TEST_F(Logs, AHandOverRelayHoldsARunNoLongerThanOneBound)
 // folder everyone may write in. The roll-over's rename replaces what a
 // rename replaces there (a pipe, a socket) without opening it; a folder
 // it cannot replace, and the log then keeps its entries and takes the
-// run's too, while the backup is named once.
+// run's too, while the backup is named once, also once the log has grown
+// past the largest a roll-over leaves; the log rolls over in the first
+// run after the folder is gone.
 TEST_F(Logs, TheRollOverReplacesWhatARenameCanAtTheBackupsName)
 {
-    const std::string full = std::to_string(LogRollOverCount) + "\nSat Dec 19 12:00:00 2026  old\n";
+    // Entries of 390 characters, as many as the counter says, past the
+    // size a log has at the roll-over count.
+    constexpr long LargeCount = LogRollOverCount + 100;
+    std::string large = std::to_string(LargeCount) + "\n";
+    for (long e = 0; e <= LargeCount; ++e)
+        large += "Sat Dec 19 12:00:00 2026  old " + std::string(359, 'o') + "\n";
+    ASSERT_GT(large.size(), LogSizeLimit);
     enum class Node { Pipe, Socket, Folder };
-    for (const Node node : {Node::Pipe, Node::Socket, Node::Folder}) {
-        SCOPED_TRACE(static_cast<int>(node));
-        const std::string folder = "/shared" + std::to_string(static_cast<int>(node));
+    const struct {
+        Node node;
+        std::string full;
+        long counter; // of the full log
+        size_t entries;
+    } rows[] = {
+        {Node::Pipe, std::to_string(LogRollOverCount) + "\nSat Dec 19 12:00:00 2026  old\n", LogRollOverCount, 1},
+        {Node::Socket, std::to_string(LogRollOverCount) + "\nSat Dec 19 12:00:00 2026  old\n", LogRollOverCount, 1},
+        {Node::Folder, std::to_string(LogRollOverCount) + "\nSat Dec 19 12:00:00 2026  old\n", LogRollOverCount, 1},
+        {Node::Folder, large, LargeCount, static_cast<size_t>(LargeCount) + 1},
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(row);
+        const Node node = r.node;
+        const std::string& full = r.full;
+        const std::string folder = "/shared" + std::to_string(row++);
         world.kernel().addFile(folder + "/v.log", full);
         ASSERT_EQ(::chmod(Platform::path(folder).c_str(), 01777), 0);
         const std::string log = Platform::path(folder + "/v.log");
@@ -565,9 +587,21 @@ TEST_F(Logs, TheRollOverReplacesWhatARenameCanAtTheBackupsName)
                                    " could not be written: it is a folder, not a regular file; it is left as it "
                                    "was.\n");
             EXPECT_TRUE(S_ISDIR(info.st_mode));
-            ASSERT_EQ(lines.size(), 4u);
-            EXPECT_EQ(lines[0], std::to_string(LogRollOverCount + 2));
-            EXPECT_EQ(lines[1], "Sat Dec 19 12:00:00 2026  old");
+            ASSERT_EQ(lines.size(), 1 + r.entries + 2);
+            EXPECT_EQ(lines[0], std::to_string(r.counter + 2));
+            EXPECT_EQ(lines[1], linesOf(full)[1]);
+            EXPECT_EQ(lines.back().substr(26, 7), "Status:");
+            // Once the folder is gone, the next run's first entry rolls
+            // the log over.
+            const std::string before = world.file(folder + "/v.log");
+            ASSERT_EQ(::rmdir(backup.c_str()), 0);
+            const RunResult after = world.run({"veldran", "GETVERSION", "eventlog", log});
+            EXPECT_EQ(after.exitCode, 0) << after.out << after.err;
+            EXPECT_EQ(after.err, "");
+            EXPECT_TRUE(world.file(folder + "/v.bak") == before);
+            const std::vector<std::string> fresh = linesOf(world.file(folder + "/v.log"));
+            ASSERT_EQ(fresh.size(), 3u);
+            EXPECT_EQ(fresh[0], "1");
         }
         EXPECT_EQ(TestSupport::leftBeside(log), std::vector<std::string>{});
     }

@@ -1,5 +1,6 @@
 // The event log written by many runs at once (each its own process): every
-// entry kept once, in the log or its backup, and counted once; and a log
+// entry kept once, in the log or its backup, and counted once, also where
+// another process keeps them all waiting past the bound; and a log
 // whose folder takes no new file, rewritten where it is under the same
 // lock, only there.
 #include "tests/frontend/FrontendWorld.h"
@@ -9,6 +10,7 @@
 #include "platform/Kernel.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/support/FullDiskKernel.h"
+#include "tests/support/HeldLock.h"
 #include "tests/support/LeftBeside.h"
 
 #include <gtest/gtest.h>
@@ -110,11 +112,15 @@ TEST_F(SharedLogs, RunsAtOnceKeepEveryEntryAndCountEachOnce)
         int refusal;  // of the log folder for a new file; 0: none
         const char* backup; // before; nullptr: none
         long logCounter;    // after
+        // The lock file's name taken by a pipe and the log itself held by
+        // another process: every run waits out the bound, all at once.
+        bool heldPastTheBound;
     } const cases[] = {
-        {"a log of ten earlier runs", 19, 20, 0, nullptr, 51},
-        {"a log that rolls over among them", 2490, 2491, 0, nullptr, 21},
-        {"an immutable log folder", 19, 20, EPERM, nullptr, 51},
-        {"a log folder without write permission, rolling over", 2490, 2491, EACCES, "old backup\n", 21},
+        {"a log of ten earlier runs", 19, 20, 0, nullptr, 51, false},
+        {"a log that rolls over among them", 2490, 2491, 0, nullptr, 21, false},
+        {"an immutable log folder", 19, 20, EPERM, nullptr, 51, false},
+        {"a log folder without write permission, rolling over", 2490, 2491, EACCES, "old backup\n", 21, false},
+        {"a log held past the bound", 4, 5, 0, nullptr, 36, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,7 +130,16 @@ TEST_F(SharedLogs, RunsAtOnceKeepEveryEntryAndCountEachOnce)
             world.kernel().addFile(Backup, c.backup);
         world.kernel().addFile(Log, logOf(c.counter, c.entries));
         world.kernel().refuseNewFiles("/var/log", c.refusal);
+        const std::string lockName = Platform::path(Log) + ".lock";
+        ::unlink(lockName.c_str());
+        std::unique_ptr<TestSupport::HeldLock> held;
+        if (c.heldPastTheBound) {
+            ASSERT_EQ(::mkfifo(lockName.c_str(), 0666), 0);
+            held = std::make_unique<TestSupport::HeldLock>(Platform::path(Log));
+            ASSERT_TRUE(held->holds());
+        }
         EXPECT_TRUE(runAtOnce(Runs));
+        held.reset();
         world.kernel().refuseNewFiles("/var/log", 0);
 
         const std::string log = world.file(Log);

@@ -2,7 +2,8 @@
 // opened the file for reading, as any reader of it may), until the holder
 // goes; as another user (`as`, nobody say: the child takes that user's id
 // and group before it opens the file) where the test runs as the
-// administrator:
+// administrator. `records`: a shared record lock of the whole file (all a
+// reader may take of that kind) in place of the whole-file lock:
 //
 //     TestSupport::HeldLock held(path);
 //     ASSERT_TRUE(held.holds());
@@ -22,7 +23,7 @@ namespace TestSupport {
 
 class HeldLock {
 public:
-    explicit HeldLock(const std::string& path, uid_t as = ::geteuid())
+    explicit HeldLock(const std::string& path, uid_t as = ::geteuid(), bool records = false)
     {
         int ready[2];
         if (::pipe(ready) != 0)
@@ -33,7 +34,11 @@ public:
             if (as != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(as) != 0 || ::setuid(as) != 0))
                 ::_exit(1);
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            const char said = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            struct flock whole {};
+            whole.l_type = F_RDLCK;
+            whole.l_whence = SEEK_SET;
+            const bool locked = records ? ::fcntl(fd, F_OFD_SETLK, &whole) == 0 : ::flock(fd, LOCK_EX) == 0;
+            const char said = fd >= 0 && locked ? 'y' : 'n';
             if (::write(ready[1], &said, 1) != 1)
                 ::_exit(1);
             ::close(ready[1]);

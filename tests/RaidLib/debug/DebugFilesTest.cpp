@@ -2,6 +2,7 @@
 #include "RaidLib/debug/StorDebugInfo.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "platform/Kernel.h"
+#include "simulator/kernel/AnswerAlteringKernel.h"
 #include "simulator/kernel/KernelOverride.h"
 #include "tests/RaidLib/DebugFilesFixture.h"
 #include "tests/support/FullDiskKernel.h"
@@ -9,10 +10,13 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -45,6 +49,25 @@ mode_t modeOf(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+// `count` writers in processes of their own, each ending with what `body`
+// returns for its number; all waited for, each to end with 0.
+void runWriters(int count, const std::function<int(int writer)>& body)
+{
+    std::vector<pid_t> writers;
+    for (int w = 0; w < count; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(body(w));
+        writers.push_back(child);
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
 }
 
 TEST_F(DebugFiles, TraceFileIsWrittenOnlyWhenItExists)
@@ -310,6 +333,43 @@ TEST_F(DebugFiles, ATraceFileWhoseLockIsKeptIsWaitedForABoundedTime)
     EXPECT_NE(file("qortrace.txt").find("inside"), std::string::npos) << file("qortrace.txt");
 }
 
+// Both of the runs' locks of the trace file kept by other processes (its
+// lock file's, and a reader's record lock of the file itself): writers in
+// processes of their own wait both out and write at once, unlocked, and
+// every line lands whole at the file's end.
+TEST_F(DebugFiles, TraceLinesOfRunsAtOnceUnlockedStayWhole)
+{
+    constexpr int Writers = 16;
+    constexpr int Lines = 24;
+    sim->addFile("/var/log/qortrace.txt", "");
+    sim->addFile("/var/log/qortrace.txt.lock", "");
+    TestSupport::HeldLock onLockFile(Platform::path("/var/log/qortrace.txt.lock"));
+    TestSupport::HeldLock onRecords(Platform::path("/var/log/qortrace.txt"), ::geteuid(), true);
+    ASSERT_TRUE(onLockFile.holds());
+    ASSERT_TRUE(onRecords.holds());
+    runWriters(Writers, [](int w) {
+        StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "T::t()");
+        for (int l = 0; l < Lines; ++l)
+            QorTracePrintf("writer %d line %d %s", w, l, std::string(200, 'x').c_str());
+        return 0;
+    });
+    const std::vector<std::string> all = lines("qortrace.txt");
+    EXPECT_EQ(all.size(), static_cast<size_t>(Writers * (Lines + 3)));
+    std::vector<int> seen(Writers * Lines, 0);
+    for (const std::string& line : all) {
+        int w = -1;
+        int l = -1;
+        const size_t at = line.find("0   writer ");
+        if (at == std::string::npos)
+            continue;
+        EXPECT_THAT(line, MatchesRegex(Prefix + "0   writer [0-9]+ line [0-9]+ x{200}"));
+        if (std::sscanf(line.c_str() + at, "0   writer %d line %d", &w, &l) == 2 && w >= 0 && w < Writers &&
+            l >= 0 && l < Lines)
+            ++seen[static_cast<size_t>(w * Lines + l)];
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), Writers * Lines) << "every line once";
+}
+
 // An entry the error file cannot take whole (a nearly full disk) is taken
 // back, the file left as it was, and said once on standard error.
 TEST_F(DebugFiles, AnErrorEntryIsWrittenWholeOrNotAtAll)
@@ -341,30 +401,19 @@ TEST_F(DebugFiles, ManyWritersUnderAFileSizeLimitLeaveWholeEntries)
     constexpr int Writers = 16;
     constexpr int Entries = 40;
     constexpr rlim_t Limit = 32768; // about half of what they write
-    std::vector<pid_t> writers;
-    for (int w = 0; w < Writers; ++w) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const std::string err = Platform::path("/var/log/writer-" + std::to_string(w) + ".err");
-            const int to = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            const rlimit limit{Limit, Limit};
-            // A write that begins at the limit fails (EFBIG) rather than
-            // stopping the writer.
-            if (to < 0 || ::dup2(to, 2) < 0 || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR ||
-                ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(3);
-            for (int e = 0; e < Entries; ++e)
-                QorErrorPrintf("f", e, "writer %d entry %d %s", w, e, std::string(e % 7 * 11, 'x').c_str());
-            ::_exit(0);
-        }
-        writers.push_back(child);
-    }
-    for (pid_t writer : writers) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    runWriters(Writers, [](int w) {
+        const std::string err = Platform::path("/var/log/writer-" + std::to_string(w) + ".err");
+        const int to = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const rlimit limit{Limit, Limit};
+        // A write that begins at the limit fails (EFBIG) rather than
+        // stopping the writer.
+        if (to < 0 || ::dup2(to, 2) < 0 || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR ||
+            ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 3;
+        for (int e = 0; e < Entries; ++e)
+            QorErrorPrintf("f", e, "writer %d entry %d %s", w, e, std::string(e % 7 * 11, 'x').c_str());
+        return 0;
+    });
     const std::string text = file("qorerror.txt");
     EXPECT_LE(text.size(), Limit);
     ASSERT_FALSE(text.empty());
@@ -408,15 +457,38 @@ TEST_F(DebugFiles, AnErrorFileAtTheFileSizeLimitStopsNoWriter)
     EXPECT_EQ(file("writer.err"), "");
 }
 
+// The opens of one file name.
+class OpenCount : public Sim::AnswerAlteringKernel {
+public:
+    explicit OpenCount(const std::string& path)
+        : Sim::AnswerAlteringKernel([](unsigned long, const std::vector<Sim::AnswerSpan>&) {}), path_(path)
+    {
+    }
+    int open(const std::string& path, int flags, mode_t mode) override
+    {
+        opens += path == path_ ? 1 : 0;
+        return Sim::AnswerAlteringKernel::open(path, flags, mode);
+    }
+    int opens = 0;
+
+private:
+    std::string path_;
+};
+
 TEST_F(DebugFiles, SizeLimitsOfErrorAndTraceFiles)
 {
     makeFile("qorerror.txt", StorDebugInfo::ErrorFileLimit);
     makeFile("qortrace.txt", StorDebugInfo::TraceFileLimit);
+    OpenCount counted(Platform::path("/var/log/qorerror.txt"));
     {
+        Sim::KernelOverride counting(counted);
         StorDebugTracer scope(NEXLOR_TYPE_QOR, 0x20, "T::t()");
         QorErrorPrintf("f", 1, "first");  // written: the file held at most the limit
         QorErrorPrintf("f", 2, "second"); // dropped: now it is larger
+        for (int more = 3; more < 10; ++more)
+            QorErrorPrintf("f", more, "more");
     }
+    EXPECT_EQ(counted.opens, 1) << "a full error file measured once a run";
     EXPECT_NE(file("qorerror.txt").find("first"), std::string::npos);
     EXPECT_EQ(file("qorerror.txt").find("second"), std::string::npos);
     std::string trace = file("qortrace.txt");

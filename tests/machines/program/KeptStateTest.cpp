@@ -884,9 +884,10 @@ TEST_F(KeptState, AKeepThatFailsIsSaidBeforeTheOutcomeAndFailsTheRun)
     EXPECT_FALSE(contains(run({"GETCONFIG", "2", "LD", "1"}).out, "Unkept"));
 }
 
-// A named event log larger than any log the program writes is left unread
-// by the program, and so kept empty, with a word that says so: the kept
-// run costs neither its size in memory nor on disk, and replays.
+// A named event log larger than any log the program writes is read by the
+// program no further than the room of its counter's line (ten bytes, which
+// say it is no log), and so kept that far, with a word that says so: the
+// kept run costs neither its size in memory nor on disk, and replays.
 TEST_F(KeptState, ANamedLogLargerThanAnyLogIsKeptAsFarAsItWasRead)
 {
     ASSERT_FALSE(folder.path.empty());
@@ -922,12 +923,12 @@ TEST_F(KeptState, ANamedLogLargerThanAnyLogIsKeptAsFarAsItWasRead)
     // from.
     EXPECT_LT(peakKilobytes, size / 1024) << "kilobytes";
     EXPECT_TRUE(contains(slurp(folder.path + "/err"),
-                         "veldran-sim: " + big + " is kept as far as the run read it: 0 of its 3000000000 bytes\n"))
+                         "veldran-sim: " + big + " is kept as far as the run read it: 10 of its 3000000000 bytes\n"))
         << slurp(folder.path + "/err");
     std::size_t copies = 0;
     for (const auto& group : std::filesystem::directory_iterator(Sim::Machines::keptFilesFolder(state())))
         for (const auto& file : std::filesystem::directory_iterator(group.path())) {
-            EXPECT_EQ(0u, std::filesystem::file_size(file.path()));
+            EXPECT_EQ(10u, std::filesystem::file_size(file.path()));
             ++copies;
         }
     EXPECT_EQ(1u, copies);
