@@ -12,6 +12,7 @@
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "tests/support/SourcePath.h"
 #include "tests/support/WholeFile.h"
+#include "tests/support/WrittenSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ std::string savedFile(const std::string& controller, const std::string& channel,
 {
     return "<System typeName=\"QorSystem\">\n"
            "    <Controller typeName=\"QorAdapter\" nexlorType=\"9\" controllerID=\"0\" controllerType=\"1280\""
-           " queueDepth=\"0\" latency=\"6\" readCachePercentage=\"0\" writeCachePercentage=\"0\"" +
+           + std::string(TestSupport::ControllerSettings) + TestSupport::FrameworkControllerSettings +
            controller + ">\n" + "        <Channel typeName=\"" + channel +
            "\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n"
            "            <HardDrive typeName=\"QorHardDrive\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "
@@ -41,7 +42,7 @@ std::string savedFile(const std::string& controller, const std::string& channel,
            "\n        </Channel>\n"
            "        <LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"0\" "
            "logicalDriveID=\"0\" raidLevel=\"5\" size=\"614400\" sizeUnit=\"MB\" stripeSize=\"256\"" +
-           logicalDrive + "\n    </Controller>\n</System>\n";
+           TestSupport::LogicalDriveSettings + logicalDrive + "\n    </Controller>\n</System>\n";
 }
 
 // What one read of a text gave: the first controller's family flag and
@@ -162,9 +163,9 @@ TEST(SavedFileReadBack, ATextIsCutToItsFieldOnceAndARepeatedNumberIsRefused)
         return text.substr(0, length);
     };
     auto controller = [](const std::string& attributes, const std::string& body) {
-        return "<System typeName=\"QorSystem\">\n<Controller typeName=\"QorAdapter\" nexlorType=\"9\" "
-               "controllerID=\"0\"" +
-               attributes + ">\n" + body + "</Controller>\n</System>\n";
+        return TestSupport::withWrittenSettings("<System typeName=\"QorSystem\">\n<Controller typeName=\"QorAdapter\" "
+                                                "nexlorType=\"9\" controllerID=\"0\"" +
+                                                attributes + ">\n" + body + "</Controller>\n</System>\n");
     };
     auto drive = [&](const std::string& attributes) {
         return controller("", "<Channel typeName=\"SASChannel\" channelID=\"0\">\n<HardDrive typeName=\"HardDrive\" "
