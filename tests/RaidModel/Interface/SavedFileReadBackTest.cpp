@@ -413,6 +413,10 @@ TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
         // The framework family's flag taken at a SCSI channel that follows
         // a spare read as a firmware-API controller's.
         {"controller-family-given-after-a-spare-in-its-system.xml", false, ""},
+        // A size in no unit the writer writes would be written back as a
+        // data space of 0, which does not read back.
+        {"firmware-api-size-in-an-unknown-unit.xml", false, ""},
+        {"firmware-api-size-in-an-empty-unit.xml", false, ""},
         {"spare-of-a-logical-drive-numbered-past-2-to-the-31.xml", true, " assignedTo=\"4294967295\""},
         {"drive-at-enclosure-and-slot-4294967295.xml", true, " enclosureID=\"4294967295\" slotID=\"4294967295\""},
         {"spare-record-with-a-chunk-number-and-a-slot.xml", true,

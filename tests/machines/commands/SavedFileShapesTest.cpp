@@ -760,7 +760,7 @@ const std::vector<Setting>& settings()
         // -1 would be sent as a delay of 30 with mode 1.
         {"the controller's consistency check delay", controller, "consistencyCheckDelay", {"-1", "65536"}, onFramework},
         {"the controller's prompt timeout", controller, "postPromptTimeout", {"-1", "256"}, onFramework},
-        {"the controller's monitoring delay", controller, "monitorAndPerformanceDelay", {"-1", "1441"}, onFramework},
+        {"the controller's monitoring delay", controller, "monitorAndPerformanceDelay", {"-1", "65536"}, onFramework},
         // Anything but "true" would be played as false.
         {"the controller's elevator sort", controller, "elevatorSort", {"", "yes", "True", "1"}, onFramework},
         {"the controller's inconsistency notification",

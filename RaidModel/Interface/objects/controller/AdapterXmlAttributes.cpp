@@ -139,8 +139,9 @@ const std::vector<WrittenAttribute>& Adapter::writtenAttributes()
         // Not reported (-1), automatic (0) or a depth the controller offers.
         {Owner::Controller, Family::Framework, true, "queueDepth", Number, -1, 32, 1, {-1, 0, 2, 4, 8, 16, 32},
          [](A& a, int64_t v) { a.queueDepth = static_cast<int>(v); }},
-        // Minutes, up to a day.
-        {Owner::Controller, Family::Framework, true, "monitorAndPerformanceDelay", Number, 0, 1440, 1, {},
+        // Minutes, as the controller's 16 bits hold them (the controller
+        // takes a day at most, and more as a day).
+        {Owner::Controller, Family::Framework, true, "monitorAndPerformanceDelay", Number, 0, UINT16_MAX, 1, {},
          [](A& a, int64_t v) { a.monitorAndPerformanceDelay = static_cast<int>(v); }},
         // Seconds, in the controller's byte.
         {Owner::Controller, Family::Framework, true, "postPromptTimeout", Number, 0, UINT8_MAX, 1, {},
