@@ -29,7 +29,7 @@ TEST(BasicLogicalDrive, ReadsAttributesInTheirOrder)
     };
     const Case cases[] = {
         {"sizeUnit=\"gb\" name=\"a\" logicalName=\"b\"", "b", 1},
-        {"sizeUnit=\"PB\" name=\"a\" defaultName=\"c\"", "c", 3},
+        {"sizeUnit=\"TB\" name=\"a\" defaultName=\"c\"", "c", 2},
         {"name=\"a\"", "a", 0},
     };
     for (const Case& c : cases) {
@@ -174,7 +174,6 @@ TEST(BasicLogicalDrive, DataSpaceFollowsTheSavedSizeAndUnitUnlessGiven)
     const Case cases[] = {
         {"size=\"3\" sizeUnit=\"GB\"", 3ull << 21},
         {"size=\"2\" sizeUnit=\"tb\"", 2ull << 31},
-        {"size=\"5\" sizeUnit=\"PB\"", 0},                        // unknown unit
         {"size=\"9007199254740981\"", 9007199254740981ull << 11},  // no unit: MB
         {"size=\"7\" dataSpace=\"100\"", 100},                     // given outright
         {"name=\"no size\"", 0},
@@ -187,7 +186,8 @@ TEST(BasicLogicalDrive, DataSpaceFollowsTheSavedSizeAndUnitUnlessGiven)
 
 // A size whose blocks the playback would count past 64 bits (a
 // firmware-API adapter adds 10 MB first) is refused with the file; so is
-// a size that is no number, which would play as the largest.
+// a size that is no number, which would play as the largest, and one in
+// a unit the writer could not write back.
 TEST(BasicLogicalDrive, SizeWhoseBlocksWrapOrThatIsNoNumberIsRefused)
 {
     FlagController firmware(0);
@@ -196,6 +196,7 @@ TEST(BasicLogicalDrive, SizeWhoseBlocksWrapOrThatIsNoNumberIsRefused)
         Adapter* controller;
         const char* size;
         bool read;
+        const char* unit = "MB";
     };
     const Case cases[] = {
         {&framework, "9007199254740991", true},   // 2048 blocks a MB: the last that fits
@@ -209,10 +210,15 @@ TEST(BasicLogicalDrive, SizeWhoseBlocksWrapOrThatIsNoNumberIsRefused)
         {&firmware, "6.144e5", true},
         {&firmware, "6.144e5MB", false},
         {&framework, "9.007199254740992e15", false}, // 2^53 MB written with an exponent
+        {&firmware, "614400", false, "XB"},
+        {&firmware, "614400", false, ""},
+        {&framework, "5", false, "PB"},
+        {&firmware, "3", true, "gb"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.size);
-        XmlText text(std::string("<LogicalDrive logicalDriveID=\"1\" sizeUnit=\"MB\" size=\"") + c.size + "\"/>");
+        SCOPED_TRACE(std::string(c.size) + " " + c.unit);
+        XmlText text(std::string("<LogicalDrive logicalDriveID=\"1\" sizeUnit=\"") + c.unit + "\" size=\"" +
+                     c.size + "\"/>");
         if (c.read)
             EXPECT_NO_THROW(readLogical(c.controller, text));
         else

@@ -12,6 +12,7 @@
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "tests/support/SourcePath.h"
 #include "tests/support/WholeFile.h"
+#include "tests/support/WrittenSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ std::string savedFile(const std::string& controller, const std::string& channel,
 {
     return "<System typeName=\"QorSystem\">\n"
            "    <Controller typeName=\"QorAdapter\" nexlorType=\"9\" controllerID=\"0\" controllerType=\"1280\""
-           " queueDepth=\"0\" latency=\"6\" readCachePercentage=\"0\" writeCachePercentage=\"0\"" +
+           + std::string(TestSupport::ControllerSettings) + TestSupport::FrameworkControllerSettings +
            controller + ">\n" + "        <Channel typeName=\"" + channel +
            "\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n"
            "            <HardDrive typeName=\"QorHardDrive\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "
@@ -41,7 +42,7 @@ std::string savedFile(const std::string& controller, const std::string& channel,
            "\n        </Channel>\n"
            "        <LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"0\" "
            "logicalDriveID=\"0\" raidLevel=\"5\" size=\"614400\" sizeUnit=\"MB\" stripeSize=\"256\"" +
-           logicalDrive + "\n    </Controller>\n</System>\n";
+           TestSupport::LogicalDriveSettings + logicalDrive + "\n    </Controller>\n</System>\n";
 }
 
 // What one read of a text gave: the first controller's family flag and
@@ -162,9 +163,9 @@ TEST(SavedFileReadBack, ATextIsCutToItsFieldOnceAndARepeatedNumberIsRefused)
         return text.substr(0, length);
     };
     auto controller = [](const std::string& attributes, const std::string& body) {
-        return "<System typeName=\"QorSystem\">\n<Controller typeName=\"QorAdapter\" nexlorType=\"9\" "
-               "controllerID=\"0\"" +
-               attributes + ">\n" + body + "</Controller>\n</System>\n";
+        return TestSupport::withWrittenSettings("<System typeName=\"QorSystem\">\n<Controller typeName=\"QorAdapter\" "
+                                                "nexlorType=\"9\" controllerID=\"0\"" +
+                                                attributes + ">\n" + body + "</Controller>\n</System>\n");
     };
     auto drive = [&](const std::string& attributes) {
         return controller("", "<Channel typeName=\"SASChannel\" channelID=\"0\">\n<HardDrive typeName=\"HardDrive\" "
@@ -412,6 +413,10 @@ TEST(SavedFileReadBack, HandMadeFilesReadBackAsThemselvesOrAreRefused)
         // The framework family's flag taken at a SCSI channel that follows
         // a spare read as a firmware-API controller's.
         {"controller-family-given-after-a-spare-in-its-system.xml", false, ""},
+        // A size in no unit the writer writes would be written back as a
+        // data space of 0, which does not read back.
+        {"firmware-api-size-in-an-unknown-unit.xml", false, ""},
+        {"firmware-api-size-in-an-empty-unit.xml", false, ""},
         {"spare-of-a-logical-drive-numbered-past-2-to-the-31.xml", true, " assignedTo=\"4294967295\""},
         {"drive-at-enclosure-and-slot-4294967295.xml", true, " enclosureID=\"4294967295\" slotID=\"4294967295\""},
         {"spare-record-with-a-chunk-number-and-a-slot.xml", true,

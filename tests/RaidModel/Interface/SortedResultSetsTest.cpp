@@ -4,6 +4,7 @@
 // tree order.
 #include "tests/RaidModel/Interface/TestNodes.h"
 #include "tests/RaidModel/Interface/XmlFixture.h"
+#include "tests/support/WrittenSettings.h"
 
 #include "RaidLib/library/FilterCollection.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
@@ -104,7 +105,7 @@ std::vector<std::string> labels(const FilterCollection& set)
 }
 
 struct SortedSets : ::testing::Test {
-    SortedSets() : text(Configuration)
+    SortedSets() : text(TestSupport::withWrittenSettings(Configuration))
     {
         system.buildChildren(text.parser);
         controller = static_cast<Adapter*>(system.getChild(1));

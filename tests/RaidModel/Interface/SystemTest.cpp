@@ -1,5 +1,6 @@
 #include "tests/RaidModel/Interface/TestNodes.h"
 #include "tests/RaidModel/Interface/XmlFixture.h"
+#include "tests/support/WrittenSettings.h"
 
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
@@ -98,11 +99,11 @@ TEST(SystemRoot, DeletingTheRootDeletesEveryNode)
 
 TEST(SystemXml, BuildsControllersUpToTheEndOfTheSystemElement)
 {
-    XmlText text("<System typeName=\"QorSystem\" version=\"2\">\n"
-                 "  <Controller controllerID=\"0\" nexlorType=\"9\"/>\n"
-                 "  <Other><Controller controllerID=\"1\" nexlorType=\"5\"></Controller></Other>\n"
-                 "</System>\n"
-                 "<Controller controllerID=\"2\"/>");
+    XmlText text(TestSupport::withWrittenSettings("<System typeName=\"QorSystem\" version=\"2\">\n"
+                                                  "  <Controller controllerID=\"0\" nexlorType=\"9\"/>\n"
+                                                  "  <Other><Controller controllerID=\"1\" nexlorType=\"5\"></Controller></Other>\n"
+                                                  "</System>\n"
+                                                  "<Controller controllerID=\"2\"/>"));
     TestSystem system;
     system.buildChildren(text.parser);
     ASSERT_EQ(system.getChildCount(), 2u);

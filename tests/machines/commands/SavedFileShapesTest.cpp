@@ -740,8 +740,35 @@ const std::vector<Setting>& settings()
         {"a member's chunk", member, "chunkID", {"-1"}},
         // The settings the playback sends to the controller, or makes a
         // logical drive with.
-        {"the controller's alarm state", controller, "alarmState", {"-1", "5", "0x1"}, {}, true},
-        {"the controller's mode", controller, "functionalMode", {"-1", "6"}, {}, true},
+        {"the controller's alarm state", controller, "alarmState", {"-1", "5", "0x1"}},
+        // Removed, it would switch the controller to mode 0.
+        {"the controller's mode", controller, "functionalMode", {"-1", "6"}},
+        // Minutes of the day and drives spun up at once: -1 would be sent
+        // as 4294967295.
+        {"the controller's stay-awake start", controller, "pmStayAwakeStart", {"-1", "1441"}},
+        {"the controller's stay-awake stop", controller, "pmStayAwakeStop", {"-1", "1441"}},
+        {"the controller's internal spin-up limit", controller, "pmSpinupLimitInternal", {"-1", "21"}},
+        {"the controller's external spin-up limit", controller, "pmSpinupLimitExternal", {"-1", "21"}},
+        // Played as on otherwise.
+        {"the controller's automatic failover", controller, "automaticFailOver", {"0", "yes", "False"}},
+        {"the controller's copy-back", controller, "copyBackEnabled", {"1", "yes"}, {}, true},
+        // The framework family's parameters, sent after its logical drives
+        // were made: a value its controller does not take is refused there.
+        {"the controller's expand priority", controller, "expandPriority", {"-1", "3", "5", "0x1"}, onFramework},
+        {"the controller's rebuild priority", controller, "rebuildPriority", {"-1", "5"}, onFramework},
+        {"the controller's consistency check mode", controller, "consistencyCheckMode", {"-1", "4"}, onFramework},
+        // -1 would be sent as a delay of 30 with mode 1.
+        {"the controller's consistency check delay", controller, "consistencyCheckDelay", {"-1", "65536"}, onFramework},
+        {"the controller's prompt timeout", controller, "postPromptTimeout", {"-1", "256"}, onFramework},
+        {"the controller's monitoring delay", controller, "monitorAndPerformanceDelay", {"-1", "65536"}, onFramework},
+        // Anything but "true" would be played as false.
+        {"the controller's elevator sort", controller, "elevatorSort", {"", "yes", "True", "1"}, onFramework},
+        {"the controller's inconsistency notification",
+         controller,
+         "consistencyCheckInconsistencyNotification",
+         {"", "yes", "0"},
+         onFramework},
+        {"the controller's wait for cache room", controller, "waitForCacheRoom", {"no"}, onFramework},
         {"the controller's queue depth", controller, "queueDepth", {"-2", "3", "64"}, onFramework},
         {"the controller's latency", controller, "latency", {"-1", "7"}, onFramework},
         // The shares add up to 100, in steps of 5.
@@ -752,8 +779,11 @@ const std::vector<Setting>& settings()
          onFramework},
         {"the controller's write cache share", controller, "writeCachePercentage", {"60", "101", "-5"}, onFramework},
         {"a logical drive's initialisation", logicalDrive, "initMethod", {"0", "3"}, {}, true},
-        {"a logical drive's read cache", logicalDrive, "readCacheSetting", {"-1", "3", "7", " 5"}, onFirmwareApi, true},
-        {"a logical drive's write cache", logicalDrive, "writeCacheSetting", {"-1", "4", "7", " 5"}, onFirmwareApi, true},
+        // Removed, it would be made Disabled.
+        {"a logical drive's read cache", logicalDrive, "readCacheSetting", {"-1", "3", "7", " 5"}, onFirmwareApi},
+        {"a logical drive's write cache", logicalDrive, "writeCacheSetting", {"-1", "4", "7", " 5"}, onFirmwareApi},
+        // Made as 0 otherwise.
+        {"a logical drive's task priority", logicalDrive, "taskPriority", {"abc", "0.4", "4294967296", "3", "-1"}},
     };
     return all;
 }

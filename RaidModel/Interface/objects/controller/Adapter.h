@@ -42,6 +42,7 @@ class SASConnector;
 class SES2EnclosureDevice;
 class SASPhy;
 class SimpleXmlParser;
+struct WrittenAttribute;
 namespace Core {
 class Device;
 }
@@ -322,11 +323,15 @@ public:
     // other than its members', or a spare its family does not make.
     void refuseSettingsNotAsWritten(const SimpleXmlParser& parser);
     // Refuses, with the parser's exception, a saved controller whose
-    // settings the playback sends (alarm, mode, queue depth, latency,
-    // cache ratio), or whose logical drives' data spaces, cache settings
-    // or initialisation methods, are not as the writer writes them, or
+    // settings the playback sends (alarm, mode, power management, the
+    // framework family's parameters, cache ratio), or whose logical
+    // drives' data spaces, priorities, cache settings or initialisation
+    // methods, are not as the writer writes them, or
     // whose array records are not each claimed by one logical drive.
     void refuseAttributesNotAsWritten(const SimpleXmlParser& parser);
+    // The attributes the playback sends or makes something of, each as
+    // the writer writes it; the reader reads the controller's through it.
+    static const std::vector<WrittenAttribute>& writtenAttributes();
     // The records of the controller's drives at `place`, each with its
     // drive, in the tree's order; looked up by their place, so that
     // reading a logical drive's members takes time linear in the file.
@@ -360,6 +365,7 @@ protected:
     // The reader's steps after the element: fields, expanders, RAID levels
     // and the dedicated spares' links to their logical drives.
     void readFields();
+    void readWrittenAttributes();
     void readOnBoardExpanders();
     void appendRaidSupportInfo();
     // Throws the parser's exception for a spare assigned to a number that
@@ -417,6 +423,10 @@ protected:
     // What a controller read from a saved configuration writes after the
     // attributes of either writer (`fullTree`: of writeTo).
     void writeReadBackTail(Writer* writer, bool fullTree) const;
+    // The user configuration's automatic failover flag, which a playback
+    // sends: the model's controller writes it last among its own
+    // attributes, a back end's controller among its own.
+    virtual void writeUserFailover(Writer* writer) const;
 
     // Typed lists of descendants; the tree owns the nodes.
     std::vector<RaidSupportInfo> raidSupportInfo;

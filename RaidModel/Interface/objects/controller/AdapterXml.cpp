@@ -208,45 +208,19 @@ void Adapter::readFields()
     readUnsigned(attributes, "firmwareBuildNum", firmwareBuildNum);
     readUnsigned(attributes, "biosBuildNum", biosBuildNum);
     readUnsigned(attributes, "driverBuildNum", driverBuildNum);
-    readSigned(attributes, "alarmState", alarmState);
-    // Older files carry the flag under "automaticFailOver"; the name it is
-    // written under wins when both are present.
-    readTrueFalse(attributes, "automaticFailOver", autoFailoverEnabled);
-    readTrueFalse(attributes, "autoFailoverEnabled", autoFailoverEnabled);
-    readFlag(attributes, "spareActivationMode", spareActivationMode);
     if (attributes.Exists("defaultLDTaskPriority")) {
         long priority = attributes.GetLong("defaultLDTaskPriority");
         if (priority >= 0 && priority <= 2)
             defaultLDTaskPriority = static_cast<EnumPriorityLevel>(priority);
     }
     readSigned(attributes, "performanceMode", performanceMode);
-    readSigned(attributes, "functionalMode", functionalMode);
     // Written as true/false; older files say Enabled/Disabled.
     readEnabledDisabled(attributes, "ddrCachePreservationEnabled", ddrCachePreservationEnabled);
     readTrueFalse(attributes, "ddrCachePreservationEnabled", ddrCachePreservationEnabled);
-    readUnsigned(attributes, "pmStayAwakeStart", pmStayAwakeStart);
-    readUnsigned(attributes, "pmStayAwakeStop", pmStayAwakeStop);
-    readUnsigned(attributes, "pmSpinupLimitInternal", pmSpinupLimitInternal);
-    readUnsigned(attributes, "pmSpinupLimitExternal", pmSpinupLimitExternal);
     readText(attributes, "cacheSerialNumber", cacheSerialNumber);
     readFlag(attributes, "raid6QVGStatus", raid6QVGStatus);
     readText(attributes, "hardwareRevision", hardwareRevision);
-    readSigned(attributes, "rebuildPriority", rebuildPriority);
-    readSigned(attributes, "expandPriority", expandPriority);
-    readSigned(attributes, "consistencyCheckMode", consistencyCheckMode);
-    readSigned(attributes, "latency", latency);
-    readSigned(attributes, "consistencyCheckDelay", consistencyCheckDelay);
-    readFlag(attributes, "parallelConsistencyCheck", parallelConsistencyCheck);
-    readSigned(attributes, "queueDepth", queueDepth);
-    readSigned(attributes, "monitorAndPerformanceDelay", monitorAndPerformanceDelay);
-    readFlag(attributes, "elevatorSort", elevatorSort);
-    readFlag(attributes, "degradedPerformanceOptimization", degradedPerformanceOptimization);
-    readFlag(attributes, "inconsistencyRepairPolicy", inconsistencyRepairPolicy);
-    readFlag(attributes, "waitForCacheRoom", waitForCacheRoom);
-    readFlag(attributes, "consistencyCheckInconsistencyNotification", consistencyCheckInconsistencyNotification);
-    readSigned(attributes, "postPromptTimeout", postPromptTimeout);
     readText(attributes, "cacheRatio", cacheRatio);
-    readFlag(attributes, "noBatteryWriteCache", noBatteryWriteCache);
     readFlag(attributes, "ssdCachingRaid5WriteBackEnabled", ssdCachingRaid5WriteBackEnabled);
     readText(attributes, "ssdCachingVersion", ssdCachingVersion);
     readText(attributes, "cacheBackupPowerSource", cacheBackupPowerSource);
@@ -277,8 +251,6 @@ void Adapter::readFields()
     readText(attributes, "encryptedLogicalDriveCount", encryptedLogicalDriveCount);
     readText(attributes, "internalPortCount", internalPortCount);
     readText(attributes, "externalPortCount", externalPortCount);
-    readSigned(attributes, "readCachePercentage", readCachePercentage);
-    readSigned(attributes, "writeCachePercentage", writeCachePercentage);
     readFlag(attributes, "raid1WriteBuffering", raid1WriteBuffering);
     readSigned(attributes, "maxParallelConsistencyCheckCount", maxParallelConsistencyCheckCount);
     readSigned(attributes, "parallelConsistencyCheckCount", parallelConsistencyCheckCount);
@@ -301,10 +273,8 @@ void Adapter::readFields()
     readUnsigned(attributes, "pciSubDeviceID", pciSubDeviceID);
     readUnsigned(attributes, "pciBus", pciBus);
     readUnsigned(attributes, "pciFunction", pciFunction);
-    readUnsigned(attributes, "TembraFlushAndFetchRate", TembraFlushAndFetchRate);
     readText(attributes, "wwnPort", wwnPort);
     readTrueFalse(attributes, "sataNCQSupported", sataNCQSupported);
-    readTrueFalse(attributes, "sataNCQEnabled", sataNCQEnabled);
     readTrueFalse(attributes, "TembraDirty", TembraDirty);
     readSigned(attributes, "globalPhysicalDevicesWriteCachePolicy", globalPhysicalDevicesWriteCachePolicy);
     readSigned(attributes, "globalMaxSASPhyLinkRate", globalMaxSASPhyLinkRate);
@@ -318,12 +288,7 @@ void Adapter::readFields()
     readSigned(attributes, "blbuStatus", blbuStatus);
     readTrueFalse(attributes, "blbuPresent", blbuPresent);
     readTrueFalse(attributes, "asyncRescanActive", asyncRescanActive);
-    readTrueFalse(attributes, "dataScrubbingActive", dataScrubbingActive);
-    readUnsigned(attributes, "dataScrubRate", dataScrubRate);
-    readTrueFalse(attributes, "pmStayAwakeMainEnabled", pmStayAwakeMainEnabled);
     readFloating(attributes, "pmStayAwakeDays", pmStayAwakeDays);
-    readTrueFalse(attributes, "StatisticDataCollectionEnabled", StatisticDataCollectionEnabled);
-    readTrueFalse(attributes, "copyBackEnabled", copyBackEnabled);
     readSigned(attributes, "versionMatchStatus", versionMatchStatus);
     readUnsigned(attributes, "maxNumPhy", maxNumPhy);
     readUnsigned(attributes, "maxSasPorts", maxSasPorts);
@@ -336,6 +301,7 @@ void Adapter::readFields()
     readUnsigned(attributes, "longSerialNum", longSerialNum);
     readUnsigned(attributes, "fsaLongSerialNum", longSerialNum);
     readUnsigned(attributes, "maxSimpleVolumes", maxSimpleVolumes);
+    readWrittenAttributes();
 }
 
 void Adapter::readOnBoardExpanders()
@@ -565,7 +531,13 @@ void Adapter::writeToXML(Writer* writer) const
     writer->writeInt("latency", latency);
     writer->writeInt("consistencyCheckMode", consistencyCheckMode);
     writeSharedSettings(writer);
+    writeUserFailover(writer);
     writeReadBackTail(writer, false);
+}
+
+void Adapter::writeUserFailover(Writer* writer) const
+{
+    writer->writeBool("automaticFailOver", autoFailoverEnabled);
 }
 
 void Adapter::writeReadBackTail(Writer* writer, bool fullTree) const

@@ -1,84 +1,53 @@
 // The saved controller's attributes the playback sends or makes something
-// of, beyond those AdapterXmlSettings checks, each with the values the
-// writer writes, in one table: the controller's alarm state and mode, on
-// a framework-family controller its queue depth, latency and cache ratio,
-// each logical drive's initialisation method and, on a firmware-API
-// adapter, its cache settings. A file that lacks one, gives it under
-// another name (another letter case) or out of that range would be played
-// with a default or a wrapped number in its place (a cache made Disabled,
-// a ratio of 0/100, a setting the controller refuses after logical drives
-// were made), and is refused before anything is made of it. So is a
-// logical drive whose size is given as a data space below one MB or not
-// as a number (it would be made at the whole free space), a cache ratio
-// whose shares do not add up as the controller takes them, and, on a
-// framework-family controller, an array's record of a logical drive that
-// is not that logical drive's alone.
+// of, beyond those AdapterXmlSettings checks, each as the writer writes it,
+// in one table the reader reads them through: the controller's settings
+// (alarm state, mode, power management, automatic failover and the flags
+// and numbers of the framework family's parameters) and each logical
+// drive's task priority, initialisation method and, on a firmware-API
+// adapter, its cache settings. A file that lacks one the writer always
+// writes, gives it under another name (another letter case), out of that
+// range or not in the writer's form ("yes" for true, "0x1" for 1) would be
+// played with a default or a wrapped number in its place (a cache made
+// Disabled, a ratio of 0/100, a setting the controller refuses after
+// logical drives were made), and is refused before anything is made of
+// it. So is a logical drive whose size is given as a data space below one
+// MB or not as a number (it would be made at the whole free space), a
+// cache ratio whose shares do not add up as the controller takes them,
+// and, on a framework-family controller, an array's record of a logical
+// drive that is not that logical drive's alone.
 #include "RaidModel/Interface/objects/controller/Adapter.h"
 
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Interface/objects/controller/WrittenAttribute.h"
 #include "RaidModel/Interface/objects/logical/Array.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "RaidModel/Interface/serialisation/ElementReader.h"
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
 
 namespace {
 
-enum class Family { Both, Framework, FirmwareApi };
-enum class Owner { Controller, LogicalDrive };
+using Owner = WrittenAttribute::Owner;
+using Family = WrittenAttribute::Family;
+using Form = WrittenAttribute::Form;
 
-// One attribute as the writer writes it: a whole number from `low` to
-// `high`, a multiple of `step`; where `values` is given, one of them.
-// Every writer writes each; one the playback would make a default of when
-// it is missing is `required`, the others are held to their values where
-// they are given.
-struct WrittenAttribute {
-    Owner owner;
-    Family family;
-    bool required;
-    const char* name;
-    int64_t low;
-    int64_t high;
-    int64_t step;
-    std::vector<int64_t> values;
-};
+constexpr Form Number = Form::Number;
+constexpr Form TrueFalse = Form::TrueFalse;
 
-// clang-format off
-const std::vector<WrittenAttribute>& writtenAttributes()
+bool valueAsWritten(const WrittenAttribute& attribute, const char* text, int64_t& number)
 {
-    static const std::vector<WrittenAttribute> table = {
-        // Not available, enabled, disabled, silenced, sounding.
-        {Owner::Controller, Family::Both, false, "alarmState", 0, 4, 1, {}},
-        // The firmware API's controller mode codes (a framework-family
-        // controller reports HBA, RAID or mixed among them).
-        {Owner::Controller, Family::Both, false, "functionalMode", 0, 5, 1, {}},
-        // Not reported (-1), automatic (0) or a depth the controller offers.
-        {Owner::Controller, Family::Framework, true, "queueDepth", -1, 32, 1, {-1, 0, 2, 4, 8, 16, 32}},
-        // Default, the five scheduler settings, or not reported (6).
-        {Owner::Controller, Family::Framework, true, "latency", 0, 6, 1, {}},
-        // The controller's cache ratio, in steps of 5 percent.
-        {Owner::Controller, Family::Framework, true, "readCachePercentage", 0, 100, 5, {}},
-        {Owner::Controller, Family::Framework, true, "writeCachePercentage", 0, 100, 5, {}},
-        // Clear or default: the writer writes the default alone.
-        {Owner::LogicalDrive, Family::Both, false, "initMethod", 1, 2, 1, {}},
-        // Not supported, off, on (and, for writing, on when protected).
-        {Owner::LogicalDrive, Family::FirmwareApi, false, "readCacheSetting", 0, 2, 1, {}},
-        {Owner::LogicalDrive, Family::FirmwareApi, false, "writeCacheSetting", 0, 3, 1, {}},
-    };
-    return table;
-}
-// clang-format on
-
-bool asWritten(const XmlAttributeList_C& list, const WrittenAttribute& attribute, int64_t& number)
-{
-    if (!list.Exists(attribute.name))
-        return !attribute.required;
-    if (!wholeSignedText(list.GetValue(attribute.name), attribute.low, attribute.high, number) ||
-        number % attribute.step != 0)
+    if (attribute.form == Form::TrueFalse) {
+        if (std::strcmp(text, "true") != 0 && std::strcmp(text, "false") != 0)
+            return false;
+        number = std::strcmp(text, "true") == 0 ? 1 : 0;
+        return true;
+    }
+    if (!wholeSignedText(text, attribute.low, attribute.high, number) || number % attribute.step != 0)
         return false;
     if (attribute.values.empty())
         return true;
@@ -93,23 +62,150 @@ constexpr uint64_t BlocksPerMB = 2048;
 
 } // namespace
 
+bool WrittenAttribute::readFrom(const XmlAttributeList_C& list, bool& given, int64_t& number) const
+{
+    given = false;
+    for (const char* each : {olderName, name}) {
+        if (each == nullptr || !list.Exists(each))
+            continue;
+        if (!valueAsWritten(*this, list.GetValue(each), number))
+            return false;
+        given = true;
+    }
+    return given || !required;
+}
+
+// clang-format off
+const std::vector<WrittenAttribute>& Adapter::writtenAttributes()
+{
+    using A = Adapter;
+    static const std::vector<WrittenAttribute> table = {
+        // Not available, enabled, disabled, silenced, sounding.
+        {Owner::Controller, Family::Both, true, "alarmState", Number, 0, 4, 1, {},
+         [](A& a, int64_t v) { a.alarmState = static_cast<EnumAlarmState>(v); }},
+        // The firmware API's controller mode codes (a framework-family
+        // controller reports HBA, RAID or mixed among them).
+        {Owner::Controller, Family::Both, true, "functionalMode", Number, 0, 5, 1, {},
+         [](A& a, int64_t v) { a.functionalMode = static_cast<EnumFunctionalMode>(v); }},
+        // Minutes of the day, and drives spun up at once.
+        {Owner::Controller, Family::Both, true, "pmStayAwakeStart", Number, 0, 1440, 1, {},
+         [](A& a, int64_t v) { a.pmStayAwakeStart = static_cast<uint64_t>(v); }},
+        {Owner::Controller, Family::Both, true, "pmStayAwakeStop", Number, 0, 1440, 1, {},
+         [](A& a, int64_t v) { a.pmStayAwakeStop = static_cast<uint64_t>(v); }},
+        {Owner::Controller, Family::Both, true, "pmSpinupLimitInternal", Number, 0, 20, 1, {},
+         [](A& a, int64_t v) { a.pmSpinupLimitInternal = static_cast<uint64_t>(v); }},
+        {Owner::Controller, Family::Both, true, "pmSpinupLimitExternal", Number, 0, 20, 1, {},
+         [](A& a, int64_t v) { a.pmSpinupLimitExternal = static_cast<uint64_t>(v); }},
+        // The whole tree writes "autoFailoverEnabled", the user
+        // configuration "automaticFailOver".
+        {Owner::Controller, Family::Both, true, "autoFailoverEnabled", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.autoFailoverEnabled = v != 0; }, "automaticFailOver"},
+        // Written by a back end's controller alone.
+        {Owner::Controller, Family::Both, false, "spareActivationMode", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.spareActivationMode = v != 0; }},
+        {Owner::Controller, Family::Both, false, "copyBackEnabled", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.copyBackEnabled = v != 0; }},
+        {Owner::Controller, Family::Both, false, "dataScrubbingActive", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.dataScrubbingActive = v != 0; }},
+        {Owner::Controller, Family::Both, false, "dataScrubRate", Number, 0, UINT32_MAX, 1, {},
+         [](A& a, int64_t v) { a.dataScrubRate = static_cast<uint64_t>(v); }},
+        {Owner::Controller, Family::Both, false, "pmStayAwakeMainEnabled", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.pmStayAwakeMainEnabled = v != 0; }},
+        {Owner::Controller, Family::Both, false, "sataNCQEnabled", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.sataNCQEnabled = v != 0; }},
+        {Owner::Controller, Family::Both, false, "TembraFlushAndFetchRate", Number, 0, UINT32_MAX, 1, {},
+         [](A& a, int64_t v) { a.TembraFlushAndFetchRate = static_cast<uint64_t>(v); }},
+        {Owner::Controller, Family::Both, false, "StatisticDataCollectionEnabled", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.StatisticDataCollectionEnabled = v != 0; }},
+        {Owner::Controller, Family::Both, false, "dirtyPageThresholdValue", Number, 0, UINT32_MAX, 1, {},
+         [](A& a, int64_t v) { a.dirtyPageThresholdValue = static_cast<uint64_t>(v); }},
+        {Owner::Controller, Family::Both, false, "TembraBgCheckEnabled", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.TembraBgCheckEnabled = v != 0; }},
+        // The framework family's parameters, sent to its controllers alone.
+        // Low, medium, high, medium-high; 4 when the controller reports none.
+        {Owner::Controller, Family::Framework, true, "rebuildPriority", Number, 0, 4, 1, {},
+         [](A& a, int64_t v) { a.rebuildPriority = static_cast<EnumPriorityLevel>(v); }},
+        {Owner::Controller, Family::Framework, true, "expandPriority", Number, 0, 4, 1, {0, 1, 2, 4},
+         [](A& a, int64_t v) { a.expandPriority = static_cast<EnumPriorityLevel>(v); }},
+        // Off, on after a delay, aggressive; 3 when the controller reports
+        // none. The delay in seconds, as the controller's 16 bits hold it.
+        {Owner::Controller, Family::Framework, true, "consistencyCheckMode", Number, 0, 3, 1, {},
+         [](A& a, int64_t v) { a.consistencyCheckMode = static_cast<EnumConsistencyCheckMode>(v); }},
+        {Owner::Controller, Family::Framework, true, "consistencyCheckDelay", Number, 0, UINT16_MAX, 1, {},
+         [](A& a, int64_t v) { a.consistencyCheckDelay = static_cast<int>(v); }},
+        // Default, the five scheduler settings, or not reported (6).
+        {Owner::Controller, Family::Framework, true, "latency", Number, 0, 6, 1, {},
+         [](A& a, int64_t v) { a.latency = static_cast<EnumLatencySetting>(v); }},
+        // Not reported (-1), automatic (0) or a depth the controller offers.
+        {Owner::Controller, Family::Framework, true, "queueDepth", Number, -1, 32, 1, {-1, 0, 2, 4, 8, 16, 32},
+         [](A& a, int64_t v) { a.queueDepth = static_cast<int>(v); }},
+        // Minutes, as the controller's 16 bits hold them (the controller
+        // takes a day at most, and more as a day).
+        {Owner::Controller, Family::Framework, true, "monitorAndPerformanceDelay", Number, 0, UINT16_MAX, 1, {},
+         [](A& a, int64_t v) { a.monitorAndPerformanceDelay = static_cast<int>(v); }},
+        // Seconds, in the controller's byte.
+        {Owner::Controller, Family::Framework, true, "postPromptTimeout", Number, 0, UINT8_MAX, 1, {},
+         [](A& a, int64_t v) { a.postPromptTimeout = static_cast<int>(v); }},
+        {Owner::Controller, Family::Framework, true, "parallelConsistencyCheck", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.parallelConsistencyCheck = v != 0; }},
+        {Owner::Controller, Family::Framework, true, "elevatorSort", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.elevatorSort = v != 0; }},
+        {Owner::Controller, Family::Framework, true, "degradedPerformanceOptimization", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.degradedPerformanceOptimization = v != 0; }},
+        {Owner::Controller, Family::Framework, true, "inconsistencyRepairPolicy", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.inconsistencyRepairPolicy = v != 0; }},
+        {Owner::Controller, Family::Framework, true, "waitForCacheRoom", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.waitForCacheRoom = v != 0; }},
+        {Owner::Controller, Family::Framework, true, "consistencyCheckInconsistencyNotification", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.consistencyCheckInconsistencyNotification = v != 0; }},
+        {Owner::Controller, Family::Framework, true, "noBatteryWriteCache", TrueFalse, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.noBatteryWriteCache = v != 0; }},
+        // The controller's cache ratio, in steps of 5 percent.
+        {Owner::Controller, Family::Framework, true, "readCachePercentage", Number, 0, 100, 5, {},
+         [](A& a, int64_t v) { a.readCachePercentage = static_cast<int>(v); }},
+        {Owner::Controller, Family::Framework, true, "writeCachePercentage", Number, 0, 100, 5, {},
+         [](A& a, int64_t v) { a.writeCachePercentage = static_cast<int>(v); }},
+        // Low, medium, high: the firmware API's container delay.
+        {Owner::LogicalDrive, Family::Both, true, "taskPriority", Number, 0, 2, 1, {}, nullptr},
+        // Clear or default: the writer writes the default alone.
+        {Owner::LogicalDrive, Family::Both, false, "initMethod", Number, 1, 2, 1, {}, nullptr},
+        // Not supported, off, on (and, for writing, on when protected).
+        {Owner::LogicalDrive, Family::FirmwareApi, true, "readCacheSetting", Number, 0, 2, 1, {}, nullptr},
+        {Owner::LogicalDrive, Family::FirmwareApi, true, "writeCacheSetting", Number, 0, 3, 1, {}, nullptr},
+    };
+    return table;
+}
+// clang-format on
+
+void Adapter::readWrittenAttributes()
+{
+    // Read on either family: a value out of the writer's form leaves the
+    // field's default, and the file is refused when it is played.
+    for (const WrittenAttribute& attribute : writtenAttributes()) {
+        bool given = false;
+        int64_t number = 0;
+        if (attribute.store != nullptr && attribute.readFrom(attributes, given, number) && given)
+            attribute.store(*this, number);
+    }
+}
+
 void Adapter::refuseAttributesNotAsWritten(const SimpleXmlParser& parser)
 {
     const bool framework = isBrisnelController(this);
     RaidObjectList logicalDrives;
     getChildren(logicalDrives, "LogicalDrive", true, true);
     for (const WrittenAttribute& attribute : writtenAttributes()) {
-        if ((attribute.family == Family::Framework && !framework) ||
-            (attribute.family == Family::FirmwareApi && framework))
+        if (!attribute.appliesTo(framework))
             continue;
+        bool given = false;
         int64_t number = 0;
         if (attribute.owner == Owner::Controller) {
-            if (!asWritten(attributes, attribute, number))
+            if (!attribute.readFrom(attributes, given, number))
                 refuseFile(parser, "controller setting not as written", address.getAdapterID());
             continue;
         }
         for (const RaidObject* node : logicalDrives)
-            if (!asWritten(node->getAttributes(), attribute, number))
+            if (!attribute.readFrom(node->getAttributes(), given, number))
                 refuseFile(parser, "logical drive's setting not as written", node->getAddr().getLogicalDriveID());
     }
     // SETCACHE's ratio: the shares add up to 100; a controller that

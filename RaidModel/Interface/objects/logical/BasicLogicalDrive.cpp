@@ -9,6 +9,7 @@
 #include "RaidModel/Interface/serialisation/ElementReader.h"
 #include "RaidModel/Interface/records/logical/LogicalDriveText.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "RaidModel/Interface/serialisation/Writer.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -34,6 +35,9 @@ void skipElement(SimpleXmlParser& parser, const char* name)
     } while (parser.parseNext());
 }
 
+// MB, GB and TB are 0, 1 and 2; any other text names no unit.
+constexpr int32_t UnknownSizeUnit = 3;
+
 int32_t sizeUnitOf(const char* text)
 {
     if (strcasecmp(text, "MB") == 0)
@@ -42,7 +46,7 @@ int32_t sizeUnitOf(const char* text)
         return 1;
     if (strcasecmp(text, "TB") == 0)
         return 2;
-    return 3;
+    return UnknownSizeUnit;
 }
 
 // A saved configuration carries a logical drive's data space only as its
@@ -246,6 +250,29 @@ void BasicLogicalDrive::readChunk(SimpleXmlParser& parser)
     addChild(chunk);
 }
 
+// A firmware-API logical drive's cache settings, which its back end's
+// writers write after the model's attributes: the model's own copy writes
+// them back so that what it writes reads back the same.
+void BasicLogicalDrive::writeTo(Writer* writer) const
+{
+    LogicalDrive::writeTo(writer);
+    writeFirmwareApiCacheSettings(writer);
+}
+
+void BasicLogicalDrive::writeToXML(Writer* writer) const
+{
+    LogicalDrive::writeToXML(writer);
+    writeFirmwareApiCacheSettings(writer);
+}
+
+void BasicLogicalDrive::writeFirmwareApiCacheSettings(Writer* writer) const
+{
+    if (adapter == nullptr || isBrisnelController(adapter))
+        return;
+    writer->writeInt("writeCacheSetting", writeCacheSetting);
+    writer->writeInt("readCacheSetting", readCacheSetting);
+}
+
 bool BasicLogicalDrive::passedOverAnUnclaimedRecord()
 {
     const bool unclaimed = std::any_of(namedForOthers.begin(), namedForOthers.end(),
@@ -280,8 +307,14 @@ void BasicLogicalDrive::readAttributes()
         userSizeInput = a.GetBool("userSizeInput");
     if (has("size") && !parseSavedSize(a.GetValue("size"), size))
         throw SimpleXmlException('"', 0);
-    if (has("sizeUnit"))
+    // A unit other than MB, GB or TB (or none given as "") is no size
+    // the writer could write back: the drive would be written as a data
+    // space of 0 and read back as no size at all.
+    if (has("sizeUnit")) {
         sizeUnit = sizeUnitOf(a.GetValue("sizeUnit"));
+        if (sizeUnit == UnknownSizeUnit)
+            throw SimpleXmlException('"', 0);
+    }
     if (has("size") && !savedSizeFitsBlocks(size, sizeUnit, isBrisnelController(adapter)))
         throw SimpleXmlException('"', 0);
     if (has("dataSpace"))
@@ -316,8 +349,7 @@ void BasicLogicalDrive::readAttributes()
         osDiskNumber = static_cast<int32_t>(a.GetLong("osDiskNumber"));
     if (has("uniqueID"))
         uniqueID = parseUniqueID(a.GetValue("uniqueID"));
-    if (has("taskPriority"))
-        taskPriority = static_cast<EnumPriorityLevel>(a.GetLong("taskPriority"));
+    readWhole<int32_t>(a, "taskPriority", taskPriority);
     if (has("bTaskInProgress"))
         bTaskInProgress = a.GetBool("bTaskInProgress");
     if (has("snapshotType"))

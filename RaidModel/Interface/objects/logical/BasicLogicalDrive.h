@@ -31,6 +31,11 @@ public:
 
     virtual void build(SimpleXmlParser& parser);
 
+    // The model's attributes, and a firmware-API logical drive's cache
+    // settings (a back end's logical drive writes its own after them).
+    void writeTo(Writer* writer) const override;
+    void writeToXML(Writer* writer) const override;
+
     // Whether a drive's record this logical drive passed over, as it named
     // another logical drive, was left without a consumer: asked once, when
     // the whole controller has been read, and the records kept for it are
@@ -55,6 +60,7 @@ private:
     bool isOwnerOf(const RaidObject& driveChunk) const;
     void releaseDriveRecords(const RaidObjectList& drives);
     void readAttributes();
+    void writeFirmwareApiCacheSettings(Writer* writer) const;
 
     // The number of logical-drive elements this one is nested in.
     unsigned nestingDepth = 0;

@@ -332,6 +332,8 @@ public:
     void refreshAlarmState();
     void writeTo(Writer* writer) const override;
     void writeToXML(Writer* writer) const override;
+    // Written among the back end's own attributes (writeToXML).
+    void writeUserFailover(Writer*) const override {}
     // One SMP frame to an expander: by its number on a firmware-API
     // controller, by its place in the expander list of the SES-2 enclosure
     // device `enclosureNumber` and `connector` select on a framework one
