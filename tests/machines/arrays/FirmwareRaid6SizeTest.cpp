@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +94,81 @@ TEST_F(FirmwareRaid6Size, CreateMakesTheSizeAskedWhateverTheMemberCount)
             << modified.out;
         EXPECT_EQ(listed, runOnBuiltMachine({"GETCONFIG", "2", "LD"}).out);
         ASSERT_EQ(0, runOnBuiltMachine({"DELETE", "2", "LOGICALDRIVE", "0", "noprompt"}).exitCode);
+    }
+}
+
+// The start and length of each chunk GETXML lists on drive 0 0 of the
+// firmware-API adapter, in sectors, in the order first listed (a chunk is
+// listed below its drive and again below its logical drive).
+std::vector<std::pair<uint64_t, uint64_t>> chunksOnFirstDrive(const std::string& xml)
+{
+    const std::regex chunk("<Chunk [^>]*controllerID=\"1\" channelID=\"0\" deviceID=\"0\" [^>]*"
+                           "startSector=\"([0-9]+)\" numSectors=\"([0-9]+)\"");
+    std::vector<std::pair<uint64_t, uint64_t>> chunks;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), chunk), end; it != end; ++it) {
+        const std::pair<uint64_t, uint64_t> found(std::stoull((*it)[1]), std::stoull((*it)[2]));
+        if (std::find(chunks.begin(), chunks.end(), found) == chunks.end())
+            chunks.push_back(found);
+    }
+    return chunks;
+}
+
+// A RAID 6, or a RAID 60 of two legs, of member counts whose cycle holds
+// other than two parity stripes in each member's share: each member is as
+// long as the cycle's units that hold the size made (the free space GETXML
+// shows on drive 0 0 begins where it ends), MODIFY reads the source as
+// made (it refuses a smaller target, naming that size), and a second
+// logical drive is made on drive 0 0 right after the first one's sectors.
+TEST_F(FirmwareRaid6Size, EveryMemberHoldsTheSizeMadeAndNothingElseLiesOnIt)
+{
+    ASSERT_EQ(0, runOnBuiltMachine({"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
+    const struct {
+        const char* level;
+        unsigned members;
+        unsigned made;        // MB
+        uint64_t memberBlocks; // sectors of each member
+    } cases[] = {
+        {"6", 5, 20470, 16777216},  // 4096 units of 2 MB, 5 MB of data each
+        {"6", 7, 20472, 8988672},   // 1463 units of 3 MB, 14 MB of data each
+        {"60", 10, 20470, 8388608}, // legs of 5: 2048 units of 2 MB each
+        {"60", 14, 20486, 4497408}, // legs of 7: 732 units of 3 MB each
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("RAID ") + c.level + " of " + std::to_string(c.members));
+        std::vector<std::string> drives;
+        for (unsigned i = 0; i < c.members; ++i)
+            drives.insert(drives.end(), {"0", std::to_string(i)});
+        std::vector<std::string> create = {"CREATE", "2", "LOGICALDRIVE", "STRIPESIZE", "64"};
+        if (std::string(c.level) == "60")
+            create.insert(create.end(), {"LEGS", "2"});
+        create.insert(create.end(), {"20480", c.level});
+        create.insert(create.end(), drives.begin(), drives.end());
+        create.push_back("noprompt");
+        const Outcome made = runOnBuiltMachine(create);
+        ASSERT_EQ(0, made.exitCode) << made.out;
+        const std::string listed = runOnBuiltMachine({"GETCONFIG", "2", "LD", "0"}).out;
+        EXPECT_NE(std::string::npos, listed.find("   Size                                     : " +
+                                                 std::to_string(c.made) + " MB\n"))
+            << listed;
+        EXPECT_EQ((std::vector<std::pair<uint64_t, uint64_t>>{{128, c.memberBlocks}}),
+                  chunksOnFirstDrive(runOnBuiltMachine({"GETXML", "2"}).out));
+
+        std::vector<std::string> modify = {"MODIFY", "2", "FROM", "0", "TO", "20000", c.level};
+        modify.insert(modify.end(), drives.begin(), drives.end());
+        modify.push_back("noprompt");
+        const Outcome modified = runOnBuiltMachine(modify);
+        EXPECT_NE(std::string::npos,
+                  modified.out.find("The target logical device must be at least as large as the source (" +
+                                    std::to_string(c.made + 10) + " MB)\n"))
+            << modified.out;
+        EXPECT_EQ(listed, runOnBuiltMachine({"GETCONFIG", "2", "LD", "0"}).out);
+
+        const Outcome second = runOnBuiltMachine({"CREATE", "2", "LOGICALDRIVE", "1000", "0", "0", "0", "0", "1", "noprompt"});
+        ASSERT_EQ(0, second.exitCode) << second.out;
+        const auto chunks = chunksOnFirstDrive(runOnBuiltMachine({"GETXML", "2"}).out);
+        ASSERT_EQ(2u, chunks.size());
+        EXPECT_EQ(128 + c.memberBlocks, chunks[1].first);
+        ASSERT_EQ(0, runOnBuiltMachine({"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
     }
 }
 
