@@ -98,4 +98,66 @@ TEST(WriteBackController, SizesLeftZeroAreWorkedOutAndANewDriveGetsItsLabel)
     EXPECT_FALSE(unknown(*rig.controller));
 }
 
+// A RAID 5 on drives 0 to 2 taking `perDrive` blocks of each.
+std::vector<uint8_t> onFirstThree(uint32_t perDrive)
+{
+    std::vector<uint8_t> record = configured(3);
+    Common::WireBytes fields(record.data(), record.size());
+    fields.set8(98, 0x07); // drive assignment map: drives 0, 1 and 2
+    fields.setLe32(78, perDrive);
+    return record;
+}
+
+// The controller lays the logical drives of a physical drive end to end: a
+// set or change that would take more blocks of a drive than it holds is
+// refused and changes nothing, so that no two logical drives share a
+// sector; what fits is taken.
+TEST(WriteBackController, AWriteThatWouldNotFitOnItsDrivesIsRefused)
+{
+    Rig rig;
+    for (uint16_t n = 0; n < 3; ++n) {
+        std::vector<uint8_t> identity(2560, 0);
+        Common::WireBytes fields(identity.data(), identity.size());
+        fields.setLe32(4, 1000000);
+        fields.setLe64(122, 1000000);
+        rig.bmic->setBlock(0x15, uint32_t{n} << 24, 0, identity);
+    }
+    rig.bmic->setBlock(0x50, 0, 0, onFirstThree(600000));
+    // A change of layout has its sizes worked out anew: 408064 blocks of
+    // each drive for this geometry.
+    const struct {
+        uint8_t opcode; // set (51h) or change (54h)
+        uint16_t number;
+        uint32_t perDrive;
+        uint32_t taken; // the blocks of each drive sensed after; 0: refused
+    } writes[] = {
+        {0x51, 3, 400001, 0}, // one block more than drive 0 leaves
+        {0x51, 3, 300000, 300000},
+        {0x54, 3, 300001, 0},
+        {0x51, 0, 591936, 591936},
+        {0x54, 3, 300001, 408064}, // exactly what is left
+        {0x51, 2, 1, 0},           // nothing left at all
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(std::to_string(w.opcode) + " of drive " + std::to_string(w.number) + ", " +
+                     std::to_string(w.perDrive) + " blocks");
+        const std::vector<uint8_t> before = rig.sense(w.number);
+        std::vector<uint8_t> record = onFirstThree(w.perDrive);
+        bool answered = false;
+        if (w.opcode == 0x51) {
+            SetLogicalDriveCommand<SetLogicalDriveConfigurationTrait> set(w.number, record.data(), record.size());
+            answered = set(*rig.controller);
+        } else {
+            SetLogicalDriveCommand<ChangeLogicalDriveConfigurationTrait> change(w.number, record.data(), record.size());
+            answered = change(*rig.controller);
+        }
+        EXPECT_EQ(w.taken != 0, answered);
+        std::vector<uint8_t> after = rig.sense(w.number);
+        if (w.taken != 0)
+            EXPECT_EQ(w.taken, Common::WireBytes(after.data(), after.size()).le32(78));
+        else
+            EXPECT_EQ(before, after);
+    }
+}
+
 } // namespace
