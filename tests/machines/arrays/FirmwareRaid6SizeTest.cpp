@@ -8,7 +8,9 @@
 #include "fsaapi/adapter/FsaAdapterQueries.h"
 #include "fsaapi/context/FsaRaid6Options.h"
 #include "fsaapi/entry/FsaAdapterOpen.h"
+#include "fsaapi/primary/FsaCreatePrimaryContainer.h"
 #include "tests/machines/MachineRun.h"
+#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,46 @@ TEST_F(FirmwareRaid6Size, EveryMemberHoldsTheSizeMadeAndNothingElseLiesOnIt)
         EXPECT_EQ(128 + c.memberBlocks, chunks[1].first);
         ASSERT_EQ(0, runOnBuiltMachine({"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
     }
+}
+
+// A stripe over drives 0 0 and 0 1 of the firmware-API adapter from
+// `startSector`, 16 MB of each, created through the firmware API.
+FSA_STATUS stripeFrom(uint64_t startSector)
+{
+    FSA_HANDLE handle{};
+    uint32_t extra = 0;
+    EXPECT_EQ(FSA_STS_SUCCESS,
+              FsaOpenAdapter2A("aac0", nullptr, 20538, FSA_ACC_READ_WRITE, 1, nullptr, nullptr, &handle, &extra));
+    std::vector<FSA_STORAGE_DEVICE_SPACE> chunks(2);
+    for (uint32_t i = 0; i < 2; ++i) {
+        chunks[i].device = FsaTestDeviceAddress(0, i, 0);
+        chunks[i].start = startSector * 512;
+        chunks[i].length = 16 * 1024 * 1024;
+    }
+    tag_FSA_CONTAINER address{};
+    const uint32_t cache[4] = {0, 0, 0, 0};
+    const FSA_STATUS status =
+        FsaCreatePrimaryContainer(handle, &address, 2, nullptr, 2, chunks.data(), {64 * 1024, cache, 512, 1, 0});
+    FsaCloseAdapter(handle);
+    return status;
+}
+
+// Beside a RAID 6 of five members (16777216 sectors of each from sector
+// 128), the firmware refuses a stripe asked for on any of its sectors and
+// makes nothing; asked for right after them, the stripe is made.
+TEST_F(FirmwareRaid6Size, ACreationOnItsSectorsIsRefusedAndOneRightAfterThemMade)
+{
+    ASSERT_EQ(0, runOnBuiltMachine({"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
+    const Outcome made = runOnBuiltMachine({"CREATE", "2", "LOGICALDRIVE", "STRIPESIZE", "64", "20480", "6", "0", "0",
+                                            "0", "1", "0", "2", "0", "3", "0", "4", "noprompt"});
+    ASSERT_EQ(0, made.exitCode) << made.out;
+    for (const uint64_t start : {uint64_t{128}, uint64_t{16777216}}) {
+        SCOPED_TRACE(start);
+        EXPECT_NE(FSA_STS_SUCCESS, stripeFrom(start));
+        EXPECT_EQ(std::string::npos, runOnBuiltMachine({"GETCONFIG", "2", "LD"}).out.find("Logical Device Number 1\n"));
+    }
+    EXPECT_EQ(FSA_STS_SUCCESS, stripeFrom(128 + 16777216));
+    EXPECT_NE(std::string::npos, runOnBuiltMachine({"GETCONFIG", "2", "LD"}).out.find("Logical Device Number 1\n"));
 }
 
 } // namespace

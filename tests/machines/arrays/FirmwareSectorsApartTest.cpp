@@ -1,23 +1,14 @@
 // No two logical drives of a simulated firmware-API adapter lie on the same
-// sectors of a drive: its firmware refuses a creation whose members would
-// take sectors another drive holds, and a partition table in which two live
-// partitions share sectors is a state the adapter fails loudly on.
-#include "fsaapi/entry/FsaAdapterOpen.h"
-#include "fsaapi/primary/FsaCreatePrimaryContainer.h"
+// sectors of a drive: a partition table in which two live partitions share
+// sectors is a state the adapter fails loudly on (its firmware refuses a
+// creation that would make it: FirmwareRaid6SizeTest.cpp).
 #include "simulator/aac/logical/AacPartitionTable.h"
-#include "tests/machines/MachineRun.h"
-#include "tests/support/rigs/FsaTestAdapter.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <string>
-#include <vector>
 
 namespace {
-
-using MachineRun::Outcome;
-using MachineRun::runOnBuiltMachine;
 
 // A table holding one live partition of drive 0 on slice 3, sectors 128 to
 // 1127, and a second partition as each case gives it.
@@ -54,59 +45,6 @@ TEST(FirmwareSectorsApart, TwoLivePartitionsOnTheSameSectorsAreAStateNoFirmwareR
         table.giveBack(second);
         EXPECT_NO_THROW(table.holdApart());
     }
-}
-
-class FirmwareCreationOverADrive : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        UtilFreeHandleResources();
-        machine = MachineRun::buildNamedMachine("large-16", sim.kernel());
-    }
-    void TearDown() override { UtilFreeHandleResources(); }
-
-    // A stripe over drives 0 0 and 0 1 from `startSector`, 16 MB of each,
-    // created through the firmware API.
-    FSA_STATUS stripeFrom(uint64_t startSector)
-    {
-        FSA_HANDLE handle{};
-        uint32_t extra = 0;
-        EXPECT_EQ(FSA_STS_SUCCESS, FsaOpenAdapter2A("aac0", nullptr, 20538, FSA_ACC_READ_WRITE, 1, nullptr, nullptr,
-                                                    &handle, &extra));
-        std::vector<FSA_STORAGE_DEVICE_SPACE> chunks(2);
-        for (uint32_t i = 0; i < 2; ++i) {
-            chunks[i].device = FsaTestDeviceAddress(0, i, 0);
-            chunks[i].start = startSector * 512;
-            chunks[i].length = 16 * 1024 * 1024;
-        }
-        tag_FSA_CONTAINER address{};
-        const uint32_t cache[4] = {0, 0, 0, 0};
-        const FSA_STATUS status =
-            FsaCreatePrimaryContainer(handle, &address, 2, nullptr, 2, chunks.data(), {64 * 1024, cache, 512, 1, 0});
-        FsaCloseAdapter(handle);
-        return status;
-    }
-
-    Sim::Environment sim;
-    Sim::Machines::BuiltMachine machine;
-};
-
-// Beside a RAID 6 of five members (16777216 sectors of each from sector
-// 128), a stripe asked for on its sectors is refused and nothing is made;
-// asked for right after them, it is made.
-TEST_F(FirmwareCreationOverADrive, IsRefusedAndMadeRightAfterIt)
-{
-    ASSERT_EQ(0, runOnBuiltMachine({"DELETE", "2", "LOGICALDRIVE", "ALL", "noprompt"}).exitCode);
-    const Outcome made = runOnBuiltMachine({"CREATE", "2", "LOGICALDRIVE", "STRIPESIZE", "64", "20480", "6", "0", "0",
-                                            "0", "1", "0", "2", "0", "3", "0", "4", "noprompt"});
-    ASSERT_EQ(0, made.exitCode) << made.out;
-    for (const uint64_t start : {uint64_t{128}, uint64_t{16777216}}) {
-        SCOPED_TRACE(start);
-        EXPECT_NE(FSA_STS_SUCCESS, stripeFrom(start));
-        EXPECT_EQ(std::string::npos, runOnBuiltMachine({"GETCONFIG", "2", "LD"}).out.find("Logical Device Number 1\n"));
-    }
-    EXPECT_EQ(FSA_STS_SUCCESS, stripeFrom(128 + 16777216));
-    EXPECT_NE(std::string::npos, runOnBuiltMachine({"GETCONFIG", "2", "LD"}).out.find("Logical Device Number 1\n"));
 }
 
 } // namespace
