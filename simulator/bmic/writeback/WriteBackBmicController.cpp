@@ -58,14 +58,6 @@ std::vector<uint8_t> withCachePercentages(const std::vector<uint8_t>& before, st
     return written;
 }
 
-// A write refused as "invalid field in parameter list".
-void refuseParameters(ScsiAnswer& reply)
-{
-    reply.status = ScsiStatus::CheckCondition;
-    reply.sense = fixedSense(SenseKey::IllegalRequest, 0x26, 0x00);
-    reply.commandStatus = CissStatus::TargetStatus;
-}
-
 } // namespace
 
 WriteBackBmicController::WriteBackBmicController()
@@ -196,10 +188,6 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         std::vector<uint8_t> record = exchange.dataOut;
         if (now)
             fillDerivedVolumeSizes(record);
-        if (now && !fitsOnDrives(driveIndex, record)) {
-            refuseParameters(reply);
-            break;
-        }
         noteConfiguration(driveIndex, record);
         // A drive taken away senses as a number never configured, not as
         // the record that took it away (which still holds its sizes).
@@ -230,10 +218,6 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
                 record[BreakUpFlagsOffset] = 0;
             rederiveSizes(driveIndex, record);
             fillDerivedVolumeSizes(record);
-            if (!fitsOnDrives(driveIndex, record)) {
-                refuseParameters(reply);
-                break;
-            }
             noteConfiguration(driveIndex, record);
             setBlock(BmicOpcode::SenseLogicalDriveConfiguration, 0, driveIndex, record);
         }
@@ -242,8 +226,11 @@ ScsiAnswer WriteBackBmicController::answer(const ScsiExchange& exchange)
         renumber(exchange.dataOut);
         break;
     case BmicOpcode::JoinSplitLogicalDrive:
-        if (!joinOrSplit(driveIndex, exchange.dataOut))
-            refuseParameters(reply);
+        if (!joinOrSplit(driveIndex, exchange.dataOut)) {
+            reply.status = ScsiStatus::CheckCondition;
+            reply.sense = fixedSense(SenseKey::IllegalRequest, 0x26, 0x00); // invalid field in parameter list
+            reply.commandStatus = CissStatus::TargetStatus;
+        }
         break;
     case BmicOpcode::LabelLogicalDrive: {
         auto made = madeLabels_.find(driveIndex);

@@ -98,12 +98,6 @@ private:
     // A label for a drive this controller did not make; false (refused)
     // when it names another volume identifier than identify answered.
     bool noteLabel(uint16_t number, const std::vector<uint8_t>& label);
-    // Whether drive `number` configured as `record` fits beside the other
-    // configured logical drives: the controller lays the logical drives on
-    // each physical drive end to end, so they share no sector as long as
-    // the blocks they take of it come to no more than it holds. A write
-    // that would not fit is refused and changes nothing.
-    bool fitsOnDrives(uint16_t number, const std::vector<uint8_t>& record) const;
     // A changed record's blocks of the volume and per member, worked out
     // again from its layout when that differs from the drive's last known
     // one.

@@ -1,7 +1,6 @@
 // What a write-back controller's reads show of the logical drives it was
 // told to change: a new label in the drive's identity, and a layout change
 // as a transformation in the drive's status.
-#include "simulator/bmic/BmicCdb.h"
 #include "simulator/bmic/BmicOpcodes.h"
 #include "simulator/bmic/writeback/WriteBackBmicController.h"
 
@@ -97,44 +96,6 @@ void WriteBackBmicController::rederiveSizes(uint16_t number, std::vector<uint8_t
         putLeWithin(record, BlocksOnVolume, 4, 0);
         putLeWithin(record, BlocksPerDrive, 4, 0);
     }
-}
-
-bool WriteBackBmicController::fitsOnDrives(uint16_t number, const std::vector<uint8_t>& record) const
-{
-    // The data drives of the first 128, the blocks each gives; the
-    // capacity of a physical drive as its identity gives it.
-    constexpr std::size_t DriveAssignmentMap = 98, MapDrives = 128;
-    constexpr std::size_t TotalBlocks = 4, BigTotalBlocks = 122;
-    constexpr uint16_t LogicalDriveNumbers = 1024;
-    auto holds = [](const std::vector<uint8_t>& configuration, std::size_t drive) {
-        const std::size_t at = DriveAssignmentMap + drive / 8;
-        return at < configuration.size() && (configuration[at] >> (drive % 8) & 1) != 0;
-    };
-    std::vector<std::vector<uint8_t>> others;
-    for (uint16_t other = 0; other < LogicalDriveNumbers; ++other) {
-        if (other == number)
-            continue;
-        std::vector<uint8_t> configuration = blockOf(BmicOpcode::SenseLogicalDriveConfiguration, 0, other);
-        if (configuration.size() >= DriveAssignmentMap + MapDrives / 8 && configured(configuration))
-            others.push_back(std::move(configuration));
-    }
-    for (std::size_t drive = 0; drive < MapDrives; ++drive) {
-        if (!holds(record, drive))
-            continue;
-        const auto n = static_cast<uint16_t>(drive);
-        const std::vector<uint8_t> identity =
-            blockOf(BmicOpcode::IdentifyPhysicalDevice, bmicPhysicalDriveParameter(n), bmicPhysicalDriveIndex(n));
-        if (identity.size() < BigTotalBlocks + 8)
-            continue; // a drive the controller does not know: nothing to measure it by
-        const uint64_t capacity = std::max<uint64_t>(leWithin(identity, TotalBlocks, 4), leWithin(identity, BigTotalBlocks, 8));
-        uint64_t taken = leWithin(record, BlocksPerDrive, 4);
-        for (const std::vector<uint8_t>& configuration : others)
-            if (holds(configuration, drive))
-                taken += leWithin(configuration, BlocksPerDrive, 4);
-        if (taken > capacity)
-            return false;
-    }
-    return true;
 }
 
 bool WriteBackBmicController::noteLabel(uint16_t number, const std::vector<uint8_t>& label)
