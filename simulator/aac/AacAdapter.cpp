@@ -159,6 +159,12 @@ void AacAdapter::setContainerHandler(uint32_t vmCommand, uint32_t subcommand, Co
     containerHandlers_[{vmCommand, subcommand}] = std::move(handler);
 }
 
+void AacAdapter::addStateCheck(std::function<void()> check)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    stateChecks_.push_back(std::move(check));
+}
+
 AacAdapter::ContainerHandler AacAdapter::containerHandler(uint32_t vmCommand, uint32_t subcommand) const
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

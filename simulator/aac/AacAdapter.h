@@ -113,6 +113,10 @@ public:
     // The handler installed for `vmCommand`/`subcommand`; empty when there is
     // none.
     ContainerHandler containerHandler(uint32_t vmCommand, uint32_t subcommand) const;
+    // Runs `check` after every container command the adapter answers, so
+    // that a state no firmware reaches fails the command that made it (the
+    // check throws) instead of showing in a later read.
+    void addStateCheck(std::function<void()> check);
     // Answers FSACTL_SEND_RAW_SRB: gets the whole record (request and reply
     // part) and returns what the ioctl returns, setting `error` on -1.
     using RawSrbHandler = std::function<int(Aac::Bytes record, int& error)>;
@@ -162,6 +166,7 @@ private:
     // nothing has written to the FIB since; null when that is not known.
     int answerFib(unsigned long request, void* argument, int& error, const ByteLog::Kept& recorded);
     void answerContainerCommand(Aac::Fib& fib, const ByteLog::Kept* recorded);
+    void runStateChecks() const;
     void answerLargeTransferChunk(Aac::Fib& fib);
     bool answerModelFib(Aac::Fib& fib);
     AacContainerAnswer modelContainerAnswer(const AacContainerRequest& request);
@@ -206,6 +211,7 @@ private:
     std::map<unsigned long, std::pair<int, int>> fibFailures_;   // command -> {errno, count}
     std::map<uint16_t, FibHandler> fibHandlers_;
     std::map<std::pair<uint32_t, uint32_t>, ContainerHandler> containerHandlers_;
+    std::vector<std::function<void()>> stateChecks_;
     RawSrbHandler rawSrbHandler_;
     LargeTransferHandler largeTransferHandler_;
     std::map<unsigned long, IoctlHandler> ioctlHandlers_;

@@ -45,6 +45,10 @@ using AacContainerOption = std::array<int32_t, 9>;
 // member of a RAID 6 of `members`: its cycle's stripes for each member (1
 // for a count it makes no RAID 6 of).
 uint32_t aacRaid6MemberUnitMegabytes(size_t members);
+// The sectors each member of a RAID 6 of `members` takes to present
+// `usableBlocks`: the fewest whole units of its cycle whose data stripes
+// hold that size (0 for a count it makes no RAID 6 of).
+uint64_t aacRaid6MemberBlocks(size_t members, uint64_t usableBlocks);
 
 struct AacAdapterModel {
     // Adapter information (RequestAdapterInfo).

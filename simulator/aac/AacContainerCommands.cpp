@@ -36,14 +36,37 @@ constexpr Raid6Geometry Raid6Geometries[] = {
 
 } // namespace
 
-uint32_t aacRaid6MemberUnitMegabytes(size_t members)
+namespace {
+
+// The geometry of a RAID 6 of `members`; null for a count without one.
+const Raid6Geometry* raid6Geometry(size_t members)
 {
     constexpr size_t First = 4, Rows = sizeof Raid6Geometries / sizeof Raid6Geometries[0];
     if (members < First || members - First >= Rows)
-        return 1;
-    const Raid6Geometry& g = Raid6Geometries[members - First];
-    const size_t stripes = (g.parity + g.data) / members;
+        return nullptr;
+    return &Raid6Geometries[members - First];
+}
+
+} // namespace
+
+uint32_t aacRaid6MemberUnitMegabytes(size_t members)
+{
+    const Raid6Geometry* g = raid6Geometry(members);
+    const size_t stripes = g == nullptr ? 0 : (g->parity + g->data) / members;
     return stripes == 0 ? 1 : static_cast<uint32_t>(stripes);
+}
+
+uint64_t aacRaid6MemberBlocks(size_t members, uint64_t usableBlocks)
+{
+    const Raid6Geometry* g = raid6Geometry(members);
+    if (g == nullptr || g->data == 0)
+        return 0;
+    // A unit on every member holds its share of the cycle's data stripes:
+    // data x members x unit / (parity + data) sectors.
+    constexpr uint64_t MegabyteSectors = 2048;
+    const uint64_t unit = uint64_t{aacRaid6MemberUnitMegabytes(members)} * MegabyteSectors;
+    const uint64_t held = uint64_t{g->data} * members * unit / (uint64_t{g->parity} + g->data);
+    return (usableBlocks + held - 1) / held * unit;
 }
 
 namespace {
@@ -144,6 +167,7 @@ void AacAdapter::answerContainerCommand(Aac::Fib& fib, const ByteLog::Kept* reco
     AacContainerRequest request = decodedWords(words);
     if (request.vmCommand == AacVmIoctl) {
         answerDeviceControl(fib, recorded);
+        runStateChecks();
         return;
     }
     if (request.vmCommand == AacVmSetDynAdapProps &&
@@ -171,6 +195,13 @@ void AacAdapter::answerContainerCommand(Aac::Fib& fib, const ByteLog::Kept* reco
     AacContainerAnswer answer = handler->second(request);
     request.data.swap(spare);
     writeContainerAnswer(fib, request, std::move(answer));
+    runStateChecks();
+}
+
+void AacAdapter::runStateChecks() const
+{
+    for (const std::function<void()>& check : stateChecks_)
+        check();
 }
 
 void AacAdapter::writeContainerAnswer(Aac::Fib& fib, const AacContainerRequest& request, AacContainerAnswer&& answer)

@@ -16,8 +16,9 @@ enum : uint32_t {
     CreateQorIo = 237,
 };
 constexpr uint32_t AnyNumber = 0xFFFFFFFFu;
-// The CT status of a creation the firmware has no container number for.
-constexpr uint32_t NoRoomForLegs = 17;
+// The CT status of a creation the firmware builds nothing for: no
+// container number left for its legs, or no room for its members.
+constexpr uint32_t NotBuilt = 17;
 
 // How the firmware reads a description of one kind: the offsets of its
 // size (low and high words; the high word only when the description
@@ -25,8 +26,17 @@ constexpr uint32_t NoRoomForLegs = 17;
 // does not), stripe (in blocks; -1 none), member count (-1: always two)
 // and build field, where the member entries start and how long each is (8:
 // slice and start; 12: slice, start and length), and how a member's length
-// follows from the size when the entries do not carry it.
-enum class MemberLength { Given, Size, SizeOverCount, SizeOverCountLessOne, SizeOverCountLessTwo, TwiceSizeOverCount };
+// follows from the size when the entries do not carry it (a RAID 6's from
+// the cycle the adapter reports for its member count).
+enum class MemberLength {
+    Given,
+    Size,
+    SizeOverCount,
+    SizeOverCountLessOne,
+    SizeOverCountLessTwo,
+    TwiceSizeOverCount,
+    Raid6Cycle
+};
 struct DescriptionLayout {
     uint32_t kind;
     int sizeLow, sizeHigh, stripe, count;
@@ -41,7 +51,7 @@ constexpr DescriptionLayout Layouts[] = {
     {4, 8, 168, 12, 36, 16, 40, 8, MemberLength::SizeOverCountLessOne},
     {15, 8, 168, 12, 36, 16, 40, 8, MemberLength::SizeOverCountLessTwo},
     {17, 12, 172, 16, 36, 40, 44, 8, MemberLength::TwiceSizeOverCount},
-    {18, 8, 296, 12, 36, 16, 40, 8, MemberLength::SizeOverCountLessTwo},
+    {18, 8, 296, 12, 36, 16, 40, 8, MemberLength::Raid6Cycle},
 };
 // The build field's values: a build or a clear, whose request follows the
 // creation; quick initialisation.
@@ -88,6 +98,8 @@ uint64_t memberBlocks(const DescriptionLayout& layout, uint64_t size, uint32_t c
         return count > 2 ? size / (count - 2) : 0;
     case MemberLength::TwiceSizeOverCount:
         return 2 * size / count;
+    case MemberLength::Raid6Cycle:
+        return aacRaid6MemberBlocks(count, size);
     case MemberLength::Given:
         break;
     }
@@ -127,7 +139,7 @@ bool readTwoLevel(const std::vector<unsigned char>& data, uint32_t slotsPerHalf,
     drive.perLeg = perLeg;
     drive.build = le32At(data.data(), TwoLevelBuild);
     const uint64_t legBlocks = drive.sizeBlocks / legs;
-    const uint64_t blocks = kind == Raid10Kind ? legBlocks : legBlocks / (perLeg - 2);
+    const uint64_t blocks = kind == Raid10Kind ? legBlocks : aacRaid6MemberBlocks(perLeg, legBlocks);
     for (uint32_t leg = 0; leg < legs; ++leg)
         for (uint32_t m = 0; m < perLeg; ++m) {
             const size_t slot = kind == Raid10Kind ? Raid10Table + 8 * (static_cast<size_t>(m) * slotsPerHalf + leg)
@@ -271,11 +283,24 @@ bool buildLegs(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerI
     return true;
 }
 
+// Whether every member of `wanted` has sectors of its own: some, and none
+// that a partition of the table holds already.
+bool laysOut(const AacPartitionTableModel& table, const AacNewDrive& wanted)
+{
+    return std::all_of(wanted.members.begin(), wanted.members.end(), [&](const AacNewDrive::Member& member) {
+        return member.blocks != 0 && table.sharing(member.slice, member.start, member.blocks) == 0;
+    });
+}
+
 // The drive `wanted` built on `adapter`'s partition table; false when the
-// firmware has no number left for a leg of it, and builds nothing.
+// firmware has no number left for a leg of it, or cannot lay its members
+// out where asked (a count it has no geometry for, sectors that another
+// drive holds), and builds nothing.
 bool build(AacAdapter& adapter, AacPartitionTableModel& table, AacContainerInfoModel& info,
            AacLogicalDriveModel& states, AacNewDrive wanted, uint64_t keptBlocks)
 {
+    if (!laysOut(table, wanted))
+        return false;
     const uint64_t presented = wanted.sizeBlocks > keptBlocks ? wanted.sizeBlocks - keptBlocks : 0;
     wanted.number = freeNumber(table, wanted.number);
     std::vector<uint32_t> entries;
@@ -374,7 +399,7 @@ AacContainerAnswer AacCreationModel::answer(const AacContainerRequest& request)
     created.push_back({request.subcommand, request.data});
     if (onCreated)
         onCreated(created.back());
-    answer.ctStatus = refusedBuild ? NoRoomForLegs : createdStatus;
+    answer.ctStatus = refusedBuild ? NotBuilt : createdStatus;
     refusedBuild = false;
     return answer;
 }

@@ -41,8 +41,9 @@ public:
     // table can take the new logical drive and later reads show it.
     std::function<void(const Created&)> onCreated;
     // Set by onCreated when the firmware builds nothing for lack of numbers
-    // beyond those the host reaches for a drive's legs: the creation is
-    // then answered as refused.
+    // beyond those the host reaches for a drive's legs, or because a
+    // member would take sectors another drive holds (or none at all): the
+    // creation is then answered as refused.
     bool refusedBuild = false;
 
     static std::shared_ptr<AacCreationModel> install(AacAdapter& adapter);

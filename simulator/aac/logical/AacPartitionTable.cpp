@@ -3,6 +3,9 @@
 #include "simulator/aac/AacCtStatus.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace Sim {
 
@@ -166,6 +169,62 @@ void AacPartitionTableModel::giveBack(uint32_t entry)
     table[entry] = AacPartitionRecord();
     while (table.size() > 1 && table.back().blank())
         table.pop_back();
+}
+
+namespace {
+
+// A live partition that lies on a slice: its slice and sectors.
+struct SliceExtent {
+    uint32_t slice = 0;
+    uint64_t start = 0, end = 0;
+};
+bool onSlice(const AacPartitionRecord& record, SliceExtent& extent)
+{
+    if ((record.field<uint32_t>(Field::Flags) & Field::Live) == 0 || record.field<uint64_t>(Field::Start) == 0)
+        return false;
+    extent.slice = record.field<uint32_t>(Field::Slice);
+    extent.start = record.field<uint64_t>(Field::Start);
+    extent.end = extent.start + record.field<uint64_t>(Field::Count);
+    return extent.end > extent.start;
+}
+
+} // namespace
+
+uint32_t AacPartitionTableModel::sharing(uint32_t slice, uint64_t start, uint64_t count) const
+{
+    for (size_t entry = 1; entry < table.size(); ++entry) {
+        SliceExtent extent;
+        if (onSlice(table[entry], extent) && extent.slice == slice && extent.start < start + count &&
+            start < extent.end)
+            return static_cast<uint32_t>(entry);
+    }
+    return 0;
+}
+
+void AacPartitionTableModel::holdApart() const
+{
+    std::vector<std::pair<SliceExtent, size_t>> extents;
+    for (size_t entry = 1; entry < table.size(); ++entry) {
+        SliceExtent extent;
+        if (onSlice(table[entry], extent))
+            extents.emplace_back(extent, entry);
+    }
+    std::sort(extents.begin(), extents.end(), [](const auto& a, const auto& b) {
+        return a.first.slice != b.first.slice ? a.first.slice < b.first.slice : a.first.start < b.first.start;
+    });
+    for (size_t k = 1; k < extents.size(); ++k) {
+        const auto& before = extents[k - 1];
+        const auto& after = extents[k];
+        if (before.first.slice != after.first.slice || before.first.end <= after.first.start)
+            continue;
+        auto owner = [&](size_t entry) {
+            return std::to_string(table[entry].field<uint16_t>(Field::Container));
+        };
+        throw std::logic_error("the partitions of logical drives " + owner(before.second) + " and " +
+                               owner(after.second) + " share sectors of slice " +
+                               std::to_string(after.first.slice) + " from sector " +
+                               std::to_string(after.first.start));
+    }
 }
 
 std::vector<unsigned char> AacPartitionTable::logDevRecord(uint32_t handle, int32_t containerNumber, uint32_t flags1)

@@ -143,6 +143,14 @@ struct AacPartitionTableModel {
     // Gives entry `entry` back: blank, and the table ends at its last entry
     // in use, so that the partition count is what the drives hold.
     void giveBack(uint32_t entry);
+    // The first entry of a live partition on slice `slice` that shares a
+    // sector with the `count` sectors from `start`; 0 when none does. A
+    // partition that starts at 0 lies on a logical drive (a leg or a member
+    // drive of a drive above it), not on the slice its number names.
+    uint32_t sharing(uint32_t slice, uint64_t start, uint64_t count) const;
+    // Throws std::logic_error, naming both, when two live partitions lie
+    // on the same sectors of a slice: a state no firmware reaches.
+    void holdApart() const;
 };
 
 class AacPartitionTable {

@@ -296,6 +296,10 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
     AacDriveSlices slices(*adapter);
     AacPartitionTable table(*adapter);
     AacContainerInfo info(*adapter, table);
+    // No two logical drives ever lie on the same sectors of a drive,
+    // whatever command changed them.
+    AacPartitionTableModel* laidOut = &table.model(); // the adapter keeps the table, and so this check
+    adapter->addStateCheck([laidOut] { laidOut->holdApart(); });
     // A logical drive's consistency check runs as a job of that drive.
     AacScrubJob::install(*adapter, states, table.model(), jobs);
     // The firmware builds the logical drives it is asked to create and
