@@ -89,8 +89,10 @@ TEST_F(CompareConfigTest, AnNcqChangeAsksForARebootAndAFailurePassedOverOutranks
     EXPECT_THAT(log(), HasSubstr("Controller 0   NCQ state has been applied successfully.\n"));
     EXPECT_THAT(log(), HasSubstr("Controller 1   NCQ state is same as in the input XML.\n"));
 
-    // A refused copy-back setting passed over by FORCE ALL: -9.
+    // A copy-back setting the controller offers and refuses when it is
+    // sent, passed over by FORCE ALL: -9.
     savedTwo->setCopyBackEnabled(true);
+    liveTwo->flags[featCopyBack] = 1;
     liveTwo->copyBackAnswer = Ret(-5);
     EXPECT_EQ(play(1).ReturnCode, -9);
     EXPECT_THAT(log(), HasSubstr("Controller 1   copy back apply action failed. \n"));
