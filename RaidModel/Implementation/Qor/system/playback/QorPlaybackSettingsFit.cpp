@@ -71,6 +71,7 @@ bool takesSpare(const Adapter& saved, const Array& array)
     return false;
 }
 
+// The saved array of `number`: a spare's list names its arrays by number.
 const Array* arrayNumbered(const Adapter& adapter, uint64_t number)
 {
     for (unsigned long i = 0; adapter.getArray(i) != nullptr; ++i)
