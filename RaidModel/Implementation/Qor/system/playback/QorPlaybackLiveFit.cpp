@@ -123,12 +123,12 @@ bool QorPlayback::fitsLiveControllers()
 {
     std::vector<QorPlaybackLiveFit::Refusal> refusals;
     for (unsigned long s = 0; s < saved_.getNumAdapters(); ++s) {
+        // One without a live controller of its own is never played: the
+        // checks fail it, or pass it over.
         Adapter* saved = saved_.getAdapter(s);
-        if (saved == nullptr)
+        if (saved == nullptr || !hasLiveOfItsOwn(s))
             continue;
         Adapter* live = QorPlaybackMembers::lastWithNumber(live_, controllerNumber(*saved));
-        if (live == nullptr)
-            continue;
         QorPlaybackLiveFit::settingsUnfit(*saved, *live, refusals);
         QorPlaybackLiveFit::drivesUnfit(*saved, *live, refusals);
         if (isBrisnelController(live))
