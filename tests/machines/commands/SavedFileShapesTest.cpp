@@ -618,10 +618,10 @@ protected:
     }
     // Every shape at every controller, with and without FORCE ALL: refused
     // by the reader, nothing made; then the saved file itself plays whole.
-    void eachShapeIsRefused()
+    void eachShapeIsRefused(const std::vector<Shape>& table = shapes())
     {
         for (const SavedController& at : controllers) {
-            for (const Shape& shape : shapes()) {
+            for (const Shape& shape : table) {
                 if ((shape.ofSpare && !at.spare) || (shape.applies && !shape.applies(saved, at)))
                     continue;
                 const std::string text = shape.edit(saved, at);
@@ -829,6 +829,232 @@ TEST_F(SavedFileShapes, ASettingRemovedRenamedOrOutOfRangeIsRefused)
         }
     }
     playsWhole();
+}
+
+// ---- What the live controller the file is played on cannot take ----
+
+// `text` with attribute `name` of `line` given the value `value`.
+std::string valueGiven(const std::string& text, const Line& line, const std::string& name, const std::string& value)
+{
+    return inLine(text, line, " " + name + "=\"" + valueIn(text, line, name) + "\"", " " + name + "=\"" + value + "\"");
+}
+
+Line controllerLine(const std::string& t, const SavedController& c) { return lineOf(t, t.find(c.start), c.start); }
+
+// The lines of the first two logical drives of controller `c`.
+std::pair<Line, Line> firstTwoLogicalDrives(const std::string& t, const SavedController& c)
+{
+    const Line first = lineOf(t, t.find(c.start), "<LogicalDrive ");
+    return {first, lineOf(t, lineOf(t, first.at, "</LogicalDrive>").at, "<LogicalDrive ")};
+}
+
+bool holdsTwoLogicalDrives(const std::string& t, const SavedController& c)
+{
+    const std::string text = controllerText(t, c);
+    return text.find("<LogicalDrive ") != text.rfind("<LogicalDrive ");
+}
+
+// Controller settings the simulated controllers report they cannot take:
+// none has an alarm (each reports "not available"), none offers another
+// functional mode or copy back (the framework family's setters take
+// none). Refused after the controllers before were made, and under FORCE
+// ALL passed over with the setting left as it was.
+const std::vector<Shape>& unofferedSettings()
+{
+    static const std::vector<Shape> all = [] {
+        std::vector<Shape> rows;
+        auto setTo = [](const char* name, const std::string& value) {
+            return [name, value](const std::string& t, const SavedController& c) {
+                return valueGiven(t, controllerLine(t, c), name, value);
+            };
+        };
+        for (const char* state : {"1", "2", "3"})
+            rows.push_back({"an alarm state of a controller that has none", setTo("alarmState", state)});
+        for (const char* mode : {"1", "2", "3", "5"})
+            rows.push_back({"a functional mode the controller does not offer", setTo("functionalMode", mode)});
+        rows.push_back({"copy back the controller does not offer", setTo("copyBackEnabled", "true")});
+        return rows;
+    }();
+    return all;
+}
+
+// The drives and logical drives the live controller cannot make as the
+// file says, found when they were made: a JBOD of a drive the file puts
+// in a logical drive or as a spare (the framework family makes no JBOD),
+// a framework dedicated spare of an array whose logical drives are none
+// fault tolerant, a firmware-API member moved onto the record of another
+// logical drive's member (it would be made in that one's space, and that
+// one refused), a framework logical drive's sectors per track other than
+// the family makes (32 or 63).
+const std::vector<Shape>& unmadeOnTheLiveController()
+{
+    auto sectorsPerTrack = [](const std::string& t, const SavedController& c) {
+        return lineOf(t, t.find(c.start), "<LogicalDrive ");
+    };
+    static const std::vector<Shape> all = {
+        {"a member made a JBOD",
+         [](const std::string& t, const SavedController& c) {
+             return valueGiven(t, driveOf(t, c, firstMember(t, c, memberOwner(c))), "jbod", "true");
+         }},
+        {"a spare made a JBOD",
+         [](const std::string& t, const SavedController& c) { return valueGiven(t, spareLine(t, c), "jbod", "true"); },
+         true},
+        {"a framework RAID 1 made RAID 0 with its array's dedicated spare",
+         [](const std::string& t, const SavedController& c) {
+             return valueGiven(t, lineOf(t, t.find(c.start), " raidLevel=\"1\""), "raidLevel", "0");
+         },
+         true,
+         [](const std::string& t, const SavedController& c) {
+             return c.framework && controllerText(t, c).find(" raidLevel=\"1\"") != std::string::npos;
+         }},
+        {"a member moved onto the record another logical drive's member is on",
+         [](const std::string& t, const SavedController& c) {
+             const auto drives = firstTwoLogicalDrives(t, c);
+             const Line theirs = lineOf(t, drives.second.at, "<Chunk ");
+             std::string edited = t;
+             for (const char* name : {"chunkID", "deviceID", "channelID"})
+                 edited = valueGiven(edited, lineOf(edited, drives.first.at, "<Chunk "), name, valueIn(t, theirs, name));
+             return edited;
+         },
+         false,
+         [](const std::string& t, const SavedController& c) { return !c.framework && holdsTwoLogicalDrives(t, c); }},
+        {"a framework logical drive's sectors per track removed",
+         [=](const std::string& t, const SavedController& c) {
+             return withoutAttribute(t, sectorsPerTrack(t, c), "sectorsPerTrack");
+         },
+         false, onFramework},
+        {"a framework logical drive's sectors per track renamed",
+         [=](const std::string& t, const SavedController& c) {
+             return inLine(t, sectorsPerTrack(t, c), " sectorsPerTrack=", " SectorsPerTrack=");
+         },
+         false, onFramework},
+        {"a framework logical drive's sectors per track empty",
+         [=](const std::string& t, const SavedController& c) {
+             return valueGiven(t, sectorsPerTrack(t, c), "sectorsPerTrack", "");
+         },
+         false, onFramework},
+        {"a framework logical drive's sectors per track other than the family makes",
+         [=](const std::string& t, const SavedController& c) {
+             return valueGiven(t, sectorsPerTrack(t, c), "sectorsPerTrack", "16");
+         },
+         false, onFramework},
+    };
+    return all;
+}
+
+TEST_F(SavedFileShapes, SettingsTheLiveControllersDoNotOfferAreRefused)
+{
+    savedThenBlank("mixed", {controllerOf("framework", 0, true, true), controllerOf("firmware API", 1, false, true)});
+    eachShapeIsRefused(unofferedSettings());
+}
+
+TEST_F(SavedFileShapes, WhatAMixedMachineCannotMakeIsRefused)
+{
+    savedThenBlank("mixed", {controllerOf("framework", 0, true, true), controllerOf("firmware API", 1, false, true)});
+    eachShapeIsRefused(unmadeOnTheLiveController());
+}
+
+TEST_F(SavedFileShapes, WhatAFirmwareApiAdapterInACageCannotMakeIsRefused)
+{
+    savedThenBlank("firmware-cage", {controllerOf("firmware API", 0, false, true)});
+    eachShapeIsRefused(unmadeOnTheLiveController());
+}
+
+TEST_F(SavedFileShapes, WhatAFrameworkControllerBehindItsDriverCannotMakeIsRefused)
+{
+    savedThenBlank("framework-aac", {controllerOf("framework", 0, true)});
+    eachShapeIsRefused(unmadeOnTheLiveController());
+}
+
+TEST_F(SavedFileShapes, WhatAMachineOfEachFamilysControllerCannotMakeIsRefused)
+{
+    savedThenBlank("large-8", {controllerOf("framework", 0, true), controllerOf("firmware API", 1, false)});
+    eachShapeIsRefused(unmadeOnTheLiveController());
+}
+
+// A RAID volume CREATE made of two RAID 0 logical drives of four drives
+// each, saved: legs of a level CREATE does not put in a volume (RAID 10), or
+// named longer than the adapter keeps (the leg is made under the cut name
+// and the volume finds no leg of the whole one), are refused with nothing
+// made; the file itself plays.
+TEST_F(SavedFileShapes, ARaidVolumesLegsCreateWouldNotMakeAreRefused)
+{
+    savedThenBlank("firmware-cage", {controllerOf("firmware API", 0, false)});
+    ASSERT_EQ(0, run({"CREATE", "1", "LOGICALDRIVE", "NAME", "LegA", "20000", "0", "0", "0", "0", "1", "0", "2", "0", "3"})
+                     .exitCode);
+    ASSERT_EQ(0, run({"CREATE", "1", "LOGICALDRIVE", "NAME", "LegB", "20000", "0", "0", "4", "0", "5", "0", "6", "0", "7"})
+                     .exitCode);
+    ASSERT_EQ(0, run({"CREATE", "1", "LOGICALDRIVE", "RVOLUME", "0", "1"}).exitCode);
+    ASSERT_EQ(0, run({"SAVECONFIG", folder + "saved.xml", folder + "save.log"}).exitCode);
+    saved = readWholeFile(folder + "saved.xml");
+    ASSERT_EQ(0, run({"DELETE", "1", "LOGICALDRIVE", "ALL"}).exitCode);
+    // Each leg's lines, as CREATE named them.
+    auto eachLeg = [this](const std::function<std::string(const std::string&, const Line&, const std::string&)>& edit) {
+        std::string edited = saved;
+        for (const char* leg : {"LegA", "LegB"})
+            edited = edit(edited, lineOf(edited, 0, "=\"" + std::string(leg) + "\""), leg);
+        return edited;
+    };
+    const std::vector<std::pair<const char*, std::string>> edits = {
+        {"legs of RAID 10",
+         eachLeg([](const std::string& t, const Line& line, const std::string&) {
+             return valueGiven(t, line, "raidLevel", "9");
+         })},
+        {"legs named with 17 characters",
+         eachLeg([](const std::string& t, const Line& line, const std::string& leg) {
+             std::string edited = t;
+             for (const char* name : {"name", "logicalName"})
+                 if (t.substr(line.at, line.size).find(" " + std::string(name) + "=\"") != std::string::npos)
+                     edited = valueGiven(edited, line, name, "Logical Drive " + leg.substr(3) + "00");
+             return edited;
+         })},
+    };
+    for (const auto& [what, text] : edits) {
+        ASSERT_NE(text, saved) << what;
+        for (bool forced : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (forced ? ", FORCE ALL" : ""));
+            refusedWithNothingMade(text, forced);
+        }
+    }
+    playsWhole();
+}
+
+// A controller that publishes no queue depth saves -1, none of a rebuild
+// priority 4: played on one that reports a value, neither is sent (the
+// setter would refuse it after the logical drives were made), and the
+// controller keeps its own.
+TEST_F(SavedFileShapes, ASavedValueNotReportedIsNotSent)
+{
+    savedThenBlank("mixed", {controllerOf("framework", 0, true, true), controllerOf("firmware API", 1, false, true)});
+    const SavedController& framework = controllers.front();
+    struct NotReported {
+        const char* name;
+        const char* value;
+        const char* shown; // the line of GETCONFIG that shows it
+    };
+    for (const NotReported& setting : {NotReported{"queueDepth", "-1", "Queue Depth"},
+                                       NotReported{"rebuildPriority", "4", "Rebuild Priority"}}) {
+        SCOPED_TRACE(setting.name);
+        const std::string text = valueGiven(saved, controllerLine(saved, framework), setting.name, setting.value);
+        ASSERT_NE(text, saved);
+        auto shown = [&] {
+            const std::string out = run({"GETCONFIG", framework.number, "AD"}).out;
+            const Line line = lineOf(out, 0, setting.shown);
+            return out.substr(line.at, line.size);
+        };
+        const std::string before = shown();
+        EXPECT_EQ(0, play(text, false).exitCode);
+        const std::string log = readWholeFile(folder + "play.log");
+        EXPECT_EQ(std::string::npos, log.find("apply action failed")) << log;
+        EXPECT_EQ(before, shown());
+        // The file played whole; blank again for the next one.
+        for (const SavedController& c : controllers) {
+            const bool made = logicalDrives(c).find("Logical Device Number") != std::string::npos;
+            EXPECT_TRUE(made) << c.family;
+            if (made)
+                run({"DELETE", c.number, "LOGICALDRIVE", "ALL"});
+        }
+    }
 }
 
 } // namespace

@@ -30,11 +30,14 @@ public:
     // file holds one, under any force option; the file is then refused
     // whole, as one the reader refuses. ---
     bool shapesCanBeMade();
-    // --- the saved firmware-API logical drives held against the live
-    // adapter they are played on (members, block sizes, sizes made, a RAID
-    // volume's legs of one level), before the first change: false (each
-    // traced) when one cannot be made as saved; the file is then refused
-    // whole, as such a shape is. ---
+    // --- the saved controllers held against the live ones they are played
+    // on, before the first change: settings and drive settings their
+    // setters take (alarm state, functional mode, copy back, JBODs, a
+    // framework array's dedicated spare), and the firmware-API logical
+    // drives (members on records no other one holds, block sizes, sizes
+    // made, a RAID volume's legs of one level it takes and of names the
+    // adapter keeps): false (each traced) when one cannot be played as
+    // saved; the file is then refused whole, as such a shape is. ---
     bool fitsLiveControllers();
     // What the playback throws, its log closed, for such a file.
     struct ShapeRefused : std::runtime_error {

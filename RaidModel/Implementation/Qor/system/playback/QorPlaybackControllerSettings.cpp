@@ -40,9 +40,22 @@ bool hasFeature(Adapter& live, FeatureEnum feature)
     return live.getFeature(feature) != 0;
 }
 
+// The values a controller saves for a setting it does not report (the
+// model's defaults): sent to one that reports a value, each would be
+// refused by the setter. Such a saved value is not sent; equal to the live
+// one, it is logged as any equal value is.
+constexpr int QueueDepthNotReported = -1;
+constexpr int LatencyNotReported = 6;
+constexpr int PriorityNotReported = 4;
+
+bool sendable(int saved, int live, int notReported)
+{
+    return saved != notReported || saved == live;
+}
+
 // clang-format off
 const SettingRow FirstGroup[] = {
-    {nullptr,
+    {[](Adapter& s, Adapter& l) { return sendable(s.getAlarmState(), l.getAlarmState(), ALARM_NOT_AVAILABLE); },
      [](const Adapter& s, const Adapter& l) { return s.getAlarmState() == l.getAlarmState(); },
      [](Adapter& s, Adapter& l) { return l.setAlarmState(s.getAlarmState()); },
      "alarm state has been applied successfully", "Controller alarm state has been applied successfully", true,
@@ -182,7 +195,7 @@ const SettingRow FirstGroup[] = {
 // The second group, framework-family controllers only: equality writes
 // the success lines unless the row has "same" texts of its own.
 const SettingRow SecondGroup[] = {
-    {nullptr,
+    {[](Adapter& s, Adapter& l) { return sendable(s.getQueueDepth(), l.getQueueDepth(), QueueDepthNotReported); },
      [](const Adapter& s, const Adapter& l) { return s.getQueueDepth() == l.getQueueDepth(); },
      [](Adapter& s, Adapter& l) { return l.setQueueDepth(static_cast<EnumQueueDepth>(s.getQueueDepth())); },
      "QueueDepth Value  has been applied successfully", "QueueDepth Value has been applied successfully", false,
@@ -193,7 +206,7 @@ const SettingRow SecondGroup[] = {
      [](Adapter& s, Adapter& l) { return l.setElevatorSort(s.getElevatorSort()); },
      "ElevatorSort Value  has been applied successfully", "ElevatorSort Value has been applied successfully", false,
      "ElevatorSort Value apply action failed", nullptr, false, nullptr, nullptr, false},
-    {nullptr,
+    {[](Adapter& s, Adapter& l) { return sendable(s.getLatency(), l.getLatency(), LatencyNotReported); },
      [](const Adapter& s, const Adapter& l) { return s.getLatency() == l.getLatency(); },
      [](Adapter& s, Adapter& l) { return l.setLatency(s.getLatency()); },
      "Latency Value  has been applied successfully", "Latency Value has been applied successfully", false,
@@ -214,12 +227,12 @@ const SettingRow SecondGroup[] = {
      },
      "CacheRatio Value  has been applied successfully", "CacheRatio Value has been applied successfully", false,
      "CacheRatio Value apply action failed", nullptr, false, nullptr, nullptr, false},
-    {nullptr,
+    {[](Adapter& s, Adapter& l) { return sendable(s.getExpandPriority(), l.getExpandPriority(), PriorityNotReported); },
      [](const Adapter& s, const Adapter& l) { return s.getExpandPriority() == l.getExpandPriority(); },
      [](Adapter& s, Adapter& l) { return l.setExpandPriority(s.getExpandPriority()); },
      "ExpandPriority Value  has been applied successfully", "ExpandPriority Value has been applied successfully", false,
      "ExpandPriority Value apply action failed", nullptr, false, nullptr, nullptr, false},
-    {nullptr,
+    {[](Adapter& s, Adapter& l) { return sendable(s.getRebuildPriority(), l.getRebuildPriority(), PriorityNotReported); },
      [](const Adapter& s, const Adapter& l) { return s.getRebuildPriority() == l.getRebuildPriority(); },
      [](Adapter& s, Adapter& l) { return l.setRebuildPriority(s.getRebuildPriority()); },
      "RebuildPriority Value  has been applied successfully", "RebuildPriority Value has been applied successfully", false,

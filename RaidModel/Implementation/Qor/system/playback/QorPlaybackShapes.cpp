@@ -4,7 +4,8 @@
 // a RAID volume of fewer than two legs or one naming a leg it does not
 // hold, a size in a unit the family does not read (the firmware API reads
 // MB, GB and TB, the framework family MB alone), a logical drive without
-// its block size. SAVECONFIG writes
+// its block size, a framework logical drive of sectors per track other
+// than those the family makes. SAVECONFIG writes
 // none of them. They are found for every saved controller before the
 // first change, so that such a file is refused whole instead of stopping
 // (or, forced, passing over) after earlier logical drives were made.
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -112,6 +114,13 @@ bool frameworkMakes(EnumRaidLevel level, unsigned members)
     return false;
 }
 
+// The sectors per track a framework logical drive is made with: the
+// family makes 32 or 63, and the saved text is the number as written.
+bool frameworkSectors(const std::string& text)
+{
+    return text == "32" || text == "63";
+}
+
 // The saved size and block size of a logical drive as the writer writes
 // them; null when they are, else what is wrong.
 const char* unitsRefused(const LogicalDrive& drive)
@@ -178,6 +187,8 @@ void shapesOf(Adapter& saved, bool framework, std::vector<Refusal>& refusals)
                     what = "logical drive's size in a unit not written";
                 if (what == nullptr && !frameworkMakes(drive->getRaidLevel(), members))
                     what = "logical drive of a level or member count not made";
+                if (what == nullptr && !frameworkSectors(drive->sectorsPerTrack))
+                    what = "logical drive's sectors per track not made";
                 if (what != nullptr)
                     refusals.push_back({what, drive->getAddr().getLogicalDriveID()});
             }

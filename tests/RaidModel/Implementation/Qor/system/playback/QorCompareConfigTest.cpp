@@ -45,6 +45,35 @@ public:
     Ret copyBackAnswer{0};
 };
 
+// A framework-family controller that reports an alarm, a queue depth, a
+// latency and priorities, its setters of them counting their calls and
+// refusing each value.
+class ReportingAdapter : public SettingAdapter {
+public:
+    explicit ReportingAdapter(unsigned long number) : SettingAdapter(number)
+    {
+        flags[featBrisnelController] = 1;
+        alarmState = ALARM_ENABLED;
+        queueDepth = 8;
+        latency = EnumLatencySetting(2);
+        rebuildPriority = EnumPriorityLevel(1);
+        expandPriority = EnumPriorityLevel(1);
+    }
+    Ret setAlarmState(EnumAlarmState) override { return sent(); }
+    Ret setQueueDepth(EnumQueueDepth) override { return sent(); }
+    Ret setLatency(EnumLatencySetting) override { return sent(); }
+    Ret setRebuildPriority(EnumPriorityLevel) override { return sent(); }
+    Ret setExpandPriority(EnumPriorityLevel) override { return sent(); }
+    int calls = 0;
+
+private:
+    Ret sent()
+    {
+        ++calls;
+        return Ret(-2);
+    }
+};
+
 class CompareConfigTest : public ::testing::Test {
 protected:
     CompareConfigTest() { sim->addDirectory("/tmp"); }
@@ -89,14 +118,29 @@ TEST_F(CompareConfigTest, AnNcqChangeAsksForARebootAndAFailurePassedOverOutranks
     EXPECT_THAT(log(), HasSubstr("Controller 0   NCQ state has been applied successfully.\n"));
     EXPECT_THAT(log(), HasSubstr("Controller 1   NCQ state is same as in the input XML.\n"));
 
-    // A refused copy-back setting passed over by FORCE ALL: -9.
+    // A copy-back setting the controller offers and refuses when it is
+    // sent, passed over by FORCE ALL: -9.
     savedTwo->setCopyBackEnabled(true);
+    liveTwo->flags[featCopyBack] = 1;
     liveTwo->copyBackAnswer = Ret(-5);
     EXPECT_EQ(play(1).ReturnCode, -9);
     EXPECT_THAT(log(), HasSubstr("Controller 1   copy back apply action failed. \n"));
     // FORCE LOGICALSIZE passes no setting over: the setter's result.
     EXPECT_EQ(play(2).ReturnCode, -5);
     EXPECT_EQ(play(0).ReturnCode, -5);
+}
+
+// A controller that reported none of them saves "not available", -1, 6
+// and 4: played on one that reports values, none is sent (FORCE ALL would
+// pass over each refusal and go on to the next).
+TEST_F(CompareConfigTest, SettingsTheSavedControllerDidNotReportAreNotSent)
+{
+    add(saved, 0);
+    auto* reporting = new ReportingAdapter(0);
+    live.addChild(reporting);
+    EXPECT_EQ(play(1).ReturnCode, 0) << log();
+    EXPECT_EQ(reporting->calls, 0);
+    EXPECT_THAT(log(), Not(HasSubstr("apply action failed")));
 }
 
 TEST_F(CompareConfigTest, ControllersArePairedByNumberAndVersionsReported)

@@ -148,9 +148,14 @@ TEST_F(PlaybackRoundTrip, FailuresEndAsTheForceOptionSays)
         {"level without a layout, LOGICALSIZE", true, false, false, &raid3, 2, -13, "     Exception Captured. \n", 0,
          "Controller 0"},
         {"level without a layout, ALL", true, false, false, &raid3, 1, -13, "     Exception Captured. \n", 0, "Controller 0"},
-        {"a setting the adapter refuses", true, false, false, &alarm, 0, -5, "Controller 0   alarm state apply action failed. \n", 0},
-        {"a setting the adapter refuses, LOGICALSIZE", true, false, false, &alarm, 2, -5, "alarm state apply action failed", 0},
-        {"a setting the adapter refuses, ALL", true, false, false, &alarm, 1, -9, "alarm state apply action failed", 2},
+        // An alarm state on an adapter that reports it has none: refused
+        // whole as well, the setter never called.
+        {"an alarm state the adapter has none of", true, false, false, &alarm, 0, -13, "     Exception Captured. \n", 0,
+         "Controller 0"},
+        {"an alarm state the adapter has none of, LOGICALSIZE", true, false, false, &alarm, 2, -13,
+         "     Exception Captured. \n", 0, "Controller 0"},
+        {"an alarm state the adapter has none of, ALL", true, false, false, &alarm, 1, -13, "     Exception Captured. \n", 0,
+         "Controller 0"},
         // The volume's legs differ in level: refused before its legs are
         // made.
         {"a RAID volume of legs of two levels, LOGICALSIZE", true, false, false, &volume, 2, -13,
