@@ -35,7 +35,8 @@ protected:
 
 TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterKeepsAMountedLogicalDrive)
 {
-    sim->kernel().addFile("/etc/mtab", "/dev/sda /data ext4 rw 0 0\n");
+    Sim::Kernel& k = sim->kernel();
+    Sim::setMountInfo(k, {Common::Trim(k.readFile("/sys/class/block/sda/dev")) + " /data /dev/sda"});
     RunResult refused = run({"DELETE", "2", "LOGICALDRIVE", "0", "noprompt"});
     EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
     EXPECT_TRUE(contains(refused.err, "Logical device 0 is mounted on /data and cannot be deleted.\n")) << refused.err;
