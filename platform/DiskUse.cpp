@@ -49,6 +49,26 @@ std::string nameOfNode(const std::string& node)
     return name;
 }
 
+// Whether `name` names a partition of the disk whose node is `disk` as the
+// kernel would name it (sdc1; nvme0n1p1, cciss/c0d1p1), though sysfs lists
+// no such partition: a swap area the file-system table names on a disk
+// whose partitions are not read yet.
+bool namesPartitionOf(const std::string& name, const std::string& disk)
+{
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (disk.empty() || name.size() <= disk.size() || name.compare(0, disk.size(), disk) != 0)
+        return false;
+    std::size_t at = disk.size();
+    if (digit(disk.back()) && name[at++] != 'p')
+        return false;
+    if (at == name.size())
+        return false;
+    for (; at < name.size(); ++at)
+        if (!digit(name[at]))
+            return false;
+    return true;
+}
+
 struct Judgement {
     std::vector<MountedDevice> mounts;
     std::vector<SwapArea> swaps;
@@ -107,7 +127,8 @@ struct Judgement {
     {
         for (const SwapArea& area : swaps) {
             if (area.numbered ? std::find(numbers.begin(), numbers.end(), area.number) != numbers.end()
-                              : std::find(nodes.begin(), nodes.end(), area.name) != nodes.end())
+                              : std::find(nodes.begin(), nodes.end(), area.name) != nodes.end() ||
+                                    (!nodes.empty() && namesPartitionOf(area.name, nodes.front())))
                 return true;
         }
         return false;

@@ -154,9 +154,9 @@ TEST(DiskUse, TheKernelsDeviceNumbersTellADisksUseWhateverTheNames)
 
 // Asked to, a swap area /etc/fstab lists on the disk counts whether it is
 // active or not: by its node's number, by the /dev/disk link of a UUID=,
-// LABEL= or PARTUUID= source, or by the partition's own name where no node
-// is there; another disk's, or a line whose mount point is not swap, does
-// not.
+// LABEL= or PARTUUID= source, or by a partition's name where no node is
+// there (one sysfs does not list too); another disk's, or a line whose
+// mount point is not swap, does not.
 TEST(DiskUse, ASwapAreaTheFileSystemTableListsCountsWhereAskedFor)
 {
     const struct {
@@ -166,6 +166,7 @@ TEST(DiskUse, ASwapAreaTheFileSystemTableListsCountsWhereAskedFor)
         {"/dev/sdc2 swap swap defaults 0 0\n", State::InUse},
         {"UUID=5a5a none swap sw 0 0\nUUID=5a5a swap swap sw 0 0\n", State::InUse},
         {"LABEL=spare\tswap\tswap\n", State::InUse},
+        {"/dev/sdc7 swap swap defaults 0 0\n", State::InUse},
         {"/dev/sdc1 /home ext4 defaults 0 2\n", State::Unused},
         {"# /dev/sdc1 swap swap\n/dev/sdcd1 swap swap defaults 0 0\n", State::Unused},
     };
