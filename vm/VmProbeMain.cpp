@@ -7,6 +7,7 @@
 //
 // Lines: "<what> <key>=<value> ..." with values that hold no spaces (spaces
 // inside a value are printed as '_').
+#include "RaidModel/Implementation/Qor/objects/physical/QorDiskProbe.h"
 #include "core/devicemodel/Device.h"
 #include "core/entry/ModuleInitialization.h"
 #include "core/devicemodel/ModRoot.h"
@@ -414,9 +415,15 @@ void probeUses()
     for (const auto* list : {&adapters.nvmeDeviceList, &adapters.otherAdapterList})
         for (const std::string& adapter : *list) {
             StorageVolumeIterator volumes(adapter);
-            for (const std::string& volume : volumes.volumes)
-                std::printf("use-record node=%s inuse=%s\n", word(handleField(volume, Field::NodePath)).c_str(),
+            for (const std::string& volume : volumes.volumes) {
+                const std::string node = handleField(volume, Field::NodePath);
+                std::printf("use-record node=%s inuse=%s\n", word(node).c_str(),
                             word(handleField(volume, Field::InUse)).c_str());
+                // The firmware-API family's mount-point text of the same
+                // disk, as a logical drive presented as it would read.
+                std::printf("use-firmware node=%s mount=%s\n", word(node).c_str(),
+                            word(qorUnixMountPoint(node)).c_str());
+            }
         }
     Interface::KAVUMod::InitializeModule(false, false);
     Interface::StorageMod::InitializeModule();
@@ -444,7 +451,8 @@ void printAdapter(const char* list, const std::string& adapter)
 // pass over the device tree, and the tree is looked at again; with
 // "--passes", only two passes over the tree are made, and a shell command
 // after it runs between them; with "--uses", only whether each volume is
-// in use is printed.
+// in use is printed (by the framework family's record and device tree,
+// and as the firmware-API family's mount-point text).
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--uses") == 0) {

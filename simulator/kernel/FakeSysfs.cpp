@@ -1,5 +1,8 @@
 #include "simulator/kernel/FakeSysfs.h"
 
+#include <filesystem>
+#include <sstream>
+
 namespace Sim {
 
 std::string addPciFunction(Kernel& kernel, const PciFunction& function)
@@ -39,7 +42,8 @@ std::string addScsiDevice(Kernel& kernel, const std::string& hostFolder, const s
     return folder;
 }
 
-std::string addBlockDevice(Kernel& kernel, const std::string& scsiDevice, const BlockDevice& block)
+std::string addBlockDevice(Kernel& kernel, const std::string& scsiDevice, const BlockDevice& block,
+                           const std::string& number)
 {
     const std::string folder = scsiDevice + "/block/" + block.name;
     kernel.addFile(folder + "/size", block.size + "\n");
@@ -50,14 +54,79 @@ std::string addBlockDevice(Kernel& kernel, const std::string& scsiDevice, const 
     if (!block.uniqueId.empty())
         kernel.addFile(scsiDevice + "/unique_id", block.uniqueId + "\n");
     kernel.addSymlink("/sys/block/" + block.name, folder);
+    addBlockNumbers(kernel, folder, block.name, number);
     return folder;
 }
 
 void addPartition(Kernel& kernel, const std::string& blockFolder, const std::string& name, const std::string& start,
                   const std::string& size)
 {
-    kernel.addFile(blockFolder + "/" + name + "/start", start + "\n");
-    kernel.addFile(blockFolder + "/" + name + "/size", size + "\n");
+    const std::string folder = blockFolder + "/" + name;
+    kernel.addFile(folder + "/start", start + "\n");
+    kernel.addFile(folder + "/size", size + "\n");
+    std::size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        --digits;
+    const unsigned index = digits < name.size() ? static_cast<unsigned>(std::stoul(name.substr(digits))) : 0;
+    kernel.addFile(folder + "/partition", std::to_string(index) + "\n");
+    const std::string disk = kernel.readFile(blockFolder + "/dev");
+    const std::size_t colon = disk.find(':');
+    const std::string number = disk.substr(0, colon) + ":" + std::to_string(std::stoul(disk.substr(colon + 1)) + index);
+    addBlockNumbers(kernel, folder, name, number);
+}
+
+void addBlockNumbers(Kernel& kernel, const std::string& blockFolder, const std::string& name,
+                     const std::string& number)
+{
+    std::string given = number;
+    if (given.empty()) {
+        std::error_code error;
+        unsigned listed = 0;
+        for (std::filesystem::directory_iterator entry(kernel.root() + "/sys/class/block", error), end;
+             !error && entry != end; entry.increment(error))
+            ++listed;
+        given = "8:" + std::to_string(16 * listed);
+    }
+    kernel.addFile(blockFolder + "/dev", given + "\n");
+    kernel.addDirectory(blockFolder + "/holders");
+    kernel.addSymlink("/sys/class/block/" + name, blockFolder);
+}
+
+std::string addHolder(Kernel& kernel, const std::string& heldFolder, const std::string& holder,
+                      const std::string& number)
+{
+    const std::string folder = "/sys/devices/virtual/block/" + holder;
+    if (!kernel.exists(folder + "/dev")) {
+        kernel.addFile(folder + "/size", "1000\n");
+        kernel.addSymlink("/sys/block/" + holder, folder);
+        addBlockNumbers(kernel, folder, holder, number);
+    }
+    kernel.addSymlink(heldFolder + "/holders/" + holder, folder);
+    const std::string held = heldFolder.substr(heldFolder.rfind('/') + 1);
+    kernel.addSymlink(folder + "/slaves/" + held, heldFolder);
+    return folder;
+}
+
+void setMountInfo(Kernel& kernel, const std::vector<std::string>& mounts)
+{
+    std::string table = "21 1 0:20 / /sys rw,nosuid - sysfs sysfs rw\n22 1 0:21 / /proc rw,nosuid - proc proc rw\n";
+    unsigned id = 30;
+    for (const std::string& mount : mounts) {
+        std::istringstream fields(mount);
+        std::string number, point, source;
+        fields >> number >> point >> source;
+        table += std::to_string(id++) + " 1 " + number + " / " + point + " rw,relatime shared:1 - ext4 " + source +
+                 " rw\n";
+    }
+    kernel.addFile("/proc/self/mountinfo", table);
+}
+
+void setSwaps(Kernel& kernel, const std::vector<std::string>& swaps)
+{
+    std::string table = "Filename\t\t\t\tType\t\tSize\t\tUsed\t\tPriority\n";
+    for (const std::string& swap : swaps)
+        table += swap + "                               partition\t1048572\t\t0\t\t-2\n";
+    kernel.addFile("/proc/swaps", table);
 }
 
 } // namespace Sim

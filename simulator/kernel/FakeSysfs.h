@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Sim {
 
@@ -44,11 +45,38 @@ struct BlockDevice {
 };
 
 // A block device of a SCSI device folder: <device>/block/<name> with its
-// attributes and the /sys/block/<name> link; the block folder.
-std::string addBlockDevice(Kernel& kernel, const std::string& scsiDevice, const BlockDevice& block);
+// attributes, the /sys/block/<name> link and its device number `number`
+// ("8:16"; "" for the next free one, as addBlockNumbers gives); the block
+// folder.
+std::string addBlockDevice(Kernel& kernel, const std::string& scsiDevice, const BlockDevice& block,
+                           const std::string& number = std::string());
 
-// A partition of a block folder: <block>/<name> with start and size.
+// A partition of a block folder: <block>/<name> with start and size, its
+// number in the disk ("partition", from the name's last digits) and its
+// device number (the disk's minor and that number).
 void addPartition(Kernel& kernel, const std::string& blockFolder, const std::string& name, const std::string& start,
                   const std::string& size);
+
+// What the kernel lists of every block device, in the block device's
+// folder (a disk's, a partition's or a virtual device's): its device
+// number ("dev"), an empty "holders" folder and its /sys/class/block/<name>
+// link. An empty `number` takes the next free disk number: major 8 and 16
+// minors for each block device the tree lists already.
+void addBlockNumbers(Kernel& kernel, const std::string& blockFolder, const std::string& name,
+                     const std::string& number = std::string());
+
+// A virtual block device `holder` ("dm-0", "md0") of `number` holding the
+// block device at `heldFolder`, linked both ways (holders/ and slaves/);
+// the holder's folder.
+std::string addHolder(Kernel& kernel, const std::string& heldFolder, const std::string& holder,
+                      const std::string& number);
+
+// The kernel's lists of what is mounted and of the active swap areas:
+// /proc/self/mountinfo of `mounts`, each "major:minor mount-point source"
+// (the fields the kernel gives, their options made up; a source may be
+// any name: "/dev/root", a link), and /proc/swaps of `swaps`, each the
+// area's name.
+void setMountInfo(Kernel& kernel, const std::vector<std::string>& mounts);
+void setSwaps(Kernel& kernel, const std::vector<std::string>& swaps);
 
 } // namespace Sim

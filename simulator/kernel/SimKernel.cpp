@@ -125,6 +125,10 @@ Kernel::Kernel() : root_(makeTemporaryRoot())
     // The process's own mount list, as procfs gives it: the kernel's file
     // systems, no simulated disk among them.
     addFile("/proc/self/mounts", "sysfs /sys sysfs rw,nosuid,nodev,noexec 0 0\nproc /proc proc rw,nosuid,nodev,noexec 0 0\n");
+    // The same with the device numbers (the kernel's own, anonymous ones),
+    // and no swap area active.
+    addFile("/proc/self/mountinfo", "21 1 0:20 / /sys rw,nosuid - sysfs sysfs rw\n22 1 0:21 / /proc rw,nosuid - proc proc rw\n");
+    addFile("/proc/swaps", "Filename\t\t\t\tType\t\tSize\t\tUsed\t\tPriority\n");
 }
 
 Kernel::~Kernel()

@@ -63,6 +63,7 @@ VolumeMachine::VolumeMachine(Kernel& k) : diskA(diskOne())
     addBlockDevice(k, addScsiDevice(k, host, "0:0:3:0", "0"), {"sdf", "3000", "0", "", "", "UID-F"});
     k.addNode("/dev/sda", std::make_shared<SgDevice>(diskA));
     k.addFile("/etc/mtab", "/dev/sda1 / ext4 rw 0 0\n/dev/sdaa1 /data ext4 rw 0 0\n/dev/sda1 /also ext4 rw 0 0\n");
+    setMountInfo(k, {"8:1 / /dev/sda1", "65:161 /data /dev/sdaa1", "8:1 /also /dev/sda1"});
     k.addFile("/etc/fstab", "/dev/sda2 swap swap defaults 0 0\n/dev/sda3 /home ext4 defaults 0 2\n");
 }
 

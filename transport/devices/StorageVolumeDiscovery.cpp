@@ -1,5 +1,6 @@
 #include "transport/devices/StorageVolumeDiscovery.h"
 
+#include "platform/DiskUse.h"
 #include "platform/Kernel.h"
 #include "transport/handles/DeviceHandle.h"
 #include "transport/passthrough/OpenDeviceNode.h"
@@ -9,7 +10,6 @@
 #include "transport/scsi/VpdInquiry.h"
 #include "transport/records/ata/AtaIdentifyLayout.h"
 #include "common/bytes/WireBytes.h"
-#include "common/text/DiskNames.h"
 
 #include <cstdio>
 #include <linux/cciss_ioctl.h>
@@ -61,31 +61,27 @@ std::string padded(const std::string& text, std::size_t width)
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-// The disk itself or a partition of it is mounted or used as swap: a file
-// system may fill the whole device (a logical drive without a partition
-// table) or a partition.
-bool diskMounted(const std::string& node)
+// Whether the kernel uses the disk (a file system on it or a partition
+// mounted under any name, a device holding it, swap on it, or a swap area
+// /etc/fstab lists there, active or not), which needs no open node; where
+// the kernel's answers cannot be read its use is unknown.
+std::string kernelUse(const std::string& nodePath)
 {
-    for (const auto& entry : s_PartitionMountMap)
-        if (Common::namesDiskOrPartition(entry.first, node))
-            return true;
-    return false;
-}
-
-// Whether the disk is in use as the mount table tells it, which needs no
-// open node. Without a table of what is mounted a mounted disk would look
-// unused: its use is then unknown.
-std::string mountedUse(const std::string& nodePath)
-{
-    if (!s_PartitionMountsKnown)
-        return "UNKNOWN";
-    return diskMounted(nodePath) ? "YES" : "NO";
+    switch (Platform::diskUse(nodePath, true).state) {
+    case Platform::DiskUse::State::InUse:
+        return "YES";
+    case Platform::DiskUse::State::Unused:
+        return "NO";
+    case Platform::DiskUse::State::Unknown:
+        break;
+    }
+    return "UNKNOWN";
 }
 
 // The cciss driver counts the opens of a logical unit (the asker's among
 // them); where it answers, that count decides. A node that will not open
-// (a unit set offline) or a driver that does not answer leaves the mount
-// table to judge.
+// (a unit set offline) or a driver that does not answer leaves the
+// kernel's tables to judge.
 std::string inUse(OpenDeviceNode& node, const Record& adapter, const std::string& nodePath)
 {
     if (node.isOpen() && adapter[HandleField::DeviceType] == "ARRAY_CONTROLLER" &&
@@ -95,7 +91,7 @@ std::string inUse(OpenDeviceNode& node, const Record& adapter, const std::string
         if (SendIOCTL(node.fd, static_cast<int>(CCISS_GETLUNINFO), &info, error))
             return info.num_opens < 2 ? "NO" : "YES";
     }
-    return mountedUse(nodePath);
+    return kernelUse(nodePath);
 }
 
 // The world-wide name of the IDENTIFY data: its four words in order, each

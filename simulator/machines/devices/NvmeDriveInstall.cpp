@@ -48,6 +48,7 @@ void addNvmeDrive(const DriveSpec& drive, unsigned index, Kernel& kernel, BuiltM
     kernel.addFile(spaceFolder + "/removable", "0\n");
     kernel.addSymlink(spaceFolder + "/device", controllerFolder);
     kernel.addSymlink("/sys/block/" + space, spaceFolder);
+    addBlockNumbers(kernel, spaceFolder, space, "259:" + std::to_string(machine.nvmeDrives.size()));
     kernel.addNode("/dev/" + space, std::make_shared<NvmeNamespaceNode>(1));
     machine.nvmeDrives.push_back(device);
 }

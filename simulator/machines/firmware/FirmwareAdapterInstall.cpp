@@ -27,6 +27,7 @@
 #include "simulator/aac/logical/AacSecondaryDrives.h"
 #include "simulator/aac/logical/AacSpareSlices.h"
 #include "simulator/aac/jobs/AacVerifyJob.h"
+#include "simulator/kernel/FakeSysfs.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/machines/devices/DriveAnswers.h"
 #include "simulator/machines/firmware/FirmwareAdapterServices.h"
@@ -142,7 +143,9 @@ void presentDisk(Kernel& kernel, AacDiskDriver& driver, int host, uint32_t numbe
     disk.diskName = name;
     driver.present(number, disk);
     const std::string device = std::to_string(host) + ":0:" + std::to_string(number) + ":0";
-    kernel.addDirectory("/sys/class/scsi_host/host" + std::to_string(host) + "/device/" + device + "/block/" + name);
+    const std::string folder = "/sys/class/scsi_host/host" + std::to_string(host) + "/device/" + device + "/block/" + name;
+    kernel.addDirectory(folder);
+    addBlockNumbers(kernel, folder, name);
     kernel.addNode("/dev/" + name, std::make_shared<SdDiskNode>(host, 0, static_cast<int>(number), 0));
 }
 

@@ -13,10 +13,13 @@
 #include "simulator/aac/services/AacFlashMemory.h"
 #include "simulator/kernel/SimBytes.h"
 #include "simulator/kernel/FakeSysfs.h"
+#include "common/text/Conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 
 using namespace FrontendTest;
@@ -32,7 +35,8 @@ protected:
 
 TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterKeepsAMountedLogicalDrive)
 {
-    sim->kernel().addFile("/etc/mtab", "/dev/sda /data ext4 rw 0 0\n");
+    Sim::Kernel& k = sim->kernel();
+    Sim::setMountInfo(k, {Common::Trim(k.readFile("/sys/class/block/sda/dev")) + " /data /dev/sda"});
     RunResult refused = run({"DELETE", "2", "LOGICALDRIVE", "0", "noprompt"});
     EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
     EXPECT_TRUE(contains(refused.err, "Logical device 0 is mounted on /data and cannot be deleted.\n")) << refused.err;
@@ -40,17 +44,21 @@ TEST_F(ChangeCommandsEndToEnd, FirmwareAdapterKeepsAMountedLogicalDrive)
 }
 
 // Every change that destroys a logical drive, on both families, where the
-// host's mount table (/etc/mtab, or the kernel's list of the process's
-// mounts alone) lists a file system on the drive's whole disk or on a
-// partition of it, where it lists only other disks (whose names begin
-// with the drive's), and where no table can be read. A mounted drive is
-// refused as mounted, one whose mounts cannot be known with that reason
-// and the same exit code, and nothing is changed: the firmware-API
-// adapter's configuration reads as before, the framework-family controller
-// is sent no write. The firmware-API drive 0 is /dev/sda; the framework
-// family's logical drive 0 is the host's /dev/cciss/c0d1, a volume whose
-// node will not open (a unit set offline), so that the mount table alone
-// tells its use. With only other disks mounted the change goes on.
+// kernel uses the drive's disk: a file system mounted on the whole disk or
+// on a partition, under whatever name the table gives (the node, /dev/root,
+// a by-uuid link; /proc/self/mountinfo by device number, or where there is
+// none /etc/mtab or /proc/self/mounts by the source's), a device-mapper
+// volume or an md array holding the disk or a partition, swap on a
+// partition; where it uses only other disks (whose names begin with the
+// drive's); and where the kernel's tables cannot be read. A drive in use
+// is refused as mounted (the firmware-API family telling where), one whose
+// use cannot be known with that reason and the same exit code, and nothing
+// is changed: the firmware-API adapter's configuration reads as before,
+// the framework-family controller is sent no write. The firmware-API drive
+// 0 is /dev/sda; the framework family's logical drive 0 is the host's
+// /dev/cciss/c0d1, a volume whose node will not open (a unit set offline),
+// so that the kernel's tables alone tell its use. With only other disks
+// used the change goes on.
 TEST_F(ChangeCommandsEndToEnd, NoFamilyDestroysADriveMountedWholeOrByAPartitionOrOfMountsUnknown)
 {
     enum class Family { Firmware, Framework };
@@ -62,7 +70,7 @@ TEST_F(ChangeCommandsEndToEnd, NoFamilyDestroysADriveMountedWholeOrByAPartitionO
         Family family;
         std::vector<std::string> words;
         bool multipleDelete; // the adapter deletes several drives in one request
-        const char* mounted; // the refusal of a mounted drive
+        const char* mounted; // the refusal of a drive mounted on /data
         const char* unknown; // the refusal without a mount table
         int exitCode;
     } const changes[] = {
@@ -88,24 +96,102 @@ TEST_F(ChangeCommandsEndToEnd, NoFamilyDestroysADriveMountedWholeOrByAPartitionO
         {Family::Framework, {"SETCONFIG", "1", "DEFAULT", "noprompt"}, false, "Has mounted volumes\n",
          frameworkUnknown, 1},
     };
+    // A drive's disk as the kernel lists it: its sysfs folder, node and
+    // device number, and those of its partition 1.
+    struct Disk {
+        std::string folder;
+        std::string node;
+        std::string number;
+        std::string partitionFolder;
+        std::string partitionNode;
+        std::string partitionNumber;
+    };
+    using Disks = std::vector<Disk>; // the firmware-API drive's, the framework family's
+    auto mountAll = [](Sim::Kernel& k, const Disks& disks, bool partitions, const std::string& source) {
+        std::vector<std::string> mounts;
+        for (const Disk& d : disks)
+            mounts.push_back((partitions ? d.partitionNumber : d.number) + " /data " +
+                             (source.empty() ? (partitions ? d.partitionNode : d.node) : source));
+        Sim::setMountInfo(k, mounts);
+    };
+    // The kernel's list of mounts gone, the older table listing each
+    // drive's partition by `source` (its node when empty), a block node.
+    auto tableAlone = [](Sim::Kernel& k, const Disks& disks, const std::string& table, const std::string& link) {
+        k.removePath("/proc/self/mountinfo");
+        std::string lines;
+        for (const Disk& d : disks) {
+            const std::size_t colon = d.partitionNumber.find(':');
+            k.addBlockNode(d.partitionNode, nullptr,
+                           makedev(std::stoul(d.partitionNumber.substr(0, colon)),
+                                   std::stoul(d.partitionNumber.substr(colon + 1))));
+            std::string source = d.partitionNode;
+            if (!link.empty()) {
+                source = link + d.number.substr(d.number.find(':') + 1);
+                k.addSymlink(source, d.partitionNode);
+            }
+            lines += source + " /data ext4 rw 0 0\n";
+        }
+        k.addFile(table, lines);
+    };
     enum class Use { Mounted, Other, Unknown };
     struct Table {
         const char* name;
-        const char* mounts; // nullptr: no /etc/mtab, nor the process's list of mounts
-        bool procOnly;      // the list in /proc/self/mounts, no /etc/mtab
+        std::function<void(Sim::Kernel&, const Disks&)> setUp;
         Use use;
+        const char* where; // where the firmware-API family says the drive is used
     } const tables[] = {
-        {"whole disks in /etc/mtab", "/dev/sda /data ext4 rw 0 0\n/dev/cciss/c0d1 /data ext4 rw 0 0\n", false,
-         Use::Mounted},
-        {"partitions in /etc/mtab", "/dev/sda1 /data ext4 rw 0 0\n/dev/cciss/c0d1p1 /data ext4 rw 0 0\n", false,
-         Use::Mounted},
-        {"whole disks in /proc/self/mounts", "/dev/sda /data ext4 rw 0 0\n/dev/cciss/c0d1 /data ext4 rw 0 0\n", true,
-         Use::Mounted},
-        {"partitions in /proc/self/mounts", "/dev/sda1 /data ext4 rw 0 0\n/dev/cciss/c0d1p1 /data ext4 rw 0 0\n",
-         true, Use::Mounted},
-        {"other disks", "/dev/sdaa /x ext4 rw 0 0\n/dev/sdab1 /y ext4 rw 0 0\n/dev/cciss/c0d10 /z ext4 rw 0 0\n",
-         false, Use::Other},
-        {"no table", nullptr, false, Use::Unknown},
+        {"whole disks mounted", [&](Sim::Kernel& k, const Disks& d) { mountAll(k, d, false, ""); }, Use::Mounted,
+         "/data"},
+        {"partitions mounted", [&](Sim::Kernel& k, const Disks& d) { mountAll(k, d, true, ""); }, Use::Mounted,
+         "/data"},
+        {"partitions mounted as /dev/root", [&](Sim::Kernel& k, const Disks& d) { mountAll(k, d, true, "/dev/root"); },
+         Use::Mounted, "/data"},
+        {"partitions mounted by a by-uuid link",
+         [&](Sim::Kernel& k, const Disks& d) { mountAll(k, d, true, "/dev/disk/by-uuid/5e1f"); }, Use::Mounted,
+         "/data"},
+        {"partitions in /etc/mtab alone",
+         [&](Sim::Kernel& k, const Disks& d) { tableAlone(k, d, "/etc/mtab", ""); }, Use::Mounted, "/data"},
+        {"partitions in /proc/self/mounts alone",
+         [&](Sim::Kernel& k, const Disks& d) { tableAlone(k, d, "/proc/self/mounts", ""); }, Use::Mounted, "/data"},
+        {"by-uuid links in /etc/mtab alone",
+         [&](Sim::Kernel& k, const Disks& d) { tableAlone(k, d, "/etc/mtab", "/dev/disk/by-uuid/5e1f-"); },
+         Use::Mounted, "/data"},
+        {"device-mapper volumes on the disks, mounted",
+         [&](Sim::Kernel& k, const Disks& d) {
+             Sim::addHolder(k, d[0].folder, "dm-0", "253:0");
+             Sim::addHolder(k, d[1].folder, "dm-1", "253:1");
+             Sim::setMountInfo(k, {"253:0 /data /dev/mapper/vg0-root", "253:1 /data /dev/mapper/vg1-root"});
+         },
+         Use::Mounted, "/data"},
+        {"device-mapper volumes on partitions, unmounted",
+         [&](Sim::Kernel& k, const Disks& d) {
+             Sim::addHolder(k, d[0].partitionFolder, "dm-0", "253:0");
+             Sim::addHolder(k, d[1].partitionFolder, "dm-1", "253:1");
+         },
+         Use::Mounted, "/dev/dm-0"},
+        {"md array members",
+         [&](Sim::Kernel& k, const Disks& d) {
+             Sim::addHolder(k, d[0].folder, "md0", "9:0");
+             Sim::addHolder(k, d[1].partitionFolder, "md0", "9:0");
+         },
+         Use::Mounted, "/dev/md0"},
+        {"swap on partitions",
+         [&](Sim::Kernel& k, const Disks& d) { Sim::setSwaps(k, {d[0].partitionNode, d[1].partitionNode}); },
+         Use::Mounted, "swap"},
+        {"other disks",
+         [&](Sim::Kernel& k, const Disks&) {
+             Sim::setMountInfo(k, {"65:160 /x /dev/sdaa", "65:177 /y /dev/sdab1", "104:160 /z /dev/cciss/c0d10"});
+             Sim::setSwaps(k, {"/dev/sdaa2", "/dev/cciss/c0d10p2"});
+         },
+         Use::Other, ""},
+        {"no table",
+         [&](Sim::Kernel& k, const Disks&) {
+             k.removePath("/proc/self/mountinfo");
+             k.removePath("/proc/self/mounts");
+         },
+         Use::Unknown, ""},
+        {"no list of swap areas", [&](Sim::Kernel& k, const Disks&) { k.removePath("/proc/swaps"); }, Use::Unknown,
+         ""},
     };
     for (const Change& c : changes) {
         for (const Table& t : tables) {
@@ -118,11 +204,19 @@ TEST_F(ChangeCommandsEndToEnd, NoFamilyDestroysADriveMountedWholeOrByAPartitionO
             block.size = "2000000";
             block.uniqueId = "600C0DE0514000000000000000000000";
             const std::string folder =
-                Sim::addBlockDevice(k, "/sys/devices/pci0000:10/0000:10:00.0/cciss0/c0d1", block);
+                Sim::addBlockDevice(k, "/sys/devices/pci0000:10/0000:10:00.0/cciss0/c0d1", block, "104:16");
             Sim::addPartition(k, folder, "cciss!c0d1p1", "2048", "1000000");
+            const std::string sda = "/sys/class/block/sda";
+            Sim::addPartition(k, sda, "sda1", "2048", "1000000");
+            const std::string sdaNumber = Common::Trim(k.readFile(sda + "/dev"));
+            const std::string sdaPartition =
+                sdaNumber.substr(0, sdaNumber.find(':') + 1) +
+                std::to_string(std::stoul(sdaNumber.substr(sdaNumber.find(':') + 1)) + 1);
+            const Disks disks = {{sda, "/dev/sda", sdaNumber, sda + "/sda1", "/dev/sda1", sdaPartition},
+                                 {folder, "/dev/cciss/c0d1", "104:16", folder + "/cciss!c0d1p1", "/dev/cciss/c0d1p1",
+                                  "104:17"}};
             k.removePath("/proc/self/mounts");
-            if (t.mounts != nullptr)
-                k.addFile(t.procOnly ? "/proc/self/mounts" : "/etc/mtab", t.mounts);
+            t.setUp(k, disks);
             if (c.multipleDelete)
                 machine.adapters[0]->model().options3 |= 1u << 31;
             const bool firmware = c.family == Family::Firmware;
@@ -136,8 +230,11 @@ TEST_F(ChangeCommandsEndToEnd, NoFamilyDestroysADriveMountedWholeOrByAPartitionO
             for (const Sim::BmicController::Request& request : machine.frameworkControllers[0]->requests())
                 writes += request.direction == Sim::BmicController::Direction::Out ? 1 : 0;
             const std::string said = result.out + result.err;
+            std::string mounted = c.mounted;
+            if (firmware)
+                mounted.replace(mounted.find("/data"), 5, t.where);
             if (t.use == Use::Other) {
-                EXPECT_FALSE(contains(said, c.mounted)) << said;
+                EXPECT_FALSE(contains(said, "mounted on")) << said;
                 EXPECT_FALSE(contains(said, c.unknown)) << said;
                 if (!firmware) {
                     EXPECT_EQ(result.exitCode, 0) << said;
@@ -146,7 +243,7 @@ TEST_F(ChangeCommandsEndToEnd, NoFamilyDestroysADriveMountedWholeOrByAPartitionO
                 continue;
             }
             EXPECT_EQ(result.exitCode, c.exitCode) << said;
-            EXPECT_TRUE(contains(said, t.use == Use::Mounted ? c.mounted : c.unknown)) << said;
+            EXPECT_TRUE(contains(said, t.use == Use::Mounted ? mounted : c.unknown)) << said;
             if (t.use == Use::Unknown) {
                 EXPECT_FALSE(contains(said, c.mounted)) << said;
             }

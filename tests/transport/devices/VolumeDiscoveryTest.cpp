@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/sysmacros.h>
+
 #include <cerrno>
 #include <linux/cciss_ioctl.h>
 #include <map>
@@ -77,6 +79,7 @@ protected:
         sim->addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("  SN-A ")));
         sim->addFile("/etc/mtab", "/dev/sda1 / ext4 rw 0 0\n/dev/sdaa1 /data ext4 rw 0 0\n"
                                   "/dev/sda1 /also ext4 rw 0 0\n");
+        Sim::setMountInfo(k, {"8:1 / /dev/sda1", "65:161 /data /dev/sdaa1", "8:1 /also /dev/sda1"});
         sim->addFile("/etc/fstab", "/dev/sda2 swap swap defaults 0 0\n/dev/sda3 /home ext4 defaults 0 2\n");
     }
 
@@ -164,10 +167,12 @@ TEST(PartitionMountMap, TheTablesAreReadAsTheyAreWritten)
     EXPECT_TRUE(s_PartitionMountsKnown);
 }
 
-// The mount tables a case gives: /etc/mtab and the kernel's list of the
-// process's mounts (nullptr: no such file), and whether procfs is mounted.
+// The mount tables a case gives: the kernel's list with device numbers,
+// /etc/mtab and the kernel's older list of the process's mounts (nullptr:
+// no such file), and whether procfs is mounted.
 struct MountTables {
     const char* name;
+    const char* mountInfo; // "major:minor mount-point source"
     const char* mtab;
     const char* procMounts;
     bool proc;
@@ -175,6 +180,10 @@ struct MountTables {
 
 void giveTables(Sim::Kernel& kernel, const MountTables& tables)
 {
+    if (tables.mountInfo != nullptr)
+        Sim::setMountInfo(kernel, {tables.mountInfo});
+    else
+        kernel.removePath("/proc/self/mountinfo");
     if (tables.mtab != nullptr)
         kernel.addFile("/etc/mtab", tables.mtab);
     if (tables.procMounts != nullptr)
@@ -185,38 +194,50 @@ void giveTables(Sim::Kernel& kernel, const MountTables& tables)
         kernel.unmountProc();
 }
 
-// A disk's use is read from the mount table, which needs no open node: an
-// offline unit (the kernel lists it, its node will not open) is judged as
-// one that opens. The disk is mounted whole (a file system without a
-// partition table) or by a partition; a disk whose name begins with its
-// name is another. Only where no table can be read (no /etc/mtab, and /proc
-// unmounted or its list of mounts unreadable) is the use unknown, whatever
+// A disk's use is read from the kernel's tables, which need no open node:
+// an offline unit (the kernel lists it, its node will not open) is judged
+// as one that opens. The disk is mounted whole (a file system without a
+// partition table) or by a partition, found by device number; a disk whose
+// name begins with its name is another. Where the kernel's list with device
+// numbers is missing, /etc/mtab or its older list tells, each source by its
+// node's number. Only where no table can be read (and /proc unmounted, so
+// that no swap area can be known either) is the use unknown, whatever
 // /etc/fstab holds.
 TEST(VolumeDiscoveryMounts, ADisksUseIsReadFromTheMountTableOpenOrOffline)
 {
-    for (const char* const mounted : {"/dev/sda1 /data ext4 rw 0 0\n", "/dev/sda /data ext4 rw 0 0\n"}) {
+    const struct {
+        const char* line;
+        const char* mountInfo;
+    } mounts[] = {{"/dev/sda1 /data ext4 rw 0 0\n", "8:1 /data /dev/root"},
+                  {"/dev/sda /data ext4 rw 0 0\n", "8:0 /data /dev/disk/by-uuid/0d15"}};
+    for (const auto& m : mounts) {
+        const char* const mounted = m.line;
         const char* const other = "/dev/sdb1 / ext4 rw 0 0\n/dev/sdaa /x ext4 rw 0 0\n/dev/sdab1 /y xfs rw 0 0\n";
         const MountTables tables[] = {
-            {"mounted in /etc/mtab", mounted, other, true},
-            {"mounted in /etc/mtab without /proc", mounted, nullptr, false},
-            {"mounted in /proc/self/mounts alone", nullptr, mounted, true},
-            {"not mounted in /etc/mtab", other, mounted, true},
-            {"not mounted in /proc/self/mounts alone", nullptr, other, true},
-            {"no table: /proc unmounted", nullptr, mounted, false},
-            {"no table: /proc without the list of mounts", nullptr, nullptr, true},
+            {"mounted by number", m.mountInfo, other, other, true},
+            {"other disks by number", "65:160 /x /dev/sdaa", mounted, mounted, true},
+            {"mounted in /etc/mtab", nullptr, mounted, other, true},
+            {"mounted in /etc/mtab without /proc", nullptr, mounted, nullptr, false},
+            {"mounted in /proc/self/mounts alone", nullptr, nullptr, mounted, true},
+            {"not mounted in /etc/mtab", nullptr, other, mounted, true},
+            {"not mounted in /proc/self/mounts alone", nullptr, nullptr, other, true},
+            {"no table: /proc unmounted", nullptr, nullptr, mounted, false},
+            {"no table: /proc without the lists of mounts", nullptr, nullptr, nullptr, true},
         };
         for (const MountTables& t : tables) {
             for (const bool offline : {false, true}) {
-                SCOPED_TRACE(std::string(t.name) + (offline ? ", offline" : ", opens"));
+                SCOPED_TRACE(std::string(t.name) + (offline ? ", offline" : ", opens") + ": " + mounted);
                 Sim::Environment fresh;
                 Sim::Kernel& k = fresh.kernel();
                 Sim::PciFunction ahci{"0000:00:1f.2", "0x010601", "0xabcd", "0x0303", "0xabcd", "0x0c03", "ahci"};
                 const std::string folder = Sim::addPciFunction(k, ahci);
                 const std::string host = Sim::addScsiHost(k, folder + "/ata1", "host0", "ahci");
                 const std::string disk = Sim::addBlockDevice(k, Sim::addScsiDevice(k, host, "0:0:0:0", "0"),
-                                                             {"sda", "1000", "0", "ATA", "Disk", ""});
+                                                             {"sda", "1000", "0", "ATA", "Disk", ""}, "8:0");
                 Sim::addPartition(k, disk, "sda1", "2048", "500");
-                k.addNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("SN")));
+                k.addBlockNode("/dev/sda", std::make_shared<Sim::SgDevice>(scsiDisk("SN")), makedev(8, 0));
+                k.addBlockNode("/dev/sda1", nullptr, makedev(8, 1));
+                k.addBlockNode("/dev/sdb1", nullptr, makedev(8, 17));
                 if (offline)
                     k.failOpen("/dev/sda", ENXIO);
                 k.addFile("/etc/fstab", "/dev/sda1 /data ext4 defaults 0 2\n");
@@ -225,10 +246,18 @@ TEST(VolumeDiscoveryMounts, ADisksUseIsReadFromTheMountTableOpenOrOffline)
                 ASSERT_EQ(1u, DiscoverStorageVolumes(handleWith({{2, "010601"}, {3, fresh->root() + folder}, {11, "ahci"},
                                                                  {20, "5"}, {23, "DUMB_HBA"}}),
                                                      volumes));
-                const bool known = t.mtab != nullptr || (t.proc && t.procMounts != nullptr);
-                const char* const listing = t.mtab != nullptr ? t.mtab : t.procMounts;
-                const char* expected = !known ? "UNKNOWN" : listing == mounted ? "YES" : "NO";
-                EXPECT_EQ(expected, handleField(volumes.front(), 26)) << mounted;
+                const char* const listing = t.mountInfo != nullptr ? t.mountInfo
+                                            : t.mtab != nullptr    ? t.mtab
+                                            : t.proc               ? t.procMounts
+                                                                   : nullptr;
+                const char* expected = listing == nullptr ? "UNKNOWN"
+                                       : listing == mounted || listing == m.mountInfo ? "YES"
+                                                                                       : "NO";
+                // Without /proc nothing tells the swap areas: a disk found
+                // mounted is in use, any other of unknown use.
+                if (!t.proc && std::string(expected) == "NO")
+                    expected = "UNKNOWN";
+                EXPECT_EQ(expected, handleField(volumes.front(), 26));
             }
         }
     }
@@ -259,15 +288,13 @@ private:
 
 // On cciss the driver's count of opens decides where it is answered, with a
 // mount table or without; where the request fails, or the unit's node will
-// not open, the mount table judges, and without one the use is unknown.
+// not open, the kernel's tables judge, and without them the use is unknown.
 TEST(VolumeDiscoveryMounts, ACcissUnitIsJudgedByItsOpenCountWhereTheDriverAnswers)
 {
-    const char* const mounted = "/dev/cciss/c0d0p1 /data ext4 rw 0 0\n";
-    const char* const other = "/dev/sda1 / ext4 rw 0 0\n";
-    const MountTables mountedTable{"mounted", mounted, nullptr, true};
-    const MountTables wholeTable{"mounted whole", "/dev/cciss/c0d0 /data ext4 rw 0 0\n", nullptr, true};
-    const MountTables otherTable{"not mounted", other, nullptr, true};
-    const MountTables noTable{"no table", nullptr, nullptr, false};
+    const MountTables mountedTable{"mounted", "104:1 /data /dev/cciss/c0d0p1", nullptr, nullptr, true};
+    const MountTables wholeTable{"mounted whole", "104:0 /data /dev/cciss/c0d0", nullptr, nullptr, true};
+    const MountTables otherTable{"not mounted", "8:1 / /dev/sda1", nullptr, nullptr, true};
+    const MountTables noTable{"no table", nullptr, nullptr, nullptr, false};
     enum class Node { Answers, Refuses, Offline };
     struct Case {
         Node node;
@@ -296,7 +323,7 @@ TEST(VolumeDiscoveryMounts, ACcissUnitIsJudgedByItsOpenCountWhereTheDriverAnswer
         Sim::PciFunction cciss{"0000:10:00.0", "0x010400", "0xabcd", "0x3230", "0xabcd", "0x3234", "cciss"};
         const std::string folder = Sim::addPciFunction(k, cciss);
         const std::string block =
-            Sim::addBlockDevice(k, folder + "/cciss0/c0d0", {"cciss!c0d0", "2000000", "0", "", "", "UID-0"});
+            Sim::addBlockDevice(k, folder + "/cciss0/c0d0", {"cciss!c0d0", "2000000", "0", "", "", "UID-0"}, "104:0");
         Sim::addPartition(k, block, "cciss!c0d0p1", "2048", "500");
         k.addNode("/dev/cciss/c0d0", std::make_shared<CcissUnitNode>(c.node == Node::Answers, c.opens));
         if (c.node == Node::Offline)
@@ -462,6 +489,9 @@ protected:
         disk = std::make_shared<Sim::ScriptedTarget>();
         sim->addNode("/dev/nvme0n1", std::make_shared<Sim::SgDevice>(disk));
         sim->addFile("/etc/mtab", "/dev/nvme0n1p2 /srv ext4 rw 0 0\n");
+        Sim::addBlockNumbers(k, namespaceFolder, "nvme0n1", "259:0");
+        Sim::addPartition(k, namespaceFolder, "nvme0n1p2", "2048", "1000");
+        Sim::setMountInfo(k, {"259:2 /srv /dev/nvme0n1p2"});
     }
 
     Sim::Environment sim;

@@ -1,8 +1,8 @@
 #include "RaidModel/Implementation/Qor/objects/physical/QorDiskProbe.h"
 
+#include "platform/DiskUse.h"
 #include "platform/Kernel.h"
 #include "common/bytes/WireBytes.h"
-#include "common/text/DiskNames.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,7 +24,6 @@ constexpr uint8_t ProtectiveGptType = 0xEE;
 constexpr const char* ReservedPartitionType = "E3C9E316-0B5C-4DB8-817D-F92DF00215AE";
 constexpr const char* UnusedPartitionType = "00000000-0000-0000-0000-000000000000";
 constexpr size_t MountPointLimit = 128;
-constexpr size_t MountTableChunk = 8192;
 
 // The partition-type GUID of the GPT entry at `offset`, its first three
 // fields turned from their little-endian form.
@@ -122,66 +121,16 @@ EnumLogicalDriveHasPartition qorDiskPartitionFlag(const std::string& device)
 
 std::string qorUnixMountPoint(const std::string& device)
 {
-    Platform::Kernel& kernel = Platform::current();
-    // /etc/mtab, or where there is none to open the kernel's own list of
-    // this process's mounts; with neither the mounts cannot be known.
-    int fd = kernel.open(Platform::path("/etc/mtab"), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fd = kernel.open(Platform::path("/proc/self/mounts"), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return "unknown";
-    if (device.empty()) {
-        kernel.close(fd);
+    if (device.empty())
         return "empty";
+    const Platform::DiskUse use = Platform::diskUse(device);
+    switch (use.state) {
+    case Platform::DiskUse::State::InUse:
+        return use.where.substr(0, MountPointLimit);
+    case Platform::DiskUse::State::Unused:
+        return "none";
+    case Platform::DiskUse::State::Unknown:
+        break;
     }
-    std::string key = device;
-    const size_t rdsk = key.find("rdsk");
-    if (rdsk != std::string::npos)
-        key.erase(rdsk, 1);
-
-    // The table line by line: the first field is the device, the second
-    // its mount point. The disk is mounted whole (a file system without a
-    // partition table) or by one of its partitions.
-    std::string result;
-    std::string line;
-    std::vector<char> chunk(MountTableChunk);
-    bool first = true;
-    auto lineMatches = [&](const std::string& text) {
-        const size_t deviceEnd = text.find_first_of(" \t");
-        if (deviceEnd == std::string::npos || !Common::namesDiskOrPartition(text.substr(0, deviceEnd), key))
-            return false;
-        const size_t pointStart = text.find_first_not_of(" \t", deviceEnd);
-        if (pointStart == std::string::npos)
-            return false;
-        const size_t pointEnd = text.find_first_of(" \t", pointStart);
-        result = text.substr(pointStart, std::min(MountPointLimit, (pointEnd == std::string::npos ? text.size() : pointEnd) - pointStart));
-        return true;
-    };
-    for (;;) {
-        const ssize_t got = kernel.read(fd, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            kernel.close(fd);
-            return first ? "unknown" : "none";
-        }
-        first = false;
-        if (got == 0)
-            break;
-        for (ssize_t i = 0; i < got; ++i) {
-            if (chunk[static_cast<size_t>(i)] != '\n') {
-                line.push_back(chunk[static_cast<size_t>(i)]);
-                continue;
-            }
-            if (lineMatches(line)) {
-                kernel.close(fd);
-                return result;
-            }
-            line.clear();
-        }
-    }
-    kernel.close(fd);
-    if (!line.empty() && lineMatches(line))
-        return result;
-    return "none";
+    return "unknown";
 }

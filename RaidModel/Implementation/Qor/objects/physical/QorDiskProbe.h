@@ -1,6 +1,6 @@
 // What the back end reads about a logical drive from the host: whether the
 // drive's disk carries partitions (its master boot record and GPT), and
-// where its Unix file system is mounted (the mount table).
+// where the host uses it (its mounts, holders and swap).
 #pragma once
 
 #include "RaidModel/Interface/tree/DeviceEnums.h"
@@ -18,9 +18,9 @@ EnumLogicalDriveHasPartition qorDiskPartitionFlag(const std::string& device);
 // The same judgement of a disk's first bytes (`length` of them).
 EnumLogicalDriveHasPartition qorPartitionFlagOfBytes(const unsigned char* bytes, size_t length);
 
-// The mount point of `device` from /etc/mtab (or, where it cannot be
-// opened, /proc/self/mounts): "unknown" when no table can be opened or the
-// one opened cannot be read, "empty" for an empty device name, "none" when
-// no line names the device or a partition of it; else the mount point of
-// the first line that does.
+// Where the host uses the disk at `device` (the kernel's judgement of its
+// mounts, holders and swap): "empty" for an empty device name, "unknown"
+// when the kernel's answers cannot be read, "none" when nothing uses the
+// disk or a partition of it; else the mount point of a file system on it
+// (or on a device holding it), "swap", or the holding device's node.
 std::string qorUnixMountPoint(const std::string& device);

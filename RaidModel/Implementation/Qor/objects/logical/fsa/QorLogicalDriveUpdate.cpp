@@ -293,7 +293,11 @@ void qorUpdateLogicalDrive(QorBasicLogicalDrive& drive, QorLogicalDriveInfo& des
     stripeSize(drive, c);
     const bool powerSaving = countsAsPowerSaving(drive, c);
     drive.setHasPartitionProperty(partitionFlag(c, powerSaving));
-    if ((c->containerUsage == 12 || c->containerUsage == 13) && !powerSaving)
+    // The host's use of the disk is read whatever the drive's power state:
+    // a file system stays mounted on a drive spun down, and asking the
+    // kernel wakes no drive (only the read of the disk itself, above, is
+    // left to a drive at full speed).
+    if (c->containerUsage == 12 || c->containerUsage == 13)
         drive.unixmountpoint = qorUnixMountPoint(qorContainerDeviceName(c));
     drive.driveLetter = qorDriveLetterText(c, LogicalDrive::DriveLetterSize - 1);
     cacheSettings(drive, description);

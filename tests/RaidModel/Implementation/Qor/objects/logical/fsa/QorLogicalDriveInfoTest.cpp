@@ -7,11 +7,13 @@
 #include "RaidModel/Interface/tree/ModelEnums.h"
 #include "RaidModel/Implementation/Qor/objects/logical/fsa/QorLogicalDriveInfo.h"
 #include "tests/RaidModel/Implementation/Qor/QorLogicalDriveWorld.h"
+#include "simulator/kernel/FakeSysfs.h"
 #include "simulator/kernel/SimDevice.h"
 
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
 
 namespace QorTest {
 namespace {
@@ -111,38 +113,48 @@ TEST(QorDiskProbeTest, OnlyABlockDeviceUnderDevIsRead)
     EXPECT_EQ(sim->openDescriptors(), 0u);
 }
 
-TEST(QorDiskProbeTest, MountPointOfTheDiskOrAPartitionFromWholeLines)
+// The host's disk sdb (8:16) with its partition sdb1, as sysfs lists it.
+void addDiskSdb(Sim::Kernel& k)
 {
-    Sim::Environment sim;
-    // No /etc/mtab: the kernel's list of the process's mounts, and with no
-    // /proc either the mounts cannot be known.
-    EXPECT_EQ(qorUnixMountPoint("/dev/sdb"), "none");
-    sim->addFile("/proc/self/mounts", "/dev/sdb1 /proc-listed ext4 rw 0 0\n");
-    EXPECT_EQ(qorUnixMountPoint("/dev/sdb"), "/proc-listed");
-    sim->unmountProc();
-    EXPECT_EQ(qorUnixMountPoint("/dev/sdb"), "unknown");
-    EXPECT_EQ(qorUnixMountPoint(""), "unknown");
-    // The disk is mounted whole or by a partition, the first line naming
-    // either telling where; another disk whose name begins with the disk's
-    // is not the disk. A line is read whole across the reads of the table.
-    std::string table = "/dev/sdbb1 /other ext4 rw 0 0\n/dev/nvme0n10p1 /ten xfs rw 0 0\n";
-    table += std::string(8200 - table.size(), '#') + "\n";
-    table += "/dev/sdb1 /boot ext4 rw 0 0\n/dev/sdb /srv/data xfs rw 0 0\n/dev/nvme0n1 /whole xfs rw 0 0\n"
-             "/dev/cciss/c0d1p2 /c ext4 rw 0 0\n";
-    sim->addFile("/etc/mtab", table);
+    Sim::BlockDevice block;
+    block.name = "sdb";
+    const std::string folder = Sim::addBlockDevice(k, "/sys/devices/pci0000:00/host0/target0:0:1/0:0:1:0", block, "8:16");
+    Sim::addPartition(k, folder, "sdb1", "2048", "1000");
+}
+
+// The kernel's judgement of the disk's use as the drive's mount-point
+// text: where it is used, "none", "unknown" where the kernel cannot tell,
+// "empty" for a drive with no disk name.
+TEST(QorDiskProbeTest, MountPointTextOfTheKernelsUseOfTheDisk)
+{
+    const std::string longPoint = "/" + std::string(200, 'm');
     const struct {
+        const char* what;
+        std::function<void(Sim::Kernel&)> setUp;
         const char* device;
-        const char* mountPoint;
+        std::string mountPoint;
     } cases[] = {
-        {"/dev/sdb", "/boot"},     {"/dev/sdb1", "/boot"}, {"/dev/sdbb", "/other"},
-        {"/dev/sdc", "none"},      {"/dev/nvme0n1", "/whole"}, {"/dev/nvme0n10", "/ten"},
-        {"/dev/cciss/c0d1", "/c"}, {"/dev/cciss/c0d0", "none"}, {"", "empty"},
+        {"unused", [](Sim::Kernel&) {}, "/dev/sdb", "none"},
+        {"a partition mounted as /dev/root", [](Sim::Kernel& k) { Sim::setMountInfo(k, {"8:17 / /dev/root"}); },
+         "/dev/sdb", "/"},
+        {"a long mount point", [&](Sim::Kernel& k) { Sim::setMountInfo(k, {"8:16 " + longPoint + " /dev/sdb"}); },
+         "/dev/sdb", longPoint.substr(0, 128)},
+        {"held by a device-mapper volume",
+         [](Sim::Kernel& k) { Sim::addHolder(k, "/sys/class/block/sdb", "dm-0", "253:0"); }, "/dev/sdb",
+         "/dev/dm-0"},
+        {"swap on a partition", [](Sim::Kernel& k) { Sim::setSwaps(k, {"/dev/sdb1"}); }, "/dev/sdb", "swap"},
+        {"no /proc", [](Sim::Kernel& k) { k.unmountProc(); }, "/dev/sdb", "unknown"},
+        {"a disk sysfs does not list", [](Sim::Kernel&) {}, "/dev/sdc", "unknown"},
+        {"no disk name", [](Sim::Kernel& k) { k.unmountProc(); }, "", "empty"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(qorUnixMountPoint(c.device), c.mountPoint) << c.device;
-    sim->addFile("/etc/mtab", "/dev/dsk/c0 /mnt ufs rw 0 0");
-    EXPECT_EQ(qorUnixMountPoint("/dev/rdsk/c0"), "/mnt");
-    EXPECT_EQ(sim->openDescriptors(), 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim::Environment sim;
+        addDiskSdb(sim.kernel());
+        c.setUp(sim.kernel());
+        EXPECT_EQ(qorUnixMountPoint(c.device), c.mountPoint);
+        EXPECT_EQ(sim->openDescriptors(), 0u);
+    }
 }
 
 class QorLogicalDriveInfoTest : public QorLogicalDriveWorld {
@@ -221,9 +233,41 @@ TEST_F(QorLogicalDriveInfoTest, PartitionFlagFromFlagsUsageNumberOrDisk)
     }
 }
 
+// A drive spun down by power management keeps its file systems mounted:
+// its use is read from the kernel whatever its power state, while the
+// disk itself is read only at full speed.
+TEST_F(QorLogicalDriveInfoTest, APowerSavingDriveIsJudgedInUseWithoutItsDiskRead)
+{
+    sim->addBlockNode("/dev/sdb", std::make_shared<DiskImage>(bootRecord({0x83})));
+    addDiskSdb(sim.kernel());
+    Sim::setMountInfo(sim.kernel(), {"8:17 /data /dev/sdb1"});
+    open();
+    const struct {
+        const char* what;
+        uint32_t pmState;
+        bool diskRead;
+    } rows[] = {{"full speed", 1, true}, {"reduced speed", 2, false}, {"powered off", 3, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Description d = Description::make(1, FSA_CT_VOLUME, 512);
+        d->containerUsage = 12;
+        d->pmEnabled = 0x3;
+        d->pmExtra = row.pmState;
+        std::strcpy(d->osDeviceName, "/dev/sdb");
+        sim->clearCalls();
+        QorBasicLogicalDrive* ld = drive(d);
+        EXPECT_EQ(ld->unixmountpoint, "/data");
+        bool opened = false;
+        for (const auto& call : sim->calls())
+            opened = opened || (call.what == "open" && call.path == "/dev/sdb");
+        EXPECT_EQ(opened, row.diskRead);
+    }
+}
+
 TEST_F(QorLogicalDriveInfoTest, MountPointDriveLetterAndCacheSettings)
 {
-    sim->addFile("/etc/mtab", "/dev/sdb /srv xfs rw 0 0\n");
+    addDiskSdb(sim.kernel());
+    Sim::setMountInfo(sim.kernel(), {"8:16 /srv /dev/sdb"});
     open();
     Description d = Description::make(1, FSA_CT_VOLUME, 512);
     d->containerUsage = 12;
