@@ -1,5 +1,6 @@
 #include "simulator/kernel/VirtualClock.h"
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace Sim {
 
@@ -15,38 +15,48 @@ namespace {
 
 pid_t self() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
 
-// The first line of a file of /proc/self/task/<thread>/; empty when the
-// thread is gone.
-std::string taskLine(pid_t thread, const char* file)
+// A file of /proc/self/task/<thread>/ into `text` (cut to its size, NUL
+// ended); false when the thread is gone. Read without taking memory: the
+// thread looked at may be waiting for the allocator's lock, and a look
+// that took it would see the thread waiting on it.
+bool readTask(pid_t thread, const char* file, char (&text)[256])
 {
-    const std::string path = "/proc/self/task/" + std::to_string(thread) + "/" + file;
-    std::FILE* stream = std::fopen(path.c_str(), "re");
-    if (stream == nullptr)
-        return std::string();
-    char line[512] = {};
-    const bool read = std::fgets(line, sizeof line, stream) != nullptr;
-    std::fclose(stream);
-    return read ? std::string(line) : std::string();
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/%s", static_cast<int>(thread), file);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    text[got > 0 ? got : 0] = '\0';
+    return got > 0;
 }
 
 // The thread's scheduling state letter ('R' running or runnable, 'S'
 // asleep, 'D' in a disk wait, ...); 0 when it is gone.
 char taskState(pid_t thread)
 {
-    const std::string stat = taskLine(thread, "stat");
-    const std::size_t name = stat.rfind(')');
-    return name == std::string::npos || name + 2 >= stat.size() ? 0 : stat[name + 2];
+    char stat[256];
+    if (!readTask(thread, "stat", stat))
+        return 0;
+    const char* name = std::strrchr(stat, ')');
+    return name == nullptr || name[1] == '\0' ? 0 : name[2];
 }
 
-// Whether the thread waits in a futex: a lock, a join or a condition,
-// which another thread ends (a simulated device waiting for the program's
-// next request is one). Any other call (a write to a full pipe, a real
-// sleep) ends by itself, so the thread is taken to be still running.
-bool waitsOnAnotherThread(pid_t thread)
+// The futex word the thread waits on (a lock, a join or a condition,
+// which another thread ends: a simulated device waiting for the program's
+// next request is one); 0 when it waits on none. Any other call (a write
+// to a full pipe, a real sleep) ends by itself, so the thread is taken to
+// be still running.
+uintptr_t awaitedWord(pid_t thread)
 {
+    char call[256];
     unsigned long number = 0;
-    const std::string call = taskLine(thread, "syscall");
-    return std::sscanf(call.c_str(), "%lu", &number) == 1 && number == SYS_futex;
+    unsigned long word = 0;
+    if (!readTask(thread, "syscall", call) || std::sscanf(call, "%lu %lx", &number, &word) != 2 ||
+        number != SYS_futex)
+        return 0;
+    return static_cast<uintptr_t>(word);
 }
 
 constexpr auto FirstRecheck = std::chrono::microseconds(200);
@@ -54,50 +64,73 @@ constexpr auto LastRecheck = std::chrono::microseconds(3200);
 
 } // namespace
 
+std::unique_lock<std::mutex> VirtualClock::enter() const
+{
+    ++entering_;
+    std::unique_lock<std::mutex> lock(mutex_);
+    --entering_;
+    return lock;
+}
+
 uint64_t VirtualClock::now() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const std::unique_lock<std::mutex> lock = enter();
     return now_;
 }
 
 void VirtualClock::advance(uint64_t microseconds)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const std::unique_lock<std::mutex> lock = enter();
     now_ += microseconds;
     changed_.notify_all();
 }
 
 unsigned VirtualClock::running() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const std::unique_lock<std::mutex> lock = enter();
     return static_cast<unsigned>(started_.size()) + pendingStarts_;
 }
 
-bool VirtualClock::quiet(pid_t thread) const
+VirtualClock::Quiet VirtualClock::quiet(pid_t thread) const
 {
     if (std::any_of(sleepers_.begin(), sleepers_.end(), [&](const Sleeper& s) { return s.thread == thread; }))
-        return true;
+        return Quiet::Asleep;
     if (starting_.count(thread) != 0)
-        return false;
+        return Quiet::No;
     const char state = taskState(thread);
     if (state == 0 || state == 'Z' || state == 'X')
-        return true;
+        return Quiet::Asleep;
     if (state == 'R' || state == 'D')
-        return false;
-    // Read again after the call: a thread woken from its wait but not yet
-    // run still shows the wait it left.
-    return waitsOnAnotherThread(thread) && taskState(thread) == state;
+        return Quiet::No;
+    // A wait on this clock's own lock or condition is a thread on its way
+    // in or out of it. Read the state again after the call: a thread woken
+    // from its wait but not yet run still shows the wait it left.
+    const uintptr_t word = awaitedWord(thread);
+    const auto own = [&](const void* object, std::size_t size) {
+        const uintptr_t start = reinterpret_cast<uintptr_t>(object);
+        return word >= start && word < start + size;
+    };
+    if (word == 0 || own(&mutex_, sizeof mutex_) || own(&changed_, sizeof changed_))
+        return Quiet::No;
+    return taskState(thread) == state ? Quiet::Seen : Quiet::No;
 }
 
-bool VirtualClock::othersQuiet(pid_t caller)
+VirtualClock::Quiet VirtualClock::othersQuiet(pid_t caller) const
 {
-    if (pendingStarts_ != 0)
-        return false;
+    if (pendingStarts_ != 0 || entering_ != 0)
+        return Quiet::No;
+    Quiet all = Quiet::Asleep;
     for (const std::set<pid_t>* threads : {&started_, &others_})
-        for (pid_t thread : *threads)
-            if (thread != caller && !quiet(thread))
-                return false;
-    return true;
+        for (pid_t thread : *threads) {
+            if (thread == caller)
+                continue;
+            const Quiet one = quiet(thread);
+            if (one == Quiet::No)
+                return Quiet::No;
+            if (one == Quiet::Seen)
+                all = Quiet::Seen;
+        }
+    return all;
 }
 
 bool VirtualClock::due(const Sleeper& sleeper) const
@@ -110,7 +143,7 @@ bool VirtualClock::due(const Sleeper& sleeper) const
 
 void VirtualClock::sleep(uint64_t microseconds)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock = enter();
     if (started_.empty() && pendingStarts_ == 0) {
         others_.clear();
         now_ += microseconds;
@@ -139,11 +172,14 @@ void VirtualClock::sleep(uint64_t microseconds)
             await();
             continue;
         }
-        // Quiet twice, a moment apart: a thread caught between two waits
-        // is not taken for a blocked one.
-        if (othersQuiet(caller)) {
+        const Quiet others = othersQuiet(caller);
+        if (others == Quiet::Asleep)
+            break;
+        // A thread seen waiting is seen so twice, a moment apart: one
+        // caught between two waits is not taken for a blocked one.
+        if (others == Quiet::Seen) {
             changed_.wait_for(lock, FirstRecheck);
-            if (due(mine) && othersQuiet(caller))
+            if (due(mine) && othersQuiet(caller) != Quiet::No)
                 break;
             continue;
         }
@@ -159,7 +195,7 @@ void VirtualClock::sleep(uint64_t microseconds)
 
 void VirtualClock::starting()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const std::unique_lock<std::mutex> lock = enter();
     const pid_t caller = self();
     if (started_.count(caller) == 0)
         others_.insert(caller);
@@ -169,7 +205,7 @@ void VirtualClock::starting()
 
 void VirtualClock::startFailed()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const std::unique_lock<std::mutex> lock = enter();
     starting_.erase(starting_.find(self()));
     --pendingStarts_;
     changed_.notify_all();
@@ -177,19 +213,27 @@ void VirtualClock::startFailed()
 
 void VirtualClock::awaitStarted()
 {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock = enter();
     const pid_t caller = self();
     const auto since = std::chrono::steady_clock::now();
     const auto patience = std::chrono::milliseconds(PatienceMilliseconds);
-    while (!othersQuiet(caller) && std::chrono::steady_clock::now() - since < patience)
+    // As a sleeper does: a thread only seen waiting is seen so twice.
+    for (Quiet others = othersQuiet(caller); others != Quiet::Asleep;) {
+        if (std::chrono::steady_clock::now() - since >= patience)
+            break;
         changed_.wait_for(lock, FirstRecheck);
+        const Quiet again = othersQuiet(caller);
+        if (others == Quiet::Seen && again != Quiet::No)
+            break;
+        others = again;
+    }
     starting_.erase(starting_.find(caller));
     changed_.notify_all();
 }
 
 void VirtualClock::begin()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const std::unique_lock<std::mutex> lock = enter();
     started_.insert(self());
     --pendingStarts_;
     changed_.notify_all();
@@ -197,7 +241,7 @@ void VirtualClock::begin()
 
 void VirtualClock::end()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const std::unique_lock<std::mutex> lock = enter();
     started_.erase(self());
     if (started_.empty() && pendingStarts_ == 0)
         others_.clear();

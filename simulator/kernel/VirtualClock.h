@@ -13,6 +13,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -54,13 +55,20 @@ private:
         uint64_t order;
         pid_t thread;
     };
-    // Whether every thread of the machine but `self` is quiet; called
-    // with mutex_ held.
-    bool othersQuiet(pid_t self);
-    bool quiet(pid_t thread) const;
+    // Not quiet; asleep on this clock or ended; or seen waiting on
+    // another thread.
+    enum class Quiet { No, Asleep, Seen };
+    // Whether every thread of the machine but `self` is quiet (Seen when
+    // any one was only seen so); called with mutex_ held.
+    Quiet othersQuiet(pid_t self) const;
+    Quiet quiet(pid_t thread) const;
     bool due(const Sleeper& sleeper) const;
+    // Takes mutex_, counted in entering_ until it has it: a thread on its
+    // way in is not one waiting on another thread.
+    std::unique_lock<std::mutex> enter() const;
 
     mutable std::mutex mutex_;
+    mutable std::atomic<unsigned> entering_{0};
     std::condition_variable changed_;
     uint64_t now_ = 0;
     uint64_t nextOrder_ = 0;
