@@ -43,20 +43,22 @@ char taskState(pid_t thread)
     return name == nullptr || name[1] == '\0' ? 0 : name[2];
 }
 
-// The futex word the thread waits on (a lock, a join or a condition,
-// which another thread ends: a simulated device waiting for the program's
-// next request is one); 0 when it waits on none. Any other call (a write
-// to a full pipe, a real sleep) ends by itself, so the thread is taken to
-// be still running.
+// What the thread waits on: the futex word of a lock, a join or a
+// condition, which another thread ends (a simulated device waiting for the
+// program's next request is one), or 1 for a sleep of real time (a poll
+// of real time for another thread's answer, a wait for another process's
+// lock); 0 when it waits on neither. Any other call (a write to a full
+// pipe) ends by itself, so the thread is taken to be still running.
 uintptr_t awaitedWord(pid_t thread)
 {
     char call[256];
     unsigned long number = 0;
     unsigned long word = 0;
-    if (!readTask(thread, "syscall", call) || std::sscanf(call, "%lu %lx", &number, &word) != 2 ||
-        number != SYS_futex)
+    if (!readTask(thread, "syscall", call) || std::sscanf(call, "%lu %lx", &number, &word) != 2)
         return 0;
-    return static_cast<uintptr_t>(word);
+    if (number == SYS_nanosleep || number == SYS_clock_nanosleep)
+        return 1;
+    return number == SYS_futex ? static_cast<uintptr_t>(word) : 0;
 }
 
 constexpr auto FirstRecheck = std::chrono::microseconds(200);

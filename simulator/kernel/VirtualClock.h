@@ -3,8 +3,8 @@
 // at once and takes no real time. While threads started through the
 // simulated kernel run, the clock moves only when every thread of the
 // machine is quiet: asleep on this clock, waiting on another thread (a
-// lock, a join, a simulated device waiting for the next request), or
-// ended. Then the sleeper due first wakes (of those due
+// lock, a join, a simulated device waiting for the next request), asleep
+// on real time, or ended. Then the sleeper due first wakes (of those due
 // at the same moment, the one that slept first) and the clock moves to its
 // moment. So a poll makes as many sleeps as the virtual time its answer
 // takes, however late the answering thread is scheduled, and the clock

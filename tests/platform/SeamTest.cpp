@@ -323,16 +323,13 @@ TEST(Seam, APollForAStartedThreadSleepsAsOftenHoweverFastTheThreadRuns)
     struct Answer {
         std::atomic<bool> given{false};
         std::chrono::milliseconds work;
-        bool busy;
     };
     struct PollCase {
         const char* name;
         std::chrono::milliseconds work;
-        bool busy; // spin through the work rather than sleep through it
     } const cases[] = {
-        {"at once", std::chrono::milliseconds(0), false},
-        {"after a real sleep", std::chrono::milliseconds(30), false},
-        {"after real work", std::chrono::milliseconds(30), true},
+        {"at once", std::chrono::milliseconds(0)},
+        {"after real work", std::chrono::milliseconds(30)},
     };
     for (const PollCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,7 +337,6 @@ TEST(Seam, APollForAStartedThreadSleepsAsOftenHoweverFastTheThreadRuns)
         Platform::Kernel& k = Platform::current();
         Answer answer;
         answer.work = c.work;
-        answer.busy = c.busy;
         pthread_t thread;
         ASSERT_EQ(0, k.startThread(
                          thread,
@@ -348,9 +344,8 @@ TEST(Seam, APollForAStartedThreadSleepsAsOftenHoweverFastTheThreadRuns)
                              auto& answer = *static_cast<Answer*>(context);
                              Platform::sleepMilliseconds(30);
                              const auto until = std::chrono::steady_clock::now() + answer.work;
-                             while (std::chrono::steady_clock::now() < until)
-                                 if (!answer.busy)
-                                     std::this_thread::sleep_for(answer.work);
+                             while (std::chrono::steady_clock::now() < until) {
+                             }
                              answer.given = true;
                              return nullptr;
                          },
