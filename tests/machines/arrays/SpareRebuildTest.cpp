@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ const Case TakeOvers[] = {
         {"no spare of the firmware-API mirror", "mixed", "2", &FirmwareApi, {}, "1", "3", nullptr},
         {"no spare of the framework-family mirror", "framework-aac", "1", &Framework, {}, "0", "0", nullptr},
 };
+
+// A case is named by what it shows in the list of tests.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class SpareTakeOver : public ::testing::TestWithParam<Case> {};
 
