@@ -419,6 +419,9 @@ int main(int argc, char** argv)
         if (!statePath.empty()) {
             sayWhenUnkeepable(statePath);
             environment.kernel().watchOutsideFiles(&reads);
+            // The run stops at its first request after the signal, not
+            // once the thread that takes it is given the processor.
+            environment.kernel().deviceRequests().holdWhen([&root] { return root.endingSignalSent(); });
             root.beforeEndingBySignal([&] {
                 environment.kernel().deviceRequests().hold();
                 // Nothing is read in once the watch is gone.
@@ -437,6 +440,7 @@ int main(int argc, char** argv)
         status = runOnce(argv[0], words);
         // From here a signal waits until the run is kept as it ended.
         root.finishingRun();
+        environment.kernel().deviceRequests().holdWhen(nullptr);
         environment.kernel().watchOutsideFiles(nullptr);
         std::vector<std::string> notes;
         if (!statePath.empty() && Sim::Machines::changesTaken(machine) != changesBefore &&

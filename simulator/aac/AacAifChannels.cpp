@@ -59,14 +59,19 @@ struct AacAifChannels::State {
             return -1;
         }
         if (queue->second.empty()) {
-            changed.wait_for(lock, std::chrono::milliseconds(2), [&] {
-                auto again = queues.find(id);
-                return again == queues.end() || !again->second.empty();
-            });
-            queue = queues.find(id);
-            if (queue == queues.end()) {
-                error = EINVAL;
-                return -1;
+            // A caller that asks not to block (a wait flag of 0) is answered
+            // at once: a wait of real time here made what it read depend on
+            // how fast the machine ran.
+            if (record.u32(4) != 0) {
+                changed.wait_for(lock, std::chrono::milliseconds(2), [&] {
+                    auto again = queues.find(id);
+                    return again == queues.end() || !again->second.empty();
+                });
+                queue = queues.find(id);
+                if (queue == queues.end()) {
+                    error = EINVAL;
+                    return -1;
+                }
             }
             if (queue->second.empty()) {
                 error = EAGAIN;

@@ -1,6 +1,7 @@
 #include "simulator/kernel/DeviceRequestGate.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace Sim {
 
@@ -19,6 +20,8 @@ DeviceRequestGate::Pass::Pass(DeviceRequestGate& gate) : gate_(gate)
         return;
     }
     std::unique_lock<std::mutex> lock(gate_.mutex_);
+    if (gate_.state_ == State::Answered && gate_.holdWhen_ && gate_.holdWhen_())
+        gate_.state_ = State::Held;
     gate_.changed_.wait(lock, [this] { return gate_.state_ != State::Held; });
     open_ = gate_.state_ == State::Answered;
     if (open_) {
@@ -67,6 +70,12 @@ void DeviceRequestGate::afterEach(std::function<void()> watcher)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     watcher_ = watcher ? std::make_shared<const std::function<void()>>(std::move(watcher)) : nullptr;
+}
+
+void DeviceRequestGate::holdWhen(std::function<bool()> due)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdWhen_ = std::move(due);
 }
 
 } // namespace Sim

@@ -45,6 +45,11 @@ public:
     // Called after each request a device answered, on the thread that
     // made it (never for a nested one); empty: nothing is.
     void afterEach(std::function<void()> watcher);
+    // Asked before each request (never a nested one), on the thread that
+    // makes it, while requests are answered: true holds that request and
+    // every later one as hold() does, at that request, whatever other
+    // thread is yet to call hold(). Empty: nothing is asked.
+    void holdWhen(std::function<bool()> due);
 
 private:
     enum class State { Answered, Held, Refused };
@@ -54,6 +59,7 @@ private:
     State state_ = State::Answered;
     unsigned underWay_ = 0;
     std::shared_ptr<const std::function<void()>> watcher_;
+    std::function<bool()> holdWhen_;
 };
 
 } // namespace Sim

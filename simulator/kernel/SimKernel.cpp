@@ -423,11 +423,7 @@ uint64_t Kernel::sleptMicroseconds() const
     return slept_;
 }
 
-void Kernel::advanceClock(uint64_t microseconds)
-{
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    clock_ += microseconds;
-}
+void Kernel::advanceClock(uint64_t microseconds) { clock_->advance(microseconds); }
 
 const std::string& Kernel::root() const { return root_; }
 
@@ -1084,17 +1080,10 @@ void Kernel::sleepMicroseconds(uint64_t microseconds)
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         record(CallKind::Sleep, 0, 0, microseconds);
-        clock_ += microseconds;
         slept_ += microseconds;
         pace = std::min(sleepPace_, microseconds);
     }
-    if (pace == 0 && *runningThreads_ != 0)
-        pace = std::min(ThreadedSleepPace, microseconds);
-    // Let other threads run, as a real sleep would. With no simulated thread
-    // running and no pace asked for, the sleep takes no real time at all: a
-    // yield there bought nothing, and on a loaded machine each one gave the
-    // processor away for a whole time slice, so a retry loop of thousands of
-    // virtual sleeps took minutes.
+    clock_->sleep(microseconds);
     if (pace != 0)
         std::this_thread::sleep_for(std::chrono::microseconds(pace));
 }
@@ -1105,17 +1094,12 @@ void Kernel::paceSleeps(uint64_t realMicroseconds)
     sleepPace_ = realMicroseconds;
 }
 
-uint64_t Kernel::monotonicMicroseconds()
-{
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return clock_;
-}
+uint64_t Kernel::monotonicMicroseconds() { return clock_->now(); }
 
 std::time_t Kernel::wallClock()
 {
     // A fixed moment (2026-01-01 00:00:00 UTC) moved on by the virtual clock.
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return static_cast<std::time_t>(1767225600 + clock_ / 1000000);
+    return static_cast<std::time_t>(1767225600 + clock_->now() / 1000000);
 }
 
 std::clock_t Kernel::processorClock() { return ::clock(); }

@@ -13,6 +13,7 @@
 #include "simulator/kernel/DeviceRequestGate.h"
 #include "simulator/kernel/RecordLog.h"
 #include "simulator/kernel/SimDevice.h"
+#include "simulator/kernel/VirtualClock.h"
 
 #include <atomic>
 #include <functional>
@@ -144,15 +145,11 @@ public:
     size_t openDescriptors() const;
     uint64_t sleptMicroseconds() const;
     void advanceClock(uint64_t microseconds);
-    // Each sleep also takes up to this much real time (none by default), so
-    // that a time-out counted on the virtual clock leaves other threads
-    // real time to answer. While a thread started through startThread is
-    // running, a sleep takes up to ThreadedSleepPace of real time even
-    // without it: a poll that waits for another thread's answer must not
-    // use up its virtual time-out in a few real milliseconds on a busy
-    // machine.
+    // Each sleep also takes up to this much real time (none by default).
+    // While a thread started through startThread runs, a sleep waits on
+    // the virtual clock's rule besides (simulator/kernel/VirtualClock.h):
+    // the clock moves only when every thread of the machine is quiet.
     void paceSleeps(uint64_t realMicroseconds);
-    static constexpr uint64_t ThreadedSleepPace = 1000;
     // Threads started through startThread that have not ended.
     unsigned runningThreads() const;
     // Whether the simulated devices answer the requests made of their
@@ -300,11 +297,11 @@ private:
     IoctlWatcher ioctlWatcher_;
     OutsideFileWatcher* outsideFiles_ = nullptr;
     DeviceRequestGate deviceRequests_;
-    uint64_t clock_ = 0;
     uint64_t slept_ = 0;
     uint64_t sleepPace_ = 0;
     int threadStartFailure_ = 0;
-    std::shared_ptr<std::atomic<unsigned>> runningThreads_ = std::make_shared<std::atomic<unsigned>>(0);
+    // Shared with the started threads, which leave it as they end.
+    std::shared_ptr<VirtualClock> clock_ = std::make_shared<VirtualClock>();
     uid_t effectiveUser_ = 0;
     std::vector<unsigned char> randomScript_;
     std::size_t randomScriptNext_ = 0;

@@ -1,7 +1,7 @@
 // Thread starts in the simulated kernel: real threads, unless a test asks
-// for the start to fail. The kernel counts the threads it started that are
-// still running: while there are any, a sleep takes real time as well as
-// virtual time (see sleepMicroseconds).
+// for the start to fail. The virtual clock knows the threads it started
+// that are still running: while there are any, sleeps wait on its rule
+// (VirtualClock.h), and a start returns once the new thread is quiet.
 #include "simulator/kernel/SimKernel.h"
 
 #include <memory>
@@ -10,22 +10,23 @@ namespace Sim {
 
 namespace {
 
-// What a started thread runs, with the count it leaves when it ends. The
-// count is shared, not the kernel's own member, so that a detached thread
+// What a started thread runs, with the clock it leaves when it ends. The
+// clock is shared, not the kernel's own member, so that a detached thread
 // ending after its kernel touches nothing of it.
 struct CountedStart {
     void* (*entry)(void*);
     void* argument;
-    std::shared_ptr<std::atomic<unsigned>> running;
+    std::shared_ptr<VirtualClock> clock;
 };
 
 void* runCounted(void* context)
 {
     std::unique_ptr<CountedStart> start(static_cast<CountedStart*>(context));
+    start->clock->begin();
     struct Leave {
-        std::atomic<unsigned>& running;
-        ~Leave() { --running; }
-    } leave{*start->running};
+        VirtualClock& clock;
+        ~Leave() { clock.end(); }
+    } leave{*start->clock};
     return start->entry(start->argument);
 }
 
@@ -44,16 +45,18 @@ int Kernel::startThread(pthread_t& thread, void* (*entry)(void*), void* argument
         if (threadStartFailure_ != 0)
             return threadStartFailure_;
     }
-    auto* start = new CountedStart{entry, argument, runningThreads_};
-    ++*runningThreads_;
+    auto* start = new CountedStart{entry, argument, clock_};
+    clock_->starting();
     const int result = Platform::Kernel::startThread(thread, runCounted, start);
     if (result != 0) {
-        --*runningThreads_;
+        clock_->startFailed();
         delete start;
+        return result;
     }
-    return result;
+    clock_->awaitStarted();
+    return 0;
 }
 
-unsigned Kernel::runningThreads() const { return *runningThreads_; }
+unsigned Kernel::runningThreads() const { return clock_->running(); }
 
 } // namespace Sim

@@ -168,7 +168,26 @@ void SimulatedRunRoot::finishingRun()
 {
     std::lock_guard<std::mutex> guard(m_keeping);
     m_finishing = true;
+    m_finishingSeen = true;
     m_keep = nullptr;
+}
+
+bool SimulatedRunRoot::endingSignalSent() const
+{
+    if (m_finishingSeen || sigisemptyset(&m_signals))
+        return false;
+    if (m_signalTaken)
+        return true;
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (::sigpending(&pending) != 0)
+        return false;
+    // Not SIGPIPE: a write to a closed pipe leaves it pending on the
+    // writing thread alone, where this object's thread never takes it.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        if (sigismember(&m_signals, signal) == 1 && sigismember(&pending, signal) == 1)
+            return true;
+    return false;
 }
 
 void SimulatedRunRoot::remove() const
@@ -195,6 +214,10 @@ void SimulatedRunRoot::watch()
         }
         if (waited[1].revents != 0)
             return;
+        // Marked taken while it is still pending, before it is read: from
+        // the signal's sending on, one of the two holds.
+        if (waited[0].revents != 0)
+            m_signalTaken = true;
         signalfd_siginfo taken{};
         if (::read(m_signalFd, &taken, sizeof taken) != static_cast<ssize_t>(sizeof taken))
             continue;

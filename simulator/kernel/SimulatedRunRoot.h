@@ -5,6 +5,7 @@
 // root always goes before its lock file.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <mutex>
@@ -37,6 +38,12 @@ public:
     // longer run. Returns once a `keep` under way is done (it ends the
     // process).
     void finishingRun();
+    // Whether a signal that ends the run has been sent (SIGINT, SIGTERM or
+    // SIGHUP pending, or any of them being taken by this object's thread)
+    // while the run is not being finished: the run makes no further
+    // request from the moment it was sent, however late the thread taking
+    // it runs.
+    bool endingSignalSent() const;
 
 private:
     void watch();
@@ -56,6 +63,8 @@ private:
     std::mutex m_keeping;
     std::function<void()> m_keep;
     bool m_finishing = false;
+    std::atomic<bool> m_finishingSeen{false};
+    std::atomic<bool> m_signalTaken{false};
     int m_takenWhileFinishing = 0;
     std::thread m_watcher;
 };

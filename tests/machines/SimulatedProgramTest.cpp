@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -270,6 +272,32 @@ TEST(SimulatedProgramWords, HelpAndAnUnknownMachineLeaveNoState)
         EXPECT_EQ(made.st_mode & 07777, 0700u);
     }
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"kept"});
+}
+
+// The help names the command words that run alone rather than show their
+// help, as they do: alone each one runs and succeeds, where another word
+// alone shows its help and fails.
+TEST(SimulatedProgramWords, TheHelpNamesTheWordsThatRunAlone)
+{
+    Folder folder;
+    const Outcome help = runSimulated(folder, {"--help"});
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    std::string said = help.out;
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_NE(said.find("LIST, GETVERSION, GETXML, SAVECONFIG and SAVESUPPORTARCHIVE are the exceptions: alone "
+                        "they run"),
+              std::string::npos)
+        << help.out;
+    struct AloneCase {
+        const char* word;
+        int exitCode;
+    } const cases[] = {{"LIST", 0},       {"GETVERSION", 0},         {"GETXML", 0},
+                       {"SAVECONFIG", 0}, {"SAVESUPPORTARCHIVE", 0}, {"GETCONFIG", 1}};
+    for (const AloneCase& c : cases) {
+        SCOPED_TRACE(c.word);
+        const Outcome alone = runSimulated(folder, {"mixed", c.word});
+        EXPECT_EQ(alone.exitCode, c.exitCode) << alone.out << alone.err;
+    }
 }
 
 // The simulator's own words are checked as the program's are: a listing

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <pthread.h>
 #include <thread>
 #include <fcntl.h>
@@ -313,43 +314,81 @@ TEST(Seam, SleepsMoveTheVirtualClockWithoutWaiting)
     EXPECT_EQ(sim->sleptMicroseconds(), 120000000u);
 }
 
-// While a thread the program started runs, a sleep also takes real time:
-// a poll for that thread's answer cannot spend its whole virtual time-out
-// before the thread has been given the processor. Without such a thread,
-// sleeps stay instant.
-TEST(Seam, SleepsTakeRealTimeOnlyWhileAStartedThreadRuns)
+// While a thread the program started runs, the virtual clock moves only
+// when that thread is quiet: a poll for its answer makes as many sleeps
+// as the answer takes on the virtual clock, however long the thread takes
+// in real time to give it.
+TEST(Seam, APollForAStartedThreadSleepsAsOftenHoweverFastTheThreadRuns)
+{
+    struct Answer {
+        std::atomic<bool> given{false};
+        std::chrono::milliseconds work;
+    };
+    struct PollCase {
+        const char* name;
+        std::chrono::milliseconds work;
+    } const cases[] = {
+        {"at once", std::chrono::milliseconds(0)},
+        {"after real work", std::chrono::milliseconds(30)},
+    };
+    for (const PollCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim::Environment sim;
+        Platform::Kernel& k = Platform::current();
+        Answer answer;
+        answer.work = c.work;
+        pthread_t thread;
+        ASSERT_EQ(0, k.startThread(
+                         thread,
+                         [](void* context) -> void* {
+                             auto& answer = *static_cast<Answer*>(context);
+                             Platform::sleepMilliseconds(30);
+                             const auto until = std::chrono::steady_clock::now() + answer.work;
+                             while (std::chrono::steady_clock::now() < until) {
+                             }
+                             answer.given = true;
+                             return nullptr;
+                         },
+                         &answer));
+        EXPECT_EQ(1u, sim->runningThreads());
+        unsigned polls = 0;
+        while (!answer.given) {
+            Platform::sleepMilliseconds(10);
+            ++polls;
+        }
+        EXPECT_EQ(polls, 3u);
+        EXPECT_EQ(k.monotonicMicroseconds(), 30000u);
+        ASSERT_EQ(0, pthread_join(thread, nullptr));
+        EXPECT_EQ(0u, sim->runningThreads());
+    }
+}
+
+// A started thread waiting for a lock the sleeper holds is quiet: the
+// sleeps go on at once. A refused start leaves no thread counted, and
+// without a thread sleeps are instant.
+TEST(Seam, AThreadWaitingForALockHoldsNoSleepAndARefusedStartIsNoThread)
 {
     Sim::Environment sim;
     Platform::Kernel& k = Platform::current();
-    auto realMicroseconds = [](auto work) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    };
-
-    std::atomic<bool> release{false};
+    std::mutex held;
+    held.lock();
     pthread_t thread;
     ASSERT_EQ(0, k.startThread(
                      thread,
-                     [](void* flag) -> void* {
-                         while (!static_cast<std::atomic<bool>*>(flag)->load())
-                             std::this_thread::sleep_for(std::chrono::microseconds(100));
+                     [](void* lock) -> void* {
+                         std::lock_guard<std::mutex> taken(*static_cast<std::mutex*>(lock));
                          return nullptr;
                      },
-                     &release));
-    EXPECT_EQ(1u, sim->runningThreads());
-    // Twenty polls of 10 ms each: at least 20 ms of real time.
-    EXPECT_GE(realMicroseconds([] {
-                  for (int i = 0; i < 20; ++i)
-                      Platform::sleepMilliseconds(10);
-              }),
-              20 * static_cast<long>(Sim::Kernel::ThreadedSleepPace));
-    release = true;
+                     &held));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i)
+        Platform::sleepMilliseconds(10);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(Sim::VirtualClock::PatienceMilliseconds));
+    EXPECT_EQ(k.monotonicMicroseconds(), 1000000u);
+    held.unlock();
     ASSERT_EQ(0, pthread_join(thread, nullptr));
     EXPECT_EQ(0u, sim->runningThreads());
 
-    // A refused start leaves no thread counted.
     sim->failThreadStart(EAGAIN);
     EXPECT_EQ(EAGAIN, k.startThread(thread, [](void*) -> void* { return nullptr; }, nullptr));
     EXPECT_EQ(0u, sim->runningThreads());

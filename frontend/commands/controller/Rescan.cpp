@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -19,6 +20,13 @@ constexpr const char* Started = " Rescan started in the background and can take 
 bool beginsWith(const char* word, const char* prefix)
 {
     return std::strncmp(word, prefix, std::strlen(prefix)) == 0;
+}
+
+// The word names every controller: "all" as a prefix, with case, or the
+// whole word ALL as the help writes it.
+bool namesAllControllers(const char* word)
+{
+    return beginsWith(word, "all") || strcasecmp(word, "all") == 0;
 }
 
 bool rescanRunning(const Adapter& controller)
@@ -51,7 +59,7 @@ int Rescan::loadArguments(char** argv, int argc, NexlorPlugin*)
     all = force = status = false;
     if (argc <= 2)
         return 3;
-    if (beginsWith(argv[2], "all")) {
+    if (namesAllControllers(argv[2])) {
         all = true;
         return 0;
     }

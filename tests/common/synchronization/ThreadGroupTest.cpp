@@ -26,19 +26,36 @@ TEST(ThreadGroup, JoinAllJoinsEveryMember)
     group.JoinAll(); // joined members stay and are not joined again
 }
 
+// A Thread that counts its deletions.
+class CountedThread : public Thread {
+public:
+    CountedThread(Threadable& work, int& deletions) : Thread(work), deletions_(deletions) {}
+    ~CountedThread() override { ++deletions_; }
+
+private:
+    int& deletions_;
+};
+
+// A Thread added again, joined or not, is one entry: the group deletes it
+// once at its end.
 TEST(ThreadGroup, HoldsEachThreadOnce)
 {
     Work running, joined;
-    ThreadGroup group;
-    Thread* first = new Thread(running);
-    group.Add(first);
-    group.Add(first);
-    Thread* second = new Thread(joined);
-    group.Add(second);
-    group.JoinAll();
-    // A joined Thread equals nothing, yet it is still the same entry.
-    group.Add(second);
-    group.Add(nullptr);
+    int firstDeleted = 0, secondDeleted = 0;
+    {
+        ThreadGroup group;
+        Thread* first = new CountedThread(running, firstDeleted);
+        group.Add(first);
+        group.Add(first);
+        Thread* second = new CountedThread(joined, secondDeleted);
+        group.Add(second);
+        group.JoinAll();
+        // A joined Thread equals nothing, yet it is still the same entry.
+        group.Add(second);
+        group.Add(nullptr);
+    }
+    EXPECT_EQ(firstDeleted, 1);
+    EXPECT_EQ(secondDeleted, 1);
 }
 
 TEST(ThreadGroup, RemoveAndClearLeaveTheThreadsToTheCaller)

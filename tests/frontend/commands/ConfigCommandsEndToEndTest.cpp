@@ -131,7 +131,9 @@ TEST_F(ConfigCommandsEndToEnd, RescanAllAndStatus)
     const std::string started = " Rescan started in the background and can take upto 10 mins to complete.\n";
     EXPECT_TRUE(contains(all.out, started)) << all.out;
     EXPECT_EQ(all.out.find(started), all.out.rfind(started)) << "announced once";
-    EXPECT_EQ(run({"RESCAN", "ALL"}).exitCode, 3);
+    RunResult upper = run({"RESCAN", "ALL"});
+    EXPECT_EQ(upper.exitCode, 0) << upper.out << upper.err;
+    EXPECT_TRUE(contains(upper.out, started)) << upper.out;
 }
 
 TEST_F(ConfigCommandsEndToEnd, BootDeviceDisplayAndSplitMirrorRefusals)

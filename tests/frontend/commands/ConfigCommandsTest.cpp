@@ -315,8 +315,10 @@ TEST(RescanCommand, OneAllAndStatus)
         {line("RESCAN", {"1", "force"}), f, 0, {"syncRescan 0:-:-:-"}, started},
         {line("RESCAN", {"all"}), f, 0, {"syncRescan 0:-:-:-"}, started},
         {line("RESCAN", {"all", "whatever"}), f, 0, {"syncRescan 0:-:-:-"}, started},
-        // Upper-case ALL is read as a controller number.
-        {line("RESCAN", {"ALL"}), f, 3, {}, ""},
+        // The help's own example, and the word in any case.
+        {line("RESCAN", {"ALL"}), f, 0, {"syncRescan 0:-:-:-"}, started},
+        {line("RESCAN", {"All", "nologs"}), f, 0, {"syncRescan 0:-:-:-"}, started},
+        {line("RESCAN", {"ALLX"}), f, 3, {}, ""},
         {line("RESCAN", {"1", "status"}), f, 0, {}, "Rescan is not in progress.\n"},
         {line("RESCAN", {"1", "status"}), busy, 0, {}, "Rescan is in progress.\n"},
         {line("RESCAN", {"1"}), busy, 2, {}, "\n A rescan is already in progress. "},

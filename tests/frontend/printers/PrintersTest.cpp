@@ -9,6 +9,7 @@
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/objects/physical/SASConnector.h"
 #include "RaidModel/Interface/objects/physical/TapeDrive.h"
+#include "RaidModel/Interface/records/physical/DrivePowerState.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/printers/ChannelPrinter.h"
@@ -260,19 +261,39 @@ TEST_F(Printers, SharedLogicalDriveTexts)
     EXPECT_FALSE(hasFaultTolerance(8, 5));
     EXPECT_TRUE(hasFaultTolerance(19, 0));
 
-    TestAdapter* a = controller();
-    SASChannel* sas = channel(a);
-    HardDrive* slow = addDrive(a, sas, 0, 4194304, 1);
-    HardDrive* off = addDrive(a, sas, 1, 4194304, 1);
-    slow->pmState = 2;
-    off->pmState = 3;
-    auto* drive = new TestLogicalDrive(a, nullptr, 0, 2, 1, 2048, 2048);
-    a->addChild(drive);
-    drive->addHardDriveVector(slow);
-    drive->addHardDriveVector(off);
-    EXPECT_STREQ(getPMStateDisplayString(drive, 0), "Standby");
-    EXPECT_STREQ(getPMStateDisplayString(drive, 4), "Verifying");
     EXPECT_STREQ(getCoherencyCheckStatus(nullptr), "Unknown");
+}
+
+// A logical drive whose controller reports no power state of its own is
+// in the state of its liveliest member; a member with none reported spins.
+TEST_F(Printers, APowerStateOfNoneReadsTheLiveliestMember)
+{
+    using namespace DrivePowerState;
+    struct PowerCase {
+        uint64_t first, second;
+        int reported; // the logical drive's own state
+        const char* shown;
+    } const cases[] = {
+        {ReducedRpm, PoweredOff, 0, "Standby"},
+        {PoweredOff, PoweredOff, 0, "Powered Off"},
+        {PoweredOff, FullRpm, 0, "Active"},
+        {PoweredOff, Unreported, 0, "Active"},
+        {ReducedRpm, PoweredOff, 4, "Verifying"},
+    };
+    for (const PowerCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TestAdapter* a = controller();
+        SASChannel* sas = channel(a);
+        HardDrive* first = addDrive(a, sas, 0, 4194304, 1);
+        HardDrive* second = addDrive(a, sas, 1, 4194304, 1);
+        first->pmState = c.first;
+        second->pmState = c.second;
+        auto* drive = new TestLogicalDrive(a, nullptr, 0, 2, 1, 2048, 2048);
+        a->addChild(drive);
+        drive->addHardDriveVector(first);
+        drive->addHardDriveVector(second);
+        EXPECT_STREQ(getPMStateDisplayString(drive, c.reported), c.shown);
+    }
 }
 
 TEST_F(Printers, TembraDeviceWriteCacheStatus)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,9 +100,8 @@ std::string stateOf(const std::string& listing, const std::string& drive)
     return listing.substr(colon + 2, listing.find('\n', colon) - colon - 2);
 }
 
-TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
-{
-    const Case cases[] = {
+// Each case is a test of its own, so that the cases run side by side.
+const Case TakeOvers[] = {
         {"a dedicated spare of a RAID 5", "mixed", "2", &FirmwareApi, {}, "0", "0", "5"},
         {"a dedicated spare on the failing machine", "failing", "3", &FirmwareApi, {}, "0", "1", "5"},
         {"a global spare of a mirror", "firmware-cage", "1", &FirmwareApi,
@@ -117,8 +118,17 @@ TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
          {{"SETSTATE", "1", "DEVICE", "0", "7", "HSP", "noprompt"}}},
         {"no spare of the firmware-API mirror", "mixed", "2", &FirmwareApi, {}, "1", "3", nullptr},
         {"no spare of the framework-family mirror", "framework-aac", "1", &Framework, {}, "0", "0", nullptr},
-    };
-    for (const Case& c : cases) {
+};
+
+// A case is named by what it shows in the list of tests.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class SpareTakeOver : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SpareTakeOver, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
+{
+    {
+        const Case& c = GetParam();
         SCOPED_TRACE(c.what);
         Folder folder;
         ASSERT_FALSE(folder.path.empty());
@@ -143,7 +153,7 @@ TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
             }
             const std::string block = blockOf(run({"GETCONFIG", n, "LD"}).out, c.logicalDrive);
             EXPECT_TRUE(contains(block, c.family->degraded)) << block;
-            continue;
+            return;
         }
         // Each run sees the rebuild further on, until it has ended.
         std::vector<int> seen;
@@ -186,6 +196,15 @@ TEST(SpareRebuild, ASpareTakesOverAFailedMemberAndTheRebuildRunsOnFromRunToRun)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SpareRebuild, SpareTakeOver, ::testing::ValuesIn(TakeOvers),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (std::isalnum(static_cast<unsigned char>(c)) == 0)
+                                     c = '_';
+                             return name;
+                         });
 
 // Members failing while another is rebuilt on a spare. The drive being
 // rebuilt holds none of the data yet, so a logical drive that could keep

@@ -346,9 +346,11 @@ TEST_F(KeptRunsUnderSignals, ARunEndedBySignalIsKeptOnlyAfterAControllerTookACha
 
 // The next run has the logical drives the interrupted playback made, no
 // more, and none of the second controller's, which it had not reached: the
-// run was stopped at its next request to a controller, so it made those its
-// debug log and its play log show, and perhaps the next one, whose making
-// it had not logged yet. Replayed again, the same.
+// run was stopped at its first request to a controller after the signal
+// was sent, however late the thread taking the signal ran, so it made
+// those its debug log and its play log show, and perhaps the next one,
+// whose making it had not logged yet: the fourth at most. Replayed again,
+// the same.
 TEST_F(KeptRunsUnderSignals, AnInterruptedPlaybackIsReplayedAsFarAsItWentAndLogsWhatItDid)
 {
     ASSERT_NO_FATAL_FAILURE(preparePlayback());
@@ -370,7 +372,7 @@ TEST_F(KeptRunsUnderSignals, AnInterruptedPlaybackIsReplayedAsFarAsItWentAndLogs
     EXPECT_LE(made, logged + 1);
     EXPECT_GE(made, played);
     EXPECT_LE(made, played + 1) << slurp(playLog);
-    EXPECT_LT(made, 8u);
+    EXPECT_LE(made, 4u);
     EXPECT_EQ(0u, listedDrives(folder, head, "2"));
     EXPECT_EQ(made, listedDrives(folder, head, "1"));
 }
