@@ -20,15 +20,13 @@ constexpr const char* Start = "<System typeName=\"QorSystem\" version=\"1\">\n";
 // reader knows.
 std::string extraAttributes(std::size_t extra)
 {
-    std::string text = std::string(Start) +
-                       "<Controller typeName=\"QorAdapter\" nexlorType=\"9\" controllerID=\"0\" controllerType=\"0\">\n"
-                       "<Channel typeName=\"QorSASChannel\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n"
-                       "<HardDrive typeName=\"QorHardDrive\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "
-                       "deviceID=\"0\" state=\"0\" spareType=\"0\" blockSize=\"512\"";
+    std::string drive = writtenElement("HardDrive", FirmwareApiDrive, {{"controllerID", "0"}});
+    drive.erase(drive.size() - 2); // the start tag's ">\n", extras before it
     for (std::size_t i = 0; i < extra; ++i)
-        text += " extra" + std::to_string(i) + "=\"0\"";
-    text += ">\n</HardDrive>\n</Channel>\n</Controller>\n</System>\n";
-    return text;
+        drive += " extra" + std::to_string(i) + "=\"0\"";
+    return std::string(Start) + writtenElement("Controller", FirmwareApiController, {{"controllerID", "0"}}) +
+           "<Channel typeName=\"QorSASChannel\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n" + drive +
+           ">\n</HardDrive>\n</Channel>\n</Controller>\n</System>\n";
 }
 
 // `count` empty controller elements inside as many nested elements no
@@ -49,24 +47,19 @@ std::string nestedControllers(std::size_t count)
 // logical drive of its own (a simple volume), as the writer writes them.
 std::string oneMemberLogicalDrives(std::size_t count)
 {
-    std::string text = std::string(Start) +
-                       "<Controller typeName=\"QorAdapter\" nexlorType=\"9\" controllerID=\"0\" "
-                       "controllerType=\"1280\">\n"
+    std::string text = std::string(Start) + writtenElement("Controller", FirmwareApiController, {{"controllerID", "0"}}) +
                        "<Channel typeName=\"QorSCSIChannel\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n";
     for (std::size_t i = 0; i < count; ++i) {
         const std::string device = std::to_string(i);
-        text += "<HardDrive typeName=\"QorHardDrive\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "
-                "deviceID=\"" + device + "\" state=\"1\" spareType=\"0\" blockSize=\"512\">\n"
+        text += writtenElement("HardDrive", FirmwareApiDrive, {{"controllerID", "0"}, {"deviceID", device}}) +
                 "<Chunk typeName=\"QorChunk\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" deviceID=\"" +
                 device + "\" chunkID=\"0\"/>\n</HardDrive>\n";
     }
     text += "</Channel>\n";
     for (std::size_t i = 0; i < count; ++i) {
         const std::string number = std::to_string(i);
-        text += "<LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"0\" "
-                "logicalDriveID=\"" + number + "\" raidLevel=\"15\" size=\"100\" sizeUnit=\"MB\" "
-                "stripeSize=\"1\" blockSize=\"512\" initMethod=\"2\" writeCacheSetting=\"1\" "
-                "readCacheSetting=\"1\">\n"
+        text += writtenElement("LogicalDrive", FirmwareApiLogicalDrive,
+                               {{"controllerID", "0"}, {"logicalDriveID", number}, {"raidLevel", "15"}, {"size", "100"}, {"stripeSize", "1"}}) +
                 "<Chunk typeName=\"QorChunk\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" deviceID=\"" +
                 number + "\" chunkID=\"0\"/>\n</LogicalDrive>\n";
     }

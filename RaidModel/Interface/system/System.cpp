@@ -72,9 +72,9 @@ void System::descendantAdded(RaidObject* descendant)
 void System::descendantRemoved(RaidObject* descendant)
 {
     RaidObject::descendantRemoved(descendant);
-    // Reported while the node is still whole, before it is deleted.
-    if (descendant->isInstanceOf("Adapter"))
-        adapters.remove(descendant);
+    // Looked up by its address alone: a node may be reported from its own
+    // destructor, when it no longer answers as the class it was.
+    adapters.remove(descendant);
 }
 
 void System::disableDebugLogging(Ret& result) { result.ReturnCode = -1; }
