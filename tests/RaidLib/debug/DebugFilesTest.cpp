@@ -457,11 +457,13 @@ TEST_F(DebugFiles, AnErrorFileAtTheFileSizeLimitStopsNoWriter)
     EXPECT_EQ(file("writer.err"), "");
 }
 
-// The opens of one file name.
+// The opens of one file name, by its path or by its name in a folder
+// held open (the writer of the program's own names opens it there).
 class OpenCount : public Sim::AnswerAlteringKernel {
 public:
     explicit OpenCount(const std::string& path)
-        : Sim::AnswerAlteringKernel([](unsigned long, const std::vector<Sim::AnswerSpan>&) {}), path_(path)
+        : Sim::AnswerAlteringKernel([](unsigned long, const std::vector<Sim::AnswerSpan>&) {}), path_(path),
+          name_(path.substr(path.rfind('/') + 1))
     {
     }
     int open(const std::string& path, int flags, mode_t mode) override
@@ -469,10 +471,16 @@ public:
         opens += path == path_ ? 1 : 0;
         return Sim::AnswerAlteringKernel::open(path, flags, mode);
     }
+    int openAt(int folder, const std::string& name, int flags, mode_t mode) override
+    {
+        opens += name == name_ ? 1 : 0;
+        return Sim::AnswerAlteringKernel::openAt(folder, name, flags, mode);
+    }
     int opens = 0;
 
 private:
     std::string path_;
+    std::string name_;
 };
 
 TEST_F(DebugFiles, SizeLimitsOfErrorAndTraceFiles)
