@@ -13,7 +13,8 @@ namespace TestSupport {
 
 inline constexpr const char* ControllerSettings =
     " alarmState=\"0\" functionalMode=\"0\" pmStayAwakeStart=\"0\" pmStayAwakeStop=\"0\""
-    " pmSpinupLimitInternal=\"0\" pmSpinupLimitExternal=\"0\" autoFailoverEnabled=\"true\"";
+    " pmSpinupLimitInternal=\"0\" pmSpinupLimitExternal=\"0\" autoFailoverEnabled=\"true\""
+    " defaultLDTaskPriority=\"0\" performanceMode=\"0\" ddrCachePreservationEnabled=\"false\"";
 
 inline constexpr const char* FrameworkControllerSettings =
     " rebuildPriority=\"0\" expandPriority=\"4\" consistencyCheckMode=\"0\" consistencyCheckDelay=\"0\""

@@ -155,7 +155,7 @@ TEST(AdapterXml, ReadsEachKindOfValue)
     EXPECT_TRUE(a.getSataNCQSupported());
     EXPECT_EQ(a.getLongSerialNum(), 6u);
     EXPECT_STREQ(a.getBiosVersion(), "0123456789012345678901234567890");
-    EXPECT_EQ(a.getPmStayAwakeDays(), 300 % 256);
+    EXPECT_EQ(a.getPmStayAwakeDays(), 0) << "a mask past the week's seven days leaves the field";
     EXPECT_EQ(a.getLimit(LIMIT_MAX_CHANNELS), 8);
     EXPECT_EQ(a.getLimit(LIMIT_MAX_GLOBAL_SPARES), 4);
     EXPECT_EQ(a.getBuildNum(), UINT64_MAX);
@@ -165,8 +165,9 @@ TEST(AdapterXml, ReadsEachKindOfValue)
     EXPECT_EQ(a.getBatStatus(), 0);
     EXPECT_EQ(a.getHardwareRevision(), "") << "texts start empty in a controller read from XML";
 
-    ReadController priority("<Controller defaultLDTaskPriority=\"2\"/>");
+    ReadController priority("<Controller defaultLDTaskPriority=\"2\" pmStayAwakeDays=\"65\"/>");
     EXPECT_EQ(priority.adapter.getDefaultLDTaskPriority(), 2);
+    EXPECT_EQ(priority.adapter.getPmStayAwakeDays(), 65);
 }
 
 TEST(AdapterXml, OnBoardExpandersRoundTripAndNeverOverrunTheirSlots)

@@ -751,6 +751,19 @@ const std::vector<Setting>& settings()
         {"the controller's external spin-up limit", controller, "pmSpinupLimitExternal", {"-1", "21"}},
         // Played as on otherwise.
         {"the controller's automatic failover", controller, "automaticFailOver", {"0", "yes", "False"}},
+        // Made a default, or sent wrapped or as another value.
+        {"the controller's default task priority", controller, "defaultLDTaskPriority", {"-1", "3", "abc"}},
+        {"the controller's performance mode", controller, "performanceMode", {"abc", "0x1", "4294967296"}, {}, false,
+         {"5", "-1"}},
+        {"the controller's cache preservation", controller, "ddrCachePreservationEnabled", {"", "yes", "1", "enabled"}, {}, true},
+        {"the controller's stay-awake days", controller, "pmStayAwakeDays", {"-1", "128", "0x1"}, {}, true},
+        {"the controller's drive write cache policy",
+         controller,
+         "globalPhysicalDevicesWriteCachePolicy",
+         {"-1", "4", "1.0"},
+         {},
+         true},
+        {"the controller's link rate", controller, "globalMaxSASPhyLinkRate", {"-1", "256"}, {}, true},
         {"the controller's copy-back", controller, "copyBackEnabled", {"1", "yes"}, {}, true},
         // The framework family's parameters, sent after its logical drives
         // were made: a value its controller does not take is refused there.

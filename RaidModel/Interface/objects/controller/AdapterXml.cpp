@@ -208,15 +208,6 @@ void Adapter::readFields()
     readUnsigned(attributes, "firmwareBuildNum", firmwareBuildNum);
     readUnsigned(attributes, "biosBuildNum", biosBuildNum);
     readUnsigned(attributes, "driverBuildNum", driverBuildNum);
-    if (attributes.Exists("defaultLDTaskPriority")) {
-        long priority = attributes.GetLong("defaultLDTaskPriority");
-        if (priority >= 0 && priority <= 2)
-            defaultLDTaskPriority = static_cast<EnumPriorityLevel>(priority);
-    }
-    readSigned(attributes, "performanceMode", performanceMode);
-    // Written as true/false; older files say Enabled/Disabled.
-    readEnabledDisabled(attributes, "ddrCachePreservationEnabled", ddrCachePreservationEnabled);
-    readTrueFalse(attributes, "ddrCachePreservationEnabled", ddrCachePreservationEnabled);
     readText(attributes, "cacheSerialNumber", cacheSerialNumber);
     readFlag(attributes, "raid6QVGStatus", raid6QVGStatus);
     readText(attributes, "hardwareRevision", hardwareRevision);
@@ -276,8 +267,6 @@ void Adapter::readFields()
     readText(attributes, "wwnPort", wwnPort);
     readTrueFalse(attributes, "sataNCQSupported", sataNCQSupported);
     readTrueFalse(attributes, "TembraDirty", TembraDirty);
-    readSigned(attributes, "globalPhysicalDevicesWriteCachePolicy", globalPhysicalDevicesWriteCachePolicy);
-    readSigned(attributes, "globalMaxSASPhyLinkRate", globalMaxSASPhyLinkRate);
     readTrueFalse(attributes, "isClustered", isClustered);
     readSigned(attributes, "batStatus", batStatus);
     readTrueFalse(attributes, "batTempWarning", batTempWarning);
@@ -288,7 +277,6 @@ void Adapter::readFields()
     readSigned(attributes, "blbuStatus", blbuStatus);
     readTrueFalse(attributes, "blbuPresent", blbuPresent);
     readTrueFalse(attributes, "asyncRescanActive", asyncRescanActive);
-    readFloating(attributes, "pmStayAwakeDays", pmStayAwakeDays);
     readSigned(attributes, "versionMatchStatus", versionMatchStatus);
     readUnsigned(attributes, "maxNumPhy", maxNumPhy);
     readUnsigned(attributes, "maxSasPorts", maxSasPorts);

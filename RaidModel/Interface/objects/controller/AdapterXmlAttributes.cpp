@@ -1,10 +1,11 @@
 // The saved controller's attributes the playback sends or makes something
 // of, beyond those AdapterXmlSettings checks, each as the writer writes it,
 // in one table the reader reads them through: the controller's settings
-// (alarm state, mode, power management, automatic failover and the flags
-// and numbers of the framework family's parameters) and each logical
-// drive's task priority, initialisation method and, on a firmware-API
-// adapter, its cache settings. A file that lacks one the writer always
+// (alarm state, modes, default task priority, power management, automatic
+// failover, cache preservation, the drives' write cache and link rate, and
+// the flags and numbers of the framework family's parameters) and each
+// logical drive's task priority, initialisation method and, on a
+// firmware-API adapter, its cache settings. A file that lacks one the writer always
 // writes, gives it under another name (another letter case), out of that
 // range or not in the writer's form ("yes" for true, "0x1" for 1) would be
 // played with a default or a wrapped number in its place (a cache made
@@ -38,14 +39,16 @@ using Form = WrittenAttribute::Form;
 
 constexpr Form Number = Form::Number;
 constexpr Form TrueFalse = Form::TrueFalse;
+constexpr Form EnabledDisabled = Form::EnabledDisabled;
 
 bool valueAsWritten(const WrittenAttribute& attribute, const char* text, int64_t& number)
 {
-    if (attribute.form == Form::TrueFalse) {
-        if (std::strcmp(text, "true") != 0 && std::strcmp(text, "false") != 0)
-            return false;
-        number = std::strcmp(text, "true") == 0 ? 1 : 0;
-        return true;
+    if (attribute.form != Form::Number) {
+        const bool words = attribute.form == Form::EnabledDisabled;
+        const bool on = std::strcmp(text, "true") == 0 || (words && std::strcmp(text, "Enabled") == 0);
+        const bool off = std::strcmp(text, "false") == 0 || (words && std::strcmp(text, "Disabled") == 0);
+        number = on ? 1 : 0;
+        return on || off;
     }
     if (!wholeSignedText(text, attribute.low, attribute.high, number) || number % attribute.step != 0)
         return false;
@@ -96,6 +99,17 @@ const std::vector<WrittenAttribute>& Adapter::writtenAttributes()
          [](A& a, int64_t v) { a.pmSpinupLimitInternal = static_cast<uint64_t>(v); }},
         {Owner::Controller, Family::Both, true, "pmSpinupLimitExternal", Number, 0, 20, 1, {},
          [](A& a, int64_t v) { a.pmSpinupLimitExternal = static_cast<uint64_t>(v); }},
+        // Low, medium or high: the container delay a new logical drive
+        // is given.
+        {Owner::Controller, Family::Both, true, "defaultLDTaskPriority", Number, 0, 2, 1, {},
+         [](A& a, int64_t v) { a.defaultLDTaskPriority = static_cast<EnumPriorityLevel>(v); }},
+        // The firmware API passes the adapter's mode through as its 32
+        // bits; the framework family's profiles are default, video on
+        // demand and custom.
+        {Owner::Controller, Family::FirmwareApi, true, "performanceMode", Number, INT32_MIN, INT32_MAX, 1, {},
+         [](A& a, int64_t v) { a.performanceMode = static_cast<EnumPerformanceMode>(v); }},
+        {Owner::Controller, Family::Framework, true, "performanceMode", Number, 0, 29, 1, {0, 21, 29},
+         [](A& a, int64_t v) { a.performanceMode = static_cast<EnumPerformanceMode>(v); }},
         // The whole tree writes "autoFailoverEnabled", the user
         // configuration "automaticFailOver".
         {Owner::Controller, Family::Both, true, "autoFailoverEnabled", TrueFalse, 0, 1, 1, {},
@@ -121,6 +135,19 @@ const std::vector<WrittenAttribute>& Adapter::writtenAttributes()
          [](A& a, int64_t v) { a.dirtyPageThresholdValue = static_cast<uint64_t>(v); }},
         {Owner::Controller, Family::Both, false, "TembraBgCheckEnabled", TrueFalse, 0, 1, 1, {},
          [](A& a, int64_t v) { a.TembraBgCheckEnabled = v != 0; }},
+        // The user configuration writes it as "Enabled" or "Disabled".
+        {Owner::Controller, Family::Both, false, "ddrCachePreservationEnabled", EnabledDisabled, 0, 1, 1, {},
+         [](A& a, int64_t v) { a.ddrCachePreservationEnabled = v != 0; }},
+        // One bit a weekday: the setter sends the mask as a signed byte.
+        {Owner::Controller, Family::Both, false, "pmStayAwakeDays", Number, 0, 127, 1, {},
+         [](A& a, int64_t v) { a.pmStayAwakeDays = static_cast<uint8_t>(v); }},
+        // Disabled, enabled, drive specific; 3 when the controller
+        // reports none.
+        {Owner::Controller, Family::Both, false, "globalPhysicalDevicesWriteCachePolicy", Number, 0, 3, 1, {},
+         [](A& a, int64_t v) { a.globalPhysicalDevicesWriteCachePolicy = static_cast<int>(v); }},
+        // The rate code, sent in a byte.
+        {Owner::Controller, Family::Both, false, "globalMaxSASPhyLinkRate", Number, 0, UINT8_MAX, 1, {},
+         [](A& a, int64_t v) { a.globalMaxSASPhyLinkRate = static_cast<int>(v); }},
         // The framework family's parameters, sent to its controllers alone.
         // Low, medium, high, medium-high; 4 when the controller reports none.
         {Owner::Controller, Family::Framework, true, "rebuildPriority", Number, 0, 4, 1, {},
@@ -166,12 +193,16 @@ const std::vector<WrittenAttribute>& Adapter::writtenAttributes()
         {Owner::Controller, Family::Framework, true, "writeCachePercentage", Number, 0, 100, 5, {},
          [](A& a, int64_t v) { a.writeCachePercentage = static_cast<int>(v); }},
         // Low, medium, high: the firmware API's container delay.
-        {Owner::LogicalDrive, Family::Both, true, "taskPriority", Number, 0, 2, 1, {}, nullptr},
+        {Owner::LogicalDrive, Family::Both, true, "taskPriority", Number, 0, 2, 1, {}, nullptr, nullptr,
+         [](LogicalDrive& d, int64_t v) { d.taskPriority = static_cast<EnumPriorityLevel>(v); }},
         // Clear or default: the writer writes the default alone.
-        {Owner::LogicalDrive, Family::Both, false, "initMethod", Number, 1, 2, 1, {}, nullptr},
+        {Owner::LogicalDrive, Family::Both, false, "initMethod", Number, 1, 2, 1, {}, nullptr, nullptr,
+         [](LogicalDrive& d, int64_t v) { d.initMethod = static_cast<EnumInitMethod>(v); }},
         // Not supported, off, on (and, for writing, on when protected).
-        {Owner::LogicalDrive, Family::FirmwareApi, true, "readCacheSetting", Number, 0, 2, 1, {}, nullptr},
-        {Owner::LogicalDrive, Family::FirmwareApi, true, "writeCacheSetting", Number, 0, 3, 1, {}, nullptr},
+        {Owner::LogicalDrive, Family::FirmwareApi, true, "readCacheSetting", Number, 0, 2, 1, {}, nullptr, nullptr,
+         [](LogicalDrive& d, int64_t v) { d.readCacheSetting = static_cast<EnumLogicalDriveCacheMode>(v); }},
+        {Owner::LogicalDrive, Family::FirmwareApi, true, "writeCacheSetting", Number, 0, 3, 1, {}, nullptr, nullptr,
+         [](LogicalDrive& d, int64_t v) { d.writeCacheSetting = static_cast<EnumLogicalDriveCacheMode>(v); }},
     };
     return table;
 }
@@ -186,6 +217,16 @@ void Adapter::readWrittenAttributes()
         int64_t number = 0;
         if (attribute.store != nullptr && attribute.readFrom(attributes, given, number) && given)
             attribute.store(*this, number);
+    }
+}
+
+void WrittenAttribute::readInto(LogicalDrive& drive, const XmlAttributeList_C& list)
+{
+    for (const WrittenAttribute& attribute : Adapter::writtenAttributes()) {
+        bool given = false;
+        int64_t number = 0;
+        if (attribute.storeInLogicalDrive != nullptr && attribute.readFrom(list, given, number) && given)
+            attribute.storeInLogicalDrive(drive, number);
     }
 }
 

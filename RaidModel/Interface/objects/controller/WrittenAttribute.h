@@ -6,14 +6,17 @@
 #include <vector>
 
 class Adapter;
+class LogicalDrive;
 class XmlAttributeList_C;
 
 struct WrittenAttribute {
     enum class Owner { Controller, LogicalDrive };
     enum class Family { Both, Framework, FirmwareApi };
     // A whole number from `low` to `high`, a multiple of `step` (one of
-    // `values` where they are given), or exactly "true" or "false".
-    enum class Form { Number, TrueFalse };
+    // `values` where they are given), exactly "true" or "false", or either
+    // of those or exactly "Enabled" or "Disabled" (the user configuration
+    // writes a flag so that the whole tree writes as true or false).
+    enum class Form { Number, TrueFalse, EnabledDisabled };
 
     Owner owner;
     Family family;
@@ -32,6 +35,9 @@ struct WrittenAttribute {
     // The name older files carry it under, read before `name`: either
     // counts as given, and `name` wins where both are.
     const char* olderName = nullptr;
+    // Puts the value read into the logical drive's field (a logical
+    // drive's attribute alone).
+    void (*storeInLogicalDrive)(LogicalDrive& drive, int64_t value) = nullptr;
 
     bool appliesTo(bool framework) const
     {
@@ -41,4 +47,8 @@ struct WrittenAttribute {
     // is not required. `given` says whether it is there, `number` holds
     // its value then (1 or 0 for true or false).
     bool readFrom(const XmlAttributeList_C& list, bool& given, int64_t& number) const;
+    // The logical drive's attributes of the table given as written in
+    // `list`, put into `drive`'s fields; the others are left as they are
+    // (and the file refused when it is played).
+    static void readInto(LogicalDrive& drive, const XmlAttributeList_C& list);
 };

@@ -4,6 +4,7 @@
 #include "RaidLib/debug/StorDebug.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
+#include "RaidModel/Interface/objects/controller/WrittenAttribute.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "RaidModel/Interface/tree/ClassName.h"
 #include "RaidModel/Interface/serialisation/ElementReader.h"
@@ -335,9 +336,9 @@ void BasicLogicalDrive::readAttributes()
         writeCacheMode = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("writeCacheMode"));
     if (has("readCacheMode"))
         readCacheMode = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("readCacheMode"));
-    readWhole<int32_t>(a, "initMethod", initMethod);
-    readWhole<int32_t>(a, "writeCacheSetting", writeCacheSetting);
-    readWhole<int32_t>(a, "readCacheSetting", readCacheSetting);
+    // The task priority, initialisation and cache settings the playback
+    // makes the drive with, read as the writer writes them.
+    WrittenAttribute::readInto(*this, a);
     if (has("lastDriveInArray"))
         lastDriveInArray = a.GetBool("lastDriveInArray");
     if (has("OSPartition"))
@@ -349,7 +350,6 @@ void BasicLogicalDrive::readAttributes()
         osDiskNumber = static_cast<int32_t>(a.GetLong("osDiskNumber"));
     if (has("uniqueID"))
         uniqueID = parseUniqueID(a.GetValue("uniqueID"));
-    readWhole<int32_t>(a, "taskPriority", taskPriority);
     if (has("bTaskInProgress"))
         bTaskInProgress = a.GetBool("bTaskInProgress");
     if (has("snapshotType"))

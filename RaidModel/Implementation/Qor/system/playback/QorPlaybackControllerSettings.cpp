@@ -47,6 +47,7 @@ bool hasFeature(Adapter& live, FeatureEnum feature)
 constexpr int QueueDepthNotReported = -1;
 constexpr int LatencyNotReported = 6;
 constexpr int PriorityNotReported = 4;
+constexpr int WriteCachePolicyNotReported = 3;
 
 bool sendable(int saved, int live, int notReported)
 {
@@ -162,7 +163,11 @@ const SettingRow FirstGroup[] = {
      "SpareActivationMode  has been applied successfully", nullptr, false,
      "SpareActivationMode apply action failed", nullptr, false,
      "SpareActivationMode is same as in the input XML", nullptr, false},
-    {[](Adapter&, Adapter& l) { return hasFeature(l, featGlobalPhysicalDevicesWriteCachePolicy); },
+    {[](Adapter& s, Adapter& l) {
+         return hasFeature(l, featGlobalPhysicalDevicesWriteCachePolicy) &&
+                sendable(s.getGlobalPhysicalDevicesWriteCachePolicy(), l.getGlobalPhysicalDevicesWriteCachePolicy(),
+                         WriteCachePolicyNotReported);
+     },
      [](const Adapter& s, const Adapter& l) {
          return s.getGlobalPhysicalDevicesWriteCachePolicy() == l.getGlobalPhysicalDevicesWriteCachePolicy();
      },
