@@ -24,7 +24,9 @@ inline constexpr const char* FrameworkControllerSettings =
     " consistencyCheckInconsistencyNotification=\"false\" noBatteryWriteCache=\"false\""
     " readCachePercentage=\"0\" writeCachePercentage=\"0\"";
 
-inline constexpr const char* LogicalDriveSettings = " taskPriority=\"0\" readCacheSetting=\"0\" writeCacheSetting=\"0\"";
+inline constexpr const char* LogicalDriveSettings =
+    " taskPriority=\"0\" readCacheSetting=\"0\" writeCacheSetting=\"0\" TembraPreferredSetting=\"0\""
+    " TembraWriteCachePreferredSetting=\"0\" TembraWriteCachePolicySetting=\"9\"";
 
 // `text` with ControllerSettings in each controller's start tag and
 // LogicalDriveSettings in each logical drive's (those that hold an

@@ -797,6 +797,12 @@ const std::vector<Setting>& settings()
         {"a logical drive's write cache", logicalDrive, "writeCacheSetting", {"-1", "4", "7", " 5"}, onFirmwareApi},
         // Made as 0 otherwise.
         {"a logical drive's task priority", logicalDrive, "taskPriority", {"abc", "0.4", "4294967296", "3", "-1"}},
+        {"a framework logical drive's read cache", logicalDrive, "readCacheSetting", {"-1", "3"}, onFramework, true},
+        // Made disabled, or with a policy the controller refuses after the
+        // logical drives before were made.
+        {"a logical drive's SSD read cache", logicalDrive, "TembraPreferredSetting", {"-1", "abc", "4294967296"}},
+        {"a logical drive's SSD write cache", logicalDrive, "TembraWriteCachePreferredSetting", {"-1", "2x"}},
+        {"a logical drive's SSD write policy", logicalDrive, "TembraWriteCachePolicySetting", {"-9", "0x1"}},
     };
     return all;
 }

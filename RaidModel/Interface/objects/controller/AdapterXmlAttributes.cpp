@@ -4,8 +4,8 @@
 // (alarm state, modes, default task priority, power management, automatic
 // failover, cache preservation, the drives' write cache and link rate, and
 // the flags and numbers of the framework family's parameters) and each
-// logical drive's task priority, initialisation method and, on a
-// firmware-API adapter, its cache settings. A file that lacks one the writer always
+// logical drive's task priority, initialisation method, cache settings
+// and SSD cache settings. A file that lacks one the writer always
 // writes, gives it under another name (another letter case), out of that
 // range or not in the writer's form ("yes" for true, "0x1" for 1) would be
 // played with a default or a wrapped number in its place (a cache made
@@ -203,6 +203,26 @@ const std::vector<WrittenAttribute>& Adapter::writtenAttributes()
          [](LogicalDrive& d, int64_t v) { d.readCacheSetting = static_cast<EnumLogicalDriveCacheMode>(v); }},
         {Owner::LogicalDrive, Family::FirmwareApi, true, "writeCacheSetting", Number, 0, 3, 1, {}, nullptr, nullptr,
          [](LogicalDrive& d, int64_t v) { d.writeCacheSetting = static_cast<EnumLogicalDriveCacheMode>(v); }},
+        // The framework family's own writer leaves it out; the playback
+        // makes the logical drive's read cache of it.
+        {Owner::LogicalDrive, Family::Framework, false, "readCacheSetting", Number, 0, 2, 1, {}, nullptr, nullptr,
+         [](LogicalDrive& d, int64_t v) { d.readCacheSetting = static_cast<EnumLogicalDriveCacheMode>(v); }},
+        // The SSD cache's read and write settings and write policy, as
+        // the controller reports them (1 disabled, 2 enabled; a policy
+        // from 1 to 4, another when not supported).
+        {Owner::LogicalDrive, Family::Both, true, "TembraPreferredSetting", Number, 0, UINT32_MAX, 1, {}, nullptr,
+         nullptr,
+         [](LogicalDrive& d, int64_t v) { d.TembraPreferredSetting = static_cast<EnumTembraPreferredSetting>(v); }},
+        {Owner::LogicalDrive, Family::Both, true, "TembraWriteCachePreferredSetting", Number, 0, UINT32_MAX, 1, {},
+         nullptr, nullptr,
+         [](LogicalDrive& d, int64_t v) {
+             d.TembraWriteCachePreferredSetting = static_cast<EnumTembraWriteCachePreferredSetting>(v);
+         }},
+        {Owner::LogicalDrive, Family::Both, true, "TembraWriteCachePolicySetting", Number, 0, UINT32_MAX, 1, {},
+         nullptr, nullptr,
+         [](LogicalDrive& d, int64_t v) {
+             d.TembraWriteCachePolicySetting = static_cast<EnumTembraWriteCachePolicySetting>(v);
+         }},
     };
     return table;
 }

@@ -336,8 +336,8 @@ void BasicLogicalDrive::readAttributes()
         writeCacheMode = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("writeCacheMode"));
     if (has("readCacheMode"))
         readCacheMode = static_cast<EnumLogicalDriveCacheMode>(a.GetLong("readCacheMode"));
-    // The task priority, initialisation and cache settings the playback
-    // makes the drive with, read as the writer writes them.
+    // The task priority, initialisation, cache and SSD cache settings the
+    // playback makes the drive with, read as the writer writes them.
     WrittenAttribute::readInto(*this, a);
     if (has("lastDriveInArray"))
         lastDriveInArray = a.GetBool("lastDriveInArray");
@@ -376,19 +376,10 @@ void BasicLogicalDrive::readAttributes()
         const char* name;
         int32_t LogicalDrive::*field;
     };
-    if (has("TembraPreferredSetting"))
-        TembraPreferredSetting =
-            static_cast<EnumTembraPreferredSetting>(a.GetULong("TembraPreferredSetting"));
-    if (has("TembraWriteCachePreferredSetting"))
-        TembraWriteCachePreferredSetting = static_cast<EnumTembraWriteCachePreferredSetting>(
-            a.GetULong("TembraWriteCachePreferredSetting"));
     if (has("readCacheMode"))
         readCacheMode = static_cast<EnumLogicalDriveCacheMode>(a.GetULong("readCacheMode"));
     if (has("TembraWriteCacheSetting"))
         TembraWriteCacheSetting = static_cast<int32_t>(a.GetULong("TembraWriteCacheSetting"));
-    if (has("TembraWriteCachePolicySetting"))
-        TembraWriteCachePolicySetting = static_cast<EnumTembraWriteCachePolicySetting>(
-            a.GetULong("TembraWriteCachePolicySetting"));
     if (has("TembraSetting"))
         TembraSetting = static_cast<int32_t>(a.GetULong("TembraSetting"));
     readWhole<uint32_t>(a, "pmStandbyTimer", pmStandbyTimer);
