@@ -69,7 +69,7 @@ TEST(HardDriveXml, ReadsFlagsAsTheirWritersMeanThem)
     FlagController controller(0);
     auto drive = readDrive(&controller,
                            "<HardDrive isCandidateSpare=\"True\" taskInProgress=\"true\" "
-                           "jbod=\"True\" size=\"5000000000\" blockSize=\"4096\" "
+                           "jbod=\"true\" size=\"5000000000\" blockSize=\"4096\" "
                            "rotationalSpeed=\"7200\"/>");
     EXPECT_FALSE(drive->isCandidateSpare);
     EXPECT_TRUE(drive->taskInProgress);

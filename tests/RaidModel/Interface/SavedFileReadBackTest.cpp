@@ -38,7 +38,7 @@ std::string savedFile(const std::string& controller, const std::string& channel,
            "\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\">\n"
            "            <HardDrive typeName=\"QorHardDrive\" nexlorType=\"9\" controllerID=\"0\" channelID=\"0\" "
            "deviceID=\"5\" state=\"4\" size=\"1172123568\" spareType=\"2\"" +
-           drive +
+           TestSupport::HardDriveSettings + drive +
            "\n        </Channel>\n"
            "        <LogicalDrive typeName=\"QorBasicLogicalDrive\" nexlorType=\"9\" controllerID=\"0\" "
            "logicalDriveID=\"0\" raidLevel=\"5\" size=\"614400\" sizeUnit=\"MB\" stripeSize=\"256\"" +

@@ -1,6 +1,6 @@
 // The reader's table of the attributes a playback sends or makes something
 // of, held against the writer: in every simulated machine's own saved
-// file, each controller and each logical drive gives every attribute of
+// file, each controller, logical drive and drive gives every attribute of
 // the table its family has, that the writer always writes, and in the
 // form the table holds it to; so a file the program wrote is read as it
 // says, and none is refused for an attribute the writer left out.
@@ -88,6 +88,8 @@ TEST_P(SavedFileAttributes, EveryRowIsGivenAsTheWriterWritesIt)
         const TagAttributes own(controller);
         const std::vector<std::string> drives = startTags(controllerElement(text, controller), "LogicalDrive");
         logicalDrives += static_cast<unsigned>(drives.size());
+        const std::vector<std::string> hardDrives = startTags(controllerElement(text, controller), "HardDrive");
+        EXPECT_FALSE(hardDrives.empty()) << controller;
         for (const WrittenAttribute& row : Adapter::writtenAttributes()) {
             if (!row.appliesTo(framework))
                 continue;
@@ -95,6 +97,11 @@ TEST_P(SavedFileAttributes, EveryRowIsGivenAsTheWriterWritesIt)
             int64_t number = 0;
             if (row.owner == WrittenAttribute::Owner::Controller) {
                 EXPECT_TRUE(row.readFrom(own.get(), given, number)) << row.name << " in " << controller;
+                continue;
+            }
+            if (row.owner == WrittenAttribute::Owner::HardDrive) {
+                for (const std::string& drive : hardDrives)
+                    EXPECT_TRUE(row.readFrom(TagAttributes(drive).get(), given, number)) << row.name << " in " << drive;
                 continue;
             }
             for (const std::string& drive : drives)

@@ -710,6 +710,9 @@ const std::vector<Setting>& settings()
         return lineOf(t, t.find(c.start), "<LogicalDrive ");
     };
     auto member = [](const std::string& t, const SavedController& c) { return firstMember(t, c, memberOwner(c)); };
+    auto memberDrive = [](const std::string& t, const SavedController& c) {
+        return driveOf(t, c, firstMember(t, c, memberOwner(c)));
+    };
     static const std::vector<Setting> all = {
         {"the controller's number", controller, "controllerID", {"0x1", "1abc", "-1"}},
         // 3: a level neither family has a layout for; 17: RAID 60, of
@@ -738,6 +741,11 @@ const std::vector<Setting>& settings()
         {"a spare's owners", spareLine, "assignedTo", {"0x0", "-1"}},
         {"a member's drive", member, "deviceID", {"0x0"}},
         {"a member's chunk", member, "chunkID", {"-1"}},
+        // Anything but "true" would be played as false, a cache setting
+        // out of range sent as on or off.
+        {"a drive's JBOD state", memberDrive, "jbod", {"True", "1", "yes"}},
+        {"a drive's write cache", memberDrive, "writeCacheEnable", {"-1", "5", "0x1"}},
+        {"a drive's write cache support", memberDrive, "writeCacheEnableSupported", {"True", "1"}},
         // The settings the playback sends to the controller, or makes a
         // logical drive with.
         {"the controller's alarm state", controller, "alarmState", {"-1", "5", "0x1"}},

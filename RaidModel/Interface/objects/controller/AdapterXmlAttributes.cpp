@@ -5,7 +5,7 @@
 // failover, cache preservation, the drives' write cache and link rate, and
 // the flags and numbers of the framework family's parameters) and each
 // logical drive's task priority, initialisation method, cache settings
-// and SSD cache settings. A file that lacks one the writer always
+// and SSD cache settings, and each drive's write cache and JBOD state. A file that lacks one the writer always
 // writes, gives it under another name (another letter case), out of that
 // range or not in the writer's form ("yes" for true, "0x1" for 1) would be
 // played with a default or a wrapped number in its place (a cache made
@@ -23,6 +23,7 @@
 #include "RaidModel/Interface/objects/logical/Array.h"
 #include "RaidModel/Interface/objects/logical/Chunk.h"
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
+#include "RaidModel/Interface/objects/physical/HardDrive.h"
 #include "RaidModel/Interface/serialisation/ElementReader.h"
 
 #include <cstdint>
@@ -223,6 +224,14 @@ const std::vector<WrittenAttribute>& Adapter::writtenAttributes()
          [](LogicalDrive& d, int64_t v) {
              d.TembraWriteCachePolicySetting = static_cast<EnumTembraWriteCachePolicySetting>(v);
          }},
+        // The drive's own write cache (write back, write through; 4 when
+        // none was read) where it has one, and whether it is a JBOD.
+        {Owner::HardDrive, Family::Both, true, "writeCacheEnableSupported", TrueFalse, 0, 1, 1, {}, nullptr, nullptr,
+         nullptr, [](HardDrive& d, int64_t v) { d.writeCacheEnableSupported = v != 0; }},
+        {Owner::HardDrive, Family::Both, true, "writeCacheEnable", Number, 0, 4, 1, {}, nullptr, nullptr, nullptr,
+         [](HardDrive& d, int64_t v) { d.writeCacheEnable = static_cast<EnumHardDriveCacheMode>(v); }},
+        {Owner::HardDrive, Family::Both, true, "jbod", TrueFalse, 0, 1, 1, {}, nullptr, nullptr, nullptr,
+         [](HardDrive& d, int64_t v) { d.jbod = v != 0; }},
     };
     return table;
 }
@@ -250,6 +259,16 @@ void WrittenAttribute::readInto(LogicalDrive& drive, const XmlAttributeList_C& l
     }
 }
 
+void WrittenAttribute::readInto(HardDrive& drive, const XmlAttributeList_C& list)
+{
+    for (const WrittenAttribute& attribute : Adapter::writtenAttributes()) {
+        bool given = false;
+        int64_t number = 0;
+        if (attribute.storeInHardDrive != nullptr && attribute.readFrom(list, given, number) && given)
+            attribute.storeInHardDrive(drive, number);
+    }
+}
+
 void Adapter::refuseAttributesNotAsWritten(const SimpleXmlParser& parser)
 {
     const bool framework = isBrisnelController(this);
@@ -263,6 +282,12 @@ void Adapter::refuseAttributesNotAsWritten(const SimpleXmlParser& parser)
         if (attribute.owner == Owner::Controller) {
             if (!attribute.readFrom(attributes, given, number))
                 refuseFile(parser, "controller setting not as written", address.getAdapterID());
+            continue;
+        }
+        if (attribute.owner == Owner::HardDrive) {
+            for (const HardDrive* drive : hardDrives)
+                if (!attribute.readFrom(drive->getAttributes(), given, number))
+                    refuseFile(parser, "drive's setting not as written", drive->getAddr().getDeviceID());
             continue;
         }
         for (const RaidObject* node : logicalDrives)

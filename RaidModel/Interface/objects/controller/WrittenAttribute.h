@@ -1,16 +1,18 @@
-// One attribute of a saved controller, or of each of its logical drives,
-// that the playback sends or makes something of, as the writer writes it.
+// One attribute of a saved controller, or of each of its logical drives or
+// drives, that the playback sends or makes something of, as the writer
+// writes it.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 class Adapter;
+class HardDrive;
 class LogicalDrive;
 class XmlAttributeList_C;
 
 struct WrittenAttribute {
-    enum class Owner { Controller, LogicalDrive };
+    enum class Owner { Controller, LogicalDrive, HardDrive };
     enum class Family { Both, Framework, FirmwareApi };
     // A whole number from `low` to `high`, a multiple of `step` (one of
     // `values` where they are given), exactly "true" or "false", or either
@@ -38,6 +40,9 @@ struct WrittenAttribute {
     // Puts the value read into the logical drive's field (a logical
     // drive's attribute alone).
     void (*storeInLogicalDrive)(LogicalDrive& drive, int64_t value) = nullptr;
+    // Puts the value read into the drive's field (a drive's attribute
+    // alone).
+    void (*storeInHardDrive)(HardDrive& drive, int64_t value) = nullptr;
 
     bool appliesTo(bool framework) const
     {
@@ -51,4 +56,5 @@ struct WrittenAttribute {
     // `list`, put into `drive`'s fields; the others are left as they are
     // (and the file refused when it is played).
     static void readInto(LogicalDrive& drive, const XmlAttributeList_C& list);
+    static void readInto(HardDrive& drive, const XmlAttributeList_C& list);
 };

@@ -222,6 +222,9 @@ public:
     uint32_t smartWarningCount = 0;
 
 protected:
+    // The saved configuration's reader puts the settings a playback gives
+    // the drive into it through its table of written attributes.
+    friend class Adapter;
     // The size, health, cache, spare, position, pass-through and block-size
     // settings: what a refresh takes from another reading of the drive.
     void copySettings(const HardDrive& other);

@@ -3,6 +3,8 @@
 // spare assignments.
 #include "RaidModel/Interface/objects/physical/HardDrive.h"
 
+#include "RaidModel/Interface/objects/controller/WrittenAttribute.h"
+
 #include "RaidLib/text/SimpleXmlParser.h"
 #include "RaidLib/debug/StorDebugTracer.h"
 #include "RaidModel/Interface/objects/controller/Adapter.h"
@@ -148,10 +150,8 @@ void HardDrive::readOwnAttributes()
         {"pfaError", &HardDrive::pfaError},
         {"pfaSupported", &HardDrive::pfaSupported},
         {"pfaEnabled", &HardDrive::pfaEnabled},
-        {"writeCacheEnableSupported", &HardDrive::writeCacheEnableSupported},
         {"selfTestSupported", &HardDrive::selfTestSupported},
         {"OSPartition", &HardDrive::OSPartitionInfo},
-        {"jbod", &HardDrive::jbod},
         {"rawDevice", &HardDrive::rawDevice},
         {"ssdSmartTripWearout", &HardDrive::ssdSmartTripWearout},
         {"nonSpinning", &HardDrive::nonSpinning},
@@ -162,8 +162,9 @@ void HardDrive::readOwnAttributes()
     for (const Flag& flag : flags)
         if (a.Exists(flag.name))
             this->*flag.field = a.GetBool(flag.name);
-    // The settings a playback gives the drive are read whole.
-    readWhole<int32_t>(a, "writeCacheEnable", writeCacheEnable);
+    // The write cache and JBOD state a playback gives the drive, read as
+    // the writer writes them; its spare type whole.
+    WrittenAttribute::readInto(*this, a);
     readWhole<int32_t>(a, "spareType", spareType);
     for (const DriveText& text : ReportedTexts)
         if (a.Exists(text.name))
