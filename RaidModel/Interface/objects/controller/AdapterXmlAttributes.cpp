@@ -249,24 +249,31 @@ void Adapter::readWrittenAttributes()
     }
 }
 
-void WrittenAttribute::readInto(LogicalDrive& drive, const XmlAttributeList_C& list)
+namespace {
+
+// The attributes of the table `list` gives as written, put into `node`'s
+// fields by each row's `store`.
+template <class Node>
+void readRowsInto(Node& node, const XmlAttributeList_C& list, void (*WrittenAttribute::*store)(Node&, int64_t))
 {
     for (const WrittenAttribute& attribute : Adapter::writtenAttributes()) {
         bool given = false;
         int64_t number = 0;
-        if (attribute.storeInLogicalDrive != nullptr && attribute.readFrom(list, given, number) && given)
-            attribute.storeInLogicalDrive(drive, number);
+        if (attribute.*store != nullptr && attribute.readFrom(list, given, number) && given)
+            (attribute.*store)(node, number);
     }
+}
+
+} // namespace
+
+void WrittenAttribute::readInto(LogicalDrive& drive, const XmlAttributeList_C& list)
+{
+    readRowsInto(drive, list, &WrittenAttribute::storeInLogicalDrive);
 }
 
 void WrittenAttribute::readInto(HardDrive& drive, const XmlAttributeList_C& list)
 {
-    for (const WrittenAttribute& attribute : Adapter::writtenAttributes()) {
-        bool given = false;
-        int64_t number = 0;
-        if (attribute.storeInHardDrive != nullptr && attribute.readFrom(list, given, number) && given)
-            attribute.storeInHardDrive(drive, number);
-    }
+    readRowsInto(drive, list, &WrittenAttribute::storeInHardDrive);
 }
 
 void Adapter::refuseAttributesNotAsWritten(const SimpleXmlParser& parser)
