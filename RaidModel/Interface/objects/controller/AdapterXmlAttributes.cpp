@@ -224,6 +224,9 @@ const std::vector<WrittenAttribute>& Adapter::writtenAttributes()
          [](LogicalDrive& d, int64_t v) {
              d.TembraWriteCachePolicySetting = static_cast<EnumTembraWriteCachePolicySetting>(v);
          }},
+        // Written for the SSD cache's own logical drive alone.
+        {Owner::LogicalDrive, Family::Both, false, "isTembra", TrueFalse, 0, 1, 1, {}, nullptr, nullptr,
+         [](LogicalDrive& d, int64_t v) { d.isTembra = v != 0; }},
         // The drive's own write cache (write back, write through; 4 when
         // none was read) where it has one, and whether it is a JBOD.
         {Owner::HardDrive, Family::Both, true, "writeCacheEnableSupported", TrueFalse, 0, 1, 1, {}, nullptr, nullptr,

@@ -388,8 +388,6 @@ void BasicLogicalDrive::readAttributes()
     readWhole<uint32_t>(a, "pmState", pmState);
     if (has("pmEnabled"))
         pmEnabled = a.GetBool("pmEnabled");
-    if (has("isTembra"))
-        isTembra = a.GetBool("isTembra");
     static const Counter tembraCounters[] = {
         {"TembraWCNoBattery", &LogicalDrive::TembraWCNoBattery},
         {"TembraWCNonRedundant", &LogicalDrive::TembraWCNonRedundant},
