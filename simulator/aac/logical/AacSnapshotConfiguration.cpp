@@ -397,7 +397,8 @@ bool AacSnapshotState::sliceInUse(uint32_t slice) const
 }
 
 // A JBOD is made of a drive that holds no part of a logical drive and is
-// not in the SSD cache pool; from then on the host reaches it.
+// not in the SSD cache pool; from then on the host reaches it, and the
+// host is told of it (and of a JBOD taken back).
 AacContainerAnswer AacSnapshotState::jbodRequest(const AacContainerRequest& request, bool create)
 {
     AacContainerAnswer answer;
@@ -422,6 +423,8 @@ AacContainerAnswer AacSnapshotState::jbodRequest(const AacContainerRequest& requ
         answer.ctStatus = JbodDeleted;
     }
     ++table->configAge;
+    const AacDrive& drive = adapter->model().drives.at(number);
+    adapter->tellHostReach(drive.bus, drive.target, drive.lun, create);
     return answer;
 }
 
