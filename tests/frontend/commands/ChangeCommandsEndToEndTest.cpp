@@ -33,6 +33,25 @@ namespace {
 class ChangeCommandsEndToEnd : public RebuiltMachineRun {
 protected:
     void SetUp() override { build(); }
+    void TearDown() override
+    {
+        snapshot.reset();
+        RebuiltMachineRun::TearDown();
+    }
+
+    // The machine built afresh (after `change`), its firmware-API adapter
+    // describing itself through the configuration snapshot.
+    void buildDescribedThroughSnapshot(const Change& change = {})
+    {
+        snapshot.reset();
+        build(change);
+        snapshot = std::make_unique<Sim::AacSnapshotConfiguration>(
+            *machine.adapters.front(), spec.controllers[1],
+            const_cast<Sim::AacPartitionTableModel&>(*machine.partitionTables.front()),
+            const_cast<Sim::AacContainerInfoModel&>(*machine.containerInfo.front()), nullptr);
+    }
+
+    std::unique_ptr<Sim::AacSnapshotConfiguration> snapshot;
 };
 
 // A drive's disk as the kernel lists it: its sysfs folder, node and
@@ -325,21 +344,15 @@ TEST_F(ChangeCommandsEndToEnd, NoJbodIsDeletedWhileItsDiskIsInUseOrOfUseUnknown)
                           k.removePath(d[0].node);
                       },
                       Use::Unknown, ""});
-    std::unique_ptr<Sim::AacSnapshotConfiguration> snapshot;
     for (const std::vector<std::string>& c : changes) {
         for (const KernelState& t : states) {
             SCOPED_TRACE(std::string(t.name) + ": " + c[0] + " " + c[2] + " " + c[3]);
-            snapshot.reset();
-            build([](Sim::Machines::MachineSpec& machineSpec) {
+            buildDescribedThroughSnapshot([](Sim::Machines::MachineSpec& machineSpec) {
                 Sim::Machines::DriveSpec d = machineSpec.controllers[1].drives[0];
                 d.serial = "SIMJBOD006";
                 d.worldWideName |= 0x600;
                 machineSpec.controllers[1].drives.push_back(d);
             });
-            snapshot = std::make_unique<Sim::AacSnapshotConfiguration>(
-                *machine.adapters.front(), spec.controllers[1],
-                const_cast<Sim::AacPartitionTableModel&>(*machine.partitionTables.front()),
-                const_cast<Sim::AacContainerInfoModel&>(*machine.containerInfo.front()), nullptr);
             snapshot->offerJbods();
             const RunResult made = run({"CREATE", "2", "JBOD", "0,6", "noprompt"});
             ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
@@ -373,7 +386,41 @@ TEST_F(ChangeCommandsEndToEnd, NoJbodIsDeletedWhileItsDiskIsInUseOrOfUseUnknown)
             EXPECT_EQ(Sim::Machines::changesTaken(machine), changesBefore) << said;
         }
     }
-    snapshot.reset();
+}
+
+// A firmware-API logical drive spun down (its adapter reporting it powered
+// off) is not read for its partitions, but its use is judged all the same:
+// against the same kernel states, DELETE of it is refused as mounted or of
+// mounts unknown, and the adapter takes no change.
+TEST_F(ChangeCommandsEndToEnd, APoweredOffFirmwareLogicalDriveIsStillJudgedByItsUse)
+{
+    constexpr uint32_t PoweredOff = 3;
+    for (const KernelState& t : kernelStates()) {
+        SCOPED_TRACE(t.name);
+        buildDescribedThroughSnapshot();
+        snapshot->setPowerState(0, PoweredOff);
+        const RunResult listed = run({"GETCONFIG", "2", "LD"});
+        ASSERT_TRUE(contains(listed.out, "   Power State                              : Powered Off\n")) << listed.out;
+        Sim::Kernel& k = sim->kernel();
+        const Disks disks = {partitionedDisk(k, "sda"), frameworkDisk(k)};
+        k.removePath("/proc/self/mounts");
+        t.setUp(k, disks);
+        const uint64_t changesBefore = Sim::Machines::changesTaken(machine);
+        const RunResult result = run({"DELETE", "2", "LOGICALDRIVE", "0", "noprompt"});
+        const std::string said = result.out + result.err;
+        if (t.use == Use::Other) {
+            EXPECT_FALSE(contains(said, "cannot be deleted")) << said;
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 2) << said;
+        EXPECT_TRUE(contains(said, t.use == Use::Mounted
+                                       ? std::string("Logical device 0 is mounted on ") + t.where +
+                                             " and cannot be deleted.\n"
+                                       : std::string("Logical device 0 cannot be deleted: its mounts cannot be "
+                                                     "known (no mount table can be read).\n")))
+            << said;
+        EXPECT_EQ(Sim::Machines::changesTaken(machine), changesBefore) << said;
+    }
 }
 
 TEST_F(ChangeCommandsEndToEnd, FrameworkControllerDeletesALogicalDrive)
