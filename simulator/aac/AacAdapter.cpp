@@ -165,6 +165,23 @@ void AacAdapter::addStateCheck(std::function<void()> check)
     stateChecks_.push_back(std::move(check));
 }
 
+void AacAdapter::setHostReach(HostReach reach)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    hostReach_ = std::move(reach);
+}
+
+void AacAdapter::tellHostReach(uint32_t bus, uint32_t target, uint32_t lun, bool reached) const
+{
+    HostReach reach;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        reach = hostReach_;
+    }
+    if (reach)
+        reach(bus, target, lun, reached);
+}
+
 AacAdapter::ContainerHandler AacAdapter::containerHandler(uint32_t vmCommand, uint32_t subcommand) const
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

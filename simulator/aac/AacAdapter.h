@@ -117,6 +117,13 @@ public:
     // that a state no firmware reaches fails the command that made it (the
     // check throws) instead of showing in a later read.
     void addStateCheck(std::function<void()> check);
+    // The host's side of the drives the firmware hands to the host as they
+    // are (JBODs): `reach` is told of each drive at bus, target and LUN the
+    // firmware makes one (true) or takes back (false), as the driver learns
+    // of it and adds or drops the drive's disk.
+    using HostReach = std::function<void(uint32_t bus, uint32_t target, uint32_t lun, bool reached)>;
+    void setHostReach(HostReach reach);
+    void tellHostReach(uint32_t bus, uint32_t target, uint32_t lun, bool reached) const;
     // Answers FSACTL_SEND_RAW_SRB: gets the whole record (request and reply
     // part) and returns what the ioctl returns, setting `error` on -1.
     using RawSrbHandler = std::function<int(Aac::Bytes record, int& error)>;
@@ -213,6 +220,7 @@ private:
     std::map<std::pair<uint32_t, uint32_t>, ContainerHandler> containerHandlers_;
     std::vector<std::function<void()>> stateChecks_;
     RawSrbHandler rawSrbHandler_;
+    HostReach hostReach_;
     LargeTransferHandler largeTransferHandler_;
     std::map<unsigned long, IoctlHandler> ioctlHandlers_;
     std::vector<uint32_t> chunkStatuses_;

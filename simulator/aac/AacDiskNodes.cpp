@@ -7,6 +7,14 @@
 
 namespace Sim {
 
+std::string sdDiskName(unsigned index)
+{
+    std::string letters;
+    for (unsigned n = index + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('a' + (n - 1) % 26));
+    return "sd" + letters;
+}
+
 unsigned SdDiskNode::partitionRereads() const
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -73,6 +73,9 @@ private:
     unsigned queries_ = 0;
 };
 
+// The name the kernel gives its `index`th sd disk: sda to sdz, then sdaa.
+std::string sdDiskName(unsigned index);
+
 // The driver's ioctl numbers and the kernel's disk ioctls.
 constexpr unsigned long AacQueryDisk = 0x173;
 constexpr unsigned long AacDeleteDisk = 0x163;

@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
+#include "frontend/checks/JbodUseChecks.h"
 #include "frontend/checks/MountChecks.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/output/OutputStreams.h"
@@ -495,6 +496,8 @@ int Delete::executeJBOD(NexlorPlugin* library)
             std::fprintf(stderr, "Device %d,%d is not a JBOD.\n", channel, device);
             continue;
         }
+        if (refusedAsUsedJbod(*drive))
+            continue;
         std::fprintf(stderr, "All data in JBOD %d,%d will be lost.\n", channel, device);
         if (!userwarning("Delete the JBOD?\n")) {
             std::fprintf(stdout, "Not Deleting: JBOD %d,%d\n", channel, device);

@@ -9,6 +9,7 @@
 #include "RaidModel/Interface/objects/logical/LogicalDrive.h"
 #include "frontend/arguments/ArgumentHelpers.h"
 #include "frontend/checks/ControllerChecks.h"
+#include "frontend/checks/JbodUseChecks.h"
 #include "frontend/checks/MountChecks.h"
 #include "frontend/settings/Globals.h"
 #include "frontend/prompts/Prompts.h"
@@ -35,6 +36,17 @@ bool toleratedDeleteStatus(const Ret& result)
 bool readyOrRaw(int state)
 {
     return state == 0 || state == 10 || state == 11;
+}
+
+bool tembraPoolMember(const HardDrive& drive)
+{
+    return drive.nonSpinning && drive.TembraCapable && drive.TembraAssigned;
+}
+
+// The JBOD deletion the reset sends for `drive` when it readies the drives.
+bool deletedAsJbod(const HardDrive& drive)
+{
+    return drive.jbod && !readyOrRaw(drive.getState()) && drive.getState() != HotSpare && !tembraPoolMember(drive);
 }
 
 } // namespace
@@ -96,9 +108,9 @@ Adapter* SetConfig::reread(NexlorPlugin* library)
 
 int SetConfig::resetFirstFamily(NexlorPlugin* library, Adapter* controller)
 {
-    // The numbers first: a deletion may read the tree afresh. A drive that
-    // is mounted, or whose mounts cannot be known, refuses the whole reset
-    // before anything is changed.
+    // The numbers first: a deletion may read the tree afresh. A logical
+    // drive or JBOD that is in use, or whose use cannot be known, refuses
+    // the whole reset before anything is changed.
     RaidObjectList drives;
     controller->getChildren(drives, "LogicalDrive", false, true);
     std::vector<uint64_t> numbers;
@@ -109,6 +121,9 @@ int SetConfig::resetFirstFamily(NexlorPlugin* library, Adapter* controller)
         if (logical != nullptr && refusedAsMounted(*logical, static_cast<int>(numbers.back())))
             mounted = true;
     }
+    for (HardDrive* drive : Frontend::hardDrivesOf(controller))
+        if (deletedAsJbod(*drive) && refusedAsUsedJbod(*drive))
+            mounted = true;
     if (mounted)
         return 2;
     const Addr address = Frontend::controllerAddress(adapterNumber);
@@ -139,7 +154,7 @@ int SetConfig::readyDrives(NexlorPlugin* library, Adapter* controller)
         const Addr address = Frontend::deviceAddress(adapterNumber, *drive);
         if (drive->getState() == HotSpare) {
             returnCodes = library->deleteHotSpare(address);
-        } else if (drive->nonSpinning && drive->TembraCapable && drive->TembraAssigned) {
+        } else if (tembraPoolMember(*drive)) {
             AddrCollection one;
             one.addAddr(address);
             returnCodes = controller->removeDriveFromTembraPool(one);

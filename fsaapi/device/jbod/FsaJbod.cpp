@@ -4,6 +4,7 @@
 #include "fsaapi/handles/FsaApiFrame.h"
 #include "fsaapi/devicehandles/CtSliceFromDriveHandle.h"
 #include "fsaapi/devicehandles/ScsiDeviceHandle.h"
+#include "fsaapi/os/container/FaosDeviceDisk.h"
 
 namespace {
 
@@ -40,4 +41,14 @@ FSA_STATUS FsaCreateJBOD(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device)
 FSA_STATUS FsaDeleteJBOD(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device)
 {
     return jbodRequest("FsaDeleteJBOD", handle, device, CT_DELETE_JBOD, CT_STATUS_JBOD_DELETED);
+}
+
+FSA_STATUS FsaGetJBODDiskName(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, char* name, uint32_t size)
+{
+    return FsaApiCall("FsaGetJBODDiskName", handle, FsaCallNeeds{}, [&](FSAAPI_CONTEXT* context) -> FSA_STATUS {
+        if (device == nullptr || name == nullptr || size == 0)
+            return FSA_STS_BAD_PARAMETER;
+        faos_DeviceSpecialFile(context, *device, name, size);
+        return FSA_STS_SUCCESS;
+    });
 }

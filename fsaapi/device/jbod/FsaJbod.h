@@ -18,3 +18,7 @@ enum : uint32_t {
 FSA_STATUS FsaCreateJBOD(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device);
 // Takes `device` back from the host as a pass-through drive; as above.
 FSA_STATUS FsaDeleteJBOD(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device);
+// The node of the disk the host presents for `device` ("/dev/sdg") in
+// `name` (`size` bytes): 1, the text empty when the host presents none;
+// 7 without a device or room for a name.
+FSA_STATUS FsaGetJBODDiskName(FSA_HANDLE handle, const FSA_STORAGE_DEVICE* device, char* name, uint32_t size);

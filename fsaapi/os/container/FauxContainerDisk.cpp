@@ -69,35 +69,36 @@ bool addressOfNode(FSAAPI_CONTEXT* context, const std::string& name, ScsiAddress
     return known;
 }
 
-// The first of sda to sdz whose SCSI address is the query's, or "".
-std::string sdNodeOfQuery(FSAAPI_CONTEXT* context, const UNIX_QUERY_DISK& query)
+} // namespace
+
+std::string faux_SdNodeAtAddress(FSAAPI_CONTEXT* context, int instance, int bus, int target, int lun)
 {
     std::string name = "sd?";
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         name[2] = letter;
         ScsiAddress address{};
-        if (addressOfNode(context, name, address) && address.instance == query.instance && address.bus == query.bus &&
-            address.target == query.target && address.lun == query.lun)
+        if (addressOfNode(context, name, address) && address.instance == instance && address.bus == bus &&
+            address.target == target && address.lun == lun)
             return name;
     }
     return {};
 }
 
-// The disk named in the SCSI host's sysfs folders of the query's device,
-// or "".
-std::string sysfsDiskOfQuery(const UNIX_QUERY_DISK& query)
+std::string faux_SysfsDiskAtAddress(int instance, int bus, int target, int lun)
 {
-    if (query.instance < 0 || query.bus < 0 || query.target < 0 || query.lun < 0)
+    if (instance < 0 || bus < 0 || target < 0 || lun < 0)
         return {};
-    const unsigned bus = static_cast<unsigned>(query.bus);
-    const unsigned target = static_cast<unsigned>(query.target);
-    const unsigned lun = static_cast<unsigned>(query.lun);
-    char folders[2][160];
-    std::snprintf(folders[0], sizeof folders[0], "/sys/class/scsi_host/host%d/device/target%d:%u:%u/%u:%u:%u:%u",
-                  query.instance, query.instance, bus, target, static_cast<unsigned>(query.instance), bus, target,
-                  lun);
-    std::snprintf(folders[1], sizeof folders[1], "/sys/class/scsi_host/host%d/device/%u:%u:%u:%u/block",
-                  query.instance, static_cast<unsigned>(query.instance), bus, target, lun);
+    const unsigned host = static_cast<unsigned>(instance);
+    const unsigned channel = static_cast<unsigned>(bus);
+    const unsigned id = static_cast<unsigned>(target);
+    const unsigned unit = static_cast<unsigned>(lun);
+    char folders[3][160];
+    std::snprintf(folders[0], sizeof folders[0], "/sys/class/scsi_host/host%u/device/target%u:%u:%u/%u:%u:%u:%u",
+                  host, host, channel, id, host, channel, id, unit);
+    std::snprintf(folders[1], sizeof folders[1], "/sys/class/scsi_host/host%u/device/%u:%u:%u:%u/block", host,
+                  host, channel, id, unit);
+    std::snprintf(folders[2], sizeof folders[2], "/sys/class/scsi_device/%u:%u:%u:%u/device/block", host, channel,
+                  id, unit);
     for (const char* folder : folders) {
         const std::string name = faux_DiskNameInScsiFolder(Platform::path(folder));
         if (!name.empty())
@@ -105,8 +106,6 @@ std::string sysfsDiskOfQuery(const UNIX_QUERY_DISK& query)
     }
     return {};
 }
-
-} // namespace
 
 uint32_t faos_ContainerLimit(const FSAAPI_CONTEXT* context)
 {
@@ -136,12 +135,12 @@ int faux_CtrGetInstanceBusTargetLunAndDiskDeviceName(FSAAPI_CONTEXT* context, ui
 
     std::string disk;
     if (answered) {
-        disk = sdNodeOfQuery(context, query);
+        disk = faux_SdNodeAtAddress(context, query.instance, query.bus, query.target, query.lun);
         if (!disk.empty()) {
             if (query.unmapped != 0)
                 faux_ReadOneByteOfDisk(disk);
         } else {
-            disk = sysfsDiskOfQuery(query);
+            disk = faux_SysfsDiskAtAddress(query.instance, query.bus, query.target, query.lun);
             faux_ReadOneByteOfDisk(disk);
         }
     }

@@ -45,6 +45,14 @@ private:
     int fd_;
 };
 
+// The kernel disk at a SCSI address (host, channel, target, lun), without
+// "/dev/", or "" when none is found: the first of sda to sdz whose
+// SCSI_IOCTL_GET_IDLUN gives the address (see FauxContainerDisk.cpp), and
+// the disk sysfs lists below the SCSI device (its folder under the SCSI
+// host, or /sys/class/scsi_device/<address>/device/block).
+std::string faux_SdNodeAtAddress(FSAAPI_CONTEXT* context, int instance, int bus, int target, int lun);
+std::string faux_SysfsDiskAtAddress(int instance, int bus, int target, int lun);
+
 // The disk named by a SCSI device's sysfs folder `folder` (already placed
 // under the root), or "" (see FauxDiskSysfs.cpp).
 std::string faux_DiskNameInScsiFolder(const std::string& folder);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace Sim {
@@ -85,7 +86,10 @@ enum : size_t {
     LdPerformanceFlags = 104,
     LdName = 296,
     LdNameLength = 16,
+    LdPowerWords = 328, // power management on and its state valid, three timers, the power state
 };
+constexpr uint32_t PowerManagement = 1u << 2; // options 3: the adapter spins drives down
+constexpr uint32_t PowerOnAndStateValid = 0x3;
 constexpr uint32_t SsdCacheDeviceFlag = 1u << 22;
 constexpr uint32_t SsdReadCachingFlag = 1u << 13; // the logical drive caches its reads on the SSDs
 constexpr uint32_t Online = 1;
@@ -157,6 +161,7 @@ struct AacSnapshotState {
     std::set<uint16_t> solidState, cacheCapable;
     std::set<uint32_t> ssdCache;
     std::set<uint16_t> jbods;
+    std::map<uint32_t, uint32_t> powerStates; // by logical drive
 
     std::vector<unsigned char> driveRecord(uint16_t number) const;
     // The number of the logical drive whose unique identifier or number is
@@ -261,6 +266,11 @@ std::vector<unsigned char> AacSnapshotState::logDevRecord(uint32_t number) const
         out.u32(LdWriteCache, table->table[first].field<uint8_t>(Field::WriteCache));
         if (AacMemberState::quickInitialised(table->table[first], drive->second.type))
             out.u32(LdPerformanceFlags, QuickInitialised);
+    }
+    auto power = powerStates.find(number);
+    if (power != powerStates.end()) {
+        out.u32(LdPowerWords, PowerOnAndStateValid);
+        out.u32(LdPowerWords + 16, power->second);
     }
     for (const AacContainer& container : adapter->model().containers) {
         if (container.number != number)
@@ -397,7 +407,8 @@ bool AacSnapshotState::sliceInUse(uint32_t slice) const
 }
 
 // A JBOD is made of a drive that holds no part of a logical drive and is
-// not in the SSD cache pool; from then on the host reaches it.
+// not in the SSD cache pool; from then on the host reaches it, and the
+// host is told of it (and of a JBOD taken back).
 AacContainerAnswer AacSnapshotState::jbodRequest(const AacContainerRequest& request, bool create)
 {
     AacContainerAnswer answer;
@@ -422,6 +433,8 @@ AacContainerAnswer AacSnapshotState::jbodRequest(const AacContainerRequest& requ
         answer.ctStatus = JbodDeleted;
     }
     ++table->configAge;
+    const AacDrive& drive = adapter->model().drives.at(number);
+    adapter->tellHostReach(drive.bus, drive.target, drive.lun, create);
     return answer;
 }
 
@@ -530,6 +543,13 @@ void AacSnapshotConfiguration::offerJbods()
 {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->adapter->model().options2 |= Jbods;
+}
+
+void AacSnapshotConfiguration::setPowerState(uint32_t number, uint32_t state)
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->adapter->model().options3 |= PowerManagement;
+    state_->powerStates[number] = state;
 }
 
 std::set<uint16_t> AacSnapshotConfiguration::jbods() const

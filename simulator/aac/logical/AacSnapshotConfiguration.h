@@ -16,7 +16,8 @@
 // Offered JBODs, it makes a drive that holds no part of a logical drive
 // into one that the host reaches, and back; the drives the host does not
 // reach say so in their records. A logical drive that caches its reads on
-// the SSDs (the pool's read-caching setting for it) says so in its record.
+// the SSDs (the pool's read-caching setting for it) says so in its record,
+// and one given a power state (a drive spun down) reports that state.
 #pragma once
 
 #include "simulator/aac/AacAdapter.h"
@@ -53,6 +54,10 @@ public:
     std::vector<unsigned char> logicalDriveRecord(uint32_t number) const;
     // The logical drives built from creation requests as the SSD cache.
     std::set<uint32_t> ssdCacheDrives() const;
+    // The adapter manages its drives' power, and logical drive `number`
+    // reports power state `state` (1 active, 2 standby, 3 powered off, 4
+    // verifying, 5 staying awake) in its record.
+    void setPowerState(uint32_t number, uint32_t state);
     // The adapter takes JBOD requests; the numbers of the drives made JBODs.
     void offerJbods();
     std::set<uint16_t> jbods() const;

@@ -14,8 +14,10 @@
 #include "simulator/aac/logical/AacContainerOps.h"
 #include "simulator/aac/logical/AacCreationCommands.h"
 #include "simulator/aac/logical/AacDriveSlices.h"
+#include "simulator/aac/AacDiskNodes.h"
 #include "simulator/aac/AacDriverTree.h"
 #include "simulator/aac/AacFib.h"
+#include "simulator/aac/AacJbodDisks.h"
 #include "simulator/aac/jobs/AacJobService.h"
 #include "simulator/aac/logical/AacContainerMoves.h"
 #include "simulator/aac/jobs/AacScrubJob.h"
@@ -119,15 +121,6 @@ FirmwareLayout firmwareLayout(const LogicalDriveSpec& ld)
     }
     layout.presentedBlocks = layout.memberExtent * data - FirmwareKeptBlocks;
     return layout;
-}
-
-// The name the kernel gives its `index`th sd disk: sda to sdz, then sdaa.
-std::string diskName(unsigned index)
-{
-    std::string letters;
-    for (unsigned n = index + 1; n > 0; n = (n - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('a' + (n - 1) % 26));
-    return "sd" + letters;
 }
 
 // Logical drive `number` of the adapter on SCSI host `host` as the disk the
@@ -282,6 +275,8 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
 
     const int host = static_cast<int>(index) + 3;
     auto disks = std::make_shared<AacDiskDriver>(*adapter);
+    // The drives it makes JBODs the host reaches as disks of their own.
+    presentJbodDisks(kernel, *adapter, host);
     auto states = AacLogicalDriveModel::install(*adapter);
     // Its background consistency check: started, it turns on and runs as a
     // job of the adapter's job list; stopped, it ends. A logical drive's
@@ -407,7 +402,7 @@ void addFirmwareAdapter(const ControllerSpec& controller, unsigned index, Kernel
             container.sizeBlocks = layout.presentedBlocks;
             container.name = ld.name;
             model.containers.push_back(container);
-            presentDisk(kernel, *disks, host, ld.number, diskName(machine.presentedDisks++));
+            presentDisk(kernel, *disks, host, ld.number, sdDiskName(machine.presentedDisks++));
             AacLogicalDrive& state = states->drives[ld.number];
             std::copy_n(ld.name.begin(), std::min(ld.name.size(), state.label.size()), state.label.begin());
             state.mirror = drive.type == AacMemberState::MirrorType;

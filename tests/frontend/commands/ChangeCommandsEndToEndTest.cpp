@@ -9,6 +9,7 @@
 #include "tests/frontend/RebuiltMachineRun.h"
 #include "tests/frontend/TextChecks.h"
 #include "simulator/aac/logical/AacCreationCommands.h"
+#include "simulator/aac/logical/AacSnapshotConfiguration.h"
 #include "simulator/aac/services/AacFlashImage.h"
 #include "simulator/aac/services/AacFlashMemory.h"
 #include "simulator/kernel/SimBytes.h"
@@ -17,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <set>
 #include <sys/sysmacros.h>
 #include <sys/stat.h>
 
@@ -29,7 +33,165 @@ namespace {
 class ChangeCommandsEndToEnd : public RebuiltMachineRun {
 protected:
     void SetUp() override { build(); }
+    void TearDown() override
+    {
+        snapshot.reset();
+        RebuiltMachineRun::TearDown();
+    }
+
+    // The machine built afresh (after `change`), its firmware-API adapter
+    // describing itself through the configuration snapshot.
+    void buildDescribedThroughSnapshot(const Change& change = {})
+    {
+        snapshot.reset();
+        build(change);
+        snapshot = std::make_unique<Sim::AacSnapshotConfiguration>(
+            *machine.adapters.front(), spec.controllers[1],
+            const_cast<Sim::AacPartitionTableModel&>(*machine.partitionTables.front()),
+            const_cast<Sim::AacContainerInfoModel&>(*machine.containerInfo.front()), nullptr);
+    }
+
+    std::unique_ptr<Sim::AacSnapshotConfiguration> snapshot;
 };
+
+// A drive's disk as the kernel lists it: its sysfs folder, node and
+// device number, and those of its partition 1.
+struct Disk {
+    std::string folder;
+    std::string node;
+    std::string number;
+    std::string partitionFolder;
+    std::string partitionNode;
+    std::string partitionNumber;
+};
+using Disks = std::vector<Disk>; // the firmware-API adapter's, the framework family's
+
+// The sd disk `name` the host presents, given a partition 1.
+Disk partitionedDisk(Sim::Kernel& k, const std::string& name)
+{
+    const std::string folder = "/sys/class/block/" + name;
+    Sim::addPartition(k, folder, name + "1", "2048", "1000000");
+    const std::string number = Common::Trim(k.readFile(folder + "/dev"));
+    const std::string partition = number.substr(0, number.find(':') + 1) +
+                                  std::to_string(std::stoul(number.substr(number.find(':') + 1)) + 1);
+    return {folder, "/dev/" + name, number, folder + "/" + name + "1", "/dev/" + name + "1", partition};
+}
+
+// The framework family's logical drive 0 as the host's /dev/cciss/c0d1,
+// with a partition 1.
+Disk frameworkDisk(Sim::Kernel& k)
+{
+    Sim::BlockDevice block;
+    block.name = "cciss!c0d1";
+    block.size = "2000000";
+    block.uniqueId = "600C0DE0514000000000000000000000";
+    const std::string folder =
+        Sim::addBlockDevice(k, "/sys/devices/pci0000:10/0000:10:00.0/cciss0/c0d1", block, "104:16");
+    Sim::addPartition(k, folder, "cciss!c0d1p1", "2048", "1000000");
+    return {folder, "/dev/cciss/c0d1", "104:16", folder + "/cciss!c0d1p1", "/dev/cciss/c0d1p1", "104:17"};
+}
+
+enum class Use { Mounted, Other, Unknown };
+
+// How the kernel uses the two disks: set up by `setUp`; `where` is where
+// the firmware-API family says a disk is used.
+struct KernelState {
+    const char* name;
+    std::function<void(Sim::Kernel&, const Disks&)> setUp;
+    Use use;
+    const char* where;
+};
+
+// A file system mounted on the whole disks or on partitions, under
+// whatever name the table gives (the node, /dev/root, a by-uuid link;
+// /proc/self/mountinfo by device number, or where there is none /etc/mtab
+// or /proc/self/mounts by the source's), a device-mapper volume or an md
+// array holding a disk or a partition, swap on partitions; only other
+// disks used (whose names begin with the disks'); the kernel's tables not
+// readable.
+std::vector<KernelState> kernelStates()
+{
+    auto mountAll = [](Sim::Kernel& k, const Disks& disks, bool partitions, const std::string& source) {
+        std::vector<std::string> mounts;
+        for (const Disk& d : disks)
+            mounts.push_back((partitions ? d.partitionNumber : d.number) + " /data " +
+                             (source.empty() ? (partitions ? d.partitionNode : d.node) : source));
+        Sim::setMountInfo(k, mounts);
+    };
+    // The kernel's list of mounts gone, the older table listing each
+    // drive's partition by `source` (its node when empty), a block node.
+    auto tableAlone = [](Sim::Kernel& k, const Disks& disks, const std::string& table, const std::string& link) {
+        k.removePath("/proc/self/mountinfo");
+        std::string lines;
+        for (const Disk& d : disks) {
+            const std::size_t colon = d.partitionNumber.find(':');
+            k.addBlockNode(d.partitionNode, nullptr,
+                           makedev(std::stoul(d.partitionNumber.substr(0, colon)),
+                                   std::stoul(d.partitionNumber.substr(colon + 1))));
+            std::string source = d.partitionNode;
+            if (!link.empty()) {
+                source = link + d.number.substr(d.number.find(':') + 1);
+                k.addSymlink(source, d.partitionNode);
+            }
+            lines += source + " /data ext4 rw 0 0\n";
+        }
+        k.addFile(table, lines);
+    };
+    return {
+        {"whole disks mounted", [=](Sim::Kernel& k, const Disks& d) { mountAll(k, d, false, ""); }, Use::Mounted,
+         "/data"},
+        {"partitions mounted", [=](Sim::Kernel& k, const Disks& d) { mountAll(k, d, true, ""); }, Use::Mounted,
+         "/data"},
+        {"partitions mounted as /dev/root", [=](Sim::Kernel& k, const Disks& d) { mountAll(k, d, true, "/dev/root"); },
+         Use::Mounted, "/data"},
+        {"partitions mounted by a by-uuid link",
+         [=](Sim::Kernel& k, const Disks& d) { mountAll(k, d, true, "/dev/disk/by-uuid/5e1f"); }, Use::Mounted,
+         "/data"},
+        {"partitions in /etc/mtab alone",
+         [=](Sim::Kernel& k, const Disks& d) { tableAlone(k, d, "/etc/mtab", ""); }, Use::Mounted, "/data"},
+        {"partitions in /proc/self/mounts alone",
+         [=](Sim::Kernel& k, const Disks& d) { tableAlone(k, d, "/proc/self/mounts", ""); }, Use::Mounted, "/data"},
+        {"by-uuid links in /etc/mtab alone",
+         [=](Sim::Kernel& k, const Disks& d) { tableAlone(k, d, "/etc/mtab", "/dev/disk/by-uuid/5e1f-"); },
+         Use::Mounted, "/data"},
+        {"device-mapper volumes on the disks, mounted",
+         [=](Sim::Kernel& k, const Disks& d) {
+             Sim::addHolder(k, d[0].folder, "dm-0", "253:0");
+             Sim::addHolder(k, d[1].folder, "dm-1", "253:1");
+             Sim::setMountInfo(k, {"253:0 /data /dev/mapper/vg0-root", "253:1 /data /dev/mapper/vg1-root"});
+         },
+         Use::Mounted, "/data"},
+        {"device-mapper volumes on partitions, unmounted",
+         [=](Sim::Kernel& k, const Disks& d) {
+             Sim::addHolder(k, d[0].partitionFolder, "dm-0", "253:0");
+             Sim::addHolder(k, d[1].partitionFolder, "dm-1", "253:1");
+         },
+         Use::Mounted, "/dev/dm-0"},
+        {"md array members",
+         [=](Sim::Kernel& k, const Disks& d) {
+             Sim::addHolder(k, d[0].folder, "md0", "9:0");
+             Sim::addHolder(k, d[1].partitionFolder, "md0", "9:0");
+         },
+         Use::Mounted, "/dev/md0"},
+        {"swap on partitions",
+         [=](Sim::Kernel& k, const Disks& d) { Sim::setSwaps(k, {d[0].partitionNode, d[1].partitionNode}); },
+         Use::Mounted, "swap"},
+        {"other disks",
+         [=](Sim::Kernel& k, const Disks&) {
+             Sim::setMountInfo(k, {"65:160 /x /dev/sdaa", "65:177 /y /dev/sdab1", "104:160 /z /dev/cciss/c0d10"});
+             Sim::setSwaps(k, {"/dev/sdaa2", "/dev/cciss/c0d10p2"});
+         },
+         Use::Other, ""},
+        {"no table",
+         [=](Sim::Kernel& k, const Disks&) {
+             k.removePath("/proc/self/mountinfo");
+             k.removePath("/proc/self/mounts");
+         },
+         Use::Unknown, ""},
+        {"no list of swap areas", [=](Sim::Kernel& k, const Disks&) { k.removePath("/proc/swaps"); }, Use::Unknown,
+         ""},
+    };
+}
 
 } // namespace
 
@@ -96,125 +258,14 @@ TEST_F(ChangeCommandsEndToEnd, NoFamilyDestroysADriveMountedWholeOrByAPartitionO
         {Family::Framework, {"SETCONFIG", "1", "DEFAULT", "noprompt"}, false, "Has mounted volumes\n",
          frameworkUnknown, 1},
     };
-    // A drive's disk as the kernel lists it: its sysfs folder, node and
-    // device number, and those of its partition 1.
-    struct Disk {
-        std::string folder;
-        std::string node;
-        std::string number;
-        std::string partitionFolder;
-        std::string partitionNode;
-        std::string partitionNumber;
-    };
-    using Disks = std::vector<Disk>; // the firmware-API drive's, the framework family's
-    auto mountAll = [](Sim::Kernel& k, const Disks& disks, bool partitions, const std::string& source) {
-        std::vector<std::string> mounts;
-        for (const Disk& d : disks)
-            mounts.push_back((partitions ? d.partitionNumber : d.number) + " /data " +
-                             (source.empty() ? (partitions ? d.partitionNode : d.node) : source));
-        Sim::setMountInfo(k, mounts);
-    };
-    // The kernel's list of mounts gone, the older table listing each
-    // drive's partition by `source` (its node when empty), a block node.
-    auto tableAlone = [](Sim::Kernel& k, const Disks& disks, const std::string& table, const std::string& link) {
-        k.removePath("/proc/self/mountinfo");
-        std::string lines;
-        for (const Disk& d : disks) {
-            const std::size_t colon = d.partitionNumber.find(':');
-            k.addBlockNode(d.partitionNode, nullptr,
-                           makedev(std::stoul(d.partitionNumber.substr(0, colon)),
-                                   std::stoul(d.partitionNumber.substr(colon + 1))));
-            std::string source = d.partitionNode;
-            if (!link.empty()) {
-                source = link + d.number.substr(d.number.find(':') + 1);
-                k.addSymlink(source, d.partitionNode);
-            }
-            lines += source + " /data ext4 rw 0 0\n";
-        }
-        k.addFile(table, lines);
-    };
-    enum class Use { Mounted, Other, Unknown };
-    struct Table {
-        const char* name;
-        std::function<void(Sim::Kernel&, const Disks&)> setUp;
-        Use use;
-        const char* where; // where the firmware-API family says the drive is used
-    } const tables[] = {
-        {"whole disks mounted", [&](Sim::Kernel& k, const Disks& d) { mountAll(k, d, false, ""); }, Use::Mounted,
-         "/data"},
-        {"partitions mounted", [&](Sim::Kernel& k, const Disks& d) { mountAll(k, d, true, ""); }, Use::Mounted,
-         "/data"},
-        {"partitions mounted as /dev/root", [&](Sim::Kernel& k, const Disks& d) { mountAll(k, d, true, "/dev/root"); },
-         Use::Mounted, "/data"},
-        {"partitions mounted by a by-uuid link",
-         [&](Sim::Kernel& k, const Disks& d) { mountAll(k, d, true, "/dev/disk/by-uuid/5e1f"); }, Use::Mounted,
-         "/data"},
-        {"partitions in /etc/mtab alone",
-         [&](Sim::Kernel& k, const Disks& d) { tableAlone(k, d, "/etc/mtab", ""); }, Use::Mounted, "/data"},
-        {"partitions in /proc/self/mounts alone",
-         [&](Sim::Kernel& k, const Disks& d) { tableAlone(k, d, "/proc/self/mounts", ""); }, Use::Mounted, "/data"},
-        {"by-uuid links in /etc/mtab alone",
-         [&](Sim::Kernel& k, const Disks& d) { tableAlone(k, d, "/etc/mtab", "/dev/disk/by-uuid/5e1f-"); },
-         Use::Mounted, "/data"},
-        {"device-mapper volumes on the disks, mounted",
-         [&](Sim::Kernel& k, const Disks& d) {
-             Sim::addHolder(k, d[0].folder, "dm-0", "253:0");
-             Sim::addHolder(k, d[1].folder, "dm-1", "253:1");
-             Sim::setMountInfo(k, {"253:0 /data /dev/mapper/vg0-root", "253:1 /data /dev/mapper/vg1-root"});
-         },
-         Use::Mounted, "/data"},
-        {"device-mapper volumes on partitions, unmounted",
-         [&](Sim::Kernel& k, const Disks& d) {
-             Sim::addHolder(k, d[0].partitionFolder, "dm-0", "253:0");
-             Sim::addHolder(k, d[1].partitionFolder, "dm-1", "253:1");
-         },
-         Use::Mounted, "/dev/dm-0"},
-        {"md array members",
-         [&](Sim::Kernel& k, const Disks& d) {
-             Sim::addHolder(k, d[0].folder, "md0", "9:0");
-             Sim::addHolder(k, d[1].partitionFolder, "md0", "9:0");
-         },
-         Use::Mounted, "/dev/md0"},
-        {"swap on partitions",
-         [&](Sim::Kernel& k, const Disks& d) { Sim::setSwaps(k, {d[0].partitionNode, d[1].partitionNode}); },
-         Use::Mounted, "swap"},
-        {"other disks",
-         [&](Sim::Kernel& k, const Disks&) {
-             Sim::setMountInfo(k, {"65:160 /x /dev/sdaa", "65:177 /y /dev/sdab1", "104:160 /z /dev/cciss/c0d10"});
-             Sim::setSwaps(k, {"/dev/sdaa2", "/dev/cciss/c0d10p2"});
-         },
-         Use::Other, ""},
-        {"no table",
-         [&](Sim::Kernel& k, const Disks&) {
-             k.removePath("/proc/self/mountinfo");
-             k.removePath("/proc/self/mounts");
-         },
-         Use::Unknown, ""},
-        {"no list of swap areas", [&](Sim::Kernel& k, const Disks&) { k.removePath("/proc/swaps"); }, Use::Unknown,
-         ""},
-    };
+    const std::vector<KernelState> tables = kernelStates();
     for (const Change& c : changes) {
-        for (const Table& t : tables) {
+        for (const KernelState& t : tables) {
             SCOPED_TRACE(std::string(t.name) + ": " + c.words[0] + " " + c.words[2] + " " + c.words[3] +
                          (c.multipleDelete ? " (one request)" : ""));
             build();
             Sim::Kernel& k = sim->kernel();
-            Sim::BlockDevice block;
-            block.name = "cciss!c0d1";
-            block.size = "2000000";
-            block.uniqueId = "600C0DE0514000000000000000000000";
-            const std::string folder =
-                Sim::addBlockDevice(k, "/sys/devices/pci0000:10/0000:10:00.0/cciss0/c0d1", block, "104:16");
-            Sim::addPartition(k, folder, "cciss!c0d1p1", "2048", "1000000");
-            const std::string sda = "/sys/class/block/sda";
-            Sim::addPartition(k, sda, "sda1", "2048", "1000000");
-            const std::string sdaNumber = Common::Trim(k.readFile(sda + "/dev"));
-            const std::string sdaPartition =
-                sdaNumber.substr(0, sdaNumber.find(':') + 1) +
-                std::to_string(std::stoul(sdaNumber.substr(sdaNumber.find(':') + 1)) + 1);
-            const Disks disks = {{sda, "/dev/sda", sdaNumber, sda + "/sda1", "/dev/sda1", sdaPartition},
-                                 {folder, "/dev/cciss/c0d1", "104:16", folder + "/cciss!c0d1p1", "/dev/cciss/c0d1p1",
-                                  "104:17"}};
+            const Disks disks = {partitionedDisk(k, "sda"), frameworkDisk(k)};
             k.removePath("/proc/self/mounts");
             t.setUp(k, disks);
             if (c.multipleDelete)
@@ -251,6 +302,124 @@ TEST_F(ChangeCommandsEndToEnd, NoFamilyDestroysADriveMountedWholeOrByAPartitionO
             // A listing goes on all the same, the drive still there.
             EXPECT_EQ(run(listing).out, before.out);
         }
+    }
+}
+
+// The JBOD deletions, DELETE JBOD and the reset's, against the same
+// kernel states. The firmware-API adapter describes itself through the
+// configuration snapshot and takes JBOD requests; a drive added to it
+// (0,6) is made a JBOD, which the host reaches as an sd disk of its own
+// on the drive's physical channel. A JBOD whose disk is in use is refused
+// as mounted, one whose use cannot be known (the tables unreadable, or the
+// host presenting no disk for it) with that reason, and no JBOD or logical
+// drive is deleted: the adapter takes no change. With only other disks
+// used the JBOD is deleted.
+TEST_F(ChangeCommandsEndToEnd, NoJbodIsDeletedWhileItsDiskIsInUseOrOfUseUnknown)
+{
+    const char* const unknownJbod =
+        "JBOD 0,6 cannot be deleted: its mounts cannot be known (no mount table can be read).\n";
+    const char* const noDisk = "JBOD 0,6 cannot be deleted: its mounts cannot be known (no host disk is found for it).\n";
+    const std::vector<std::string> changes[] = {
+        {"DELETE", "2", "JBOD", "0,6", "noprompt"},
+        {"DELETE", "2", "JBOD", "ALL", "noprompt"},
+        {"SETCONFIG", "2", "DEFAULT", "noprompt"},
+    };
+    // The host's SCSI device folder of the JBOD's disk, found by its
+    // address (channel 1, target 6, LUN 0: the drive's bus 0 plus one).
+    auto scsiDeviceOfJbod = [this]() -> std::string {
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(sim->kernel().root() + "/sys/class/scsi_device", error), end;
+             !error && entry != end; entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (name.size() > 6 && name.compare(name.size() - 6, 6, ":1:6:0") == 0)
+                return "/sys/class/scsi_device/" + name;
+        }
+        return "";
+    };
+    std::vector<KernelState> states = kernelStates();
+    states.push_back({"no host disk for the JBOD",
+                      [&](Sim::Kernel& k, const Disks& d) {
+                          k.removePath(scsiDeviceOfJbod() + "/device/block");
+                          k.removePath(d[0].folder);
+                          k.removePath(d[0].node);
+                      },
+                      Use::Unknown, ""});
+    for (const std::vector<std::string>& c : changes) {
+        for (const KernelState& t : states) {
+            SCOPED_TRACE(std::string(t.name) + ": " + c[0] + " " + c[2] + " " + c[3]);
+            buildDescribedThroughSnapshot([](Sim::Machines::MachineSpec& machineSpec) {
+                Sim::Machines::DriveSpec d = machineSpec.controllers[1].drives[0];
+                d.serial = "SIMJBOD006";
+                d.worldWideName |= 0x600;
+                machineSpec.controllers[1].drives.push_back(d);
+            });
+            snapshot->offerJbods();
+            const RunResult made = run({"CREATE", "2", "JBOD", "0,6", "noprompt"});
+            ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+            ASSERT_EQ(snapshot->jbods(), std::set<uint16_t>{6});
+            const std::string device = scsiDeviceOfJbod();
+            ASSERT_FALSE(device.empty());
+            std::vector<std::string> names;
+            std::error_code error;
+            for (std::filesystem::directory_iterator entry(sim->kernel().root() + device + "/device/block", error),
+                 end;
+                 !error && entry != end; entry.increment(error))
+                names.push_back(entry->path().filename().string());
+            ASSERT_EQ(names.size(), 1u);
+            Sim::Kernel& k = sim->kernel();
+            const Disks disks = {partitionedDisk(k, names[0]), frameworkDisk(k)};
+            k.removePath("/proc/self/mounts");
+            t.setUp(k, disks);
+            const uint64_t changesBefore = Sim::Machines::changesTaken(machine);
+            const RunResult result = run(c);
+            const std::string said = result.out + result.err;
+            if (t.use == Use::Other) {
+                EXPECT_FALSE(contains(said, "cannot be deleted")) << said;
+                EXPECT_TRUE(snapshot->jbods().empty()) << said;
+                continue;
+            }
+            std::string mounted = std::string("JBOD 0,6 is mounted on ") + t.where + " and cannot be deleted.\n";
+            const char* unknown = std::string(t.name) == "no host disk for the JBOD" ? noDisk : unknownJbod;
+            EXPECT_EQ(result.exitCode, 2) << said;
+            EXPECT_TRUE(contains(said, t.use == Use::Mounted ? mounted : unknown)) << said;
+            EXPECT_EQ(snapshot->jbods(), std::set<uint16_t>{6}) << said;
+            EXPECT_EQ(Sim::Machines::changesTaken(machine), changesBefore) << said;
+        }
+    }
+}
+
+// A firmware-API logical drive spun down (its adapter reporting it powered
+// off) is not read for its partitions, but its use is judged all the same:
+// against the same kernel states, DELETE of it is refused as mounted or of
+// mounts unknown, and the adapter takes no change.
+TEST_F(ChangeCommandsEndToEnd, APoweredOffFirmwareLogicalDriveIsStillJudgedByItsUse)
+{
+    constexpr uint32_t PoweredOff = 3;
+    for (const KernelState& t : kernelStates()) {
+        SCOPED_TRACE(t.name);
+        buildDescribedThroughSnapshot();
+        snapshot->setPowerState(0, PoweredOff);
+        const RunResult listed = run({"GETCONFIG", "2", "LD"});
+        ASSERT_TRUE(contains(listed.out, "   Power State                              : Powered Off\n")) << listed.out;
+        Sim::Kernel& k = sim->kernel();
+        const Disks disks = {partitionedDisk(k, "sda"), frameworkDisk(k)};
+        k.removePath("/proc/self/mounts");
+        t.setUp(k, disks);
+        const uint64_t changesBefore = Sim::Machines::changesTaken(machine);
+        const RunResult result = run({"DELETE", "2", "LOGICALDRIVE", "0", "noprompt"});
+        const std::string said = result.out + result.err;
+        if (t.use == Use::Other) {
+            EXPECT_FALSE(contains(said, "cannot be deleted")) << said;
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 2) << said;
+        EXPECT_TRUE(contains(said, t.use == Use::Mounted
+                                       ? std::string("Logical device 0 is mounted on ") + t.where +
+                                             " and cannot be deleted.\n"
+                                       : std::string("Logical device 0 cannot be deleted: its mounts cannot be "
+                                                     "known (no mount table can be read).\n")))
+            << said;
+        EXPECT_EQ(Sim::Machines::changesTaken(machine), changesBefore) << said;
     }
 }
 

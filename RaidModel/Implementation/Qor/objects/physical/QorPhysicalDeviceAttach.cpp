@@ -21,6 +21,7 @@
 #include "RaidModel/Interface/objects/physical/TapeDrive.h"
 #include "RaidModel/Interface/serialisation/Writer.h"
 #include "RaidModel/Interface/objects/controller/AdapterFamily.h"
+#include "fsaapi/device/jbod/FsaJbod.h"
 #include "fsaapi/smart/FsaSasPhyInfo.h"
 #include "common/bytes/ByteReader.h"
 #include "common/text/ByteOrder.h"
@@ -370,7 +371,11 @@ void QorPhysicalDeviceAttach::takeDriveFields()
     drive.smartWarningCount = f.ErrorCounter(5);
     if (pDevice->isInstanceOf("QorHardDrive"))
         static_cast<QorHardDrive*>(pDevice)->setScsiAddress(f.Target(), f.Lun(), f.StdDevType());
-
+    // The host reaches a JBOD as a disk of its own: its node is the name
+    // the drive is known by there (empty when the host presents none).
+    if (drive.jbod && pQorAdapter != nullptr)
+        FsaGetJBODDiskName(pQorAdapter->getAdapterHandle(), &devInfo.device, drive.getHardDriveAccessName(),
+                           HardDrive::AccessNameSize);
 }
 
 void QorPhysicalDeviceAttach::buildSasPhys(const FSA_STORAGE_DEVICE_INFO* info)
