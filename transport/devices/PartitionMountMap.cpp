@@ -1,11 +1,10 @@
 #include "common/text/Conversion.h"
 #include "platform/Kernel.h"
-#include "platform/KernelStreams.h"
+#include "platform/DeviceTables.h"
 #include "transport/devices/StorageVolumeDiscovery.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace Interface {
@@ -67,16 +66,11 @@ bool mountOf(const std::string& line, std::string& device, std::string& mountPoi
 // False when the table cannot be opened.
 bool addMountTable(const std::string& path, bool swapOnly)
 {
-    // Read through the kernel seam, a line at a time.
-    std::FILE* table = Platform::openStream(path, "r");
-    if (table == nullptr)
+    // Read through the kernel seam.
+    std::vector<std::string> lines;
+    if (!Platform::kernelTextLines(path, lines))
         return false;
-    char* text = nullptr;
-    std::size_t capacity = 0;
-    for (ssize_t length; (length = ::getline(&text, &capacity, table)) >= 0;) {
-        std::string line(text, static_cast<std::size_t>(length));
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
+    for (const std::string& line : lines) {
         std::string device, mountPoint;
         if (!mountOf(line, device, mountPoint))
             continue;
@@ -89,8 +83,6 @@ bool addMountTable(const std::string& path, bool swapOnly)
         else
             found->second += "," + mountPoint;
     }
-    std::free(text);
-    std::fclose(table);
     return true;
 }
 

@@ -768,7 +768,7 @@ const std::vector<Setting>& settings()
         {"the controller's drive write cache policy",
          controller,
          "globalPhysicalDevicesWriteCachePolicy",
-         {"-1", "4", "1.0"},
+         {"-1", "256", "1.0"},
          {},
          true},
         {"the controller's link rate", controller, "globalMaxSASPhyLinkRate", {"-1", "256"}, {}, true},

@@ -142,9 +142,10 @@ const std::vector<WrittenAttribute>& Adapter::writtenAttributes()
         // One bit a weekday: the setter sends the mask as a signed byte.
         {Owner::Controller, Family::Both, false, "pmStayAwakeDays", Number, 0, 127, 1, {},
          [](A& a, int64_t v) { a.pmStayAwakeDays = static_cast<uint8_t>(v); }},
-        // Disabled, enabled, drive specific; 3 when the controller
-        // reports none.
-        {Owner::Controller, Family::Both, false, "globalPhysicalDevicesWriteCachePolicy", Number, 0, 3, 1, {},
+        // The firmware API's policy flags (two bits, or the properties
+        // byte), the framework family's disabled or enabled; 3 where the
+        // controller reports none.
+        {Owner::Controller, Family::Both, false, "globalPhysicalDevicesWriteCachePolicy", Number, 0, UINT8_MAX, 1, {},
          [](A& a, int64_t v) { a.globalPhysicalDevicesWriteCachePolicy = static_cast<int>(v); }},
         // The rate code, sent in a byte.
         {Owner::Controller, Family::Both, false, "globalMaxSASPhyLinkRate", Number, 0, UINT8_MAX, 1, {},

@@ -47,7 +47,6 @@ bool hasFeature(Adapter& live, FeatureEnum feature)
 constexpr int QueueDepthNotReported = -1;
 constexpr int LatencyNotReported = 6;
 constexpr int PriorityNotReported = 4;
-constexpr int WriteCachePolicyNotReported = 3;
 
 bool sendable(int saved, int live, int notReported)
 {
@@ -163,11 +162,7 @@ const SettingRow FirstGroup[] = {
      "SpareActivationMode  has been applied successfully", nullptr, false,
      "SpareActivationMode apply action failed", nullptr, false,
      "SpareActivationMode is same as in the input XML", nullptr, false},
-    {[](Adapter& s, Adapter& l) {
-         return hasFeature(l, featGlobalPhysicalDevicesWriteCachePolicy) &&
-                sendable(s.getGlobalPhysicalDevicesWriteCachePolicy(), l.getGlobalPhysicalDevicesWriteCachePolicy(),
-                         WriteCachePolicyNotReported);
-     },
+    {[](Adapter&, Adapter& l) { return hasFeature(l, featGlobalPhysicalDevicesWriteCachePolicy); },
      [](const Adapter& s, const Adapter& l) {
          return s.getGlobalPhysicalDevicesWriteCachePolicy() == l.getGlobalPhysicalDevicesWriteCachePolicy();
      },
