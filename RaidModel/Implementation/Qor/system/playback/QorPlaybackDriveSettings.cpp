@@ -23,6 +23,8 @@ using QorPlaybackMembers::controllerNumber;
 using QorPlaybackMembers::hardDrivesOf;
 
 constexpr const char* DriveKind = "Physical Drive";
+constexpr EnumHardDriveCacheMode DriveCacheWriteBack = static_cast<EnumHardDriveCacheMode>(0);
+constexpr EnumHardDriveCacheMode DriveCacheWriteThrough = static_cast<EnumHardDriveCacheMode>(1);
 
 // The array of `adapter` numbered `number`; null when it has none.
 Array* arrayNumbered(const Adapter& adapter, uint64_t number)
@@ -88,9 +90,14 @@ bool QorPlayback::applyDriveSettings(Adapter& saved, Adapter& live)
                 lineF4(number, DriveKind, device, answer.ReturnCode == 0 ? success : failure, blank);
                 return answer.ReturnCode == 0 || passOver(true, false);
             };
+            // The drive's own cache is on in write-back mode (0) and off in
+            // write-through mode (1); a mode not read from the drive is not
+            // sent.
+            const EnumHardDriveCacheMode cache = sd->getWriteCacheEnable();
             if (sd->getWriteCacheEnableSupported() && ld->getWriteCacheEnableSupported() &&
-                sd->getWriteCacheEnable() != ld->getWriteCacheEnable() &&
-                !step(ld->setWriteCacheEnable(sd->getWriteCacheEnable() != 0),
+                (cache == DriveCacheWriteBack || cache == DriveCacheWriteThrough) &&
+                cache != ld->getWriteCacheEnable() &&
+                !step(ld->setWriteCacheEnable(cache == DriveCacheWriteBack),
                       "Physical drive write cache has been enabled successfully",
                       "Error in enabling physical drive write cache", true))
                 return false;

@@ -147,6 +147,22 @@ TEST_F(DriveSettingsTest, EachDifferenceIsOneCallOnTheLiveDrive)
                      "successfully. \n");
 }
 
+// The drive's cache is on in write-back mode (0) and off in write-through
+// mode (1): each saved mode is sent as such, and a mode that was not read
+// from the drive (4) is not sent.
+TEST_F(DriveSettingsTest, TheWriteCacheIsSentAsTheSavedModeSays)
+{
+    const int modes[][2] = {{0, 1}, {1, 0}, {4, 0}}; // saved, live
+    for (std::size_t i = 0; i < 3; ++i) {
+        savedDrives[i]->setCacheProperty(modes[i][0]);
+        liveDrives[i]->setCacheProperty(modes[i][1]);
+    }
+    EXPECT_TRUE(apply(0));
+    EXPECT_THAT(liveDrives[0]->calls, ElementsAre("cache on"));
+    EXPECT_THAT(liveDrives[1]->calls, ElementsAre("cache off"));
+    EXPECT_TRUE(liveDrives[2]->calls.empty());
+}
+
 TEST_F(DriveSettingsTest, ARefusedStepStopsUnlessForceAll)
 {
     // The write cache differs on drive 0, whose drive refuses; drive 1 is
