@@ -75,15 +75,6 @@ void readTrueFalse(const XmlAttributeList_C& list, const char* name, bool& field
         field = false;
 }
 
-void readEnabledDisabled(const XmlAttributeList_C& list, const char* name, bool& field)
-{
-    const char* value = list.GetValue(name);
-    if (std::strcmp(value, "Enabled") == 0)
-        field = true;
-    else if (std::strcmp(value, "Disabled") == 0)
-        field = false;
-}
-
 std::string attributeText(const XmlAttributeList_C& list, const char* name)
 {
     // The parser has already turned the writer's character references back

@@ -113,20 +113,10 @@ void readUnsigned(const XmlAttributeList_C& list, const char* name, T& field)
         field = static_cast<T>(list.GetULong(name));
 }
 
-// The value read as a floating-point number; the field keeps the low bits.
-template <class T>
-void readFloating(const XmlAttributeList_C& list, const char* name, T& field)
-{
-    if (list.Exists(name))
-        field = static_cast<T>(list.GetU64(name));
-}
-
 // True for a value beginning with 't', 'T' or '1', false otherwise.
 void readFlag(const XmlAttributeList_C& list, const char* name, bool& field);
 // Exactly "true" or "false"; any other value leaves the flag.
 void readTrueFalse(const XmlAttributeList_C& list, const char* name, bool& field);
-// Exactly "Enabled" or "Disabled"; any other value leaves the flag.
-void readEnabledDisabled(const XmlAttributeList_C& list, const char* name, bool& field);
 // The value of a text attribute as the parser hands it out (the parser
 // decodes the writer's character references once). Empty when absent.
 std::string attributeText(const XmlAttributeList_C& list, const char* name);
